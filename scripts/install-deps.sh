@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, running and testing Quorvalent needs.
+# Safe to run again: packages already present are left as they are.
+set -euo pipefail
+
+packages=(
+  # build
+  build-essential cmake ninja-build pkg-config git python3
+  # Qt 6
+  qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev qt6-webengine-dev libqt6svg6-dev
+  # libraries the program calls
+  libxml2-dev zlib1g-dev libpng-dev libpcre2-dev libhpdf-dev libfontconfig-dev
+  libcminpack-dev libqcustomplot-dev fonts-liberation2
+  # tests and their independent peers
+  libgtest-dev libgmock-dev googletest libbenchmark-dev libxml2-utils poppler-utils
+  libmodbus-dev python3-pymodbus python3-serial python3-serial-asyncio socat
+  # fuzzing and sanitizers
+  clang libclang-rt-14-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+$sudo apt-get update -q
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,22 @@
+#pragma once
+// A table of texts by string id, read from UTF-8 files of "id<TAB>text" lines.
+// In texts, \n, \t and \\ stand for a line feed, a tab and a backslash; '#' starts a comment line.
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+class CStringTable
+{
+public:
+    // Adds the lines of one file's contents; returns one message per bad line ("name:line").
+    QStringList AddFile(const QByteArray& contents, const QString& name);
+    // Adds every *.tsv file of a folder; false when the folder holds none.
+    bool AddFolder(const QString& folder, QStringList* problems = nullptr);
+
+    QString Text(unsigned id) const { return m_texts.value(id); }
+    bool Contains(unsigned id) const { return m_texts.contains(id); }
+    const QHash<unsigned, QString>& Texts() const { return m_texts; }
+
+private:
+    QHash<unsigned, QString> m_texts;
+};
