@@ -1,0 +1,38 @@
+#include "ui/draw/VersionInfo.h"
+
+#include "platform/Format.h"
+#include "ui/draw/DrawText.h"
+#include "ui/draw/Drawing.h"
+#include "ui/draw/ScreenDC.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+sVersionTexts& Texts()
+{
+    static sVersionTexts texts{QString(), QCoreApplication::applicationVersion(), QString(), QString()};
+    return texts;
+}
+
+} // namespace
+
+void SetVersionTexts(const sVersionTexts& texts) { Texts() = texts; }
+const sVersionTexts& GetVersionTexts() { return Texts(); }
+
+QString FormatVersionLine(const sVersionTexts& t)
+{
+    if (!t.pluginRevision.isEmpty())
+        return Sprintf(u"Version %s   Revision %s  VectorParam-Revision %s", t.version, t.revision, t.pluginRevision);
+    return Sprintf(u"Version %s   Revision %s", t.version, t.revision);
+}
+
+void CScreenDC::DrawVersionInfo()
+{
+    const sVersionTexts& t = GetVersionTexts();
+    SelectStyle(0);
+    DrawText(*this, RectLTRB(m_rect.left() + 12, m_rect.bottom() + 1 - 24, m_rect.right() + 1, m_rect.bottom() + 1),
+             DT_SINGLELINE, t.copyright);
+    SelectStyle(14);
+    DrawText(*this, GetVersionTextRect(), DT_SINGLELINE, FormatVersionLine(t));
+}
