@@ -1,0 +1,12 @@
+#include "ui/widgets/AppMessage.h"
+
+#include <QCoreApplication>
+
+std::intptr_t SendAppMessage(QObject* receiver, unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
+{
+    if (!receiver)
+        return 0;
+    CAppQueryEvent event(message, wParam, lParam);
+    QCoreApplication::sendEvent(receiver, &event);
+    return event.Result();
+}
