@@ -354,6 +354,15 @@ bool CGridCtrl::EnsureVisible(int row, int column)
     return true;
 }
 
+bool CGridCtrl::EditCell(int row, int column)
+{
+    const QModelIndex index = m_model->BodyIndex(row, column);
+    if (!index.isValid())
+        return false;
+    setCurrentIndex(index);
+    return edit(index, QAbstractItemView::DoubleClicked, nullptr);
+}
+
 void CGridCtrl::EndEditing()
 {
     if (state() != QAbstractItemView::EditingState)

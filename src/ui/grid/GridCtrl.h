@@ -63,6 +63,9 @@ public:
     // Widens the columns in proportion until they fill the view.
     void ExpandColumnsToFit();
     bool EnsureVisible(int row, int column);
+    // Starts editing a body cell as a double click would (asking beginEdit first).
+    bool EditCell(int row, int column);
+    bool IsEditing() const { return state() == QAbstractItemView::EditingState; }
     // Ends a running edit, keeping what was typed.
     void EndEditing();
     // Off while many cells change; on again repaints once.

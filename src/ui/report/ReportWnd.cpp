@@ -161,8 +161,10 @@ void CReportWnd::resizeEvent(QResizeEvent* e)
     if (!m_edit)
         return;
     m_edit->setGeometry(rect());
-    // After a resize further text goes in at the top.
-    m_edit->moveCursor(QTextCursor::Start);
+    // After a resize by the user further text goes in at the top; the window's first
+    // sizing when it opens leaves the caret behind the text.
+    if (e->oldSize().isValid())
+        m_edit->moveCursor(QTextCursor::Start);
 }
 
 void CReportWnd::closeEvent(QCloseEvent* e)
