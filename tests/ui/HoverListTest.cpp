@@ -191,3 +191,30 @@ TEST(ScrollMath, StepsAndBars)
     EXPECT_TRUE(both.needH && both.needV);
     EXPECT_EQ(both.pageW, 183);
 }
+
+TEST(SparkHoverList, HeaderLineAndHoveredRow)
+{
+    Fixture f;
+    // A header row with text has a line three pixels above its bottom edge.
+    QImage img = f.list->grab().toImage();
+    EXPECT_EQ(ToColorRef(QColor(img.pixel(100, 19))), 0xD4D4D4u);
+    EXPECT_EQ(ToColorRef(QColor(img.pixel(100, 15))), 0xFFFFFFu);
+    // The row under the mouse is blue; a click clears the hover look.
+    const QPoint at(20, 3 * 22 + 5);
+    QCursor::setPos(f.list->mapToGlobal(at));
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), f.list->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(f.list, &move);
+    EXPECT_EQ(f.list->GetHoveredItem(), 3);
+    img = f.list->grab().toImage();
+    EXPECT_EQ(ToColorRef(QColor(img.pixel(150, 3 * 22 + 2))), 0xBA7D38u);
+    f.click(3);
+    EXPECT_EQ(f.list->GetHoveredItem(), -1);
+    EXPECT_EQ(f.list->GetCurSel(), 3);
+    img = f.list->grab().toImage();
+    EXPECT_EQ(ToColorRef(QColor(img.pixel(150, 3 * 22 + 2))), 0xD4D4D4u);
+    // Leaving the list clears the hovered row.
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(f.list, &leave);
+    EXPECT_EQ(f.list->GetHoveredItem(), -1);
+}
