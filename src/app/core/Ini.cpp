@@ -13,7 +13,7 @@ QString EncodeKey(const QString& key)
     out.reserve(key.size());
     for (QChar c : key) {
         if (c == u'%' || c == u'/' || c == u'\\')
-            out += QStringLiteral("%%%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
+            out += u'%' + QString::number(c.unicode(), 16).toUpper().rightJustified(2, u'0');
         else
             out += c;
     }
