@@ -72,6 +72,8 @@ public:
     // The tick's second half: tell readers of the communication log, then show the queued
     // warnings one after the other.
     void FlushMessages();
+    // The one-second tick: poll the value stores, then FlushMessages; never re-entered.
+    void AppTimerProc();
 
     void OpenFrame(CUSM* selection, CUSM* meter, int startScreen);
     void EnableDdeServer(bool on);
@@ -102,7 +104,6 @@ protected:
 
 private:
     void ResetRunState();
-    void AppTimerProc();
     bool ChooseSite(const sUsmSettings& record, const QString& meterName);
     bool CheckConnections();
     void PollFirstSamples();
