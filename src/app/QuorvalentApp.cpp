@@ -27,6 +27,18 @@ void RemoveFrom(List& list, const QWidget* window)
     std::erase_if(list, [window](const auto& p) { return p.isNull() || p.data() == window; });
 }
 
+// Child widgets at every depth; dialogs owned by a window are windows of their own and
+// are not its descendants.
+void CollectDescendants(QWidget* parent, std::vector<QPointer<QWidget>>& out)
+{
+    for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow())
+            continue;
+        out.emplace_back(child);
+        CollectDescendants(child, out);
+    }
+}
+
 } // namespace
 
 CQuorvalentApp::CQuorvalentApp()
@@ -115,11 +127,7 @@ void CQuorvalentApp::SendMessageToAllFrames(unsigned message, std::uintptr_t wPa
         if (!window)
             continue;
         std::vector<QPointer<QWidget>> descendants;
-        for (QWidget* child : window->findChildren<QWidget*>()) {
-            // Dialogs owned by a window are windows of their own, not its descendants.
-            if (!child->isWindow())
-                descendants.emplace_back(child);
-        }
+        CollectDescendants(window, descendants);
         CAppEvent event(message, wParam, lParam);
         QCoreApplication::sendEvent(window, &event);
         for (const QPointer<QWidget>& child : descendants) {
