@@ -16,6 +16,7 @@
 
 class CMainFrame;
 class CMessageHook;
+class QFileDialog;
 class CUSM;
 struct sUsmSettings;
 
@@ -95,6 +96,11 @@ public:
     CUSM* FindUsm(const QString& name) const;
     const std::vector<CUSM*>& GetMeters() const { return m_meters; }
 
+    // File dialogs: the initial folder for a kind of file (empty key: the user-data folder,
+    // or the last folder when "RememberUdLast" is set), and remembering the chosen one.
+    void SetFileDialogFolder(QFileDialog& dialog, const QString& key = {});
+    void RememberFolderOfFile(const QFileDialog& dialog, const QString& key);
+
     // The user-data folder: the setting, else documents + "/Quorvalent"; created, or
     // chosen by the user; false when the user gives up.
     bool InitUserDataDir();
@@ -122,6 +128,7 @@ private:
     sAppPaths m_paths;
     int m_firstSampleWaitMs = FIRST_SAMPLE_WAIT_MS;
     int m_exitCode = 0;
+    QString m_lastDialogFolder;
 
     sCommandLine m_commandLine;
     std::vector<CUSM*> m_meters;

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -37,6 +38,7 @@ public:
         m_programDir = program;
         m_settingsDir = settings;
     }
+    void OpenStore() { m_ini = std::make_unique<CIni>("test"); }
     int languageBroadcasts = 0;
 };
 
@@ -115,6 +117,20 @@ TEST_F(AppCoreTest, UserDataFolderChecks)
     EXPECT_TRUE(CAppCore::IsUsableFolder(m_dir.path() + "/new"));
     EXPECT_TRUE(core.SetUserDataDir(m_dir.path() + "/new/"));
     EXPECT_EQ(m_dir.path() + "/new", core.GetUserDataDir());
+}
+
+TEST_F(AppCoreTest, RememberedFoldersMustExist)
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path() + "/config");
+    CCountingCore core;
+    core.OpenStore();
+    ASSERT_TRUE(core.SetUserDataDir(m_dir.path() + "/docs"));
+    EXPECT_EQ(m_dir.path() + "/docs", core.GetRememberedFolder("RecordCsv"));
+    core.RememberFolder("RecordCsv", m_dir.path() + "/missing");
+    EXPECT_EQ(m_dir.path() + "/docs", core.GetRememberedFolder("RecordCsv"));
+    core.RememberFolder("RecordCsv", m_dir.path());
+    EXPECT_EQ(m_dir.path(), core.GetRememberedFolder("RecordCsv"));
+    EXPECT_EQ(m_dir.path() + "/docs", core.GetRememberedFolder("RawDataBin"));
 }
 
 TEST_F(AppCoreTest, LanguageSwitchReloadsTextsAndBroadcastsOncePerChange)
