@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -190,6 +191,42 @@ TEST_F(KeyRoutingTest, KeysPassUnchangedWithoutAScrollBar)
     press.ignore();
     QApplication::sendEvent(m_edit, &press);
     EXPECT_EQ(0, Vertical());
+}
+
+// Counts the wheel events it receives.
+class CWheelCounter : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    int wheels = 0;
+
+protected:
+    void wheelEvent(QWheelEvent* e) override
+    {
+        ++wheels;
+        e->accept();
+    }
+};
+
+TEST(WheelRouting, AChartsWheelGoesToItsParent)
+{
+    CMessageHook hook;
+    qApp->installEventFilter(&hook);
+    CWheelCounter parent;
+    auto* chart = new CWheelCounter(&parent);
+    chart->setProperty(CHART_WINDOW_PROPERTY, true);
+    auto* other = new CWheelCounter(&parent);
+    const auto spin = [](QWidget* target) {
+        QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &wheel);
+    };
+    spin(chart);
+    spin(other);
+    qApp->removeEventFilter(&hook);
+    EXPECT_EQ(0, chart->wheels);
+    EXPECT_EQ(1, parent.wheels);
+    EXPECT_EQ(1, other->wheels);
 }
 
 TEST(KeepsKey, TableOfControls)
