@@ -180,17 +180,32 @@ TEST_F(KeyRoutingTest, ScrollKeysMoveTheFormUnlessTheControlKeepsThem)
     EXPECT_GT(Horizontal(), 0);
 }
 
+// Counts the key presses that reach the object it watches.
+class CKeyCounter : public QObject
+{
+public:
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress)
+            ++presses;
+        return false;
+    }
+};
+
 TEST_F(KeyRoutingTest, KeysPassUnchangedWithoutAScrollBar)
 {
-    m_frame->GetFormScrollArea()->widget()->setMinimumSize(10, 10);
-    m_frame->GetFormScrollArea()->widget()->resize(10, 10);
-    m_frame->GetFormScrollArea()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    CKeyCounter counter;
+    m_edit->installEventFilter(&counter);
+    Press(m_edit, Qt::Key_PageDown); // taken by the form
+    EXPECT_EQ(0, counter.presses);
+
     m_frame->GetFormScrollArea()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    EXPECT_FALSE(CMessageHook::KeepsKey(m_frame, Qt::Key_PageDown));
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
-    press.ignore();
-    QApplication::sendEvent(m_edit, &press);
-    EXPECT_EQ(0, Vertical());
+    Press(m_edit, Qt::Key_PageDown); // no vertical scroll bar: the edit field gets it
+    EXPECT_EQ(1, counter.presses);
+    m_edit->removeEventFilter(&counter);
 }
 
 // Counts the wheel events it receives.
