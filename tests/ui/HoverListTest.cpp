@@ -24,7 +24,7 @@ protected:
             auto* app = static_cast<CAppEvent*>(e);
             seen.push_back({m, app->lParam()});
             if (m == WM_APP_HOVERLIST_QUERY && veto)
-                static_cast<CAppQueryEvent*>(e)->SetResult(1);
+                SetAppMessageResult(e, 1);
             return true;
         }
         return QWidget::event(e);

@@ -1,4 +1,8 @@
+#include "ui/style/ProgramLook.h"
 #include "ui/style/UiStyle.h"
+
+#include <QApplication>
+#include <QPalette>
 
 #include <QFontInfo>
 #include <gtest/gtest.h>
@@ -49,4 +53,16 @@ TEST(UiStyle, MeasureTextGrowsWithTextAndStyle)
     EXPECT_GT(MeasureText("Durchfluss", 0).width(), MeasureText("Durch", 0).width());
     EXPECT_GT(MeasureText("Durchfluss", 11).width(), MeasureText("Durchfluss", 9).width());
     EXPECT_GT(MeasureText("a\nb", 0).height(), MeasureText("a", 0).height());
+}
+
+TEST(UiStyle, ProgramLookSetsFontAndPalette)
+{
+    const QFont font = QApplication::font();
+    const QPalette palette = QApplication::palette();
+    ApplyProgramLook();
+    EXPECT_EQ(QApplication::font().pixelSize(), 12);
+    EXPECT_EQ(ToColorRef(QApplication::palette().color(QPalette::Window)), 0xEEEEEEu);
+    EXPECT_EQ(ToColorRef(QApplication::palette().color(QPalette::WindowText)), 0x483F33u);
+    QApplication::setFont(font);
+    QApplication::setPalette(palette);
 }

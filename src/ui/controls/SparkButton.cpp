@@ -44,7 +44,14 @@ int CSparkButton::StateOf(const QPushButton* button, bool hovered)
     return button->hasFocus() ? BS_FOCUSED : BS_NORMAL;
 }
 
-void CSparkButton::PaintButton(QPushButton* button, int pngId, bool iconMode, bool iconRight, bool hovered)
+void CSparkButton::SetMultiline(bool multiline)
+{
+    m_multiline = multiline;
+    update();
+}
+
+void CSparkButton::PaintButton(QPushButton* button, int pngId, bool iconMode, bool iconRight, bool multiline,
+                               bool hovered)
 {
     CScreenDC dc(button, true);
     dc.FillSolidRect(button->rect(), CLR_BACK);
@@ -52,8 +59,7 @@ void CSparkButton::PaintButton(QPushButton* button, int pngId, bool iconMode, bo
     if (iconMode)
         DrawRoundIconButton(dc, 0, 0, pngId, state, false);
     else
-        DrawButtonFace(dc, button->rect(), pngId, button->text(), state, iconRight,
-                       button->property("multiline").toBool());
+        DrawButtonFace(dc, button->rect(), pngId, button->text(), state, iconRight, multiline);
 }
 
 bool CSparkButton::event(QEvent* e)
@@ -84,7 +90,7 @@ bool CSparkButton::event(QEvent* e)
     return QPushButton::event(e);
 }
 
-void CSparkButton::paintEvent(QPaintEvent*) { PaintButton(this, m_pngId, m_iconMode, m_iconRight, m_hovered); }
+void CSparkButton::paintEvent(QPaintEvent*) { PaintButton(this, m_pngId, m_iconMode, m_iconRight, m_multiline, m_hovered); }
 
 CSparkButtonSkin::CSparkButtonSkin(QPushButton* button) : QObject(button)
 {
@@ -97,7 +103,7 @@ bool CSparkButtonSkin::eventFilter(QObject* watched, QEvent* e)
 {
     auto* button = static_cast<QPushButton*>(watched);
     if (e->type() == QEvent::Paint) {
-        CSparkButton::PaintButton(button, -1, false, false, button->underMouse());
+        CSparkButton::PaintButton(button, -1, false, false, false, button->underMouse());
         return true;
     }
     if (e->type() == QEvent::Enter || e->type() == QEvent::Leave)

@@ -15,6 +15,8 @@ public:
     // With iconMode the button becomes a 30 x 30 round icon button (and stays one).
     void SetPng(int pngId, bool iconMode);
     void SetIconRight(bool iconRight);
+    // The text wraps, with the icon at the bottom centre.
+    void SetMultiline(bool multiline);
     int GetPng() const { return m_pngId; }
     bool IsIconMode() const { return m_iconMode; }
     bool IsHovered() const { return m_hovered; }
@@ -22,7 +24,8 @@ public:
     // The state that paints a button: 0 disabled, 3 hovered, 2 focused, else 1.
     static int StateOf(const QPushButton* button, bool hovered);
     // Paints any push button in the program's look (skinned buttons use it too).
-    static void PaintButton(QPushButton* button, int pngId, bool iconMode, bool iconRight, bool hovered);
+    static void PaintButton(QPushButton* button, int pngId, bool iconMode, bool iconRight, bool multiline,
+                            bool hovered);
 
 protected:
     bool event(QEvent* e) override;
@@ -32,6 +35,7 @@ private:
     int m_pngId = -1;
     bool m_iconMode = false;
     bool m_iconRight = false;
+    bool m_multiline = false;
     bool m_hovered = false;
 };
 

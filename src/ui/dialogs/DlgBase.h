@@ -12,6 +12,10 @@
 class CSparkButtonSkin;
 class QScrollBar;
 
+// A child control by its control id (object name "ctrl<id>").
+QWidget* FindCtrl(QWidget* parent, int id);
+void SetCtrlId(QWidget* control, int id);
+
 class CDlgBase : public QDialog
 {
     Q_OBJECT
@@ -27,6 +31,7 @@ public:
     virtual bool OnInitDialog();
     void SkinButtons();
     void AddLabelSeparator(QWidget* label, int style);
+    void AddLabelSeparator(int labelId, int style) { AddLabelSeparator(FindCtrl(this, labelId), style); }
     void AddSeparatorBetween(int idAbove, int idBelow);
     void AddSeparatorBetweenWnds(QWidget* above, QWidget* below);
     void AddSeparatorRect(const QRect& rect);
@@ -66,7 +71,3 @@ private:
     QScrollBar* m_v = nullptr;
     QPoint m_scrolled;
 };
-
-// A child control by its control id (object name "ctrl<id>").
-QWidget* FindCtrl(QWidget* parent, int id);
-void SetCtrlId(QWidget* control, int id);

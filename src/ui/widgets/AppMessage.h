@@ -16,5 +16,8 @@ private:
     std::intptr_t m_result = 0;
 };
 
+// Answers a query from a receiver's event handler; false when the event asks nothing.
+bool SetAppMessageResult(QEvent* event, std::intptr_t result);
+
 // Sends the message to receiver at once and returns its answer (0 without a receiver).
 std::intptr_t SendAppMessage(QObject* receiver, unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
