@@ -4,12 +4,14 @@
 #include "ui/controls/SparkColorEdit.h"
 #include "ui/controls/SparkColorEditWithPng.h"
 #include "ui/controls/SparkColorTab.h"
+#include "ui/controls/SparkHeaderCtrl.h"
 #include "ui/controls/SparkProgressCtrl.h"
 #include "ui/controls/SparkStatic.h"
 #include "ui/images/PngIds.h"
 
 #include <QDialog>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -237,4 +239,28 @@ TEST(SparkStatic, StyleAndPicture)
     QImage img = label.grab().toImage();
     EXPECT_EQ(ToColorRef(QColor(img.pixel(25, 25))), 0xEEEEEEu);
     EXPECT_NE(ToColorRef(QColor(img.pixel(8, 8))), 0xEEEEEEu);
+}
+
+TEST(SparkHeaderCtrl, FlatSectionsWithIndentedText)
+{
+    CSparkHeaderCtrl header(Qt::Horizontal);
+    QStandardItemModel model(0, 2);
+    model.setHorizontalHeaderLabels({"Name", "Wert"});
+    header.setModel(&model);
+    header.resize(300, 24);
+    header.show();
+    const QImage img = header.grab().toImage();
+    // Background everywhere, also beyond the last section and where dividers would be.
+    EXPECT_EQ(ToColorRef(QColor(img.pixel(2, 2))), 0xDEDEDEu);
+    EXPECT_EQ(ToColorRef(QColor(img.pixel(header.sectionSize(0) - 1, 12))), 0xDEDEDEu);
+    EXPECT_EQ(ToColorRef(QColor(img.pixel(290, 12))), 0xDEDEDEu);
+    // Text starts after the indent.
+    int firstInk = -1;
+    for (int x = 0; x < 40 && firstInk < 0; ++x)
+        for (int y = 0; y < 24; ++y)
+            if (qGray(img.pixel(x, y)) < 0xA0) {
+                firstInk = x;
+                break;
+            }
+    EXPECT_GE(firstInk, header.GetIndent());
 }

@@ -6,6 +6,8 @@
 #include "ui/style/UiStyle.h"
 
 #include <QImage>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -237,4 +239,16 @@ TEST(Drawing, VersionLine)
     EXPECT_EQ(FormatVersionLine({"", "1.2.3", "abc", ""}), "Version 1.2.3   Revision abc");
     EXPECT_EQ(FormatVersionLine({"", "1.2.3", "abc", "77"}), "Version 1.2.3   Revision abc  VectorParam-Revision 77");
     EXPECT_EQ(GetVersionTextRect(), QRect(122, 94, 878, 20));
+}
+
+TEST(Drawing, PrintersAreDrawnOnDirectly)
+{
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("p.pdf"));
+    QPainter p(&printer);
+    CScreenDC dc(&p, QRect(0, 0, 100, 100), true);
+    EXPECT_FALSE(dc.IsBuffered());
+    dc.FillSolidRect(QRect(0, 0, 10, 10), 0x0000FF);
 }

@@ -17,11 +17,17 @@ CSparkHeaderCtrl::CSparkHeaderCtrl(Qt::Orientation orientation, QWidget* parent)
 
 void CSparkHeaderCtrl::paintEvent(QPaintEvent* e)
 {
-    {
-        QPainter painter(viewport());
-        painter.fillRect(viewport()->rect(), ToQColor(CLR_LINE));
-    }
     QHeaderView::paintEvent(e);
+    // The area after the last section is flat as well, not the style's empty section.
+    int end = 0;
+    for (int i = 0; i < count(); ++i)
+        end = qMax(end, sectionViewportPosition(i) + sectionSize(i));
+    QPainter painter(viewport());
+    const QRect area = viewport()->rect();
+    if (orientation() == Qt::Horizontal)
+        painter.fillRect(QRect(end, 0, area.width() - end, area.height()), ToQColor(CLR_LINE));
+    else
+        painter.fillRect(QRect(0, end, area.width(), area.height() - end), ToQColor(CLR_LINE));
 }
 
 void CSparkHeaderCtrl::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
