@@ -264,3 +264,30 @@ TEST(SparkHeaderCtrl, FlatSectionsWithIndentedText)
             }
     EXPECT_GE(firstInk, header.GetIndent());
 }
+
+TEST(SparkColorCombo, DropDownHintShowsWhileEmptyAlsoWithFocus)
+{
+    QWidget host;
+    host.resize(220, 40);
+    CSparkColorCombo combo;
+    ASSERT_TRUE(combo.Create(true, QRect(0, 0, 200, 24), &host, 1001));
+    combo.SetCueText("WWWWWWWW");
+    host.show();
+    QApplication::setActiveWindow(&host);
+    combo.setFocus();
+    auto ink = [&] {
+        const QImage img = combo.lineEdit()->grab().toImage();
+        int grey = 0;
+        for (int x = 0; x < img.width(); ++x)
+            for (int y = 0; y < img.height(); ++y)
+                if (ToColorRef(QColor(img.pixel(x, y))) != 0xFFFFFFu)
+                    ++grey;
+        return grey;
+    };
+    EXPECT_GT(ink(), 20);
+    EXPECT_EQ(combo.objectName(), "ctrl1001");
+    combo.setEditText("x");
+    combo.addItem("USM 1");
+    combo.setCurrentIndex(0);
+    EXPECT_EQ(combo.currentText(), "USM 1");
+}

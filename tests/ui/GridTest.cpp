@@ -209,6 +209,10 @@ TEST(SparkGrid, ColumnsFitAndStretch)
     f.grid.ExpandColumnsToFit();
     EXPECT_EQ(f.grid.GetColumnWidth(1) + f.grid.GetColumnWidth(2) + f.grid.GetColumnWidth(3),
               f.grid.viewport()->width());
+    f.grid.SetColumnWidth(3, 30);
+    f.grid.ExpandLastColumn();
+    EXPECT_EQ(f.grid.GetColumnWidth(1) + f.grid.GetColumnWidth(2) + f.grid.GetColumnWidth(3),
+              f.grid.viewport()->width());
     EXPECT_TRUE(f.grid.SetColumnWidth(0, 40));
     EXPECT_EQ(f.grid.verticalHeader()->width(), 40);
     EXPECT_TRUE(f.grid.SetItemImage(2, 1, IDP_STATE_OK));

@@ -344,6 +344,32 @@ void CGridCtrl::ExpandColumnsToFit()
     }
 }
 
+void CGridCtrl::ExpandLastColumn()
+{
+    const int body = GetColumnCount() - GetFixedColumnCount();
+    if (body <= 0)
+        return;
+    int total = 0;
+    for (int c = 0; c < body; ++c)
+        total += m_top->sectionSize(c);
+    const int available = viewport()->width();
+    if (total < available)
+        m_top->resizeSection(body - 1, m_top->sectionSize(body - 1) + available - total);
+}
+
+void CGridCtrl::RedrawCell(int row, int column)
+{
+    if (IsValid(row, column))
+        m_model->CellChanged(row, column);
+}
+
+void CGridCtrl::Refresh()
+{
+    viewport()->update();
+    m_top->viewport()->update();
+    m_left->viewport()->update();
+}
+
 bool CGridCtrl::EnsureVisible(int row, int column)
 {
     if (!IsValid(row, column))

@@ -62,6 +62,10 @@ public:
     void AutoSizeColumns();
     // Widens the columns in proportion until they fill the view.
     void ExpandColumnsToFit();
+    // Widens the last column until the columns fill the view.
+    void ExpandLastColumn();
+    void RedrawCell(int row, int column);
+    void Refresh();
     bool EnsureVisible(int row, int column);
     // Starts editing a body cell as a double click would (asking beginEdit first).
     bool EditCell(int row, int column);
