@@ -21,6 +21,7 @@ struct BoxAnswer
     QStringList texts;
     QString focused;
     QString message;
+    QString caption;
     explicit BoxAnswer(std::function<void(CSparkMessageBox&)> a) : action(std::move(a))
     {
         InstallSparkMessageBox();
@@ -31,6 +32,7 @@ struct BoxAnswer
             if (QWidget* f = QApplication::focusWidget(); f && qobject_cast<CSparkButton*>(f))
                 focused = static_cast<CSparkButton*>(f)->text();
             message = box.GetText();
+            caption = box.windowTitle();
             action(box);
         });
     }
@@ -76,6 +78,7 @@ TEST(SparkMessageBox, CancelHasTheFocusAndTextIsFormatted)
     EXPECT_EQ(ShowMessageBoxFor(&owner, MB_OKCANCEL, u"%d %% von %s", 50, QStringLiteral("USM 1")), IDOK);
     EXPECT_EQ(answer.focused, "Abbrechen");
     EXPECT_EQ(answer.message, "50 % von USM 1");
+    EXPECT_EQ(answer.caption, "Quorvalent");
 }
 
 TEST(SparkMessageBox, ButtonsFollowTheLanguageAndFallBackToGerman)

@@ -20,7 +20,7 @@ TEST(CReportWnd, TextBeforeOpeningAndAfter)
     EXPECT_EQ(wnd.GetText(), "Zeile 1\n");
     wnd.Printf(u"Zeile %d\n", 2);
     EXPECT_EQ(wnd.GetText(), "Zeile 1\nZeile 2\n");
-    EXPECT_EQ(wnd.windowTitle(), QGuiApplication::applicationDisplayName());
+    EXPECT_EQ(wnd.windowTitle(), "Quorvalent");
     EXPECT_EQ(wnd.Edit()->objectName(), "ctrl1956");
     EXPECT_TRUE(wnd.Edit()->isReadOnly());
     // After a resize further text goes in at the top.

@@ -9,7 +9,6 @@
 #include "ui/style/UiStyle.h"
 
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -68,7 +67,7 @@ QString CSparkMessageBox::ButtonText(int id)
 CSparkMessageBox::CSparkMessageBox(QWidget* owner, unsigned type, const QString& text)
     : QDialog(owner), m_owner(owner), m_type(type), m_label(new QLabel(text, this))
 {
-    setWindowTitle(QGuiApplication::applicationDisplayName());
+    setWindowTitle(ApplicationNameText());
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);

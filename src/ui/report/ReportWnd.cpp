@@ -1,9 +1,9 @@
 #include "ui/report/ReportWnd.h"
 
 #include "ui/dialogs/DialogFit.h"
+#include "ui/dialogs/UiTextIds.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -46,7 +46,7 @@ int CReportWnd::DoModal()
 
 bool CReportWnd::OnInitDialog()
 {
-    setWindowTitle(m_pendingTitle.isEmpty() ? QGuiApplication::applicationDisplayName() : m_pendingTitle);
+    setWindowTitle(m_pendingTitle.isEmpty() ? ApplicationNameText() : m_pendingTitle);
     m_edit = new QTextEdit(this);
     m_edit->setObjectName(QStringLiteral("ctrl%1").arg(kEditId));
     m_edit->setReadOnly(true);
