@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -25,8 +26,9 @@ QString CMd5::DigestData(const void* data, qsizetype length)
 
 bool CMd5::DigestFile(const QString& path)
 {
+    // Only regular files: a device such as /dev/zero would never end.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return false;
     QCryptographicHash hash(QCryptographicHash::Md5);
     QByteArray chunk(kFileChunk, Qt::Uninitialized);

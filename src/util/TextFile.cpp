@@ -4,6 +4,7 @@
 #include "util/UtilLog.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -82,10 +83,9 @@ qint64 ReadFileToBuffer(QIODevice& file, QByteArray& buffer, qint64& length)
 
 bool ReadUtf16File(QIODevice& file, QString& text)
 {
-    const QByteArray bytes = file.readAll();
-    if (bytes.isEmpty() && file.bytesAvailable() > 0)
+    if (!file.isReadable())
         return false;
-    text = UpToZero(FromUtf16Le(bytes));
+    text = UpToZero(FromUtf16Le(file.readAll()));
     return true;
 }
 
@@ -167,8 +167,9 @@ bool FindLineInFile(const QString& path, const QString& text, QString* line)
 {
     if (text.isNull())
         return false;
+    // Only regular files: a device or a pipe could feed an endless line.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return false;
     const bool utf16 = ReadUtf16Bom(file);
     QString current;

@@ -6,6 +6,7 @@
 #include "util/UtilLog.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>
@@ -37,10 +38,12 @@ void ShowLoadError(QObject* parent, const QString& path, int line, const QString
 
 xmlNode* XmlLoadFile(const QString& path, QObject* parent, bool showErrors)
 {
+    // Only regular files: a device or a pipe could feed the parser without end.
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    const bool regular = QFileInfo(path).isFile();
+    if (!regular || !file.open(QIODevice::ReadOnly)) {
         if (showErrors)
-            ShowLoadError(parent, path, 0, file.errorString());
+            ShowLoadError(parent, path, 0, regular ? file.errorString() : QStringLiteral("not a readable file"));
         return nullptr;
     }
     const QByteArray data = file.readAll();

@@ -63,5 +63,7 @@ TEST(Md5, MissingFileKeepsTheDigest)
     CMd5 used;
     used.DigestData("abc", 3);
     EXPECT_FALSE(used.DigestFile("/nonexistent/file"));
+    EXPECT_FALSE(used.DigestFile("/dev/zero"));
+    EXPECT_FALSE(used.DigestFile("/tmp"));
     EXPECT_EQ(used.GetDigest(), "900150983cd24fb0d6963f7d28e17f72");
 }

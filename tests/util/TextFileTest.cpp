@@ -262,6 +262,7 @@ TEST(TextFile, FindLineInFile)
     EXPECT_FALSE(FindLineInFile(ansi, "Key", &line));
     EXPECT_FALSE(FindLineInFile(ansi, QString(), &line));
     EXPECT_FALSE(FindLineInFile(dir.filePath("missing.txt"), "one", &line));
+    EXPECT_FALSE(FindLineInFile("/dev/zero", "one", &line));
 }
 
 TEST(TextFile, IconvMadeFilesReadBack)

@@ -200,6 +200,8 @@ TEST(Xml, LoadErrorsAreShownOnce)
 
     EXPECT_EQ(XmlLoadFile(dir.filePath("missing.xml"), nullptr, true), nullptr);
     EXPECT_EQ(XmlLoadFile(WriteBytes(dir, "empty.xml", ""), nullptr, true), nullptr);
+    EXPECT_EQ(XmlLoadFile("/dev/zero", nullptr, false), nullptr);
+    EXPECT_EQ(XmlLoadFile(dir.path(), nullptr, false), nullptr);
     EXPECT_EQ(boxes.texts.size(), 3);
     EXPECT_TRUE(boxes.texts[1].contains("missing.xml"));
 }
