@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr int kCursorStripHalfWidth = 10;
+
 bool IsEditField(const QWidget* widget)
 {
     return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget)
@@ -121,6 +123,16 @@ void SetComboDropHeight(QComboBox* combo, int items)
 {
     if (combo && items > 0)
         combo->setMaxVisibleItems(items);
+}
+
+void InvalidateChartCursor(QWidget* chart, const QRect& graphRect, int cursorPixelX)
+{
+    if (!chart)
+        return;
+    QRect strip = graphRect;
+    strip.setLeft(cursorPixelX - kCursorStripHalfWidth);
+    strip.setWidth(2 * kCursorStripHalfWidth);
+    chart->update(strip);
 }
 
 QSize GetDialogTemplateSize(const QWidget* dialog, QSize dialogUnits)

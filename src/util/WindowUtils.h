@@ -1,6 +1,7 @@
 #pragma once
 // Small window operations shared by dialogs and screens: edit fields, label frames, the
 // parent dialog, the main window, tree walking, combo boxes and dialog-unit sizes.
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,10 @@ void FillComboSelect(QComboBox* combo, const QStringList& texts, const QString& 
 void FillComboFromArray(QComboBox* combo, const QStringList& texts, const QString& text);
 // The open list shows that many items.
 void SetComboDropHeight(QComboBox* combo, int items);
+
+// Repaints the cursor strip of a chart without erasing: 10 pixels either side of the
+// cursor's pixel x (the chart converts the cursor's x value), over the graph rectangle.
+void InvalidateChartCursor(QWidget* chart, const QRect& graphRect, int cursorPixelX);
 
 // A size in dialog units (a quarter of the average character width, an eighth of the
 // character height of the dialog's font) in pixels of that dialog.

@@ -1,7 +1,9 @@
 #include "util/WindowUtils.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QPaintEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -84,4 +86,30 @@ TEST(WindowUtils, Combos)
     EXPECT_EQ(other.currentText(), "y");
     SetComboDropHeight(&other, 12);
     EXPECT_EQ(other.maxVisibleItems(), 12);
+}
+
+namespace {
+
+class CPaintRecorder : public QWidget
+{
+public:
+    QRegion painted;
+
+protected:
+    void paintEvent(QPaintEvent* event) override { painted += event->region(); }
+};
+
+} // namespace
+
+TEST(WindowUtils, ChartCursorStrip)
+{
+    CPaintRecorder chart;
+    chart.resize(400, 300);
+    chart.show();
+    QCoreApplication::processEvents();
+    chart.painted = QRegion();
+    InvalidateChartCursor(&chart, QRect(50, 20, 300, 250), 120);
+    InvalidateChartCursor(nullptr, QRect(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chart.painted, QRegion(110, 20, 20, 250));
 }
