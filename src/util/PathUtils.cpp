@@ -8,7 +8,7 @@ constexpr QStringView kForbidden = u"\\/:*?\"<>|";
 
 bool IsForbidden(QChar c)
 {
-    return c.isNull() || kForbidden.contains(c);
+    return c.unicode() < 0x20 || kForbidden.contains(c);
 }
 
 qsizetype FilePartStart(QStringView path)

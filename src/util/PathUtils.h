@@ -13,7 +13,7 @@ QString GetPathWithoutExtension(QStringView path); // folder part and title
 // gives "/" (the root keeps its slash); a bare name gives an empty text.
 QString GetFolderOfPath(QStringView path);
 
-// Not empty, none of \ / : * ? " < > | and no zero character, and not "." or "..".
+// Not empty, none of \ / : * ? " < > | and no control character, and not "." or "..".
 bool IsValidFileName(QStringView name);
 // The folder part exists as a directory and the file part is a valid file name.
 bool IsValidFilePath(QStringView path);
