@@ -8,6 +8,7 @@
 #include "ui/controls/SparkProgressCtrl.h"
 #include "ui/controls/SparkStatic.h"
 #include "ui/images/PngIds.h"
+#include "util/WindowUtils.h"
 
 #include <QDialog>
 #include <QSignalSpy>

@@ -6,6 +6,7 @@
 #include "ui/dialogs/DlgBaseRezisable.h"
 #include "ui/dialogs/DlgChild.h"
 #include "ui/widgets/ScrollMath.h"
+#include "util/WindowUtils.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -35,8 +36,6 @@ TEST(DialogFit, FitsTheWorkArea)
     EXPECT_TRUE(f.needV);
     EXPECT_FALSE(f.needH);
     EXPECT_EQ(f.window, QRect(800 + (1024 - 300) / 2, 0, 300, 600));
-    EXPECT_EQ(DluToPxX(184), 276);
-    EXPECT_EQ(DluToPxY(65), 105);
 }
 
 namespace {
@@ -212,10 +211,11 @@ TEST(DialogTemplate, LayoutOfTheBuffer)
     std::unique_ptr<CDlgBase> dialog(BuildDialog(b, nullptr));
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->windowTitle(), "Bericht");
-    EXPECT_EQ(dialog->size(), QSize(276, 105));
+    EXPECT_EQ(dialog->size(), GetDialogTemplateSize(dialog.get(), QSize(184, 65)));
     auto* edit = qobject_cast<QLineEdit*>(FindCtrl(dialog.get(), 1052));
     ASSERT_TRUE(edit);
-    EXPECT_EQ(edit->geometry(), QRect(90, 11, 150, 19));
+    const QSize at = GetDialogTemplateSize(dialog.get(), QSize(60, 7));
+    EXPECT_EQ(edit->geometry(), QRect(QPoint(at.width(), at.height()), GetDialogTemplateSize(dialog.get(), QSize(100, 12))));
     QSignalSpy accepted(dialog.get(), &QDialog::accepted);
     qobject_cast<QPushButton*>(FindCtrl(dialog.get(), IDOK))->click();
     EXPECT_EQ(accepted.count(), 1);

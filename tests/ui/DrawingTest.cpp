@@ -236,8 +236,8 @@ TEST(Drawing, SmoothLineWithOneEndPointIsADot)
 
 TEST(Drawing, VersionLine)
 {
-    EXPECT_EQ(FormatVersionLine({"", "1.2.3", "abc", ""}), "Version 1.2.3   Revision abc");
-    EXPECT_EQ(FormatVersionLine({"", "1.2.3", "abc", "77"}), "Version 1.2.3   Revision abc  VectorParam-Revision 77");
+    EXPECT_EQ(FormatVersionLine({"1.2.3", "abc", ""}), "Version 1.2.3   Revision abc");
+    EXPECT_EQ(FormatVersionLine({"1.2.3", "abc", "77"}), "Version 1.2.3   Revision abc  VectorParam-Revision 77");
     EXPECT_EQ(GetVersionTextRect(), QRect(122, 94, 878, 20));
 }
 

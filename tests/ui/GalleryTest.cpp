@@ -281,7 +281,7 @@ TEST(Gallery, EveryPicture)
                 dc.DrawPng(x + (kCell - size.width()) / 2, y + (kCell - 14 - size.height()) / 2, id);
             else
                 dc.Painter().drawImage(QRect(x + 2, y + 2, kCell - 4, kCell - 18),
-                            QImage(QStringLiteral(":/png/%1.png").arg(id)));
+                            QImage(QStringLiteral(":/PNG/%1").arg(id)));
             dc.SelectStyle(9);
             DrawText(dc, QRect(x, y + kCell - 14, kCell, 14), DT_CENTER | DT_SINGLELINE, QString::number(id));
         }

@@ -166,9 +166,3 @@ void CSparkColorCombo::focusOutEvent(QFocusEvent* e)
     QComboBox::focusOutEvent(e);
     update();
 }
-
-void SetComboDropHeight(QComboBox* combo, int items)
-{
-    if (combo && items > 0)
-        combo->setMaxVisibleItems(items);
-}

@@ -65,6 +65,3 @@ private:
     COLORREF m_textColour = 0x483F33;
     CSparkColorComboEdit* m_edit = nullptr;
 };
-
-// Sets the drop-down height to that many rows.
-void SetComboDropHeight(QComboBox* combo, int items);

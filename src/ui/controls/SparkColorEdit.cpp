@@ -1,67 +1,13 @@
 #include "ui/controls/SparkColorEdit.h"
 
 #include "platform/Format.h"
-#include "platform/RuntimeLocale.h"
 #include "ui/controls/SparkColorCombo.h"
 #include "ui/style/Palette.h"
 #include "ui/style/UiStyle.h"
+#include "util/Numbers.h"
+#include "util/Scan.h"
 
 #include <QEvent>
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-
-bool ScanLeadingInt(const QString& text, int* value)
-{
-    const QByteArray bytes = text.trimmed().toLatin1();
-    const char* begin = bytes.constData();
-    char* end = nullptr;
-    errno = 0;
-    const long n = std::strtol(begin, &end, 10);
-    if (end == begin)
-        return false;
-    // An out-of-range number is clamped, as the scan stores what fits.
-    *value = static_cast<int>(n > INT_MAX ? INT_MAX : n < INT_MIN ? INT_MIN : n);
-    return true;
-}
-
-bool ScanLeadingDouble(const QString& text, QChar decimalPoint, double* value)
-{
-    QString t = text.trimmed();
-    // Only the runtime decimal point counts as one; strtod itself is given '.'.
-    int i = 0;
-    QString number;
-    auto digits = [&] {
-        const int start = i;
-        while (i < t.size() && t[i].isDigit() && t[i].unicode() < 128)
-            number += t[i++];
-        return i - start;
-    };
-    if (i < t.size() && (t[i] == '+' || t[i] == '-'))
-        number += t[i++];
-    int mantissa = digits();
-    if (i < t.size() && t[i] == decimalPoint) {
-        number += '.';
-        ++i;
-        mantissa += digits();
-    }
-    if (mantissa == 0)
-        return false;
-    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-        const int mark = i;
-        const int kept = static_cast<int>(number.size());
-        number += 'e';
-        ++i;
-        if (i < t.size() && (t[i] == '+' || t[i] == '-'))
-            number += t[i++];
-        if (digits() == 0) {
-            i = mark;
-            number.truncate(kept);
-        }
-    }
-    *value = std::strtod(number.toLatin1().constData(), nullptr);
-    return true;
-}
 
 CSparkColorEdit::CSparkColorEdit(QWidget* parent) : QLineEdit(parent)
 {
@@ -71,7 +17,8 @@ CSparkColorEdit::CSparkColorEdit(QWidget* parent) : QLineEdit(parent)
 
 bool CSparkColorEdit::GetInt(int* value)
 {
-    if (ScanLeadingInt(text(), value))
+    const QString t = text();
+    if (CScanner(t).Int(*value))
         return true;
     setFocus();
     return false;
@@ -79,7 +26,7 @@ bool CSparkColorEdit::GetInt(int* value)
 
 bool CSparkColorEdit::GetDouble(double* value)
 {
-    if (ScanLeadingDouble(text(), RuntimeLocale().decimalPoint, value))
+    if (ParseDouble(text(), *value))
         return true;
     setFocus();
     return false;

@@ -11,7 +11,8 @@ public:
 
     void GetText(QString& text) const { text = this->text(); }
     // Read a leading number as a formatted scan does (blanks skipped, trailing text
-    // ignored). When no number is there the field takes the focus and the result is false.
+    // ignored; either decimal separator). When no number is there the field takes the
+    // focus and the result is false.
     bool GetInt(int* value);
     bool GetDouble(double* value);
     void SetInt(int n);
@@ -29,8 +30,3 @@ private:
 
 // Whether the control colours itself (the colour edit and colour combo, or derived).
 bool IsSparkColorControl(const QObject* object);
-
-// The number scans behind GetInt and GetDouble; the double scan takes the runtime
-// decimal point and exponent notation.
-bool ScanLeadingInt(const QString& text, int* value);
-bool ScanLeadingDouble(const QString& text, QChar decimalPoint, double* value);

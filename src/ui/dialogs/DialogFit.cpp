@@ -17,6 +17,3 @@ sDialogFit ComputeDialogFit(const QRect& w, const QRect& m, int cxv, int cyh)
                        moved.width(), moved.height());
     return fit;
 }
-
-int DluToPxX(int x) { return x * 6 / 4; }
-int DluToPxY(int y) { return y * 13 / 8; }

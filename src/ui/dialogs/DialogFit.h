@@ -11,7 +11,3 @@ struct sDialogFit
 };
 
 sDialogFit ComputeDialogFit(const QRect& window, const QRect& workArea, int cxv, int cyh);
-
-// Dialog units of the classic dialog font (base units 6 x 13 pixels) to pixels.
-int DluToPxX(int x);
-int DluToPxY(int y);

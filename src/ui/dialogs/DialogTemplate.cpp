@@ -3,8 +3,8 @@
 #include "platform/MessageBox.h"
 #include "ui/controls/SparkButton.h"
 #include "ui/controls/SparkColorEdit.h"
-#include "ui/dialogs/DialogFit.h"
 #include "ui/dialogs/DlgBase.h"
+#include "util/WindowUtils.h"
 
 #include <QLabel>
 #include <QtEndian>
@@ -152,7 +152,7 @@ CDlgBase* BuildDialog(const QByteArray& buffer, QWidget* parent)
         return nullptr;
     auto* dialog = new CDlgBase(0, parent);
     dialog->setWindowTitle(title);
-    dialog->setFixedSize(DluToPxX(cx), DluToPxY(cy));
+    dialog->setFixedSize(GetDialogTemplateSize(dialog, QSize(cx, cy)));
     for (int i = 0; i < count; ++i) {
         r.Align4();
         std::uint32_t s = 0, ex = 0;
@@ -181,7 +181,8 @@ CDlgBase* BuildDialog(const QByteArray& buffer, QWidget* parent)
             continue;
         }
         SetCtrlId(control, id);
-        control->setGeometry(DluToPxX(ix), DluToPxY(iy), DluToPxX(icx), DluToPxY(icy));
+        const QSize place = GetDialogTemplateSize(dialog, QSize(ix, iy));
+        control->setGeometry(QRect(QPoint(place.width(), place.height()), GetDialogTemplateSize(dialog, QSize(icx, icy))));
     }
     return dialog;
 }

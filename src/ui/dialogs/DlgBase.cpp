@@ -7,6 +7,7 @@
 #include "ui/style/Palette.h"
 #include "ui/style/UiStyle.h"
 #include "ui/widgets/ScrollMath.h"
+#include "util/WindowUtils.h"
 
 #include <QLabel>
 #include <QScreen>
@@ -49,6 +50,7 @@ bool CDlgBase::OnInitDialog()
 {
     if (!m_initialised)
         m_initialised = true;
+    RemoveStaticButtonBorders(this);
     // Labels take the dark text on the dialog's own background.
     for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
         QPalette pal = label->palette();

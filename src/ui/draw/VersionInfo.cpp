@@ -4,21 +4,19 @@
 #include "ui/draw/DrawText.h"
 #include "ui/draw/Drawing.h"
 #include "ui/draw/ScreenDC.h"
-
-#include <QCoreApplication>
+#include "util/Version.h"
 
 namespace {
 
-sVersionTexts& Texts()
+QString& PluginRevision()
 {
-    static sVersionTexts texts{QString(), QCoreApplication::applicationVersion(), QString(), QString()};
-    return texts;
+    static QString revision;
+    return revision;
 }
 
 } // namespace
 
-void SetVersionTexts(const sVersionTexts& texts) { Texts() = texts; }
-const sVersionTexts& GetVersionTexts() { return Texts(); }
+void SetPluginRevision(const QString& revision) { PluginRevision() = revision; }
 
 QString FormatVersionLine(const sVersionTexts& t)
 {
@@ -29,10 +27,10 @@ QString FormatVersionLine(const sVersionTexts& t)
 
 void CScreenDC::DrawVersionInfo()
 {
-    const sVersionTexts& t = GetVersionTexts();
     SelectStyle(0);
     DrawText(*this, RectLTRB(m_rect.left() + 12, m_rect.bottom() + 1 - 24, m_rect.right() + 1, m_rect.bottom() + 1),
-             DT_SINGLELINE, t.copyright);
+             DT_SINGLELINE, GetVersionInfoString(QString(), QStringLiteral("LegalCopyright")));
     SelectStyle(14);
-    DrawText(*this, GetVersionTextRect(), DT_SINGLELINE, FormatVersionLine(t));
+    DrawText(*this, GetVersionTextRect(), DT_SINGLELINE,
+             FormatVersionLine({GetModuleVersionText(), GetRevisionText(), PluginRevision()}));
 }

@@ -1,6 +1,7 @@
 #include "ui/images/Png.h"
 
-#include <QFile>
+#include "util/Resource.h"
+
 #include <QPainter>
 #include <png.h>
 #include <algorithm>
@@ -93,12 +94,11 @@ tagPNGINFO* DecodePng(const QByteArray& bytes)
 
 tagPNGINFO* LoadPngResource(int id, const char* type)
 {
-    if (!type || std::strcmp(type, "PNG") != 0)
+    QByteArray bytes;
+    if (!type || std::strcmp(type, "PNG") != 0 || id < 0 ||
+        !LoadResourceData(QString::fromLatin1(type), static_cast<unsigned>(id), bytes))
         return nullptr;
-    QFile file(QStringLiteral(":/png/%1.png").arg(id));
-    if (!file.open(QIODevice::ReadOnly))
-        return nullptr;
-    return DecodePng(file.readAll());
+    return DecodePng(bytes);
 }
 
 void FreePng(tagPNGINFO* image) { delete image; }

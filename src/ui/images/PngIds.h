@@ -1,5 +1,5 @@
 #pragma once
-// Resource ids of the program's pictures (res/images/svg/<id>.svg).
+// Resource ids of the program's pictures (res/images/svg/<id>.svg, resources ":/PNG/<id>").
 #include <array>
 
 constexpr int IDP_APP = 144;

@@ -1,7 +1,7 @@
 #include "ui/report/ReportWnd.h"
 
-#include "ui/dialogs/DialogFit.h"
 #include "ui/dialogs/UiTextIds.h"
+#include "util/WindowUtils.h"
 
 #include <QCloseEvent>
 #include <QScrollBar>
@@ -25,7 +25,7 @@ bool CReportWnd::Open(QWidget* parent, bool modal, int cx, int cy)
 {
     setParent(parent, Qt::Window);
     m_modal = modal;
-    resize(DluToPxX(cx), DluToPxY(cy));
+    resize(GetDialogTemplateSize(this, QSize(cx, cy)));
     setMinimumSize(kMinWidth, kMinHeight);
     if (modal)
         return true;
