@@ -45,6 +45,7 @@ TEST(UiStyle, ColorBlendIsOneStepDarker)
     EXPECT_EQ(ColorBlend(100, 0x483F33, 0xFFFFFF), 0x473E32u);
     EXPECT_EQ(ColorBlend(0, 0xFFFFFF, 0x10FF00), 0x0FFE00u);
     EXPECT_EQ(GetBackColor(), 0xEEEEEEu);
+    EXPECT_EQ(ToColorRef(GetBackBrush().color()), 0xEEEEEEu);
 }
 
 TEST(UiStyle, MeasureTextGrowsWithTextAndStyle)

@@ -65,6 +65,12 @@ const QFont& GetStyleFont(int n) { return GetStyle(n).font; }
 QFont GetStyleLogFont(int n) { return GetStyle(n).font; }
 COLORREF GetStyleColor(int n) { return GetStyle(n).colour; }
 
+const QBrush& GetBackBrush()
+{
+    static const QBrush brush(ToQColor(GetBackColor()));
+    return brush;
+}
+
 QSize MeasureText(const QString& text, int n)
 {
     return QFontMetrics(GetStyleFont(n)).size(Qt::TextExpandTabs, text);

@@ -3,6 +3,7 @@
 // that measure and blend with them.
 #include "platform/Colour.h"
 
+#include <QBrush>
 #include <QFont>
 #include <QSize>
 #include <QString>
@@ -35,6 +36,8 @@ QSize MeasureText(const QString& text, int n);
 QSize CalcTextSize(const QPainter& painter, const QString& text);
 
 constexpr COLORREF GetBackColor() { return 0xEEEEEE; }
+// The shared solid brush of the background colour, alive for the whole run.
+const QBrush& GetBackBrush();
 
 // Mixes two colours; percent is the weight of c1. The integer shift by 8 makes every
 // result one step darker than exact mixing, which the program's look relies on.

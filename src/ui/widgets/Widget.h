@@ -29,9 +29,11 @@ protected:
 private:
     void SetUp();
 
-    CToolTipViewer m_toolTips;
+    // The flags come first: making the tooltip viewer, a child object, already sends
+    // this widget an event.
     bool m_setUp = false;
     bool m_hoverTracking = false;
     bool m_mouseInside = false;
     int m_ctrlId = 0;
+    CToolTipViewer m_toolTips;
 };
