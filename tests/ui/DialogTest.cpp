@@ -95,6 +95,12 @@ TEST(CDlgBase, SeparatorsBackgroundAndSkinnedButtons)
     EXPECT_TRUE(d.ok->property("skinned").toBool());
     EXPECT_FALSE(d.check->property("skinned").toBool());
     EXPECT_EQ(ToColorRef(QColor(d.ok->grab().toImage().pixel(40, 0))), 0xDEDEDEu);
+    // Return on a skinned button clicks it once and never reaches the dialog.
+    QSignalSpy clicked(d.ok, &QPushButton::clicked);
+    QSignalSpy accepted(&d, &QDialog::accepted);
+    QTest::keyClick(d.ok, Qt::Key_Return);
+    EXPECT_EQ(clicked.count(), 1);
+    EXPECT_EQ(accepted.count(), 0);
 }
 
 TEST(CDlgBase, OversizedDialogScrollsItsContent)

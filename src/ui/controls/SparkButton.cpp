@@ -108,5 +108,14 @@ bool CSparkButtonSkin::eventFilter(QObject* watched, QEvent* e)
     }
     if (e->type() == QEvent::Enter || e->type() == QEvent::Leave)
         button->update();
+    if (e->type() == QEvent::KeyPress) {
+        // As on the program's own buttons: Return clicks once and stays with the button.
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (!key->isAutoRepeat() && button->isEnabled())
+                emit button->clicked(false);
+            return true;
+        }
+    }
     return false;
 }

@@ -1,5 +1,6 @@
 #include "ui/grid/ToolGridCtrl.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QMouseEvent>
 #include <QScreen>
@@ -60,7 +61,9 @@ void CToolGridCtrl::TrackMouse(const QPoint& p)
     QToolTip::showText(m_tipPlace, FixedPitchHtml(text), this);
     m_tipShown = true;
     // The tip's height is known from now on, for the next placement.
-    m_tipHeight = QFontMetrics(QToolTip::font()).lineSpacing() * (static_cast<int>(text.count(QLatin1Char('\n'))) + 1) + 8;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->inherits("QTipLabel"))
+            m_tipHeight = w->height();
 }
 
 bool CToolGridCtrl::viewportEvent(QEvent* e)
