@@ -118,11 +118,11 @@ TEST(CDlgBase, OversizedDialogScrollsItsContent)
     QCoreApplication::sendEvent(&d, &wheel);
     EXPECT_EQ(d.GetScrollPos(Qt::Vertical), 50);
     EXPECT_EQ(d.below->y(), before - 50);
-    d.Scroll(Qt::Vertical, static_cast<int>(EScrollRequest::PageDown));
+    d.Scroll(Qt::Vertical, EScrollRequest::PageDown);
     EXPECT_EQ(d.GetScrollPos(Qt::Vertical), 300);
-    d.Scroll(Qt::Vertical, static_cast<int>(EScrollRequest::Bottom));
+    d.Scroll(Qt::Vertical, EScrollRequest::Bottom);
     EXPECT_EQ(d.GetScrollPos(Qt::Vertical), d.ScrollBar(Qt::Vertical)->maximum());
-    d.Scroll(Qt::Vertical, static_cast<int>(EScrollRequest::Top));
+    d.Scroll(Qt::Vertical, EScrollRequest::Top);
     EXPECT_EQ(d.below->y(), before);
 
     // A dialog without a vertical bar stays where it is on the wheel.

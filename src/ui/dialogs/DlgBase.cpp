@@ -122,13 +122,13 @@ int CDlgBase::GetScrollPos(Qt::Orientation o) const
     return bar ? bar->value() : 0;
 }
 
-void CDlgBase::Scroll(Qt::Orientation o, int request, int thumbPos)
+void CDlgBase::Scroll(Qt::Orientation o, EScrollRequest request, int thumbPos)
 {
     QScrollBar* bar = ScrollBar(o);
     if (!bar)
         return;
     const int size = o == Qt::Horizontal ? m_fullWidth : m_fullHeight;
-    bar->setValue(ScrollPosition(static_cast<EScrollRequest>(request), bar->value(), size, bar->maximum(), thumbPos));
+    bar->setValue(ScrollPosition(request, bar->value(), size, bar->maximum(), thumbPos));
 }
 
 void CDlgBase::ScrollTo(Qt::Orientation o, int pos)

@@ -2,6 +2,7 @@
 // Base of the program's ordinary dialogs: the window background, dark labels, skinned
 // push buttons, thin separator lines, tooltips, and, for a dialog larger than its
 // monitor's work area, shrinking with scroll bars.
+#include "ui/widgets/ScrollMath.h"
 #include "ui/widgets/ToolTipViewer.h"
 
 #include <QDialog>
@@ -43,8 +44,8 @@ public:
     CToolTipViewer& ToolTips() { return m_toolTips; }
     QScrollBar* ScrollBar(Qt::Orientation orientation) const;
     int GetScrollPos(Qt::Orientation orientation) const;
-    // One scroll request (ScrollMath's EScrollRequest) in one direction.
-    void Scroll(Qt::Orientation orientation, int request, int thumbPos = 0);
+    // One scroll request in one direction.
+    void Scroll(Qt::Orientation orientation, EScrollRequest request, int thumbPos = 0);
     // The work area the dialog is fitted to; the monitor's nearest to the dialog by default.
     void SetWorkAreaForTest(const QRect& workArea) { m_testWorkArea = workArea; }
 

@@ -111,11 +111,11 @@ void CScrollableWidget::resizeEvent(QResizeEvent* e)
 
 void CScrollableWidget::Redraw(bool) { update(); }
 
-void CScrollableWidget::Scroll(Qt::Orientation orientation, int request, int thumbPos)
+void CScrollableWidget::Scroll(Qt::Orientation orientation, EScrollRequest request, int thumbPos)
 {
     QScrollBar* bar = ScrollBar(orientation);
     const int size = orientation == Qt::Horizontal ? GetContentSize().width() : GetContentSize().height();
-    bar->setValue(ScrollPosition(static_cast<EScrollRequest>(request), bar->value(), size, bar->maximum(), thumbPos));
+    bar->setValue(ScrollPosition(request, bar->value(), size, bar->maximum(), thumbPos));
     update();
 }
 
@@ -123,7 +123,7 @@ void CScrollableWidget::wheelEvent(QWheelEvent* e)
 {
     // One line per notch, whatever the delta.
     const int delta = e->angleDelta().y();
-    Scroll(Qt::Vertical, static_cast<int>(delta <= 0 ? EScrollRequest::LineDown : EScrollRequest::LineUp));
+    Scroll(Qt::Vertical, delta <= 0 ? EScrollRequest::LineDown : EScrollRequest::LineUp);
     e->accept();
     OnHoverChanged(true);
 }

@@ -2,6 +2,7 @@
 // A widget whose scroll bars follow the size of the content the derived class draws.
 // Positions are content pixels; derived classes subtract them when painting and
 // hit-testing.
+#include "ui/widgets/ScrollMath.h"
 #include "ui/widgets/Widget.h"
 
 #include <QSize>
@@ -28,7 +29,7 @@ public:
     // The area left for the content beside the visible bars.
     QSize ClientSize() const;
     // One scroll request, as the bar's arrows, track and thumb send them.
-    void Scroll(Qt::Orientation orientation, int request, int thumbPos = 0);
+    void Scroll(Qt::Orientation orientation, EScrollRequest request, int thumbPos = 0);
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
