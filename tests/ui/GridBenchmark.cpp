@@ -12,9 +12,10 @@ namespace {
 
 constexpr int kRows = 10000, kColumns = 8;
 
-void Fill(CSparkGrid& grid)
+void Fill(CSparkGrid& grid, bool redrawOff = true)
 {
-    grid.SetRedraw(false);
+    if (redrawOff)
+        grid.SetRedraw(false);
     grid.SetColumnCount(kColumns);
     grid.SetRowCount(kRows + 1);
     grid.SetFixedRowCount(1);
@@ -23,7 +24,8 @@ void Fill(CSparkGrid& grid)
     for (int r = 1; r <= kRows; ++r)
         for (int c = 0; c < kColumns; ++c)
             grid.SetItemText(r, c, QStringLiteral("%1.%2").arg(r).arg(c));
-    grid.SetRedraw(true);
+    if (redrawOff)
+        grid.SetRedraw(true);
 }
 
 void BM_FillGrid(benchmark::State& state)
@@ -36,6 +38,20 @@ void BM_FillGrid(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FillGrid)->Unit(benchmark::kMillisecond);
+
+// The same while the grid is shown and repaints as cells change.
+void BM_FillShownGrid(benchmark::State& state)
+{
+    for (auto _ : state) {
+        CSparkGrid grid;
+        grid.resize(1000, 700);
+        grid.show();
+        Fill(grid, false);
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(grid.GetRowCount());
+    }
+}
+BENCHMARK(BM_FillShownGrid)->Unit(benchmark::kMillisecond);
 
 void BM_RepaintGrid(benchmark::State& state)
 {
