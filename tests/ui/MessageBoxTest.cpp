@@ -101,13 +101,17 @@ TEST(SparkFileDialog, ClassicFiltersAndProgramTexts)
     EXPECT_EQ(ConvertClassicFilter("CSV|*.csv;*.txt||"), QStringList({"CSV (*.csv *.txt)"}));
     EXPECT_TRUE(ConvertClassicFilter("").isEmpty());
 
-    CSparkFileDialog open(true, "csv", QString(), "CSV (*.csv)|*.csv||");
+    CSparkFileDialog open(true, "csv", QString(), OFN_ALLOWMULTISELECT, "CSV (*.csv)|*.csv||");
+    EXPECT_EQ(open.fileMode(), QFileDialog::ExistingFiles);
+    EXPECT_EQ(open.nameFilters(), QStringList({"CSV (*.csv)"}));
     EXPECT_EQ(open.labelText(QFileDialog::LookIn), "Suchen in:");
     EXPECT_EQ(open.labelText(QFileDialog::FileName), "Dateiname:");
     EXPECT_EQ(open.labelText(QFileDialog::FileType), "Dateityp:");
     EXPECT_EQ(open.labelText(QFileDialog::Reject), "Abbrechen");
-    CSparkFileDialog save(false);
+    CSparkFileDialog save(false, "par.cfg", "USM1.par.cfg", OFN_OVERWRITEPROMPT);
     EXPECT_EQ(save.labelText(QFileDialog::LookIn), "Speichern in:");
+    EXPECT_FALSE(save.testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_EQ(save.defaultSuffix(), "par.cfg");
 }
 
 TEST(SparkFileDialog, FolderBrowserReturnsTheChosenFolder)

@@ -41,11 +41,15 @@ void SetProgramTexts(QFileDialog& dialog, bool open)
 } // namespace
 
 CSparkFileDialog::CSparkFileDialog(bool openFileDialog, const QString& defaultExtension, const QString& fileName,
-                                   const QString& filter, QWidget* parent)
+                                   unsigned flags, const QString& filter, QWidget* parent)
     : QFileDialog(parent), m_open(openFileDialog)
 {
     setAcceptMode(openFileDialog ? AcceptOpen : AcceptSave);
-    setFileMode(openFileDialog ? ExistingFile : AnyFile);
+    if (openFileDialog)
+        setFileMode((flags & OFN_ALLOWMULTISELECT) ? ExistingFiles : ExistingFile);
+    else
+        setFileMode(AnyFile);
+    setOption(DontConfirmOverwrite, !(flags & OFN_OVERWRITEPROMPT));
     SetProgramTexts(*this, openFileDialog);
     if (!defaultExtension.isEmpty())
         setDefaultSuffix(defaultExtension);
