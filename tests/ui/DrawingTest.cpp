@@ -252,3 +252,23 @@ TEST(Drawing, PrintersAreDrawnOnDirectly)
     EXPECT_FALSE(dc.IsBuffered());
     dc.FillSolidRect(QRect(0, 0, 10, 10), 0x0000FF);
 }
+
+TEST(Drawing, HighResolutionTargetsKeepTheirSharpness)
+{
+    // A target with two device pixels per pixel: the buffer has the device's pixels and
+    // pictures keep their size.
+    QImage target(200, 200, QImage::Format_RGB32);
+    target.setDevicePixelRatio(2.0);
+    target.fill(Qt::white);
+    {
+        QPainter p(&target);
+        CScreenDC dc(&p, QRect(0, 0, 100, 100), true);
+        dc.FillSolidRect(QRect(10, 10, 1, 1), 0x0000FF);
+        dc.DrawPng(40, 40, IDP_STATE_ALARM);
+    }
+    EXPECT_EQ(target.pixel(20, 20), qRgb(255, 0, 0));
+    EXPECT_EQ(target.pixel(21, 21), qRgb(255, 0, 0));
+    EXPECT_EQ(target.pixel(22, 22), qRgb(255, 255, 255));
+    // The 16-pixel state icon covers 32 device pixels; its red disc reaches the centre.
+    EXPECT_EQ(qRed(target.pixel(80 + 16, 80 + 4)), 0xE0);
+}

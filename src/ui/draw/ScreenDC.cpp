@@ -39,13 +39,16 @@ void CScreenDC::Init()
     }
     // The buffer starts as the target shows the rectangle where that can be read, so
     // transparent drawing keeps the background.
+    // On high-resolution screens the buffer has the device's pixels.
+    const qreal ratio = device ? device->devicePixelRatioF() : 1.0;
     if (device && device->devType() == QInternal::Image) {
-        const QRect deviceRect = m_target->transform().mapRect(m_rect);
+        const QRect deviceRect = m_target->deviceTransform().mapRect(m_rect);
         m_buffer = static_cast<const QImage*>(device)->copy(deviceRect).convertToFormat(QImage::Format_RGB32);
     } else {
-        m_buffer = QImage(m_rect.size(), QImage::Format_RGB32);
+        m_buffer = QImage(m_rect.size() * ratio, QImage::Format_RGB32);
         m_buffer.fill(Qt::white);
     }
+    m_buffer.setDevicePixelRatio(ratio);
     m_bufferPainter = std::make_unique<QPainter>(&m_buffer);
     // Callers draw with the target's coordinates.
     m_bufferPainter->translate(-m_rect.topLeft());

@@ -161,10 +161,15 @@ bool DrawPngImage(QPainter& painter, int x, int y, int cx, int cy, const tagPNGI
     // The background: the destination's own pixels where they can be read, else the
     // solid colour. A device that cannot be read back is painted over transparent
     // black and blended by the painter instead.
-    const QPoint devicePos = painter.transform().map(QPoint(x, y));
+    // The exact arithmetic needs the destination's pixels one to one: an image drawn on
+    // without scaling (high-resolution screens take the painter's blending instead).
+    const QTransform& transform = painter.deviceTransform();
+    const QPoint devicePos = transform.map(QPoint(x, y));
     QImage* deviceImage = painter.device() && painter.device()->devType() == QInternal::Image
                               ? static_cast<QImage*>(painter.device())
                               : nullptr;
+    if (deviceImage && (transform.type() > QTransform::TxTranslate || deviceImage->devicePixelRatio() != 1.0))
+        deviceImage = nullptr;
     const bool fromDestination = params.overDestination || params.colour == 0;
     QImage dib(cx, cy, QImage::Format_RGB32);
     bool readable = true;
