@@ -8,10 +8,14 @@
 namespace {
 const QString kIsoForm = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
+// The locale's short date with a four-digit year, then a 24-hour time: it reads back
+// unambiguously.
 QString LocaleForm()
 {
-    return RuntimeLocale().locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ')
-           + RuntimeLocale().locale.timeFormat(QLocale::LongFormat).section(QLatin1Char(' '), 0, 0);
+    QString date = RuntimeLocale().locale.dateFormat(QLocale::ShortFormat);
+    if (!date.contains(QStringLiteral("yyyy")))
+        date.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    return date + QStringLiteral(" HH:mm:ss");
 }
 } // namespace
 
