@@ -93,7 +93,8 @@ TEST(AuthoredCatalogue, VersionsAndNamedValues)
             EXPECT_TRUE(found) << coordinate.toStdString();
         }
         const bool old = version->versionNumber < 150;
-        for (const QString& macro : Series("Turbulenz%1", 0, 5) << QStringLiteral("Performance"))
+        const QStringList computed = Series("Turbulenz%1", 0, 5) + QStringList{QStringLiteral("Performance")};
+        for (const QString& macro : computed)
             EXPECT_EQ(version->FindByMacro(macro) != nullptr, old) << macro.toStdString();
         EXPECT_EQ(version->FindByMacro(QStringLiteral("CalibUnitFlow")) != nullptr, version->versionNumber >= 146);
         for (int p = 0; p < 6; ++p)
