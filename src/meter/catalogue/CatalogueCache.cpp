@@ -163,8 +163,12 @@ bool CMatrixCatalogue::ReadCache(std::int64_t newestTime, std::uint32_t crc)
     QFile file(CachePath(m_settingsDir));
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    CCacheReader in(file.readAll());
-    file.close();
+    return ReadCacheBytes(file.readAll(), newestTime, crc);
+}
+
+bool CMatrixCatalogue::ReadCacheBytes(const QByteArray& bytes, std::int64_t newestTime, std::uint32_t crc)
+{
+    CCacheReader in(bytes);
     if (in.Bytes(kStampSize) != CacheBuildStamp())
         return false;
     const std::int64_t storedTime = in.Int64();

@@ -54,11 +54,18 @@ public:
     void LoadOverlayPl(CUSMWerte* version);
     void LoadOverlayEs(CUSMWerte* version);
     void ReadBitNames(const QString& fileName, int language);
+    // The descrambled text of a version file into a created version; false after telling
+    // the user what is wrong.
+    bool ParseVersionText(CUSMWerte* version, QByteArray text);
+    // The descrambled text of an overlay file, applied after the language's defaults.
+    void ParseOverlayText(CUSMWerte* version, int language, const QString& path, const QByteArray& text);
 
     // --- cache ---
     static QString CachePath(const QString& settingsDir);
     void WriteCache(std::int64_t newestTime, std::uint32_t crc) const;
     bool ReadCache(std::int64_t newestTime, std::uint32_t crc);
+    // The cache file's contents; false leaves the catalogue empty.
+    bool ReadCacheBytes(const QByteArray& bytes, std::int64_t newestTime, std::uint32_t crc);
 
     // --- text export and missing values ---
     bool ExportTexts(const sExportRequest& request) const;

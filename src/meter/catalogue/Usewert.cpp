@@ -5,6 +5,7 @@
 #include "meter/catalogue/MatrixCatalogue.h"
 #include "meter/catalogue/UsmWerte.h"
 #include "app/core/LangStrings.h"
+#include "tables/Coordinate.h"
 #include "platform/Format.h"
 
 namespace {
@@ -22,11 +23,6 @@ int LanguageOrGerman(int language)
 } // namespace
 
 Cusewert::Cusewert() : nextVariant(this) {}
-
-QString FormatCoordinate(const QString& letters, int number)
-{
-    return SprintfC(u"%s-%d", letters, number);
-}
 
 const Cusewert* Cusewert::GetVariantFor(const CUSMWerte* version) const
 {

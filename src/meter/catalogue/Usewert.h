@@ -134,5 +134,3 @@ public:
 
 // Reverses the byte order of one value so that it reads most significant byte first.
 void SwapValueBytes(int type, unsigned char* bytes);
-// "%s-%d" of coordinate letters and number.
-QString FormatCoordinate(const QString& letters, int number);

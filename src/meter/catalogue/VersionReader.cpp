@@ -6,6 +6,7 @@
 #include "meter/catalogue/Scramble.h"
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
+#include "tables/Coordinate.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -270,10 +271,15 @@ CUSMWerte* CMatrixCatalogue::LoadVersion(int number)
         return nullptr;
     }
     probe.close();
+    QByteArray bytes;
+    if (!ReadScrambled(version->filePath, &bytes))
+        return nullptr;
+    return ParseVersionText(version, bytes) ? version : nullptr;
+}
+
+bool CMatrixCatalogue::ParseVersionText(CUSMWerte* version, QByteArray bytes)
+{
     try {
-        QByteArray bytes;
-        if (!ReadScrambled(version->filePath, &bytes))
-            return nullptr;
         // Latin-1 degree signs typed into the sources become the code page's degree sign.
         const qsizetype end = bytes.indexOf('\0');
         for (qsizetype i = 0; i < (end < 0 ? bytes.size() : end); ++i) {
@@ -295,9 +301,9 @@ CUSMWerte* CMatrixCatalogue::LoadVersion(int number)
         ResolveUnitSelectors(version);
     } catch (const sCatalogueFileError& error) {
         ShowMessageBox(MB_ICONWARNING, u"%s", error.message);
-        return nullptr;
+        return false;
     }
-    return version;
+    return true;
 }
 
 void CMatrixCatalogue::LoadOverlayRu(CUSMWerte* version) { LoadOverlay(version, LANG_RU); }
@@ -325,8 +331,13 @@ void CMatrixCatalogue::LoadOverlay(CUSMWerte* version, int language)
     if (!QFileInfo::exists(path))
         return;
     QByteArray bytes;
-    if (!ReadScrambled(path, &bytes))
-        return;
+    if (ReadScrambled(path, &bytes))
+        ParseOverlayText(version, language, path, bytes);
+}
+
+void CMatrixCatalogue::ParseOverlayText(CUSMWerte* version, int language, const QString& path, const QByteArray& bytes)
+{
+    const int o = language - LANG_RU;
     try {
         for (const QByteArray& raw : SplitCatalogueLines(bytes)) {
             const QString line = DecodeCodePage(raw, kOverlayCodePages[o]);
