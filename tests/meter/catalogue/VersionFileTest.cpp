@@ -296,3 +296,35 @@ TEST(Overlays, BadHeaderLettersEndTheOverlay)
     const Cusewert* flow = f.catalogue.FindByMacro(nullptr, QStringLiteral("Flow"));
     EXPECT_EQ(flow->texts[LANG_RU], flow->texts[LANG_EN]);
 }
+
+TEST(VersionFiles, LatinDegreeSignBecomesCodePageDegreeSign)
+{
+    CatalogueFolder f;
+    // The unit column holds the Latin-1 byte 0xB0, as an editor might have saved it.
+    QByteArray bytes = "CTSv1\n" + Line(1, QStringLiteral("A-1"), QStringLiteral("T"), 2, QStringLiteral("Float"), QStringLiteral("A"), QStringLiteral("#C")).toLatin1() + '\n';
+    bytes.replace('#', '\xB0');
+    DescrambleVersionFile(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<size_t>(bytes.size()), kCatalogueKey);
+    WriteBytes(f.Program("USM_100.tvq"), bytes);
+    ASSERT_TRUE(f.Load());
+    EXPECT_EQ(f.catalogue.FindByMacro(nullptr, QStringLiteral("T"))->units[0], QStringLiteral("°C"));
+}
+
+TEST(Scrambling, RoundTripForAnyLength)
+{
+    for (int length : {0, 1, 2, 5, 4096, 1 << 20}) {
+        QByteArray plain(length, Qt::Uninitialized);
+        for (int i = 0; i < length; ++i)
+            plain[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+        QByteArray bytes = plain;
+        DescrambleVersionFile(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<size_t>(bytes.size()), kCatalogueKey);
+        if (length > 4)
+            EXPECT_NE(bytes, plain);
+        DescrambleVersionFile(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<size_t>(bytes.size()), kCatalogueKey);
+        EXPECT_EQ(bytes, plain) << length;
+    }
+    // Every file starts from the unchanged key: the same text scrambles the same way twice.
+    QByteArray a("CTSv1\n"), b("CTSv1\n");
+    DescrambleVersionFile(reinterpret_cast<unsigned char*>(a.data()), 6, kCatalogueKey);
+    DescrambleVersionFile(reinterpret_cast<unsigned char*>(b.data()), 6, kCatalogueKey);
+    EXPECT_EQ(a, b);
+}
