@@ -317,8 +317,9 @@ TEST(Scrambling, RoundTripForAnyLength)
             plain[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
         QByteArray bytes = plain;
         DescrambleVersionFile(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<size_t>(bytes.size()), kCatalogueKey);
-        if (length > 4)
+        if (length > 4) {
             EXPECT_NE(bytes, plain);
+        }
         DescrambleVersionFile(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<size_t>(bytes.size()), kCatalogueKey);
         EXPECT_EQ(bytes, plain) << length;
     }
