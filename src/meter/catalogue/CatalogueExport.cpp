@@ -52,10 +52,8 @@ bool CMatrixCatalogue::ExportTexts(const sExportRequest& request) const
         return false;
     }
     const QStringList& defaultHeaders = version->headers[defLang == LANG_DE ? LANG_DE : LANG_EN];
-    // Texts and enumerations follow the default language, except that Spanish has only its
-    // descriptions translated for such exports.
+    // Value texts of a Spanish default stay English; lists and descriptions are Spanish.
     const int textLang = defLang == LANG_ES ? LANG_EN : defLang;
-    const int enumLang = defLang == LANG_ES ? LANG_EN : defLang;
 
     QString text = QStringLiteral("#Macro;Unit;Menu Text;Text;Description\r\n");
     QString previousLetters;
@@ -82,7 +80,7 @@ bool CMatrixCatalogue::ExportTexts(const sExportRequest& request) const
             unit = ru ? def->units[1] : def->overlaid[1] ? def->units[2] : def->units[0];
         QString enumeration;
         if (def->type == TYPE_MENUE)
-            enumeration = QLatin1Char('{') + def->enums[ru ? LANG_RU : enumLang].join(QLatin1Char('|')) + QLatin1Char('}');
+            enumeration = QLatin1Char('{') + def->enums[ru ? LANG_RU : defLang].join(QLatin1Char('|')) + QLatin1Char('}');
         const QString valueText = def->texts[ru ? LANG_RU : textLang];
         const QString description = def->descriptions[ru ? LANG_RU : defLang];
         text += def->macro + QLatin1Char(';') + unit + QLatin1Char(';') + enumeration + QLatin1Char(';') + valueText
