@@ -13,7 +13,7 @@ constexpr int kStampSize = 28;
 constexpr int kMaxSets = 10000;
 constexpr int kMaxDefinitions = 200000;
 // A definition record takes at least this many bytes (fixed fields and empty strings).
-constexpr int kMinDefinitionBytes = 150;
+constexpr int kMinDefinitionBytes = 148;
 
 } // namespace
 
