@@ -1,6 +1,7 @@
 #include "meter/catalogue/MatrixCatalogue.h"
 #include "meter/catalogue/CatalogueInterfaces.h"
 #include "app/core/LangStrings.h"
+#include "app/core/StringIds.h"
 #include "platform/MessageBox.h"
 
 #include <QDir>
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr unsigned kTextProductName = 4110; // "Quorvalent"
 const char* const kBitNameFiles[kLanguageCount] = {"bitnames_de.xml", "bitnames_en.xml", "bitnames_ru.xml",
                                                    "bitnames_pl.xml", "bitnames_es.xml"};
 const char* const kOverlaySuffixes[] = {"_ru", "_pl", "_es"};
@@ -111,7 +111,7 @@ bool CMatrixCatalogue::Load(const QString& programDir, const QString& settingsDi
     // A folder without version files never loads, not even from an old cache.
     if (numbers.empty()) {
         ShowMessageBox(MB_ICONWARNING, u"Fatal: kein tvq-File in %s gefunden.\nBitte installieren Sie %s neu.", programDir,
-                       LoadLangString(kTextProductName));
+                       LoadLangString(IDS_PRODUCT_NAME));
         return false;
     }
     if (newest != 0 && ReadCache(newest, static_cast<std::uint32_t>(crc))) {
