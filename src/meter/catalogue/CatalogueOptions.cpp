@@ -1,10 +1,17 @@
 #include "meter/catalogue/CatalogueOptions.h"
 #include "meter/catalogue/CatalogueTypes.h"
+#include "app/core/AppCore.h"
 #include "platform/RuntimeLocale.h"
 
-sCatalogueOptions& CatalogueOptions()
+sCatalogueOptions CatalogueOptions()
 {
-    static sCatalogueOptions options;
+    sCatalogueOptions options;
+    if (const CAppCore* app = AppCore()) {
+        options.advancedMode = app->Settings().advancedMode;
+        options.useMacroForFiltering = app->Settings().useMacroForFiltering;
+        options.userLevel = app->GetUserLevel();
+        options.csvDecimalPoint = app->GetCsvDecimalPoint();
+    }
     return options;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
-// The settings the catalogue's rules depend on. The application sets them when it reads
-// its settings and when the user logs in; tests set them directly.
+// The settings the catalogue's rules depend on, as the application holds them now.
 #include <QChar>
 
 struct sCatalogueOptions
@@ -8,7 +7,8 @@ struct sCatalogueOptions
     bool advancedMode = false;         // "AdvancedMode": show X-flagged values
     bool useMacroForFiltering = false; // "UseMacroForFiltering"
     int userLevel = 0;                 // 0 Monitor .. 3 Expert
-    QChar csvDecimalPoint = QLatin1Char('.'); // decimal point of texts written to files
+    QChar csvDecimalPoint = QLatin1Char('.'); // decimal point of numbers written to files
 };
 
-sCatalogueOptions& CatalogueOptions();
+// Read from the application object; the defaults above while there is none.
+sCatalogueOptions CatalogueOptions();

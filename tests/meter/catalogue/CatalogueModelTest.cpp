@@ -1,6 +1,5 @@
 // Look-ups, variants, visibility and units of the catalogue model.
 #include "CatalogueTestSupport.h"
-#include "meter/catalogue/CatalogueOptions.h"
 #include "platform/RuntimeLocale.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +13,6 @@ struct ModelFolder : sCatalogueDirs
     ModelFolder()
     {
         SelectRuntimeLocale(LANG_DE);
-        CatalogueOptions() = sCatalogueOptions();
         const QString sel = Line(20, QStringLiteral("A-10"), QStringLiteral("VelUnit"), 1, QStringLiteral("Menue"), QStringLiteral("N"),
                                  QString(), QStringLiteral("{m/s|ft/s}"), QStringLiteral("{m/s|ft/s}"), QStringLiteral("Einheit"), QStringLiteral("Unit"));
         const QString vk = Line(0, QStringLiteral("L-1"), QStringLiteral("VK0"), 2, QStringLiteral("Float"), QStringLiteral("A"),
@@ -102,6 +100,7 @@ TEST(CatalogueModel, EnumerationsAndTexts)
 TEST(CatalogueModel, VisibilityAndWriting)
 {
     ModelFolder f;
+    CTestAppCore app;
     CFakeMeter newer(f.catalogue.versions[0]);
     CFakeMeter older(f.catalogue.versions[1]);
     const Cusewert* debug = f.catalogue.FindByMacro(nullptr, QStringLiteral("Debug"));
@@ -109,7 +108,7 @@ TEST(CatalogueModel, VisibilityAndWriting)
     EXPECT_FALSE(Cusewert::IsVisible(nullptr, nullptr));
     EXPECT_FALSE(Cusewert::IsVisible(debug, &newer));
     EXPECT_FALSE(Cusewert::MatchesFilter(debug, &newer, QString()));
-    CatalogueOptions().advancedMode = true;
+    app.Settings().advancedMode = true;
     EXPECT_TRUE(Cusewert::IsVisible(debug, &newer));
     EXPECT_FALSE(Cusewert::IsVisible(debug, &older)); // no variant
     newer.inactiveMenus << QStringLiteral("L");
@@ -117,7 +116,7 @@ TEST(CatalogueModel, VisibilityAndWriting)
     newer.inactiveMenus.clear();
     EXPECT_TRUE(Cusewert::MatchesFilter(vk, &newer, QStringLiteral("geschw")));
     EXPECT_FALSE(Cusewert::MatchesFilter(vk, &newer, QStringLiteral("vk")));
-    CatalogueOptions().useMacroForFiltering = true;
+    app.Settings().useMacroForFiltering = true;
     EXPECT_TRUE(Cusewert::MatchesFilter(vk, &newer, QStringLiteral("vk")));
 
     EXPECT_TRUE(Cusewert::IsReportable(nullptr, nullptr, false));
@@ -125,11 +124,10 @@ TEST(CatalogueModel, VisibilityAndWriting)
     EXPECT_FALSE(Cusewert::IsReportable(vk, &newer, true));
     EXPECT_TRUE(Cusewert::IsReportable(debug, &newer, true));
     for (int level = 0; level < 4; ++level) {
-        CatalogueOptions().userLevel = level;
+        app.SetUserLevel(level);
         EXPECT_FALSE(Cusewert::IsWritable(vk, &newer));
         EXPECT_EQ(Cusewert::IsWritable(debug, &newer), level >= 2);
     }
-    CatalogueOptions() = sCatalogueOptions();
 }
 
 TEST(CatalogueModel, UnitSelectorAndRegistrations)

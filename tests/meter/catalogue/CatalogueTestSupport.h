@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the catalogue tests: temporary program and settings folders, scrambled files,
 // a message-box recorder, a meter and a register set without Modbus.
+#include "app/core/AppCore.h"
 #include "meter/catalogue/CatalogueInterfaces.h"
 #include "meter/catalogue/MatrixCatalogue.h"
 #include "platform/MessageBox.h"
@@ -46,6 +47,13 @@ struct sCatalogueDirs
     QTemporaryDir program;
     QTemporaryDir settings;
     QString Program(const QString& name) const { return program.path() + QLatin1Char('/') + name; }
+};
+
+// An application object whose options and user level a test sets.
+class CTestAppCore : public CAppCore
+{
+public:
+    void SetUserLevel(int level) { m_userLevel = level; }
 };
 
 class CFakeMeter : public CCatalogueMeter

@@ -1,6 +1,5 @@
 // Register data, numbers and texts converted by a definition, both ways, for every type.
 #include "CatalogueTestSupport.h"
-#include "meter/catalogue/CatalogueOptions.h"
 #include "platform/Clock.h"
 #include "platform/RuntimeLocale.h"
 
@@ -15,7 +14,6 @@ protected:
     void SetUp() override
     {
         SelectRuntimeLocale(LANG_EN);
-        CatalogueOptions() = sCatalogueOptions();
         version.versionBit = 1;
     }
     void TearDown() override { SelectRuntimeLocale(LANG_DE); }
@@ -65,7 +63,8 @@ TEST_F(Convert, FloatBothWays)
     // For files: the CSV decimal point option.
     const std::uint16_t oneAndHalf[2] = {0x0000, 0x3FC0};
     Cusewert f1 = Def(TYPE_FLOAT, 2, QStringLiteral("%.1f"));
-    CatalogueOptions().csvDecimalPoint = QLatin1Char(',');
+    CTestAppCore app;
+    app.Settings().csvDezimalpunkt = true;
     EXPECT_EQ(f1.FormatRaw(text, oneAndHalf, true), QStringLiteral("1,5"));
     EXPECT_EQ(f1.FormatRaw(text, oneAndHalf, false), QStringLiteral("1.5"));
     EXPECT_EQ(f1.FormatForParFile(text, oneAndHalf, true), QStringLiteral("1,500000"));
