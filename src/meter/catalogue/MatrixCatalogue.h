@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <vector>
 
-class QFile;
 class CCacheReader;
 
 // The text-export request of the command line.

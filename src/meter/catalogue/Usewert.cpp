@@ -13,7 +13,7 @@ namespace {
 const char16_t* const kTypeNames[kTypeCount] = {u"Float", u"Integer", u"Menue", u"Double",
                                                 u"Unixtime", u"Text", u"Long", u"Code"};
 // String ids of the protection texts.
-constexpr unsigned kProtectionTextIds[kProtectionCount] = {4101, 4102, 4103, 4104, 4105};
+constexpr unsigned kProtectionTextIds[kProtectionCount] = {24101, 24102, 24103, 24104, 24105};
 
 int LanguageOrGerman(int language)
 {

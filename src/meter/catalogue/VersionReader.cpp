@@ -15,7 +15,7 @@
 namespace {
 
 constexpr unsigned kTextFileInvalid = 182;  // "File %s ungültig"
-constexpr unsigned kTextReadError = 4111;   // "Fehler beim Lesen"
+constexpr unsigned kTextReadError = 24111;   // "Fehler beim Lesen"
 constexpr int kCodePageVersion = 437;
 constexpr int kVersionColumns = 19;
 constexpr int kOverlayColumns = 5;
