@@ -1,8 +1,8 @@
 // The catalogue text export for translators and the report of macros the windows missed.
-#include "meter/catalogue/CatalogueCodec.h"
 #include "meter/catalogue/MatrixCatalogue.h"
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
+#include "util/CodePage.h"
 
 #include <QSaveFile>
 #include <algorithm>
@@ -86,7 +86,7 @@ bool CMatrixCatalogue::ExportTexts(const sExportRequest& request) const
         text += def->macro + QLatin1Char(';') + unit + QLatin1Char(';') + enumeration + QLatin1Char(';') + valueText
                 + QLatin1Char(';') + description + QStringLiteral("\r\n");
     }
-    const QByteArray bytes = EncodeCodePage(text, codePage);
+    const QByteArray bytes = WideToCodePage(text, codePage, '?');
     if (bytes.size() < 1) {
         ShowMessageBox(MB_ICONWARNING, u"error converting to code page %d", codePage);
         return false;
