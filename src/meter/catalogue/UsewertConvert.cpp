@@ -10,11 +10,10 @@
 #include "util/Scan.h"
 #include "util/TimeUtils.h"
 
-#include <cerrno>
+#include <algorithm>
+#include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <limits>
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -329,8 +330,7 @@ void CMatrixCatalogue::LoadOverlay(CUSMWerte* version, int language)
 
     const QString path = QFileInfo(version->filePath).path() + QLatin1Char('/') + QFileInfo(version->filePath).completeBaseName()
                          + QLatin1String(kOverlaySuffixes[o]) + QStringLiteral(".tvq");
-    if (!QFileInfo::exists(path))
-        return;
+    // A missing overlay leaves the defaults.
     QByteArray bytes;
     if (ReadScrambled(path, &bytes))
         ParseOverlayText(version, language, path, bytes);
