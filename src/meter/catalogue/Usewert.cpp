@@ -183,7 +183,7 @@ QString Cusewert::GetMenuName(const CCatalogueMeter* meter) const
     if (!version || index < 0)
         return QStringLiteral("???");
     const QStringList& headers = version->headers[UiLanguage()];
-    if (index >= headers.size() || headers[index].isNull())
+    if (index >= headers.size() || headers[index].isEmpty())
         return QStringLiteral("???");
     return Sprintf(u"%s: %s", coordLetters, headers[index]);
 }
