@@ -20,6 +20,9 @@ class Cusewert
 {
 public:
     Cusewert();
+    // A definition is an identity in its ring: copies would point into another ring.
+    Cusewert(const Cusewert&) = delete;
+    Cusewert& operator=(const Cusewert&) = delete;
 
     // --- fields, in the order the cache stores them ---
     QString macro;
