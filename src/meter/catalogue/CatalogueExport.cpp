@@ -6,6 +6,7 @@
 
 #include <QSaveFile>
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -100,7 +101,10 @@ bool CMatrixCatalogue::ExportTexts(const sExportRequest& request) const
         ShowMessageBox(MB_ICONWARNING, u"Error writing %s: %s", request.file, file.errorString());
         return false;
     }
-    ShowMessageBox(MB_ICONWARNING, u"%s\nwritten.\nlang=%s\ncode page=%d", request.file, request.lang, codePage);
+    // The export runs from scripts: success is told on standard output, not in a box that
+    // would wait for a click.
+    std::fputs(qPrintable(Sprintf(u"%s\nwritten.\nlang=%s\ncode page=%d\n", request.file, request.lang, codePage)),
+               stdout);
     return true;
 }
 
