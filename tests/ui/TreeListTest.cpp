@@ -1,3 +1,5 @@
+#include "meter/catalogue/UsmWerte.h"
+#include "meter/catalogue/Usewert.h"
 #include "ui/grid/ListCtrlDragOrder.h"
 #include "ui/grid/TreeValues.h"
 
@@ -137,4 +139,34 @@ TEST(ListCtrlDragOrder, DeleteAndSelectAll)
     f.list.clear();
     QTest::keyClick(&f.list, Qt::Key_A, Qt::ControlModifier);
     EXPECT_TRUE(f.list.selectedItems().isEmpty());
+}
+
+TEST(TreeValues, FillsFromACatalogueVersion)
+{
+    struct Def { const char* macro; const char* letters; const char* text; int type; };
+    const Def defs[] = {{"VOS1", "A", "Schallgeschwindigkeit 1", TYPE_FLOAT},
+                        {"TAG", "B", "Messstellenname", TYPE_TEXT},
+                        {"QV", "C", "Volumendurchfluss", TYPE_FLOAT}};
+    std::vector<std::unique_ptr<Cusewert>> owned;
+    CUSMWerte version(2, "USM_2");
+    for (const Def& d : defs) {
+        auto def = std::make_unique<Cusewert>();
+        def->macro = d.macro;
+        def->coordLetters = d.letters;
+        def->type = d.type;
+        for (QString& t : def->texts)
+            t = d.text;
+        version.push_back(def.get());
+        owned.push_back(std::move(def));
+    }
+    CTreeValues tree;
+    tree.Fill(&version, QString(), false);
+    ASSERT_EQ(tree.topLevelItemCount(), 3);
+    EXPECT_EQ(tree.topLevelItem(2)->child(0)->text(0), "Volumendurchfluss");
+    tree.Fill(&version, QString(), true);
+    EXPECT_EQ(tree.topLevelItemCount(), 2);
+    tree.Fill(&version, "durch", false);
+    ASSERT_EQ(tree.topLevelItemCount(), 1);
+    tree.setCurrentItem(tree.topLevelItem(0)->child(0));
+    EXPECT_EQ(tree.GetSelectedDefinition(), owned[2].get());
 }

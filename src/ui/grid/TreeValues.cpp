@@ -1,5 +1,7 @@
 #include "ui/grid/TreeValues.h"
 
+#include "ui/grid/CatalogueTreeSource.h"
+
 #include "ui/style/Palette.h"
 #include "ui/style/UiStyle.h"
 
@@ -32,6 +34,11 @@ const void* CTreeValues::GetSelectedDefinition() const
 {
     const QTreeWidgetItem* item = currentItem();
     return item ? reinterpret_cast<const void*>(item->data(0, kDefinitionRole).value<quintptr>()) : nullptr;
+}
+
+void CTreeValues::Fill(const CUSMWerte* version, const QString& filter, bool numericOnly)
+{
+    Fill(CCatalogueTreeSource(version), filter, numericOnly);
 }
 
 void CTreeValues::Fill(const CValueTreeSource& version, const QString& filter, bool numericOnly)

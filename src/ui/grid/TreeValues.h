@@ -1,10 +1,12 @@
 #pragma once
 // The tree of a catalogue version's value definitions, grouped by menu with a text
-// filter. It reads the definitions through a small source interface, so that it needs
-// nothing of the catalogue but the entries' texts.
+// filter. It reads the definitions through a small source interface (the catalogue's is
+// CCatalogueTreeSource); item data is the definition.
 #include "ui/controls/SparkTree.h"
 
 #include <QString>
+
+class CUSMWerte;
 
 // One value definition as the tree shows it.
 struct sValueTreeEntry
@@ -36,6 +38,8 @@ public:
 
     // Refills the tree; the selected definition stays selected when it is still offered.
     void Fill(const CValueTreeSource& version, const QString& filter, bool numericOnly);
+    // The same for an installed catalogue version.
+    void Fill(const CUSMWerte* version, const QString& filter, bool numericOnly);
     const void* GetSelectedDefinition() const;
     QString GetFilter() const { return m_filter; }
 
