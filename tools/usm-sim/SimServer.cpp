@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <cstdint>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -72,14 +73,19 @@ int CSimServer::ListenTcp(int port)
 void CSimServer::CloseTcp()
 {
     m_server.close();
-    DropClients();
+    for (QTcpSocket* socket : findChildren<QTcpSocket*>()) {
+        socket->abort();
+        socket->deleteLater();
+    }
 }
 
 void CSimServer::DropClients()
 {
+    // An orderly close, as a meter does when it ends a connection: FIN first, and what the
+    // client still sends is read and dropped, so the kernel has no cause to reset.
     for (QTcpSocket* socket : findChildren<QTcpSocket*>()) {
-        socket->abort();
-        socket->deleteLater();
+        socket->setProperty("dropped", true);
+        shutdown(static_cast<int>(socket->socketDescriptor()), SHUT_WR);
     }
 }
 
@@ -103,6 +109,10 @@ QByteArray CSimServer::ApplyReplyFaults(QByteArray reply) const
 
 void CSimServer::OnTcpData(QTcpSocket* socket)
 {
+    if (socket->property("dropped").toBool()) {
+        socket->readAll();
+        return;
+    }
     while (socket->bytesAvailable() >= 7) {
         const QByteArray header = socket->peek(6);
         const int length = (static_cast<std::uint8_t>(header[4]) << 8) | static_cast<std::uint8_t>(header[5]);

@@ -21,8 +21,8 @@ public:
 
     // Listens on port (0: any free port); returns the port or -1.
     int ListenTcp(int port);
-    void CloseTcp();     // no listening, every connection closed
-    void DropClients();  // every connection closed, listening goes on
+    void CloseTcp();     // no listening, every connection reset
+    void DropClients();  // every connection closed in order, listening goes on
     int Port() const { return m_port; }
     bool OpenRtu(const QString& device, int baud);
 

@@ -199,6 +199,12 @@ bool CMbSerialLink::Receive(std::uint8_t* buffer, int size, int* length, int fun
         }
         got += more;
     }
+    if (got == 0 && echo && m_lastLength > 2 && m_lastFrame[1] == MB_FC_WRITE_SINGLE) {
+        // The answer to a write-single repeats the request byte for byte: what looked like
+        // an echo was the reply itself.
+        std::memcpy(buffer, m_lastFrame, static_cast<size_t>(m_lastLength));
+        got = m_lastLength;
+    }
     if (got == 0) {
         m_master.Log(Sprintf(u"Read Func%2.2d  %s: Timeout, converter echo=%s", function, m_portName,
                              echo ? "true" : "false"));
