@@ -1,8 +1,8 @@
-#include "MasterTestSupport.h"
+#include "ModbusTestSupport.h"
 #include "app/core/LangStrings.h"
 #include "meter/modbus/MbId.h"
 #include "platform/MessageBox.h"
-#include "../../peers/PeerProcess.h"
+#include "PeerProcess.h"
 
 #include <gtest/gtest.h>
 

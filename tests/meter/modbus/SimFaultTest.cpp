@@ -1,7 +1,7 @@
 // The master against the simulator: every exchange, then the faults one by one.
-#include "MasterTestSupport.h"
+#include "ModbusTestSupport.h"
 #include "meter/modbus/MbId.h"
-#include "../../peers/PeerProcess.h"
+#include "PeerProcess.h"
 
 #include <gtest/gtest.h>
 #include <cstring>

@@ -1,5 +1,5 @@
 #pragma once
-// What the master tests share: a receiver of WM_APP_MODBUS_DONE, waiting with the event
+// What the Modbus tests share: a receiver of WM_APP_MODBUS_DONE, waiting with the event
 // loop running, and the communication log as a list of texts.
 #include "app/core/CommLog.h"
 #include "meter/modbus/ModbusMaster.h"
