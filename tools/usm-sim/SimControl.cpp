@@ -69,6 +69,8 @@ QString CSimControl::Execute(const QString& line)
         m_slave.Set(f[1].toInt(), f[2].toInt(), static_cast<std::uint16_t>(f[3].toInt()));
     else if (cmd == QLatin1String("get") && f.size() == 3)
         return QStringLiteral("value %1").arg(m_slave.Get(f[1].toInt(), f[2].toInt()));
+    else if (cmd == QLatin1String("count"))
+        return QStringLiteral("count %1").arg(m_slave.requests);
     else if (cmd == QLatin1String("quit"))
         QCoreApplication::quit();
     else

@@ -70,6 +70,7 @@ QByteArray CSimSlave::Process(int unit, const QByteArray& pdu)
     if (n < 1)
         return Exception(0, 1);
     const int function = p[0];
+    ++requests;
     if (faults.exception != 0)
         return Exception(function, faults.exception);
     sUnit& u = m_units[unit];

@@ -37,6 +37,7 @@ public:
     void Set(int unit, int address, std::uint16_t value);
 
     sSimFaults faults;
+    long long requests = 0; // requests answered since the start
 
 private:
     struct sUnit

@@ -190,14 +190,14 @@ bool CMbTcpLink::Receive(std::uint8_t* buffer, int size, int* length)
         m_master.Log(QStringLiteral("receive-msg-hdr: ") + ByteList(header, MB_MBAP_SIZE) + QLatin1Char('\n'));
     // The transaction id carries our trace flag; anything else is a reply to another
     // request, and the stream is out of step.
-    if (header[0] != 0 || header[1] != m_sentTrace || header[2] != 0 || header[3] != 0) {
+    const int expected = MbParseMbapHeader(header, m_sentTrace, size);
+    if (expected == -1) {
         Fail(Sprintf(u"Receive Header: transaction %d protocol %d unexpected",
                      MbGetWord(header), MbGetWord(header + 2)));
         return false;
     }
-    const int expected = MbGetWord(header + 4);
-    if (expected > size) {
-        Fail(Sprintf(u"Receive Buffer Overflow len=%d", expected));
+    if (expected == -2) {
+        Fail(Sprintf(u"Receive Buffer Overflow len=%d", MbGetWord(header + 4)));
         return false;
     }
     switch (ReceiveAll(buffer, expected, &got, &error)) {

@@ -78,3 +78,11 @@ void MbBuildMbapHeader(std::uint8_t* header, std::uint8_t trace, int frameLength
     header[3] = 0;
     MbPutWord(header + 4, frameLength);
 }
+
+int MbParseMbapHeader(const std::uint8_t* header, std::uint8_t trace, int bufferSize)
+{
+    if (header[0] != 0 || header[1] != trace || header[2] != 0 || header[3] != 0)
+        return -1;
+    const int length = MbGetWord(header + 4);
+    return length > bufferSize ? -2 : length;
+}

@@ -21,6 +21,11 @@ int MbBuildReadFileRecord(std::uint8_t* frame, std::uint8_t unit, int file, int 
 // The six MBAP bytes: 0, trace, 0, 0, then the length of unit plus PDU.
 void MbBuildMbapHeader(std::uint8_t* header, std::uint8_t trace, int frameLength);
 
+// Checks a received MBAP header against the request's trace flag (the transaction id)
+// and the receive buffer. Returns the length of unit plus PDU that follows, -1 when the
+// header belongs to another transaction or protocol, -2 when it would overflow the buffer.
+int MbParseMbapHeader(const std::uint8_t* header, std::uint8_t trace, int bufferSize);
+
 inline std::uint16_t MbGetWord(const std::uint8_t* p)
 {
     return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
