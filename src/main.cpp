@@ -1,7 +1,19 @@
+#include "app/QuorvalentApp.h"
+#include "ui/frame/MessageBoxWindow.h"
+
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
+    // The command line as given: the toolkit removes the options it knows from argv.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+
     QApplication application(argc, argv);
-    return 0;
+    InstallMessageBoxWindow();
+    theApp.SetArguments(arguments);
+    if (theApp.InitInstance())
+        QApplication::exec();
+    return theApp.ExitInstance();
 }

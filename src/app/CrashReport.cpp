@@ -1,0 +1,5 @@
+#include "app/CrashReport.h"
+
+void InstallCrashHandler(const QString&)
+{
+}

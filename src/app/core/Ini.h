@@ -1,0 +1,49 @@
+#pragma once
+// The program's settings store: texts, integers and byte blocks by section and key, kept
+// per user in the native settings format below organisation "Xov" and the executable's
+// base name. Sections are groups; reads never fail, write failures are not reported.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+class QSettings;
+
+class CIni
+{
+public:
+    // applicationName: the executable's base name (normally "quorvalent").
+    explicit CIni(const QString& applicationName);
+    virtual ~CIni();
+    CIni(const CIni&) = delete;
+    CIni& operator=(const CIni&) = delete;
+
+    // The store always keeps its values in the user's settings; kept for callers.
+    void SetUseRegistry(bool use) { m_useRegistry = use; }
+
+    QString GetString(const QString& section, const QString& key, const QString& def) const;
+    // The default also when the value is no integer.
+    int GetInt(const QString& section, const QString& key, int def) const;
+    // The bytes, or nothing when absent.
+    std::optional<QByteArray> GetBinary(const QString& section, const QString& key) const;
+
+    bool WriteString(const QString& section, const QString& key, const QString& text);
+    bool WriteInt(const QString& section, const QString& key, int value);
+    bool WriteBinary(const QString& section, const QString& key, const QByteArray& data);
+
+    // Appends the names of the section's keys (an empty section: the default section).
+    void GetKeyNames(QStringList& names, const QString& section = {}) const;
+    void DeleteSectionKeys(const QString& section = {});
+
+    // Writes buffered changes to the file now (for values that are stored at once).
+    void Flush();
+    QString FileName() const;
+
+private:
+    QString Section(const QString& section) const;
+
+    std::unique_ptr<QSettings> m_settings;
+    QString m_defaultSection;
+    bool m_useRegistry = false;
+};

@@ -1,0 +1,10 @@
+#include "tables/LogPlayer.h"
+
+void CloseLogPlayer()
+{
+}
+
+CDlgLogPlayer* FindLogPlayerForUsm(const CUSM*)
+{
+    return nullptr;
+}
