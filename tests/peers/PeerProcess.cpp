@@ -1,26 +1,10 @@
 #include "PeerProcess.h"
 
-#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTcpServer>
-
-namespace {
-
-void Finish(QProcess& process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.closeWriteChannel();
-    process.terminate();
-    if (!process.waitForFinished(3000)) {
-        process.kill();
-        process.waitForFinished(3000);
-    }
-}
-
-} // namespace
 
 int FreeTcpPort()
 {
@@ -41,31 +25,15 @@ bool HavePythonModule(const QString& module)
     return RunProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import ") + module}).exitCode == 0;
 }
 
-CSimPeer::~CSimPeer()
-{
-    if (m_process)
-        Finish(*m_process);
-}
-
-QString CSimPeer::ReadLine(int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!m_process->canReadLine()) {
-        if (deadline.hasExpired() || !m_process->waitForReadyRead(static_cast<int>(deadline.remainingTime())))
-            return {};
-    }
-    return QString::fromUtf8(m_process->readLine()).trimmed();
-}
+CSimPeer::~CSimPeer() = default;
 
 bool CSimPeer::Start(const QStringList& arguments)
 {
-    m_process = std::make_unique<QProcess>();
-    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process->start(QStringLiteral(USM_SIM_PATH), QStringList{QStringLiteral("--map"), QStringLiteral(USM_SIM_MAP)} + arguments);
-    if (!m_process->waitForStarted(5000))
+    if (!m_process.Start(QStringLiteral(USM_SIM_PATH),
+                         QStringList{QStringLiteral("--map"), QStringLiteral(USM_SIM_MAP)} + arguments, false))
         return false;
     while (true) {
-        const QString line = ReadLine(5000);
+        const QString line = m_process.ReadLine(5000);
         if (line.isEmpty())
             return false;
         if (line.startsWith(QLatin1String("tcp ")))
@@ -77,34 +45,22 @@ bool CSimPeer::Start(const QStringList& arguments)
 
 QString CSimPeer::Command(const QString& line)
 {
-    m_process->write((line + QLatin1Char('\n')).toUtf8());
-    m_process->waitForBytesWritten(2000);
-    return ReadLine(5000);
+    if (!m_process.Write((line + QLatin1Char('\n')).toUtf8()))
+        return {};
+    return m_process.ReadLine(5000);
 }
 
-CPtyPair::~CPtyPair()
-{
-    if (m_process)
-        Finish(*m_process);
-}
+CPtyPair::~CPtyPair() = default;
 
 bool CPtyPair::Start()
 {
-    m_process = std::make_unique<QProcess>();
-    m_process->setProcessChannelMode(QProcess::MergedChannels);
-    m_process->start(QStringLiteral("socat"), {QStringLiteral("-d"), QStringLiteral("-d"),
-                                               QStringLiteral("pty,raw,echo=0"), QStringLiteral("pty,raw,echo=0")});
-    if (!m_process->waitForStarted(5000))
+    if (!m_process.Start(QStringLiteral("socat"), {QStringLiteral("-d"), QStringLiteral("-d"),
+                                                   QStringLiteral("pty,raw,echo=0"), QStringLiteral("pty,raw,echo=0")}))
+        return false;
+    if (!m_process.WaitForText(QStringLiteral("starting data transfer loop"), 5000))
         return false;
     static const QRegularExpression pty(QStringLiteral("PTY is (\\S+)"));
-    QString output;
-    QDeadlineTimer deadline(5000);
-    while (!output.contains(QLatin1String("starting data transfer loop"))) {
-        if (deadline.hasExpired() || !m_process->waitForReadyRead(static_cast<int>(deadline.remainingTime())))
-            return false;
-        output += QString::fromUtf8(m_process->readAll());
-    }
-    auto it = pty.globalMatch(output);
+    auto it = pty.globalMatch(m_process.Output());
     QStringList names;
     while (it.hasNext())
         names << it.next().captured(1);
@@ -117,44 +73,23 @@ bool CPtyPair::Start()
 
 sRunResult RunProgram(const QString& program, const QStringList& arguments, int timeoutMs)
 {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
+    CChildProcess process;
     sRunResult result;
-    if (!process.waitForStarted(5000))
+    if (!process.Start(program, arguments))
         return result;
-    if (!process.waitForFinished(timeoutMs)) {
-        Finish(process);
-        result.output = QString::fromUtf8(process.readAll()) + QStringLiteral("\n(time limit)");
-        return result;
-    }
-    result.output = QString::fromUtf8(process.readAll());
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.exitCode = process.WaitForExit(timeoutMs);
+    result.output = process.Output();
     return result;
 }
 
-CPeerProcess::~CPeerProcess()
-{
-    if (m_process)
-        Finish(*m_process);
-}
+CPeerProcess::~CPeerProcess() = default;
 
 bool CPeerProcess::Start(const QString& program, const QStringList& arguments)
 {
-    m_process = std::make_unique<QProcess>();
-    m_process->setProcessChannelMode(QProcess::MergedChannels);
-    m_process->start(program, arguments);
-    return m_process->waitForStarted(5000);
+    return m_process.Start(program, arguments);
 }
 
 bool CPeerProcess::WaitForOutput(const QString& text, int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!m_output.contains(text)) {
-        if (deadline.hasExpired() || m_process->state() == QProcess::NotRunning)
-            return false;
-        m_process->waitForReadyRead(static_cast<int>(std::min<qint64>(200, deadline.remainingTime())));
-        m_output += QString::fromUtf8(m_process->readAll());
-    }
-    return true;
+    return m_process.WaitForText(text, timeoutMs);
 }

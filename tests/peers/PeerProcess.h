@@ -1,10 +1,10 @@
 #pragma once
 // Peers for Modbus tests: the simulator, socat pseudo-terminal pairs and outside programs,
 // each started on free resources and stopped by its destructor, with time limits.
-#include <QProcess>
+#include "ChildProcess.h"
+
 #include <QString>
 #include <QStringList>
-#include <memory>
 
 // A TCP port that was free a moment ago (bound to port 0 and let go).
 int FreeTcpPort();
@@ -26,8 +26,7 @@ public:
     QString Command(const QString& line);
 
 private:
-    QString ReadLine(int timeoutMs);
-    std::unique_ptr<QProcess> m_process;
+    CChildProcess m_process;
     int m_port = 0;
 };
 
@@ -41,7 +40,7 @@ public:
     QString Second() const { return m_second; }
 
 private:
-    std::unique_ptr<QProcess> m_process;
+    CChildProcess m_process;
     QString m_first, m_second;
 };
 
@@ -61,9 +60,8 @@ public:
     bool Start(const QString& program, const QStringList& arguments);
     // Waits until the peer's output holds the text.
     bool WaitForOutput(const QString& text, int timeoutMs = 10000);
-    QString Output() const { return m_output; }
+    QString Output() const { return m_process.Output(); }
 
 private:
-    std::unique_ptr<QProcess> m_process;
-    QString m_output;
+    CChildProcess m_process;
 };
