@@ -143,6 +143,36 @@ TEST_F(SimTcpTest, OneShotRequestsOfEveryType)
     EXPECT_TRUE(LogHas(QStringLiteral("Gateway: Zielgerät antwortet nicht")));
 }
 
+TEST_F(SimTcpTest, TracedRequestWritesItsFramesToTheLog)
+{
+    CRecord r;
+    m_master.QueueReadRegister(16, r.get(), 0, 0, 0, 1);
+    ASSERT_TRUE(r.Wait());
+    EXPECT_EQ(r->result, 0);
+    // The trace flag travels as the transaction id, and the meter sends it back.
+    EXPECT_TRUE(LogHas(QStringLiteral("send: 0 1 0 0 0 6 1 3 0 16 0 1 ")));
+    EXPECT_TRUE(LogHas(QStringLiteral("receive-msg-hdr: 0 1 0 0 0 5 ")));
+    EXPECT_TRUE(LogHas(QStringLiteral("receive-msg-data: 1 3 2 3 233 ")));
+}
+
+TEST_F(SimTcpTest, OneFailedBlockSetsCommErrorAtPassEndAndACleanPassClearsIt)
+{
+    CMbId set;
+    set.Register(&m_master, 1000, 4);
+    ASSERT_TRUE(WaitForLog(QStringLiteral("Modbus ok")));
+    ASSERT_TRUE(WaitUntil([&] { return !m_master.IsCommError(); }));
+    ClearCommLogAndQueue();
+    set.Register(&m_master, 5000, 2); // a hole: every read of it fails
+    ASSERT_TRUE(WaitUntil([&] { return m_master.IsCommError(); }));
+    EXPECT_TRUE(LogHas(QStringLiteral("Modbusfehler: ungültige Adresse")));
+    std::uint16_t value[4];
+    EXPECT_FALSE(set.Read(&m_master, 1000, 4, value));
+    set.Unregister(&m_master, 5000);
+    ASSERT_TRUE(WaitForLog(QStringLiteral("Modbus ok")));
+    EXPECT_FALSE(m_master.IsCommError());
+    EXPECT_TRUE(set.Read(&m_master, 1000, 4, value));
+}
+
 struct sExceptionCase
 {
     int code;
