@@ -173,6 +173,20 @@ TEST_F(SimTcpTest, OneFailedBlockSetsCommErrorAtPassEndAndACleanPassClearsIt)
     EXPECT_TRUE(set.Read(&m_master, 1000, 4, value));
 }
 
+TEST_F(SimTcpTest, ChangedUnitAddressAppliesToTheNextBlock)
+{
+    ASSERT_EQ(m_sim.Command("set 1 1400 11"), "ok");
+    ASSERT_EQ(m_sim.Command("set 2 1400 22"), "ok");
+    CMbId set;
+    set.Register(&m_master, 1400, 1);
+    std::uint16_t value = 0;
+    ASSERT_TRUE(WaitUntil([&] { return set.Read(&m_master, 1400, 1, &value) && value == 11; }));
+    sMbSettings s = m_master.Settings();
+    s.unit = 2;
+    m_master.SetSettings(s);
+    EXPECT_TRUE(WaitUntil([&] { return set.Read(&m_master, 1400, 1, &value) && value == 22; }));
+}
+
 struct sExceptionCase
 {
     int code;
@@ -355,6 +369,24 @@ TEST_F(SimRtuTest, ReadsWritesAndCyclicBlocks)
     set.Register(&m_master, 1100, 54);
     ASSERT_TRUE(WaitUntil([&] { return set.IsUpdated(); }));
     ASSERT_TRUE(WaitForLog(QStringLiteral("Modbus ok")));
+}
+
+TEST_F(SimRtuTest, DeviceChangeReopensThePortAndNewSettingsApplyToTheOpenPort)
+{
+    ClearCommLogAndQueue();
+    m_master.OnDeviceChange();
+    ASSERT_TRUE(WaitForLog(QStringLiteral("%1 gechlossen").arg(m_ptys.Second())));
+    ASSERT_TRUE(WaitForLog(QStringLiteral("%1 geöffnet").arg(m_ptys.Second())));
+    EXPECT_EQ(ReadOne(16), 0);
+
+    ClearCommLogAndQueue();
+    sMbSettings s = m_master.Settings();
+    s.charTimeout = 20; // out of range: back to 50
+    m_master.SetSettings(s);
+    ASSERT_TRUE(m_master.CheckSerialSettings()); // same port: applied to the open port
+    EXPECT_EQ(m_master.Settings().charTimeout, 50);
+    EXPECT_EQ(ReadOne(16), 0);
+    EXPECT_FALSE(LogHas(QStringLiteral("%1 gechlossen").arg(m_ptys.Second())));
 }
 
 TEST_F(SimRtuTest, ConverterEchoIsSkipped)
