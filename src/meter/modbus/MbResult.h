@@ -14,7 +14,6 @@ class CMbEvent
 {
 public:
     void Set();
-    void Reset();
     // Waits up to timeoutMs for the event; true when it was set.
     bool Wait(int timeoutMs);
 

@@ -127,6 +127,17 @@ TEST_F(SimTcpTest, OneShotRequestsOfEveryType)
     for (int i = 0; i < 124; ++i)
         ASSERT_EQ(file->data[i], (1 << 12) ^ (100 + i)) << i;
 
+    // A run of records, one request each, completed in order.
+    CRecord r0, r1, r2;
+    sMbResult* const records[] = {r0.get(), r1.get(), r2.get()};
+    const std::size_t before = m_done.done.size();
+    m_master.QueueReadFileRecords(2, 40, 3, 5, records, m_done.Handle(), 7);
+    ASSERT_TRUE(m_done.WaitFor(before + 3));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(m_done.done[before + i].wParam, 0u);
+        EXPECT_EQ(records[i]->data[4], (2 << 12) ^ (40 + i + 4)) << i;
+    }
+
     // Read-only register and unknown file: the meter's exception 2.
     CRecord ro;
     ro->data[1] = 5;
