@@ -13,7 +13,7 @@ namespace {
 TEST(FileNameOfName, NamesNeverLeaveTheirFolder)
 {
     const std::vector<std::pair<QString, QString>> cases = {
-        {" a/b ", "a_b"},   {"Nord", "Nord"},     {"..", "_."},     {"../../x", "_._.._x"},
+        {" a/b ", "a_b"},   {"Nord", "Nord"},     {"..", "__"},     {"../../x", "_._.._x"},
         {"a\\b:c", "a_b_c"}, {"tab\there", "tab_here"}, {"Süd", "Süd"}, {".hidden", "_hidden"}};
     for (const auto& [name, file] : cases)
         EXPECT_EQ(file, FileNameOfName(name)) << name.toStdString();

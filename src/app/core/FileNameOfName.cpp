@@ -1,14 +1,10 @@
 #include "app/core/FileNameOfName.h"
+#include "util/PathUtils.h"
 
 QString FileNameOfName(const QString& name)
 {
-    QString file = name.trimmed();
-    for (QChar& c : file) {
-        if (c == u'/' || c == u'\\' || c == u':' || c == u'*' || c == u'?' || c == u'"' || c == u'<' || c == u'>'
-            || c == u'|' || c.unicode() < 0x20)
-            c = u'_';
-    }
-    // "." and ".." and hidden names would leave or hide in the folder.
+    QString file = MakeValidFileName(name.trimmed());
+    // Hidden names would hide in the folder.
     if (file.startsWith(u'.'))
         file[0] = u'_';
     return file;

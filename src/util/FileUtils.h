@@ -1,0 +1,45 @@
+#pragma once
+// Files and folders: existence and times, folder creation, listing and searching, names
+// for temporary files, the trash, the writability check before overwriting, and opening
+// a document with its associated program.
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <cstdint>
+
+// True when at least one file or folder matches the path; the file part may hold the
+// wildcards * and ?.
+bool FileExists(const QString& path);
+bool FolderExists(const QString& path);
+// Seconds since 1970 of the last change; 0 when the status cannot be read.
+std::int64_t GetFileModTime(const QString& path);
+
+// Creates the folder part of the path with all missing parents; true when it exists
+// afterwards. A path without a folder part gives false.
+bool CreateFolderForFile(const QString& path);
+// Appends the names of the folder's direct subfolders, sorted by name.
+void ListSubfolders(const QString& folder, QStringList& names);
+// The names in a folder (files and folders) that match a pattern of * and ?, sorted.
+QStringList ListMatches(const QString& folder, const QString& pattern);
+
+// A new, empty file in the temporary folder whose name ends with "." + extension, made
+// readable by its owner only; the caller writes it. Empty when none could be made.
+QString MakeTempFileName(const QString& extension);
+// Moves every path to the trash; true when all of them went.
+bool DeleteToRecycleBin(const QStringList& paths);
+
+// Searches files matching pattern below folder: the subfolders first (depth levels deep),
+// then the folder itself. Every match adds 1 to totalCount; the folder whose own matches
+// exceed bestCount becomes bestFolder. Returns the last match in the folder itself, else
+// the last hit of its subfolders, else an empty text. Callers accept it only when
+// totalCount is exactly 1.
+QString FindFileRecursive(int& totalCount, int& bestCount, QString& bestFolder, const QString& folder,
+                          int depth, const QString& pattern);
+
+// Makes sure the file can be written before the caller overwrites it, without changing
+// it: while it cannot be opened for writing the user is asked to close it (Retry/Cancel).
+// False when the user gave up.
+bool CheckFileNotOpen(const QString& path);
+
+// Opens a file, or a text with "://" as a URL, with its associated program.
+bool OpenWithDefaultApp(const QString& pathOrUrl);

@@ -1,0 +1,23 @@
+#pragma once
+// MD5 digests (RFC 1321) of buffers and files as 32 lower-case hexadecimal digits.
+#include <QByteArrayView>
+#include <QString>
+
+class CMd5
+{
+public:
+    CMd5() = default;
+    // An object holding the digest of the bytes.
+    static CMd5 CMd5FromData(const void* data, qsizetype length);
+
+    // Digests the bytes, replaces the object's digest and returns it.
+    QString DigestData(const void* data, qsizetype length);
+    // Digests the whole file, read in chunks; false (digest unchanged) when it cannot be
+    // opened or read.
+    bool DigestFile(const QString& path);
+    // The hex digest; empty until one was computed.
+    QString GetDigest() const { return m_digest; }
+
+private:
+    QString m_digest;
+};

@@ -1,0 +1,48 @@
+#pragma once
+// Text files in every encoding the program uses: byte-order marks, whole-file readers,
+// line readers over an open file, writers, and the search for a line. The functions
+// work on a device opened by the caller and never open or close it (FindLineInFile aside).
+// A line ends at a line feed, which is not part of it.
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+
+// True when the next two bytes are FF FE (the device then stands after them); otherwise
+// the device goes back to its start.
+bool ReadUtf16Bom(QIODevice& file);
+// True when the next three bytes are EF BB BF; otherwise the device goes back to its start.
+bool SkipUtf8Bom(QIODevice& file);
+bool WriteUtf16Bom(QIODevice& file);
+bool WriteUtf8Bom(QIODevice& file);
+
+// Reads from the current position to the end into buffer (always followed by a zero byte);
+// length is the device's size. Returns the number of bytes read.
+qint64 ReadFileToBuffer(QIODevice& file, QByteArray& buffer, qint64& length);
+// The UTF-16LE characters from the current position to the end, up to the first zero
+// character; an odd last byte is ignored. False when the device cannot be read.
+bool ReadUtf16File(QIODevice& file, QString& text);
+// The whole file (device at its start) converted from the code page, up to the first zero
+// byte. An empty file or a short read gives an empty text and false.
+bool ReadTextFileCp(QIODevice& file, QString& text, int codePage);
+
+// One line in a code page; every CR byte is dropped. True when a line feed was met or the
+// end came after at least one byte that is not a CR; false at the end with nothing read,
+// leaving line as it was. A zero byte ends the text of the line.
+bool ReadLineCp(QIODevice& file, int codePage, QString& line);
+bool ReadLineUtf8(QIODevice& file, QString& line);
+// One UTF-16LE line; every CR is dropped. True only when the line ended with a line feed;
+// at the end of the file line holds what was read and the result is false.
+bool ReadLineUtf16(QIODevice& file, QString& line);
+
+// Writers add no line ends. WriteTextCp converts without best-fit substitutes; characters
+// the code page cannot hold become defaultChar ('?' when 0) and set *usedDefault (not for
+// UTF-8). Each returns false when the device refused the bytes.
+bool WriteTextCp(QIODevice& file, int codePage, QStringView text, char defaultChar = 0,
+                 bool* usedDefault = nullptr);
+bool WriteTextUtf8(QIODevice& file, QStringView text);
+bool WriteTextUtf16(QIODevice& file, QStringView text);
+
+// The first line of a file (UTF-16 when it starts with FF FE, else the ANSI code page)
+// that contains text, case-sensitive. False when the file cannot be opened, no line holds
+// the text, or the text is null.
+bool FindLineInFile(const QString& path, const QString& text, QString* line = nullptr);

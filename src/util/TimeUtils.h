@@ -1,0 +1,37 @@
+#pragma once
+// Dates and times: seconds since 1970 (UTC) shown in local time in the ISO form or the
+// form of the runtime locale, parsed back, meter times, durations, OLE dates, and the
+// checks of user-typed strftime formats.
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+
+// Local time as "%Y-%m-%d %H:%M:%S" (iso) or the runtime locale's date and time form;
+// the time alone with timeOnly. A time that has no local form is shown as time 0.
+QString FormatTime(std::int64_t time, bool iso, bool timeOnly);
+// iso: exactly "%d-%d-%d %d:%d:%d" with nothing after it, taken as local time (fields out
+// of range are normalised). Otherwise the runtime locale's form (seconds or the time may
+// be left out); a date before 1900 gives time 0, one from 1900 through 1969 is refused.
+bool ParseDateTime(QStringView text, std::int64_t& time, bool iso);
+// Re-formats a date text between the two forms; a text that does not parse stays as it is.
+QString IsoToLocaleDateText(const QString& text);
+QString LocaleToIsoDateText(const QString& text);
+
+// "hh:mm:ss" with the hours not limited to 24.
+QString FormatHms(unsigned seconds);
+// " %d Days " before "hh:mm:ss" when at least one day.
+QString FormatDuration(std::int64_t seconds);
+
+// A meter's time (its wall clock stored as if it were UTC) as the local time that shows
+// the same wall-clock figures; 0 when a conversion fails.
+std::int64_t GmtToLocalTime(std::int32_t time);
+// The reverse: the local wall-clock figures of a time stored as UTC; 0 on failure.
+std::int64_t LocalToUtcTime(std::int64_t time);
+// An OLE date (days since 30 December 1899, local time) as a time; 0 before 1970.
+std::int64_t VariantTimeToTime(double oleDate);
+
+// True when the format holds a conversion ('%' or "%#" and a letter) whose letter is not
+// one of "aAbBcdHIjmMpSUwWxXyzZ%" nor of extraAllowed.
+bool HasInvalidTimeFormat(QStringView format, QStringView extraAllowed = {});
+// Removes every such conversion.
+void StripInvalidTimeFormat(QString& format);

@@ -1,0 +1,65 @@
+#pragma once
+// Every XML file of the program is read and written through these functions over the
+// libxml2 tree. Element and attribute names are UTF-8 (ASCII); texts are wide and
+// converted at this boundary. Stored forms: integers "%d"/"%u", doubles "%lf" always
+// with '.', read with either separator; element booleans exactly "true"/"false".
+// Trees made by XmlNewElement or returned by XmlLoadFile belong to the caller (free them
+// with xmlFreeNode, or hold them in an XmlNodeOwner); XmlSaveFile takes its element over.
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+#include <libxml/tree.h>
+#include <memory>
+
+class QObject;
+
+struct XmlNodeFree
+{
+    void operator()(xmlNode* node) const { xmlFreeNode(node); }
+};
+using XmlNodeOwner = std::unique_ptr<xmlNode, XmlNodeFree>;
+
+// Reading: each returns false and leaves its output untouched when the value is absent
+// or does not parse.
+xmlNode* XmlFindChild(const xmlNode* element, const char* name);  // first child element of that name
+int XmlCompareName(const xmlNode* element, const char* name);     // like strcmp: -1, 0, 1
+// The text content of the first child of that name, or of the element itself for a null
+// name. An empty child gives true and an empty text.
+bool XmlGetChildText(const xmlNode* element, const char* name, QString& text);
+bool XmlGetChildInt(const xmlNode* element, const char* name, int& value);       // leading blanks allowed, rest ignored
+bool XmlGetChildUInt(const xmlNode* element, const char* name, unsigned& value); // a '-' means not set
+bool XmlGetChildDouble(const xmlNode* element, const char* name, double& value);
+bool XmlGetChildBool(const xmlNode* element, const char* name, bool& value);
+QString XmlGetAttr(const xmlNode* element, const char* name);  // empty when absent
+// True when present; value is whether it equals "true" ignoring case.
+bool XmlGetAttrBool(const xmlNode* element, const char* name, bool& value);
+// True only when the value is exactly one whole number.
+bool XmlGetAttrInt(const xmlNode* element, const char* name, int& value);
+
+// Writing: each returns the new node or attribute, null when the parent or name is null.
+// Characters that XML cannot hold become U+FFFD, so a saved file always reads back.
+xmlNode* XmlNewElement(const char* name);
+xmlNode* XmlAddChild(xmlNode* parent, const char* name);
+xmlNode* XmlAddChildText(xmlNode* parent, const char* name, QStringView text);
+xmlNode* XmlAddChildInt(xmlNode* parent, const char* name, int value);
+xmlNode* XmlAddChildUInt(xmlNode* parent, const char* name, unsigned value);
+xmlNode* XmlAddChildDouble(xmlNode* parent, const char* name, double value);
+xmlNode* XmlAddChildBool(xmlNode* parent, const char* name, bool value);
+// Adds an attribute; an attribute of that name already there takes the new value, since
+// a repeated attribute would make the file unreadable.
+xmlAttr* XmlAddAttr(xmlNode* element, const char* name, QStringView value);
+xmlAttr* XmlAddAttrA(xmlNode* element, const char* name, QByteArrayView utf8Value);
+xmlAttr* XmlAddAttrInt(xmlNode* element, const char* name, int value);
+xmlAttr* XmlSetAttr(xmlNode* element, const char* name, QStringView value);
+
+// The root element of the file as a free-standing copy, or null when the file is missing
+// or not well-formed; with showErrors the user sees the path, the line and the parser's
+// message. Nothing outside the file is ever fetched (no network, no external entities).
+xmlNode* XmlLoadFile(const QString& path, QObject* parent, bool showErrors);
+// Saves the element as the root of a new document (version "1.0", UTF-8, indented),
+// replacing the file atomically; the element is freed in every case. False when the file
+// could not be written (the old file is then left as it was).
+bool XmlSaveFile(const QString& path, xmlNode* element);
+// The UTF-8 serialisation (indented) of the element's first child node with its subtree;
+// empty when the element has no child.
+QByteArray XmlNodeToString(const xmlNode* element);

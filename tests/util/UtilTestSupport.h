@@ -1,0 +1,28 @@
+#pragma once
+// Helpers of the shared-function tests: files with given bytes, and iconv-made files.
+#include <QByteArray>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+inline QString WriteBytes(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
+
+// The UTF-8 text converted by the iconv command into the encoding; empty on failure.
+inline QByteArray IconvBytes(const QString& text, const QString& encoding)
+{
+    QProcess iconv;
+    iconv.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"), encoding});
+    iconv.write(text.toUtf8());
+    iconv.closeWriteChannel();
+    if (!iconv.waitForFinished(5000) || iconv.exitCode() != 0)
+        return {};
+    return iconv.readAllStandardOutput();
+}
