@@ -10,6 +10,7 @@
 #include "app/core/LangStrings.h"
 #include "app/core/StringIds.h"
 #include "config/DlgUsmSettings.h"
+#include "meter/catalogue/MatrixCatalogue.h"
 #include "meter/usm/Usm.h"
 #include "platform/MessageBox.h"
 #include "tables/LogPlayer.h"
@@ -300,11 +301,13 @@ int CQuorvalentApp::ExitInstance()
 
 bool CQuorvalentApp::LoadCatalogue()
 {
-    return true;
+    return GetCatalogue().Load(GetProgramDir(), GetSettingsDir());
 }
 
 void CQuorvalentApp::ExportCatalogueText()
 {
+    GetCatalogue().ExportTexts({m_commandLine.exportFile, m_commandLine.exportVersion, m_commandLine.exportLanguage,
+                                m_commandLine.exportDefaultLanguage});
 }
 
 bool CQuorvalentApp::PollValueStore(CUSM*)

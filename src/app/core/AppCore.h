@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <memory>
 
+class CMatrixCatalogue;
+
 class CAppCore
 {
 public:
@@ -63,6 +65,10 @@ public:
     QString GetRememberedFolder(const QString& key) const;
     void RememberFolder(const QString& key, const QString& folder);
 
+    // The value catalogue of all installed meter firmware versions.
+    CMatrixCatalogue& GetCatalogue() { return *m_catalogue; }
+    const CMatrixCatalogue& GetCatalogue() const { return *m_catalogue; }
+
     // The site and the user.
     QString GetSiteName() const { return m_siteName; }
     bool IsSiteLoaded() const { return m_siteLoaded; }
@@ -79,6 +85,7 @@ protected:
     QString m_userDataDir;
     std::unique_ptr<CIni> m_ini;
     sProgramSettings m_settings;
+    std::unique_ptr<CMatrixCatalogue> m_catalogue;
 
     QString m_siteName;
     QString m_client, m_location, m_country, m_reportImage;
