@@ -1,6 +1,9 @@
 // The simulator's own parts: the catalogue loader and the slave's answers.
+#include "ModbusTestSupport.h"
+#include "PeerProcess.h"
 #include "SimCatalogue.h"
 #include "SimSlave.h"
+#include "meter/modbus/MbId.h"
 
 #include <QDateTime>
 #include <cstring>
@@ -57,6 +60,37 @@ TEST(SimCatalogue, FillsTheMapFromACatalogueSource)
     CSimRegisterMap bad;
     EXPECT_FALSE(LoadSimCatalogue(FIXTURES + "USM_152.txt", bad, &error));
     EXPECT_TRUE(error.contains(QLatin1String("USM_152.txt:2"))) << error.toStdString();
+}
+
+TEST(SimCatalogue, ServesTheProgramsCatalogueToTheMaster)
+{
+    const QString catalogue = QStringLiteral(CATALOGUE_DIR "/USM_150.txt");
+    CSimRegisterMap map;
+    QString error;
+    ASSERT_TRUE(LoadSimCatalogue(catalogue, map, &error)) << error.toStdString();
+    ASSERT_NE(Find(map, "VK0"), nullptr);
+
+    CSimPeer sim;
+    ASSERT_TRUE(sim.Start({QStringLiteral("--map"), QStringLiteral(USM_SIM_FIXED), QStringLiteral("--catalogue"),
+                           catalogue, QStringLiteral("--tcp"), QStringLiteral("0")}));
+    CModbusMaster master;
+    master.SetSettings(TcpSettings(QStringLiteral("cat"), sim.Port()));
+    ASSERT_TRUE(master.Start());
+    CMbId set;
+    const int vk0 = Find(map, "VK0")->address;
+    set.Register(&master, 200, 1);
+    set.Register(&master, vk0, 2);
+    ASSERT_TRUE(WaitUntil([&] { return set.IsUpdated() && !master.IsCommError(); }));
+    std::uint16_t version = 0, velocity[2] = {};
+    ASSERT_TRUE(set.Read(&master, 200, 1, &version));
+    EXPECT_EQ(version, 150);
+    ASSERT_TRUE(set.Read(&master, vk0, 2, velocity));
+    const std::uint32_t bits = velocity[0] | (static_cast<std::uint32_t>(velocity[1]) << 16);
+    float v;
+    std::memcpy(&v, &bits, 4);
+    EXPECT_GT(v, 7.0f);
+    EXPECT_LT(v, 9.0f);
+    master.Stop();
 }
 
 QByteArray Pdu(std::initializer_list<int> bytes)
