@@ -1,0 +1,30 @@
+#pragma once
+// The worker's stop event: a file descriptor that poll() waits on beside a socket or a
+// serial port, so a stop request ends every wait of the worker at once. Once set it stays
+// set: a stopping worker must not wait anywhere; Start creates a fresh one.
+
+#include <cstdint>
+
+// Real monotonic milliseconds for the waits of the links: they wait on real devices, so the
+// program's settable clock does not apply.
+std::int64_t MbNowMs();
+
+class CStopEvent
+{
+public:
+    CStopEvent();
+    ~CStopEvent();
+    CStopEvent(const CStopEvent&) = delete;
+    CStopEvent& operator=(const CStopEvent&) = delete;
+
+    void Set();
+    int fd() const { return m_fd; }
+
+    // Sleeps up to ms; returns false when the event was set in the meantime.
+    bool Sleep(int ms);
+    // Waits until fd is ready for events or ms pass: 1 ready, 0 time-out, -1 stop or error.
+    int WaitFd(int fd, short events, int ms);
+
+private:
+    int m_fd;
+};
