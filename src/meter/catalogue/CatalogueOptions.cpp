@@ -1,0 +1,22 @@
+#include "meter/catalogue/CatalogueOptions.h"
+#include "meter/catalogue/CatalogueTypes.h"
+#include "app/core/AppCore.h"
+#include "platform/RuntimeLocale.h"
+
+sCatalogueOptions CatalogueOptions()
+{
+    sCatalogueOptions options;
+    if (const CAppCore* app = AppCore()) {
+        options.advancedMode = app->Settings().advancedMode;
+        options.useMacroForFiltering = app->Settings().useMacroForFiltering;
+        options.userLevel = app->GetUserLevel();
+        options.csvDecimalPoint = app->GetCsvDecimalPoint();
+    }
+    return options;
+}
+
+int UiLanguage()
+{
+    const int language = RuntimeLocale().language;
+    return language >= 0 && language < kLanguageCount ? language : LANG_DE;
+}

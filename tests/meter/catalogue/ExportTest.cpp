@@ -1,0 +1,104 @@
+// The catalogue text export for translators.
+#include "CatalogueTestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct ExportFolder : sCatalogueDirs
+{
+    CMatrixCatalogue catalogue;
+    CBoxRecorder boxes;
+    QString Out() const { return settings.path() + QStringLiteral("/out.txt"); }
+};
+
+} // namespace
+
+// The authored catalogue exported for Russian translators matches the reviewed fixture
+// byte for byte: code page 1251, CR LF, no BOM.
+TEST(CatalogueExport, AuthoredVersionInRussian)
+{
+    ExportFolder f;
+    const QString programDir = QCoreApplication::applicationDirPath();
+    ASSERT_TRUE(f.catalogue.Load(programDir, f.settings.path()));
+    ASSERT_TRUE(f.catalogue.ExportTexts({f.Out(), 150, QStringLiteral("ru"), QString()}));
+    ASSERT_EQ(f.boxes.texts.size(), 1);
+    EXPECT_EQ(f.boxes.texts[0], QStringLiteral("%1\nwritten.\nlang=ru\ncode page=1251").arg(f.Out()));
+    const QByteArray expected = ReadFile(QStringLiteral(QV_CATALOGUE_FIXTURES "/export_150_ru.txt"));
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(ReadFile(f.Out()), expected);
+    // The same from the cache: the Russian flags survive it.
+    CMatrixCatalogue cached;
+    ASSERT_TRUE(cached.Load(programDir, f.settings.path()));
+    ASSERT_TRUE(cached.LoadedFromCache());
+    ASSERT_TRUE(cached.ExportTexts({f.Out(), 150, QStringLiteral("ru"), QString()}));
+    EXPECT_EQ(ReadFile(f.Out()), expected);
+}
+
+TEST(CatalogueExport, RequestErrors)
+{
+    ExportFolder f;
+    WriteVersionFile(f.Program("USM_100.tvq"), {Line(1, QStringLiteral("A-1"), QStringLiteral("V"))});
+    ASSERT_TRUE(f.catalogue.Load(f.program.path(), f.settings.path()));
+    struct sCase
+    {
+        int version;
+        const char* lang;
+        const char* defLang;
+        QString message;
+    } cases[] = {{99, "ru", "", QStringLiteral("Matrix version 99 is not installed")},
+                 {100, "en", "", QStringLiteral("--wlang en makes no sense")},
+                 {100, "de", "", QStringLiteral("--wlang de makes no sense")},
+                 {100, "es", "", QStringLiteral("--wlang es unknown")},
+                 {100, "ru", "fr", QStringLiteral("--deflang fr unknown")}};
+    for (const sCase& c : cases) {
+        f.boxes.texts.clear();
+        EXPECT_FALSE(f.catalogue.ExportTexts({f.Out(), c.version, QString::fromLatin1(c.lang), QString::fromLatin1(c.defLang)}));
+        EXPECT_EQ(f.boxes.texts, QStringList{c.message});
+        EXPECT_FALSE(QFile::exists(f.Out()));
+    }
+    f.boxes.texts.clear();
+    const QString bad = f.settings.path() + QStringLiteral("/missing/folder/out.txt");
+    EXPECT_FALSE(f.catalogue.ExportTexts({bad, 100, QStringLiteral("pl"), QString()}));
+    EXPECT_EQ(f.boxes.texts, QStringList{QStringLiteral("can't open %1").arg(bad)});
+}
+
+TEST(CatalogueExport, MenusEnumerationsAndSelectors)
+{
+    ExportFolder f;
+    const QString hdrA = Line(65535, QStringLiteral("A-0"), QStringLiteral("H"), 0, QStringLiteral("Integer"), QStringLiteral("A"), QString(),
+                              QStringLiteral("%d"), QString(), QStringLiteral("Kopf A"), QStringLiteral("Head A"));
+    WriteVersionFile(f.Program("USM_100.tvq"),
+                     {hdrA,
+                      Line(1, QStringLiteral("A-1"), QStringLiteral("Sw"), 1, QStringLiteral("Menue"), QStringLiteral("N"), QString(), QStringLiteral("{Aus|Ein}"),
+                           QStringLiteral("{Off|On}"), QStringLiteral("Schalter"), QStringLiteral("Switch")),
+                      Line(2, QStringLiteral("A-2"), QStringLiteral("V"), 2, QStringLiteral("Float"), QStringLiteral("A"), QStringLiteral("&Sw"), QStringLiteral("%f"),
+                           QString(), QStringLiteral("Wert"), QStringLiteral("Value")),
+                      Line(4, QStringLiteral("B-1"), QStringLiteral("W"), 2, QStringLiteral("Float"), QStringLiteral("A"), QStringLiteral("bar"), QStringLiteral("%f"),
+                           QString(), QStringLiteral("Druck"), QStringLiteral("Pressure"))});
+    WriteScrambled(f.Program("USM_100_pl.tvq"), QStringLiteral("W;bar;;Ciśnienie;Opis\n"), 1250);
+    ASSERT_TRUE(f.catalogue.Load(f.program.path(), f.settings.path()));
+    ASSERT_TRUE(f.catalogue.ExportTexts({f.Out(), 100, QStringLiteral("pl"), QStringLiteral("de")}));
+    EXPECT_EQ(ReadFile(f.Out()), QByteArrayLiteral("#Macro;Unit;Menu Text;Text;Description\r\n"
+                                                   "HEAD_A;;;Kopf A;\r\n"
+                                                   "Sw;;{Aus|Ein};Schalter;\r\n"
+                                                   "V;;;Wert;\r\n"
+                                                   "HEAD_B;;;???;\r\n"
+                                                   "W;bar;;Druck;\r\n"));
+    ASSERT_TRUE(f.catalogue.ExportTexts({f.Out(), 100, QStringLiteral("pl"), QStringLiteral("pl")}));
+    EXPECT_EQ(ReadFile(f.Out()), QByteArrayLiteral("#Macro;Unit;Menu Text;Text;Description\r\n"
+                                                   "HEAD_A;;;Head A;\r\n"
+                                                   "Sw;;{Off|On};Switch;\r\n"
+                                                   "V;;;Value;\r\n"
+                                                   "HEAD_B;;;???;\r\n"
+                                                   "W;bar;;Ci\x9Cnienie;Opis\r\n"));
+}

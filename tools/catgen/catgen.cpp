@@ -1,0 +1,41 @@
+// Build step for the program-folder data: turns a readable UTF-8 source into the code page
+// the program reads, and scrambles catalogue version and overlay files.
+//   catgen scramble <code page> <source> <target>
+//   catgen convert  <code page> <source> <target>
+#include "meter/catalogue/CatalogueCodec.h"
+#include "meter/catalogue/Scramble.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: catgen scramble|convert <code page> <source> <target>\n");
+        return 2;
+    }
+    const QByteArray mode = argv[1];
+    const int codePage = QByteArray(argv[2]).toInt();
+    QFile source(QString::fromLocal8Bit(argv[3]));
+    if ((mode != "scramble" && mode != "convert") || !source.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "catgen: cannot read %s\n", argv[3]);
+        return 1;
+    }
+    const QString text = QString::fromUtf8(source.readAll());
+    bool ok = false;
+    QByteArray bytes = EncodeCodePage(text, codePage, &ok);
+    // Every character must exist in the target code page; a '?' stand-in would go unnoticed.
+    if (!ok || DecodeCodePage(bytes, codePage) != text) {
+        std::fprintf(stderr, "catgen: %s does not fit code page %d\n", argv[3], codePage);
+        return 1;
+    }
+    if (mode == "scramble")
+        DescrambleVersionFile(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<size_t>(bytes.size()), kCatalogueKey);
+    QSaveFile target(QString::fromLocal8Bit(argv[4]));
+    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() || !target.commit()) {
+        std::fprintf(stderr, "catgen: cannot write %s\n", argv[4]);
+        return 1;
+    }
+    return 0;
+}
