@@ -1,0 +1,38 @@
+#pragma once
+// Request frames as the master sends them: each starts with the unit address and carries
+// no check sum; the serial link appends the CRC and the TCP link prepends the MBAP header.
+// Register values go big-endian on the wire.
+#include <cstddef>
+#include <cstdint>
+
+std::uint16_t MbCrc16(const std::uint8_t* data, std::size_t length);
+// Writes the CRC of frame[0..length-1] after it, low byte first.
+void MbAppendCrc(std::uint8_t* frame, int length);
+// True when the last two bytes are the CRC of the bytes before them.
+bool MbCrcMatches(const std::uint8_t* frame, int length);
+
+// Each builder writes into frame and returns the frame's length.
+int MbBuildReadHolding(std::uint8_t* frame, std::uint8_t unit, int address, int count);
+int MbBuildWriteMultiple(std::uint8_t* frame, std::uint8_t unit, int address, int count,
+                         const std::uint16_t* values);
+int MbBuildWriteSingle(std::uint8_t* frame, std::uint8_t unit, int address, std::uint16_t value);
+int MbBuildReadFileRecord(std::uint8_t* frame, std::uint8_t unit, int file, int record, int length);
+
+// The six MBAP bytes: 0, trace, 0, 0, then the length of unit plus PDU.
+void MbBuildMbapHeader(std::uint8_t* header, std::uint8_t trace, int frameLength);
+
+// Checks a received MBAP header against the request's trace flag (the transaction id)
+// and the receive buffer. Returns the length of unit plus PDU that follows, -1 when the
+// header belongs to another transaction or protocol, -2 when it would overflow the buffer.
+int MbParseMbapHeader(const std::uint8_t* header, std::uint8_t trace, int bufferSize);
+
+inline std::uint16_t MbGetWord(const std::uint8_t* p)
+{
+    return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
+}
+
+inline void MbPutWord(std::uint8_t* p, int value)
+{
+    p[0] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+    p[1] = static_cast<std::uint8_t>(value & 0xFF);
+}

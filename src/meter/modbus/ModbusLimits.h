@@ -1,0 +1,40 @@
+#pragma once
+// The numbers that bound the Modbus master: frame and buffer sizes, block planning and
+// the fixed register of the TCP link probe.
+
+constexpr int MB_CYCLIC_MAX_REGS = 100;    // registers of one cyclic block read
+constexpr int MB_GAP_BRIDGE = 20;          // unregistered registers read along in a block
+constexpr int MB_READ_BLOCK_REGS = 101;    // registers a read block can hold
+constexpr int MB_WRITE_MAX_REGS = 123;     // a write-multiple frame fits 256 bytes with its CRC
+constexpr int MB_FILE_RECORD_MAX_REGS = 124; // one record sub-request inside a 253-byte PDU
+constexpr int MB_RESULT_REGS = 256;        // registers of a completion record
+constexpr int MB_FRAME_BUFFER = 256;       // request frame buffer (CRC included)
+constexpr int MB_RECEIVE_BUFFER = 1000;
+constexpr int MB_LAST_FRAME_MAX = 300;     // bytes kept of the last serial frame (echo test)
+constexpr int MB_MBAP_SIZE = 6;
+constexpr int MB_ADDRESS_SPACE = 65536;
+
+constexpr int MB_PROBE_REGISTER = 9078;    // read after every TCP connect
+constexpr int MB_PROBE_PENDING = 0xAFFE;   // probe record's result and cookie while pending
+
+constexpr int MB_CHAR_TIMEOUT_MIN = 50;
+constexpr int MB_CHAR_TIMEOUT_MAX = 1000;
+constexpr int MB_CHAR_TIMEOUT_DEFAULT = 50;
+
+// Function codes.
+constexpr int MB_FC_READ_HOLDING = 3;
+constexpr int MB_FC_WRITE_SINGLE = 6;
+constexpr int MB_FC_WRITE_MULTIPLE = 16;
+constexpr int MB_FC_READ_FILE_RECORD = 20;
+constexpr int MB_FILE_REFERENCE_TYPE = 6;
+
+// Result codes of exception decoding.
+constexpr int MB_EXC_NONE = 0;
+constexpr int MB_EXC_SHORT = 90;
+constexpr int MB_EXC_UNKNOWN = 100;
+constexpr int MB_EXC_ILLEGAL_FUNCTION = 110;
+constexpr int MB_EXC_ILLEGAL_ADDRESS = 120;
+constexpr int MB_EXC_ILLEGAL_VALUE = 130;
+constexpr int MB_EXC_DEVICE_FAILURE = 140;
+constexpr int MB_EXC_GATEWAY_PATH = 150;
+constexpr int MB_EXC_GATEWAY_TARGET = 160;

@@ -1,0 +1,24 @@
+#pragma once
+// The worker's stop event: a file descriptor that poll() waits on beside a socket or a
+// serial port, so a stop request ends every wait of the worker at once. Once set it stays
+// set: a stopping worker must not wait anywhere; Start creates a fresh one.
+
+class CStopEvent
+{
+public:
+    CStopEvent();
+    ~CStopEvent();
+    CStopEvent(const CStopEvent&) = delete;
+    CStopEvent& operator=(const CStopEvent&) = delete;
+
+    void Set();
+    int fd() const { return m_fd; }
+
+    // Sleeps up to ms; returns false when the event was set in the meantime.
+    bool Sleep(int ms);
+    // Waits until fd is ready for events or ms pass: 1 ready, 0 time-out, -1 stop or error.
+    int WaitFd(int fd, short events, int ms);
+
+private:
+    int m_fd;
+};

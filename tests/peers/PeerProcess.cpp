@@ -1,0 +1,95 @@
+#include "PeerProcess.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTcpServer>
+
+int FreeTcpPort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}
+
+bool HaveProgram(const QString& program)
+{
+    return QFileInfo(program).isExecutable() || !QStandardPaths::findExecutable(program).isEmpty();
+}
+
+bool HavePythonModule(const QString& module)
+{
+    if (!HaveProgram(QStringLiteral("/usr/bin/python3")))
+        return false;
+    return RunProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import ") + module}).exitCode == 0;
+}
+
+CSimPeer::~CSimPeer() = default;
+
+bool CSimPeer::Start(const QStringList& arguments)
+{
+    if (!m_process.Start(QStringLiteral(USM_SIM_PATH),
+                         QStringList{QStringLiteral("--map"), QStringLiteral(USM_SIM_MAP)} + arguments, false))
+        return false;
+    while (true) {
+        const QString line = m_process.ReadLine(5000);
+        if (line.isEmpty())
+            return false;
+        if (line.startsWith(QLatin1String("tcp ")))
+            m_port = line.mid(4).toInt();
+        if (line == QLatin1String("ready"))
+            return true;
+    }
+}
+
+QString CSimPeer::Command(const QString& line)
+{
+    if (!m_process.Write((line + QLatin1Char('\n')).toUtf8()))
+        return {};
+    return m_process.ReadLine(5000);
+}
+
+CPtyPair::~CPtyPair() = default;
+
+bool CPtyPair::Start()
+{
+    if (!m_process.Start(QStringLiteral("socat"), {QStringLiteral("-d"), QStringLiteral("-d"),
+                                                   QStringLiteral("pty,raw,echo=0"), QStringLiteral("pty,raw,echo=0")}))
+        return false;
+    if (!m_process.WaitForText(QStringLiteral("starting data transfer loop"), 5000))
+        return false;
+    static const QRegularExpression pty(QStringLiteral("PTY is (\\S+)"));
+    auto it = pty.globalMatch(m_process.Output());
+    QStringList names;
+    while (it.hasNext())
+        names << it.next().captured(1);
+    if (names.size() != 2)
+        return false;
+    m_first = names[0];
+    m_second = names[1];
+    return true;
+}
+
+sRunResult RunProgram(const QString& program, const QStringList& arguments, int timeoutMs)
+{
+    CChildProcess process;
+    sRunResult result;
+    if (!process.Start(program, arguments))
+        return result;
+    result.exitCode = process.WaitForExit(timeoutMs);
+    result.output = process.Output();
+    return result;
+}
+
+CPeerProcess::~CPeerProcess() = default;
+
+bool CPeerProcess::Start(const QString& program, const QStringList& arguments)
+{
+    return m_process.Start(program, arguments);
+}
+
+bool CPeerProcess::WaitForOutput(const QString& text, int timeoutMs)
+{
+    return m_process.WaitForText(text, timeoutMs);
+}

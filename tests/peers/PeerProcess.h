@@ -1,0 +1,67 @@
+#pragma once
+// Peers for Modbus tests: the simulator, socat pseudo-terminal pairs and outside programs,
+// each started on free resources and stopped by its destructor, with time limits.
+#include "ChildProcess.h"
+
+#include <QString>
+#include <QStringList>
+
+// A TCP port that was free a moment ago (bound to port 0 and let go).
+int FreeTcpPort();
+// Whether a program can be found on PATH (or is an existing file).
+bool HaveProgram(const QString& program);
+// Whether /usr/bin/python3 can import the module.
+bool HavePythonModule(const QString& module);
+
+class CSimPeer
+{
+public:
+    ~CSimPeer();
+    // Starts usm-sim with the arguments after --map; false when it does not report ready.
+    bool Start(const QStringList& arguments);
+    bool StartTcp() { return Start({QStringLiteral("--tcp"), QStringLiteral("0")}); }
+    bool StartRtu(const QString& device) { return Start({QStringLiteral("--rtu"), device}); }
+    int Port() const { return m_port; }
+    // Sends one control command and returns its answer line.
+    QString Command(const QString& line);
+
+private:
+    CChildProcess m_process;
+    int m_port = 0;
+};
+
+// Two connected pseudo-terminals from socat.
+class CPtyPair
+{
+public:
+    ~CPtyPair();
+    bool Start();
+    QString First() const { return m_first; }
+    QString Second() const { return m_second; }
+
+private:
+    CChildProcess m_process;
+    QString m_first, m_second;
+};
+
+// An outside program run to its end within a time limit.
+struct sRunResult
+{
+    int exitCode = -1;
+    QString output;
+};
+sRunResult RunProgram(const QString& program, const QStringList& arguments, int timeoutMs = 20000);
+
+// A long-running outside peer (a server); killed by the destructor.
+class CPeerProcess
+{
+public:
+    ~CPeerProcess();
+    bool Start(const QString& program, const QStringList& arguments);
+    // Waits until the peer's output holds the text.
+    bool WaitForOutput(const QString& text, int timeoutMs = 10000);
+    QString Output() const { return m_process.Output(); }
+
+private:
+    CChildProcess m_process;
+};

@@ -1,0 +1,79 @@
+#include "SimControl.h"
+#include "SimServer.h"
+#include "SimSlave.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QStringList>
+#include <cstdio>
+#include <unistd.h>
+
+CSimControl::CSimControl(CSimSlave& slave, CSimServer& server)
+    : m_slave(slave), m_server(server), m_notifier(new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this))
+{
+    connect(m_notifier, &QSocketNotifier::activated, this, &CSimControl::OnInput);
+}
+
+void CSimControl::OnInput()
+{
+    char chunk[1024];
+    const ssize_t n = read(STDIN_FILENO, chunk, sizeof chunk);
+    if (n <= 0) {
+        m_notifier->setEnabled(false);
+        QCoreApplication::quit();
+        return;
+    }
+    m_pending.append(chunk, static_cast<int>(n));
+    int end;
+    while ((end = m_pending.indexOf('\n')) >= 0) {
+        const QString line = QString::fromUtf8(m_pending.left(end)).trimmed();
+        m_pending.remove(0, end + 1);
+        if (line.isEmpty())
+            continue;
+        std::printf("%s\n", qPrintable(Execute(line)));
+        std::fflush(stdout);
+    }
+}
+
+QString CSimControl::Execute(const QString& line)
+{
+    const QStringList f = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString& cmd = f[0];
+    const bool on = f.size() > 1 && f[1] == QLatin1String("on");
+    sSimFaults& faults = m_slave.faults;
+    if (cmd == QLatin1String("delay") && f.size() == 2)
+        faults.delayMs = f[1].toInt();
+    else if (cmd == QLatin1String("noreply") && f.size() == 2)
+        faults.noReply = on;
+    else if (cmd == QLatin1String("badcrc") && f.size() == 2)
+        faults.badCrc = on;
+    else if (cmd == QLatin1String("exception") && f.size() == 2)
+        faults.exception = f[1].toInt();
+    else if (cmd == QLatin1String("partial") && f.size() == 2)
+        faults.partial = on;
+    else if (cmd == QLatin1String("echo") && f.size() == 2)
+        faults.echo = on;
+    else if (cmd == QLatin1String("wrongunit") && f.size() == 2)
+        faults.wrongUnit = on;
+    else if (cmd == QLatin1String("trailing") && f.size() == 2)
+        faults.trailing = on;
+    else if (cmd == QLatin1String("clear"))
+        faults = sSimFaults();
+    else if (cmd == QLatin1String("drop"))
+        m_server.DropClients();
+    else if (cmd == QLatin1String("close"))
+        m_server.CloseTcp();
+    else if (cmd == QLatin1String("open"))
+        return m_server.ListenTcp(m_server.Port()) < 0 ? QStringLiteral("error") : QStringLiteral("ok");
+    else if (cmd == QLatin1String("set") && f.size() == 4)
+        m_slave.Set(f[1].toInt(), f[2].toInt(), static_cast<std::uint16_t>(f[3].toInt()));
+    else if (cmd == QLatin1String("get") && f.size() == 3)
+        return QStringLiteral("value %1").arg(m_slave.Get(f[1].toInt(), f[2].toInt()));
+    else if (cmd == QLatin1String("count"))
+        return QStringLiteral("count %1").arg(m_slave.requests);
+    else if (cmd == QLatin1String("quit"))
+        QCoreApplication::quit();
+    else
+        return QStringLiteral("error");
+    return QStringLiteral("ok");
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The Modbus slave of the simulated meter, apart from any transport: registers per unit,
+// the PDU of function codes 3, 6, 16 and 20, and the switchable faults that the
+// transports apply to their frames.
+#include "SimRegisterMap.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+struct sSimFaults
+{
+    int delayMs = 0;        // every reply waits this long
+    bool noReply = false;   // requests are swallowed
+    bool badCrc = false;    // RTU replies carry a wrong CRC
+    int exception = 0;      // every request is answered with this exception code
+    bool partial = false;   // only the first half of each reply is sent
+    bool echo = false;      // RTU: the request comes back before the reply (2-wire converter)
+    bool wrongUnit = false; // replies name another unit
+    bool trailing = false;  // replies carry two bytes of garbage at the end
+};
+
+class CSimSlave
+{
+public:
+    CSimSlave(const CSimRegisterMap& map, const std::vector<int>& units);
+
+    bool Serves(int unit) const { return m_units.count(unit) != 0; }
+    // Encodes the live values at t seconds since start.
+    void Tick(double t);
+    // Answers one request PDU (function code first) of a unit this slave serves.
+    QByteArray Process(int unit, const QByteArray& pdu);
+
+    std::uint16_t Get(int unit, int address) const;
+    void Set(int unit, int address, std::uint16_t value);
+
+    sSimFaults faults;
+    long long requests = 0; // requests answered since the start
+
+private:
+    struct sUnit
+    {
+        std::vector<std::uint16_t> regs = std::vector<std::uint16_t>(65536, 0);
+        std::vector<bool> written = std::vector<bool>(65536, false);
+    };
+
+    static QByteArray Exception(int function, int code);
+    QByteArray ReadHolding(sUnit& u, const std::uint8_t* p, int n);
+    QByteArray WriteSingle(sUnit& u, const std::uint8_t* p, int n);
+    QByteArray WriteMultiple(sUnit& u, const std::uint8_t* p, int n);
+    QByteArray ReadFileRecord(const std::uint8_t* p, int n);
+    void Write(sUnit& u, int address, std::uint16_t value);
+
+    const CSimRegisterMap& m_map;
+    std::map<int, sUnit> m_units;
+};
+
+// The contents of register i of a file: a pattern that tells file and offset apart.
+std::uint16_t SimFileRegister(int file, int index);

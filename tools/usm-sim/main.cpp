@@ -1,0 +1,72 @@
+// usm-sim: a simulated meter for tests and for trying the program without a meter.
+//
+//   usm-sim --map FILE [--tcp PORT] [--rtu DEVICE] [--baud N] [--units 1,2]
+//
+// Prints "tcp PORT" (the port really used; give 0 for any free one) and "rtu DEVICE",
+// then "ready". Commands on standard input, each answered with a line:
+//   delay MS | noreply on|off | badcrc on|off | exception CODE | partial on|off |
+//   echo on|off | wrongunit on|off | trailing on|off | clear | drop | close | open |
+//   set UNIT ADDRESS VALUE | get UNIT ADDRESS | count (requests answered) | quit
+#include "SimControl.h"
+#include "SimRegisterMap.h"
+#include "SimServer.h"
+#include "SimSlave.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("map"), QStringLiteral("Register map file."), QStringLiteral("file")});
+    parser.addOption({QStringLiteral("tcp"), QStringLiteral("Modbus TCP port (0: any free port)."), QStringLiteral("port")});
+    parser.addOption({QStringLiteral("rtu"), QStringLiteral("Serial device for Modbus RTU."), QStringLiteral("device")});
+    parser.addOption({QStringLiteral("baud"), QStringLiteral("Baud rate of the serial device."), QStringLiteral("rate"), QStringLiteral("9600")});
+    parser.addOption({QStringLiteral("units"), QStringLiteral("Unit ids served."), QStringLiteral("list"), QStringLiteral("1,2")});
+    parser.process(app);
+
+    CSimRegisterMap map;
+    QString error;
+    if (!LoadSimRegisterMap(parser.value(QStringLiteral("map")), map, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 2;
+    }
+    std::vector<int> units;
+    for (const QString& u : parser.value(QStringLiteral("units")).split(QLatin1Char(',')))
+        units.push_back(u.toInt());
+    CSimSlave slave(map, units);
+    CSimServer server(slave);
+
+    if (parser.isSet(QStringLiteral("tcp"))) {
+        const int port = server.ListenTcp(parser.value(QStringLiteral("tcp")).toInt());
+        if (port < 0) {
+            std::fprintf(stderr, "cannot listen on TCP port %s\n", qPrintable(parser.value(QStringLiteral("tcp"))));
+            return 1;
+        }
+        std::printf("tcp %d\n", port);
+    }
+    if (parser.isSet(QStringLiteral("rtu"))) {
+        const QString device = parser.value(QStringLiteral("rtu"));
+        if (!server.OpenRtu(device, parser.value(QStringLiteral("baud")).toInt())) {
+            std::fprintf(stderr, "cannot open %s\n", qPrintable(device));
+            return 1;
+        }
+        std::printf("rtu %s\n", qPrintable(device));
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { slave.Tick(clock.elapsed() / 1000.0); });
+    tick.start(1000);
+
+    CSimControl control(slave, server);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    return app.exec();
+}
