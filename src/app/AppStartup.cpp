@@ -10,7 +10,10 @@
 #include "app/core/LangStrings.h"
 #include "app/core/StringIds.h"
 #include "config/DlgUsmSettings.h"
+#include "meter/catalogue/MatrixCatalogue.h"
+#include "meter/usm/MeterCatalogue.h"
 #include "meter/usm/Usm.h"
+#include "meter/values/UsmValueStore.h"
 #include "platform/MessageBox.h"
 #include "tables/LogPlayer.h"
 #include "ui/frame/MainFrame.h"
@@ -47,6 +50,7 @@ void CQuorvalentApp::ResetRunState()
     m_exitCode = 0;
     m_commandLine = sCommandLine();
     m_meters.clear();
+    m_siteFileDamaged = false;
     m_siteLock.reset();
     m_mainFrames.clear();
     m_toolWindows.clear();
@@ -193,9 +197,10 @@ bool CQuorvalentApp::ChooseSite(const sUsmSettings& record, const QString& meter
             sUsmSettings settings = meter->GetSettings();
             settings.comPort = record.comPort;
             settings.ipAddress = record.ipAddress;
+            settings.tcpPort = record.tcpPort;
             settings.useTcp = record.useTcp;
             meter->SetName(meterName);
-            meter->ApplySettings(settings);
+            meter->ApplySettings(settings, true);
         }
         return true;
     }
@@ -300,6 +305,11 @@ int CQuorvalentApp::ExitInstance()
 
 bool CQuorvalentApp::LoadCatalogue()
 {
+    SetMeterCatalogue(nullptr);
+    m_catalogue = std::make_unique<CMatrixCatalogue>();
+    if (!m_catalogue->Load(m_programDir, m_settingsDir))
+        return false;
+    SetMeterCatalogue(m_catalogue.get());
     return true;
 }
 
@@ -307,9 +317,13 @@ void CQuorvalentApp::ExportCatalogueText()
 {
 }
 
-bool CQuorvalentApp::PollValueStore(CUSM*)
+bool CQuorvalentApp::PollValueStore(CUSM* meter)
 {
-    return true;
+    CUsmValueStore* store = meter->GetValueStore();
+    if (!store)
+        return true;
+    store->Poll();
+    return store->IsFirstSampleTaken();
 }
 
 void CQuorvalentApp::StopMeter(CUSM* meter)

@@ -28,6 +28,9 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Path("config"));
         QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, Path("system"));
         QDir().mkpath(Path("exe"));
+        const QDir data(QV_PROGRAM_DATA);
+        for (const QString& file : data.entryList({"USM_*.tvq", "fehtab*.csv"}, QDir::Files))
+            QFile::copy(data.filePath(file), Path("exe/") + file);
         // German, whatever the machine's locale: no language table is needed.
         QSettings(QSettings::NativeFormat, QSettings::SystemScope, "Xov", "Quorval").setValue("settings/Sprache", 0);
         theApp.SetPaths({Path("exe"), Path("appdata"), Path("docs")});

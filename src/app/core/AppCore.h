@@ -10,6 +10,15 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+class CUSM;
+
+// One entry of the meter history as read back.
+struct sUsmHistEntry
+{
+    QString time, usm, op, msg;
+};
 
 class CAppCore
 {
@@ -68,6 +77,16 @@ public:
     bool IsSiteLoaded() const { return m_siteLoaded; }
     int GetUserLevel() const { return m_userLevel; }
     QString GetUserName() const { return m_userName; }
+    // The meters of the site, in list order, and writing the site file (the application
+    // object has both; the core alone has no meters).
+    virtual const std::vector<CUSM*>& GetMeters() const;
+    virtual void SaveSiteFile(const QString& path = {});
+
+    // The meter history "wynhist.csv" in the settings folder.
+    QString GetHistoryPath() const;
+    void AddHistoryEntry(const QString& meterName, const QString& message) const;
+    bool ReadHistory(std::vector<sUsmHistEntry>& entries) const;
+    void DeleteHistoryFile() const;
 
 protected:
     // Back to the constructed state: no folders, no store, no site, language -1.
