@@ -36,6 +36,8 @@ public:
     QString GetSettingsDir() const { return m_settingsDir; }
     QString GetUserDataDir() const { return m_userDataDir; }
     QString GetExecutableDir() const { return m_executableDir; }
+    // The start-up sets the settings folder; tests set their own.
+    void SetSettingsDir(const QString& path) { m_settingsDir = path; }
     // False for an empty text, a path that cannot be created or a file.
     bool SetUserDataDir(const QString& path);
     static bool IsUsableFolder(const QString& path);

@@ -22,13 +22,17 @@ const Cusewert* LookUp(CUSM* meter, const QString& name)
 
 void sUsmValue::Allocate(int samples)
 {
-    // Buffers are kept across re-identifications and never resized.
-    if (!history.empty() || samples <= 0)
+    // A buffer, once there, is emptied but never reallocated or resized.
+    newest = 0;
+    count = 0;
+    if (!history.empty()) {
+        std::fill(history.begin(), history.end(), NO_VALUE);
+        return;
+    }
+    if (samples <= 0)
         return;
     history.assign(static_cast<std::size_t>(samples), NO_VALUE);
     depth = samples;
-    newest = 0;
-    count = 0;
 }
 
 void sUsmValue::InitRegister(int index, const QString& valueName, int valueKind, CUSM* owner, int historyDepth)

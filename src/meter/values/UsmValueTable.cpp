@@ -144,6 +144,7 @@ CUsmValueTable::~CUsmValueTable() = default;
 void CUsmValueTable::Init(int historyDepth)
 {
     m_depth = historyDepth;
+    m_samples = 0;
     const auto& names = SlotNames();
     for (int i = 0; i < USM_SLOT_COUNT; ++i) {
         sUsmValue& value = Slot(i);
