@@ -76,6 +76,7 @@ public:
 
     // The site and the user.
     QString GetSiteName() const { return m_siteName; }
+    void SetSiteName(const QString& name) { m_siteName = name; }
     bool IsSiteLoaded() const { return m_siteLoaded; }
     int GetUserLevel() const { return m_userLevel; }
     QString GetUserName() const { return m_userName; }
