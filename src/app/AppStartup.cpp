@@ -11,7 +11,6 @@
 #include "app/core/StringIds.h"
 #include "config/DlgUsmSettings.h"
 #include "meter/catalogue/MatrixCatalogue.h"
-#include "meter/usm/MeterCatalogue.h"
 #include "meter/usm/Usm.h"
 #include "meter/values/UsmValueStore.h"
 #include "platform/MessageBox.h"
@@ -305,16 +304,13 @@ int CQuorvalentApp::ExitInstance()
 
 bool CQuorvalentApp::LoadCatalogue()
 {
-    SetMeterCatalogue(nullptr);
-    m_catalogue = std::make_unique<CMatrixCatalogue>();
-    if (!m_catalogue->Load(m_programDir, m_settingsDir))
-        return false;
-    SetMeterCatalogue(m_catalogue.get());
-    return true;
+    return GetCatalogue().Load(GetProgramDir(), GetSettingsDir());
 }
 
 void CQuorvalentApp::ExportCatalogueText()
 {
+    GetCatalogue().ExportTexts({m_commandLine.exportFile, m_commandLine.exportVersion, m_commandLine.exportLanguage,
+                                m_commandLine.exportDefaultLanguage});
 }
 
 bool CQuorvalentApp::PollValueStore(CUSM* meter)

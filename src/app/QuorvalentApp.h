@@ -17,7 +17,6 @@
 class CMainFrame;
 class CMessageHook;
 class QFileDialog;
-class CMatrixCatalogue;
 class CUSM;
 struct sUsmSettings;
 
@@ -110,8 +109,6 @@ public:
     bool CheckNewSiteName(QWidget* parent, const QString& name);
     bool RenameSite(const QString& name);
     void RenameSiteInSitesXml(const QString& oldName, const QString& newName, bool* found);
-    // Catalogue of the run; the tests point the start-up at their own program folder.
-    CMatrixCatalogue* GetCatalogue() const { return m_catalogue.get(); }
 
     // File dialogs: the initial folder for a kind of file (empty key: the user-data folder,
     // or the last folder when "RememberUdLast" is set), and remembering the chosen one.
@@ -149,7 +146,6 @@ private:
 
     sCommandLine m_commandLine;
     std::vector<CUSM*> m_meters;
-    std::unique_ptr<CMatrixCatalogue> m_catalogue;
     bool m_siteFileDamaged = false; // the site file exists but did not load whole
     std::unique_ptr<QLockFile> m_siteLock;
     std::vector<QPointer<CMainFrame>> m_mainFrames;

@@ -10,6 +10,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QCoreApplication>
 #include <QLockFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -27,13 +29,10 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Path("config"));
         QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, Path("system"));
-        QDir().mkpath(Path("exe"));
-        const QDir data(QV_PROGRAM_DATA);
-        for (const QString& file : data.entryList({"USM_*.tvq", "fehtab*.csv"}, QDir::Files))
-            QFile::copy(data.filePath(file), Path("exe/") + file);
         // German, whatever the machine's locale: no language table is needed.
         QSettings(QSettings::NativeFormat, QSettings::SystemScope, "Xov", "Quorval").setValue("settings/Sprache", 0);
-        theApp.SetPaths({Path("exe"), Path("appdata"), Path("docs")});
+        // The program folder is the build folder, which holds the catalogue beside the tests.
+        theApp.SetPaths({m_programDir, Path("appdata"), Path("docs")});
         theApp.SetFirstSampleWaitMs(0);
         m_previousBox = SetMessageBoxPresenter([this](QObject*, unsigned, const QString& text) {
             m_boxes << text;
@@ -75,6 +74,7 @@ protected:
     }
 
     QString Path(const QString& name) const { return m_dir.path() + '/' + name; }
+    QString m_programDir = QCoreApplication::applicationDirPath();
     QString SettingsFile() const { return Path("config/Xov/quorvalent.conf"); }
     QVariant Stored(const QString& key) const { return QSettings(SettingsFile(), QSettings::IniFormat).value(key); }
 
@@ -183,10 +183,28 @@ TEST_F(StartupTest, RefusedCommandLineTouchesNothing)
 
 TEST_F(StartupTest, TextExportEndsWithoutSplashWindowOrSettings)
 {
-    EXPECT_FALSE(Start({"--wfile", Path("out.tvq"), "--wmv", "3"}));
+    EXPECT_FALSE(Start({"--wfile", Path("out.tvq"), "--wmv", "150", "--wlang", "ru"}));
     EXPECT_TRUE(m_dialogs.isEmpty());
     EXPECT_TRUE(theApp.GetMainFrames().empty());
     EXPECT_EQ(0, Finish());
+    EXPECT_FALSE(QFile::exists(SettingsFile()));
+    EXPECT_GT(QFileInfo(Path("out.tvq")).size(), 1000);
+    EXPECT_TRUE(QFile::exists(Path("appdata/Quorvalent/tvqcache.bin")));
+
+    m_boxes.clear();
+    EXPECT_FALSE(Start({"--wfile", Path("none.tvq"), "--wmv", "3"}));
+    EXPECT_EQ((QStringList{"Matrix version 3 is not installed"}), m_boxes);
+    EXPECT_FALSE(QFile::exists(Path("none.tvq")));
+}
+
+TEST_F(StartupTest, MissingCatalogueEndsTheStart)
+{
+    m_programDir = Path("empty");
+    QDir().mkpath(m_programDir);
+    theApp.SetPaths({m_programDir, Path("appdata"), Path("docs")});
+    EXPECT_FALSE(Start({"--ip", "127.0.0.1", "--usmname", "M1"}));
+    EXPECT_EQ(1, m_boxes.size());
+    EXPECT_NE(0, Finish());
     EXPECT_FALSE(QFile::exists(SettingsFile()));
 }
 

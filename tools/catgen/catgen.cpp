@@ -2,8 +2,8 @@
 // the program reads, and scrambles catalogue version and overlay files.
 //   catgen scramble <code page> <source> <target>
 //   catgen convert  <code page> <source> <target>
-#include "meter/catalogue/CatalogueCodec.h"
 #include "meter/catalogue/Scramble.h"
+#include "util/CodePage.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -23,10 +23,10 @@ int main(int argc, char* argv[])
         return 1;
     }
     const QString text = QString::fromUtf8(source.readAll());
-    bool ok = false;
-    QByteArray bytes = EncodeCodePage(text, codePage, &ok);
+    bool lacking = false;
+    QByteArray bytes = WideToCodePage(text, codePage, '?', &lacking);
     // Every character must exist in the target code page; a '?' stand-in would go unnoticed.
-    if (!ok || DecodeCodePage(bytes, codePage) != text) {
+    if (lacking || bytes.isEmpty() != text.isEmpty()) {
         std::fprintf(stderr, "catgen: %s does not fit code page %d\n", argv[3], codePage);
         return 1;
     }

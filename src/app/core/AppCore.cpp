@@ -1,4 +1,5 @@
 #include "app/core/AppCore.h"
+#include "meter/catalogue/MatrixCatalogue.h"
 #include "app/core/LangStrings.h"
 #include "platform/AppEvent.h"
 #include "platform/Clock.h"
@@ -45,7 +46,7 @@ CAppCore* AppCore()
     return g_app;
 }
 
-CAppCore::CAppCore()
+CAppCore::CAppCore() : m_catalogue(std::make_unique<CMatrixCatalogue>())
 {
     g_app = this;
 }
@@ -74,6 +75,7 @@ void CAppCore::ResetCore()
     m_userDataDir.clear();
     m_ini.reset();
     m_settings = sProgramSettings();
+    m_catalogue->Clear();
     m_siteName.clear();
     m_client.clear();
     m_location.clear();

@@ -20,6 +20,8 @@ struct sUsmHistEntry
     QString time, usm, op, msg;
 };
 
+class CMatrixCatalogue;
+
 class CAppCore
 {
 public:
@@ -74,6 +76,10 @@ public:
     QString GetRememberedFolder(const QString& key) const;
     void RememberFolder(const QString& key, const QString& folder);
 
+    // The value catalogue of all installed meter firmware versions.
+    CMatrixCatalogue& GetCatalogue() { return *m_catalogue; }
+    const CMatrixCatalogue& GetCatalogue() const { return *m_catalogue; }
+
     // The site and the user.
     QString GetSiteName() const { return m_siteName; }
     void SetSiteName(const QString& name) { m_siteName = name; }
@@ -101,6 +107,7 @@ protected:
     QString m_userDataDir;
     std::unique_ptr<CIni> m_ini;
     sProgramSettings m_settings;
+    std::unique_ptr<CMatrixCatalogue> m_catalogue;
 
     QString m_siteName;
     QString m_client, m_location, m_country, m_reportImage;

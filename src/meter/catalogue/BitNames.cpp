@@ -3,6 +3,7 @@
 #include "meter/catalogue/UsmWerte.h"
 #include "meter/catalogue/Usewert.h"
 #include "app/core/LangStrings.h"
+#include "util/StringUtils.h"
 
 #include <algorithm>
 
@@ -108,7 +109,7 @@ QString GetBitSetTitle(const sBitNameEntry& entry)
     if (!entry.set || entry.set->pathPosition < 0)
         return text;
     const QString word = LoadLangString(kTextPath);
-    const qsizetype at = word.isEmpty() ? -1 : text.indexOf(word, 0, Qt::CaseInsensitive);
+    const qsizetype at = word.isEmpty() ? -1 : StrStrNoCase(text, word);
     if (at < 0)
         return text;
     qsizetype i = at + word.size();

@@ -1,11 +1,12 @@
 // The catalogue text export for translators and the report of macros the windows missed.
-#include "meter/catalogue/CatalogueCodec.h"
 #include "meter/catalogue/MatrixCatalogue.h"
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
+#include "util/CodePage.h"
 
 #include <QSaveFile>
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -86,7 +87,7 @@ bool CMatrixCatalogue::ExportTexts(const sExportRequest& request) const
         text += def->macro + QLatin1Char(';') + unit + QLatin1Char(';') + enumeration + QLatin1Char(';') + valueText
                 + QLatin1Char(';') + description + QStringLiteral("\r\n");
     }
-    const QByteArray bytes = EncodeCodePage(text, codePage);
+    const QByteArray bytes = WideToCodePage(text, codePage, '?');
     if (bytes.size() < 1) {
         ShowMessageBox(MB_ICONWARNING, u"error converting to code page %d", codePage);
         return false;
@@ -100,7 +101,10 @@ bool CMatrixCatalogue::ExportTexts(const sExportRequest& request) const
         ShowMessageBox(MB_ICONWARNING, u"Error writing %s: %s", request.file, file.errorString());
         return false;
     }
-    ShowMessageBox(MB_ICONWARNING, u"%s\nwritten.\nlang=%s\ncode page=%d", request.file, request.lang, codePage);
+    // The export runs from scripts: success is told on standard output, not in a box that
+    // would wait for a click.
+    std::fputs(qPrintable(Sprintf(u"%s\nwritten.\nlang=%s\ncode page=%d\n", request.file, request.lang, codePage)),
+               stdout);
     return true;
 }
 

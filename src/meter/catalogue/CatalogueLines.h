@@ -1,6 +1,6 @@
 #pragma once
 // The line rules shared by version and overlay files.
-#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -10,9 +10,9 @@ struct sCatalogueFileError
     QString message;
 };
 
-// Splits a descrambled text into lines: LF ends a line, a CR right before it is dropped,
-// the text ends at the first zero byte and a last line without LF is not read.
-QList<QByteArray> SplitCatalogueLines(const QByteArray& text);
+// The lines of a descrambled text in a code page: LF ends a line, a CR right before it is
+// dropped, a zero byte ends the text and a last line without LF is not read.
+QStringList ReadCatalogueLines(QByteArrayView text, int codePage);
 
 // Splits a line at ';' and trims every column; an empty first column does not count.
 QStringList SplitCatalogueColumns(const QString& line);

@@ -3,6 +3,7 @@
 #include "app/core/LangStrings.h"
 #include "app/core/StringIds.h"
 #include "platform/MessageBox.h"
+#include "util/FileUtils.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,10 +16,10 @@ const char* const kBitNameFiles[kLanguageCount] = {"bitnames_de.xml", "bitnames_
                                                    "bitnames_pl.xml", "bitnames_es.xml"};
 const char* const kOverlaySuffixes[] = {"_ru", "_pl", "_es"};
 
+// A missing file counts 0.
 std::int64_t ModTime(const QString& path)
 {
-    const QFileInfo info(path);
-    return info.exists() ? info.lastModified().toSecsSinceEpoch() : 0;
+    return FileExists(path) ? GetFileModTime(path) : 0;
 }
 
 // "USM_%d%n" followed by exactly ".tvq".

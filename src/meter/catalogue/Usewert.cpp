@@ -6,6 +6,7 @@
 #include "meter/catalogue/UsmWerte.h"
 #include "app/core/LangStrings.h"
 #include "tables/Coordinate.h"
+#include "util/StringUtils.h"
 #include "platform/Format.h"
 
 namespace {
@@ -182,7 +183,7 @@ QString Cusewert::GetMenuName(const CCatalogueMeter* meter) const
     if (!version || index < 0)
         return QStringLiteral("???");
     const QStringList& headers = version->headers[UiLanguage()];
-    if (index >= headers.size() || headers[index].isNull())
+    if (index >= headers.size() || headers[index].isEmpty())
         return QStringLiteral("???");
     return Sprintf(u"%s: %s", coordLetters, headers[index]);
 }
@@ -228,7 +229,7 @@ bool Cusewert::MatchesFilter(const Cusewert* def, const CCatalogueMeter* meter, 
     if (filter.isEmpty())
         return true;
     const QString& haystack = CatalogueOptions().useMacroForFiltering ? def->macro : def->GetDisplayText(meter);
-    return haystack.contains(filter, Qt::CaseInsensitive);
+    return StrStrNoCase(haystack, filter) >= 0;
 }
 
 void Cusewert::Register(const CCatalogueMeter* meter, CRegisterSet* set) const

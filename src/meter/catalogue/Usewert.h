@@ -20,6 +20,9 @@ class Cusewert
 {
 public:
     Cusewert();
+    // A definition is an identity in its ring: copies would point into another ring.
+    Cusewert(const Cusewert&) = delete;
+    Cusewert& operator=(const Cusewert&) = delete;
 
     // --- fields, in the order the cache stores them ---
     QString macro;
@@ -101,6 +104,8 @@ public:
     const Cusewert* ReadRegisters(const CCatalogueMeter* meter, const CRegisterSet* set, std::uint16_t* buffer) const;
 
     // --- conversions between registers, numbers and texts ---
+    // Register buffers are in host order, register 1 first; output buffers must hold
+    // kMaxRegisterCount registers.
     bool ReadDouble(const CCatalogueMeter* meter, const CRegisterSet* set, double* out) const;
     bool ReadInt(const CCatalogueMeter* meter, const CRegisterSet* set, int* out) const;
     static QString& ReadText(const Cusewert* def, QString& out, const CCatalogueMeter* meter, const CRegisterSet* set,

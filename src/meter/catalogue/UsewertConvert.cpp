@@ -1,17 +1,19 @@
 // Conversions of a value definition between register data, numbers and texts.
-#include "meter/catalogue/CatalogueCodec.h"
 #include "meter/catalogue/CatalogueInterfaces.h"
 #include "meter/catalogue/CatalogueOptions.h"
-#include "meter/catalogue/MeterTime.h"
 #include "meter/catalogue/Usewert.h"
 #include "platform/Format.h"
+#include "platform/Clock.h"
 #include "platform/RuntimeLocale.h"
+#include "util/CodePage.h"
+#include "util/Numbers.h"
+#include "util/Scan.h"
+#include "util/TimeUtils.h"
 
-#include <cerrno>
+#include <algorithm>
+#include <climits>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <limits>
 
 namespace {
 
@@ -93,33 +95,50 @@ QChar DecimalPointFor(bool forFiles)
     return forFiles ? CatalogueOptions().csvDecimalPoint : RuntimeLocale().decimalPoint;
 }
 
-// A whole text as one decimal (or hexadecimal) integer, like "%d%n" / "%x%n" consuming all.
+// A whole text as one integer, like "%d%n" / "%x%n" consuming it all.
 bool ScanInteger(const QString& text, bool hex, long long* out)
 {
-    const QByteArray bytes = text.toLatin1();
-    if (bytes.isEmpty() || text.size() != bytes.size() || bytes.contains('\0'))
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    const long long v = std::strtoll(bytes.constData(), &end, hex ? 16 : 10);
-    if (errno == ERANGE || end == bytes.constData() || *end != '\0')
+    CScanner scan(text);
+    if (hex) {
+        unsigned v = 0;
+        if (!scan.Hex(v) || !scan.AtEnd())
+            return false;
+        *out = v;
+    } else {
+        int v = 0;
+        if (!scan.Int(v) || !scan.AtEnd())
+            return false;
+        *out = v;
+    }
+    return true;
+}
+
+// A whole text as one floating-point number, like "%lf%n" after the decimal separator was
+// brought to the runtime's.
+bool ScanWholeDouble(QString text, double* out)
+{
+    FixDecimalSeparator(text);
+    if (RuntimeLocale().decimalPoint != u'.')
+        text.replace(RuntimeLocale().decimalPoint, QLatin1Char('.'));
+    CScanner scan(text);
+    double v = 0;
+    if (!scan.Double(v) || !scan.AtEnd())
         return false;
     *out = v;
     return true;
 }
 
-// A whole text as one floating-point number; the decimal separator may be ',' or '.'.
-bool ScanDouble(QString text, double* out)
+QString FormatMeterTime(std::int64_t seconds, bool iso)
 {
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
-    const QByteArray bytes = text.toLatin1();
-    if (bytes.isEmpty() || text.size() != bytes.size() || bytes.contains('\0'))
+    return FormatTime(GmtToLocalTime(static_cast<std::int32_t>(seconds)), iso, false);
+}
+
+bool ParseMeterTime(const QString& text, bool iso, std::int64_t* seconds)
+{
+    std::int64_t local = 0;
+    if (!ParseDateTime(text, local, iso))
         return false;
-    char* end = nullptr;
-    const double v = std::strtod(bytes.constData(), &end);
-    if (end == bytes.constData() || *end != '\0')
-        return false;
-    *out = v;
+    *seconds = LocalToUtcTime(local);
     return true;
 }
 
@@ -225,7 +244,9 @@ QString& Cusewert::FormatRaw(QString& out, const std::uint16_t* registers, bool 
     case TYPE_CODE: {
         unsigned char bytes[2 * kMaxRegisterCount];
         RegistersToBytes(r, kMaxRegisterCount, bytes);
-        out = DecodeCodePage(QByteArrayView(bytes, 2 * std::clamp(count, 0, kMaxRegisterCount)), kCodePageText);
+        QByteArrayView text(bytes, 2 * std::clamp(count, 0, kMaxRegisterCount));
+        const qsizetype end = text.indexOf('\0');
+        out = CodePageToWide(end < 0 ? text : text.first(end), kCodePageText);
         break;
     }
     default: out = QStringLiteral("???"); break;
@@ -308,7 +329,7 @@ bool Cusewert::ParseToRegisters(const CCatalogueMeter* meter, const QString& inp
     case TYPE_FLOAT:
     case TYPE_DOUBLE: {
         double d = 0;
-        if (!ScanDouble(text, &d))
+        if (!ScanWholeDouble(text, &d))
             return false;
         if (v->type == TYPE_FLOAT)
             StoreFloat(static_cast<float>(d), out);
@@ -344,7 +365,7 @@ bool Cusewert::ParseToRegisters(const CCatalogueMeter* meter, const QString& inp
     case TYPE_UNIXTIME: {
         std::int64_t secs = 0;
         if (text == u"@")
-            secs = MeterTimeNow();
+            secs = LocalToUtcTime(Clock::NowSecs());
         else if (!ParseMeterTime(text, forFiles, &secs))
             return false;
         Store32(static_cast<std::uint32_t>(secs), out);
@@ -355,7 +376,7 @@ bool Cusewert::ParseToRegisters(const CCatalogueMeter* meter, const QString& inp
         // The text is cut to the registers and padded with zero bytes.
         const int bytesCount = 2 * std::clamp(count, 0, kMaxRegisterCount);
         unsigned char bytes[2 * kMaxRegisterCount] = {};
-        const QByteArray encoded = EncodeCodePage(text, kCodePageText);
+        const QByteArray encoded = WideToCodePage(text, kCodePageText, '?');
         std::memcpy(bytes, encoded.constData(), static_cast<size_t>(std::min<qsizetype>(encoded.size(), bytesCount)));
         BytesToRegisters(bytes, std::max(bytesCount, 2 * std::clamp(v->count, 0, kMaxRegisterCount)) / 2, out);
         return true;
@@ -373,7 +394,7 @@ bool Cusewert::ParseDouble(const CCatalogueMeter* meter, const QString& input, d
     const QString text = input.mid(start);
     switch (v->type) {
     case TYPE_FLOAT:
-    case TYPE_DOUBLE: return ScanDouble(text, out);
+    case TYPE_DOUBLE: return ::ParseDouble(text, *out);
     case TYPE_INTEGER:
     case TYPE_LONG: {
         long long n = 0;

@@ -1,16 +1,18 @@
 // Reading catalogue version files and their language overlays.
 #include "app/core/LangStrings.h"
-#include "meter/catalogue/CatalogueCodec.h"
 #include "meter/catalogue/CatalogueLines.h"
 #include "meter/catalogue/MatrixCatalogue.h"
 #include "meter/catalogue/Scramble.h"
 #include "platform/Format.h"
 #include "platform/MessageBox.h"
 #include "tables/Coordinate.h"
+#include "util/Numbers.h"
+#include "util/TextFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -99,8 +101,8 @@ bool ReadScrambled(const QString& path, QByteArray* bytes)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    *bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    qint64 length = 0;
+    if (ReadFileToBuffer(file, *bytes, length) != length || file.error() != QFileDevice::NoError) {
         ShowMessageBox(MB_ICONWARNING, u"%s\n%s", LoadLangString(kTextReadError), file.errorString());
         return false;
     }
@@ -175,7 +177,7 @@ Cusewert* CMatrixCatalogue::ParseLine(const QStringList& c, const QString& path,
         def->format = c[9];
         if (def->format.isEmpty() && def->type != TYPE_UNIXTIME)
             RaiseInvalid(path);
-        if ((def->type == TYPE_INTEGER || def->type == TYPE_LONG) && CheckDataFormat(def->format) == EFormatKind::Unsigned)
+        if ((def->type == TYPE_INTEGER || def->type == TYPE_LONG) && IsUnsignedIntFormat(def->format))
             def->isUnsigned = true;
         def->isHex = def->format.endsWith(u'x') || def->format.endsWith(u'X');
     }
@@ -286,11 +288,11 @@ bool CMatrixCatalogue::ParseVersionText(CUSMWerte* version, QByteArray bytes)
             if (static_cast<unsigned char>(bytes[i]) == 0xB0)
                 bytes[i] = static_cast<char>(0xF8);
         }
-        const QList<QByteArray> lines = SplitCatalogueLines(bytes);
-        if (lines.isEmpty() || DecodeCodePage(lines.first(), kCodePageVersion) != QLatin1String(kFirstLine))
+        const QStringList lines = ReadCatalogueLines(bytes, kCodePageVersion);
+        if (lines.isEmpty() || lines.first() != QLatin1String(kFirstLine))
             RaiseInvalid(version->filePath);
         for (qsizetype i = 1; i < lines.size(); ++i) {
-            const QString line = DecodeCodePage(lines[i], kCodePageVersion);
+            const QString& line = lines[i];
             if (line.startsWith(u'#'))
                 continue;
             if (Cusewert* def = ParseLine(SplitCatalogueColumns(line), version->filePath, version))
@@ -328,8 +330,7 @@ void CMatrixCatalogue::LoadOverlay(CUSMWerte* version, int language)
 
     const QString path = QFileInfo(version->filePath).path() + QLatin1Char('/') + QFileInfo(version->filePath).completeBaseName()
                          + QLatin1String(kOverlaySuffixes[o]) + QStringLiteral(".tvq");
-    if (!QFileInfo::exists(path))
-        return;
+    // A missing overlay leaves the defaults.
     QByteArray bytes;
     if (ReadScrambled(path, &bytes))
         ParseOverlayText(version, language, path, bytes);
@@ -339,8 +340,7 @@ void CMatrixCatalogue::ParseOverlayText(CUSMWerte* version, int language, const 
 {
     const int o = language - LANG_RU;
     try {
-        for (const QByteArray& raw : SplitCatalogueLines(bytes)) {
-            const QString line = DecodeCodePage(raw, kOverlayCodePages[o]);
+        for (const QString& line : ReadCatalogueLines(bytes, kOverlayCodePages[o])) {
             if (line.startsWith(u'#'))
                 continue;
             const QStringList c = SplitCatalogueColumns(line);

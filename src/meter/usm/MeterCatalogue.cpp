@@ -1,5 +1,7 @@
 #include "meter/usm/MeterCatalogue.h"
 
+#include "app/core/AppCore.h"
+
 namespace {
 
 CMatrixCatalogue* g_catalogue = nullptr;
@@ -8,7 +10,9 @@ CMatrixCatalogue* g_catalogue = nullptr;
 
 CMatrixCatalogue* MeterCatalogue()
 {
-    return g_catalogue;
+    if (g_catalogue)
+        return g_catalogue;
+    return AppCore() ? &AppCore()->GetCatalogue() : nullptr;
 }
 
 void SetMeterCatalogue(CMatrixCatalogue* catalogue)

@@ -1,6 +1,6 @@
 #pragma once
-// The value catalogue the meters of this run look their values up in. The application sets
-// it after loading; tests set their own.
+// The value catalogue the meters look their values up in: the application's, unless a test
+// sets its own (null returns to the application's).
 class CMatrixCatalogue;
 
 CMatrixCatalogue* MeterCatalogue();

@@ -1,7 +1,6 @@
 // The catalogue data we ship: every value the program reads by name is there, in the
 // versions that need it, and the error tables follow their line rules.
 #include "CatalogueTestSupport.h"
-#include "meter/catalogue/CatalogueCodec.h"
 #include "meter/catalogue/CatalogueLines.h"
 
 #include <QCoreApplication>
@@ -142,8 +141,7 @@ TEST(AuthoredCatalogue, ErrorTables)
         QByteArray bytes = file.readAll();
         EXPECT_FALSE(bytes.contains('\r'));
         int entries = 0;
-        for (const QByteArray& raw : SplitCatalogueLines(bytes)) {
-            const QString line = DecodeCodePage(raw, t.codePage);
+        for (const QString& line : ReadCatalogueLines(bytes, t.codePage)) {
             if (line.startsWith(u'#') || line.startsWith(u"WARNUNG_AB="))
                 continue;
             const QStringList fields = line.split(u';');

@@ -1,6 +1,7 @@
 // The catalogue cache: a full load and a cache load give the same objects; a cache that is
 // stale, from another build, truncated or tampered with is rejected silently.
 #include "CatalogueTestSupport.h"
+#include "platform/RuntimeLocale.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -130,6 +131,14 @@ TEST(CatalogueCache, FullLoadThenCacheLoadGiveTheSameCatalogue)
     EXPECT_TRUE(cached.LoadedFromCache());
     ExpectSameCatalogue(full, cached);
     EXPECT_TRUE(f.boxes.texts.isEmpty()) << f.boxes.texts.join(u'\n').toStdString();
+    // A menu between two with headers has none, before and after the cache.
+    SelectRuntimeLocale(LANG_DE);
+    CFakeMeter meter(cached.versions[0]);
+    Cusewert orphan;
+    orphan.coordLetters = QStringLiteral("I");
+    EXPECT_EQ(orphan.GetMenuName(&meter), QStringLiteral("???"));
+    orphan.coordLetters = QStringLiteral("H");
+    EXPECT_EQ(orphan.GetMenuName(&meter), QStringLiteral("H: Stützstellen"));
     EXPECT_GE(full.versions.size(), 3u);
 }
 

@@ -1,6 +1,6 @@
 #include "CatalogueTestSupport.h"
-#include "meter/catalogue/CatalogueCodec.h"
 #include "meter/catalogue/Scramble.h"
+#include "util/CodePage.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -25,7 +25,7 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
 
 void WriteScrambled(const QString& path, const QString& text, int codePage)
 {
-    QByteArray bytes = EncodeCodePage(text, codePage);
+    QByteArray bytes = WideToCodePage(text, codePage, '?');
     DescrambleVersionFile(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<size_t>(bytes.size()), kCatalogueKey);
     WriteBytes(path, bytes);
 }

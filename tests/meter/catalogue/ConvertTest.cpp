@@ -18,9 +18,8 @@ protected:
     }
     void TearDown() override { SelectRuntimeLocale(LANG_DE); }
 
-    Cusewert Def(int type, int count, const QString& format = QString(), bool isUnsigned = false)
+    static void Define(Cusewert& d, int type, int count, const QString& format = QString(), bool isUnsigned = false)
     {
-        Cusewert d;
         d.macro = QStringLiteral("V");
         d.type = type;
         d.count = count;
@@ -28,7 +27,6 @@ protected:
         d.isUnsigned = isUnsigned;
         d.isHex = format.endsWith(u'x') || format.endsWith(u'X');
         d.versionBits = 1;
-        return d;
     }
 
     CUSMWerte version{100, QString()};
@@ -39,7 +37,8 @@ protected:
 
 TEST_F(Convert, FloatBothWays)
 {
-    Cusewert d = Def(TYPE_FLOAT, 2, QStringLiteral("%.2f"));
+    Cusewert d;
+    Define(d, TYPE_FLOAT, 2, QStringLiteral("%.2f"));
     const std::uint16_t one[2] = {0x0000, 0x3F80};
     QString text;
     EXPECT_EQ(d.FormatRaw(text, one, false), QStringLiteral("1.00"));
@@ -62,7 +61,8 @@ TEST_F(Convert, FloatBothWays)
     EXPECT_FALSE(d.ParseToRegisters(&meter, QString(), back, false));
     // For files: the CSV decimal point option.
     const std::uint16_t oneAndHalf[2] = {0x0000, 0x3FC0};
-    Cusewert f1 = Def(TYPE_FLOAT, 2, QStringLiteral("%.1f"));
+    Cusewert f1;
+    Define(f1, TYPE_FLOAT, 2, QStringLiteral("%.1f"));
     CTestAppCore app;
     app.Settings().csvDezimalpunkt = true;
     EXPECT_EQ(f1.FormatRaw(text, oneAndHalf, true), QStringLiteral("1,5"));
@@ -77,8 +77,10 @@ TEST_F(Convert, FloatBothWays)
 
 TEST_F(Convert, IntegerSignedAndUnsigned)
 {
-    Cusewert s = Def(TYPE_INTEGER, 1, QStringLiteral("%d"));
-    Cusewert u = Def(TYPE_INTEGER, 1, QStringLiteral("%u"), true);
+    Cusewert s;
+    Define(s, TYPE_INTEGER, 1, QStringLiteral("%d"));
+    Cusewert u;
+    Define(u, TYPE_INTEGER, 1, QStringLiteral("%u"), true);
     CFakeRegisters regs;
     regs.Set(0, {65535});
     double value = 0;
@@ -109,7 +111,8 @@ TEST_F(Convert, IntegerSignedAndUnsigned)
         }
     }
     // Hexadecimal formats read and write hexadecimal text.
-    Cusewert hex = Def(TYPE_INTEGER, 1, QStringLiteral("%04X"), true);
+    Cusewert hex;
+    Define(hex, TYPE_INTEGER, 1, QStringLiteral("%04X"), true);
     const std::uint16_t word[1] = {0x0A5F};
     EXPECT_EQ(hex.FormatRaw(text, word, false), QStringLiteral("0A5F"));
     std::uint16_t out[kMaxRegisterCount] = {};
@@ -122,20 +125,24 @@ TEST_F(Convert, IntegerSignedAndUnsigned)
 
 TEST_F(Convert, FormatDoubleRoundsIntegers)
 {
-    Cusewert d = Def(TYPE_INTEGER, 1, QStringLiteral("%d"));
+    Cusewert d;
+    Define(d, TYPE_INTEGER, 1, QStringLiteral("%d"));
     QString text;
     EXPECT_EQ(d.FormatDouble(text, &meter, 2.9996, false), QStringLiteral("3"));
     EXPECT_EQ(d.FormatDouble(text, &meter, -2.9996, false), QStringLiteral("-3"));
     EXPECT_EQ(d.FormatDouble(text, &meter, 2.5, false), QStringLiteral("2"));
-    Cusewert t = Def(TYPE_TEXT, 4, QStringLiteral("%s"));
+    Cusewert t;
+    Define(t, TYPE_TEXT, 4, QStringLiteral("%s"));
     EXPECT_EQ(t.FormatDouble(text, &meter, 1, false), QStringLiteral("???"));
-    Cusewert f = Def(TYPE_FLOAT, 2, QStringLiteral("%.3f"));
+    Cusewert f;
+    Define(f, TYPE_FLOAT, 2, QStringLiteral("%.3f"));
     EXPECT_EQ(f.FormatDouble(text, &meter, 2.5, true), QStringLiteral("2.500"));
 }
 
 TEST_F(Convert, MenueTexts)
 {
-    Cusewert d = Def(TYPE_MENUE, 1);
+    Cusewert d;
+    Define(d, TYPE_MENUE, 1);
     for (int l = 0; l < kLanguageCount; ++l)
         d.enums[l] = QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
                                  QStringLiteral("e"), QStringLiteral("f"), QStringLiteral("g"), QStringLiteral("h")};
@@ -158,7 +165,8 @@ TEST_F(Convert, MenueTexts)
 
 TEST_F(Convert, DoubleAndLong)
 {
-    Cusewert d = Def(TYPE_DOUBLE, 4, QStringLiteral("%.2f"));
+    Cusewert d;
+    Define(d, TYPE_DOUBLE, 4, QStringLiteral("%.2f"));
     std::uint16_t out[kMaxRegisterCount] = {};
     ASSERT_TRUE(d.ParseToRegisters(&meter, QStringLiteral("1234.5"), out, false));
     QString text;
@@ -168,13 +176,15 @@ TEST_F(Convert, DoubleAndLong)
     ASSERT_TRUE(d.ParseHexRegisters(&meter, text, back));
     EXPECT_TRUE(std::equal(out, out + 4, back));
 
-    Cusewert l = Def(TYPE_LONG, 2, QStringLiteral("%d"));
+    Cusewert l;
+    Define(l, TYPE_LONG, 2, QStringLiteral("%d"));
     ASSERT_TRUE(l.ParseToRegisters(&meter, QStringLiteral("-2"), out, false));
     EXPECT_EQ(out[0], 0xFFFE);
     EXPECT_EQ(out[1], 0xFFFF);
     EXPECT_EQ(l.FormatRaw(text, out, false), QStringLiteral("-2"));
     EXPECT_EQ(l.FormatHexRegisters(text, out), QStringLiteral("0xFFFFFFFE"));
-    Cusewert u = Def(TYPE_LONG, 2, QStringLiteral("%u"), true);
+    Cusewert u;
+    Define(u, TYPE_LONG, 2, QStringLiteral("%u"), true);
     EXPECT_EQ(u.FormatRaw(text, out, false), QStringLiteral("4294967294"));
     EXPECT_FALSE(l.ParseToRegisters(&meter, QStringLiteral("2147483648"), out, false));
     EXPECT_FALSE(d.ParseHexRegisters(&meter, QStringLiteral("0x40934A00000000"), back));
@@ -183,7 +193,8 @@ TEST_F(Convert, DoubleAndLong)
 
 TEST_F(Convert, TextAndCode)
 {
-    Cusewert t = Def(TYPE_TEXT, 4, QStringLiteral("%s"));
+    Cusewert t;
+    Define(t, TYPE_TEXT, 4, QStringLiteral("%s"));
     const std::uint16_t ab[4] = {0x4241, 0x0000, 0x4443, 0x4645};
     QString text;
     EXPECT_EQ(t.FormatRaw(text, ab, false), QStringLiteral("AB"));
@@ -197,7 +208,8 @@ TEST_F(Convert, TextAndCode)
     ASSERT_TRUE(t.ParseToRegisters(&meter, QStringLiteral("Grüße€123"), out, false));
     EXPECT_EQ(t.FormatRaw(text, out, false), QStringLiteral("Grüße?12"));
     EXPECT_EQ(t.FormatHexRegisters(text, ab), QStringLiteral("0x4142000043444546") + QString(24, u'0'));
-    Cusewert c = Def(TYPE_CODE, 2, QStringLiteral("%s"));
+    Cusewert c;
+    Define(c, TYPE_CODE, 2, QStringLiteral("%s"));
     ASSERT_TRUE(c.ParseToRegisters(&meter, QStringLiteral("1234"), out, false));
     EXPECT_EQ(c.FormatRaw(text, out, false), QStringLiteral("1234"));
     double v = 0;
@@ -206,7 +218,8 @@ TEST_F(Convert, TextAndCode)
 
 TEST_F(Convert, UnixtimeIsTheMetersWallClock)
 {
-    Cusewert d = Def(TYPE_UNIXTIME, 2);
+    Cusewert d;
+    Define(d, TYPE_UNIXTIME, 2);
     std::uint16_t out[kMaxRegisterCount] = {};
     ASSERT_TRUE(d.ParseToRegisters(&meter, QStringLiteral("2024-03-01 12:34:56"), out, true));
     QString text;
@@ -234,7 +247,8 @@ TEST_F(Convert, ReadTextMissingVersionAndMacro)
     CUSMWerte other(99, QString());
     other.versionBit = 2;
     CFakeMeter older(&other);
-    Cusewert d = Def(TYPE_FLOAT, 2, QStringLiteral("%.1f"));
+    Cusewert d;
+    Define(d, TYPE_FLOAT, 2, QStringLiteral("%.1f"));
     CFakeRegisters regs;
     bool available = true;
     QString text;

@@ -31,8 +31,7 @@ TEST(CatalogueExport, AuthoredVersionInRussian)
     const QString programDir = QCoreApplication::applicationDirPath();
     ASSERT_TRUE(f.catalogue.Load(programDir, f.settings.path()));
     ASSERT_TRUE(f.catalogue.ExportTexts({f.Out(), 150, QStringLiteral("ru"), QString()}));
-    ASSERT_EQ(f.boxes.texts.size(), 1);
-    EXPECT_EQ(f.boxes.texts[0], QStringLiteral("%1\nwritten.\nlang=ru\ncode page=1251").arg(f.Out()));
+    EXPECT_TRUE(f.boxes.texts.isEmpty()); // success opens no window
     const QByteArray expected = ReadFile(QStringLiteral(QV_CATALOGUE_FIXTURES "/export_150_ru.txt"));
     ASSERT_FALSE(expected.isEmpty());
     EXPECT_EQ(ReadFile(f.Out()), expected);

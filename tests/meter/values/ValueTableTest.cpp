@@ -58,7 +58,8 @@ TEST_F(ValueTableTest, NamesLabelsUnitsAndKinds)
 
 TEST_F(ValueTableTest, SlotWithoutDefinitionHasNoValuesAndUnknownUnit)
 {
-    SetMeterCatalogue(nullptr);
+    CMatrixCatalogue empty;
+    SetMeterCatalogue(&empty);
     CUSM meter("M1", 0, 0);
     CUsmValueTable& table = *meter.GetValueStore();
     table.Init(10);
