@@ -47,7 +47,11 @@ protected:
         settings.ipAddress = "127.0.0.1";
         settings.tcpPort = m_sim.Port();
         m_meter->ApplySettings(settings, false);
-        m_meter->GetMaster()->SetTimeouts(TestTimeouts());
+        // The test's clock also drives the links' time-outs: the seconds it lets pass must
+        // not cut a reply short.
+        sMbTimeouts patient;
+        patient.serialReadTotal = patient.serialWriteTotal = patient.tcpSendReceive = 3600 * 1000;
+        m_meter->GetMaster()->SetTimeouts(patient);
         m_meter->GetMaster()->Start();
         m_meter->GetValueStore()->Restart();
     }
@@ -159,6 +163,7 @@ TEST_F(StoreSimTest, LostLinkReportsTheCommunicationErrorAndReidentifies)
     Connect();
     ASSERT_TRUE(WaitSampling());
     Seconds(1);
+    m_meter->GetMaster()->SetTimeouts(TestTimeouts());
     ASSERT_EQ(m_sim.Command("noreply on"), "ok");
     ASSERT_TRUE(WaitUntil([this] { return m_meter->GetMaster()->IsCommError(); }));
     Seconds(1);
