@@ -77,8 +77,16 @@ void CQuorvalentApp::LoadSiteFile(const QString& path, bool announce)
     m_country = XmlGetAttr(root.get(), "country");
     m_reportImage = XmlGetAttr(root.get(), "image_for_reports");
     std::size_t n = 0;
+    m_siteExtras.clear();
     for (xmlNode* child = root->children; child; child = child->next) {
-        if (child->type != XML_ELEMENT_NODE || XmlCompareName(child, "usms") != 0)
+        if (child->type != XML_ELEMENT_NODE)
+            continue;
+        if (XmlCompareName(child, "usrlist") == 0 || XmlCompareName(child, "usrplot") == 0
+            || XmlCompareName(child, "aga10presets") == 0) {
+            m_siteExtras.emplace_back(xmlCopyNode(child, 1));
+            continue;
+        }
+        if (XmlCompareName(child, "usms") != 0)
             continue;
         for (xmlNode* usm = child->children; usm; usm = usm->next) {
             if (usm->type != XML_ELEMENT_NODE || XmlCompareName(usm, "usm") != 0)
@@ -124,6 +132,8 @@ void CQuorvalentApp::SaveSiteFile(const QString& path)
     xmlNode* usms = XmlAddChild(root, "usms");
     for (CUSM* meter : m_meters)
         meter->GetSettings().WriteXml(usms, meter->GetName(), meter->GetSerialNumber(), meter->GetSerialState());
+    for (const XmlNodeOwner& extra : m_siteExtras)
+        xmlAddChild(root, xmlCopyNode(extra.get(), 1));
     const QString target = path.isEmpty() ? GetSiteFilePath() : path;
     // A site file that did not load whole is kept aside rather than replaced by less.
     if (m_siteFileDamaged && QFileInfo::exists(target)) {

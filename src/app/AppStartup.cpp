@@ -50,6 +50,7 @@ void CQuorvalentApp::ResetRunState()
     m_commandLine = sCommandLine();
     m_meters.clear();
     m_siteFileDamaged = false;
+    m_siteExtras.clear();
     m_siteLock.reset();
     m_mainFrames.clear();
     m_toolWindows.clear();

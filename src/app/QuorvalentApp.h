@@ -4,6 +4,7 @@
 #include "app/core/AppCore.h"
 #include "app/core/CommandLine.h"
 #include "app/core/FileNameOfName.h"
+#include "util/Xml.h"
 
 #include <QLibrary>
 #include <QLockFile>
@@ -147,6 +148,9 @@ private:
     sCommandLine m_commandLine;
     std::vector<CUSM*> m_meters;
     bool m_siteFileDamaged = false; // the site file exists but did not load whole
+    // The site's value lists, plots and gas presets, kept as read until their owners load
+    // them, so that saving the site file keeps them.
+    std::vector<XmlNodeOwner> m_siteExtras;
     std::unique_ptr<QLockFile> m_siteLock;
     std::vector<QPointer<CMainFrame>> m_mainFrames;
     std::vector<QPointer<QWidget>> m_toolWindows;

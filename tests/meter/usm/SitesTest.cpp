@@ -54,7 +54,7 @@ protected:
         for (const QString& name : names)
             xml += "<usm><name>" + name.toUtf8() + "</name><state_messwerknr>7</state_messwerknr><mbisip>1</mbisip>"
                    "<ipadresse>10.0.0.1</ipadresse></usm>";
-        return xml + "</usms><other/></site>\n";
+        return xml + "</usms><other/><usrlist><list name=\"L\"/></usrlist><aga10presets/></site>\n";
     }
 };
 
@@ -103,6 +103,11 @@ TEST_F(SitesTest, LoadingUpdatesInPlaceAddsAndRemovesFromTheEnd)
     theApp.LoadSiteFile(Path("one.xml"), false);
     ASSERT_EQ(theApp.GetMeters().size(), 1u);
     EXPECT_EQ(theApp.GetMeters()[0], a);
+    // What this site file holds for the value lists and gas presets is written back.
+    const QByteArray saved = Read("Nord.xml");
+    EXPECT_TRUE(saved.contains("<list name=\"L\"/>"));
+    EXPECT_TRUE(saved.contains("<aga10presets/>"));
+    EXPECT_FALSE(saved.contains("<other"));
 
     theApp.AddUsm(Tcp("10.0.0.2"), "Two", 0, 0, false);
     theApp.AddUsm(Tcp("10.0.0.3"), "Three", 0, 0, false);
