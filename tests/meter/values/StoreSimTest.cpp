@@ -26,6 +26,11 @@ protected:
         Clock::SetFixed(QDateTime(QDate(2026, 12, 14), QTime(10, 0, 0)));
         CUSM::SetSerialNumberPrompt([this](CUSM*, std::uint32_t read) {
             m_prompts << read;
+            // While the question is open the ticks go on, and it is not asked again.
+            const int before = m_meter->GetSampleCount();
+            Seconds(1);
+            Seconds(1);
+            m_samplesWhileAsking = m_meter->GetSampleCount() - before;
             return m_promptAnswer;
         });
     }
@@ -40,7 +45,7 @@ protected:
         MeterTest::TearDown();
     }
 
-    void Connect(std::uint32_t serial = 0, int state = 0)
+    void Connect(std::uint32_t serial = 0, int state = 0, bool shortTimeouts = false)
     {
         m_meter = std::make_unique<CUSM>("M1", serial, state);
         sUsmSettings settings;
@@ -51,7 +56,7 @@ protected:
         // not cut a reply short.
         sMbTimeouts patient;
         patient.serialReadTotal = patient.serialWriteTotal = patient.tcpSendReceive = 3600 * 1000;
-        m_meter->GetMaster()->SetTimeouts(patient);
+        m_meter->GetMaster()->SetTimeouts(shortTimeouts ? TestTimeouts() : patient);
         m_meter->GetMaster()->Start();
         m_meter->GetValueStore()->Restart();
     }
@@ -80,6 +85,7 @@ protected:
     std::unique_ptr<CUSM> m_meter;
     QList<std::uint32_t> m_prompts;
     int m_promptAnswer = SERIAL_ANSWER_REFUSED;
+    int m_samplesWhileAsking = 0;
 };
 
 TEST_F(StoreSimTest, IdentifiesSamplesAndDerivesTheValues)
@@ -160,10 +166,9 @@ TEST_F(StoreSimTest, OneSamplePerElapsedSecondCatchingUpAtMostTen)
 
 TEST_F(StoreSimTest, LostLinkReportsTheCommunicationErrorAndReidentifies)
 {
-    Connect();
+    Connect(0, 0, true);
     ASSERT_TRUE(WaitSampling());
     Seconds(1);
-    m_meter->GetMaster()->SetTimeouts(TestTimeouts());
     ASSERT_EQ(m_sim.Command("noreply on"), "ok");
     ASSERT_TRUE(WaitUntil([this] { return m_meter->GetMaster()->IsCommError(); }));
     Seconds(1);
@@ -232,6 +237,7 @@ TEST_F(StoreSimTest, SerialNumberStates)
     Seconds(1);
     Seconds(1);
     EXPECT_EQ(m_prompts, QList<std::uint32_t>{4711});
+    EXPECT_EQ(m_samplesWhileAsking, 2);
     EXPECT_EQ(m_meter->GetSerialState(), SERIAL_MISMATCH);
     EXPECT_EQ(m_meter->GetSerialNumber(), 1234u);
     EXPECT_FALSE(m_meter->CanUseRefValues(nullptr));
@@ -267,6 +273,78 @@ TEST_F(StoreSimTest, SerialQuestionClosedWithoutAnswerIsTheSafeChoice)
     ASSERT_EQ(m_boxes.size(), 1);
     EXPECT_EQ(m_meter->GetSerialState(), SERIAL_MISMATCH);
     EXPECT_EQ(m_meter->GetSerialNumber(), 1234u);
+}
+
+TEST_F(StoreSimTest, FloatingPointChecks)
+{
+    Connect();
+    ASSERT_TRUE(WaitSampling());
+    Seconds(1);
+    auto setFloat = [this](int address, std::uint32_t bits) {
+        ASSERT_EQ(m_sim.Command(QStringLiteral("set 1 %1 %2").arg(address).arg(bits & 0xFFFF)), "ok");
+        ASSERT_EQ(m_sim.Command(QStringLiteral("set 1 %1 %2").arg(address + 1).arg(bits >> 16)), "ok");
+    };
+    auto fresh = [this] {
+        // The registrations count as fresh again once the worker has read them after a change.
+        const int count = m_sim.Command("count").mid(6).toInt();
+        return WaitUntil([&] { return m_sim.Command("count").mid(6).toInt() > count + 40; });
+    };
+
+    // Weights summing to 1.02: one box, a log line every second, then the all-clear once.
+    setFloat(2014, 0x3DF5C28F); // W0 = 0.12
+    ASSERT_TRUE(fresh());
+    ClearCommLogAndQueue();
+    Seconds(1);
+    Seconds(1);
+    EXPECT_FALSE(m_meter->IsByteOrderOk());
+    ASSERT_EQ(m_boxes.size(), 1);
+    EXPECT_EQ(m_boxes[0], "Gleitkommazahl Bytereihenfolge ist falsch.\n USM M1\n  ");
+    EXPECT_TRUE(CommLogTexts().join('|').contains("M1: wrong byte order in floating point number."))
+        << CommLogTexts().join('|').toStdString();
+    setFloat(2014, 0x3DCCCCCD); // W0 = 0.1
+    ASSERT_TRUE(fresh());
+    Seconds(1);
+    Seconds(1);
+    EXPECT_TRUE(m_meter->IsByteOrderOk());
+    EXPECT_EQ(CommLogTexts().count("Gleitkommazahl Bytereihenfolge ist ok."), 1);
+
+    // A value that is not a number reads as 0, with one box in the run.
+    setFloat(2500, 0x7FC00000); // VK5 = NaN
+    ASSERT_TRUE(fresh());
+    Seconds(1);
+    Seconds(1);
+    EXPECT_EQ(m_meter->GetValue(SLOT_VK0 + 5), 0.0);
+    ASSERT_EQ(m_boxes.size(), 2);
+    EXPECT_EQ(m_boxes[1], "invalid floating point number read.\n USM M1 macro VK5");
+}
+
+TEST_F(StoreSimTest, OneTimeValuesAreReadOnceWithProgress)
+{
+    Connect();
+    ASSERT_TRUE(WaitSampling());
+    CDoneCollector unused;
+    struct CProgress : QObject
+    {
+        CPostTarget target{this};
+        QList<std::intptr_t> percents;
+        bool event(QEvent* e) override
+        {
+            if (CAppEvent::MessageOf(e) != WM_APP_RECORD_PROGRESS)
+                return QObject::event(e);
+            percents << static_cast<const CAppEvent*>(e)->lParam();
+            return true;
+        }
+    } progress;
+    Store().ReadStaticValues(progress.target.handle());
+    EXPECT_TRUE(Store().Slot(SLOT_MATRIXVERSION).registered);
+    ASSERT_TRUE(WaitUntil([this] { return Store().Registrations().IsUpdated(); }));
+    Seconds(1);
+    ASSERT_TRUE(WaitUntil([&] { return !progress.percents.isEmpty(); }));
+    EXPECT_EQ(progress.percents, QList<std::intptr_t>{100});
+    EXPECT_EQ(m_meter->GetValue(SLOT_MATRIXVERSION), 150.0);
+    EXPECT_FALSE(Store().Slot(SLOT_MATRIXVERSION).registered);
+    Seconds(1);
+    EXPECT_EQ(m_meter->GetValue(SLOT_MATRIXVERSION), NO_VALUE); // read on demand only: not registered now
 }
 
 TEST_F(StoreSimTest, WrittenTextReachesTheMeterAndTheHistory)
