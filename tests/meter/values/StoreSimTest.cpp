@@ -322,7 +322,6 @@ TEST_F(StoreSimTest, OneTimeValuesAreReadOnceWithProgress)
 {
     Connect();
     ASSERT_TRUE(WaitSampling());
-    CDoneCollector unused;
     struct CProgress : QObject
     {
         CPostTarget target{this};
