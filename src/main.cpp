@@ -1,5 +1,6 @@
 #include "app/QuorvalentApp.h"
-#include "ui/frame/MessageBoxWindow.h"
+#include "ui/dialogs/SparkMessageBox.h"
+#include "ui/style/ProgramLook.h"
 
 #include <QApplication>
 
@@ -11,7 +12,8 @@ int main(int argc, char* argv[])
         arguments << QString::fromLocal8Bit(argv[i]);
 
     QApplication application(argc, argv);
-    InstallMessageBoxWindow();
+    ApplyProgramLook();
+    InstallSparkMessageBox();
     theApp.SetArguments(arguments);
     if (theApp.InitInstance())
         QApplication::exec();

@@ -29,8 +29,11 @@ CSimPeer::~CSimPeer() = default;
 
 bool CSimPeer::Start(const QStringList& arguments)
 {
-    if (!m_process.Start(QStringLiteral(USM_SIM_PATH),
-                         QStringList{QStringLiteral("--map"), QStringLiteral(USM_SIM_MAP)} + arguments, false))
+    // The stand-alone map unless the arguments name another.
+    QStringList all = arguments;
+    if (!all.contains(QLatin1String("--map")))
+        all = QStringList{QStringLiteral("--map"), QStringLiteral(USM_SIM_MAP)} + all;
+    if (!m_process.Start(QStringLiteral(USM_SIM_PATH), all, false))
         return false;
     while (true) {
         const QString line = m_process.ReadLine(5000);

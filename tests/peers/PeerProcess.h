@@ -17,7 +17,8 @@ class CSimPeer
 {
 public:
     ~CSimPeer();
-    // Starts usm-sim with the arguments after --map; false when it does not report ready.
+    // Starts usm-sim (with its stand-alone map unless the arguments give --map); false when
+    // it does not report ready.
     bool Start(const QStringList& arguments);
     bool StartTcp() { return Start({QStringLiteral("--tcp"), QStringLiteral("0")}); }
     bool StartRtu(const QString& device) { return Start({QStringLiteral("--rtu"), device}); }

@@ -1,5 +1,6 @@
 #include "SimRegisterMap.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -26,6 +27,8 @@ double ValueAt(const sSimValue& v, double t)
     }
     case ESimModel::Counter:
         return v.base + v.period * t;
+    case ESimModel::Clock:
+        return static_cast<double>(QDateTime::currentSecsSinceEpoch());
     default:
         return v.base;
     }
@@ -52,6 +55,14 @@ bool CSimRegisterMap::InHole(int first, int count) const
         if (first <= h.last && first + count - 1 >= h.first)
             return true;
     return first < 0 || first + count > 65536;
+}
+
+bool CSimRegisterMap::Covers(int first, int count) const
+{
+    for (const sSimValue& v : values)
+        if (first < v.address + v.count && first + count > v.address)
+            return true;
+    return false;
 }
 
 bool CSimRegisterMap::IsReadOnly(int first, int count) const

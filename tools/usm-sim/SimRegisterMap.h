@@ -7,7 +7,7 @@
 #include <vector>
 
 enum class ESimType { U16, I16, U32, F32, F64, Text };
-enum class ESimModel { Const, Wave, Counter };
+enum class ESimModel { Const, Wave, Counter, Clock };
 
 struct sSimValue
 {
@@ -43,6 +43,8 @@ public:
     std::vector<sSimFile> files;
 
     bool InHole(int first, int count) const;
+    // Whether any value already covers a register of first..first+count-1.
+    bool Covers(int first, int count) const;
     bool IsReadOnly(int first, int count) const;
     const sSimFile* File(int number) const;
     // Encodes every value at time t (seconds since start) into regs (65536 registers),

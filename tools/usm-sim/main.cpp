@@ -1,12 +1,17 @@
 // usm-sim: a simulated meter for tests and for trying the program without a meter.
 //
-//   usm-sim --map FILE [--tcp PORT] [--rtu DEVICE] [--baud N] [--units 1,2]
+//   usm-sim --map FILE [--catalogue FILE] [--tcp PORT] [--rtu DEVICE] [--baud N] [--units 1,2]
+//
+// The map gives registers and their movement (meter-map.txt stands alone; with a catalogue
+// source such as data/catalogue/USM_150.txt, meter-fixed.txt gives the fixed points that
+// the catalogue does not describe).
 //
 // Prints "tcp PORT" (the port really used; give 0 for any free one) and "rtu DEVICE",
 // then "ready". Commands on standard input, each answered with a line:
 //   delay MS | noreply on|off | badcrc on|off | exception CODE | partial on|off |
 //   echo on|off | wrongunit on|off | trailing on|off | clear | drop | close | open |
 //   set UNIT ADDRESS VALUE | get UNIT ADDRESS | count (requests answered) | quit
+#include "SimCatalogue.h"
 #include "SimControl.h"
 #include "SimRegisterMap.h"
 #include "SimServer.h"
@@ -24,6 +29,7 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addOption({QStringLiteral("map"), QStringLiteral("Register map file."), QStringLiteral("file")});
+    parser.addOption({QStringLiteral("catalogue"), QStringLiteral("Catalogue version source (CTSv1) to serve."), QStringLiteral("file")});
     parser.addOption({QStringLiteral("tcp"), QStringLiteral("Modbus TCP port (0: any free port)."), QStringLiteral("port")});
     parser.addOption({QStringLiteral("rtu"), QStringLiteral("Serial device for Modbus RTU."), QStringLiteral("device")});
     parser.addOption({QStringLiteral("baud"), QStringLiteral("Baud rate of the serial device."), QStringLiteral("rate"), QStringLiteral("9600")});
@@ -32,7 +38,9 @@ int main(int argc, char* argv[])
 
     CSimRegisterMap map;
     QString error;
-    if (!LoadSimRegisterMap(parser.value(QStringLiteral("map")), map, &error)) {
+    const bool withCatalogue = parser.isSet(QStringLiteral("catalogue"));
+    if (!LoadSimRegisterMap(parser.value(QStringLiteral("map")), map, &error)
+        || (withCatalogue && !LoadSimCatalogue(parser.value(QStringLiteral("catalogue")), map, &error))) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 2;
     }

@@ -11,12 +11,6 @@ void CMbEvent::Set()
     m_cond.notify_all();
 }
 
-void CMbEvent::Reset()
-{
-    std::lock_guard guard(m_lock);
-    m_set = false;
-}
-
 bool CMbEvent::Wait(int timeoutMs)
 {
     std::unique_lock guard(m_lock);

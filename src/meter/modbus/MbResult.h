@@ -14,7 +14,6 @@ class CMbEvent
 {
 public:
     void Set();
-    void Reset();
     // Waits up to timeoutMs for the event; true when it was set.
     bool Wait(int timeoutMs);
 
@@ -32,7 +31,7 @@ struct sMbResult
 
     std::uint16_t data[MB_RESULT_REGS] = {};
     std::atomic<int> result{0};
-    std::unique_ptr<CMbEvent> event;  // created by a requester that wants to wait
+    std::unique_ptr<CMbEvent> event;  // created (before queueing) by a requester that waits
     std::atomic<int> references{1};
 
     void CreateEvent() { event = std::make_unique<CMbEvent>(); }

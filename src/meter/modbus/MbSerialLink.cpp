@@ -3,7 +3,6 @@
 #include "meter/modbus/ModbusFrames.h"
 #include "meter/modbus/ModbusMaster.h"
 #include "meter/modbus/StopEvent.h"
-#include "platform/Clock.h"
 #include "platform/Format.h"
 
 #include <algorithm>
@@ -120,7 +119,7 @@ bool CMbSerialLink::Send(std::uint8_t* frame, int length)
     MbAppendCrc(frame, length);
     const int total = length + 2;
     const int writeTimeout = m_master.Timeouts().serialWriteTotal;
-    const std::int64_t deadline = Clock::TickMs() + writeTimeout;
+    const std::int64_t deadline = MbNowMs() + writeTimeout;
     int written = 0;
     while (written < total) {
         const ssize_t n = write(m_fd, frame + written, static_cast<size_t>(total - written));
@@ -133,7 +132,7 @@ bool CMbSerialLink::Send(std::uint8_t* frame, int length)
             m_master.m_reopenRequest = true;
             return false;
         }
-        const int left = static_cast<int>(deadline - Clock::TickMs());
+        const int left = static_cast<int>(deadline - MbNowMs());
         if (left <= 0 || m_master.m_stopEvent->WaitFd(m_fd, POLLOUT, left) <= 0)
             break;
     }
@@ -149,7 +148,7 @@ bool CMbSerialLink::Send(std::uint8_t* frame, int length)
 int CMbSerialLink::ReadBytes(std::uint8_t* buffer, int want)
 {
     const int interval = m_master.Settings().charTimeout;
-    const std::int64_t deadline = Clock::TickMs() + m_master.Timeouts().serialReadTotal;
+    const std::int64_t deadline = MbNowMs() + m_master.Timeouts().serialReadTotal;
     int got = 0;
     while (got < want) {
         const ssize_t n = read(m_fd, buffer + got, static_cast<size_t>(want - got));
@@ -159,7 +158,7 @@ int CMbSerialLink::ReadBytes(std::uint8_t* buffer, int want)
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR)
             return -1;
-        const int left = static_cast<int>(deadline - Clock::TickMs());
+        const int left = static_cast<int>(deadline - MbNowMs());
         if (left <= 0)
             break;
         const int wait = got == 0 ? left : std::min(left, interval);

@@ -2,7 +2,6 @@
 #include "meter/modbus/ModbusFrames.h"
 #include "meter/modbus/ModbusMaster.h"
 #include "meter/modbus/StopEvent.h"
-#include "platform/Clock.h"
 #include "platform/Format.h"
 
 #include <QStringList>
@@ -121,7 +120,7 @@ bool CMbTcpLink::Send(const std::uint8_t* frame, int length, std::uint8_t trace)
     if (trace != 0)
         m_master.Log(QStringLiteral("send: ") + ByteList(packet, std::min(total, 18)) + QLatin1Char('\n'));
     m_sentTrace = trace;
-    const std::int64_t deadline = Clock::TickMs() + m_master.Timeouts().tcpSendReceive;
+    const std::int64_t deadline = MbNowMs() + m_master.Timeouts().tcpSendReceive;
     int sent = 0;
     while (sent < total) {
         const ssize_t n = send(m_socket, packet + sent, static_cast<size_t>(total - sent), MSG_NOSIGNAL);
@@ -133,7 +132,7 @@ bool CMbTcpLink::Send(const std::uint8_t* frame, int length, std::uint8_t trace)
             Fail(Sprintf(u"Send : %s", ErrorText(errno)));
             return false;
         }
-        const int left = static_cast<int>(deadline - Clock::TickMs());
+        const int left = static_cast<int>(deadline - MbNowMs());
         if (left <= 0 || m_master.m_stopEvent->WaitFd(m_socket, POLLOUT, left) <= 0)
             break;
     }
@@ -144,11 +143,23 @@ bool CMbTcpLink::Send(const std::uint8_t* frame, int length, std::uint8_t trace)
     return true;
 }
 
-CMbTcpLink::ERecv CMbTcpLink::ReceiveAll(std::uint8_t* buffer, int want, int* got, int* error)
+CMbTcpLink::ERecv CMbTcpLink::ReceiveAll(std::uint8_t* buffer, int want, int* got, int* error, bool waitFirst)
 {
-    const std::int64_t deadline = Clock::TickMs() + m_master.Timeouts().tcpSendReceive;
+    const std::int64_t deadline = MbNowMs() + m_master.Timeouts().tcpSendReceive;
     *got = 0;
+    bool wait = waitFirst;
     while (*got < want) {
+        if (wait) {
+            const int left = static_cast<int>(deadline - MbNowMs());
+            if (left <= 0)
+                return ERecv::TimedOut;
+            const int ready = m_master.m_stopEvent->WaitFd(m_socket, POLLIN, left);
+            if (ready < 0)
+                return ERecv::Stopped;
+            if (ready == 0)
+                return ERecv::TimedOut;
+        }
+        wait = true;
         const ssize_t n = recv(m_socket, buffer + *got, static_cast<size_t>(want - *got), 0);
         if (n > 0) {
             *got += static_cast<int>(n);
@@ -160,14 +171,6 @@ CMbTcpLink::ERecv CMbTcpLink::ReceiveAll(std::uint8_t* buffer, int want, int* go
             *error = errno;
             return ERecv::Error;
         }
-        const int left = static_cast<int>(deadline - Clock::TickMs());
-        if (left <= 0)
-            return ERecv::TimedOut;
-        const int ready = m_master.m_stopEvent->WaitFd(m_socket, POLLIN, left);
-        if (ready < 0)
-            return ERecv::Stopped;
-        if (ready == 0)
-            return ERecv::TimedOut;
     }
     return ERecv::Complete;
 }
@@ -176,7 +179,7 @@ bool CMbTcpLink::Receive(std::uint8_t* buffer, int size, int* length)
 {
     std::uint8_t header[MB_MBAP_SIZE];
     int got = 0, error = 0;
-    switch (ReceiveAll(header, MB_MBAP_SIZE, &got, &error)) {
+    switch (ReceiveAll(header, MB_MBAP_SIZE, &got, &error, true)) {
     case ERecv::Complete: break;
     case ERecv::Stopped: m_master.m_reopenRequest = true; return false;
     case ERecv::Closed: Fail(QStringLiteral("Receive Header: Connection closed gracefully")); return false;
@@ -200,7 +203,7 @@ bool CMbTcpLink::Receive(std::uint8_t* buffer, int size, int* length)
         Fail(Sprintf(u"Receive Buffer Overflow len=%d", MbGetWord(header + 4)));
         return false;
     }
-    switch (ReceiveAll(buffer, expected, &got, &error)) {
+    switch (ReceiveAll(buffer, expected, &got, &error, false)) {
     case ERecv::Complete: break;
     case ERecv::Stopped: m_master.m_reopenRequest = true; return false;
     case ERecv::Closed: Fail(QStringLiteral("Receive: Connection closed gracefully")); return false;

@@ -25,7 +25,8 @@ public:
 private:
     enum class ERecv { Complete, TimedOut, Closed, Error, Stopped };
     // Receives want bytes unless the time-out, the peer, an error or the stop request ends it.
-    ERecv ReceiveAll(std::uint8_t* buffer, int want, int* got, int* error);
+    // waitFirst: no byte can be there yet, so wait before the first receive.
+    ERecv ReceiveAll(std::uint8_t* buffer, int want, int* got, int* error, bool waitFirst);
     void Fail(const QString& text);
 
     CModbusMaster& m_master;

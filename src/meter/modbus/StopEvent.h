@@ -3,6 +3,12 @@
 // serial port, so a stop request ends every wait of the worker at once. Once set it stays
 // set: a stopping worker must not wait anywhere; Start creates a fresh one.
 
+#include <cstdint>
+
+// Real monotonic milliseconds for the waits of the links: they wait on real devices, so the
+// program's settable clock does not apply.
+std::int64_t MbNowMs();
+
 class CStopEvent
 {
 public:

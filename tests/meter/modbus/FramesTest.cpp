@@ -56,6 +56,26 @@ TEST(ModbusFrames, RequestFramesOfEachType)
     EXPECT_EQ(Bytes(h, h + 6), (Bytes{0, 0, 0, 0, 1, 44}));
 }
 
+TEST(ModbusFrames, ReceivedMbapHeaderMustMatchTheTransaction)
+{
+    struct sCase
+    {
+        Bytes header;
+        std::uint8_t trace;
+        int result;
+    } cases[] = {
+        {{0, 0, 0, 0, 0, 5}, 0, 5},
+        {{0, 1, 0, 0, 0, 5}, 1, 5},
+        {{0, 1, 0, 0, 0, 5}, 0, -1},       // the traced request's reply came late
+        {{1, 0, 0, 0, 0, 5}, 0, -1},       // another transaction
+        {{0, 0, 0, 1, 0, 5}, 0, -1},       // not Modbus
+        {{0, 0, 0, 0, 3, 0xE8}, 0, 1000},  // exactly the buffer
+        {{0, 0, 0, 0, 3, 0xE9}, 0, -2},    // would overflow it
+    };
+    for (const sCase& c : cases)
+        EXPECT_EQ(MbParseMbapHeader(c.header.data(), c.trace, MB_RECEIVE_BUFFER), c.result);
+}
+
 struct sExceptionCase
 {
     std::uint8_t code;

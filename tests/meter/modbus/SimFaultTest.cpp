@@ -127,6 +127,17 @@ TEST_F(SimTcpTest, OneShotRequestsOfEveryType)
     for (int i = 0; i < 124; ++i)
         ASSERT_EQ(file->data[i], (1 << 12) ^ (100 + i)) << i;
 
+    // A run of records, one request each, completed in order.
+    CRecord r0, r1, r2;
+    sMbResult* const records[] = {r0.get(), r1.get(), r2.get()};
+    const std::size_t before = m_done.done.size();
+    m_master.QueueReadFileRecords(2, 40, 3, 5, records, m_done.Handle(), 7);
+    ASSERT_TRUE(m_done.WaitFor(before + 3));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(m_done.done[before + i].wParam, 0u);
+        EXPECT_EQ(records[i]->data[4], (2 << 12) ^ (40 + i + 4)) << i;
+    }
+
     // Read-only register and unknown file: the meter's exception 2.
     CRecord ro;
     ro->data[1] = 5;
@@ -171,6 +182,20 @@ TEST_F(SimTcpTest, OneFailedBlockSetsCommErrorAtPassEndAndACleanPassClearsIt)
     ASSERT_TRUE(WaitForLog(QStringLiteral("Modbus ok")));
     EXPECT_FALSE(m_master.IsCommError());
     EXPECT_TRUE(set.Read(&m_master, 1000, 4, value));
+}
+
+TEST_F(SimTcpTest, ChangedUnitAddressAppliesToTheNextBlock)
+{
+    ASSERT_EQ(m_sim.Command("set 1 1400 11"), "ok");
+    ASSERT_EQ(m_sim.Command("set 2 1400 22"), "ok");
+    CMbId set;
+    set.Register(&m_master, 1400, 1);
+    std::uint16_t value = 0;
+    ASSERT_TRUE(WaitUntil([&] { return set.Read(&m_master, 1400, 1, &value) && value == 11; }));
+    sMbSettings s = m_master.Settings();
+    s.unit = 2;
+    m_master.SetSettings(s);
+    EXPECT_TRUE(WaitUntil([&] { return set.Read(&m_master, 1400, 1, &value) && value == 22; }));
 }
 
 struct sExceptionCase
@@ -355,6 +380,24 @@ TEST_F(SimRtuTest, ReadsWritesAndCyclicBlocks)
     set.Register(&m_master, 1100, 54);
     ASSERT_TRUE(WaitUntil([&] { return set.IsUpdated(); }));
     ASSERT_TRUE(WaitForLog(QStringLiteral("Modbus ok")));
+}
+
+TEST_F(SimRtuTest, DeviceChangeReopensThePortAndNewSettingsApplyToTheOpenPort)
+{
+    ClearCommLogAndQueue();
+    m_master.OnDeviceChange();
+    ASSERT_TRUE(WaitForLog(QStringLiteral("%1 gechlossen").arg(m_ptys.Second())));
+    ASSERT_TRUE(WaitForLog(QStringLiteral("%1 geöffnet").arg(m_ptys.Second())));
+    EXPECT_EQ(ReadOne(16), 0);
+
+    ClearCommLogAndQueue();
+    sMbSettings s = m_master.Settings();
+    s.charTimeout = 20; // out of range: back to 50
+    m_master.SetSettings(s);
+    ASSERT_TRUE(m_master.CheckSerialSettings()); // same port: applied to the open port
+    EXPECT_EQ(m_master.Settings().charTimeout, 50);
+    EXPECT_EQ(ReadOne(16), 0);
+    EXPECT_FALSE(LogHas(QStringLiteral("%1 gechlossen").arg(m_ptys.Second())));
 }
 
 TEST_F(SimRtuTest, ConverterEchoIsSkipped)
