@@ -34,7 +34,8 @@ int main(int argc, char* argv[])
     const QString data = QStringLiteral(QV_PROGRAM_DATA);
     LoadErrorTableFiles({data + "/fehtab.csv", data + "/fehtab_ru.csv", data + "/fehtab_pl.csv", data + "/fehtab_es.csv"});
     CSimPeer sim;
-    if (!sim.Start({"--map", QV_VALUES_FIXTURES "/usm150-live.map", "--tcp", "0"})) {
+    if (!sim.Start({"--map", QV_PROGRAM_DATA "/usm-sim-fixed.txt", "--catalogue", QV_SOURCE_DIR "/data/catalogue/USM_150.txt",
+                    "--tcp", "0"})) {
         std::fprintf(stderr, "simulator did not start\n");
         return 1;
     }
