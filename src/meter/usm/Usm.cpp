@@ -119,12 +119,12 @@ void CUSM::ApplySettings(const sUsmSettings& settings, bool restart)
     const bool differs = old.comPort != next.comPort || old.baudRate != next.baudRate
                          || old.frameFormat != next.frameFormat || old.unit != next.unit
                          || old.charTimeout != next.charTimeout || old.ipAddress != next.ipAddress
-                         || old.tcpPort != next.tcpPort || old.tcp != next.tcp || old.name != next.name;
-    if (differs) {
+                         || old.tcpPort != next.tcpPort || old.tcp != next.tcp;
+    // The name only labels the master's log lines: a new name needs no new connection.
+    if (differs || old.name != next.name)
         m_master->SetSettings(next);
-        if (restart)
-            m_master->ApplyConnection();
-    }
+    if (differs && restart)
+        m_master->ApplyConnection();
     m_ignoreSerial = settings.ignoreSerialNumber;
     m_limits = settings.limits;
 }
