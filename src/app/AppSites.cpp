@@ -195,6 +195,8 @@ void CQuorvalentApp::RemoveUsm(CUSM* meter)
 
 void CQuorvalentApp::RenameUsm(CUSM* meter, const QString& name)
 {
+    if (!IsValidMeterName(name))
+        return;
     const QString oldIsp = GetIspFilePath(meter);
     const QString oldParCfg = GetParCfgPath(meter);
     meter->SetName(name);

@@ -199,6 +199,23 @@ TEST_F(SitesTest, RenamesMoveTheSiteFileTheLockAndTheMeterFiles)
     EXPECT_TRUE(Read("Dritte.xml").contains("<name>M9</name>"));
 }
 
+TEST_F(SitesTest, CommandLineMeterNameAndPort)
+{
+    sUsmSettings record;
+    QString name;
+    theApp.SetArguments({"quorvalent", "--ip", "127.0.0.1:1502", "--usmname", "Demo"});
+    ASSERT_TRUE(theApp.ParseCommandLine(record, name));
+    EXPECT_EQ(record.ipAddress, "127.0.0.1");
+    EXPECT_EQ(record.tcpPort, 1502);
+    EXPECT_EQ(name, "Demo");
+    theApp.SetArguments({"quorvalent", "--ip", "10.0.0.1", "--usmname", "../Demo"});
+    EXPECT_FALSE(theApp.ParseCommandLine(record, name));
+    EXPECT_EQ(m_boxes.size(), 1);
+    theApp.SetArguments({"quorvalent"});
+    EXPECT_TRUE(theApp.ParseCommandLine(record, name));
+    EXPECT_FALSE(theApp.IsCommandLineMeter());
+}
+
 TEST_F(SitesTest, SecondLockOfASiteIsRefused)
 {
     QLockFile other(Path(LOCK_PREFIX + "Nord.lock"));
