@@ -117,22 +117,17 @@ void CGridCtrl::Changed(int row, int column)
 
 bool CGridCtrl::SetItemText(int row, int column, const QString& text)
 {
-    sGridCell* cell = m_model->Cell(row, column);
-    if (!cell)
-        return false;
-    cell->text = text;
-    Changed(row, column);
-    return true;
+    return SetCellField(row, column, &sGridCell::text, text);
 }
 
 QString CGridCtrl::GetItemText(int row, int column) const
 {
-    const sGridCell* cell = m_model->Cell(row, column);
-    return cell ? cell->text : QString();
+    return GetCellField(row, column, &sGridCell::text, QString());
 }
 
 bool CGridCtrl::SetItemData(int row, int column, std::intptr_t data)
 {
+    // Item data is invisible: no redraw.
     sGridCell* cell = m_model->Cell(row, column);
     if (!cell)
         return false;
@@ -142,88 +137,57 @@ bool CGridCtrl::SetItemData(int row, int column, std::intptr_t data)
 
 std::intptr_t CGridCtrl::GetItemData(int row, int column) const
 {
-    const sGridCell* cell = m_model->Cell(row, column);
-    return cell ? cell->data : 0;
+    return GetCellField(row, column, &sGridCell::data, std::intptr_t(0));
 }
 
 bool CGridCtrl::SetItemState(int row, int column, unsigned state)
 {
-    sGridCell* cell = m_model->Cell(row, column);
-    if (!cell)
-        return false;
-    cell->state = state;
-    Changed(row, column);
-    return true;
+    return SetCellField(row, column, &sGridCell::state, state);
 }
 
 unsigned CGridCtrl::GetItemState(int row, int column) const
 {
-    const sGridCell* cell = m_model->Cell(row, column);
-    return cell ? cell->state : 0;
+    return GetCellField(row, column, &sGridCell::state, 0u);
 }
 
 bool CGridCtrl::SetItemFormat(int row, int column, unsigned drawTextFlags)
 {
-    sGridCell* cell = m_model->Cell(row, column);
-    if (!cell)
-        return false;
-    cell->format = drawTextFlags;
-    Changed(row, column);
-    return true;
+    return SetCellField(row, column, &sGridCell::format, drawTextFlags);
 }
 
 unsigned CGridCtrl::GetItemFormat(int row, int column) const
 {
-    const sGridCell* cell = m_model->Cell(row, column);
-    return cell ? cell->format : 0;
+    return GetCellField(row, column, &sGridCell::format, 0u);
 }
 
 bool CGridCtrl::SetItemBkColour(int row, int column, COLORREF colour)
 {
-    sGridCell* cell = m_model->Cell(row, column);
-    if (!cell)
-        return false;
-    cell->back = colour;
-    Changed(row, column);
-    return true;
+    return SetCellField(row, column, &sGridCell::back, colour);
 }
 
 bool CGridCtrl::SetItemFgColour(int row, int column, COLORREF colour)
 {
-    sGridCell* cell = m_model->Cell(row, column);
-    if (!cell)
-        return false;
-    cell->fore = colour;
-    Changed(row, column);
-    return true;
+    return SetCellField(row, column, &sGridCell::fore, colour);
 }
 
 COLORREF CGridCtrl::GetItemBkColour(int row, int column) const
 {
-    const sGridCell* cell = m_model->Cell(row, column);
-    return cell ? cell->back : CLR_DEFAULT;
+    return GetCellField(row, column, &sGridCell::back, COLORREF(CLR_DEFAULT));
 }
 
 COLORREF CGridCtrl::GetItemFgColour(int row, int column) const
 {
-    const sGridCell* cell = m_model->Cell(row, column);
-    return cell ? cell->fore : CLR_DEFAULT;
+    return GetCellField(row, column, &sGridCell::fore, COLORREF(CLR_DEFAULT));
 }
 
 bool CGridCtrl::SetItemImage(int row, int column, int pngId)
 {
-    sGridCell* cell = m_model->Cell(row, column);
-    if (!cell)
-        return false;
-    cell->image = pngId;
-    Changed(row, column);
-    return true;
+    return SetCellField(row, column, &sGridCell::image, pngId);
 }
 
 int CGridCtrl::GetItemImage(int row, int column) const
 {
-    const sGridCell* cell = m_model->Cell(row, column);
-    return cell ? cell->image : -1;
+    return GetCellField(row, column, &sGridCell::image, -1);
 }
 
 bool CGridCtrl::SetCellCombo(int row, int column, const QStringList& options)

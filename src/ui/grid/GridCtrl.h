@@ -115,6 +115,24 @@ private:
     void FixedLayoutChanged();
     void Changed(int row, int column);
 
+    // One field of a cell, with the range check every accessor needs; a set redraws the cell.
+    template <typename T, typename V>
+    bool SetCellField(int row, int column, T sGridCell::*field, const V& value)
+    {
+        sGridCell* cell = m_model->Cell(row, column);
+        if (!cell)
+            return false;
+        cell->*field = value;
+        Changed(row, column);
+        return true;
+    }
+    template <typename T>
+    T GetCellField(int row, int column, T sGridCell::*field, T missing) const
+    {
+        const sGridCell* cell = m_model->Cell(row, column);
+        return cell ? cell->*field : missing;
+    }
+
     CGridModel* m_model;
     CGridHeader* m_top;
     CGridHeader* m_left;
