@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr double CM_FED = 8.5; // what Feed gives slot 8 (Cm)
+constexpr double CM_FED = 8.5;  // what Feed gives slot 8 (Cm)
+constexpr double VK0_FED = 2.5; // and slot 2 (VK0)
 
 class RefValuesTest : public MeterTest
 {
@@ -141,6 +142,21 @@ TEST_F(RefValuesTest, DamagedFilesFailWithTheirMessageAndAreKeptAside)
     QFile aside(path + ".damaged");
     ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
     EXPECT_EQ(aside.readAll(), truncated);
+}
+
+TEST_F(RefValuesTest, MeterUnitsAreStoredMetric)
+{
+    CRefValues& refs = *m_meter->GetRefValues();
+    m_meter->GetValueStore()->Slot(SLOT_VWK).baseUnit = "ft/s";
+    m_meter->GetValueStore()->Slot(SLOT_VK0).baseUnit = "ft/s";
+    Feed(3.28);
+    refs.Update();
+    ASSERT_FALSE(refs.GetClass(11).empty);
+    EXPECT_NEAR(refs.GetClass(11).values[SLOT_VWK], 3.28 * 0.3048, 1e-12);
+    EXPECT_NEAR(refs.GetClass(11).values[SLOT_VK0], VK0_FED * 0.3048, 1e-12);
+    EXPECT_NEAR(refs.GetValue(SLOT_VK0, 3.28), VK0_FED, 1e-12);
+    EXPECT_EQ(refs.GetValue(SLOT_CM, 3.28), CM_FED);
+    EXPECT_EQ(refs.GetValue(SLOT_CM, 0.5), NO_VALUE); // 0.5 ft/s is below the first class
 }
 
 TEST_F(RefValuesTest, RenameMovesTheFile)
