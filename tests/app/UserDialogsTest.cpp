@@ -200,7 +200,7 @@ protected:
         core.SetExecutableDir(QCoreApplication::applicationDirPath());
         core.SetLanguage(0);
         core.SetUserDataDir(dir.filePath("data"));
-        core.SetSite("Nord");
+        core.SetSiteName("Nord");
         compat = std::make_unique<QSettings>(dir.filePath("compat.ini"), QSettings::IniFormat);
         CDlgUserSettings::SetCompatStore(compat.get());
         core.messages.clear();

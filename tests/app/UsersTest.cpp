@@ -96,18 +96,18 @@ TEST(UserLevels, SetUserWritesHistoryAndBroadcastsOnChangeOnly)
 
     core.SetUser(2, {});
     EXPECT_EQ("Xov Konfigurator", core.GetUserCaption());
-    EXPECT_EQ(QStringList({"|Xov Konfigurator|eingeloggt als Konfigurator"}), core.history);
-    core.history.clear();
+    EXPECT_EQ(QStringList({"|Xov Konfigurator|eingeloggt als Konfigurator"}), core.History());
+    core.ClearHistory();
     core.SetUser(1, "otto");
     core.SetUser(1, "otto");
     core.SetUser(1, "anna");
     EXPECT_EQ(QStringList({"|Xov Konfigurator|ausgeloggt", "|otto|eingeloggt als Operator", "|otto|ausgeloggt",
                            "|anna|eingeloggt als Operator"}),
-              core.history);
+              core.History());
     EXPECT_EQ(3u, core.messages.size());
     EXPECT_EQ(WM_APP_USER_LEVEL_CHANGED, core.messages.back());
     core.SetUser(0, {});
-    EXPECT_EQ("|anna|ausgeloggt", core.history.back());
+    EXPECT_EQ("|anna|ausgeloggt", core.History().back());
     EXPECT_EQ("Monitor", core.GetUserLevelName());
 }
 

@@ -5,7 +5,9 @@
 #include "app/core/Passwords.h"
 #include "app/core/PasswordHash.h"
 
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <vector>
 
 class CUsersTestCore : public CAppCore
@@ -14,6 +16,7 @@ public:
     CUsersTestCore()
     {
         SetPasswordHashIterations(8);
+        m_settingsDir = m_dir.path();
         m_ini = std::make_unique<CIni>(QStringLiteral("quorvalent-users-test"));
         m_ini->DeleteSectionKeys(PASSWORDS_SECTION);
         m_ini->DeleteSectionKeys(SETTINGS_SECTION);
@@ -24,11 +27,17 @@ public:
         m_ini->DeleteSectionKeys(SETTINGS_SECTION);
     }
     void SendMessageToAllFrames(unsigned message, std::uintptr_t, std::intptr_t) override { messages.push_back(message); }
-    void AddHistoryEntry(const QString& meterName, const QString& message) override
+    // The meter history's lines as "usm|op|msg".
+    QStringList History() const
     {
-        history << meterName + u'|' + GetUserCaption() + u'|' + message;
+        std::vector<sUsmHistEntry> entries;
+        ReadHistory(entries);
+        QStringList lines;
+        for (const sUsmHistEntry& e : entries)
+            lines << e.usm + u'|' + e.op + u'|' + e.msg;
+        return lines;
     }
-    void SetSite(const QString& name) { m_siteName = name; }
+    void ClearHistory() { QFile::remove(GetHistoryPath()); }
     void SetExecutableDir(const QString& dir) { m_executableDir = dir; }
     void AddUser(const QString& name, QChar letter, const QString& password)
     {
@@ -36,5 +45,7 @@ public:
     }
 
     std::vector<unsigned> messages;
-    QStringList history;
+
+private:
+    QTemporaryDir m_dir;
 };

@@ -44,11 +44,6 @@ void CAppCore::SavePasswords(const std::vector<sJbPw>& list)
         ::SavePasswords(*m_ini, list);
 }
 
-void CAppCore::AddHistoryEntry(const QString&, const QString&)
-{
-    // The meter history's writer overrides this.
-}
-
 void CAppCore::EnableDdeServer(bool on)
 {
     m_settings.enableDdeServer = on;
