@@ -1,21 +1,8 @@
 #pragma once
 // The About dialog: the program's picture with its version, and the MD5 of the program
 // file in a transparent read-only edit the user can copy from.
+#include "app/EditTrans.h"
 #include "ui/dialogs/DlgBase.h"
-
-#include <QLineEdit>
-
-// An edit that draws its text itself, white on the parent's picture.
-class CEditTrans : public QLineEdit
-{
-    Q_OBJECT
-public:
-    explicit CEditTrans(QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
-};
 
 class CDlgAbout : public CDlgBase
 {

@@ -10,7 +10,7 @@ const QString PREFIX = QStringLiteral("pbkdf2-sha256");
 constexpr int SALT_BYTES = 16;
 constexpr int KEY_BYTES = 32;
 constexpr int MAX_ITERATIONS = 10000000;
-int g_iterations = 200000;
+int g_iterations = 100000;
 
 QByteArray Derive(const QString& password, const QByteArray& salt, int iterations)
 {
