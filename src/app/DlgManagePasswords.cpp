@@ -1,5 +1,6 @@
 #include "app/DlgManagePasswords.h"
 
+#include "app/PasswordCellDelegate.h"
 #include "app/core/AppCore.h"
 #include "app/core/LangStrings.h"
 #include "app/core/PasswordHash.h"
@@ -42,14 +43,13 @@ CDlgManagePasswords::CDlgManagePasswords(QWidget* parent) : CDlgBase(IDD, parent
     const QStringList levels = LevelTexts();
     for (const sJbPw& entry : list) {
         const int row = m_grid->InsertRow(entry.userName);
-        m_storedHashes.push_back(entry.passwordHash);
-        m_grid->SetItemText(row, COL_PASSWORD, PasswordMask());
-        m_grid->SetItemData(row, COL_PASSWORD, static_cast<std::intptr_t>(m_storedHashes.size()));
+        SetSecret(row, {entry.passwordHash, {}});
         m_grid->SetCellCombo(row, COL_LEVEL, levels);
         m_grid->SetItemText(row, COL_LEVEL, levels[qBound(1, entry.level, 3) - 1]);
         m_grid->SetRowHeight(row, ROW_HEIGHT);
     }
     AddEmptyRow();
+    m_grid->setItemDelegateForColumn(COL_PASSWORD, new CPasswordCellDelegate(m_grid));
 
     connect(m_grid, &CSparkGrid::endEdit, this, &CDlgManagePasswords::OnGridEndEdit);
     connect(m_grid, &CSparkGrid::deleteQuery, this, &CDlgManagePasswords::OnGridDeleteRow);
@@ -110,8 +110,16 @@ void CDlgManagePasswords::AddEmptyRow()
     m_grid->SetRowHeight(row, ROW_HEIGHT);
 }
 
-void CDlgManagePasswords::OnGridEndEdit(int row, int)
+void CDlgManagePasswords::OnGridEndEdit(int row, int column)
 {
+    if (column == COL_PASSWORD) {
+        // The typed password moves out of the cell; an empty entry keeps the old one.
+        const QString typed = m_grid->GetItemText(row, COL_PASSWORD);
+        if (typed != PasswordMask()) {
+            const sSecret old = Secret(row);
+            SetSecret(row, typed.isEmpty() ? old : sSecret{{}, typed});
+        }
+    }
     if (row == m_grid->GetRowCount() - 1 && !m_grid->GetItemText(row, COL_NAME).isEmpty())
         AddEmptyRow();
 }
@@ -127,30 +135,37 @@ void CDlgManagePasswords::OnGridDeleteRow(const QList<int>& rows, bool* allow)
     }
 }
 
-QString CDlgManagePasswords::StoredHash(int row) const
+CDlgManagePasswords::sSecret CDlgManagePasswords::Secret(int row) const
 {
     const auto index = m_grid->GetItemData(row, COL_PASSWORD);
-    if (index < 1 || index > static_cast<std::intptr_t>(m_storedHashes.size())
-        || m_grid->GetItemText(row, COL_PASSWORD) != PasswordMask())
+    if (index < 1 || index > static_cast<std::intptr_t>(m_secrets.size()))
         return {};
-    return m_storedHashes[static_cast<size_t>(index - 1)];
+    return m_secrets[static_cast<size_t>(index - 1)];
+}
+
+void CDlgManagePasswords::SetSecret(int row, const sSecret& secret)
+{
+    const bool none = secret.hash.isEmpty() && secret.plain.isEmpty();
+    m_secrets.push_back(secret);
+    m_grid->SetItemData(row, COL_PASSWORD, none ? 0 : static_cast<std::intptr_t>(m_secrets.size()));
+    m_grid->SetItemText(row, COL_PASSWORD, none ? QString() : PasswordMask());
 }
 
 bool CDlgManagePasswords::SamePassword(int rowA, int rowB, QString& shown) const
 {
-    const QString hashA = StoredHash(rowA);
-    const QString hashB = StoredHash(rowB);
-    const QString plainA = m_grid->GetItemText(rowA, COL_PASSWORD).trimmed();
-    const QString plainB = m_grid->GetItemText(rowB, COL_PASSWORD).trimmed();
+    const sSecret a = Secret(rowA);
+    const sSecret b = Secret(rowB);
     // Two saved passwords were compared when they were saved.
-    if (!hashA.isEmpty() && !hashB.isEmpty())
+    if (!a.hash.isEmpty() && !b.hash.isEmpty())
         return false;
-    if (hashA.isEmpty() && hashB.isEmpty()) {
+    const QString plainA = a.plain.trimmed();
+    const QString plainB = b.plain.trimmed();
+    if (a.hash.isEmpty() && b.hash.isEmpty()) {
         shown = plainA;
         return plainA == plainB;
     }
-    shown = hashA.isEmpty() ? plainA : plainB;
-    return hashA.isEmpty() ? VerifyPassword(plainA, hashB) : VerifyPassword(plainB, hashA);
+    shown = a.hash.isEmpty() ? plainA : plainB;
+    return a.hash.isEmpty() ? VerifyPassword(plainA, b.hash) : VerifyPassword(plainB, a.hash);
 }
 
 void CDlgManagePasswords::accept()
@@ -170,9 +185,9 @@ void CDlgManagePasswords::accept()
                 return;
             }
         }
-        const QString stored = StoredHash(row);
+        const sSecret secret = Secret(row);
         const int level = static_cast<int>(levels.indexOf(m_grid->GetItemText(row, COL_LEVEL))) + 1;
-        list.push_back({name, stored.isEmpty() ? HashPassword(m_grid->GetItemText(row, COL_PASSWORD).trimmed()) : stored,
+        list.push_back({name, secret.hash.isEmpty() ? HashPassword(secret.plain.trimmed()) : secret.hash,
                         level < 1 ? USER_LEVEL_OPERATOR : level});
     }
     if (AppCore())

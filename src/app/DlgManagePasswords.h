@@ -1,7 +1,8 @@
 #pragma once
 // The editor of the password list: one grid row per user (name, password, level) and
-// always one empty row at the end for a new user. Saved passwords are never shown again:
-// their cells show a mask and keep the stored hash until a new password is typed.
+// always one empty row at the end for a new user. Passwords never show in the grid: a
+// password cell shows a mask, and the dialog keeps the saved hash or the newly typed
+// password apart; typing nothing keeps a row's password.
 #include "ui/dialogs/DlgBase.h"
 
 #include <vector>
@@ -40,10 +41,16 @@ private:
     void SetTexts();
     void FitColumns();
     QStringList LevelTexts() const;
-    // The row's saved hash, when its cell still shows the mask.
-    QString StoredHash(int row) const;
+    // A row's password: the saved hash, or the typed text; both empty for none typed.
+    struct sSecret
+    {
+        QString hash;
+        QString plain;
+    };
+    sSecret Secret(int row) const;
+    void SetSecret(int row, const sSecret& secret);
     bool SamePassword(int rowA, int rowB, QString& shown) const;
 
     CSparkGrid* m_grid;
-    std::vector<QString> m_storedHashes;
+    std::vector<sSecret> m_secrets; // indexed by the password cell's data - 1
 };

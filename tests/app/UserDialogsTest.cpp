@@ -111,12 +111,14 @@ TEST_F(UserDialogs, LoginByLevelName)
     EXPECT_EQ("eva", core.GetUserName());
 }
 
-// Types into a password editor's cell as the user would after editing.
+// Types into a row of the password editor as the user does, cell by cell.
 void SetRow(CSparkGrid* grid, int row, const QString& name, const QString& password, const QString& level)
 {
-    grid->SetItemText(row, CDlgManagePasswords::COL_NAME, name);
-    grid->SetItemText(row, CDlgManagePasswords::COL_PASSWORD, password);
-    grid->SetItemText(row, CDlgManagePasswords::COL_LEVEL, level);
+    const std::pair<int, QString> cells[] = {{CDlgManagePasswords::COL_NAME, name},
+                                             {CDlgManagePasswords::COL_PASSWORD, password},
+                                             {CDlgManagePasswords::COL_LEVEL, level}};
+    for (const auto& [column, text] : cells)
+        grid->Model()->setData(grid->Model()->BodyIndex(row, column), text, Qt::EditRole);
 }
 
 TEST_F(UserDialogs, PasswordEditorKeepsSavedPasswordsHidden)
@@ -128,11 +130,21 @@ TEST_F(UserDialogs, PasswordEditorKeepsSavedPasswordsHidden)
     EXPECT_EQ(CDlgManagePasswords::PasswordMask(), grid->GetItemText(1, CDlgManagePasswords::COL_PASSWORD));
     EXPECT_EQ("Operator", grid->GetItemText(2, CDlgManagePasswords::COL_LEVEL));
     EXPECT_EQ("", grid->GetItemText(2, CDlgManagePasswords::COL_NAME));
+    const QModelIndex cell = grid->Model()->BodyIndex(1, CDlgManagePasswords::COL_PASSWORD);
+    std::unique_ptr<QWidget> editor(
+        grid->itemDelegateForIndex(cell)->createEditor(grid->viewport(), QStyleOptionViewItem(), cell));
+    auto* edit = qobject_cast<QLineEdit*>(editor.get());
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(QLineEdit::Password, edit->echoMode());
+    grid->itemDelegateForIndex(cell)->setEditorData(edit, cell);
+    EXPECT_EQ("", edit->text());
 
-    // Naming the empty row adds the next one.
+    // Naming the empty row adds the next one; typed passwords show as the mask only.
     SetRow(grid, 2, "bert", "neu", "Experte");
-    dlg.OnGridEndEdit(2, CDlgManagePasswords::COL_NAME);
     ASSERT_EQ(4, grid->GetRowCount());
+    EXPECT_EQ(CDlgManagePasswords::PasswordMask(), grid->GetItemText(2, CDlgManagePasswords::COL_PASSWORD));
+    // Typing nothing keeps a saved password.
+    grid->Model()->setData(grid->Model()->BodyIndex(1, CDlgManagePasswords::COL_PASSWORD), QString(), Qt::EditRole);
     dlg.accept();
     EXPECT_EQ(QDialog::Accepted, dlg.result());
     EXPECT_TRUE(boxes.isEmpty());
@@ -163,7 +175,8 @@ TEST_F(UserDialogs, PasswordEditorRefusesARepeatedPassword)
         CDlgManagePasswords dlg;
         CSparkGrid* grid = dlg.Grid();
         SetRow(grid, 2, c.name1, c.password1, "Operator");
-        dlg.AddEmptyRow();
+        if (grid->GetRowCount() == 3)
+            dlg.AddEmptyRow();
         SetRow(grid, 3, c.name2, c.password2, "Operator");
         dlg.accept();
         EXPECT_EQ(QDialog::Rejected, dlg.result()) << c.shown.toStdString();
