@@ -36,6 +36,7 @@ CDlgManagePasswords::CDlgManagePasswords(QWidget* parent) : CDlgBase(IDD, parent
     m_grid->EnableRowDeletion(true);
     m_grid->GetDefaultCell(false).height = ROW_HEIGHT;
     SetTexts();
+    m_levelTexts = LevelTexts();
 
     std::vector<sJbPw> list;
     if (AppCore())
@@ -80,12 +81,23 @@ void CDlgManagePasswords::SetTexts()
 bool CDlgManagePasswords::event(QEvent* e)
 {
     if (CAppEvent::MessageOf(e) == WM_APP_LANGUAGE_CHANGED) {
-        // The level cells keep their texts: they are read back by the texts of the
-        // language they were set in only until the dialog closes.
         SetTexts();
+        TranslateLevelCells();
         return true;
     }
     return CDlgBase::event(e);
+}
+
+void CDlgManagePasswords::TranslateLevelCells()
+{
+    // The cells are read back by their texts, so they follow the language.
+    const QStringList levels = LevelTexts();
+    for (int row = m_grid->GetFixedRowCount(); row < m_grid->GetRowCount(); ++row) {
+        const auto index = m_levelTexts.indexOf(m_grid->GetItemText(row, COL_LEVEL));
+        m_grid->SetCellCombo(row, COL_LEVEL, levels);
+        m_grid->SetItemText(row, COL_LEVEL, levels[qMax(qsizetype(0), index)]);
+    }
+    m_levelTexts = levels;
 }
 
 void CDlgManagePasswords::resizeEvent(QResizeEvent* e)

@@ -41,6 +41,7 @@ private:
     void SetTexts();
     void FitColumns();
     QStringList LevelTexts() const;
+    void TranslateLevelCells();
     // A row's password: the saved hash, or the typed text; both empty for none typed.
     struct sSecret
     {
@@ -53,4 +54,5 @@ private:
 
     CSparkGrid* m_grid;
     std::vector<sSecret> m_secrets; // indexed by the password cell's data - 1
+    QStringList m_levelTexts;        // the level cells' texts in their current language
 };

@@ -8,6 +8,8 @@
 #include "platform/AppEvent.h"
 #include "platform/MessageBox.h"
 #include "ui/grid/SparkGrid.h"
+#include "ui/images/PngCache.h"
+#include "ui/images/PngIds.h"
 #include "util/Md5.h"
 
 #include <QCheckBox>
@@ -185,6 +187,21 @@ TEST_F(UserDialogs, PasswordEditorRefusesARepeatedPassword)
     }
 }
 
+TEST_F(UserDialogs, PasswordEditorLevelsFollowTheLanguage)
+{
+    core.SetExecutableDir(QCoreApplication::applicationDirPath());
+    core.AddUser("eva", u'E', "e");
+    CDlgManagePasswords dlg;
+    core.SetLanguage(1);
+    CAppEvent changed(WM_APP_LANGUAGE_CHANGED);
+    QCoreApplication::sendEvent(&dlg, &changed);
+    EXPECT_EQ("Manage passwords", dlg.windowTitle());
+    EXPECT_EQ("Expert", dlg.Grid()->GetItemText(1, CDlgManagePasswords::COL_LEVEL));
+    dlg.accept();
+    core.SetLanguage(0);
+    EXPECT_TRUE(core.GetIni()->GetString(PASSWORDS_SECTION, "eva", {}).startsWith(u'E'));
+}
+
 TEST_F(UserDialogs, PasswordEditorDeletesAllButTheEmptyRow)
 {
     core.AddUser("anna", u'O', "a");
@@ -329,6 +346,8 @@ TEST(AboutDialog, ShowsTheProgramFileDigest)
     EXPECT_EQ("MD5: 900150983cd24fb0d6963f7d28e17f72", about.Md5Edit()->text());
     EXPECT_EQ(QPoint(119, 107), about.Md5Edit()->pos());
     EXPECT_EQ("Über Quorvalent", about.windowTitle());
+    EXPECT_FALSE(GetPngSize(IDP_ABOUT).isEmpty());
+    EXPECT_EQ(GetPngSize(IDP_ABOUT), about.size());
     CDlgAbout missing(nullptr, dir.filePath("none"));
     EXPECT_EQ("", missing.Md5Edit()->text());
 }
