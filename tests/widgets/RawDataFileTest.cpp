@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -67,6 +68,22 @@ TEST(RawHeader, Unpacks12BitSamples)
     EXPECT_EQ(out[RAW_SAMPLE_COUNT - 1], 0.0f);
     EXPECT_EQ(Unpack12BitSamples(packed, 5000, out), RAW_SAMPLE_COUNT);
     EXPECT_EQ(Unpack12BitSamples(packed, -4, out), 0);
+}
+
+TEST(RawHeader, UnpacksBothDirectionsOfARecordByItsFifoSize)
+{
+    std::vector<std::uint8_t> record(RAW_RECORD_SIZE, 0);
+    SetRawHeaderInt16(record.data(), RawHeaderField::FifoSize, 6);
+    const std::uint8_t up[] = {0x01, 0x20, 0x00, 0xFF, 0x0F, 0x80, 0x05, 0x00, 0x00};
+    const std::uint8_t down[] = {0xFF, 0xFF, 0x7F};
+    std::copy(std::begin(up), std::end(up), record.begin() + RAW_UP_OFFSET);
+    std::copy(std::begin(down), std::end(down), record.begin() + RAW_DOWN_OFFSET);
+    float upOut[RAW_SAMPLE_COUNT], downOut[RAW_SAMPLE_COUNT];
+    EXPECT_EQ(UnpackRawRecord(record.data(), upOut, downOut), 4);
+    EXPECT_EQ(upOut[3], -2048.0f);
+    EXPECT_EQ(upOut[4], 0.0f) << "samples past the rounded FifoSize are not unpacked";
+    EXPECT_EQ(downOut[0], -1.0f);
+    EXPECT_EQ(downOut[1], 2047.0f);
 }
 
 TEST(RawHeader, FieldsAreReadByOffsetLittleEndian)

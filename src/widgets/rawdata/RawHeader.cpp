@@ -60,3 +60,10 @@ int Unpack12BitSamples(const std::uint8_t* packed, int count, float* out)
     std::fill(out + count, out + RAW_SAMPLE_COUNT, 0.0f);
     return count;
 }
+
+int UnpackRawRecord(const std::uint8_t* record, float* up, float* down)
+{
+    const int count = RawHeaderInt16(record, RawHeaderField::FifoSize);
+    Unpack12BitSamples(record + RAW_UP_OFFSET, count, up);
+    return Unpack12BitSamples(record + RAW_DOWN_OFFSET, count, down);
+}

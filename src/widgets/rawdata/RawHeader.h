@@ -37,3 +37,6 @@ void SetRawHeaderInt16(std::uint8_t* header, int offset, std::int16_t value);
 // the RAW_SAMPLE_COUNT floats is set to 0, so no samples of an earlier record remain.
 // Returns the number unpacked.
 int Unpack12BitSamples(const std::uint8_t* packed, int count, float* out);
+// Unpacks both directions of a RAW_RECORD_SIZE-byte raw record by its header's FifoSize;
+// returns the number of samples per direction.
+int UnpackRawRecord(const std::uint8_t* record, float* up, float* down);
