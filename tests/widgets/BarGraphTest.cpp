@@ -244,3 +244,32 @@ TEST_F(BarGraphTest, ValuesAreClampedAndBadIndicesIgnored)
     EXPECT_EQ(g.ValueText(bar), Sprintf(u"%.1f", 100.0));
     EXPECT_EQ(g.BarFillColour(bar), kGreen);
 }
+
+TEST_F(BarGraphTest, TextsStandAtTheirAnchors)
+{
+    CBarGraph g;
+    SetFlowLayout(g);
+    g.SetMode(CBarGraph::MODE_SYMMETRIC, 10, QStringLiteral("%.1f"));
+    g.SetBarValue(g.AddBar(QStringLiteral("Pfad 1"), kGreen, 100, 20), 1);
+    Canvas c;
+    c.Draw(g);
+    const auto inked = [&](int l, int t, int r, int b) {
+        int n = 0;
+        for (int y = t; y < b; ++y)
+            for (int x = l; x < r; ++x)
+                n += c.at(x, y) != kWhite ? 1 : 0;
+        return n;
+    };
+    // Caption: right and bottom edge at (75, 40).
+    EXPECT_GT(inked(0, 0, 75, 40), 0);
+    EXPECT_EQ(inked(75, 0, 81, 49), 0);
+    EXPECT_EQ(inked(0, 40, 81, 49), 0);
+    // Unit label: from (217, 180) on; tick labels centred under their ticks from y 180.
+    EXPECT_GT(inked(217, 180, 300, 200), 0);
+    EXPECT_EQ(inked(217, 173, 300, 180), 0);
+    EXPECT_GT(inked(134, 180, 154, 200), 0);
+    // Bar label right-aligned at the caption's x, value text from value x, both beside the bar.
+    EXPECT_GT(inked(0, 100, 75, 120), 0);
+    EXPECT_EQ(inked(75, 100, 81, 120), 0);
+    EXPECT_GT(inked(214, 100, 300, 120), 0);
+}

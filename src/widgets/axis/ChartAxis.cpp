@@ -53,10 +53,9 @@ void CChartAxis::SetRange(double a, double b)
         return;
     }
     m_firstTick = std::floor(a / m_step) * m_step;
-    m_lastTick = std::ceil(b / m_step) * m_step;
     if (m_snap) {
         m_min = m_firstTick;
-        m_max = m_lastTick;
+        m_max = std::ceil(b / m_step) * m_step;
     }
     // Two minor intervals for steps of 2·10^n, five otherwise. The mantissa is rounded,
     // since 0.03 / 0.01 is a hair below 3.
@@ -145,10 +144,9 @@ void CChartAxis::SetTimeRange(std::int64_t t0, std::int64_t t1)
         const double f = std::floor(m_min / m_step) * m_step;
         m_firstTick = m_min = std::min(f, Align(f));
         const double e = std::ceil(m_max / m_step) * m_step;
-        m_lastTick = m_max = std::max(e, Align(e));
+        m_max = std::max(e, Align(e));
     } else {
         m_firstTick = std::floor(m_min / m_step) * m_step;
-        m_lastTick = std::floor(m_max / m_step) * m_step;
     }
     m_minorStep = ChartTimeMinorStep(m_unitLevel, m_step);
 
@@ -173,8 +171,6 @@ void CChartAxis::SetTimeRange(std::int64_t t0, std::int64_t t1)
 
 void CChartAxis::SetPixelRange(double p0, double p1)
 {
-    m_pixelMin = p0;
-    m_pixelMax = p1;
     m_scale = m_max > m_min ? (p1 - p0) / (m_max - m_min) : 0;
     m_offset = p1 - m_scale * m_max;
 }

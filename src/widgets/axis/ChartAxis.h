@@ -57,7 +57,7 @@ private:
     bool m_snap = false;
     int m_ticks = 0;
     double m_min = 0, m_max = 0;
-    double m_firstTick = 0, m_lastTick = 0;
+    double m_firstTick = 0;
     double m_step = 0, m_minorStep = 0;
     QString m_labelFormat;
     bool m_formatSet = false;
@@ -68,6 +68,5 @@ private:
     double m_currentMajor = 0;
     int m_minorIndex = 0;
     bool m_insideMinors = false;
-    double m_pixelMin = 0, m_pixelMax = 0;
     double m_scale = 0, m_offset = 0;
 };
