@@ -1,24 +1,66 @@
 #include "app/DlgSplashScreen.h"
 
-#include <QLabel>
-#include <QTimer>
-#include <QVBoxLayout>
+#include "app/core/LangStrings.h"
+#include "app/core/StringIds.h"
+#include "ui/draw/ScreenDC.h"
+#include "ui/images/PngCache.h"
+#include "ui/images/PngIds.h"
 
-CDlgSplashScreen::CDlgSplashScreen(QWidget* parent)
-    : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+#include <QGuiApplication>
+#include <QScreen>
+
+void PaintAboutPicture(QWidget* widget)
 {
-    auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("Quorvalent"), this);
-    QFont font = title->font();
-    font.setPointSize(24);
-    title->setFont(font);
-    title->setAlignment(Qt::AlignCenter);
-    layout->addWidget(title);
-    resize(420, 240);
-    QTimer::singleShot(SHOW_MS, this, &QDialog::accept);
+    CScreenDC dc(widget, true);
+    dc.DrawPng(0, 0, IDP_ABOUT);
+    dc.DrawVersionInfo();
 }
 
-void CDlgSplashScreen::mousePressEvent(QMouseEvent*)
+CDlgSplashScreen::CDlgSplashScreen(QWidget* parent) : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
-    accept();
+    setWindowTitle(LoadLangString(IDS_PRODUCT_NAME));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFixedSize(GetPngSize(IDP_ABOUT));
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(SHOW_MS);
+    connect(&m_timer, &QTimer::timeout, this, &CDlgSplashScreen::Close);
+}
+
+CDlgSplashScreen::~CDlgSplashScreen()
+{
+    ReleasePng(IDP_ABOUT);
+}
+
+void CDlgSplashScreen::showEvent(QShowEvent* e)
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    m_timer.start();
+    QDialog::showEvent(e);
+}
+
+bool CDlgSplashScreen::event(QEvent* e)
+{
+    const bool handled = QDialog::event(e);
+    switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonPress:
+        Close();
+        return true;
+    default:
+        return handled;
+    }
+}
+
+void CDlgSplashScreen::paintEvent(QPaintEvent*)
+{
+    PaintAboutPicture(this);
+}
+
+void CDlgSplashScreen::Close()
+{
+    m_timer.stop();
+    reject();
 }

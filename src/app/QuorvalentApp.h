@@ -82,7 +82,7 @@ public:
     void AppTimerProc();
 
     void OpenFrame(CUSM* selection, CUSM* meter, int startScreen);
-    void EnableDdeServer(bool on);
+    void EnableDdeServer(bool on) override;
     bool IsDdeServerRunning() const { return m_ddeRunning; }
 
     // The optional vector-parametrisation plug-in and its revision function.

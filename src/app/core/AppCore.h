@@ -3,6 +3,7 @@
 // language, the options, the CSV conventions and the program-wide broadcast. The
 // application object derives from it; AppCore() reaches it from anywhere.
 #include "app/core/Ini.h"
+#include "app/core/Passwords.h"
 #include "app/core/ProgramSettings.h"
 
 #include <QChar>
@@ -86,6 +87,17 @@ public:
     bool IsSiteLoaded() const { return m_siteLoaded; }
     int GetUserLevel() const { return m_userLevel; }
     QString GetUserName() const { return m_userName; }
+    QString GetUserLevelName() const;
+    // The user's name; without one, what names the level password's user.
+    QString GetUserCaption() const;
+    // The only way the level changes: writes the logout and login to the meter history
+    // and broadcasts WM_APP_USER_LEVEL_CHANGED; nothing when level and name stay.
+    void SetUser(int level, const QString& userName);
+    using sJbPw = ::sJbPw;
+    void ReadPasswords(std::vector<sJbPw>& list) const;
+    void SavePasswords(const std::vector<sJbPw>& list);
+    virtual void EnableDdeServer(bool on);
+
     // The meters of the site, in list order, and writing the site file (the application
     // object has both; the core alone has no meters).
     virtual const std::vector<CUSM*>& GetMeters() const;

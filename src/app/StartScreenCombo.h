@@ -1,0 +1,9 @@
+#pragma once
+// The list of the eight screens for the start-screen option.
+class QComboBox;
+
+constexpr int SCREEN_COUNT = 8;
+
+// Adds the screens' tab texts in index order with item data 0..7 and selects the one of
+// the start-screen option, the dashboard when none is.
+void FillStartScreenCombo(QComboBox* combo);
