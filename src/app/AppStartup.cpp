@@ -1,5 +1,6 @@
 // Start-up and shut-down of the application, in their fixed order.
 #include "app/CrashReport.h"
+#include "app/CrashReportIni.h"
 #include "app/DlgLogin.h"
 #include "app/DlgSiteSelector.h"
 #include "app/DlgSplashScreen.h"
@@ -326,4 +327,5 @@ void CQuorvalentApp::RestoreWindowConfig(QWidget*, const QString&)
 
 void CQuorvalentApp::WriteCrashReportIni()
 {
+    WriteCrashReportIniFile(m_settingsDir, m_ini ? m_ini->FileName() : QString(), m_siteLoaded ? GetSiteFilePath() : QString());
 }
