@@ -7,6 +7,7 @@
 #include "app/MessageHook.h"
 #include "app/ModalRunner.h"
 #include "app/QuorvalentApp.h"
+#include "app/WindowConfig.h"
 #include "app/core/CommLog.h"
 #include "app/core/LangStrings.h"
 #include "app/core/StringIds.h"
@@ -321,8 +322,9 @@ void CQuorvalentApp::StopMeter(CUSM* meter)
     meter->Stop();
 }
 
-void CQuorvalentApp::RestoreWindowConfig(QWidget*, const QString&)
+void CQuorvalentApp::RestoreWindowConfig(QWidget* parent, const QString& file)
 {
+    RestoreWindowConfigFile(parent, file);
 }
 
 void CQuorvalentApp::WriteCrashReportIni()

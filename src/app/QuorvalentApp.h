@@ -77,6 +77,9 @@ public:
     void AppTimerProc();
 
     void OpenFrame(CUSM* selection, CUSM* meter, int startScreen);
+    // Window-configuration files: the open windows saved, and reopened beside those open.
+    void SaveWindowConfig(const QString& path);
+    void RestoreWindowConfig(QWidget* parent, const QString& file);
     void EnableDdeServer(bool on);
     bool IsDdeServerRunning() const { return m_ddeRunning; }
 
@@ -121,7 +124,6 @@ private:
     void PollMeters();
     bool PollValueStore(CUSM* meter);
     void StopMeter(CUSM* meter);
-    void RestoreWindowConfig(QWidget* parent, const QString& file);
     void WriteCrashReportIni();
 
     QStringList m_arguments;
