@@ -14,6 +14,7 @@
 #include "config/DlgUsmSettings.h"
 #include "meter/catalogue/MatrixCatalogue.h"
 #include "meter/usm/Usm.h"
+#include "meter/values/UsmValueStore.h"
 #include "platform/MessageBox.h"
 #include "tables/LogPlayer.h"
 #include "ui/frame/MainFrame.h"
@@ -50,6 +51,8 @@ void CQuorvalentApp::ResetRunState()
     m_exitCode = 0;
     m_commandLine = sCommandLine();
     m_meters.clear();
+    m_siteFileDamaged = false;
+    m_siteExtras.clear();
     m_siteLock.reset();
     m_mainFrames.clear();
     m_toolWindows.clear();
@@ -196,9 +199,10 @@ bool CQuorvalentApp::ChooseSite(const sUsmSettings& record, const QString& meter
             sUsmSettings settings = meter->GetSettings();
             settings.comPort = record.comPort;
             settings.ipAddress = record.ipAddress;
+            settings.tcpPort = record.tcpPort;
             settings.useTcp = record.useTcp;
             meter->SetName(meterName);
-            meter->ApplySettings(settings);
+            meter->ApplySettings(settings, true);
         }
         return true;
     }
@@ -312,9 +316,13 @@ void CQuorvalentApp::ExportCatalogueText()
                                 m_commandLine.exportDefaultLanguage});
 }
 
-bool CQuorvalentApp::PollValueStore(CUSM*)
+bool CQuorvalentApp::PollValueStore(CUSM* meter)
 {
-    return true;
+    CUsmValueStore* store = meter->GetValueStore();
+    if (!store)
+        return true;
+    store->Poll();
+    return store->IsFirstSampleTaken();
 }
 
 void CQuorvalentApp::StopMeter(CUSM* meter)

@@ -2,6 +2,7 @@
 #include "app/MessageHook.h"
 #include "app/core/LangStrings.h"
 #include "app/core/StringIds.h"
+#include "meter/catalogue/MatrixCatalogue.h"
 #include "meter/usm/Usm.h"
 #include "platform/AppEvent.h"
 #include "platform/MessageBox.h"
@@ -72,7 +73,19 @@ bool CQuorvalentApp::ParseCommandLine(sUsmSettings& record, QString& meterName)
     record.comPort = line.comPort;
     record.ipAddress = line.ipAddress;
     record.useTcp = line.useTcp;
+    // "--ip host:port" reaches a meter (or the simulator) on another port than 502.
+    const qsizetype colon = line.ipAddress.lastIndexOf(u':');
+    bool portOk = false;
+    const int port = colon > 0 ? line.ipAddress.mid(colon + 1).toInt(&portOk) : 0;
+    if (portOk && port > 0 && port < 65536 && line.ipAddress.count(u':') == 1) {
+        record.ipAddress = line.ipAddress.left(colon);
+        record.tcpPort = port;
+    }
     meterName = line.meterName;
+    if (line.commandLineMeter && !IsValidMeterName(meterName)) {
+        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", UsageText(m_arguments.value(0)));
+        return false;
+    }
     m_siteName = line.siteName;
     return true;
 }

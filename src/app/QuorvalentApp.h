@@ -4,6 +4,7 @@
 #include "app/core/AppCore.h"
 #include "app/core/CommandLine.h"
 #include "app/core/FileNameOfName.h"
+#include "util/Xml.h"
 
 #include <QLibrary>
 #include <QLockFile>
@@ -19,6 +20,10 @@ class CMessageHook;
 class QFileDialog;
 class CUSM;
 struct sUsmSettings;
+
+// "site", "usrlist", "usrplot" in any case and names ending in "_isp" share the settings
+// folder with the site files.
+bool IsReservedSiteName(const QString& name);
 
 // Where the start-up looks for things. Empty fields take the system's places: the
 // executable's folder, the user's application-data and documents folders.
@@ -93,11 +98,21 @@ public:
     QString GetSitesXmlPath() const;
     bool CreateSiteMutex(const QString& name);
     void LoadSiteFile(const QString& path, bool announce);
+    void SaveSiteFile(const QString& path = {}) override;
     CUSM* AddUsm(const sUsmSettings& settings, const QString& name, unsigned serialNumber, int serialState,
                  bool announce);
     void UpdateUsm(CUSM* meter, const sUsmSettings& settings);
+    void MoveUsm(int from, int to);
+    void RemoveUsm(CUSM* meter);
+    void RenameUsm(CUSM* meter, const QString& name);
     CUSM* FindUsm(const QString& name) const;
-    const std::vector<CUSM*>& GetMeters() const { return m_meters; }
+    const std::vector<CUSM*>& GetMeters() const override { return m_meters; }
+    // A meter name that may become part of a file name: not empty, no path separator, no
+    // "..", nothing the file system refuses.
+    static bool IsValidMeterName(const QString& name);
+    bool CheckNewSiteName(QWidget* parent, const QString& name);
+    bool RenameSite(const QString& name);
+    void RenameSiteInSitesXml(const QString& oldName, const QString& newName, bool* found);
 
     // File dialogs: the initial folder for a kind of file (empty key: the user-data folder,
     // or the last folder when "RememberUdLast" is set), and remembering the chosen one.
@@ -134,6 +149,10 @@ private:
 
     sCommandLine m_commandLine;
     std::vector<CUSM*> m_meters;
+    bool m_siteFileDamaged = false; // the site file exists but did not load whole
+    // The site's value lists, plots and gas presets, kept as read until their owners load
+    // them, so that saving the site file keeps them.
+    std::vector<XmlNodeOwner> m_siteExtras;
     std::unique_ptr<QLockFile> m_siteLock;
     std::vector<QPointer<CMainFrame>> m_mainFrames;
     std::vector<QPointer<QWidget>> m_toolWindows;

@@ -71,7 +71,7 @@ void CDlgUsmSettings::accept()
     settings.ipAddress = m_ipAddress->text().trimmed();
     settings.comPort = m_comPort->text().trimmed();
     const QString name = m_name->text().trimmed();
-    if (name.isEmpty() || !settings.IsConnectionComplete())
+    if (!CQuorvalentApp::IsValidMeterName(name) || !settings.IsConnectionComplete())
         return;
     if (m_meter) {
         m_meter->SetName(name);

@@ -19,8 +19,8 @@ void CSimControl::OnInput()
     char chunk[1024];
     const ssize_t n = read(STDIN_FILENO, chunk, sizeof chunk);
     if (n <= 0) {
+        // Without a control input (started from a script or with < /dev/null) it goes on serving.
         m_notifier->setEnabled(false);
-        QCoreApplication::quit();
         return;
     }
     m_pending.append(chunk, static_cast<int>(n));

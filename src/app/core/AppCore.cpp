@@ -57,6 +57,16 @@ CAppCore::~CAppCore()
         g_app = nullptr;
 }
 
+const std::vector<CUSM*>& CAppCore::GetMeters() const
+{
+    static const std::vector<CUSM*> none;
+    return none;
+}
+
+void CAppCore::SaveSiteFile(const QString&)
+{
+}
+
 void CAppCore::ResetCore()
 {
     m_executableDir.clear();

@@ -10,6 +10,15 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+class CUSM;
+
+// One entry of the meter history as read back.
+struct sUsmHistEntry
+{
+    QString time, usm, op, msg;
+};
 
 class CMatrixCatalogue;
 
@@ -29,6 +38,8 @@ public:
     QString GetSettingsDir() const { return m_settingsDir; }
     QString GetUserDataDir() const { return m_userDataDir; }
     QString GetExecutableDir() const { return m_executableDir; }
+    // The start-up sets the settings folder; tests set their own.
+    void SetSettingsDir(const QString& path) { m_settingsDir = path; }
     // False for an empty text, a path that cannot be created or a file.
     bool SetUserDataDir(const QString& path);
     static bool IsUsableFolder(const QString& path);
@@ -71,9 +82,20 @@ public:
 
     // The site and the user.
     QString GetSiteName() const { return m_siteName; }
+    void SetSiteName(const QString& name) { m_siteName = name; }
     bool IsSiteLoaded() const { return m_siteLoaded; }
     int GetUserLevel() const { return m_userLevel; }
     QString GetUserName() const { return m_userName; }
+    // The meters of the site, in list order, and writing the site file (the application
+    // object has both; the core alone has no meters).
+    virtual const std::vector<CUSM*>& GetMeters() const;
+    virtual void SaveSiteFile(const QString& path = {});
+
+    // The meter history "wynhist.csv" in the settings folder.
+    QString GetHistoryPath() const;
+    void AddHistoryEntry(const QString& meterName, const QString& message) const;
+    bool ReadHistory(std::vector<sUsmHistEntry>& entries) const;
+    void DeleteHistoryFile() const;
 
 protected:
     // Back to the constructed state: no folders, no store, no site, language -1.

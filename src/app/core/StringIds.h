@@ -19,3 +19,9 @@ constexpr unsigned IDS_TCPIP = 20012;
 constexpr unsigned IDS_IP_ADDRESS = 20013;
 constexpr unsigned IDS_COM_PORT = 20014;
 constexpr unsigned IDS_ALL_USMS = 20015;
+// Sites and meters.
+constexpr unsigned IDS_SITE_NAME_MISSING = 25001;
+constexpr unsigned IDS_SITE_NAME_INVALID = 25002;
+constexpr unsigned IDS_SITE_NAME_RESERVED = 25003;
+constexpr unsigned IDS_SITE_EXISTS = 25004;
+constexpr unsigned IDS_METER_NAME_INVALID = 25005;
