@@ -2,9 +2,14 @@
 #include "app/QuorvalentApp.h"
 #include "meter/usm/Usm.h"
 #include "ui/frame/MainFrame.h"
+#include "util/Monitor.h"
 #include "util/Xml.h"
 
 namespace {
+
+// The frame's minimum tracking size.
+constexpr int FRAME_MIN_WIDTH = 440;
+constexpr int FRAME_MIN_HEIGHT = 280;
 
 int ShowCommandOf(const CMainFrame& frame)
 {
@@ -50,8 +55,11 @@ CMainFrame* CreateFrameFromElement(const xmlNode* element, int& showCommand)
     XmlGetChildInt(element, "tab", screen);
 
     auto* frame = new CMainFrame(selection, meter, screen);
-    const QRect normal = placement.NormalRect();
-    if (normal.isValid())
+    QRect normal = placement.NormalRect();
+    if (normal.isValid()) {
+        // A file from another desktop may place the frame beyond this one's screens.
+        FitRectToMonitor(normal, FRAME_MIN_WIDTH, FRAME_MIN_HEIGHT, false);
         frame->setGeometry(normal);
+    }
     return frame;
 }

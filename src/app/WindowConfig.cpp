@@ -12,10 +12,9 @@ void ShowRestoredFrame(CMainFrame* frame, const xmlNode* element, int showComman
         frame->close();
         return;
     }
+    // A frame never opens minimised: anything but maximised shows normally.
     if (showCommand == SHOW_MAXIMIZED)
         frame->showMaximized();
-    else if (showCommand == SHOW_MINIMIZED)
-        frame->showMinimized();
     else
         frame->show();
     frame->update();

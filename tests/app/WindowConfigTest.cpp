@@ -3,6 +3,7 @@
 #include "meter/usm/Usm.h"
 #include "platform/MessageBox.h"
 #include "ui/frame/MainFrame.h"
+#include "util/Monitor.h"
 #include "util/Xml.h"
 
 #include <QFile>
@@ -123,6 +124,21 @@ TEST_F(WindowConfigTest, UnknownElementsAreSkippedAndMissingPartsFallBack)
     EXPECT_EQ(frames[0]->GetCurrentUsm(), theApp.GetMeters().front());
     EXPECT_EQ(frames[0]->GetSelection(), nullptr);
     EXPECT_EQ(frames[0]->GetStartScreen(), theApp.Settings().startScreen);
+}
+
+TEST_F(WindowConfigTest, FramesOpenMaximisedOrNormalAndOnTheScreen)
+{
+    theApp.RestoreWindowConfig(nullptr, Write("<winconf version=\"1\">"
+                                              "<mainframe><show>3</show></mainframe>"
+                                              "<mainframe><show>2</show><left>90000</left><top>90000</top>"
+                                              "<right>90500</right><bottom>90400</bottom></mainframe>"
+                                              "</winconf>"));
+    const std::vector<CMainFrame*> frames = theApp.GetMainFrames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_TRUE(frames[0]->isMaximized());
+    EXPECT_FALSE(frames[1]->isMinimized()); // a minimised frame comes back normal
+    EXPECT_EQ(frames[1]->geometry().size(), QSize(500, 400));
+    EXPECT_FALSE(IsRectOffScreen(frames[1]->geometry()));
 }
 
 TEST_F(WindowConfigTest, MissingOrMalformedFileShowsTheReadersBox)
