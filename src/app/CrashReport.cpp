@@ -137,8 +137,8 @@ void CloseCrashFile(int fd)
     close(fd);
 }
 
-// Starts the report program detached, with nothing of ours inherited but the standard
-// streams and the environment.
+// Starts the report program detached, with nothing of ours inherited but the environment:
+// its standard streams are /dev/null, so no pipe of whoever started us stays open.
 void StartReportProgram()
 {
     const pid_t pid = _Fork();
@@ -148,6 +148,9 @@ void StartReportProgram()
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
     setsid();
+    const int null = open("/dev/null", O_RDWR);
+    for (int stream = STDIN_FILENO; null >= 0 && stream <= STDERR_FILENO; ++stream)
+        dup2(null, stream);
     close_range(3, ~0U, 0);
     execve(g_crashSetup.reportArgv[0], g_crashSetup.reportArgv, environ);
     _exit(127);

@@ -176,7 +176,7 @@ TEST_F(CrashReportTest, EachFatalSignalIsReportedAndEndsTheProcessWithIt)
     }
 }
 
-TEST_F(CrashReportTest, UnderADebuggerTheLogIsWrittenButNothingIsStartedOrEnded)
+TEST_F(CrashReportTest, UnderADebuggerTheLogIsWrittenNothingIsStartedAndASecondFaultIsPassedOn)
 {
     const pid_t pid = fork();
     if (pid == 0) {
@@ -199,13 +199,25 @@ TEST_F(CrashReportTest, UnderADebuggerTheLogIsWrittenButNothingIsStartedOrEnded)
     ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(static_cast<intptr_t>(SIGSEGV)));
     waitpid(pid, &status, 0); // the handler passes the signal on to the debugger
     const bool stoppedAgain = WIFSTOPPED(status) && WSTOPSIG(status) == SIGSEGV;
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-
     EXPECT_TRUE(stoppedAgain);
     EXPECT_TRUE(ReadLog().endsWith(QStringLiteral("===== [end of ERRORLOG.TXT] =====\r\n")));
     EXPECT_TRUE(QFile::exists(Path("CRASH.DMP")));
     EXPECT_TRUE(ViewerArgs(200).isEmpty());
+
+    // The debugger drops the signal: the instruction faults a second time, which is passed
+    // on without anything being written.
+    ASSERT_TRUE(QFile::remove(Path("ERRORLOG.TXT")));
+    if (stoppedAgain) {
+        ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSTOPPED(status) && WSTOPSIG(status) == SIGSEGV);
+        ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(static_cast<intptr_t>(SIGSEGV)));
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    EXPECT_FALSE(QFile::exists(Path("ERRORLOG.TXT")));
 }
 
 TEST(CrashReportIni, SiteLinesOnlyOnceASiteIsLoaded)
