@@ -1,11 +1,13 @@
 // Start-up and shut-down of the application, in their fixed order.
 #include "app/CrashReport.h"
+#include "app/CrashReportIni.h"
 #include "app/DlgLogin.h"
 #include "app/DlgSiteSelector.h"
 #include "app/DlgSplashScreen.h"
 #include "app/MessageHook.h"
 #include "app/ModalRunner.h"
 #include "app/QuorvalentApp.h"
+#include "app/WindowConfig.h"
 #include "app/core/CommLog.h"
 #include "app/core/LangStrings.h"
 #include "app/core/StringIds.h"
@@ -328,10 +330,12 @@ void CQuorvalentApp::StopMeter(CUSM* meter)
     meter->Stop();
 }
 
-void CQuorvalentApp::RestoreWindowConfig(QWidget*, const QString&)
+void CQuorvalentApp::RestoreWindowConfig(QWidget* parent, const QString& file)
 {
+    RestoreWindowConfigFile(parent, file);
 }
 
 void CQuorvalentApp::WriteCrashReportIni()
 {
+    WriteCrashReportIniFile(m_settingsDir, m_ini ? m_ini->FileName() : QString(), m_siteLoaded ? GetSiteFilePath() : QString());
 }

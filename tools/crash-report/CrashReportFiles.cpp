@@ -1,0 +1,100 @@
+#include "CrashReportFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+constexpr char PASSWORD_SECTION[] = "[passwords]";
+
+bool WriteFile(const QString& path, const QByteArray& data)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+}
+
+} // namespace
+
+bool ReadCrashReportInfo(const QString& crashFolder, sCrashReportInfo& info)
+{
+    QFile file(crashFolder + QStringLiteral("/XCrashReport.ini"));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    info = {};
+    QByteArray section;
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(';'))
+            continue;
+        if (line.startsWith('[')) {
+            section = line;
+            continue;
+        }
+        const qsizetype eq = line.indexOf('=');
+        if (eq < 0)
+            continue;
+        const QByteArray key = line.left(eq);
+        const QString value = QString::fromUtf8(line.mid(eq + 1));
+        if (section == "[RegistryToAdd]" && key.startsWith("Registry")) {
+            info.settingsFile = value.section(u',', 0, 0);
+        } else if (section == "[FilesToAdd]" && key.startsWith("File")) {
+            QString path = value.section(u',', 0, 0);
+            if (QFileInfo(path).isRelative())
+                path = crashFolder + u'/' + path;
+            info.attachments.push_back({path, value.section(u',', 1, 1)});
+        } else if (section == "[Email]" && key == "Address") {
+            info.address = value;
+        } else if (section == "[Email]" && key == "Name") {
+            info.name = value;
+        }
+    }
+    return true;
+}
+
+QByteArray RemovePasswordSection(const QByteArray& settings)
+{
+    QByteArray out;
+    bool skipping = false;
+    for (const QByteArray& line : settings.split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.startsWith('['))
+            skipping = trimmed.compare(PASSWORD_SECTION, Qt::CaseInsensitive) == 0;
+        if (!skipping)
+            out += line + '\n';
+    }
+    out.chop(1); // the split added one line end too many
+    return out;
+}
+
+QStringList SaveCrashReport(const sCrashReportInfo& info, const QString& folder)
+{
+    QStringList written;
+    if (!QDir().mkpath(folder))
+        return written;
+    for (const sCrashAttachment& attachment : info.attachments) {
+        QFile source(attachment.path);
+        const QString target = folder + u'/' + QFileInfo(attachment.path).fileName();
+        if (source.open(QIODevice::ReadOnly) && WriteFile(target, source.readAll()))
+            written << target;
+    }
+    QFile settings(info.settingsFile);
+    if (!info.settingsFile.isEmpty() && settings.open(QIODevice::ReadOnly)) {
+        const QString target = folder + u'/' + QFileInfo(info.settingsFile).fileName();
+        if (WriteFile(target, RemovePasswordSection(settings.readAll())))
+            written << target;
+    }
+    return written;
+}
+
+QString ReadCrashLog(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    if (!bytes.startsWith("\xFF\xFE"))
+        return {};
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+}

@@ -1,0 +1,39 @@
+// The crash-report program: started by the crash handler with the program's file name and
+// the crash folder; shows the crash log and lets the user save or mail the report.
+#include "CrashReportDialog.h"
+#include "CrashReportFiles.h"
+
+#include "app/core/AppCore.h"
+
+#include <QApplication>
+#include <QSettings>
+
+namespace {
+
+// Only the language of the program's settings is needed, with its texts beside us.
+class CReportCore : public CAppCore
+{
+public:
+    explicit CReportCore(const QString& executableDir) { m_executableDir = executableDir; }
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() < 3)
+        return 2;
+    const QString programName = args.at(1);
+    const QString crashFolder = args.at(2);
+
+    CReportCore core(QCoreApplication::applicationDirPath());
+    sCrashReportInfo info;
+    if (ReadCrashReportInfo(crashFolder, info) && !info.settingsFile.isEmpty())
+        core.SetLanguage(QSettings(info.settingsFile, QSettings::IniFormat).value(QStringLiteral("Settings/Sprache"), 0).toInt());
+
+    CCrashReportDialog dialog(programName, crashFolder);
+    dialog.show();
+    return application.exec();
+}
