@@ -82,14 +82,10 @@ public:
     void AppTimerProc();
 
     void OpenFrame(CUSM* selection, CUSM* meter, int startScreen);
-<<<<<<< HEAD
-    void EnableDdeServer(bool on) override;
-=======
     // Window-configuration files: the open windows saved, and reopened beside those open.
     void SaveWindowConfig(const QString& path);
     void RestoreWindowConfig(QWidget* parent, const QString& file);
-    void EnableDdeServer(bool on);
->>>>>>> crash
+    void EnableDdeServer(bool on) override;
     bool IsDdeServerRunning() const { return m_ddeRunning; }
 
     // The optional vector-parametrisation plug-in and its revision function.
