@@ -52,7 +52,7 @@ QString CFmtArg::asText() const
 
 namespace {
 
-struct sSpec
+struct sConversion
 {
     std::string flags;
     int width = -1;
@@ -70,34 +70,34 @@ bool IsLengthChar(QChar c)
 }
 
 // Parses the conversion that starts at format[pos] == '%'.
-sSpec ParseSpec(QStringView format, qsizetype pos)
+sConversion ParseConversion(QStringView format, qsizetype pos)
 {
-    sSpec spec;
+    sConversion conv;
     qsizetype i = pos + 1;
     const qsizetype n = format.size();
     while (i < n && QStringView(u"-+ #0").contains(format[i]))
-        spec.flags += static_cast<char>(format[i++].unicode());
+        conv.flags += static_cast<char>(format[i++].unicode());
     if (i < n && format[i] == u'*') {
-        spec.starWidth = true;
+        conv.starWidth = true;
         ++i;
     } else {
         while (i < n && format[i].isDigit() && format[i].unicode() < 128) {
-            spec.width = (spec.width < 0 ? 0 : spec.width) * 10 + (format[i++].unicode() - '0');
-            if (spec.width > 4096)
-                return spec;
+            conv.width = (conv.width < 0 ? 0 : conv.width) * 10 + (format[i++].unicode() - '0');
+            if (conv.width > 4096)
+                return conv;
         }
     }
     if (i < n && format[i] == u'.') {
         ++i;
-        spec.precision = 0;
+        conv.precision = 0;
         if (i < n && format[i] == u'*') {
-            spec.starPrecision = true;
+            conv.starPrecision = true;
             ++i;
         } else {
             while (i < n && format[i].isDigit() && format[i].unicode() < 128) {
-                spec.precision = spec.precision * 10 + (format[i++].unicode() - '0');
-                if (spec.precision > 4096)
-                    return spec;
+                conv.precision = conv.precision * 10 + (format[i++].unicode() - '0');
+                if (conv.precision > 4096)
+                    return conv;
             }
         }
     }
@@ -111,20 +111,20 @@ sSpec ParseSpec(QStringView format, qsizetype pos)
     else if (i < n && format[i] == u'I')
         ++i;
     if (i >= n)
-        return spec;
-    spec.conversion = format[i];
-    spec.end = i + 1;
-    spec.ok = true;
-    return spec;
+        return conv;
+    conv.conversion = format[i];
+    conv.end = i + 1;
+    conv.ok = true;
+    return conv;
 }
 
-QString Narrow(const sSpec& spec, const char* length, char conversion, auto value)
+QString Narrow(const sConversion& conv, const char* length, char conversion, auto value)
 {
-    std::string f = "%" + spec.flags;
-    if (spec.width >= 0)
-        f += std::to_string(spec.width);
-    if (spec.precision >= 0)
-        f += "." + std::to_string(spec.precision);
+    std::string f = "%" + conv.flags;
+    if (conv.width >= 0)
+        f += std::to_string(conv.width);
+    if (conv.precision >= 0)
+        f += "." + std::to_string(conv.precision);
     f += length;
     f += conversion;
     const int size = std::snprintf(nullptr, 0, f.c_str(), value);
@@ -135,31 +135,31 @@ QString Narrow(const sSpec& spec, const char* length, char conversion, auto valu
     return QString::fromLatin1(buffer.data(), size);
 }
 
-QString Pad(QString text, const sSpec& spec)
+QString Pad(QString text, const sConversion& conv)
 {
-    if (spec.width > text.size()) {
-        const QString fill(spec.width - text.size(), QLatin1Char(' '));
-        text = spec.flags.find('-') != std::string::npos ? text + fill : fill + text;
+    if (conv.width > text.size()) {
+        const QString fill(conv.width - text.size(), QLatin1Char(' '));
+        text = conv.flags.find('-') != std::string::npos ? text + fill : fill + text;
     }
     return text;
 }
 
-QString Convert(const sSpec& spec, const CFmtArg* arg, QChar decimalPoint)
+QString Convert(const sConversion& conv, const CFmtArg* arg, QChar decimalPoint)
 {
-    const char c = static_cast<char>(spec.conversion.unicode());
+    const char c = static_cast<char>(conv.conversion.unicode());
     switch (c) {
     case 'd':
     case 'i':
         if (arg && arg->kind() == CFmtArg::Kind::Text)
-            return Pad(arg->asText(), spec);
-        return Narrow(spec, "ll", 'd', arg ? arg->asInt() : 0LL);
+            return Pad(arg->asText(), conv);
+        return Narrow(conv, "ll", 'd', arg ? arg->asInt() : 0LL);
     case 'u':
     case 'x':
     case 'X':
     case 'o':
         if (arg && arg->kind() == CFmtArg::Kind::Text)
-            return Pad(arg->asText(), spec);
-        return Narrow(spec, "ll", c, arg ? arg->asUInt() : 0ULL);
+            return Pad(arg->asText(), conv);
+        return Narrow(conv, "ll", c, arg ? arg->asUInt() : 0ULL);
     case 'f':
     case 'F':
     case 'e':
@@ -167,8 +167,8 @@ QString Convert(const sSpec& spec, const CFmtArg* arg, QChar decimalPoint)
     case 'g':
     case 'G': {
         if (arg && arg->kind() == CFmtArg::Kind::Text)
-            return Pad(arg->asText(), spec);
-        QString text = Narrow(spec, "", c, arg ? arg->asDouble() : 0.0);
+            return Pad(arg->asText(), conv);
+        QString text = Narrow(conv, "", c, arg ? arg->asDouble() : 0.0);
         if (decimalPoint != u'.') {
             const qsizetype dot = text.indexOf(QLatin1Char('.'));
             if (dot >= 0)
@@ -182,17 +182,17 @@ QString Convert(const sSpec& spec, const CFmtArg* arg, QChar decimalPoint)
             text = arg->asText().left(1);
         else if (arg && arg->asInt() > 0 && arg->asInt() <= 0xFFFF)
             text = QChar(static_cast<char16_t>(arg->asInt()));
-        return Pad(text, spec);
+        return Pad(text, conv);
     }
     case 's':
     case 'S': {
         QString text = arg ? arg->asText() : QString();
-        if (spec.precision >= 0 && text.size() > spec.precision)
-            text.truncate(spec.precision);
-        return Pad(text, spec);
+        if (conv.precision >= 0 && text.size() > conv.precision)
+            text.truncate(conv.precision);
+        return Pad(text, conv);
     }
     case 'p':
-        return Narrow(spec, "ll", 'X', arg ? arg->asUInt() : 0ULL);
+        return Narrow(conv, "ll", 'X', arg ? arg->asUInt() : 0ULL);
     default:
         return {};
     }
@@ -219,35 +219,35 @@ QString SprintfWith(QChar decimalPoint, QStringView format, std::initializer_lis
             i += 2;
             continue;
         }
-        sSpec spec = ParseSpec(format, i);
-        if (!spec.ok) {
+        sConversion conv = ParseConversion(format, i);
+        if (!conv.ok) {
             // An unfinished conversion at the end is copied as it stands.
             out += format.mid(i);
             break;
         }
-        if (spec.conversion == u'n') {
+        if (conv.conversion == u'n') {
             // "%n" writes through a pointer in C; here it writes nothing.
-            i = spec.end;
+            i = conv.end;
             continue;
         }
-        if (spec.starWidth) {
+        if (conv.starWidth) {
             const CFmtArg* w = take();
-            spec.width = w ? static_cast<int>(std::min<long long>(w->asInt(), 4096)) : -1;
-            if (spec.width < 0) {
-                spec.flags += '-';
-                spec.width = -spec.width;
+            conv.width = w ? static_cast<int>(std::min<long long>(w->asInt(), 4096)) : -1;
+            if (conv.width < 0) {
+                conv.flags += '-';
+                conv.width = -conv.width;
             }
         }
-        if (spec.starPrecision) {
+        if (conv.starPrecision) {
             const CFmtArg* p = take();
-            spec.precision = p ? static_cast<int>(std::clamp<long long>(p->asInt(), -1, 4096)) : -1;
+            conv.precision = p ? static_cast<int>(std::clamp<long long>(p->asInt(), -1, 4096)) : -1;
         }
-        const QString converted = Convert(spec, take(), decimalPoint);
-        if (converted.isNull() && !QStringView(u"diuxXofFeEgGcsSp").contains(spec.conversion))
-            out += format.mid(i, spec.end - i);
+        const QString converted = Convert(conv, take(), decimalPoint);
+        if (converted.isNull() && !QStringView(u"diuxXofFeEgGcsSp").contains(conv.conversion))
+            out += format.mid(i, conv.end - i);
         else
             out += converted;
-        i = spec.end;
+        i = conv.end;
     }
     return out;
 }
@@ -268,10 +268,10 @@ EFormatKind CheckDataFormat(QStringView format)
             ++i;
             continue;
         }
-        const sSpec spec = ParseSpec(format, i);
-        if (!spec.ok || spec.starWidth || spec.starPrecision)
+        const sConversion conv = ParseConversion(format, i);
+        if (!conv.ok || conv.starWidth || conv.starPrecision)
             return EFormatKind::Invalid;
-        switch (static_cast<char>(spec.conversion.unicode())) {
+        switch (static_cast<char>(conv.conversion.unicode())) {
         case 'd': case 'i': kind = EFormatKind::Integer; break;
         case 'u': case 'x': case 'X': case 'o': kind = EFormatKind::Unsigned; break;
         case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': kind = EFormatKind::Double; break;
@@ -280,7 +280,7 @@ EFormatKind CheckDataFormat(QStringView format)
         default: return EFormatKind::Invalid;
         }
         ++conversions;
-        i = spec.end - 1;
+        i = conv.end - 1;
     }
     return conversions == 1 ? kind : EFormatKind::Invalid;
 }
