@@ -24,6 +24,13 @@ protected:
             theApp.AddUsm(sUsmSettings{}, QStringLiteral("Sued"), 0, 0, false);
     }
 
+    // The meters' workers must be gone before the process ends.
+    static void TearDownTestSuite()
+    {
+        while (!theApp.GetMeters().empty())
+            theApp.RemoveUsm(theApp.GetMeters().back());
+    }
+
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
