@@ -6,6 +6,7 @@
 #include "app/core/PasswordHash.h"
 
 #include <QFile>
+#include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <vector>
@@ -17,6 +18,8 @@ public:
     {
         SetPasswordHashIterations(8);
         m_settingsDir = m_dir.path();
+        // A settings store of this process alone: CTest runs the cases side by side.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
         m_ini = std::make_unique<CIni>(QStringLiteral("quorvalent-users-test"));
         m_ini->DeleteSectionKeys(PASSWORDS_SECTION);
         m_ini->DeleteSectionKeys(SETTINGS_SECTION);
