@@ -122,7 +122,9 @@ TEST_F(CrashReportTest, AccessViolationWritesLogDumpAndStartsTheReportProgram)
     EXPECT_TRUE(log.contains(QStringLiteral("Write to location 0000000000000000 caused an access violation.\r\n")));
     EXPECT_TRUE(log.contains(QStringLiteral("Exception handler called in ") + program + QStringLiteral(".\r\n")));
     EXPECT_TRUE(log.contains(QStringLiteral("\r\nContext:\r\nRDI:    0x")));
-    EXPECT_TRUE(log.contains(QStringLiteral("Module 1\r\n") + program + QStringLiteral("\r\n")));
+    // The program is among the modules (sanitizer runtimes may map themselves first).
+    EXPECT_TRUE(log.contains(QRegularExpression(QStringLiteral("Module \\d+\r\n") + QRegularExpression::escape(program)
+                                                + QStringLiteral("\r\n"))));
     EXPECT_TRUE(log.endsWith(QStringLiteral("\r\n===== [end of ERRORLOG.TXT] =====\r\n")));
 
     // Four words a line, at most 0x3000 bytes of stack.
