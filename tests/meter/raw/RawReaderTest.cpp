@@ -7,6 +7,7 @@
 #include "meter/usm/Usm.h"
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -219,7 +220,9 @@ TEST_F(RawReaderTest, CancelOfTheRunningRequestStartsTheNextOne)
     reader->QueueRequest(0, a.data(), RECORD_BYTES, first.Handle(), 4);
     reader->CancelRequests(first.Handle());
     QCoreApplication::processEvents();
+    // At most the one that had already started reports, and only as cancelled.
     EXPECT_LE(first.done.size(), 2u);
+    EXPECT_TRUE(std::all_of(first.done.begin(), first.done.end(), [](int w) { return w == 2; }));
 }
 
 TEST_F(RawReaderTest, MissingSelectValueFailsWithAUserWarning)
@@ -236,6 +239,29 @@ TEST_F(RawReaderTest, MissingSelectValueFailsWithAUserWarning)
     const auto warning = TakeUserMessage();
     ASSERT_TRUE(warning.has_value());
     EXPECT_EQ(warning->text, QStringLiteral("Makro RawDataSelect nicht gefunden"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RawReaderTest, StoppingTheMeterEndsAReaderWhoseRequestNeverCompletes)
+{
+    // The master is never started: the selection write stays queued for good.
+    m_meter = std::make_unique<CUSM>("M3", 0, 0);
+    CRawWindow window;
+    std::vector<std::uint8_t> buffer(200);
+    CRawReader* reader = m_meter->CreateRawReader();
+    reader->QueueRequest(0, buffer.data(), 200, window.Handle(), 1);
+    reader->QueueRequest(1, buffer.data(), 200, window.Handle(), 2);
+    ASSERT_TRUE(WaitUntil([&] { return !window.progress.empty(); }));
+    QElapsedTimer timer;
+    timer.start();
+    m_meter->Stop();
+    m_meter.reset();
+    EXPECT_LT(timer.elapsed(), 1000);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.done.empty());
 }
 
 } // namespace
