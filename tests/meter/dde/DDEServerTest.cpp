@@ -119,9 +119,17 @@ TEST_F(DDEServerTest, KindsAndMeterChoices)
 
 TEST_F(DDEServerTest, ValueReadsUnknownUntilFreshThenIsAdvisedEverySecond)
 {
+    // A meter that never answers has no data for the value.
+    sUsmSettings unreachable;
+    unreachable.ipAddress = "127.0.0.1";
+    unreachable.tcpPort = FreeTcpPort();
+    theApp.AddUsm(unreachable, "Dead", 0, 0, false);
+    m_client.Ask("ADVISE\tvalue\tVolumenStrom:W:Dead");
+    EXPECT_EQ(m_client.Ask("REQUEST\tvalue\tVolumenStrom:W:Dead"), "DATA\tVolumenStrom:W:Dead\t???");
+    m_client.Ask("UNADVISE\tvalue\tVolumenStrom:W:Dead");
+
     CUSM* m1 = theApp.GetMeters()[0];
     m_client.Ask("ADVISE\tvalue\tVolumenStrom:W");
-    EXPECT_EQ(m_client.Ask("REQUEST\tvalue\tVolumenStrom:W"), "DATA\tVolumenStrom:W\t???");
     QString text;
     ASSERT_TRUE(WaitUntil([&] {
         text = m_server.GetItemText("VolumenStrom:W", 1);
