@@ -158,6 +158,8 @@ bool CSiteTree::RenameItem(QTreeWidgetItem* item, const QString& text)
     const QString name = text.trimmed();
     if (!item || name == item->text(0) || !theApp.CheckNewSiteName(this, name))
         return false;
+    if (!IsFolder(item) && !CheckNotInUse(item->text(0)))
+        return false;
     if (!IsFolder(item)) {
         const QString from = theApp.GetSiteFilePath(item->text(0));
         if (QFileInfo::exists(from))
@@ -182,9 +184,20 @@ bool CSiteTree::IsNamedElsewhere(const QString& name, const QTreeWidgetItem* exc
     return false;
 }
 
+// The file of a site that another instance has open must stay where that instance writes.
+bool CSiteTree::CheckNotInUse(const QString& name)
+{
+    if (!theApp.IsSiteInUse(name))
+        return true;
+    ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, LoadLangString(IDS_SITE_IN_USE), name);
+    return false;
+}
+
 bool CSiteTree::DeleteItem(const QString& name, QTreeWidgetItem* item)
 {
     if (ShowMessageBoxFor(this, MB_YESNO | MB_ICONQUESTION, LoadLangString(IDS_ASK_DELETE_SITE), name) != IDYES)
+        return false;
+    if (!CheckNotInUse(name))
         return false;
     if (!IsNamedElsewhere(name, item))
         QFile::remove(theApp.GetSiteFilePath(name));

@@ -42,7 +42,8 @@ public:
 
     // The end of label editing: false when the name is refused or nothing changed.
     bool RenameItem(QTreeWidgetItem* item, const QString& text);
-    // Asks, then deletes the site's file and the item; false when the user says No.
+    // Asks, then deletes the site's file and the item; false when the user says No or
+    // another instance has the site open.
     bool DeleteItem(const QString& name, QTreeWidgetItem* item);
     // Removes the folder's items one by one, then the folder; false at the first No.
     bool RemoveFolder(QTreeWidgetItem* folder);
@@ -67,6 +68,7 @@ protected:
 private:
     void TrackDrop(const QPoint& pos);
     void EndDrag();
+    bool CheckNotInUse(const QString& name);
     bool IsNamedElsewhere(const QString& name, const QTreeWidgetItem* except) const;
 
     CPngImageList m_images;

@@ -3,6 +3,8 @@
 #include "app/SiteTree.h"
 #include "util/Xml.h"
 
+#include <QLineEdit>
+#include <QLockFile>
 #include <QPushButton>
 #include <QTest>
 
@@ -29,6 +31,15 @@ protected:
     {
         const auto items = tree->findItems(label, Qt::MatchExactly | Qt::MatchRecursive);
         return items.isEmpty() ? nullptr : items.first();
+    }
+
+    // What Return in the label editor does.
+    static void CommitLabel(CSiteTree* tree, QLineEdit* editor, const QString& text)
+    {
+        editor->setText(text);
+        emit tree->itemDelegate()->commitData(editor);
+        emit tree->itemDelegate()->closeEditor(editor);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     static void Click(CDlgSiteSelector& dlg, int id) { static_cast<QPushButton*>(FindCtrl(&dlg, id))->click(); }
@@ -217,6 +228,53 @@ TEST_F(SiteSelector, RenamingChecksTheNameAndMovesTheSiteFile)
     EXPECT_EQ("North[Delta Coast[Beta]] Gamma", Shape(tree));
     EXPECT_FALSE(Exists("Alpha.xml"));
     EXPECT_EQ("<site client=\"a\"/>", Read("Delta.xml"));
+}
+
+TEST_F(SiteSelector, TheLabelEditorCommitsThroughTheNameCheck)
+{
+    Write("sites.xml", kTree);
+    CDlgSiteSelector dlg(nullptr, "Gamma");
+    dlg.show();
+    CSiteTree* tree = dlg.GetTree();
+    Click(dlg, CDlgSiteSelector::IDC_RENAME);
+    auto* editor = tree->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(tree->IsEditing());
+    // OK waits while a label is being edited.
+    dlg.OnOK();
+    EXPECT_NE(QDialog::Accepted, dlg.result());
+    CommitLabel(tree, editor, "usrplot");
+    EXPECT_EQ((QStringList{"usrplot hat eine spezielle Bedeutung. Benutzen Sie einen anderen Namen."}), boxes);
+    EXPECT_EQ("Gamma", tree->currentItem()->text(0));
+
+    Click(dlg, CDlgSiteSelector::IDC_RENAME);
+    editor = tree->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    CommitLabel(tree, editor, " Epsilon ");
+    EXPECT_EQ("North[Alpha Coast[Beta]] Epsilon", Shape(tree));
+    dlg.OnOK();
+    EXPECT_EQ("Epsilon", dlg.GetSelectedSite());
+    EXPECT_TRUE(Read("sites.xml").contains(R"(<site name="Epsilon"/>)"));
+}
+
+TEST_F(SiteSelector, ASiteOpenInAnotherInstanceIsNeitherDeletedNorRenamed)
+{
+    Write("sites.xml", kTree);
+    Write("Gamma.xml", "<site/>");
+    QLockFile other(Path("Quorvalent-{8836a6f6-7665-4f2e-807a-e48394d500b3}_Gamma.lock"));
+    ASSERT_TRUE(other.tryLock(0));
+    CDlgSiteSelector dlg(nullptr, {});
+    CSiteTree* tree = dlg.GetTree();
+    EXPECT_FALSE(tree->RenameItem(Find(tree, "Gamma"), "Delta"));
+    EXPECT_FALSE(tree->DeleteItem("Gamma", Find(tree, "Gamma")));
+    EXPECT_EQ(3, boxes.size());
+    EXPECT_EQ("Die Anlage Gamma ist in einem anderen Quorvalent geöffnet.", boxes.last());
+    EXPECT_EQ("North[Alpha Coast[Beta]] Gamma", Shape(tree));
+    EXPECT_TRUE(Exists("Gamma.xml"));
+
+    other.unlock();
+    EXPECT_TRUE(tree->DeleteItem("Gamma", Find(tree, "Gamma")));
+    EXPECT_FALSE(Exists("Gamma.xml"));
 }
 
 TEST_F(SiteSelector, CancelSavesAChangedTreeAndOkNeedsASite)
