@@ -25,6 +25,8 @@
 
 namespace {
 
+constexpr QSize DIALOG_SIZE_DLU(370, 106);
+
 // Hints stand centred in the empty field.
 constexpr unsigned HINT_FORMAT = DT_CENTER;
 
@@ -73,6 +75,8 @@ CDlgSiteSettings::CDlgSiteSettings(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
+
+    resize(GetDialogTemplateSize(this, DIALOG_SIZE_DLU));
 
     connect(browse, &QPushButton::clicked, this, &CDlgSiteSettings::OnBrowse);
     connect(ok, &QPushButton::clicked, this, &CDlgSiteSettings::OnOK);

@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "ui/images/PngCache.h"
 #include "ui/images/PngIds.h"
+#include "util/WindowUtils.h"
 #include "util/Xml.h"
 
 #include <QApplication>
@@ -20,9 +21,7 @@
 
 namespace {
 
-// The dialog's size in dialog units, at the usual 4 x 8 units per average character.
-constexpr int DIALOG_CX_DLU = 264;
-constexpr int DIALOG_CY_DLU = 329;
+constexpr QSize DIALOG_SIZE_DLU(264, 329);
 
 QPushButton* MakeButton(QWidget* parent, int id, unsigned textId)
 {
@@ -44,8 +43,7 @@ CDlgSiteSelector::CDlgSiteSelector(QWidget* parent, const QString& preselected)
     SetCtrlId(m_tree, IDC_TREE);
     setWindowTitle(Sprintf(u"%s - %s", LoadLangString(IDS_PRODUCT_NAME), LoadLangString(IDS_SELECT_SITE)));
     setWindowIcon(QApplication::windowIcon());
-    const QFontMetrics metrics(font());
-    resize(DIALOG_CX_DLU * metrics.averageCharWidth() / 4, DIALOG_CY_DLU * metrics.height() / 8);
+    resize(GetDialogTemplateSize(this, DIALOG_SIZE_DLU));
 
     QPushButton* newFolder = MakeButton(this, IDC_NEW_FOLDER, IDS_NEW_FOLDER);
     QPushButton* newSite = MakeButton(this, IDC_NEW_SITE, IDS_NEW_SITE);
@@ -143,22 +141,36 @@ void CDlgSiteSelector::OnContextMenu(const QPoint& pos)
 {
     QTreeWidgetItem* hit = m_tree->itemAt(pos);
     QMenu menu(this);
-    QAction* newFolder = menu.addAction(LoadLangString(IDS_NEW_FOLDER));
-    QAction* newSite = menu.addAction(LoadLangString(IDS_NEW_SITE));
-    QAction* remove = nullptr;
-    if (hit)
-        remove = menu.addAction(LoadLangString(CSiteTree::IsFolder(hit) ? IDS_DELETE_FOLDER : IDS_DELETE_SITE));
-    QAction* rename = menu.addAction(LoadLangString(IDS_RENAME));
-    QAction* chosen = menu.exec(m_tree->viewport()->mapToGlobal(pos));
-    if (!chosen)
-        return;
+    menu.addAction(LoadLangString(IDS_NEW_FOLDER))->setData(static_cast<int>(EContextCommand::NewFolder));
+    menu.addAction(LoadLangString(IDS_NEW_SITE))->setData(static_cast<int>(EContextCommand::NewSite));
+    if (hit) {
+        menu.addAction(LoadLangString(CSiteTree::IsFolder(hit) ? IDS_DELETE_FOLDER : IDS_DELETE_SITE))
+            ->setData(static_cast<int>(EContextCommand::Remove));
+    }
+    menu.addAction(LoadLangString(IDS_RENAME))->setData(static_cast<int>(EContextCommand::Rename));
+    if (QAction* chosen = menu.exec(m_tree->viewport()->mapToGlobal(pos)))
+        OnContextCommand(hit, static_cast<EContextCommand>(chosen->data().toInt()));
+}
+
+void CDlgSiteSelector::OnContextCommand(QTreeWidgetItem* hit, EContextCommand command)
+{
     m_tree->SetChanged();
-    if (chosen == newFolder || chosen == newSite)
-        m_tree->InsertNew(hit, chosen == newFolder ? CSiteTree::IMAGE_FOLDER : CSiteTree::IMAGE_SITE);
-    else if (chosen == remove)
-        Remove(hit);
-    else if (chosen == rename && hit)
-        m_tree->editItem(hit);
+    switch (command) {
+    case EContextCommand::NewFolder:
+        m_tree->InsertNew(hit, CSiteTree::IMAGE_FOLDER);
+        break;
+    case EContextCommand::NewSite:
+        m_tree->InsertNew(hit, CSiteTree::IMAGE_SITE);
+        break;
+    case EContextCommand::Remove:
+        if (hit)
+            Remove(hit);
+        break;
+    case EContextCommand::Rename:
+        if (hit)
+            m_tree->editItem(hit);
+        break;
+    }
     OnSelectionChanged();
 }
 

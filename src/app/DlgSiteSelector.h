@@ -26,6 +26,10 @@ public:
     void SetSelectedSite(const QString& name) { m_siteName = name; }
     CSiteTree* GetTree() const { return m_tree; }
 
+    // The context menu's entries, run on the item under the cursor (or none).
+    enum class EContextCommand { NewFolder, NewSite, Remove, Rename };
+    void OnContextCommand(QTreeWidgetItem* hit, EContextCommand command);
+
     // Writes the whole tree to "sites.xml".
     void SaveSitesXml();
     // OK: ends with the selected site unless a label is being edited or no site is selected.

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QLockFile>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include "QtPrinters.h"
@@ -123,6 +124,43 @@ TEST_F(SiteSelector, ButtonsPlaceNewItemsBesideASiteOrInsideAFolder)
     tree->setCurrentItem(Find(tree, "Alpha"));
     Click(dlg, CDlgSiteSelector::IDC_NEW_SITE);
     EXPECT_EQ("North[Alpha neue Anlage 2 Coast[Beta] neuer Ordner 1[]] Gamma neue Anlage 1", Shape(tree));
+}
+
+TEST_F(SiteSelector, ContextMenuPlacesNewItemsAtTheClickedItemWithoutSelectingThem)
+{
+    Write("sites.xml", kTree);
+    CDlgSiteSelector dlg(nullptr, "Alpha");
+    CSiteTree* tree = dlg.GetTree();
+    using Command = CDlgSiteSelector::EContextCommand;
+    dlg.OnContextCommand(Find(tree, "Coast"), Command::NewSite);
+    dlg.OnContextCommand(Find(tree, "Gamma"), Command::NewFolder);
+    dlg.OnContextCommand(nullptr, Command::NewSite);
+    EXPECT_EQ("North[Alpha Coast[Beta neue Anlage 1]] Gamma neuer Ordner 1[] neue Anlage 2", Shape(tree));
+    EXPECT_EQ(Find(tree, "Alpha"), tree->currentItem());
+    EXPECT_FALSE(Find(tree, "Coast")->isExpanded());
+
+    dlg.OnContextCommand(Find(tree, "Gamma"), Command::Remove);
+    EXPECT_EQ((QStringList{"Soll die Anlage Gamma wirklich gelöscht werden?"}), boxes);
+    EXPECT_EQ("North[Alpha Coast[Beta neue Anlage 1]] neuer Ordner 1[] neue Anlage 2", Shape(tree));
+}
+
+TEST_F(SiteSelector, AutoScrollStaysInsideTheScrollRange)
+{
+    QByteArray xml = "<sites>";
+    for (int i = 0; i < 60; ++i)
+        xml += "<site name=\"S" + QByteArray::number(i) + "\"/>";
+    Write("sites.xml", xml + "</sites>");
+    CDlgSiteSelector dlg(nullptr, {});
+    dlg.show();
+    CSiteTree* tree = dlg.GetTree();
+    QScrollBar* bar = tree->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 2);
+    tree->AutoScroll(-1);
+    EXPECT_EQ(0, bar->value());
+    tree->AutoScroll(1);
+    EXPECT_EQ(1, bar->value());
+    tree->AutoScroll(1000);
+    EXPECT_EQ(bar->maximum(), bar->value());
 }
 
 TEST_F(SiteSelector, FolderRemovalAsksPerSiteAndStopsAtNo)
