@@ -45,6 +45,16 @@ QString CQuorvalentApp::GetSiteFilePath(const QString& name) const
     return m_settingsDir + u'/' + FileNameOfName(site) + QStringLiteral(".xml");
 }
 
+bool CQuorvalentApp::IsSiteInUse(const QString& name) const
+{
+    QLockFile probe(LockPath(m_settingsDir, name));
+    probe.setStaleLockTime(0);
+    if (!probe.tryLock(0))
+        return true;
+    probe.unlock();
+    return false;
+}
+
 QString CQuorvalentApp::GetSitesXmlPath() const
 {
     return m_settingsDir + QStringLiteral("/sites.xml");

@@ -1,39 +1,200 @@
 #include "app/DlgSiteSelector.h"
+
+#include "app/QuorvalentApp.h"
+#include "app/SiteStringIds.h"
+#include "app/SiteTree.h"
 #include "app/core/LangStrings.h"
 #include "app/core/StringIds.h"
 #include "platform/Format.h"
+#include "platform/MessageBox.h"
+#include "ui/images/PngCache.h"
+#include "ui/images/PngIds.h"
+#include "util/WindowUtils.h"
+#include "util/Xml.h"
 
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QLineEdit>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+constexpr QSize DIALOG_SIZE_DLU(264, 329);
+
+QPushButton* MakeButton(QWidget* parent, int id, unsigned textId)
+{
+    auto* button = new QPushButton(LoadLangString(textId), parent);
+    SetCtrlId(button, id);
+    return button;
+}
+
+} // namespace
+
 CDlgSiteSelector::CDlgSiteSelector(QWidget* parent, const QString& preselected)
-    : QDialog(parent)
-    , m_name(new QLineEdit(preselected, this))
+    : CDlgBase(IDD, parent)
+    , m_siteName(preselected)
+    , m_tree(new CSiteTree(this))
+    , m_ok(MakeButton(this, IDOK, IDS_CHOOSE))
+    , m_rename(MakeButton(this, IDC_RENAME, IDS_RENAME))
+    , m_remove(MakeButton(this, IDC_REMOVE, IDS_REMOVE))
 {
+    SetCtrlId(m_tree, IDC_TREE);
     setWindowTitle(Sprintf(u"%s - %s", LoadLangString(IDS_PRODUCT_NAME), LoadLangString(IDS_SELECT_SITE)));
+    setWindowIcon(QApplication::windowIcon());
+    resize(GetDialogTemplateSize(this, DIALOG_SIZE_DLU));
+
+    QPushButton* newFolder = MakeButton(this, IDC_NEW_FOLDER, IDS_NEW_FOLDER);
+    QPushButton* newSite = MakeButton(this, IDC_NEW_SITE, IDS_NEW_SITE);
+    QPushButton* cancel = MakeButton(this, IDCANCEL, IDS_CANCEL);
+    m_ok->setDefault(true);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(LoadLangString(IDS_SITE_NAME), this));
-    layout->addWidget(m_name);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(LoadLangString(IDS_CHOOSE));
-    buttons->button(QDialogButtonBox::Cancel)->setText(LoadLangString(IDS_CANCEL));
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        if (!GetSelectedSite().isEmpty())
-            accept();
+    auto* top = new QHBoxLayout;
+    for (QPushButton* button : {newFolder, newSite, m_rename, m_remove})
+        top->addWidget(button);
+    top->addStretch();
+    layout->addLayout(top);
+    layout->addWidget(m_tree, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(cancel);
+    bottom->addWidget(m_ok);
+    layout->addLayout(bottom);
+    SkinButtons();
+
+    connect(newFolder, &QPushButton::clicked, this, [this] { OnNew(CSiteTree::IMAGE_FOLDER); });
+    connect(newSite, &QPushButton::clicked, this, [this] { OnNew(CSiteTree::IMAGE_SITE); });
+    connect(m_rename, &QPushButton::clicked, this, &CDlgSiteSelector::OnRename);
+    connect(m_remove, &QPushButton::clicked, this, &CDlgSiteSelector::OnRemove);
+    connect(m_ok, &QPushButton::clicked, this, &CDlgSiteSelector::OnOK);
+    connect(cancel, &QPushButton::clicked, this, &CDlgSiteSelector::reject);
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, &CDlgSiteSelector::OnSelectionChanged);
+    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        if (!CSiteTree::IsFolder(item))
+            OnOK();
     });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_tree, &QWidget::customContextMenuRequested, this, &CDlgSiteSelector::OnContextMenu);
+
+    LoadSitesXml();
+    OnSelectionChanged();
 }
 
-QString CDlgSiteSelector::GetSelectedSite() const
+void CDlgSiteSelector::LoadSitesXml()
 {
-    return m_name->text().trimmed();
+    XmlNodeOwner root(XmlLoadFile(theApp.GetSitesXmlPath(), nullptr, false));
+    if (root) {
+        for (const xmlNode* child = root->children; child; child = child->next)
+            m_tree->LoadFromXml(nullptr, child, m_siteName);
+    }
+    if (m_tree->topLevelItemCount() == 0)
+        m_tree->setCurrentItem(m_tree->InsertNew(nullptr, CSiteTree::IMAGE_SITE));
 }
 
-void CDlgSiteSelector::SetSelectedSite(const QString& name)
+void CDlgSiteSelector::SaveSitesXml()
 {
-    m_name->setText(name);
+    xmlNode* root = XmlNewElement("sites");
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
+        m_tree->SaveToXml(root, m_tree->topLevelItem(i));
+    XmlSaveFile(theApp.GetSitesXmlPath(), root);
+}
+
+void CDlgSiteSelector::OnSelectionChanged()
+{
+    QTreeWidgetItem* item = m_tree->currentItem();
+    m_ok->setEnabled(item && !CSiteTree::IsFolder(item));
+    m_rename->setEnabled(item != nullptr);
+    m_remove->setEnabled(item != nullptr);
+}
+
+void CDlgSiteSelector::OnNew(int image)
+{
+    QTreeWidgetItem* selected = m_tree->currentItem();
+    QTreeWidgetItem* item = m_tree->InsertNew(selected, image);
+    if (selected)
+        selected->setExpanded(true);
+    m_tree->setCurrentItem(item);
+}
+
+void CDlgSiteSelector::OnRename()
+{
+    if (QTreeWidgetItem* item = m_tree->currentItem())
+        m_tree->editItem(item);
+}
+
+void CDlgSiteSelector::OnRemove()
+{
+    if (QTreeWidgetItem* item = m_tree->currentItem())
+        Remove(item);
+    OnSelectionChanged();
+}
+
+void CDlgSiteSelector::Remove(QTreeWidgetItem* item)
+{
+    if (CSiteTree::IsFolder(item))
+        m_tree->RemoveFolder(item);
+    else
+        m_tree->DeleteItem(item->text(0), item);
+}
+
+void CDlgSiteSelector::OnContextMenu(const QPoint& pos)
+{
+    QTreeWidgetItem* hit = m_tree->itemAt(pos);
+    QMenu menu(this);
+    menu.addAction(LoadLangString(IDS_NEW_FOLDER))->setData(static_cast<int>(EContextCommand::NewFolder));
+    menu.addAction(LoadLangString(IDS_NEW_SITE))->setData(static_cast<int>(EContextCommand::NewSite));
+    if (hit) {
+        menu.addAction(LoadLangString(CSiteTree::IsFolder(hit) ? IDS_DELETE_FOLDER : IDS_DELETE_SITE))
+            ->setData(static_cast<int>(EContextCommand::Remove));
+    }
+    menu.addAction(LoadLangString(IDS_RENAME))->setData(static_cast<int>(EContextCommand::Rename));
+    if (QAction* chosen = menu.exec(m_tree->viewport()->mapToGlobal(pos)))
+        OnContextCommand(hit, static_cast<EContextCommand>(chosen->data().toInt()));
+}
+
+void CDlgSiteSelector::OnContextCommand(QTreeWidgetItem* hit, EContextCommand command)
+{
+    m_tree->SetChanged();
+    switch (command) {
+    case EContextCommand::NewFolder:
+        m_tree->InsertNew(hit, CSiteTree::IMAGE_FOLDER);
+        break;
+    case EContextCommand::NewSite:
+        m_tree->InsertNew(hit, CSiteTree::IMAGE_SITE);
+        break;
+    case EContextCommand::Remove:
+        if (hit)
+            Remove(hit);
+        break;
+    case EContextCommand::Rename:
+        if (hit)
+            m_tree->editItem(hit);
+        break;
+    }
+    OnSelectionChanged();
+}
+
+void CDlgSiteSelector::OnOK()
+{
+    QTreeWidgetItem* item = m_tree->currentItem();
+    if (m_tree->IsEditing() || !item || CSiteTree::IsFolder(item))
+        return;
+    if (m_tree->IsChanged())
+        SaveSitesXml();
+    m_siteName = item->text(0);
+    accept();
+}
+
+void CDlgSiteSelector::reject()
+{
+    if (m_tree->IsChanged())
+        SaveSitesXml();
+    CDlgBase::reject();
+}
+
+void CDlgSiteSelector::paintEvent(QPaintEvent* e)
+{
+    CDlgBase::paintEvent(e);
+    QPainter painter(this);
+    DrawPng(painter, 0, 0, IDP_SITE_SELECTOR);
 }

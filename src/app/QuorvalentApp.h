@@ -99,6 +99,8 @@ public:
     QString GetSiteFilePath(const QString& name = {}) const;
     QString GetSitesXmlPath() const;
     bool CreateSiteMutex(const QString& name);
+    // True while a running instance (this one included) holds the site's lock.
+    bool IsSiteInUse(const QString& name) const;
     void LoadSiteFile(const QString& path, bool announce);
     void SaveSiteFile(const QString& path = {}) override;
     CUSM* AddUsm(const sUsmSettings& settings, const QString& name, unsigned serialNumber, int serialState,

@@ -85,6 +85,18 @@ public:
     QString GetSiteName() const { return m_siteName; }
     void SetSiteName(const QString& name) { m_siteName = name; }
     bool IsSiteLoaded() const { return m_siteLoaded; }
+    // The site's information, kept in the site file.
+    QString GetSiteClient() const { return m_client; }
+    QString GetSiteLocation() const { return m_location; }
+    QString GetSiteCountry() const { return m_country; }
+    QString GetSiteReportImage() const { return m_reportImage; }
+    void SetSiteInfo(const QString& client, const QString& location, const QString& country, const QString& reportImage)
+    {
+        m_client = client;
+        m_location = location;
+        m_country = country;
+        m_reportImage = reportImage;
+    }
     int GetUserLevel() const { return m_userLevel; }
     QString GetUserName() const { return m_userName; }
     QString GetUserLevelName() const;
