@@ -2,6 +2,7 @@
 #include "app/MessageHook.h"
 #include "app/core/LangStrings.h"
 #include "app/core/StringIds.h"
+#include "meter/dde/DDEServer.h"
 #include "meter/catalogue/MatrixCatalogue.h"
 #include "meter/usm/Usm.h"
 #include "platform/AppEvent.h"
@@ -166,7 +167,19 @@ void CQuorvalentApp::OpenFrame(CUSM* selection, CUSM* meter, int startScreen)
 void CQuorvalentApp::EnableDdeServer(bool on)
 {
     m_settings.enableDdeServer = on;
-    m_ddeRunning = on;
+    if (on && !m_ddeServer) {
+        m_ddeServer = new CDDEServer;
+        m_ddeServer->setParent(this);
+        if (m_ddeServer->Start() != 0) {
+            delete m_ddeServer;
+            m_ddeServer = nullptr;
+        }
+    } else if (!on && m_ddeServer) {
+        m_ddeServer->Stop();
+        delete m_ddeServer;
+        m_ddeServer = nullptr;
+    }
+    m_ddeRunning = m_ddeServer != nullptr;
 }
 
 QWidget* CQuorvalentApp::MainWindowForBoxes() const

@@ -6,6 +6,7 @@
 #include "meter/catalogue/MatrixCatalogue.h"
 #include "meter/usm/MeterCatalogue.h"
 #include "meter/modbus/ModbusMaster.h"
+#include "meter/raw/RawReader.h"
 #include "meter/values/RefValues.h"
 #include "meter/values/UsmValueStore.h"
 #include "platform/AppEvent.h"
@@ -93,6 +94,8 @@ CUSM::CUSM(const QString& name, std::uint32_t serialNumber, int serialState)
 CUSM::~CUSM()
 {
     *m_alive = false;
+    // The reader queues on the master: its thread ends first.
+    m_rawReader.reset();
     if (m_master)
         m_master->Stop();
     // The store's registrations name the master: they go first.
@@ -105,6 +108,15 @@ void CUSM::Stop()
     if (m_master)
         m_master->Stop();
     m_store.reset();
+    if (m_rawReader)
+        m_rawReader->Stop();
+}
+
+CRawReader* CUSM::CreateRawReader()
+{
+    if (!m_rawReader)
+        m_rawReader = std::make_unique<CRawReader>(this);
+    return m_rawReader.get();
 }
 
 void CUSM::SetSerialNumberPrompt(SerialPrompt prompt)

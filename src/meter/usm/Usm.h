@@ -11,6 +11,7 @@
 #include <memory>
 
 class CModbusMaster;
+class CRawReader;
 class CRefValues;
 class CUsmValueStore;
 class CUsmValueTable;
@@ -113,6 +114,8 @@ public:
     CModbusMaster* GetMaster() const { return m_master.get(); }
     CUsmValueStore* GetValueStore() const { return m_store.get(); }
     CRefValues* GetRefValues() const { return m_refValues.get(); }
+    // The raw-signal reader, created on the first request.
+    CRawReader* CreateRawReader();
 
 private:
     void AskSerialNumber(std::uint32_t read);
@@ -133,6 +136,7 @@ private:
     std::unique_ptr<CModbusMaster> m_master;
     std::unique_ptr<CUsmValueStore> m_store;
     std::unique_ptr<CRefValues> m_refValues;
+    std::unique_ptr<CRawReader> m_rawReader;
     QString m_pathMask;
     bool m_threePath = false;
     bool m_serialQuestionOpen = false;
