@@ -220,28 +220,23 @@ void CUsmValueTable::GetLabel(QString& out, int slot) const
 
 void CUsmValueTable::GetUnit(QString& out, int slot) const
 {
-    if (!IsSlot(slot)) {
-        out = QStringLiteral("???");
-        return;
-    }
-    const sUsmValue& value = Slot(slot);
-    if (value.computed)
-        out = value.unitSlot < USM_SLOT_COUNT ? Slot(value.unitSlot).unit : value.unit;
-    else
-        out = value.definition ? value.unit : QStringLiteral("???");
+    out = UnitText(slot, &sUsmValue::unit);
 }
 
 void CUsmValueTable::GetBaseUnit(QString& out, int slot) const
 {
-    if (!IsSlot(slot)) {
-        out = QStringLiteral("???");
-        return;
-    }
+    out = UnitText(slot, &sUsmValue::baseUnit);
+}
+
+QString CUsmValueTable::UnitText(int slot, QString sUsmValue::*unit) const
+{
+    if (!IsSlot(slot))
+        return QStringLiteral("???");
+    // A computed value shows the unit of the slot it is computed from.
     const sUsmValue& value = Slot(slot);
     if (value.computed)
-        out = value.unitSlot < USM_SLOT_COUNT ? Slot(value.unitSlot).baseUnit : value.baseUnit;
-    else
-        out = value.definition ? value.baseUnit : QStringLiteral("???");
+        return value.unitSlot < USM_SLOT_COUNT ? Slot(value.unitSlot).*unit : value.*unit;
+    return value.definition ? value.*unit : QStringLiteral("???");
 }
 
 int CUsmValueTable::FindByName(const QString& name)

@@ -65,4 +65,8 @@ protected:
     CUsmValueTable* m_logSource = nullptr;
     std::int64_t m_logPosition = 0;
     std::int64_t m_newestTime = 0;
+
+private:
+    // The unit or base unit of a slot, "???" where there is none.
+    QString UnitText(int slot, QString sUsmValue::*unit) const;
 };
