@@ -14,6 +14,5 @@ constexpr unsigned IDS_SITE_INFO_SELECT_COUNTRY = 20611;
 constexpr unsigned IDS_SITE_INFO_PLACE = 20612;
 constexpr unsigned IDS_SITE_INFO_REPORT_IMAGE = 20613;
 constexpr unsigned IDS_SITE_INFO_HINT = 20614;
-constexpr unsigned IDS_FILES = 20615;
 constexpr unsigned IDS_SITE_RENAME_FAILED = 20616;
 constexpr unsigned IDS_SITE_IN_USE = 20617;

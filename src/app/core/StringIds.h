@@ -19,6 +19,7 @@ constexpr unsigned IDS_TCPIP = 20012;
 constexpr unsigned IDS_IP_ADDRESS = 20013;
 constexpr unsigned IDS_COM_PORT = 20014;
 constexpr unsigned IDS_ALL_USMS = 20015;
+constexpr unsigned IDS_FILES = 20615;        // "Files", in file-dialog filters (res/strings/sites.tsv)
 // Sites and meters.
 constexpr unsigned IDS_SITE_NAME_MISSING = 25001;
 constexpr unsigned IDS_SITE_NAME_INVALID = 25002;
