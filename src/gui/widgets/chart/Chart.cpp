@@ -20,6 +20,9 @@ constexpr int TITLE_FONT_PIXELS = 13;
 constexpr int AUTO_Y_TICKS = 5;
 // Marker pixels for small and large points.
 constexpr double POINT_SIZE_SMALL = 4, POINT_SIZE_LARGE = 7;
+// Curves with more visible points than this per pixel of the graph's width are drawn without
+// antialiasing: smoothing adds nothing there, and it would take most of the redraw.
+constexpr double SMOOTH_POINTS_PER_PIXEL = 1.0;
 // Selection rectangles smaller than this (pixels) are a click, not a zoom.
 constexpr int MIN_ZOOM_PIXELS = 3;
 // The legend's row and column take only the room they need.
@@ -224,10 +227,15 @@ void CChart::PlaceLegend()
 {
     // One line of entries when they fit, else as many per line as fit.
     int widest = 1;
-    for (int i = 0; i < m_plot->legend->itemCount(); ++i)
-        widest = std::max(widest, m_plot->legend->item(i)->minimumOuterSizeHint().width());
+    for (int i = 0; i < m_plot->legend->elementCount(); ++i)
+        if (QCPLayoutElement* item = m_plot->legend->elementAt(i))
+            widest = std::max(widest, item->minimumOuterSizeHint().width());
     const int perLine = std::max(1, m_plot->viewport().width() / widest);
-    m_plot->legend->setWrap(perLine);
+    if (perLine != m_plot->legend->wrap())
+    {
+        m_plot->legend->setWrap(perLine);
+        m_plot->legend->setFillOrder(QCPLayoutGrid::foColumnsFirst, true);
+    }
     m_plot->legend->setVisible(m_legendShown && m_plot->legend->itemCount() > 0);
 }
 
@@ -428,6 +436,24 @@ void CChart::ApplyRanges()
     m_plot->yAxis->setRange(y.min, y.max);
 }
 
+void CChart::UpdateSmoothing()
+{
+    const QCPRange keys = m_plot->xAxis->range();
+    const double limit = SMOOTH_POINTS_PER_PIXEL * std::max(m_plot->axisRect()->width(), 1);
+    for (const sCurveState& state : m_curves)
+    {
+        const QCPGraphDataContainer& data = *state.graph->data();
+        const auto visible = data.findEnd(keys.upper) - data.findBegin(keys.lower);
+        state.graph->setAntialiased(visible <= limit);
+    }
+}
+
+void CChart::Replot()
+{
+    UpdateSmoothing();
+    m_plot->replot(QCustomPlot::rpQueuedReplot);
+}
+
 void CChart::EndUpdate()
 {
     for (int c = 0; c < GetCurveCount(); ++c)
@@ -435,7 +461,7 @@ void CChart::EndUpdate()
     m_data.TakeChanges();
     ApplyRanges();
     PlaceLegend();
-    m_plot->replot(QCustomPlot::rpQueuedReplot);
+    Replot();
 }
 
 void CChart::OnZoomRect(const QRect& rect)
@@ -444,7 +470,7 @@ void CChart::OnZoomRect(const QRect& rect)
     {
         m_plot->axisRect()->zoom(QRectF(rect), {m_plot->xAxis, m_plot->yAxis});
         m_zoomed = true;
-        m_plot->replot(QCustomPlot::rpQueuedReplot);
+        Replot();
     }
     emit ZoomFinished();
 }
@@ -453,7 +479,7 @@ void CChart::UndoZoom()
 {
     m_zoomed = false;
     ApplyRanges();
-    m_plot->replot(QCustomPlot::rpQueuedReplot);
+    Replot();
 }
 
 sChartRange CChart::GetVisibleXRange() const

@@ -145,6 +145,8 @@ private:
     void ApplyStyle(int curve);
     void SyncCurve(int curve);
     void ApplyRanges();
+    void UpdateSmoothing();
+    void Replot();
     void PlaceLegend();
     void OnZoomRect(const QRect& rect);
     double ToKey(double x) const;

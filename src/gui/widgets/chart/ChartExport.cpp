@@ -53,7 +53,6 @@ QString ChooseExportFile(QWidget* parent, const QString& extension)
     theApp.SetFileDialogFolder(dialog);
     if (RunModal(dialog) != QDialog::Accepted)
         return {};
-    theApp.RememberFolderOfFile(dialog, QString());
     return dialog.GetPathName();
 }
 

@@ -9,6 +9,8 @@ class CChartTimeTicker : public QCPAxisTickerDateTime
 public:
     explicit CChartTimeTicker(int clockType);
 
+    // The tick step in seconds for a span of seconds and the wanted number of ticks.
+    static double ClockStep(double span, int ticks);
     // The label format for a tick step in seconds.
     QString FormatForStep(double step) const;
 

@@ -204,6 +204,11 @@ TEST(ChartTimeTicker, LabelsFollowTheStepAndTheClockForm)
     EXPECT_EQ(CChartTimeTicker(CChart::CLOCK_24_HOUR).FormatForStep(600), "HH:mm");
     EXPECT_EQ(CChartTimeTicker(CChart::CLOCK_12_HOUR).FormatForStep(10), "h:mm:ss AP");
     EXPECT_EQ(CChartTimeTicker(CChart::CLOCK_12_HOUR).FormatForStep(86400 * 2), "dd.MM.yy");
+    // Steps of the clock: 1 min gives 15 s, 10 min 2 min, 4 h 1 h, at about five ticks.
+    EXPECT_EQ(CChartTimeTicker::ClockStep(60, 5), 15);
+    EXPECT_EQ(CChartTimeTicker::ClockStep(600, 5), 120);
+    EXPECT_EQ(CChartTimeTicker::ClockStep(14400, 5), 3600);
+    EXPECT_EQ(CChartTimeTicker::ClockStep(1e9, 5), 28 * 86400);
 }
 
 TEST_F(ChartTest, ImagesHaveExactlyTheAskedSizeAndAbsurdSizesAreRefused)

@@ -52,6 +52,17 @@ void BM_Redraw(benchmark::State& state)
 }
 BENCHMARK(BM_Redraw)->Unit(benchmark::kMillisecond);
 
+// The same ten minutes of it: few points, drawn smooth.
+void BM_RedrawTenMinutes(benchmark::State& state)
+{
+    const auto chart = MakeTrendChart(0);
+    chart->SetXRange({START + (POINTS - 600) * SECOND, START + POINTS * SECOND});
+    chart->EndUpdate();
+    for (auto _ : state)
+        chart->Plot()->replot(QCustomPlot::rpImmediateRefresh);
+}
+BENCHMARK(BM_RedrawTenMinutes)->Unit(benchmark::kMillisecond);
+
 // One second of the trend: a point per curve, and every fifth of the window a move on.
 void BM_SecondUpdate(benchmark::State& state)
 {
