@@ -2,7 +2,7 @@
 
 #include "core/pdf/PdfError.h"
 #include "core/pdf/PdfImage.h"
-#include "ui/images/Png.h"
+#include "core/ui/images/Png.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -7,7 +7,7 @@
 // run and shows PdfErrorText of its code; the document releases everything in every case.
 #include "core/pdf/PdfCanvas.h"
 #include "core/pdf/PdfDocument.h"
-#include "platform/Colour.h"
+#include "core/platform/Colour.h"
 
 #include <QString>
 

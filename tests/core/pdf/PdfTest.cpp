@@ -5,8 +5,8 @@
 #include "core/pdf/PdfFontFile.h"
 #include "core/pdf/PdfImage.h"
 #include "core/pdf/PdfOutput.h"
+#include "core/ui/images/PngIds.h"
 #include "support/PdfTools.h"
-#include "ui/images/PngIds.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "gui/widgets/chart/Chart.h"
 
+#include "core/platform/RuntimeLocale.h"
+#include "core/widgets/axis/ChartAxis.h"
 #include "gui/widgets/chart/ChartPlot.h"
 #include "gui/widgets/chart/ChartTable.h"
 #include "gui/widgets/chart/ChartTimeTicker.h"
-#include "platform/RuntimeLocale.h"
-#include "widgets/axis/ChartAxis.h"
 
 #include <QMouseEvent>
 #include <cmath>

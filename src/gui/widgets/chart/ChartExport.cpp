@@ -1,16 +1,16 @@
 #include "gui/widgets/chart/ChartExport.h"
 
-#include "app/ModalRunner.h"
-#include "app/QuorvalentApp.h"
-#include "app/core/LangStrings.h"
-#include "app/core/StringIds.h"
+#include "core/platform/MessageBox.h"
+#include "core/util/LangStrings.h"
+#include "core/util/StringIds.h"
+#include "gui/app/QuorvalentApp.h"
+#include "gui/ui/controls/SparkColorEdit.h"
+#include "gui/ui/dialogs/ModalRunner.h"
+#include "gui/ui/dialogs/SparkFileDialog.h"
 #include "gui/widgets/chart/Chart.h"
 #include "gui/widgets/chart/ChartStringIds.h"
 #include "gui/widgets/chart/DlgPlotExportJpg.h"
 #include "gui/widgets/chart/PEPrint.h"
-#include "platform/MessageBox.h"
-#include "ui/controls/SparkColorEdit.h"
-#include "ui/dialogs/SparkFileDialog.h"
 
 #include <qcustomplot.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The look of a chart: how a curve is drawn (its method, marker and line type, by the codes
 // the chart widgets set) and the chart's colours.
-#include "platform/Colour.h"
+#include "core/platform/Colour.h"
 
 // How a curve's points are drawn.
 enum EChartPlotMethod { CHART_PLOT_LINE = 0, CHART_PLOT_POINTS = 2, CHART_PLOT_POINTS_AND_LINE = 17 };

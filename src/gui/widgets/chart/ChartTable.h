@@ -2,7 +2,7 @@
 // The table of texts a chart shows in the top-left corner of its graph (one row per curve:
 // its name, its value at the cursor, its range, its unit). It is an item of the plot, so it
 // appears in every image and printout of the chart too.
-#include "platform/Colour.h"
+#include "core/platform/Colour.h"
 
 #include <qcustomplot.h>
 #include <vector>

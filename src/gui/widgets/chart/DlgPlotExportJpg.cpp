@@ -1,12 +1,12 @@
 #include "gui/widgets/chart/DlgPlotExportJpg.h"
 
-#include "app/core/LangStrings.h"
-#include "app/core/StringIds.h"
+#include "core/platform/MessageBox.h"
+#include "core/util/LangStrings.h"
+#include "core/util/StringIds.h"
+#include "gui/ui/controls/SparkColorEdit.h"
+#include "gui/ui/widgets/WindowUtils.h"
 #include "gui/widgets/chart/ChartExport.h"
 #include "gui/widgets/chart/ChartStringIds.h"
-#include "platform/MessageBox.h"
-#include "ui/controls/SparkColorEdit.h"
-#include "util/WindowUtils.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 // The size of a chart's JPEG export, preset with the chart window's client size.
-#include "ui/dialogs/DlgBase.h"
+#include "gui/ui/dialogs/DlgBase.h"
 
 #include <QSize>
 

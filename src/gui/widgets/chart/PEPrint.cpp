@@ -1,12 +1,12 @@
 #include "gui/widgets/chart/PEPrint.h"
 
-#include "app/core/AppCore.h"
-#include "app/core/LangStrings.h"
-#include "app/core/StringIds.h"
+#include "core/app/AppCore.h"
+#include "core/platform/Format.h"
+#include "core/platform/MessageBox.h"
+#include "core/util/LangStrings.h"
+#include "core/util/StringIds.h"
+#include "gui/ui/controls/SparkColorEdit.h"
 #include "gui/widgets/chart/ChartStringIds.h"
-#include "platform/Format.h"
-#include "platform/MessageBox.h"
-#include "ui/controls/SparkColorEdit.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -2,7 +2,7 @@
 // The print set-up of a chart: the printer with its name, state, type, location and comment,
 // the paper size, the orientation, and the print area in millimetres (width,
 // height, top and left margin), remembered in the program settings.
-#include "ui/dialogs/DlgBase.h"
+#include "gui/ui/dialogs/DlgBase.h"
 
 #include <QPrinter>
 

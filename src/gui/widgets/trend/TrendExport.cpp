@@ -1,20 +1,20 @@
 #include "gui/widgets/trend/TrendExport.h"
 
-#include "app/core/AppCore.h"
-#include "app/core/LangStrings.h"
-#include "app/core/StringIds.h"
+#include "core/app/AppCore.h"
 #include "core/pdf/PdfError.h"
 #include "core/pdf/PdfImage.h"
 #include "core/pdf/PdfOutput.h"
+#include "core/platform/MessageBox.h"
+#include "core/util/FileUtils.h"
+#include "core/util/LangStrings.h"
+#include "core/util/StringIds.h"
+#include "gui/ui/controls/SparkColorEdit.h"
+#include "gui/ui/widgets/WindowUtils.h"
 #include "gui/widgets/chart/Chart.h"
 #include "gui/widgets/chart/ChartExport.h"
 #include "gui/widgets/chart/ChartStringIds.h"
 #include "gui/widgets/trend/TrendStringIds.h"
 #include "gui/widgets/trend/WidgetTrend.h"
-#include "platform/MessageBox.h"
-#include "ui/controls/SparkColorEdit.h"
-#include "util/FileUtils.h"
-#include "util/WindowUtils.h"
 
 #include <QBuffer>
 #include <QGridLayout>

@@ -2,7 +2,7 @@
 // The trend chart's export: a JPEG of a chosen pixel size, or a one-page A4 PDF with the
 // chart as a picture 150 mm wide at 30 mm from the page's top-left corner. The choice is
 // remembered for the next time.
-#include "ui/dialogs/DlgBase.h"
+#include "gui/ui/dialogs/DlgBase.h"
 
 #include <QSize>
 

@@ -4,9 +4,9 @@
 // second. While the log player replays the meter it follows the replay time; "Alle Log
 // Daten" shows the whole replayed log at once. A right click offers export, printing and
 // undoing a zoom.
+#include "core/platform/Colour.h"
+#include "gui/ui/widgets/Widget.h"
 #include "gui/widgets/trend/TrendSet.h"
-#include "platform/Colour.h"
-#include "ui/widgets/Widget.h"
 
 #include <QList>
 #include <cstdint>

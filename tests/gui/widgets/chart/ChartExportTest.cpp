@@ -1,17 +1,17 @@
 // Chart export and printing: the JPEG size dialog with its presets, the file choice and
 // refused sizes; the print dialog's remembered area and its checks, and a printout into a
 // PDF file whose chart fills the chosen rectangle.
-#include "app/ModalRunner.h"
-#include "app/core/AppCore.h"
+#include "core/app/AppCore.h"
+#include "core/platform/MessageBox.h"
+#include "gui/ui/controls/SparkColorEdit.h"
+#include "gui/ui/dialogs/ModalRunner.h"
+#include "gui/ui/dialogs/SparkFileDialog.h"
 #include "gui/widgets/chart/Chart.h"
 #include "gui/widgets/chart/ChartExport.h"
 #include "gui/widgets/chart/ChartStringIds.h"
 #include "gui/widgets/chart/DlgPlotExportJpg.h"
 #include "gui/widgets/chart/PEPrint.h"
-#include "platform/MessageBox.h"
 #include "support/PdfTools.h"
-#include "ui/controls/SparkColorEdit.h"
-#include "ui/dialogs/SparkFileDialog.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

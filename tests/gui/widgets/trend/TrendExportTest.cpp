@@ -1,13 +1,13 @@
 // The trend export: the dialog's presets and remembered type, a JPEG of the typed size, a
 // one-page A4 PDF with the chart at one and a half times its size, sizes refused, and a
 // PDF target that cannot be written.
-#include "TrendTestSupport.h"
-#include "app/core/AppCore.h"
+#include "core/app/AppCore.h"
+#include "gui/ui/controls/SparkColorEdit.h"
+#include "gui/ui/dialogs/SparkFileDialog.h"
 #include "gui/widgets/chart/Chart.h"
 #include "gui/widgets/trend/TrendExport.h"
 #include "support/PdfTools.h"
-#include "ui/controls/SparkColorEdit.h"
-#include "ui/dialogs/SparkFileDialog.h"
+#include "TrendTestSupport.h"
 
 #include <QDesktopServices>
 #include <QDir>

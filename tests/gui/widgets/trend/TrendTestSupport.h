@@ -1,16 +1,16 @@
 #pragma once
 // A trend widget on a meter sampled from the simulator with the test's clock, and a
 // recorded log for the log player's stand-in.
-#include "MeterTestSupport.h"
-#include "ModbusTestSupport.h"
-#include "PeerProcess.h"
-#include "app/ModalRunner.h"
+#include "core/meter/modbus/ModbusMaster.h"
+#include "core/meter/usm/Usm.h"
+#include "core/meter/values/UsmValueStore.h"
+#include "core/platform/Clock.h"
+#include "gui/ui/dialogs/ModalRunner.h"
 #include "gui/widgets/chart/Chart.h"
 #include "gui/widgets/trend/WidgetTrend.h"
-#include "meter/modbus/ModbusMaster.h"
-#include "meter/usm/Usm.h"
-#include "meter/values/UsmValueStore.h"
-#include "platform/Clock.h"
+#include "ModbusTestSupport.h"
+#include "PeerProcess.h"
+#include "support/MeterTestSupport.h"
 
 #include <QMouseEvent>
 #include <memory>

@@ -8,19 +8,19 @@
 // the mouse and keyboard, zooms a box, undoes it from the chart menu and exports a JPEG of
 // 800 x 500 pixels and a PDF through the export dialog, with a screenshot of each step in
 // OUTDIR. Run it under xvfb-run with the build folder as working folder.
-#include "app/core/AppCore.h"
+#include "core/app/AppCore.h"
+#include "core/meter/catalogue/MatrixCatalogue.h"
+#include "core/meter/modbus/ModbusMaster.h"
+#include "core/meter/usm/MeterCatalogue.h"
+#include "core/meter/usm/Usm.h"
+#include "core/meter/values/ErrorTables.h"
+#include "core/meter/values/UsmValueStore.h"
+#include "gui/ui/controls/SparkColorCombo.h"
+#include "gui/ui/controls/SparkColorEdit.h"
+#include "gui/ui/style/ProgramLook.h"
 #include "gui/widgets/chart/Chart.h"
 #include "gui/widgets/trend/TrendExport.h"
 #include "gui/widgets/trend/WidgetTrend.h"
-#include "meter/catalogue/MatrixCatalogue.h"
-#include "meter/modbus/ModbusMaster.h"
-#include "meter/usm/MeterCatalogue.h"
-#include "meter/usm/Usm.h"
-#include "meter/values/ErrorTables.h"
-#include "meter/values/UsmValueStore.h"
-#include "ui/controls/SparkColorCombo.h"
-#include "ui/controls/SparkColorEdit.h"
-#include "ui/style/ProgramLook.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,0 +1,62 @@
+#include "gui/tables/LogPlayer.h"
+
+#include "core/meter/usm/Usm.h"
+#include "core/meter/values/UsmValueTable.h"
+
+namespace {
+
+CDlgLogPlayer* g_player = nullptr;
+
+} // namespace
+
+CDlgLogPlayer::CDlgLogPlayer(CUSM* meter, CUsmValueTable* log, std::int64_t newestTime)
+    : m_meter(meter), m_log(log), m_newestTime(newestTime), m_replayTime(0)
+{
+    delete g_player;
+    g_player = this;
+    if (m_log)
+        m_log->SetNewestTime(newestTime);
+    m_replayTime = GetStartTime(this);
+    SetReplayTime(m_replayTime);
+}
+
+CDlgLogPlayer::~CDlgLogPlayer()
+{
+    if (m_meter)
+        m_meter->SetLogSource(nullptr, 0);
+    if (g_player == this)
+        g_player = nullptr;
+}
+
+void CDlgLogPlayer::SetReplayTime(std::int64_t time)
+{
+    m_replayTime = time;
+    if (m_meter)
+        m_meter->SetLogSource(m_log, time);
+}
+
+std::int64_t CDlgLogPlayer::GetReplayTime(const CDlgLogPlayer* player)
+{
+    return player ? player->m_replayTime : 0;
+}
+
+int CDlgLogPlayer::GetSampleCount(const CDlgLogPlayer* player)
+{
+    return player && player->m_log ? player->m_log->GetSampleCount() : 0;
+}
+
+std::int64_t CDlgLogPlayer::GetStartTime(const CDlgLogPlayer* player)
+{
+    const int samples = GetSampleCount(player);
+    return samples > 0 ? player->m_newestTime - samples + 1 : 0;
+}
+
+void CloseLogPlayer()
+{
+    delete g_player;
+}
+
+CDlgLogPlayer* FindLogPlayerForUsm(const CUSM* meter)
+{
+    return g_player && meter && g_player->GetMeter() == meter ? g_player : nullptr;
+}
