@@ -57,7 +57,7 @@ QString HeaderLine(const sUsmValue& value)
 bool WriteLogFile(const CLogData& log, QIODevice& device)
 {
     CLineSink sink(device);
-    if (!sink.Add(Sprintf(u"%s Count=%d", LOG_FILE_TAG, log.GetSampleCount())))
+    if (!sink.Add(Sprintf(u"%s %s%d", LOG_FILE_TAG, LOG_FILE_COUNT, log.GetSampleCount())))
         return false;
     std::vector<const sUsmValue*> columns;
     QString labels = LoadLangString(IDS_LOG_TIME);
