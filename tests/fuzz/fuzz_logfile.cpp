@@ -1,12 +1,12 @@
 // Fuzzes the log-file reader: any bytes are read or refused with a message, never read past
 // a buffer; a log it accepts writes a file that reads back and writes again byte for byte.
+#include "core/meter/catalogue/MatrixCatalogue.h"
+#include "core/meter/usm/MeterCatalogue.h"
+#include "core/meter/usm/Usm.h"
 #include "core/tables/log/LogData.h"
 #include "core/tables/log/LogFileFormat.h"
 #include "core/tables/log/LogFileReader.h"
 #include "core/tables/log/LogFileWriter.h"
-#include "meter/catalogue/MatrixCatalogue.h"
-#include "meter/usm/MeterCatalogue.h"
-#include "meter/usm/Usm.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>

@@ -1,12 +1,12 @@
 #pragma once
 // A meter of catalogue version 150 whose live store holds a made-up history, for the tests
 // of recorded logs.
-#include "meter/catalogue/Usewert.h"
-#include "meter/usm/Usm.h"
-#include "meter/values/MeterTestSupport.h"
-#include "meter/values/UsmValueStore.h"
-#include "platform/Clock.h"
-#include "platform/RuntimeLocale.h"
+#include "core/meter/catalogue/Usewert.h"
+#include "core/meter/usm/Usm.h"
+#include "core/meter/values/UsmValueStore.h"
+#include "core/platform/Clock.h"
+#include "core/platform/RuntimeLocale.h"
+#include "support/MeterTestSupport.h"
 
 #include <QDateTime>
 #include <cstdint>

@@ -2,14 +2,14 @@
 // and its file.
 #include "core/tables/log/LogData.h"
 
-#include "app/core/LangStrings.h"
-#include "app/core/StringIds.h"
+#include "core/meter/usm/Usm.h"
+#include "core/platform/Clock.h"
+#include "core/platform/MessageBox.h"
 #include "core/tables/log/LogFileFormat.h"
 #include "core/tables/log/LogFileReader.h"
 #include "core/tables/log/LogFileWriter.h"
-#include "meter/usm/Usm.h"
-#include "platform/Clock.h"
-#include "platform/MessageBox.h"
+#include "core/util/LangStrings.h"
+#include "core/util/StringIds.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -3,7 +3,7 @@
 // second, with the time of its newest sample. Filled once, from a snapshot of the meter's
 // live history or from a "*.log.csv" file, and only read after that. The live value store
 // replays one through SetLogSource.
-#include "meter/values/UsmValueTable.h"
+#include "core/meter/values/UsmValueTable.h"
 
 #include <QString>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // The fixed words of the recorded log file "*.log.csv" and the texts its reader and writer
 // show. The file is UTF-8 without signature, its lines end with CR LF, its fields are
 // separated by ';' and never quoted.
-#include "meter/values/ValueSlots.h"
+#include "core/meter/values/ValueSlots.h"
 
 #include <QChar>
 #include <QStringView>

@@ -1,15 +1,15 @@
 // The "*.log.csv" reader with its checks.
 #include "core/tables/log/LogFileReader.h"
 
-#include "app/core/LangStrings.h"
-#include "app/core/StringIds.h"
+#include "core/platform/Format.h"
 #include "core/tables/log/LogData.h"
 #include "core/tables/log/LogFileFormat.h"
-#include "platform/Format.h"
-#include "util/Scan.h"
-#include "util/StringUtils.h"
-#include "util/TextFile.h"
-#include "util/TimeUtils.h"
+#include "core/util/LangStrings.h"
+#include "core/util/Scan.h"
+#include "core/util/StringIds.h"
+#include "core/util/StringUtils.h"
+#include "core/util/TextFile.h"
+#include "core/util/TimeUtils.h"
 
 #include <QFileDevice>
 #include <algorithm>

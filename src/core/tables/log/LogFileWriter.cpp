@@ -1,12 +1,12 @@
 // The "*.log.csv" writer.
 #include "core/tables/log/LogFileWriter.h"
 
-#include "app/core/LangStrings.h"
+#include "core/platform/Format.h"
 #include "core/tables/log/LogData.h"
 #include "core/tables/log/LogFileFormat.h"
-#include "platform/Format.h"
-#include "util/TextFile.h"
-#include "util/TimeUtils.h"
+#include "core/util/LangStrings.h"
+#include "core/util/TextFile.h"
+#include "core/util/TimeUtils.h"
 
 #include <vector>
 
