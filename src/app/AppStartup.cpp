@@ -12,6 +12,7 @@
 #include "app/core/LangStrings.h"
 #include "app/core/StringIds.h"
 #include "config/DlgUsmSettings.h"
+#include "core/inspection/AgaPresets.h"
 #include "meter/catalogue/MatrixCatalogue.h"
 #include "meter/usm/Usm.h"
 #include "meter/values/UsmValueStore.h"
@@ -53,6 +54,7 @@ void CQuorvalentApp::ResetRunState()
     m_meters.clear();
     m_siteFileDamaged = false;
     m_siteExtras.clear();
+    AgaPresets().RemoveUserPresets();
     m_siteLock.reset();
     m_mainFrames.clear();
     m_toolWindows.clear();
