@@ -2,7 +2,7 @@
 // by field, written independently of the language, and never replaced by a failed read.
 #include "MeterTestSupport.h"
 #include "core/inspection/InspectionSettings.h"
-#include "core/inspection/UnitCodes.h"
+#include "core/inspection/gas/UnitCodes.h"
 #include "meter/usm/Usm.h"
 #include "platform/RuntimeLocale.h"
 #include "util/Xml.h"

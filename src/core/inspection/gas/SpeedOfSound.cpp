@@ -1,5 +1,5 @@
 #include "core/inspection/gas/SpeedOfSound.h"
-#include "core/inspection/UnitCodes.h"
+#include "core/inspection/gas/UnitCodes.h"
 #include "core/inspection/gas/GasComposition.h"
 #include "core/inspection/gas/IdealGasTables.h"
 

@@ -2,7 +2,7 @@
 // rules, both heat-capacity tables and the inputs that give no result.
 #include "core/inspection/AgaPresets.h"
 #include "core/inspection/InspectionStringIds.h"
-#include "core/inspection/UnitCodes.h"
+#include "core/inspection/gas/UnitCodes.h"
 #include "core/inspection/gas/GasComposition.h"
 #include "core/inspection/gas/IdealGasTables.h"
 #include "core/inspection/gas/SpeedOfSound.h"

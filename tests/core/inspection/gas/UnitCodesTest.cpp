@@ -1,5 +1,5 @@
 // Pressure and temperature unit codes: texts and the parsers of a meter's unit texts.
-#include "core/inspection/UnitCodes.h"
+#include "core/inspection/gas/UnitCodes.h"
 
 #include <gtest/gtest.h>
 
