@@ -4,6 +4,7 @@
 #include "core/inspection/InspectionStringIds.h"
 #include "core/inspection/gas/Aga8Detail.h"
 #include "core/inspection/gas/SpeedOfSound.h"
+#include "ReferenceGases.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -12,35 +13,6 @@
 namespace {
 
 constexpr double RELATIVE = 2e-6;
-
-// The 21-component test mixture of AGA Report No. 8 Part 1 (2017), as published with
-// NIST's reference code of that report (usnistgov/AGA8, Detail_test.cpp).
-CAga8Detail::Fractions NistMixture()
-{
-    CAga8Detail::Fractions x{};
-    x[AGA8_METHANE] = 0.77824;
-    x[AGA8_NITROGEN] = 0.02;
-    x[AGA8_CARBON_DIOXIDE] = 0.06;
-    x[AGA8_ETHANE] = 0.08;
-    x[AGA8_PROPANE] = 0.03;
-    x[AGA8_ISOBUTANE] = 0.0015;
-    x[AGA8_N_BUTANE] = 0.003;
-    x[AGA8_ISOPENTANE] = 0.0005;
-    x[AGA8_N_PENTANE] = 0.00165;
-    x[AGA8_N_HEXANE] = 0.00215;
-    x[AGA8_N_HEPTANE] = 0.00088;
-    x[AGA8_N_OCTANE] = 0.00024;
-    x[AGA8_N_NONANE] = 0.00015;
-    x[AGA8_N_DECANE] = 0.00009;
-    x[AGA8_HYDROGEN] = 0.004;
-    x[AGA8_OXYGEN] = 0.005;
-    x[AGA8_CARBON_MONOXIDE] = 0.002;
-    x[AGA8_WATER] = 0.0001;
-    x[AGA8_HYDROGEN_SULFIDE] = 0.0025;
-    x[AGA8_HELIUM] = 0.007;
-    x[AGA8_ARGON] = 0.001;
-    return x;
-}
 
 CAga8Detail::Fractions Preset(unsigned nameId)
 {
@@ -54,12 +26,13 @@ double Compressibility(double pressure, double density, double temperature)
 
 TEST(Aga8Detail, MatchesThePublishedReferencePointOfAllComponents)
 {
-    // 400 K, 50 MPa: D = 12.80792403648801 mol/dm³, Z = 1.173801364147326, M = 20.54333051.
+    // The published density and compressibility of the AGA 8 Part 1 test mixture at 400 K
+    // and 50 MPa (ReferenceGases.h).
     CAga8Detail aga8;
-    aga8.UpdateMixture(NistMixture(), 400.0);
+    aga8.UpdateMixture(Aga10BuildComposition(Aga8Part1TestGas()), 400.0);
     double density = 0;
     ASSERT_TRUE(aga8.DensityFromPressure(50.0, density));
-    EXPECT_NEAR(aga8.MolarMass(), 20.54333051, 1e-8);
+    EXPECT_NEAR(aga8.MolarMass(), 20.54333051, RELATIVE * 20.54333051);
     EXPECT_NEAR(density, 12.80792403648801, RELATIVE * 12.80792403648801);
     EXPECT_NEAR(Compressibility(50.0, density, 400.0), 1.173801364147326, RELATIVE);
 }

@@ -6,6 +6,7 @@
 #include "core/inspection/gas/GasComposition.h"
 #include "core/inspection/gas/IdealGasTables.h"
 #include "core/inspection/gas/SpeedOfSound.h"
+#include "ReferenceGases.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -20,34 +21,6 @@ constexpr double NO_VALUE = -1e22;
 sGasComposition Amarillo()
 {
     return BuiltInPresetComposition(IDS_PRESET_AMARILLO);
-}
-
-// The 21-component test mixture of AGA Report No. 8 Part 1 (2017) in mol %.
-sGasComposition NistMixture()
-{
-    sGasComposition gas;
-    gas[GAS_C1] = 77.824;
-    gas[GAS_N2] = 2.0;
-    gas[GAS_CO2] = 6.0;
-    gas[GAS_C2] = 8.0;
-    gas[GAS_C3] = 3.0;
-    gas[GAS_IC4] = 0.15;
-    gas[GAS_NC4] = 0.3;
-    gas[GAS_IC5] = 0.05;
-    gas[GAS_NC5] = 0.165;
-    gas[GAS_C6] = 0.215;
-    gas[GAS_C7] = 0.088;
-    gas[GAS_C8] = 0.024;
-    gas[GAS_C9] = 0.015;
-    gas[GAS_C10] = 0.009;
-    gas[GAS_H2] = 0.4;
-    gas[GAS_O2] = 0.5;
-    gas[GAS_CO] = 0.2;
-    gas[GAS_H2O] = 0.01;
-    gas[GAS_H2S] = 0.25;
-    gas[GAS_HE] = 0.7;
-    gas[GAS_AR] = 0.1;
-    return gas;
 }
 
 struct sCase
@@ -83,10 +56,9 @@ double Speed(const sGasComposition& gas, const sCase& c = {})
 
 TEST(SpeedOfSound, Iso20765MatchesThePublishedReferencePoint)
 {
-    // AGA Report No. 8 Part 1 (2017), whose ideal gas part is that of ISO 20765-1, as
-    // published with NIST's reference code (usnistgov/AGA8, Detail_test.cpp): the
-    // 21-component mixture at 400 K and 50 MPa has 712.6393684057903 m/s.
-    const sGasComposition gas = NistMixture();
+    // The published speed of sound of the AGA 8 Part 1 test mixture (ReferenceGases.h),
+    // whose ideal-gas part is that of ISO 20765-1.
+    const sGasComposition gas = Aga8Part1TestGas();
     const sAga10Input input = Calculate(&gas, {.pressure = 500.0, .temperature = 400.0,
                                                .temperatureUnit = TEMPERATURE_UNIT_K, .method = SOS_METHOD_ISO20765});
     EXPECT_EQ(input.result, ESosResult::Ok);
@@ -95,7 +67,7 @@ TEST(SpeedOfSound, Iso20765MatchesThePublishedReferencePoint)
 
 TEST(SpeedOfSound, MethodsDifferOnlyInTheIdealGasHeatCapacity)
 {
-    const sGasComposition gas = NistMixture();
+    const sGasComposition gas = Aga8Part1TestGas();
     const sCase iso{.pressure = 500.0, .temperature = 400.0, .temperatureUnit = TEMPERATURE_UNIT_K,
                     .method = SOS_METHOD_ISO20765};
     sCase aga10 = iso;

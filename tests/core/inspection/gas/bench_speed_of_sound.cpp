@@ -29,20 +29,26 @@ void Report(benchmark::State& state, const CAga8Detail& calculator)
         benchmark::Counter(calculator.MixtureUpdates(), benchmark::Counter::kAvgIterations);
 }
 
-void BM_FreshComposition(benchmark::State& state)
+// Calculates with a methane content that differs in every call, so the cache never hits.
+void RunFresh(benchmark::State& state, sGasComposition& gas)
 {
-    sGasComposition gas = BuiltInPresetComposition(IDS_PRESET_AMARILLO);
+    const double methane = gas[GAS_C1];
     sAga10Input input = Input(gas);
     CAga8Detail calculator;
     double shift = 0;
     for (auto _ : state) {
-        // A different methane content each time: the cache never hits.
         shift = shift > 1.0 ? 0.0 : shift + 1e-3; // beyond single-precision rounding
-        gas[GAS_C1] = 90.6724 + shift;
+        gas[GAS_C1] = methane + shift;
         CalcAga10SpeedOfSound(calculator, input);
         benchmark::DoNotOptimize(input.speedOfSound);
     }
     Report(state, calculator);
+}
+
+void BM_FreshComposition(benchmark::State& state)
+{
+    sGasComposition gas = BuiltInPresetComposition(IDS_PRESET_AMARILLO);
+    RunFresh(state, gas);
 }
 BENCHMARK(BM_FreshComposition)->Unit(benchmark::kMicrosecond);
 
@@ -66,16 +72,7 @@ void BM_FreshFullComposition(benchmark::State& state)
     for (int i = 0; i < GAS_COMPONENTS; ++i)
         gas[i] = sGasComposition::IsUsed(i) ? 0.1 : 0.0;
     gas[GAS_C1] = 90.0;
-    sAga10Input input = Input(gas);
-    CAga8Detail calculator;
-    double shift = 0;
-    for (auto _ : state) {
-        shift = shift > 1.0 ? 0.0 : shift + 1e-3; // beyond single-precision rounding
-        gas[GAS_C1] = 90.0 + shift;
-        CalcAga10SpeedOfSound(calculator, input);
-        benchmark::DoNotOptimize(input.speedOfSound);
-    }
-    Report(state, calculator);
+    RunFresh(state, gas);
 }
 BENCHMARK(BM_FreshFullComposition)->Unit(benchmark::kMicrosecond);
 
