@@ -1,7 +1,7 @@
 #include "core/inspection/AgaPresets.h"
-#include "app/core/LangStrings.h"
+#include "core/util/LangStrings.h"
 #include "core/inspection/InspectionStringIds.h"
-#include "util/Xml.h"
+#include "core/util/Xml.h"
 
 #include <algorithm>
 #include <cmath>

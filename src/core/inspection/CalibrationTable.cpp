@@ -1,6 +1,6 @@
 #include "core/inspection/CalibrationTable.h"
-#include "platform/Format.h"
-#include "util/Xml.h"
+#include "core/platform/Format.h"
+#include "core/util/Xml.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "core/inspection/InspectionSettings.h"
-#include "app/core/AppCore.h"
+#include "core/app/AppCore.h"
 #include "core/inspection/AgaPresets.h"
 #include "core/inspection/InspectionStringIds.h"
-#include "inspection/IspFilePath.h"
-#include "meter/usm/Usm.h"
-#include "util/Xml.h"
+#include "core/inspection/IspFilePath.h"
+#include "core/meter/usm/Usm.h"
+#include "core/util/Xml.h"
 
 #include <QFile>
 #include <QFileInfo>

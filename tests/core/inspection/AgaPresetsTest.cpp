@@ -1,9 +1,9 @@
 // Gas presets: the built-in ones, the user's in the site file's element, and a site file
 // read twice.
-#include "app/core/LangStrings.h"
+#include "core/util/LangStrings.h"
 #include "core/inspection/AgaPresets.h"
 #include "core/inspection/InspectionStringIds.h"
-#include "util/Xml.h"
+#include "core/util/Xml.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "core/inspection/gas/GasComposition.h"
-#include "app/core/LangStrings.h"
-#include "meter/values/UsmValueTable.h"
-#include "meter/values/ValueSlots.h"
-#include "util/Xml.h"
+#include "core/util/LangStrings.h"
+#include "core/meter/values/UsmValueTable.h"
+#include "core/meter/values/ValueSlots.h"
+#include "core/util/Xml.h"
 
 #include <algorithm>
 #include <cmath>

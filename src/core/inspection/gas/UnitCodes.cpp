@@ -1,5 +1,5 @@
 #include "core/inspection/gas/UnitCodes.h"
-#include "app/core/LangStrings.h"
+#include "core/util/LangStrings.h"
 
 #include <array>
 
