@@ -207,6 +207,20 @@ TEST(SpeedOfSound, NonPhysicalInputsGiveNoResult)
     }
 }
 
+TEST(SpeedOfSound, ExtremeInputsGiveASpeedOrNone)
+{
+    // Far outside the range of the equation: either a finite positive speed or no result.
+    const sGasComposition gas = Amarillo();
+    for (double bar : {1e-30, 1e-6, 1e3, 1e6, 1e30, 3e38}) {
+        for (double celsius : {-273.0, -200.0, 1e3, 1e6, 1e30}) {
+            const sAga10Input input = Calculate(&gas, {.pressure = bar, .temperature = celsius});
+            const bool none = input.result != ESosResult::Ok;
+            EXPECT_TRUE(none ? input.speedOfSound == 0 : std::isfinite(input.speedOfSound) && input.speedOfSound > 0)
+                << bar << " bar " << celsius << " °C: " << input.speedOfSound;
+        }
+    }
+}
+
 TEST(SpeedOfSound, DensitySearchWithoutGasRootIsReported)
 {
     // Pure propane at -23.15 °C and 50 bar is a liquid.
