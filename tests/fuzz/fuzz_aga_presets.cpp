@@ -2,7 +2,7 @@
 // reads them back: nothing may crash or leak, reading the written element again adds
 // nothing, and the second writing equals the first.
 #include "core/inspection/AgaPresets.h"
-#include "util/Xml.h"
+#include "core/util/Xml.h"
 
 #include <QDir>
 #include <QFile>

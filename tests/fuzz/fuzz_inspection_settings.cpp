@@ -1,9 +1,9 @@
 // Loads arbitrary bytes as a meter's inspection settings file, writes the settings and
 // reads them back: nothing may crash or leak, and what was written once reads back to the
 // same file (every field survives its own file form).
-#include "app/core/AppCore.h"
+#include "core/app/AppCore.h"
 #include "core/inspection/InspectionSettings.h"
-#include "util/Xml.h"
+#include "core/util/Xml.h"
 
 #include <QDir>
 #include <QFile>
