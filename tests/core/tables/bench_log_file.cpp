@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -33,6 +34,29 @@ void Fill(CLogData& log)
     }
 }
 
+// Wall-clock time and the process's CPU time, which a busy machine does not stretch.
+struct sStopwatch
+{
+    QElapsedTimer wall;
+    std::clock_t cpu = std::clock();
+
+    sStopwatch() { wall.start(); }
+};
+
+struct sTimes
+{
+    double wallMs = -1;
+    double cpuMs = -1;
+
+    void Keep(const sStopwatch& watch)
+    {
+        const double wallNow = static_cast<double>(watch.wall.nsecsElapsed()) / 1e6;
+        const double cpuNow = 1000.0 * static_cast<double>(std::clock() - watch.cpu) / CLOCKS_PER_SEC;
+        wallMs = wallMs < 0 ? wallNow : std::min(wallMs, wallNow);
+        cpuMs = cpuMs < 0 ? cpuNow : std::min(cpuMs, cpuNow);
+    }
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -50,26 +74,23 @@ int main(int argc, char* argv[])
     CLogData log(&meter);
     Fill(log);
     const QString path = dir.filePath(QStringLiteral("bench.log.csv"));
-    qint64 bestWrite = -1;
-    qint64 bestRead = -1;
+    sTimes write;
+    sTimes read;
     for (int run = 0; run < RUNS; ++run) {
-        QElapsedTimer timer;
-        timer.start();
+        sStopwatch watch;
         if (!log.WriteFile(path))
             return 1;
-        const qint64 written = timer.elapsed();
-        CLogData read(&meter);
-        timer.restart();
-        if (!read.ReadFile(nullptr, path) || read.GetSampleCount() != SAMPLES)
+        write.Keep(watch);
+        CLogData again(&meter);
+        watch = sStopwatch();
+        if (!again.ReadFile(nullptr, path) || again.GetSampleCount() != SAMPLES)
             return 1;
-        const qint64 readMs = timer.elapsed();
-        bestWrite = bestWrite < 0 ? written : std::min(bestWrite, written);
-        bestRead = bestRead < 0 ? readMs : std::min(bestRead, readMs);
+        read.Keep(watch);
     }
     std::printf("log of %d slots x %d s, file %lld bytes\n", USM_SLOT_COUNT, SAMPLES,
                 static_cast<long long>(QFileInfo(path).size()));
-    std::printf("write: %lld ms, read: %lld ms (best of %d; target under 200 ms each)\n",
-                static_cast<long long>(bestWrite), static_cast<long long>(bestRead), RUNS);
+    std::printf("write: %.0f ms (CPU %.0f ms), read: %.0f ms (CPU %.0f ms); best of %d, target under 200 ms each\n",
+                write.wallMs, write.cpuMs, read.wallMs, read.cpuMs, RUNS);
     SetMeterCatalogue(nullptr);
     return 0;
 }
