@@ -1,7 +1,7 @@
 #include "gui/tables/LogPlayer.h"
 
 #include "core/meter/usm/Usm.h"
-#include "core/meter/values/UsmValueTable.h"
+#include "core/tables/log/LogData.h"
 
 namespace {
 
@@ -9,15 +9,11 @@ CDlgLogPlayer* g_player = nullptr;
 
 } // namespace
 
-CDlgLogPlayer::CDlgLogPlayer(CUSM* meter, CUsmValueTable* log, std::int64_t newestTime)
-    : m_meter(meter), m_log(log), m_newestTime(newestTime), m_replayTime(0)
+CDlgLogPlayer::CDlgLogPlayer(CUSM* meter, CLogData* log) : m_meter(meter), m_log(log), m_replayTime(0)
 {
     delete g_player;
     g_player = this;
-    if (m_log)
-        m_log->SetNewestTime(newestTime);
-    m_replayTime = GetStartTime(this);
-    SetReplayTime(m_replayTime);
+    SetReplayTime(GetStartTime(this));
 }
 
 CDlgLogPlayer::~CDlgLogPlayer()
@@ -47,8 +43,7 @@ int CDlgLogPlayer::GetSampleCount(const CDlgLogPlayer* player)
 
 std::int64_t CDlgLogPlayer::GetStartTime(const CDlgLogPlayer* player)
 {
-    const int samples = GetSampleCount(player);
-    return samples > 0 ? player->m_newestTime - samples + 1 : 0;
+    return GetSampleCount(player) > 0 ? player->m_log->GetOldestTime() : 0;
 }
 
 void CloseLogPlayer()

@@ -4,15 +4,14 @@
 // replay position. At most one player is open; making one opens it, deleting it closes it.
 #include <cstdint>
 
+class CLogData;
 class CUSM;
-class CUsmValueTable;
 
 class CDlgLogPlayer
 {
 public:
-    // Replays the log (a table with history whose newest sample is at newestTime) on the
-    // meter, from the log's first sample.
-    CDlgLogPlayer(CUSM* meter, CUsmValueTable* log, std::int64_t newestTime);
+    // Replays the recorded log on the meter, from the log's first sample.
+    CDlgLogPlayer(CUSM* meter, CLogData* log);
     ~CDlgLogPlayer();
     CDlgLogPlayer(const CDlgLogPlayer&) = delete;
     CDlgLogPlayer& operator=(const CDlgLogPlayer&) = delete;
@@ -30,8 +29,7 @@ public:
 
 private:
     CUSM* m_meter;
-    CUsmValueTable* m_log;
-    std::int64_t m_newestTime;
+    CLogData* m_log;
     std::int64_t m_replayTime;
 };
 

@@ -1,6 +1,5 @@
 #pragma once
-// A trend widget on a meter sampled from the simulator with the test's clock, and a
-// recorded log for the log player's stand-in.
+// A trend widget on a meter sampled from the simulator with the test's clock.
 #include "core/meter/modbus/ModbusMaster.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/UsmValueStore.h"
@@ -15,14 +14,6 @@
 #include <QMouseEvent>
 #include <memory>
 #include <qcustomplot.h>
-
-// A recorded log: a value table whose samples the test writes.
-class CTestLog : public CUsmValueTable
-{
-public:
-    using CUsmValueTable::CUsmValueTable;
-    void SetSampleCount(int samples) { m_samples = samples; }
-};
 
 class TrendTest : public MeterTest
 {

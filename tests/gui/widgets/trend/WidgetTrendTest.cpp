@@ -2,6 +2,7 @@
 // the simulator, the per-second moving on, clock jumps, replaying through the log player's
 // stand-in, the axis title and the chart menu.
 #include "core/platform/AppEvent.h"
+#include "core/tables/log/LogData.h"
 #include "gui/tables/LogPlayer.h"
 #include "gui/ui/controls/SparkColorCombo.h"
 #include "gui/widgets/chart/Chart.h"
@@ -189,13 +190,13 @@ protected:
     // A log of LOG_SAMPLES seconds ending ten days ago: flow = the sample's number.
     void OpenPlayer()
     {
-        m_log = std::make_unique<CTestLog>(m_meter.get());
-        m_log->Init(USM_HISTORY_DEPTH);
+        m_log = std::make_unique<CLogData>(m_meter.get());
+        m_log->InitSamples(LOG_SAMPLES);
         for (int i = 0; i < LOG_SAMPLES; ++i)
             m_log->Slot(SLOT_VOLUMENSTROM).Push(i);
-        m_log->SetSampleCount(LOG_SAMPLES);
         m_newest = Clock::NowSecs() - 10 * 86400;
-        m_player = std::make_unique<CDlgLogPlayer>(m_meter.get(), m_log.get(), m_newest);
+        m_log->SetNewestTime(m_newest);
+        m_player = std::make_unique<CDlgLogPlayer>(m_meter.get(), m_log.get());
         SendReplayChanged();
     }
 
@@ -211,7 +212,7 @@ protected:
         TrendTest::TearDown();
     }
 
-    std::unique_ptr<CTestLog> m_log;
+    std::unique_ptr<CLogData> m_log;
     std::unique_ptr<CDlgLogPlayer> m_player;
     std::int64_t m_newest = 0;
 };
