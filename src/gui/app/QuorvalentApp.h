@@ -149,7 +149,6 @@ private:
     sAppPaths m_paths;
     int m_firstSampleWaitMs = FIRST_SAMPLE_WAIT_MS;
     int m_exitCode = 0;
-    QString m_lastDialogFolder;
 
     sCommandLine m_commandLine;
     std::vector<CUSM*> m_meters;

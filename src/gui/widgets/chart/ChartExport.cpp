@@ -1,9 +1,9 @@
 #include "gui/widgets/chart/ChartExport.h"
 
+#include "core/app/AppCore.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/LangStrings.h"
 #include "core/util/StringIds.h"
-#include "gui/app/QuorvalentApp.h"
 #include "gui/ui/controls/SparkColorEdit.h"
 #include "gui/ui/dialogs/ModalRunner.h"
 #include "gui/ui/dialogs/SparkFileDialog.h"
@@ -50,7 +50,9 @@ QString ChooseExportFile(QWidget* parent, const QString& extension)
                            QStringLiteral(")|*.") + extension + QStringLiteral("||");
     CSparkFileDialog dialog(false, extension, QString(), OFN_OVERWRITEPROMPT, filter, parent);
     dialog.setWindowTitle(LoadLangString(IDS_SAVE_AS));
-    theApp.SetFileDialogFolder(dialog);
+    const QString folder = AppCore()->GetFileDialogFolder(QString());
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
     if (RunModal(dialog) != QDialog::Accepted)
         return {};
     return dialog.GetPathName();
