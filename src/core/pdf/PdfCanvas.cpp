@@ -89,29 +89,28 @@ void CPdfCanvas::Fill()
 
 void CPdfCanvas::SetFillColor(const sPdfColor& c)
 {
-    HPDF_Page page = Page();
-    if (c.kind == PDF_COLOR_GRAY)
-        HPDF_Page_SetGrayFill(page, std::clamp(c.value[0], 0.0, 1.0));
-    else if (c.kind == PDF_COLOR_CMYK)
-        HPDF_Page_SetCMYKFill(page, std::clamp(c.value[0], 0.0, 1.0), std::clamp(c.value[1], 0.0, 1.0),
-                              std::clamp(c.value[2], 0.0, 1.0), std::clamp(c.value[3], 0.0, 1.0));
-    else
-        HPDF_Page_SetRGBFill(page, std::clamp(c.value[0], 0.0, 1.0), std::clamp(c.value[1], 0.0, 1.0),
-                             std::clamp(c.value[2], 0.0, 1.0));
-    Check();
+    SetColor(c, HPDF_Page_SetGrayFill, HPDF_Page_SetRGBFill, HPDF_Page_SetCMYKFill);
 }
 
 void CPdfCanvas::SetStrokeColor(const sPdfColor& c)
 {
+    SetColor(c, HPDF_Page_SetGrayStroke, HPDF_Page_SetRGBStroke, HPDF_Page_SetCMYKStroke);
+}
+
+template <typename Gray, typename Rgb, typename Cmyk>
+void CPdfCanvas::SetColor(const sPdfColor& c, Gray gray, Rgb rgb, Cmyk cmyk)
+{
+    // The library takes each fraction only from 0 to 1.
+    double v[4];
+    for (int i = 0; i < 4; ++i)
+        v[i] = std::clamp(c.value[i], 0.0, 1.0);
     HPDF_Page page = Page();
     if (c.kind == PDF_COLOR_GRAY)
-        HPDF_Page_SetGrayStroke(page, std::clamp(c.value[0], 0.0, 1.0));
+        gray(page, v[0]);
     else if (c.kind == PDF_COLOR_CMYK)
-        HPDF_Page_SetCMYKStroke(page, std::clamp(c.value[0], 0.0, 1.0), std::clamp(c.value[1], 0.0, 1.0),
-                                std::clamp(c.value[2], 0.0, 1.0), std::clamp(c.value[3], 0.0, 1.0));
+        cmyk(page, v[0], v[1], v[2], v[3]);
     else
-        HPDF_Page_SetRGBStroke(page, std::clamp(c.value[0], 0.0, 1.0), std::clamp(c.value[1], 0.0, 1.0),
-                               std::clamp(c.value[2], 0.0, 1.0));
+        rgb(page, v[0], v[1], v[2]);
     Check();
 }
 

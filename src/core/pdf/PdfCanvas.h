@@ -60,6 +60,8 @@ public:
 private:
     HPDF_Page Page();
     void Check();
+    template <typename Gray, typename Rgb, typename Cmyk>
+    void SetColor(const sPdfColor& c, Gray gray, Rgb rgb, Cmyk cmyk);
     // Page y for a top-down y.
     double Flip(double y) const { return m_height - y; }
 

@@ -153,6 +153,8 @@ private:
     double FromKey(double key) const;
     sChartRange AutoYRange() const;
     void DrawInto(QCPPainter& painter, QSize layout, QSizeF target) const;
+    // The chart laid out at layout, drawn into an image of pixels.
+    QImage Render(QSize layout, QSize pixels) const;
 
     struct sCurveState
     {

@@ -32,22 +32,18 @@ void CChart::DrawInto(QCPPainter& painter, QSize layout, QSizeF target) const
 
 QImage CChart::RenderImage(QSize pixels) const
 {
-    if (!IsImageSizeAllowed(pixels))
-        return {};
-    QImage image(pixels, QImage::Format_RGB32);
-    if (image.isNull())
-        return {};
-    image.fill(ToQColor(m_colors.background));
-    QCPPainter painter(&image);
-    DrawInto(painter, pixels, pixels);
-    return image;
+    return Render(pixels, pixels);
 }
 
 QImage CChart::RenderScaledImage(QSize pixels) const
 {
+    return Render(width() > 0 && height() > 0 ? size() : pixels, pixels);
+}
+
+QImage CChart::Render(QSize layout, QSize pixels) const
+{
     if (!IsImageSizeAllowed(pixels))
         return {};
-    const QSize layout = width() > 0 && height() > 0 ? size() : pixels;
     QImage image(pixels, QImage::Format_RGB32);
     if (image.isNull())
         return {};

@@ -21,32 +21,26 @@
 
 namespace {
 
-template <typename T> T* WithId(T* control, int id)
-{
-    SetCtrlId(control, id);
-    return control;
-}
-
 QLabel* Label(QWidget* parent, int id, unsigned textId)
 {
-    return WithId(new QLabel(LoadLangString(textId), parent), id);
+    return WithCtrlId(new QLabel(LoadLangString(textId), parent), id);
 }
 
 } // namespace
 
 CPEPrint::CPEPrint(QWidget* parent, const QString& title)
     : CDlgBase(IDD, parent), m_title(title), m_printer(QPrinter::HighResolution),
-      m_printers(WithId(new QComboBox(this), IDC_PRINTER)), m_paperSizes(WithId(new QComboBox(this), IDC_PAPER_SIZE)),
-      m_status(WithId(new QLabel(this), IDC_STATUS)),
-      m_type(WithId(new QLabel(this), IDC_TYPE)), m_location(WithId(new QLabel(this), IDC_LOCATION)),
-      m_comment(WithId(new QLabel(this), IDC_COMMENT)),
-      m_portrait(WithId(new QRadioButton(LoadLangString(IDS_PRINT_PORTRAIT), this), IDC_PORTRAIT)),
-      m_landscape(WithId(new QRadioButton(LoadLangString(IDS_PRINT_LANDSCAPE), this), IDC_LANDSCAPE)),
-      m_width(WithId(new CSparkColorEdit(this), IDC_WIDTH)), m_height(WithId(new CSparkColorEdit(this), IDC_HEIGHT)),
-      m_top(WithId(new CSparkColorEdit(this), IDC_TOP)), m_left(WithId(new CSparkColorEdit(this), IDC_LEFT))
+      m_printers(WithCtrlId(new QComboBox(this), IDC_PRINTER)), m_paperSizes(WithCtrlId(new QComboBox(this), IDC_PAPER_SIZE)),
+      m_status(WithCtrlId(new QLabel(this), IDC_STATUS)),
+      m_type(WithCtrlId(new QLabel(this), IDC_TYPE)), m_location(WithCtrlId(new QLabel(this), IDC_LOCATION)),
+      m_comment(WithCtrlId(new QLabel(this), IDC_COMMENT)),
+      m_portrait(WithCtrlId(new QRadioButton(LoadLangString(IDS_PRINT_PORTRAIT), this), IDC_PORTRAIT)),
+      m_landscape(WithCtrlId(new QRadioButton(LoadLangString(IDS_PRINT_LANDSCAPE), this), IDC_LANDSCAPE)),
+      m_width(WithCtrlId(new CSparkColorEdit(this), IDC_WIDTH)), m_height(WithCtrlId(new CSparkColorEdit(this), IDC_HEIGHT)),
+      m_top(WithCtrlId(new CSparkColorEdit(this), IDC_TOP)), m_left(WithCtrlId(new CSparkColorEdit(this), IDC_LEFT))
 {
-    auto* printerBox = WithId(new QGroupBox(LoadLangString(IDS_PRINT_PRINTER), this), IDC_PRINTER_GROUP);
-    auto* properties = WithId(new QPushButton(LoadLangString(IDS_PRINT_PROPERTIES), printerBox), IDC_PROPERTIES);
+    auto* printerBox = WithCtrlId(new QGroupBox(LoadLangString(IDS_PRINT_PRINTER), this), IDC_PRINTER_GROUP);
+    auto* properties = WithCtrlId(new QPushButton(LoadLangString(IDS_PRINT_PROPERTIES), printerBox), IDC_PROPERTIES);
     auto* printerGrid = new QGridLayout(printerBox);
     printerGrid->addWidget(Label(printerBox, IDC_NAME_LABEL, IDS_PRINT_NAME), 0, 0);
     printerGrid->addWidget(m_printers, 0, 1);
@@ -63,17 +57,17 @@ CPEPrint::CPEPrint(QWidget* parent, const QString& title)
         printerGrid->addWidget(values[i], i + 1, 1, 1, 2);
     }
 
-    auto* paperBox = WithId(new QGroupBox(LoadLangString(IDS_PRINT_PAPER), this), IDC_PAPER_GROUP);
+    auto* paperBox = WithCtrlId(new QGroupBox(LoadLangString(IDS_PRINT_PAPER), this), IDC_PAPER_GROUP);
     auto* paperGrid = new QGridLayout(paperBox);
     paperGrid->addWidget(Label(paperBox, IDC_PAPER_SIZE_LABEL, IDS_PRINT_PAPER_SIZE), 0, 0);
     paperGrid->addWidget(m_paperSizes, 0, 1);
 
-    auto* orientationBox = WithId(new QGroupBox(LoadLangString(IDS_PRINT_ORIENTATION), this), IDC_ORIENTATION_GROUP);
+    auto* orientationBox = WithCtrlId(new QGroupBox(LoadLangString(IDS_PRINT_ORIENTATION), this), IDC_ORIENTATION_GROUP);
     auto* orientation = new QVBoxLayout(orientationBox);
     orientation->addWidget(m_portrait);
     orientation->addWidget(m_landscape);
 
-    auto* areaBox = WithId(new QGroupBox(LoadLangString(IDS_PRINT_AREA), this), IDC_AREA_GROUP);
+    auto* areaBox = WithCtrlId(new QGroupBox(LoadLangString(IDS_PRINT_AREA), this), IDC_AREA_GROUP);
     auto* areaGrid = new QGridLayout(areaBox);
     const std::pair<int, unsigned> areaRows[] = {{IDC_WIDTH_LABEL, IDS_PRINT_WIDTH},
                                                  {IDC_HEIGHT_LABEL, IDS_PRINT_HEIGHT},
@@ -88,8 +82,8 @@ CPEPrint::CPEPrint(QWidget* parent, const QString& title)
         areaGrid->addWidget(Label(areaBox, IDC_MM_FIRST + i, IDS_PRINT_MM), i, 2);
     }
 
-    auto* ok = WithId(new QPushButton(LoadLangString(IDS_OK), this), IDOK);
-    auto* cancel = WithId(new QPushButton(LoadLangString(IDS_CANCEL), this), IDCANCEL);
+    auto* ok = WithCtrlId(new QPushButton(LoadLangString(IDS_OK), this), IDOK);
+    auto* cancel = WithCtrlId(new QPushButton(LoadLangString(IDS_CANCEL), this), IDCANCEL);
     ok->setDefault(true);
     auto* lower = new QHBoxLayout;
     lower->addWidget(paperBox, 2);

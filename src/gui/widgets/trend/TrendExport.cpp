@@ -34,29 +34,23 @@ constexpr double PICTURE_LEFT_PT = 85.0395;
 constexpr double PICTURE_TOP_PT = 85.0395;
 const QString PDF_ERROR_FORMAT = QStringLiteral(":\n %hs");
 
-template <typename T> T* WithId(T* control, int id)
-{
-    SetCtrlId(control, id);
-    return control;
-}
-
 } // namespace
 
 CTrendExport::CTrendExport(CWidgetTrend* trend)
     : CDlgBase(IDD, trend), m_chart(trend->GetChart()),
-      m_jpeg(WithId(new QRadioButton(LoadLangString(IDS_TREND_JPG_FILE), this), IDC_JPEG)),
-      m_pdf(WithId(new QRadioButton(LoadLangString(IDS_TREND_PDF_FILE), this), IDC_PDF)),
-      m_width(WithId(new CSparkColorEdit(this), IDC_WIDTH)), m_height(WithId(new CSparkColorEdit(this), IDC_HEIGHT))
+      m_jpeg(WithCtrlId(new QRadioButton(LoadLangString(IDS_TREND_JPG_FILE), this), IDC_JPEG)),
+      m_pdf(WithCtrlId(new QRadioButton(LoadLangString(IDS_TREND_PDF_FILE), this), IDC_PDF)),
+      m_width(WithCtrlId(new CSparkColorEdit(this), IDC_WIDTH)), m_height(WithCtrlId(new CSparkColorEdit(this), IDC_HEIGHT))
 {
-    auto* ok = WithId(new QPushButton(LoadLangString(IDS_CHART_EXPORT), this), IDOK);
-    auto* cancel = WithId(new QPushButton(LoadLangString(IDS_CANCEL), this), IDCANCEL);
+    auto* ok = WithCtrlId(new QPushButton(LoadLangString(IDS_CHART_EXPORT), this), IDOK);
+    auto* cancel = WithCtrlId(new QPushButton(LoadLangString(IDS_CANCEL), this), IDCANCEL);
     ok->setDefault(true);
     auto* grid = new QGridLayout;
     grid->addWidget(m_jpeg, 0, 0);
     grid->addWidget(m_width, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("x"), this), 0, 2);
     grid->addWidget(m_height, 0, 3);
-    grid->addWidget(WithId(new QLabel(LoadLangString(IDS_CHART_PIXEL), this), IDC_PIXEL), 0, 4);
+    grid->addWidget(WithCtrlId(new QLabel(LoadLangString(IDS_CHART_PIXEL), this), IDC_PIXEL), 0, 4);
     grid->addWidget(m_pdf, 1, 0);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
