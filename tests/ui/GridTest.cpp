@@ -282,3 +282,55 @@ TEST(ToolGridCtrl, TipFollowsRowsAndHidesOnEmptyTexts)
     EXPECT_EQ(CToolGridCtrl::TipPlace(QPoint(100, 100), 40, 1000), QPoint(125, 125));
     EXPECT_EQ(CToolGridCtrl::TipPlace(QPoint(100, 960), 40, 1000), QPoint(125, 985 - 70));
 }
+
+namespace {
+// The tooltip windows on the screen.
+QList<QWidget*> VisibleTips()
+{
+    QList<QWidget*> tips;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowType() == Qt::ToolTip)
+            tips << w;
+    return tips;
+}
+} // namespace
+
+TEST(ToolGridCtrl, TipLastsThroughClicksAndFitsItsText)
+{
+    TipGrid grid;
+    grid.resize(400, 300);
+    grid.SetColumnCount(3);
+    grid.SetRowCount(6);
+    grid.SetFixedRowCount(1);
+    grid.show();
+    const auto move = [&](int row, int column) {
+        const QPoint p = grid.GetCellRect(row, column).center();
+        QTest::mouseMove(grid.viewport(), p);
+        QMouseEvent e(QEvent::MouseMove, QPointF(p), grid.viewport()->mapToGlobal(QPointF(p)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid.viewport(), &e);
+    };
+    move(2, 0);
+    ASSERT_EQ(VisibleTips().size(), 1);
+    QWidget* tip = VisibleTips().front();
+    // Short texts make a narrow tip; the pointer passes through it to the grid.
+    EXPECT_LT(tip->width(), CToolGridCtrl::kMaxTipWidth / 2);
+    EXPECT_TRUE(tip->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(tip->windowFlags() & Qt::WindowTransparentForInput);
+    // A click into the row (as when a value is edited) leaves the tip where it is, and
+    // moving on in the same row keeps it.
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.GetCellRect(2, 1).center());
+    QCoreApplication::processEvents();
+    move(2, 1);
+    EXPECT_EQ(VisibleTips().size(), 1);
+    EXPECT_TRUE(grid.IsTipShown());
+    // Leaving hides it, coming back shows it again.
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(grid.viewport(), &leave);
+    EXPECT_TRUE(VisibleTips().isEmpty());
+    move(2, 1);
+    EXPECT_EQ(VisibleTips().size(), 1);
+    // Hiding the grid (another screen) takes the tip away.
+    grid.hide();
+    EXPECT_TRUE(VisibleTips().isEmpty());
+}
