@@ -23,6 +23,13 @@ int CReportWnd::TabStopTwips(float value) { return static_cast<int>(std::trunc(v
 
 bool CReportWnd::Open(QWidget* parent, bool modal, int cx, int cy)
 {
+    // A window that exists stays as it is, with its one edit and its text.
+    if (m_edit) {
+        show();
+        raise();
+        activateWindow();
+        return true;
+    }
     setParent(parent, Qt::Window);
     m_modal = modal;
     resize(GetDialogTemplateSize(this, QSize(cx, cy)));
@@ -174,5 +181,11 @@ void CReportWnd::closeEvent(QCloseEvent* e)
         done(QDialog::Accepted);
         return;
     }
+    // A modeless window is destroyed; the object stays with its owner, and what is written
+    // from now on waits for the next opening, as before the first.
     QDialog::closeEvent(e);
+    delete m_edit;
+    m_edit = nullptr;
+    m_normal = QTextCharFormat();
+    m_bold = QTextCharFormat();
 }
