@@ -222,6 +222,93 @@ TEST(SparkGrid, ColumnsFitAndStretch)
     EXPECT_TRUE(f.grid.viewport()->rect().intersects(f.grid.GetCellRect(20, 1)));
 }
 
+TEST(SparkGrid, RowCountChangesKeepTheViewsState)
+{
+    Logbook f;
+    f.grid.SetColumnWidth(2, 123);
+    f.grid.SetRowHeight(5, 0);
+    ASSERT_TRUE(f.grid.MergeCells(3, 1, 3, 2));
+    ASSERT_TRUE(f.grid.EditCell(7, 2));
+    ASSERT_TRUE(f.grid.IsEditing());
+    // Rows appended one by one (as a logbook grows) and rows cut off at the end.
+    for (int rows = 22; rows <= 25; ++rows)
+        ASSERT_TRUE(f.grid.SetRowCount(rows));
+    EXPECT_TRUE(f.grid.GetItemText(24, 1).isEmpty());
+    EXPECT_EQ(f.grid.GetRowHeight(24), f.grid.GetDefaultCell(false).height);
+    f.grid.SetItemText(24, 1, "neu");
+    EXPECT_EQ(f.grid.GetItemText(24, 1), "neu");
+    ASSERT_TRUE(f.grid.SetRowCount(10));
+    EXPECT_EQ(f.grid.GetRowCount(), 10);
+    EXPECT_TRUE(f.grid.IsEditing()) << "the open editor stays";
+    EXPECT_EQ(f.grid.GetFocusCell(), QPoint(2, 7));
+    EXPECT_EQ(f.grid.GetRowHeight(5), 0) << "the hidden row stays hidden";
+    EXPECT_EQ(f.grid.columnSpan(3 - 1, 1 - 1), 2) << "merged cells stay merged";
+    EXPECT_EQ(f.grid.GetColumnWidth(2), 123);
+    EXPECT_EQ(f.grid.GetItemText(9, 3), "9/3");
+    // Columns likewise.
+    ASSERT_TRUE(f.grid.SetColumnCount(5));
+    EXPECT_EQ(f.grid.GetColumnWidth(2), 123);
+    EXPECT_TRUE(f.grid.IsEditing());
+    ASSERT_TRUE(f.grid.SetColumnCount(4));
+    EXPECT_EQ(f.grid.GetItemText(9, 3), "9/3");
+}
+
+TEST(SparkGrid, CellMarginIsAnOption)
+{
+    Logbook f;
+    f.grid.SetItemText(2, 1, "Messwert");
+    const auto widthWith = [&](int margin) {
+        f.grid.GetDefaultCell(false).margin = margin;
+        f.grid.GetDefaultCell(true).margin = margin;
+        f.grid.AutoSizeColumn(1);
+        return f.grid.GetColumnWidth(1);
+    };
+    EXPECT_EQ(f.grid.GetDefaultCell(false).margin, 4);
+    const int four = widthWith(4);
+    EXPECT_EQ(widthWith(5), four + 2);
+    // The text starts at the margin: a left-aligned "I" in a cell of its own.
+    f.grid.SetItemText(2, 1, "I");
+    f.grid.SetItemFgColour(2, 1, 0x000000);
+    for (int margin : {4, 5}) {
+        f.grid.GetDefaultCell(false).margin = margin;
+        f.grid.Refresh();
+        const QRect cell = f.grid.GetCellRect(2, 1);
+        const QImage img = f.grid.viewport()->grab(cell).toImage();
+        int first = -1;
+        for (int x = 0; x < img.width() && first < 0; ++x)
+            for (int y = 2; y < img.height() - 2; ++y)
+                if (qGray(img.pixel(x, y)) < 128) {
+                    first = x;
+                    break;
+                }
+        EXPECT_NEAR(first, margin, 1) << margin;
+    }
+}
+
+TEST(SparkGrid, LastColumnFillsButKeepsItsMinimumWidth)
+{
+    Logbook f;
+    const int view = f.grid.viewport()->width();
+    f.grid.SetColumnWidth(1, 100);
+    f.grid.SetColumnWidth(2, 100);
+    f.grid.SetColumnWidth(3, 30);
+    f.grid.ExpandLastColumn();
+    EXPECT_EQ(f.grid.GetColumnWidth(3), view - 200);
+    // Wider columns before it leave it its minimum width, by default 20.
+    f.grid.SetColumnWidth(1, view);
+    f.grid.ExpandLastColumn();
+    EXPECT_EQ(f.grid.GetColumnWidth(3), CGridCtrl::kDefaultLastColumnMinWidth);
+    f.grid.SetLastColumnMinWidth(50);
+    f.grid.ExpandLastColumn();
+    EXPECT_EQ(f.grid.GetColumnWidth(3), 50);
+    // A hidden last column leaves the stretching to the one before it.
+    f.grid.SetColumnWidth(1, 100);
+    f.grid.SetColumnWidth(3, 0);
+    f.grid.ExpandLastColumn();
+    EXPECT_EQ(f.grid.GetColumnWidth(2), view - 100);
+    EXPECT_EQ(f.grid.GetColumnWidth(3), 0);
+}
+
 TEST(SparkGrid, HeaderEndDragReportsTheColumn)
 {
     Logbook f;
