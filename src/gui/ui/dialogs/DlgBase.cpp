@@ -1,0 +1,253 @@
+#include "gui/ui/dialogs/DlgBase.h"
+
+#include "gui/ui/controls/SparkButton.h"
+#include "gui/ui/controls/SparkColorEdit.h"
+#include "gui/ui/dialogs/DialogFit.h"
+#include "gui/ui/draw/ScreenDC.h"
+#include "gui/ui/style/Palette.h"
+#include "gui/ui/style/UiStyle.h"
+#include "gui/ui/widgets/ScrollMath.h"
+#include "gui/ui/widgets/WindowUtils.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+QWidget* FindCtrl(QWidget* parent, int id)
+{
+    return parent ? parent->findChild<QWidget*>(QStringLiteral("ctrl%1").arg(id)) : nullptr;
+}
+
+void SetCtrlId(QWidget* control, int id) { control->setObjectName(QStringLiteral("ctrl%1").arg(id)); }
+
+CDlgBase::CDlgBase(int templateId, QWidget* parent) : QDialog(parent), m_templateId(templateId), m_toolTips(this)
+{
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setFont(GetStyleFont(0));
+}
+
+CDlgBase::~CDlgBase() = default;
+
+int CDlgBase::DoModal()
+{
+    if (parentWidget())
+        setWindowModality(Qt::WindowModal);
+    return exec();
+}
+
+void CDlgBase::showEvent(QShowEvent* e)
+{
+    if (!m_initialised) {
+        m_initialised = true;
+        OnInitDialog();
+    }
+    // Pages inside another window are laid out by that window.
+    if (!m_fitted && isWindow()) {
+        m_fitted = true;
+        PutContentInScrollArea();
+        FitToWorkArea();
+    }
+    QDialog::showEvent(e);
+}
+
+bool CDlgBase::OnInitDialog()
+{
+    if (!m_initialised)
+        m_initialised = true;
+    RemoveStaticButtonBorders(this);
+    // Labels take the dark text on the dialog's own background.
+    for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, ToQColor(CLR_TEXT));
+        label->setPalette(pal);
+    }
+    // A dialog initialised before it is shown takes the size it will open with: the one
+    // it was given, or else the one its content asks for.
+    if (!isVisible() && !testAttribute(Qt::WA_Resized))
+        adjustSize();
+    m_fullWidth = width();
+    m_fullHeight = height();
+    return true;
+}
+
+QWidget* CDlgBase::Content() const { return m_content ? m_content : const_cast<CDlgBase*>(this); }
+
+void CDlgBase::PutContentInScrollArea()
+{
+    const QList<QWidget*> children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("dialogContent"));
+    // Taking the layout takes the widgets it manages along; placed widgets follow by hand,
+    // keeping their place and whether they were hidden.
+    if (QLayout* own = layout())
+        m_content->setLayout(own);
+    for (QWidget* child : children) {
+        if (child->parentWidget() != this || child->isWindow())
+            continue;
+        const QRect place = child->geometry();
+        const bool hidden = child->isHidden();
+        child->setParent(m_content);
+        child->setGeometry(place);
+        child->setVisible(!hidden);
+    }
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setWidget(m_content);
+    // The dialog paints the background and the separators under the content.
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_content->setAutoFillBackground(false);
+    m_scroll->viewport()->installEventFilter(this);
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(m_scroll);
+    m_scroll->show();
+    for (QScrollBar* bar : {m_scroll->horizontalScrollBar(), m_scroll->verticalScrollBar()}) {
+        connect(bar, &QAbstractSlider::valueChanged, this, qOverload<>(&QWidget::update));
+        // Arrows and track move by a twentieth and a quarter of the full size.
+        connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar](int action) {
+            const int size = bar->orientation() == Qt::Horizontal ? m_fullWidth : m_fullHeight;
+            EScrollRequest r = EScrollRequest::End;
+            switch (action) {
+            case QAbstractSlider::SliderSingleStepSub: r = EScrollRequest::LineUp; break;
+            case QAbstractSlider::SliderSingleStepAdd: r = EScrollRequest::LineDown; break;
+            case QAbstractSlider::SliderPageStepSub: r = EScrollRequest::PageUp; break;
+            case QAbstractSlider::SliderPageStepAdd: r = EScrollRequest::PageDown; break;
+            case QAbstractSlider::SliderToMinimum: r = EScrollRequest::Top; break;
+            case QAbstractSlider::SliderToMaximum: r = EScrollRequest::Bottom; break;
+            default: return;
+            }
+            bar->setSliderPosition(ScrollPosition(r, bar->value(), size, bar->maximum(), 0));
+        });
+    }
+}
+
+void CDlgBase::FitToWorkArea()
+{
+    m_fullWidth = width();
+    m_fullHeight = height();
+    QRect work = m_testWorkArea;
+    if (work.isNull()) {
+        const QScreen* s = QGuiApplication::screenAt(geometry().center());
+        if (!s)
+            s = screen();
+        if (!s)
+            return;
+        work = s->availableGeometry();
+    }
+    const int e = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const sDialogFit fit = ComputeDialogFit(QRect(pos(), size()), work, e, e);
+    if (!fit.needH && !fit.needV)
+        return;
+    // The content keeps its full size and scrolls; the window may shrink below what its
+    // layout asked for.
+    m_content->setMinimumSize(m_fullWidth, m_fullHeight);
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    QRect window = fit.window;
+    // A single bar takes its room beside the content where the work area has it, so that
+    // nothing lies hidden under the bar.
+    if (!fit.needH && window.width() + e <= work.width())
+        window.adjust(-e / 2, 0, e - e / 2, 0);
+    if (!fit.needV && window.height() + e <= work.height())
+        window.adjust(0, -e / 2, 0, e - e / 2);
+    // The bars the fitting found, and only those.
+    m_scroll->setHorizontalScrollBarPolicy(fit.needH ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(fit.needV ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    setGeometry(window);
+    m_h = fit.needH ? m_scroll->horizontalScrollBar() : nullptr;
+    m_v = fit.needV ? m_scroll->verticalScrollBar() : nullptr;
+}
+
+QScrollBar* CDlgBase::ScrollBar(Qt::Orientation o) const { return o == Qt::Horizontal ? m_h : m_v; }
+
+int CDlgBase::GetScrollPos(Qt::Orientation o) const
+{
+    QScrollBar* bar = ScrollBar(o);
+    return bar ? bar->value() : 0;
+}
+
+void CDlgBase::Scroll(Qt::Orientation o, EScrollRequest request, int thumbPos)
+{
+    QScrollBar* bar = ScrollBar(o);
+    if (!bar)
+        return;
+    const int size = o == Qt::Horizontal ? m_fullWidth : m_fullHeight;
+    bar->setValue(ScrollPosition(request, bar->value(), size, bar->maximum(), thumbPos));
+}
+
+void CDlgBase::Wheel(QWheelEvent* e)
+{
+    // A twentieth of the full height per notch, vertically only.
+    for (int steps = m_wheel.Add(e); steps != 0; steps += steps > 0 ? -1 : 1)
+        Scroll(Qt::Vertical, steps > 0 ? EScrollRequest::LineUp : EScrollRequest::LineDown);
+    e->accept();
+}
+
+void CDlgBase::wheelEvent(QWheelEvent* e) { Wheel(e); }
+
+bool CDlgBase::eventFilter(QObject* watched, QEvent* e)
+{
+    // The scroll area would scroll by its own steps: the dialog's steps apply.
+    if (m_scroll && watched == m_scroll->viewport() && e->type() == QEvent::Wheel) {
+        Wheel(static_cast<QWheelEvent*>(e));
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void CDlgBase::SkinButtons()
+{
+    for (QPushButton* button : findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
+        if (qobject_cast<CSparkButton*>(button) || button->property("skinned").toBool())
+            continue;
+        button->setProperty("skinned", true);
+        m_skinned.append(new CSparkButtonSkin(button));
+    }
+}
+
+void CDlgBase::AddLabelSeparator(QWidget* label, int style)
+{
+    auto* l = qobject_cast<QLabel*>(label);
+    if (!label)
+        return;
+    const QSize text = MeasureText(l ? l->text() : QString(), style);
+    label->resize(text.width() + 10, label->height());
+    const int y = label->y() + text.height() / 2;
+    const int left = label->x() + label->width();
+    AddSeparatorRect(QRect(left, y, m_fullWidth - 10 - left, 1));
+}
+
+void CDlgBase::AddSeparatorBetween(int idAbove, int idBelow)
+{
+    AddSeparatorBetweenWnds(FindCtrl(this, idAbove), FindCtrl(this, idBelow));
+}
+
+void CDlgBase::AddSeparatorBetweenWnds(QWidget* above, QWidget* below)
+{
+    if (!above || !below)
+        return;
+    const int aBottom = above->y() + above->height();
+    const int y = aBottom + (below->y() - aBottom) / 2;
+    AddSeparatorRect(QRect(10, y, m_fullWidth - 20, 1));
+}
+
+void CDlgBase::AddSeparatorRect(const QRect& rect) { m_separators.push_back(rect); }
+
+void CDlgBase::paintEvent(QPaintEvent*)
+{
+    CScreenDC dc(this, true);
+    dc.FillSolidRect(rect(), CLR_BACK);
+    // Separators lie in the content's coordinates and scroll with it.
+    const QPoint origin = m_content ? m_content->mapTo(this, QPoint(0, 0)) : QPoint(0, 0);
+    dc.Painter().translate(origin);
+    for (const QRect& r : m_separators)
+        if (r.width() > 0)
+            dc.FillSolidRect(r, CLR_LINE);
+    dc.Painter().translate(-origin);
+}
