@@ -125,7 +125,9 @@ bool CReportWnd::SetBold(bool on)
 {
     if (!m_edit)
         return false;
-    if (!m_normal.isValid()) {
+    // Without a font of its own the formats come from the text's current one. (An empty
+    // format is valid too: only a set weight tells that they were made.)
+    if (!m_bold.hasProperty(QTextFormat::FontWeight)) {
         m_normal = m_edit->currentCharFormat();
         m_normal.setFontWeight(QFont::Normal);
         m_bold = m_normal;

@@ -101,6 +101,21 @@ TEST(CReportWnd, ModalWindowEndsWithOkWhenClosed)
     EXPECT_EQ(shown, "Liste\n");
 }
 
+TEST(CReportWnd, BoldWithoutAFontOfItsOwn)
+{
+    CReportWnd wnd;
+    ASSERT_TRUE(wnd.Open(nullptr, false, 200, 100));
+    EXPECT_TRUE(wnd.SetBold(true));
+    wnd.Printf(u"Kopf\n");
+    EXPECT_TRUE(wnd.SetBold(false));
+    wnd.Printf(u"Zeile\n");
+    QTextCursor c(wnd.Edit()->document());
+    c.setPosition(2);
+    EXPECT_EQ(c.charFormat().fontWeight(), QFont::Bold);
+    c.setPosition(7);
+    EXPECT_EQ(c.charFormat().fontWeight(), QFont::Normal);
+}
+
 namespace {
 class Drawer : public CExpDrawer
 {
