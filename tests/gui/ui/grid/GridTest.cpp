@@ -325,12 +325,30 @@ TEST(SparkGrid, HeaderEndDragReportsTheColumn)
 }
 
 namespace {
+// Three columns, one heading row and five body rows, shown; column 2 has no tips.
 class TipGrid : public CToolGridCtrl
 {
 public:
+    TipGrid()
+    {
+        resize(400, 300);
+        SetColumnCount(3);
+        SetRowCount(6);
+        SetFixedRowCount(1);
+        show();
+    }
     QString GetCellToolTip(int row, int column, int) override
     {
         return column == 2 ? QString() : QStringLiteral("Zeile %1").arg(row);
+    }
+    // The pointer moves to the middle of a cell.
+    void Move(int row, int column)
+    {
+        const QPoint p = GetCellRect(row, column).center();
+        QTest::mouseMove(viewport(), p);
+        QMouseEvent e(QEvent::MouseMove, QPointF(p), viewport()->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport(), &e);
     }
 };
 } // namespace
@@ -338,17 +356,7 @@ public:
 TEST(ToolGridCtrl, TipFollowsRowsAndHidesOnEmptyTexts)
 {
     TipGrid grid;
-    grid.resize(400, 300);
-    grid.SetColumnCount(3);
-    grid.SetRowCount(6);
-    grid.SetFixedRowCount(1);
-    grid.show();
-    auto move = [&](int row, int column) {
-        const QPoint p = grid.GetCellRect(row, column).center();
-        QMouseEvent e(QEvent::MouseMove, QPointF(p), grid.viewport()->mapToGlobal(QPointF(p)), Qt::NoButton,
-                      Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(grid.viewport(), &e);
-    };
+    const auto move = [&](int row, int column) { grid.Move(row, column); };
     move(2, 0);
     EXPECT_TRUE(grid.IsTipShown());
     EXPECT_EQ(grid.GetTipText(), "Zeile 2");
@@ -385,18 +393,7 @@ QList<QWidget*> VisibleTips()
 TEST(ToolGridCtrl, TipLastsThroughClicksAndFitsItsText)
 {
     TipGrid grid;
-    grid.resize(400, 300);
-    grid.SetColumnCount(3);
-    grid.SetRowCount(6);
-    grid.SetFixedRowCount(1);
-    grid.show();
-    const auto move = [&](int row, int column) {
-        const QPoint p = grid.GetCellRect(row, column).center();
-        QTest::mouseMove(grid.viewport(), p);
-        QMouseEvent e(QEvent::MouseMove, QPointF(p), grid.viewport()->mapToGlobal(QPointF(p)), Qt::NoButton,
-                      Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(grid.viewport(), &e);
-    };
+    const auto move = [&](int row, int column) { grid.Move(row, column); };
     move(2, 0);
     ASSERT_EQ(VisibleTips().size(), 1);
     QWidget* tip = VisibleTips().front();
