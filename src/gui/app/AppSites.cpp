@@ -1,5 +1,6 @@
 // The site, its single-instance lock and the list of meters.
 #include "gui/app/QuorvalentApp.h"
+#include "core/inspection/AgaPresets.h"
 #include "core/util/CommLog.h"
 #include "core/util/LangStrings.h"
 #include "core/util/StringIds.h"
@@ -91,8 +92,7 @@ void CQuorvalentApp::LoadSiteFile(const QString& path, bool announce)
     for (xmlNode* child = root->children; child; child = child->next) {
         if (child->type != XML_ELEMENT_NODE)
             continue;
-        if (XmlCompareName(child, "usrlist") == 0 || XmlCompareName(child, "usrplot") == 0
-            || XmlCompareName(child, "aga10presets") == 0) {
+        if (XmlCompareName(child, "usrlist") == 0 || XmlCompareName(child, "usrplot") == 0) {
             m_siteExtras.emplace_back(xmlCopyNode(child, 1));
             continue;
         }
@@ -130,6 +130,7 @@ void CQuorvalentApp::LoadSiteFile(const QString& path, bool announce)
     }
     while (m_meters.size() > n)
         RemoveUsm(m_meters.back());
+    ReadAgaPresetsXml(XmlFindChild(root.get(), "aga10presets"));
 }
 
 void CQuorvalentApp::SaveSiteFile(const QString& path)
@@ -144,6 +145,7 @@ void CQuorvalentApp::SaveSiteFile(const QString& path)
         meter->GetSettings().WriteXml(usms, meter->GetName(), meter->GetSerialNumber(), meter->GetSerialState());
     for (const XmlNodeOwner& extra : m_siteExtras)
         xmlAddChild(root, xmlCopyNode(extra.get(), 1));
+    xmlAddChild(root, WriteAgaPresetsXml());
     const QString target = path.isEmpty() ? GetSiteFilePath() : path;
     // A site file that did not load whole is kept aside rather than replaced by less.
     if (m_siteFileDamaged && QFileInfo::exists(target)) {

@@ -8,6 +8,7 @@
 #include "gui/ui/dialogs/ModalRunner.h"
 #include "gui/app/QuorvalentApp.h"
 #include "gui/app/WindowConfig.h"
+#include "core/inspection/AgaPresets.h"
 #include "core/util/CommLog.h"
 #include "core/util/LangStrings.h"
 #include "core/util/StringIds.h"
@@ -53,6 +54,7 @@ void CQuorvalentApp::ResetRunState()
     m_meters.clear();
     m_siteFileDamaged = false;
     m_siteExtras.clear();
+    AgaPresets().RemoveUserPresets();
     m_siteLock.reset();
     m_mainFrames.clear();
     m_toolWindows.clear();

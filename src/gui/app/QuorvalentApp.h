@@ -154,8 +154,8 @@ private:
     sCommandLine m_commandLine;
     std::vector<CUSM*> m_meters;
     bool m_siteFileDamaged = false; // the site file exists but did not load whole
-    // The site's value lists, plots and gas presets, kept as read until their owners load
-    // them, so that saving the site file keeps them.
+    // The site's value lists and plots, kept as read until their owners load them, so
+    // that saving the site file keeps them.
     std::vector<XmlNodeOwner> m_siteExtras;
     std::unique_ptr<QLockFile> m_siteLock;
     std::vector<QPointer<CMainFrame>> m_mainFrames;

@@ -1,5 +1,6 @@
 // Sites: the site file, the meter list operations, names, renames and the lock.
 #include "support/MeterTestSupport.h"
+#include "core/inspection/AgaPresets.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/RefValues.h"
 
@@ -115,6 +116,31 @@ TEST_F(SitesTest, LoadingUpdatesInPlaceAddsAndRemovesFromTheEnd)
     EXPECT_EQ(theApp.GetMeters()[2], a);
     EXPECT_EQ(GetUsmIndex(a), 2);
     EXPECT_EQ(GetUsmIndex(nullptr), 0);
+}
+
+TEST_F(SitesTest, GasPresetsLiveInTheSiteFile)
+{
+    AgaPresets().RemoveUserPresets();
+    Write("gas.xml", "<site><usms/><aga10presets><preset name=\"Nord-Gas\"><ch4>95,5</ch4><n2>4.5</n2></preset>"
+                     "</aga10presets><usrlist/><usrplot/></site>");
+    theApp.LoadSiteFile(Path("gas.xml"), false);
+    ASSERT_EQ(AgaPresets().size(), 7u);
+    EXPECT_EQ(AgaPresets().at(6).name, "Nord-Gas");
+    EXPECT_TRUE(AgaPresets().at(6).user);
+    EXPECT_EQ(AgaPresets().at(6).composition[GAS_C1], 95.5);
+
+    // Only the user's presets are written, after the meters, value lists and plots.
+    theApp.SaveSiteFile(Path("saved.xml"));
+    const QByteArray saved = Read("saved.xml");
+    EXPECT_TRUE(saved.contains("<preset name=\"Nord-Gas\">")) << saved.constData();
+    EXPECT_TRUE(saved.contains("<ch4>95.500000</ch4>"));
+    EXPECT_EQ(saved.count("<preset "), 1);
+    EXPECT_LT(saved.indexOf("<usrplot"), saved.indexOf("<aga10presets>"));
+
+    // Importing the saved file (the meter settings dialog) does not double them.
+    theApp.LoadSiteFile(Path("saved.xml"), false);
+    EXPECT_EQ(AgaPresets().size(), 7u);
+    AgaPresets().RemoveUserPresets();
 }
 
 TEST_F(SitesTest, BadNamesAndDamagedFilesAreNeverReplacedByLess)
