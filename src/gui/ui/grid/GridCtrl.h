@@ -67,7 +67,6 @@ public:
     // than the last column's minimum width.
     void ExpandLastColumn();
     void SetLastColumnMinWidth(int width) { m_lastColumnMinWidth = width; }
-    int GetLastColumnMinWidth() const { return m_lastColumnMinWidth; }
     static constexpr int kDefaultLastColumnMinWidth = 20;
     void RedrawCell(int row, int column);
     void Refresh();

@@ -34,7 +34,6 @@ public:
     void SetToolRect(const QRect& rect) { m_toolRect = rect; }
     QRect GetToolRect() const { return m_toolRect; }
     void SetInitialDelay(int ms) { m_delay.setInterval(ms); }
-    int GetInitialDelay() const { return m_delay.interval(); }
     // A style for one element, e.g. ("td", "font-size: 10pt; color: #483F33;").
     void SetCssStyle(const QString& element, const QString& css);
 

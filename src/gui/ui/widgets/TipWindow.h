@@ -20,11 +20,7 @@ public:
     void SetHtml(const QString& html);
     // Style rules for the rich text, e.g. "td { color: #483F33; }".
     void SetStyleRules(const QString& css);
-    QString GetText() const { return m_text; }
     const QTextDocument& Document() const { return m_doc; }
-    bool IsRich() const { return m_rich; }
-    // The size the current text needs, known before the window is shown.
-    QSize TipSize() const;
     // Shows the tip with its top-left corner at a screen point, kept on that screen.
     void ShowAt(const QPoint& globalTopLeft);
 
@@ -35,11 +31,13 @@ protected:
 
 private:
     void Relayout();
+    // The size the current text needs, known before the window is shown.
+    QSize TipSize() const;
 
     QPointer<QWidget> m_owner;
     QPointer<QWidget> m_ownerWindow;
     QTextDocument m_doc;
     QString m_text;
     bool m_rich = false;
-    int m_maxWidth = 400;
+    int m_maxWidth = 0; // 0: as wide as the text
 };
