@@ -1,6 +1,7 @@
 // The worker thread of a master: opens and reopens the link, serves one queued request
 // per turn and reads the registered blocks pass after pass.
 #include "app/core/LangStrings.h"
+#include "core/platform/ThreadSignalStack.h"
 #include "meter/modbus/BlockPlanner.h"
 #include "meter/modbus/MbSerialLink.h"
 #include "meter/modbus/MbTcpLink.h"
@@ -17,6 +18,7 @@ constexpr int IDLE_PAUSE_MS = 100; // link down, or nothing registered
 
 void ModbusWorkerThread(CModbusMaster* master)
 {
+    const CThreadSignalStack signalStack;
     master->RunWorker();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/core/CommLog.h"
 #include "app/core/LangStrings.h"
+#include "core/platform/ThreadSignalStack.h"
 #include "meter/catalogue/MatrixCatalogue.h"
 #include "meter/catalogue/Usewert.h"
 #include "meter/modbus/ModbusMaster.h"
@@ -111,6 +112,7 @@ QString CRawReader::GetStatus() const
 
 void CRawReader::Run()
 {
+    const CThreadSignalStack signalStack;
     for (;;) {
         bool completed = false;
         if (m_record) {
