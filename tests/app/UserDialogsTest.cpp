@@ -163,6 +163,9 @@ TEST_F(UserDialogs, PasswordEditorKeepsSavedPasswordsHidden)
 TEST_F(UserDialogs, PasswordEditorRefusesARepeatedPassword)
 {
     core.AddUser("anna", u'O', "alt");
+    // The first read stores the hand-written password hashed; a refused save changes nothing.
+    std::vector<sJbPw> list;
+    core.ReadPasswords(list);
     const QString stored = core.GetIni()->GetString(PASSWORDS_SECTION, "anna", {});
     struct sCase
     {

@@ -21,9 +21,9 @@ int LevelOfPasswordLetter(QChar letter);
 QChar PasswordLetterOfLevel(int level);
 
 // Empties the list, then appends one entry per well-formed value in the store's key
-// order. A value holding a plain password (written by hand) is hashed on reading, so the
-// next save stores it hashed.
-void ReadPasswords(const CIni& ini, std::vector<sJbPw>& list);
+// order. A value holding a plain password (written by hand) is replaced in the store by
+// its hash on reading.
+void ReadPasswords(CIni& ini, std::vector<sJbPw>& list);
 // Replaces the section's values by the list's entries of levels 1..3; a repeated user
 // name keeps the later entry.
 void SavePasswords(CIni& ini, const std::vector<sJbPw>& list);
