@@ -10,6 +10,7 @@
 #include "meter/values/UsmValueStore.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
+#include "util/FileUtils.h"
 #include "util/Numbers.h"
 #include "util/StringUtils.h"
 #include "util/TimeUtils.h"
@@ -156,10 +157,11 @@ bool CRefValues::Save()
     }
     // A file that did not load is kept aside rather than replaced by what is left of it.
     if (m_damaged && QFile::exists(m_path)) {
-        const QString aside = m_path + QStringLiteral(".damaged");
-        QFile::remove(aside);
-        if (QFile::rename(m_path, aside))
+        const QString aside = KeepDamagedFile(m_path);
+        if (!aside.isEmpty()) {
             CommLog(m_meter->GetName(), u"%s -> %s", m_path, aside);
+            QueueUserMessage(m_meter->GetName(), u"%s", DamagedFileMessage(m_path, aside));
+        }
     }
     m_damaged = false;
     QSaveFile file(m_path);
