@@ -1,8 +1,30 @@
 #include "app/QuorvalentApp.h"
+#include "app/core/CommandLine.h"
+#include "app/core/Ini.h"
+#include "app/core/ProgramSettings.h"
 #include "ui/dialogs/SparkMessageBox.h"
 #include "ui/style/ProgramLook.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// A text export and a refused command line need no window: without a display they run
+// on the window-less platform and say everything on the terminal.
+const char HEADLESS_FALLBACK[] = "xcb;offscreen";
+const char HEADLESS_PLATFORM[] = "offscreen";
+
+bool NeedsNoDisplay(const QStringList& arguments, bool& refused)
+{
+    sCommandLine line;
+    refused = !ParseCommandLineArgs(arguments, line);
+    return refused || !line.exportFile.isEmpty();
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -11,9 +33,34 @@ int main(int argc, char* argv[])
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
 
-    QApplication application(argc, argv);
-    ApplyProgramLook();
-    InstallSparkMessageBox();
+    bool refused = false;
+    const bool headlessAllowed = NeedsNoDisplay(arguments, refused);
+    std::vector<char*> toolkitArgs(argv, argv + argc);
+    char platformOption[] = "-platform";
+    char platformList[sizeof HEADLESS_FALLBACK];
+    std::copy(std::begin(HEADLESS_FALLBACK), std::end(HEADLESS_FALLBACK), platformList);
+    if (headlessAllowed) {
+        QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.*=false"));
+        toolkitArgs.push_back(platformOption);
+        toolkitArgs.push_back(platformList);
+    }
+    // The low-resolution option: the window system runs without high-DPI scaling.
+    if (ReadLowResolutionOption(CIni(IniNameOfProgram(arguments.value(0)))))
+        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    toolkitArgs.push_back(nullptr);
+    int toolkitArgc = static_cast<int>(toolkitArgs.size()) - 1;
+
+    QApplication application(toolkitArgc, toolkitArgs.data());
+    // Without a display, boxes go to the terminal as plain lines (the message box's own
+    // fallback).
+    if (headlessAllowed && QGuiApplication::platformName() == QLatin1String(HEADLESS_PLATFORM)) {
+        qSetMessagePattern(QStringLiteral("%{message}"));
+    } else {
+        ApplyProgramLook();
+        InstallSparkMessageBox();
+        if (refused)
+            std::fprintf(stderr, "%s", qPrintable(UsageText(arguments.value(0))));
+    }
     theApp.SetArguments(arguments);
     if (theApp.InitInstance())
         QApplication::exec();

@@ -12,6 +12,10 @@
 #include "app/core/LangStrings.h"
 #include "app/core/StringIds.h"
 #include "config/DlgUsmSettings.h"
+#include "core/app/QuitSignals.h"
+#include "core/config/ParCheck.h"
+#include "core/inspection/AgaPresets.h"
+#include "core/tables/SiteLists.h"
 #include "meter/catalogue/MatrixCatalogue.h"
 #include "meter/usm/Usm.h"
 #include "meter/values/UsmValueStore.h"
@@ -50,10 +54,12 @@ void CQuorvalentApp::ResetRunState()
     ResetCore();
     m_exitCode = 0;
     m_commandLine = sCommandLine();
-    m_meters.clear();
-    m_siteFileDamaged = false;
-    m_siteExtras.clear();
+    m_parChecks.clear();
+    m_meters.Clear();
+    ClearSiteLists();
+    RemoveUserAgaPresets();
     m_siteLock.reset();
+    m_quitRequested = false;
     m_mainFrames.clear();
     m_toolWindows.clear();
     m_workflowWindows.clear();
@@ -75,6 +81,9 @@ bool CQuorvalentApp::InitInstance()
         m_exitCode = EXIT_USAGE;
         return false;
     }
+    // From here on SIGTERM and SIGINT end the program in order.
+    m_quitSignals = std::make_unique<CQuitSignals>();
+    connect(m_quitSignals.get(), &CQuitSignals::QuitRequested, this, &CQuorvalentApp::OnQuitSignal);
 
     // 3-4. Nothing to start for the toolkit; the program icon comes with the frame.
     // 5. Program folder.
@@ -91,8 +100,7 @@ bool CQuorvalentApp::InitInstance()
     InstallCrashHandler(m_settingsDir);
 
     // 7. Settings store below "Xov" and the executable's base name.
-    const QString base = QFileInfo(m_arguments.value(0)).completeBaseName();
-    m_ini = std::make_unique<CIni>(base.isEmpty() ? QStringLiteral("quorvalent") : base);
+    m_ini = std::make_unique<CIni>(IniNameOfProgram(m_arguments.value(0)));
     m_ini->SetUseRegistry(true);
 
     // 8. Splash, unless this is a text export or a command-line meter.
@@ -107,7 +115,8 @@ bool CQuorvalentApp::InitInstance()
         return false;
     }
     if (!m_commandLine.exportFile.isEmpty()) {
-        ExportCatalogueText();
+        if (!ExportCatalogueText())
+            m_exitCode = EXIT_FAILED;
         return false;
     }
 
@@ -117,7 +126,7 @@ bool CQuorvalentApp::InitInstance()
         return false;
 
     // 11. The site.
-    if (!ChooseSite(record, meterName))
+    if (!ChooseSite(record, meterName) || m_quitRequested)
         return false;
 
     // 12. From here on the settings are saved at shut-down.
@@ -135,12 +144,13 @@ bool CQuorvalentApp::InitInstance()
     if (!m_commandLine.tvkFile.isEmpty())
         RestoreWindowConfig(nullptr, m_commandLine.tvkFile);
     if (GetMainFrames().empty())
-        OpenFrame(nullptr, m_meters.empty() ? nullptr : m_meters.front(), m_settings.startScreen);
-    if (GetMainFrames().empty())
+        OpenFrame(nullptr, m_meters.IsEmpty() ? nullptr : m_meters.At(0), m_settings.startScreen);
+    if (GetMainFrames().empty() || m_quitRequested)
         return false;
 
     // 16. Value server.
-    EnableDdeServer(m_settings.enableDdeServer);
+    if (m_settings.enableDdeServer)
+        StartDdeServer();
 
     // 17. Message hook and the one-second tick.
     m_hook = std::make_unique<CMessageHook>();
@@ -181,21 +191,24 @@ bool CQuorvalentApp::InitUserDataDir()
 bool CQuorvalentApp::ChooseSite(const sUsmSettings& record, const QString& meterName)
 {
     if (m_commandLine.commandLineMeter) {
-        if (!CreateSiteMutex(meterName))
+        if (!CreateSiteMutex(meterName)) {
+            m_exitCode = EXIT_FAILED;
             return false;
+        }
         const QString path = GetSiteFilePath(meterName);
         if (QFileInfo::exists(path)) {
             LoadSiteFile(path, false);
-            if (m_meters.size() > 1) {
+            if (m_meters.Size() > 1) {
                 ShowMessageBox(MB_OK | MB_ICONWARNING, LoadLangString(IDS_USMNAME_SEVERAL_METERS), path);
+                m_exitCode = EXIT_FAILED;
                 return false;
             }
         }
         // A file without a meter is treated like a missing one: the meter is added.
-        if (m_meters.empty()) {
+        if (m_meters.IsEmpty()) {
             AddUsm(record, meterName, 0, 0, true);
         } else {
-            CUSM* meter = m_meters.front();
+            CUSM* meter = m_meters.At(0);
             sUsmSettings settings = meter->GetSettings();
             settings.comPort = record.comPort;
             settings.ipAddress = record.ipAddress;
@@ -219,8 +232,10 @@ bool CQuorvalentApp::ChooseSite(const sUsmSettings& record, const QString& meter
         m_ini->Flush();
     }
     m_siteName = site;
-    if (!CreateSiteMutex(site))
+    if (!CreateSiteMutex(site)) {
+        m_exitCode = EXIT_FAILED;
         return false;
+    }
     const QString path = GetSiteFilePath(site);
     if (QFileInfo::exists(path))
         LoadSiteFile(path, false);
@@ -231,13 +246,13 @@ bool CQuorvalentApp::CheckConnections()
 {
     for (;;) {
         CUSM* incomplete = nullptr;
-        for (CUSM* meter : m_meters) {
+        for (CUSM* meter : m_meters.View()) {
             if (!meter->GetSettings().IsConnectionComplete()) {
                 incomplete = meter;
                 break;
             }
         }
-        if (!m_meters.empty() && !incomplete)
+        if (!m_meters.IsEmpty() && !incomplete)
             return true;
         CDlgUsmSettings dialog(nullptr);
         dialog.SetStartMeter(incomplete);
@@ -251,7 +266,7 @@ void CQuorvalentApp::PollFirstSamples()
     for (int pass = 0; pass < FIRST_SAMPLE_PASSES; ++pass) {
         WaitMs(m_firstSampleWaitMs);
         bool all = true;
-        for (CUSM* meter : m_meters) {
+        for (CUSM* meter : m_meters.View()) {
             if (!PollValueStore(meter)) {
                 all = false;
                 break;
@@ -275,14 +290,14 @@ int CQuorvalentApp::ExitInstance()
         }
     }
     // 3. Meters stop before anything they use goes away.
-    for (CUSM* meter : m_meters)
+    for (CUSM* meter : m_meters.View())
         StopMeter(meter);
-    // 4-6. Hook, value server, tick.
+    // 4-6. Hook, value server (its option stays as the user set it), tick.
     if (m_hook) {
         qApp->removeEventFilter(m_hook.get());
         m_hook.reset();
     }
-    EnableDdeServer(false);
+    StopDdeServer();
     if (m_timerId) {
         killTimer(m_timerId);
         m_timerId = 0;
@@ -292,12 +307,12 @@ int CQuorvalentApp::ExitInstance()
         SaveSettings();
     // 8-10. Language table, meters, logs.
     UnloadLanguageTable();
-    for (CUSM* meter : m_meters)
-        delete meter;
-    m_meters.clear();
+    m_parChecks.clear();
+    m_meters.Clear();
     ClearCommLogAndQueue();
-    // 12-13. Site lock and the XML library.
+    // 12-13. Site lock and the XML library; signals have their default action again.
     m_siteLock.reset();
+    m_quitSignals.reset();
     xmlCleanupParser();
     return m_exitCode;
 }
@@ -310,10 +325,10 @@ bool CQuorvalentApp::LoadCatalogue()
     return GetCatalogue().Load(GetProgramDir(), GetSettingsDir());
 }
 
-void CQuorvalentApp::ExportCatalogueText()
+bool CQuorvalentApp::ExportCatalogueText()
 {
-    GetCatalogue().ExportTexts({m_commandLine.exportFile, m_commandLine.exportVersion, m_commandLine.exportLanguage,
-                                m_commandLine.exportDefaultLanguage});
+    return GetCatalogue().ExportTexts({m_commandLine.exportFile, m_commandLine.exportVersion,
+                                       m_commandLine.exportLanguage, m_commandLine.exportDefaultLanguage});
 }
 
 bool CQuorvalentApp::PollValueStore(CUSM* meter)
@@ -325,8 +340,11 @@ bool CQuorvalentApp::PollValueStore(CUSM* meter)
     return store->IsFirstSampleTaken();
 }
 
+// The parameter check stops first, then the meter's worker, store and reader.
 void CQuorvalentApp::StopMeter(CUSM* meter)
 {
+    if (CParCheck* check = GetParCheck(meter))
+        check->WaitStop();
     meter->Stop();
 }
 

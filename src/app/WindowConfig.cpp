@@ -1,6 +1,7 @@
 #include "app/WindowConfig.h"
 #include "app/FrameElement.h"
 #include "app/QuorvalentApp.h"
+#include "app/core/UserLevels.h"
 #include "ui/frame/MainFrame.h"
 #include "util/Xml.h"
 
@@ -53,7 +54,11 @@ void RestoreWindowConfigFile(QWidget* parent, const QString& path)
             int showCommand = SHOW_NORMAL;
             CMainFrame* frame = CreateFrameFromElement(child, showCommand);
             ShowRestoredFrame(frame, child, showCommand);
+        } else if (XmlCompareName(child, "dlgkennkorr") == 0) {
+            // The curve correction is for experts, on the site's first meter.
+            if (theApp.GetUserLevel() == USER_LEVEL_EXPERT && !theApp.GetMeters().empty())
+                theApp.OpenCurveCorrection(theApp.GetMeters().front(), child);
         }
-        // Other elements (tool windows not yet built, newer kinds) are skipped.
+        // Other elements (windows not yet built, newer kinds) are skipped.
     }
 }
