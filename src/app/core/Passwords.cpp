@@ -2,25 +2,26 @@
 
 #include "app/core/Ini.h"
 #include "app/core/PasswordHash.h"
+#include "app/core/UserLevels.h"
 
 #include <QStringList>
 
 int LevelOfPasswordLetter(QChar letter)
 {
     switch (letter.unicode()) {
-    case u'O': return 1;
-    case u'C': return 2;
-    case u'E': return 3;
-    default: return 0;
+    case u'O': return USER_LEVEL_OPERATOR;
+    case u'C': return USER_LEVEL_CONFIGURATOR;
+    case u'E': return USER_LEVEL_EXPERT;
+    default: return USER_LEVEL_MONITOR;
     }
 }
 
 QChar PasswordLetterOfLevel(int level)
 {
     switch (level) {
-    case 1: return u'O';
-    case 2: return u'C';
-    case 3: return u'E';
+    case USER_LEVEL_OPERATOR: return u'O';
+    case USER_LEVEL_CONFIGURATOR: return u'C';
+    case USER_LEVEL_EXPERT: return u'E';
     default: return QChar();
     }
 }
@@ -36,7 +37,7 @@ void ReadPasswords(CIni& ini, std::vector<sJbPw>& list)
         if (value.size() < 2)
             continue;
         const int level = LevelOfPasswordLetter(value[0]);
-        if (level == 0)
+        if (level == USER_LEVEL_MONITOR)
             continue;
         QString hash = value.mid(1);
         // A password written by hand is stored hashed at once, so it is hashed only once.

@@ -1,6 +1,8 @@
 #pragma once
 // The password list: named users with a level, kept in the settings section "passwords"
 // as key = user name, value = level letter ('O', 'C', 'E') + the password's salted hash.
+#include "app/core/UserLevels.h"
+
 #include <QString>
 #include <vector>
 
@@ -12,10 +14,10 @@ struct sJbPw
 {
     QString userName;
     QString passwordHash; // PasswordHash.h form
-    int level = 1;        // 1 Operator, 2 Configurator, 3 Expert
+    int level = USER_LEVEL_OPERATOR; // Operator, Configurator or Expert
 };
 
-// The level of a storage letter (upper case only), 0 for any other character.
+// The level of a storage letter (upper case only), Monitor for any other character.
 int LevelOfPasswordLetter(QChar letter);
 // The storage letter of a level 1..3, a null character for any other level.
 QChar PasswordLetterOfLevel(int level);
