@@ -1,9 +1,9 @@
-#include "app/QuorvalentApp.h"
-#include "app/core/CommandLine.h"
-#include "app/core/Ini.h"
-#include "app/core/ProgramSettings.h"
-#include "ui/dialogs/SparkMessageBox.h"
-#include "ui/style/ProgramLook.h"
+#include "core/app/CommandLine.h"
+#include "core/app/ProgramSettings.h"
+#include "core/util/Ini.h"
+#include "gui/app/QuorvalentApp.h"
+#include "gui/ui/dialogs/SparkMessageBox.h"
+#include "gui/ui/style/ProgramLook.h"
 
 #include <QApplication>
 #include <QLoggingCategory>

@@ -1,5 +1,5 @@
 #include "CrashReportFiles.h"
-#include "app/core/UserLevels.h"
+#include "core/app/users/UserLevels.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "core/app/UsmList.h"
 
-#include "meter/usm/Usm.h"
+#include "core/meter/usm/Usm.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "core/config/ParCheck.h"
 
-#include "config/ParCfgPath.h"
+#include "core/config/ParCfgPath.h"
 
 CParCheck::CParCheck(CUSM* meter) : m_meter(meter)
 {

@@ -2,7 +2,7 @@
 // The gas presets of the speed-of-sound inspection: the built-in ones, set up before the
 // application starts, and the user's, which the site file keeps. Until the gas
 // calculation is built a user preset is kept as the site file holds it.
-#include "util/Xml.h"
+#include "core/util/Xml.h"
 
 #include <QString>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "core/tables/SiteMeterLists.h"
 
-#include "app/core/AppCore.h"
-#include "meter/usm/Usm.h"
+#include "core/app/AppCore.h"
+#include "core/meter/usm/Usm.h"
 
 #include <algorithm>
 

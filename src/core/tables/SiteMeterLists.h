@@ -4,7 +4,7 @@
 // themselves are built. Entries name a meter by its position in the site's meter list;
 // they are tied to that meter when read, so a meter that moves or goes keeps its entries
 // right.
-#include "util/Xml.h"
+#include "core/util/Xml.h"
 
 #include <vector>
 

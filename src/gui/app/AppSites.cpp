@@ -1,0 +1,361 @@
+// The site, its single-instance lock and the list of meters.
+#include "core/config/ParCfgPath.h"
+#include "core/config/ParCheck.h"
+#include "core/inspection/AgaPresets.h"
+#include "core/inspection/IspFilePath.h"
+#include "core/meter/modbus/ModbusMaster.h"
+#include "core/meter/usm/Usm.h"
+#include "core/meter/values/RefValues.h"
+#include "core/meter/values/UsmValueStore.h"
+#include "core/platform/AppEvent.h"
+#include "core/platform/MessageBox.h"
+#include "core/tables/SiteLists.h"
+#include "core/util/CommLog.h"
+#include "core/util/FileUtils.h"
+#include "core/util/LangStrings.h"
+#include "core/util/PathUtils.h"
+#include "core/util/StringIds.h"
+#include "core/util/StringUtils.h"
+#include "core/util/Xml.h"
+#include "gui/app/QuorvalentApp.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <deque>
+
+namespace {
+
+const QString LOCK_PREFIX = QStringLiteral("Quorvalent-{8836a6f6-7665-4f2e-807a-e48394d500b3}_");
+constexpr int SERIAL_STATES = 3;
+
+QString LockPath(const QString& settingsDir, const QString& name)
+{
+    return settingsDir + u'/' + LOCK_PREFIX + FileNameOfName(name) + QStringLiteral(".lock");
+}
+
+} // namespace
+
+bool IsReservedSiteName(const QString& name)
+{
+    const QString lower = name.toLower();
+    return lower == u"site" || lower == u"usrlist" || lower == u"usrplot" || EndsWithNoCase(name, u"_isp");
+}
+
+QString CQuorvalentApp::GetSiteFilePath(const QString& name) const
+{
+    QString site = name;
+    // A command-line meter's site file is named after the meter, also before it exists.
+    if (site.isEmpty() && IsCommandLineMeter())
+        site = m_meters.IsEmpty() ? m_commandLine.meterName : m_meters.At(0)->GetName();
+    else if (site.isEmpty())
+        site = m_siteName;
+    return m_settingsDir + u'/' + FileNameOfName(site) + QStringLiteral(".xml");
+}
+
+bool CQuorvalentApp::IsSiteInUse(const QString& name) const
+{
+    QLockFile probe(LockPath(m_settingsDir, name));
+    probe.setStaleLockTime(0);
+    if (!probe.tryLock(0))
+        return true;
+    probe.unlock();
+    return false;
+}
+
+QString CQuorvalentApp::GetSitesXmlPath() const
+{
+    return m_settingsDir + QStringLiteral("/sites.xml");
+}
+
+bool CQuorvalentApp::CreateSiteMutex(const QString& name)
+{
+    // The lock follows the site's file name, so two spellings of one file share one lock.
+    const QString path = LockPath(m_settingsDir, name);
+    m_siteLock = std::make_unique<QLockFile>(path);
+    m_siteLock->setStaleLockTime(0);
+    if (m_siteLock->tryLock(0))
+        return true;
+    const QLockFile::LockError error = m_siteLock->error();
+    m_siteLock.reset();
+    // Only a lock that another process holds means another instance; a lock that cannot
+    // be made at all is a folder problem.
+    if (error != QLockFile::LockFailedError) {
+        ShowMessageBox(MB_OK | MB_ICONWARNING, LoadLangString(IDS_CANNOT_LOCK), path, m_settingsDir);
+        return false;
+    }
+    QString text = LoadLangString(IDS_ALREADY_RUNNING);
+    if (!name.isEmpty())
+        text += Sprintf(u"\n(%s: %s)", LoadLangString(IsCommandLineMeter() ? IDS_USM : IDS_SITE), name);
+    ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", text);
+    return false;
+}
+
+bool CQuorvalentApp::LoadSiteFile(const QString& path, bool announce)
+{
+    // The current site's own file, or another one imported into the site.
+    const bool ownFile = QFileInfo(path) == QFileInfo(GetSiteFilePath());
+    XmlNodeOwner root(XmlLoadFile(path, nullptr, false));
+    if (!root || XmlCompareName(root.get(), "site") != 0) {
+        ReportUnreadableSiteFile(path, ownFile);
+        return false;
+    }
+    m_client = XmlGetAttr(root.get(), "client");
+    m_location = XmlGetAttr(root.get(), "location");
+    m_country = XmlGetAttr(root.get(), "country");
+    m_reportImage = XmlGetAttr(root.get(), "image_for_reports");
+    std::size_t n = 0;
+    bool skipped = false;
+    for (xmlNode* child = root->children; child; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE)
+            continue;
+        if (XmlCompareName(child, "usrlist") == 0) {
+            ReadSiteValueLists(child, path);
+        } else if (XmlCompareName(child, "usrplot") == 0) {
+            ReadSitePlotLists(child, path);
+        } else if (XmlCompareName(child, "aga10presets") == 0) {
+            ReadAgaPresetsXml(child, path);
+        } else if (XmlCompareName(child, "usms") == 0) {
+            for (xmlNode* usm = child->children; usm; usm = usm->next) {
+                if (usm->type != XML_ELEMENT_NODE || XmlCompareName(usm, "usm") != 0)
+                    continue;
+                sUsmSettings settings;
+                QString name;
+                std::uint32_t serial = 0;
+                int state = 0;
+                settings.ReadXml(usm, &name, &serial, &state);
+                if (state < 0 || state >= SERIAL_STATES)
+                    state = 0;
+                // A name that could reach outside the settings folder is not taken.
+                if (!IsValidMeterName(name)) {
+                    CommLog(name, u"%s: %s", path, LoadLangString(IDS_METER_NAME_INVALID));
+                    skipped = true;
+                    continue;
+                }
+                if (n < m_meters.Size()) {
+                    CUSM* meter = m_meters.At(n);
+                    meter->SetName(name);
+                    meter->SetSerialNumber(serial);
+                    meter->SetSerialState(state);
+                    UpdateUsm(meter, settings);
+                    meter->GetRefValues()->Rename();
+                } else {
+                    AddUsm(settings, name, serial, state, announce);
+                }
+                ++n;
+            }
+        }
+    }
+    while (m_meters.Size() > n)
+        RemoveUsm(m_meters.At(m_meters.Size() - 1));
+    // A site file that did not load whole is kept as it was, and the site file is written
+    // anew with what could be read.
+    if (skipped && ownFile) {
+        const QString aside = KeepDamagedFile(path);
+        if (aside.isEmpty())
+            return true;
+        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", DamagedFileMessage(path, aside));
+        SaveSiteFile(path);
+    } else if (announce) {
+        // The lists, plots and presets read after the meters reach the site file too.
+        SaveSiteFile();
+    }
+    return true;
+}
+
+void CQuorvalentApp::ReportUnreadableSiteFile(const QString& path, bool ownFile)
+{
+    if (!QFileInfo::exists(path))
+        return;
+    if (!ownFile) {
+        ShowMessageBox(MB_OK | MB_ICONWARNING, LoadLangString(IDS_NOT_A_SITE_FILE), path);
+        return;
+    }
+    // The site's own file: it goes aside, so nothing is written over it, and the site
+    // starts without meters.
+    const QString aside = KeepDamagedFile(path);
+    ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s",
+                   aside.isEmpty() ? Sprintf(LoadLangString(IDS_NOT_A_SITE_FILE), path) : DamagedFileMessage(path, aside));
+}
+
+void CQuorvalentApp::SaveSiteFile(const QString& path)
+{
+    xmlNode* root = XmlNewElement("site");
+    XmlAddAttr(root, "client", m_client);
+    XmlAddAttr(root, "location", m_location);
+    XmlAddAttr(root, "country", m_country);
+    XmlAddAttr(root, "image_for_reports", m_reportImage);
+    xmlNode* usms = XmlAddChild(root, "usms");
+    for (CUSM* meter : m_meters.View())
+        meter->GetSettings().WriteXml(usms, meter->GetName(), meter->GetSerialNumber(), meter->GetSerialState());
+    xmlAddChild(root, BuildSiteValueListsXml());
+    xmlAddChild(root, BuildSitePlotListsXml());
+    xmlAddChild(root, WriteAgaPresetsXml());
+    XmlSaveFile(path.isEmpty() ? GetSiteFilePath() : path, root);
+}
+
+CUSM* CQuorvalentApp::AddUsm(const sUsmSettings& settings, const QString& name, unsigned serialNumber,
+                             int serialState, bool announce)
+{
+    CUSM* meter = m_meters.Append(std::make_unique<CUSM>(name, serialNumber, serialState));
+    m_parChecks[meter] = std::make_unique<CParCheck>(meter);
+    meter->ApplySettings(settings, false);
+    meter->GetMaster()->Start();
+    meter->GetValueStore()->Restart();
+    meter->GetRefValues()->Load();
+    if (announce) {
+        SendMessageToAllFrames(WM_APP_METER_LIST_CHANGED, 0, 0);
+        SaveSiteFile();
+    }
+    return meter;
+}
+
+void CQuorvalentApp::UpdateUsm(CUSM* meter, const sUsmSettings& settings)
+{
+    meter->ApplySettings(settings, true);
+    SendMessageToAllFrames(WM_APP_METER_LIST_CHANGED, 0, 0);
+    SaveSiteFile();
+}
+
+void CQuorvalentApp::MoveUsm(int from, int to)
+{
+    if (from < 0 || from >= static_cast<int>(m_meters.Size()))
+        return;
+    m_meters.Move(from, to);
+    SendMessageToAllFrames(WM_APP_METER_LIST_CHANGED, 0, 0);
+    SaveSiteFile();
+}
+
+void CQuorvalentApp::RemoveUsm(CUSM* meter)
+{
+    std::unique_ptr<CUSM> removed = m_meters.Take(meter);
+    if (!removed)
+        return;
+    RemoveUsmFromValueLists(meter);
+    RemoveUsmFromPlotLists(meter);
+    // Windows drop their references while the meter still exists.
+    SendMessageToAllFrames(WM_APP_METER_LIST_CHANGED, 0, 0);
+    StopMeter(meter);
+    m_parChecks.erase(meter);
+    removed.reset();
+    SaveSiteFile();
+}
+
+void CQuorvalentApp::RenameUsm(CUSM* meter, const QString& name)
+{
+    if (!IsValidMeterName(name))
+        return;
+    const QString oldIsp = GetIspFilePath(meter);
+    const QString oldParCfg = GetParCfgPath(meter);
+    meter->SetName(name);
+    for (const auto& [from, to] : {std::pair{oldIsp, GetIspFilePath(meter)}, std::pair{oldParCfg, GetParCfgPath(meter)}}) {
+        if (from != to && QFileInfo::exists(from))
+            QFile::rename(from, to);
+    }
+    meter->GetRefValues()->Rename();
+    meter->ApplySettings(meter->GetSettings(), false);
+    SendMessageToAllFrames(WM_APP_METER_LIST_CHANGED, 0, 0);
+    SaveSiteFile();
+}
+
+CParCheck* CQuorvalentApp::GetParCheck(const CUSM* meter) const
+{
+    const auto it = m_parChecks.find(meter);
+    return it == m_parChecks.end() ? nullptr : it->second.get();
+}
+
+CUSM* CQuorvalentApp::FindUsm(const QString& name) const
+{
+    for (CUSM* meter : m_meters.View()) {
+        if (meter->GetName() == name)
+            return meter;
+    }
+    return nullptr;
+}
+
+bool CQuorvalentApp::IsValidMeterName(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    return !trimmed.isEmpty() && IsValidFileName(trimmed) && !trimmed.contains(QStringLiteral(".."))
+           && !IsNameTooLongForFiles(trimmed);
+}
+
+bool CQuorvalentApp::CheckNewSiteName(QWidget* parent, const QString& name)
+{
+    if (name.isEmpty()) {
+        ShowMessageBoxFor(parent, MB_OK | MB_ICONWARNING, u"%s", LoadLangString(IDS_SITE_NAME_MISSING));
+        return false;
+    }
+    if (!IsValidFileName(name) || name.contains(QStringLiteral(".."))) {
+        ShowMessageBoxFor(parent, MB_OK | MB_ICONWARNING, u"%s", LoadLangString(IDS_SITE_NAME_INVALID));
+        return false;
+    }
+    if (IsNameTooLongForFiles(name)) {
+        ShowMessageBoxFor(parent, MB_OK | MB_ICONWARNING, u"%s", LoadLangString(IDS_NAME_TOO_LONG));
+        return false;
+    }
+    if (IsReservedSiteName(name)) {
+        ShowMessageBoxFor(parent, MB_OK | MB_ICONWARNING, LoadLangString(IDS_SITE_NAME_RESERVED), name);
+        return false;
+    }
+    if (QFileInfo::exists(GetSiteFilePath(name))) {
+        ShowMessageBoxFor(parent, MB_OK | MB_ICONWARNING, LoadLangString(IDS_SITE_EXISTS), name);
+        return false;
+    }
+    return true;
+}
+
+bool CQuorvalentApp::RenameSite(const QString& name)
+{
+    const QString from = GetSiteFilePath();
+    const QString to = GetSiteFilePath(name);
+    if (QFileInfo::exists(to) || !QFile::rename(from, to))
+        return false;
+    bool found = false;
+    RenameSiteInSitesXml(m_siteName, name, &found);
+    // The lock moves with the name, so a second instance of the new name is refused too.
+    auto lock = std::make_unique<QLockFile>(LockPath(m_settingsDir, name));
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0))
+        m_siteLock = std::move(lock);
+    m_siteName = name;
+    if (m_ini) {
+        m_ini->WriteString(SETTINGS_SECTION, QStringLiteral("LastSelectedSite"), name);
+        m_ini->Flush();
+    }
+    WriteCrashReportIni();
+    return true;
+}
+
+void CQuorvalentApp::RenameSiteInSitesXml(const QString& oldName, const QString& newName, bool* found)
+{
+    *found = false;
+    const QString path = GetSitesXmlPath();
+    XmlNodeOwner root(XmlLoadFile(path, nullptr, true));
+    if (!root)
+        return;
+    xmlNode* remembered = nullptr;
+    std::deque<xmlNode*> queue{root.get()};
+    while (!queue.empty() && !*found) {
+        xmlNode* node = queue.front();
+        queue.pop_front();
+        for (xmlNode* child = node->children; child; child = child->next) {
+            if (child->type != XML_ELEMENT_NODE)
+                continue;
+            if (XmlCompareName(child, "site") == 0) {
+                const QString name = XmlGetAttr(child, "name");
+                if (name == newName) {
+                    *found = true;
+                    break;
+                }
+                if (name == oldName)
+                    remembered = child;
+            } else if (XmlCompareName(child, "folder") == 0) {
+                queue.push_back(child);
+            }
+        }
+    }
+    if (*found || !remembered)
+        return;
+    XmlSetAttr(remembered, "name", newName);
+    XmlSaveFile(path, root.release());
+}

@@ -1,0 +1,353 @@
+// Sites: the site file, the meter list operations, names, renames and the lock.
+#include "core/inspection/AgaPresets.h"
+#include "core/meter/usm/Usm.h"
+#include "core/meter/values/RefValues.h"
+#include "core/tables/SiteLists.h"
+#include "support/MeterTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+
+namespace {
+
+const QString LOCK_PREFIX = QStringLiteral("Quorvalent-{8836a6f6-7665-4f2e-807a-e48394d500b3}_");
+
+class SitesTest : public MeterTest
+{
+protected:
+    void SetUp() override
+    {
+        MeterTest::SetUp();
+        theApp.SetSiteName("Nord");
+        ClearSiteLists();
+        RemoveUserAgaPresets();
+    }
+
+    void TearDown() override
+    {
+        while (!theApp.GetMeters().empty())
+            theApp.RemoveUsm(theApp.GetMeters().back());
+        theApp.SetSiteName({});
+        ClearSiteLists();
+        RemoveUserAgaPresets();
+        MeterTest::TearDown();
+    }
+
+    static sUsmSettings Tcp(const QString& ip)
+    {
+        sUsmSettings s;
+        s.ipAddress = ip;
+        return s;
+    }
+
+    QByteArray Read(const QString& name) const
+    {
+        QFile file(Path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    void Write(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(Path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    static QByteArray SiteWith(const QStringList& names)
+    {
+        QByteArray xml = "<?xml version=\"1.0\"?>\n<site client=\"K\" location=\"L\" country=\"C\" image_for_reports=\"\"><usms>";
+        for (const QString& name : names)
+            xml += "<usm><name>" + name.toUtf8() + "</name><state_messwerknr>7</state_messwerknr><mbisip>1</mbisip>"
+                   "<ipadresse>10.0.0.1</ipadresse></usm>";
+        return xml + "</usms><other/><usrlist><vlist title=\"L\"/></usrlist><aga10presets><preset name=\"P\"/>"
+                     "</aga10presets></site>\n";
+    }
+};
+
+TEST_F(SitesTest, SiteFileRoundTrips)
+{
+    sUsmSettings serial;
+    serial.useTcp = false;
+    serial.comPort = "ttyUSB0";
+    serial.baudRate = 9600;
+    serial.limits.agcUsed = true;
+    theApp.AddUsm(Tcp("10.0.0.1"), "M1", 11, 1, false);
+    theApp.AddUsm(serial, "M2", 22, 0, true);
+    EXPECT_TRUE(QFile::exists(Path("Nord.xml")));
+    theApp.SaveSiteFile(Path("copy.xml"));
+    const QByteArray first = Read("copy.xml");
+    EXPECT_TRUE(first.contains("<name>M2</name>"));
+
+    while (!theApp.GetMeters().empty())
+        theApp.RemoveUsm(theApp.GetMeters().back());
+    theApp.LoadSiteFile(Path("copy.xml"), false);
+    ASSERT_EQ(theApp.GetMeters().size(), 2u);
+    CUSM* m2 = theApp.GetMeters()[1];
+    EXPECT_EQ(m2->GetName(), "M2");
+    EXPECT_EQ(m2->GetSerialNumber(), 22u);
+    EXPECT_FALSE(m2->GetSettings().Differs(serial));
+    theApp.SaveSiteFile(Path("again.xml"));
+    EXPECT_EQ(Read("again.xml"), first);
+}
+
+TEST_F(SitesTest, LoadingUpdatesInPlaceAddsAndRemovesFromTheEnd)
+{
+    CUSM* a = theApp.AddUsm(Tcp("10.0.0.8"), "A", 0, 0, false);
+    CUSM* b = theApp.AddUsm(Tcp("10.0.0.9"), "B", 0, 0, false);
+    Write("three.xml", SiteWith({"X", "Y", "Z"}));
+    theApp.LoadSiteFile(Path("three.xml"), false);
+    ASSERT_EQ(theApp.GetMeters().size(), 3u);
+    EXPECT_EQ(theApp.GetMeters()[0], a);
+    EXPECT_EQ(theApp.GetMeters()[1], b);
+    EXPECT_EQ(a->GetName(), "X");
+    EXPECT_EQ(a->GetSettings().ipAddress, "10.0.0.1");
+    EXPECT_EQ(theApp.GetMeters()[2]->GetSerialState(), 0); // state 7 loads as 0
+    EXPECT_EQ(theApp.FindUsm("Z"), theApp.GetMeters()[2]);
+    EXPECT_EQ(theApp.FindUsm("z"), nullptr);
+
+    Write("one.xml", SiteWith({"Solo"}));
+    theApp.LoadSiteFile(Path("one.xml"), false);
+    ASSERT_EQ(theApp.GetMeters().size(), 1u);
+    EXPECT_EQ(theApp.GetMeters()[0], a);
+    // What this site file holds for the value lists and gas presets is written back.
+    const QByteArray saved = Read("Nord.xml");
+    EXPECT_TRUE(saved.contains("<vlist title=\"L\"/>"));
+    EXPECT_TRUE(saved.contains("<preset name=\"P\"/>"));
+    EXPECT_FALSE(saved.contains("<other"));
+
+    theApp.AddUsm(Tcp("10.0.0.2"), "Two", 0, 0, false);
+    theApp.AddUsm(Tcp("10.0.0.3"), "Three", 0, 0, false);
+    theApp.MoveUsm(0, 2);
+    EXPECT_EQ(theApp.GetMeters()[2], a);
+    EXPECT_EQ(GetUsmIndex(a), 2);
+    EXPECT_EQ(GetUsmIndex(nullptr), 0);
+}
+
+TEST_F(SitesTest, BadNamesAndDamagedFilesAreNeverReplacedByLess)
+{
+    const QByteArray withBadNames = SiteWith({"../evil", "a/b", "ok"});
+    Write("Nord.xml", withBadNames);
+    theApp.LoadSiteFile(Path("Nord.xml"), false);
+    ASSERT_EQ(theApp.GetMeters().size(), 1u);
+    EXPECT_EQ(theApp.GetMeters()[0]->GetName(), "ok");
+    EXPECT_EQ(Read("Nord.xml.damaged"), withBadNames);
+    EXPECT_FALSE(Read("Nord.xml").contains("evil"));
+    EXPECT_TRUE(Read("Nord.xml").contains("<name>ok</name>"));
+
+    ASSERT_EQ(m_boxes.size(), 1);
+    EXPECT_EQ(m_boxes[0], "Die Datei " + Path("Nord.xml") + " war beschädigt und konnte nicht gelesen werden. "
+                          "Sie wurde unverändert als " + Path("Nord.xml.damaged") + " aufbewahrt.");
+
+    // A second damage keeps its own copy; the first stays as it was.
+    theApp.RemoveUsm(theApp.GetMeters()[0]);
+    Write("Nord.xml", "<site><usms><usm><name>cut");
+    EXPECT_FALSE(theApp.LoadSiteFile(Path("Nord.xml"), false));
+    EXPECT_TRUE(theApp.GetMeters().empty());
+    EXPECT_FALSE(QFile::exists(Path("Nord.xml")));
+    EXPECT_EQ(m_boxes.size(), 2);
+    EXPECT_TRUE(m_boxes.value(1).contains(Path("Nord.xml.damaged.2")));
+    theApp.AddUsm(Tcp("10.0.0.1"), "New", 0, 0, true);
+    EXPECT_EQ(Read("Nord.xml.damaged.2"), "<site><usms><usm><name>cut");
+    EXPECT_EQ(Read("Nord.xml.damaged"), withBadNames);
+    EXPECT_TRUE(Read("Nord.xml").contains("<name>New</name>"));
+
+    EXPECT_FALSE(CQuorvalentApp::IsValidMeterName(".."));
+    EXPECT_FALSE(CQuorvalentApp::IsValidMeterName("x/y"));
+    EXPECT_FALSE(CQuorvalentApp::IsValidMeterName(""));
+    EXPECT_TRUE(CQuorvalentApp::IsValidMeterName("FT 4711"));
+}
+
+TEST_F(SitesTest, ImportKeepsTheSiteListsAndAForeignFileChangesNothing)
+{
+    // Each (meters in the site, meters in the file): the saved site file ends with the
+    // lists, plots and presets of both.
+    for (const auto& [inSite, inFile] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{1, 2}}) {
+        while (!theApp.GetMeters().empty())
+            theApp.RemoveUsm(theApp.GetMeters().back());
+        ClearSiteLists();
+        RemoveUserAgaPresets();
+        Write("Nord.xml", "<site><usms/><usrlist><vlist title=\"Alt\"><entry macro=\"VOS\" usm=\"SELECTED_USM\"/>"
+                          "</vlist></usrlist><aga10presets><preset name=\"AltGas\"/></aga10presets></site>");
+        ASSERT_TRUE(theApp.LoadSiteFile(Path("Nord.xml"), false));
+        for (int i = 0; i < inSite; ++i)
+            theApp.AddUsm(Tcp("10.0.0.1"), QString("S%1").arg(i), 0, 0, true);
+        QStringList names;
+        for (int i = 0; i < inFile; ++i)
+            names << QString("F%1").arg(i);
+        QByteArray imported = SiteWith(names);
+        imported.replace("</site>", "<usrplot><plist name=\"Neu\"/></usrplot></site>");
+        Write("import.xml", imported);
+        ASSERT_TRUE(theApp.LoadSiteFile(Path("import.xml"), true));
+        const QByteArray saved = Read("Nord.xml");
+        for (const char* part : {"<vlist title=\"Alt\">", "<vlist title=\"L\"/>", "<plist name=\"Neu\"/>",
+                                 "<preset name=\"AltGas\"/>", "<preset name=\"P\"/>"})
+            EXPECT_TRUE(saved.contains(part)) << part << " " << inSite << "/" << inFile;
+    }
+
+    // A file of another kind is refused with a message; the site file and an earlier
+    // damaged copy stay as they are.
+    Write("Nord.xml.damaged", "earlier copy");
+    const QByteArray site = Read("Nord.xml");
+    Write("other.xml", "<winconf version=\"1\"/>");
+    m_boxes.clear();
+    EXPECT_FALSE(theApp.LoadSiteFile(Path("other.xml"), true));
+    EXPECT_EQ(m_boxes, QStringList{"Die Datei " + Path("other.xml") + " ist keine lesbare Anlagendatei."});
+    theApp.AddUsm(Tcp("10.0.0.9"), "Z", 0, 0, true);
+    EXPECT_EQ(Read("Nord.xml.damaged"), "earlier copy");
+    EXPECT_TRUE(QFile::exists(Path("other.xml")));
+    EXPECT_FALSE(QFile::exists(Path("Nord.xml.damaged.2")));
+    EXPECT_NE(Read("Nord.xml"), site);
+}
+
+TEST_F(SitesTest, MeterEntriesOfListsAndPlotsFollowTheirMeter)
+{
+    theApp.AddUsm(Tcp("10.0.0.1"), "A", 0, 0, false);
+    theApp.AddUsm(Tcp("10.0.0.2"), "B", 0, 0, false);
+    theApp.AddUsm(Tcp("10.0.0.3"), "C", 0, 0, false);
+    Write("lists.xml", "<site><usrlist>"
+                       "<vlist title=\"nurB\"><entry macro=\"VOS\" usm=\"1\"/></vlist>"
+                       "<vlist title=\"BC\"><entry macro=\"VOS\" usm=\"1\"/><entry macro=\"VOG\" usm=\"2\"/></vlist>"
+                       "<vlist title=\"leer\"/>"
+                       "<vlist title=\"fremd\"><entry macro=\"VOS\" usm=\"7\"/><entry macro=\"VOG\" usm=\"ALL_USM\"/></vlist>"
+                       "</usrlist><usrplot><plist name=\"p\"><entry macro=\"VOS\" usm=\"1\" color=\"#ff0000\"/>"
+                       "</plist></usrplot></site>");
+    XmlNodeOwner root(XmlLoadFile(Path("lists.xml"), nullptr, false));
+    ReadSiteValueLists(XmlFindChild(root.get(), "usrlist"), Path("lists.xml"));
+    ReadSitePlotLists(XmlFindChild(root.get(), "usrplot"), Path("lists.xml"));
+
+    // C moves to the front: the entries keep naming C, now at position 0.
+    theApp.MoveUsm(2, 0);
+    QByteArray saved = Read("Nord.xml");
+    EXPECT_TRUE(saved.contains("<entry macro=\"VOG\" usm=\"0\"/>")) << saved.constData();
+    EXPECT_TRUE(saved.contains("<entry macro=\"VOS\" usm=\"2\"/>"));
+    // A position outside the meter list was dropped when read.
+    EXPECT_FALSE(saved.contains("usm=\"7\""));
+
+    // B leaves: its entries go, and with them the list and the plot that held only B.
+    theApp.RemoveUsm(theApp.FindUsm("B"));
+    saved = Read("Nord.xml");
+    EXPECT_FALSE(saved.contains("nurB"));
+    EXPECT_FALSE(saved.contains("<plist"));
+    EXPECT_TRUE(saved.contains("<vlist title=\"BC\">\n      <entry macro=\"VOG\" usm=\"0\"/>\n    </vlist>"))
+        << saved.constData();
+    EXPECT_TRUE(saved.contains("<vlist title=\"leer\"/>"));
+    EXPECT_TRUE(saved.contains("<entry macro=\"VOG\" usm=\"ALL_USM\"/>"));
+}
+
+TEST_F(SitesTest, LongNamesAreRefusedForSitesAndMeters)
+{
+    const QString longest = QString(MAX_NAME_FILE_BYTES, u'n');
+    const QString tooLong = longest + u'n';
+    EXPECT_TRUE(CQuorvalentApp::IsValidMeterName(longest));
+    EXPECT_FALSE(CQuorvalentApp::IsValidMeterName(tooLong));
+    EXPECT_FALSE(CQuorvalentApp::IsValidMeterName(QString(MAX_NAME_FILE_BYTES / 2 + 1, u'ä'))); // counted in bytes
+    EXPECT_FALSE(theApp.CheckNewSiteName(nullptr, tooLong));
+    EXPECT_EQ(m_boxes, QStringList{"Der Name ist zu lang."});
+    // The longest name makes every file and the lock.
+    ASSERT_TRUE(theApp.CreateSiteMutex(longest));
+    theApp.SetSiteName(longest);
+    CUSM* meter = theApp.AddUsm(Tcp("10.0.0.1"), longest, 0, 0, true);
+    EXPECT_TRUE(QFile::exists(Path(longest + ".xml")));
+    EXPECT_TRUE(meter->GetRefValues()->Save());
+    EXPECT_TRUE(QFile::exists(Path(longest + ".ref.csv")));
+}
+
+TEST_F(SitesTest, ALockThatCannotBeMadeIsNotAnotherInstance)
+{
+    theApp.SetSettingsDir(Path("missing"));
+    EXPECT_FALSE(theApp.CreateSiteMutex("Nord"));
+    ASSERT_EQ(m_boxes.size(), 1);
+    EXPECT_TRUE(m_boxes[0].startsWith("Die Sperrdatei ")) << m_boxes[0].toStdString();
+    EXPECT_TRUE(m_boxes[0].contains(Path("missing"))) << m_boxes[0].toStdString();
+    EXPECT_FALSE(m_boxes[0].contains("läuft schon"));
+    theApp.SetSettingsDir(m_dir.path());
+}
+
+TEST_F(SitesTest, NewSiteNamesAreChecked)
+{
+    Write("Vorhanden.xml", SiteWith({}));
+    const struct
+    {
+        const char* name;
+        const char* message;
+    } cases[] = {{"", "Anlagenname fehlt"},
+                 {"a/b", "Der Name muss ein gültiger Filename sein"},
+                 {"Site", "Site hat eine spezielle Bedeutung. Benutzen Sie einen anderen Namen."},
+                 {"USRPLOT", "USRPLOT hat eine spezielle Bedeutung. Benutzen Sie einen anderen Namen."},
+                 {"Gas_ISP", "Gas_ISP hat eine spezielle Bedeutung. Benutzen Sie einen anderen Namen."},
+                 {"Vorhanden", "Anlage Vorhanden schon vorhanden"},
+                 {"Ispringen", nullptr}};
+    for (const auto& c : cases) {
+        m_boxes.clear();
+        EXPECT_EQ(theApp.CheckNewSiteName(nullptr, QString::fromUtf8(c.name)), c.message == nullptr) << c.name;
+        EXPECT_EQ(m_boxes.value(0), QString::fromUtf8(c.message ? c.message : "")) << c.name;
+    }
+    EXPECT_EQ(theApp.GetSiteFilePath(" a/b "), Path("a_b.xml"));
+}
+
+TEST_F(SitesTest, RenamesMoveTheSiteFileTheLockAndTheMeterFiles)
+{
+    theApp.SetSiteName("Alt");
+    ASSERT_TRUE(theApp.CreateSiteMutex("Alt"));
+    CUSM* meter = theApp.AddUsm(Tcp("10.0.0.1"), "M1", 0, 0, true);
+    Write("sites.xml", "<sites><site name=\"Alt\"/><folder name=\"F\"><site name=\"Alt\"/></folder></sites>");
+    Write("M1_isp.xml", "<isp/>");
+    Write("M1.par.cfg", "x");
+    meter->GetRefValues()->Save();
+
+    ASSERT_TRUE(theApp.RenameSite("Neu"));
+    EXPECT_FALSE(QFile::exists(Path("Alt.xml")));
+    EXPECT_TRUE(QFile::exists(Path("Neu.xml")));
+    const QByteArray sites = Read("sites.xml");
+    EXPECT_TRUE(sites.contains("<site name=\"Alt\"/>")); // the last one of the walk is renamed
+    EXPECT_TRUE(sites.contains("<site name=\"Neu\"/>"));
+    QLockFile newLock(Path(LOCK_PREFIX + "Neu.lock"));
+    EXPECT_FALSE(newLock.tryLock(0));
+    QLockFile oldLock(Path(LOCK_PREFIX + "Alt.lock"));
+    EXPECT_TRUE(oldLock.tryLock(0));
+
+    // A name that already stands in the tree: the file moves, the tree stays.
+    ASSERT_TRUE(theApp.RenameSite("Alt2"));
+    Write("sites.xml", "<sites><site name=\"Alt2\"/><site name=\"Dritte\"/></sites>");
+    const QByteArray before = Read("sites.xml");
+    ASSERT_TRUE(theApp.RenameSite("Dritte"));
+    EXPECT_EQ(Read("sites.xml"), before);
+
+    theApp.RenameUsm(meter, "M9");
+    for (const char* name : {"M9_isp.xml", "M9.par.cfg", "M9.ref.csv"})
+        EXPECT_TRUE(QFile::exists(Path(name))) << name;
+    for (const char* name : {"M1_isp.xml", "M1.par.cfg", "M1.ref.csv"})
+        EXPECT_FALSE(QFile::exists(Path(name))) << name;
+    EXPECT_TRUE(Read("Dritte.xml").contains("<name>M9</name>"));
+}
+
+TEST_F(SitesTest, CommandLineMeterNameAndPort)
+{
+    sUsmSettings record;
+    QString name;
+    theApp.SetArguments({"quorvalent", "--ip", "127.0.0.1:1502", "--usmname", "Demo"});
+    ASSERT_TRUE(theApp.ParseCommandLine(record, name));
+    EXPECT_EQ(record.ipAddress, "127.0.0.1");
+    EXPECT_EQ(record.tcpPort, 1502);
+    EXPECT_EQ(name, "Demo");
+    theApp.SetArguments({"quorvalent", "--ip", "10.0.0.1", "--usmname", "../Demo"});
+    EXPECT_FALSE(theApp.ParseCommandLine(record, name));
+    EXPECT_EQ(m_boxes.size(), 1);
+    theApp.SetArguments({"quorvalent"});
+    EXPECT_TRUE(theApp.ParseCommandLine(record, name));
+    EXPECT_FALSE(theApp.IsCommandLineMeter());
+}
+
+TEST_F(SitesTest, SecondLockOfASiteIsRefused)
+{
+    QLockFile other(Path(LOCK_PREFIX + "Nord.lock"));
+    ASSERT_TRUE(other.tryLock(0));
+    EXPECT_FALSE(theApp.CreateSiteMutex(" Nord "));
+    ASSERT_EQ(m_boxes.size(), 1);
+    EXPECT_EQ(m_boxes[0], "Quorvalent läuft schon\n(Anlage:  Nord )");
+    other.unlock();
+    EXPECT_TRUE(theApp.CreateSiteMutex("Nord"));
+}
+
+} // namespace
