@@ -12,9 +12,8 @@
 
 namespace {
 
-// A text export and a refused command line need no window: without a display they run
-// on the window-less platform and say everything on the terminal.
-const char HEADLESS_FALLBACK[] = "xcb;offscreen";
+// A text export and a refused command line need no window: they take the display when
+// there is one, else the window-less platform, and then say everything on the terminal.
 const char HEADLESS_PLATFORM[] = "offscreen";
 
 bool NeedsNoDisplay(const QStringList& arguments, bool& refused)
@@ -37,8 +36,7 @@ int main(int argc, char* argv[])
     const bool headlessAllowed = NeedsNoDisplay(arguments, refused);
     std::vector<char*> toolkitArgs(argv, argv + argc);
     char platformOption[] = "-platform";
-    char platformList[sizeof HEADLESS_FALLBACK];
-    std::copy(std::begin(HEADLESS_FALLBACK), std::end(HEADLESS_FALLBACK), platformList);
+    char platformList[] = "xcb;offscreen";
     if (headlessAllowed) {
         QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.*=false"));
         toolkitArgs.push_back(platformOption);

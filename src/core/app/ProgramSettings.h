@@ -79,8 +79,8 @@ struct sProgramSettings
 // ("Xov"/"Quorval", group "settings", key "Sprache") names one.
 int DefaultLanguageIndex();
 
-// The stored low-resolution option of the settings store of that name, read before the
-// window system starts: it then runs without high-DPI scaling.
+// The low-resolution option as the store holds it; main() reads it before the window
+// system starts, which then runs without high-DPI scaling.
 bool ReadLowResolutionOption(const CIni& ini);
 
 // The placement under section/key, or the default rectangle shown normally when the

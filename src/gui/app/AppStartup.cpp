@@ -137,15 +137,17 @@ bool CQuorvalentApp::InitInstance()
     if (!CheckConnections())
         return false;
 
-    // 14. First samples.
+    // 14. First samples. A quit signal that came meanwhile ends the start here.
     PollFirstSamples();
+    if (m_quitRequested)
+        return false;
 
     // 15. Windows.
     if (!m_commandLine.tvkFile.isEmpty())
         RestoreWindowConfig(nullptr, m_commandLine.tvkFile);
     if (GetMainFrames().empty())
         OpenFrame(nullptr, m_meters.IsEmpty() ? nullptr : m_meters.At(0), m_settings.startScreen);
-    if (GetMainFrames().empty() || m_quitRequested)
+    if (GetMainFrames().empty())
         return false;
 
     // 16. Value server.
@@ -161,10 +163,11 @@ bool CQuorvalentApp::InitInstance()
     if (!m_commandLine.loginLevel.isEmpty())
         CDlgLogin::LoginByLevelName(m_commandLine.loginLevel, m_commandLine.loginPassword);
 
-    // 19. The event loop runs; the last main frame's closing ends it.
+    // 19. The event loop runs; the last main frame's closing ends it (a quit signal may
+    // already have closed it).
     QApplication::setQuitOnLastWindowClosed(false);
     m_started = true;
-    return true;
+    return !GetMainFrames().empty();
 }
 
 bool CQuorvalentApp::InitUserDataDir()
