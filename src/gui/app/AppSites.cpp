@@ -1,4 +1,9 @@
 // The site, its single-instance lock and the list of meters.
+#include "gui/app/QuorvalentApp.h"
+#include "core/inspection/AgaPresets.h"
+#include "core/util/CommLog.h"
+#include "core/util/LangStrings.h"
+#include "core/util/StringIds.h"
 #include "core/config/ParCfgPath.h"
 #include "core/config/ParCheck.h"
 #include "core/inspection/AgaPresets.h"
@@ -113,7 +118,7 @@ bool CQuorvalentApp::LoadSiteFile(const QString& path, bool announce)
         } else if (XmlCompareName(child, "usrplot") == 0) {
             ReadSitePlotLists(child, path);
         } else if (XmlCompareName(child, "aga10presets") == 0) {
-            ReadAgaPresetsXml(child, path);
+            ReadAgaPresetsXml(child);
         } else if (XmlCompareName(child, "usms") == 0) {
             for (xmlNode* usm = child->children; usm; usm = usm->next) {
                 if (usm->type != XML_ELEMENT_NODE || XmlCompareName(usm, "usm") != 0)

@@ -4,6 +4,17 @@
 #include "core/app/QuitSignals.h"
 #include "core/config/ParCheck.h"
 #include "core/inspection/AgaPresets.h"
+#include "gui/app/users/DlgLogin.h"
+#include "gui/app/sites/DlgSiteSelector.h"
+#include "gui/app/DlgSplashScreen.h"
+#include "gui/app/MessageHook.h"
+#include "gui/ui/dialogs/ModalRunner.h"
+#include "gui/app/QuorvalentApp.h"
+#include "gui/app/WindowConfig.h"
+#include "core/util/CommLog.h"
+#include "core/util/LangStrings.h"
+#include "core/util/StringIds.h"
+#include "gui/config/DlgUsmSettings.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/UsmValueStore.h"
@@ -57,7 +68,7 @@ void CQuorvalentApp::ResetRunState()
     m_parChecks.clear();
     m_meters.Clear();
     ClearSiteLists();
-    RemoveUserAgaPresets();
+    AgaPresets().RemoveUserPresets();
     m_siteLock.reset();
     m_quitRequested = false;
     m_mainFrames.clear();

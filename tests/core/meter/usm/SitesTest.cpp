@@ -1,4 +1,5 @@
 // Sites: the site file, the meter list operations, names, renames and the lock.
+#include "support/MeterTestSupport.h"
 #include "core/inspection/AgaPresets.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/RefValues.h"
@@ -21,7 +22,7 @@ protected:
         MeterTest::SetUp();
         theApp.SetSiteName("Nord");
         ClearSiteLists();
-        RemoveUserAgaPresets();
+        AgaPresets().RemoveUserPresets();
     }
 
     void TearDown() override
@@ -30,7 +31,7 @@ protected:
             theApp.RemoveUsm(theApp.GetMeters().back());
         theApp.SetSiteName({});
         ClearSiteLists();
-        RemoveUserAgaPresets();
+        AgaPresets().RemoveUserPresets();
         MeterTest::TearDown();
     }
 
@@ -113,7 +114,7 @@ TEST_F(SitesTest, LoadingUpdatesInPlaceAddsAndRemovesFromTheEnd)
     // What this site file holds for the value lists and gas presets is written back.
     const QByteArray saved = Read("Nord.xml");
     EXPECT_TRUE(saved.contains("<vlist title=\"L\"/>"));
-    EXPECT_TRUE(saved.contains("<preset name=\"P\"/>"));
+    EXPECT_TRUE(saved.contains("<preset name=\"P\""));
     EXPECT_FALSE(saved.contains("<other"));
 
     theApp.AddUsm(Tcp("10.0.0.2"), "Two", 0, 0, false);
@@ -122,6 +123,31 @@ TEST_F(SitesTest, LoadingUpdatesInPlaceAddsAndRemovesFromTheEnd)
     EXPECT_EQ(theApp.GetMeters()[2], a);
     EXPECT_EQ(GetUsmIndex(a), 2);
     EXPECT_EQ(GetUsmIndex(nullptr), 0);
+}
+
+TEST_F(SitesTest, GasPresetsLiveInTheSiteFile)
+{
+    AgaPresets().RemoveUserPresets();
+    Write("gas.xml", "<site><usms/><aga10presets><preset name=\"Nord-Gas\"><ch4>95,5</ch4><n2>4.5</n2></preset>"
+                     "</aga10presets><usrlist/><usrplot/></site>");
+    theApp.LoadSiteFile(Path("gas.xml"), false);
+    ASSERT_EQ(AgaPresets().size(), 7u);
+    EXPECT_EQ(AgaPresets().at(6).name, "Nord-Gas");
+    EXPECT_TRUE(AgaPresets().at(6).user);
+    EXPECT_EQ(AgaPresets().at(6).composition[GAS_C1], 95.5);
+
+    // Only the user's presets are written, after the meters, value lists and plots.
+    theApp.SaveSiteFile(Path("saved.xml"));
+    const QByteArray saved = Read("saved.xml");
+    EXPECT_TRUE(saved.contains("<preset name=\"Nord-Gas\">")) << saved.constData();
+    EXPECT_TRUE(saved.contains("<ch4>95.500000</ch4>"));
+    EXPECT_EQ(saved.count("<preset "), 1);
+    EXPECT_LT(saved.indexOf("<usrplot"), saved.indexOf("<aga10presets>"));
+
+    // Importing the saved file (the meter settings dialog) does not double them.
+    theApp.LoadSiteFile(Path("saved.xml"), false);
+    EXPECT_EQ(AgaPresets().size(), 7u);
+    AgaPresets().RemoveUserPresets();
 }
 
 TEST_F(SitesTest, BadNamesAndDamagedFilesAreNeverReplacedByLess)
@@ -166,7 +192,7 @@ TEST_F(SitesTest, ImportKeepsTheSiteListsAndAForeignFileChangesNothing)
         while (!theApp.GetMeters().empty())
             theApp.RemoveUsm(theApp.GetMeters().back());
         ClearSiteLists();
-        RemoveUserAgaPresets();
+        AgaPresets().RemoveUserPresets();
         Write("Nord.xml", "<site><usms/><usrlist><vlist title=\"Alt\"><entry macro=\"VOS\" usm=\"SELECTED_USM\"/>"
                           "</vlist></usrlist><aga10presets><preset name=\"AltGas\"/></aga10presets></site>");
         ASSERT_TRUE(theApp.LoadSiteFile(Path("Nord.xml"), false));
@@ -181,7 +207,7 @@ TEST_F(SitesTest, ImportKeepsTheSiteListsAndAForeignFileChangesNothing)
         ASSERT_TRUE(theApp.LoadSiteFile(Path("import.xml"), true));
         const QByteArray saved = Read("Nord.xml");
         for (const char* part : {"<vlist title=\"Alt\">", "<vlist title=\"L\"/>", "<plist name=\"Neu\"/>",
-                                 "<preset name=\"AltGas\"/>", "<preset name=\"P\"/>"})
+                                 "<preset name=\"AltGas\"", "<preset name=\"P\""})
             EXPECT_TRUE(saved.contains(part)) << part << " " << inSite << "/" << inFile;
     }
 
