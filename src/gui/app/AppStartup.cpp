@@ -119,6 +119,9 @@ bool CQuorvalentApp::InitInstance()
         CDlgSplashScreen splash;
         RunModal(splash);
     }
+    // A quit signal ends the start after the step it came in.
+    if (m_quitRequested)
+        return false;
 
     // 9. Catalogue; a text export ends here.
     if (!LoadCatalogue()) {
@@ -137,18 +140,20 @@ bool CQuorvalentApp::InitInstance()
         return false;
 
     // 11. The site.
-    if (!ChooseSite(record, meterName) || m_quitRequested)
+    if (!ChooseSite(record, meterName))
         return false;
 
     // 12. From here on the settings are saved at shut-down.
     m_siteLoaded = true;
     WriteCrashReportIni();
+    if (m_quitRequested)
+        return false;
 
     // 13. Every meter needs what its connection type needs.
     if (!CheckConnections())
         return false;
 
-    // 14. First samples. A quit signal that came meanwhile ends the start here.
+    // 14. First samples.
     PollFirstSamples();
     if (m_quitRequested)
         return false;

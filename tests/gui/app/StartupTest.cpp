@@ -52,6 +52,11 @@ protected:
     int Answer(QDialog& dialog)
     {
         m_dialogs << dialog.metaObject()->className();
+        if (m_quitOn == dialog.metaObject()->className()) {
+            theApp.OnQuitSignal();
+            dialog.reject();
+            return dialog.result();
+        }
         if (auto* selector = qobject_cast<CDlgSiteSelector*>(&dialog)) {
             m_preselected = selector->GetSelectedSite();
             if (m_site.isEmpty())
@@ -102,6 +107,7 @@ protected:
     QString m_site;
     QString m_meterIp;
     QString m_preselected;
+    QString m_quitOn; // the dialog during which SIGTERM comes
     int m_boxAnswer = IDOK;
     QStringList m_dialogs;
     QStringList m_boxes;
@@ -297,6 +303,24 @@ TEST_F(StartupTest, OptionsSurviveARunUnchanged)
     for (const auto& [key, value] : options)
         EXPECT_EQ(value, Stored("Settings/" + key).toString()) << key.toStdString();
     CDDEServer::SetServerName(serverName);
+}
+
+TEST_F(StartupTest, QuitSignalEndsTheStartAfterItsStep)
+{
+    m_quitOn = "CDlgSplashScreen";
+    EXPECT_FALSE(Start({}));
+    EXPECT_EQ(QStringList{"CDlgSplashScreen"}, m_dialogs);
+    EXPECT_EQ(0, Finish());
+    EXPECT_FALSE(QFile::exists(SettingsFile()));
+
+    // Once the site is loaded, the end saves the settings as a normal end does.
+    m_dialogs.clear();
+    m_quitOn = "CDlgUsmSettings";
+    m_site = "Nord";
+    EXPECT_FALSE(Start({}));
+    EXPECT_EQ("CDlgUsmSettings", m_dialogs.value(2));
+    EXPECT_EQ(0, Finish());
+    EXPECT_TRUE(Stored("Settings/Startmaske").isValid());
 }
 
 TEST_F(StartupTest, SettingsFolderThatCannotBeMadeIsNotASecondInstance)
