@@ -84,8 +84,12 @@ void CDlgBase::PutContentInScrollArea()
     m_content->setObjectName(QStringLiteral("dialogContent"));
     // Taking the layout takes the widgets it manages along; placed widgets follow by hand,
     // keeping their place and whether they were hidden.
-    if (QLayout* own = layout())
+    if (QLayout* own = layout()) {
+        // A window's layout keeps the margins it had there (a child's default ones differ).
+        const QMargins margins = own->contentsMargins();
         m_content->setLayout(own);
+        own->setContentsMargins(margins);
+    }
     for (QWidget* child : children) {
         if (child->parentWidget() != this || child->isWindow())
             continue;

@@ -199,6 +199,20 @@ TEST(CDlgBase, LaidOutDialogShrinksAndScrollsToItsButtons)
     EXPECT_EQ(accepted.count(), 1);
 }
 
+TEST(CDlgBase, ContentKeepsTheWindowsLayoutMargins)
+{
+    // Controls stand where a plain dialog with the same layout puts them.
+    QDialog plain;
+    auto* layout = new QVBoxLayout(&plain);
+    auto* edit = new QLineEdit(&plain);
+    layout->addWidget(edit);
+    plain.show();
+    LaidOut d(1);
+    d.SetWorkAreaForTest(QRect(0, 0, 1600, 1200));
+    d.show();
+    EXPECT_EQ(d.first->mapTo(&d, QPoint(0, 0)), edit->mapTo(&plain, QPoint(0, 0)));
+}
+
 TEST(CDlgBase, InitialisedBeforeShowKeepsItsGivenSize)
 {
     // As the site dialogs do: size from the template, then initialised in the constructor.
