@@ -2,8 +2,8 @@
 // An application core for the user tests: its own settings store, counted broadcasts and
 // the meter-history lines it was asked to write.
 #include "core/app/AppCore.h"
-#include "core/app/users/Passwords.h"
 #include "core/app/users/PasswordHash.h"
+#include "core/app/users/Passwords.h"
 
 #include <QFile>
 #include <QSettings>

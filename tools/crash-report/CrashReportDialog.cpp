@@ -1,8 +1,8 @@
 #include "CrashReportDialog.h"
 #include "CrashTextIds.h"
 
-#include "core/util/LangStrings.h"
 #include "core/platform/Format.h"
+#include "core/util/LangStrings.h"
 
 #include <QDateTime>
 #include <QDesktopServices>

@@ -1,11 +1,11 @@
 #include "core/app/AppCore.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
-#include "core/util/LangStrings.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
 #include "core/platform/RuntimeLocale.h"
+#include "core/util/LangStrings.h"
 
 #include <QDir>
 #include <QFileInfo>

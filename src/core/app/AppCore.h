@@ -2,9 +2,9 @@
 // The application state that code without windows needs: the three folders, the
 // language, the options, the CSV conventions and the program-wide broadcast. The
 // application object derives from it; AppCore() reaches it from anywhere.
-#include "core/util/Ini.h"
-#include "core/app/users/Passwords.h"
 #include "core/app/ProgramSettings.h"
+#include "core/app/users/Passwords.h"
+#include "core/util/Ini.h"
 
 #include <QChar>
 #include <QDateTime>

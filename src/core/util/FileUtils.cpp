@@ -1,7 +1,7 @@
 #include "core/util/FileUtils.h"
 
-#include "core/util/LangStrings.h"
 #include "core/platform/MessageBox.h"
+#include "core/util/LangStrings.h"
 #include "core/util/PathUtils.h"
 #include "core/util/StringUtils.h"
 

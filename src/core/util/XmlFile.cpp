@@ -1,8 +1,8 @@
 #include "core/util/Xml.h"
 
-#include "core/util/LangStrings.h"
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
+#include "core/util/LangStrings.h"
 #include "core/util/UtilLog.h"
 
 #include <QFile>

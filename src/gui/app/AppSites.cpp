@@ -1,8 +1,4 @@
 // The site, its single-instance lock and the list of meters.
-#include "gui/app/QuorvalentApp.h"
-#include "core/util/CommLog.h"
-#include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
 #include "core/config/ParCfgPath.h"
 #include "core/inspection/IspFilePath.h"
 #include "core/meter/modbus/ModbusMaster.h"
@@ -11,9 +7,13 @@
 #include "core/meter/values/UsmValueStore.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/MessageBox.h"
+#include "core/util/CommLog.h"
+#include "core/util/LangStrings.h"
 #include "core/util/PathUtils.h"
+#include "core/util/StringIds.h"
 #include "core/util/StringUtils.h"
 #include "core/util/Xml.h"
+#include "gui/app/QuorvalentApp.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
 #include "gui/app/QuorvalentApp.h"
-#include "gui/app/MessageHook.h"
-#include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
-#include "core/meter/dde/DDEServer.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
+#include "core/meter/dde/DDEServer.h"
 #include "core/meter/usm/Usm.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/MessageBox.h"
+#include "core/util/LangStrings.h"
+#include "core/util/StringIds.h"
+#include "gui/app/MessageHook.h"
 #include "gui/mainwindow/MainFrame.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "gui/app/WindowConfig.h"
+#include "core/util/Xml.h"
 #include "gui/app/FrameElement.h"
 #include "gui/app/QuorvalentApp.h"
 #include "gui/mainwindow/MainFrame.h"
-#include "core/util/Xml.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "gui/config/DlgUsmSettings.h"
-#include "gui/app/QuorvalentApp.h"
+#include "core/meter/usm/Usm.h"
 #include "core/util/LangStrings.h"
 #include "core/util/StringIds.h"
-#include "core/meter/usm/Usm.h"
+#include "gui/app/QuorvalentApp.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -1,10 +1,10 @@
 #include "gui/mainwindow/MainFrame.h"
-#include "gui/app/QuorvalentApp.h"
-#include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
 #include "core/meter/usm/Usm.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/Format.h"
+#include "core/util/LangStrings.h"
+#include "core/util/StringIds.h"
+#include "gui/app/QuorvalentApp.h"
 
 #include <QLabel>
 #include <QScrollArea>

@@ -1,5 +1,5 @@
-#include "core/util/Ini.h"
 #include "core/app/ProgramSettings.h"
+#include "core/util/Ini.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "UtilTestSupport.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/FileUtils.h"
+#include "UtilTestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "UtilTestSupport.h"
 #include "core/platform/MessageBox.h"
 #include "core/platform/RuntimeLocale.h"
 #include "core/util/Xml.h"
+#include "UtilTestSupport.h"
 
 #include <QDir>
 #include <QTcpServer>

@@ -1,8 +1,8 @@
-#include "gui/app/MessageHook.h"
-#include "gui/app/QuorvalentApp.h"
-#include "core/util/CommLog.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/MessageBox.h"
+#include "core/util/CommLog.h"
+#include "gui/app/MessageHook.h"
+#include "gui/app/QuorvalentApp.h"
 #include "gui/mainwindow/MainFrame.h"
 #include "support/QtPrinters.h"
 

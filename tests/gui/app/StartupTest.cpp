@@ -1,11 +1,11 @@
-#include "gui/ui/dialogs/ModalRunner.h"
-#include "gui/app/QuorvalentApp.h"
 #include "core/app/CommandLine.h"
-#include "gui/config/DlgUsmSettings.h"
-#include "gui/app/sites/DlgSiteSelector.h"
 #include "core/meter/usm/Usm.h"
 #include "core/platform/MessageBox.h"
+#include "gui/app/QuorvalentApp.h"
+#include "gui/app/sites/DlgSiteSelector.h"
+#include "gui/config/DlgUsmSettings.h"
 #include "gui/mainwindow/MainFrame.h"
+#include "gui/ui/dialogs/ModalRunner.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
-#include "gui/app/QuorvalentApp.h"
-#include "gui/app/WindowConfig.h"
 #include "core/meter/usm/Usm.h"
 #include "core/platform/MessageBox.h"
-#include "gui/mainwindow/MainFrame.h"
 #include "core/util/Monitor.h"
 #include "core/util/Xml.h"
+#include "gui/app/QuorvalentApp.h"
+#include "gui/app/WindowConfig.h"
+#include "gui/mainwindow/MainFrame.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
+#include "core/app/crash/CrashReportIni.h"
 #include "CrashReportDialog.h"
 #include "CrashReportFiles.h"
-#include "core/app/crash/CrashReportIni.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "core/app/users/Passwords.h"
 
-#include "core/util/Ini.h"
 #include "core/app/users/PasswordHash.h"
+#include "core/util/Ini.h"
 
 #include <QStringList>
 

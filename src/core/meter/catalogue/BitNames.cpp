@@ -1,7 +1,7 @@
 #include "core/meter/catalogue/BitNames.h"
 #include "core/meter/catalogue/CatalogueInterfaces.h"
-#include "core/meter/catalogue/UsmWerte.h"
 #include "core/meter/catalogue/Usewert.h"
+#include "core/meter/catalogue/UsmWerte.h"
 #include "core/util/LangStrings.h"
 #include "core/util/StringUtils.h"
 

@@ -1,6 +1,6 @@
 #include "core/meter/catalogue/CatalogueOptions.h"
-#include "core/meter/catalogue/CatalogueTypes.h"
 #include "core/app/AppCore.h"
+#include "core/meter/catalogue/CatalogueTypes.h"
 #include "core/platform/RuntimeLocale.h"
 
 sCatalogueOptions CatalogueOptions()

@@ -1,9 +1,9 @@
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/catalogue/CatalogueInterfaces.h"
-#include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/FileUtils.h"
+#include "core/util/LangStrings.h"
+#include "core/util/StringIds.h"
 
 #include <QDir>
 #include <QFileInfo>

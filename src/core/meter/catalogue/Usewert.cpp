@@ -4,10 +4,10 @@
 #include "core/meter/catalogue/CatalogueOptions.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/catalogue/UsmWerte.h"
-#include "core/util/LangStrings.h"
-#include "core/tables/Coordinate.h"
-#include "core/util/StringUtils.h"
 #include "core/platform/Format.h"
+#include "core/tables/Coordinate.h"
+#include "core/util/LangStrings.h"
+#include "core/util/StringUtils.h"
 
 namespace {
 

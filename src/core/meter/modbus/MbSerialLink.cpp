@@ -1,9 +1,9 @@
 #include "core/meter/modbus/MbSerialLink.h"
-#include "core/util/LangStrings.h"
 #include "core/meter/modbus/ModbusFrames.h"
 #include "core/meter/modbus/ModbusMaster.h"
 #include "core/meter/modbus/StopEvent.h"
 #include "core/platform/Format.h"
+#include "core/util/LangStrings.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,11 +1,11 @@
 #include "core/meter/modbus/ModbusMaster.h"
-#include "core/util/CommLog.h"
-#include "core/util/LangStrings.h"
 #include "core/meter/modbus/MbSerialLink.h"
 #include "core/meter/modbus/MbTcpLink.h"
 #include "core/meter/modbus/StopEvent.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/MessageBox.h"
+#include "core/util/CommLog.h"
+#include "core/util/LangStrings.h"
 
 #include <QStringList>
 #include <algorithm>

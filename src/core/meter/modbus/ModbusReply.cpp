@@ -1,8 +1,8 @@
 #include "core/meter/modbus/ModbusReply.h"
-#include "core/util/LangStrings.h"
 #include "core/meter/modbus/ModbusFrames.h"
 #include "core/meter/modbus/ModbusLimits.h"
 #include "core/platform/Format.h"
+#include "core/util/LangStrings.h"
 
 namespace {
 

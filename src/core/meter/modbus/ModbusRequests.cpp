@@ -1,12 +1,12 @@
 // One exchange of the worker: send a request, receive its reply, check it and complete
 // the request.
-#include "core/util/CommLog.h"
-#include "core/util/LangStrings.h"
 #include "core/meter/modbus/MbSerialLink.h"
 #include "core/meter/modbus/MbTcpLink.h"
 #include "core/meter/modbus/ModbusFrames.h"
 #include "core/meter/modbus/ModbusMaster.h"
 #include "core/meter/modbus/ModbusReply.h"
+#include "core/util/CommLog.h"
+#include "core/util/LangStrings.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -1,12 +1,12 @@
 // The worker thread of a master: opens and reopens the link, serves one queued request
 // per turn and reads the registered blocks pass after pass.
-#include "core/util/LangStrings.h"
 #include "core/meter/modbus/BlockPlanner.h"
 #include "core/meter/modbus/MbSerialLink.h"
 #include "core/meter/modbus/MbTcpLink.h"
 #include "core/meter/modbus/ModbusMaster.h"
 #include "core/meter/modbus/StopEvent.h"
 #include "core/platform/Format.h"
+#include "core/util/LangStrings.h"
 
 namespace {
 

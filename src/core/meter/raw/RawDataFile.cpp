@@ -1,7 +1,7 @@
 #include "core/meter/raw/RawDataFile.h"
-#include "core/util/LangStrings.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/CodePage.h"
+#include "core/util/LangStrings.h"
 
 #include <QFile>
 #include <QSaveFile>

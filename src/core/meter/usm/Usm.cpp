@@ -2,16 +2,16 @@
 #include "core/meter/usm/Usm.h"
 
 #include "core/app/AppCore.h"
-#include "core/util/LangStrings.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
-#include "core/meter/usm/MeterCatalogue.h"
 #include "core/meter/modbus/ModbusMaster.h"
 #include "core/meter/raw/RawReader.h"
+#include "core/meter/usm/MeterCatalogue.h"
 #include "core/meter/values/RefValues.h"
 #include "core/meter/values/UsmValueStore.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
+#include "core/util/LangStrings.h"
 
 #include <QCoreApplication>
 #include <algorithm>

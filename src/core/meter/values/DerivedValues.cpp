@@ -1,10 +1,10 @@
 // Derived values of a meter's samples.
 #include "core/meter/values/DerivedValues.h"
 
-#include "core/util/LangStrings.h"
 #include "core/meter/usm/UsmSettings.h"
 #include "core/meter/values/ValueSlots.h"
 #include "core/platform/Format.h"
+#include "core/util/LangStrings.h"
 
 #include <cmath>
 

@@ -2,9 +2,9 @@
 #include "core/meter/values/ErrorTables.h"
 
 #include "core/app/AppCore.h"
-#include "core/util/LangStrings.h"
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
+#include "core/util/LangStrings.h"
 #include "core/util/StringUtils.h"
 #include "core/util/TextFile.h"
 

@@ -1,11 +1,11 @@
 // One slot of the value table.
 #include "core/meter/values/UsmValue.h"
 
-#include "core/util/LangStrings.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/usm/MeterCatalogue.h"
 #include "core/meter/usm/Usm.h"
 #include "core/platform/Format.h"
+#include "core/util/LangStrings.h"
 #include "core/util/Numbers.h"
 
 #include <algorithm>

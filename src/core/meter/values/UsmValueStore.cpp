@@ -1,8 +1,6 @@
 // The live value store: identification, registrations and the once-a-second sample.
 #include "core/meter/values/UsmValueStore.h"
 
-#include "core/util/CommLog.h"
-#include "core/util/LangStrings.h"
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/modbus/ModbusMaster.h"
 #include "core/meter/usm/Usm.h"
@@ -13,6 +11,8 @@
 #include "core/platform/Clock.h"
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
+#include "core/util/CommLog.h"
+#include "core/util/LangStrings.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -2,13 +2,13 @@
 #include "core/meter/values/WriteValue.h"
 
 #include "core/app/AppCore.h"
-#include "core/util/LangStrings.h"
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/modbus/MbResult.h"
 #include "core/meter/modbus/ModbusMaster.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/MbRegisterSet.h"
 #include "core/platform/Format.h"
+#include "core/util/LangStrings.h"
 
 #include <algorithm>
 

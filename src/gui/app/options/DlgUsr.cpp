@@ -1,10 +1,10 @@
 #include "gui/app/options/DlgUsr.h"
 
-#include "gui/app/options/StartScreenCombo.h"
 #include "core/app/AppCore.h"
-#include "core/util/LangStrings.h"
 #include "core/app/users/UserStringIds.h"
 #include "core/platform/AppEvent.h"
+#include "core/util/LangStrings.h"
+#include "gui/app/options/StartScreenCombo.h"
 #include "gui/ui/controls/SparkCheckBox.h"
 #include "gui/ui/dialogs/SparkFileDialog.h"
 #include "gui/ui/widgets/WindowUtils.h"

@@ -1,8 +1,8 @@
 #include "gui/app/options/StartScreenCombo.h"
 
 #include "core/app/AppCore.h"
-#include "core/util/LangStrings.h"
 #include "core/app/users/UserStringIds.h"
+#include "core/util/LangStrings.h"
 #include "gui/ui/widgets/WindowUtils.h"
 
 #include <QComboBox>

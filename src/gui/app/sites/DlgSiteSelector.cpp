@@ -1,16 +1,16 @@
 #include "gui/app/sites/DlgSiteSelector.h"
 
-#include "gui/app/QuorvalentApp.h"
-#include "gui/app/sites/SiteStringIds.h"
-#include "gui/app/sites/SiteTree.h"
-#include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
 #include "core/ui/images/PngCache.h"
 #include "core/ui/images/PngIds.h"
-#include "gui/ui/widgets/WindowUtils.h"
+#include "core/util/LangStrings.h"
+#include "core/util/StringIds.h"
 #include "core/util/Xml.h"
+#include "gui/app/QuorvalentApp.h"
+#include "gui/app/sites/SiteStringIds.h"
+#include "gui/app/sites/SiteTree.h"
+#include "gui/ui/widgets/WindowUtils.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -1,12 +1,12 @@
 #include "gui/app/users/DlgLogin.h"
 
 #include "core/app/AppCore.h"
-#include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
 #include "core/app/users/UserLevels.h"
 #include "core/app/users/UserStringIds.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/Colour.h"
+#include "core/util/LangStrings.h"
+#include "core/util/StringIds.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

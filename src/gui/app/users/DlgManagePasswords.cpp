@@ -1,14 +1,14 @@
 #include "gui/app/users/DlgManagePasswords.h"
 
-#include "gui/app/users/PasswordCellDelegate.h"
 #include "core/app/AppCore.h"
-#include "core/util/LangStrings.h"
 #include "core/app/users/PasswordHash.h"
-#include "core/util/StringIds.h"
 #include "core/app/users/UserLevels.h"
 #include "core/app/users/UserStringIds.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/MessageBox.h"
+#include "core/util/LangStrings.h"
+#include "core/util/StringIds.h"
+#include "gui/app/users/PasswordCellDelegate.h"
 #include "gui/ui/grid/SparkGrid.h"
 
 #include <QDialogButtonBox>

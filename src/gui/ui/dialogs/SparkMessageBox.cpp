@@ -1,7 +1,7 @@
 #include "gui/ui/dialogs/SparkMessageBox.h"
 
-#include "core/util/LangStrings.h"
 #include "core/platform/MessageBox.h"
+#include "core/util/LangStrings.h"
 #include "gui/ui/controls/SparkButton.h"
 #include "gui/ui/dialogs/UiTextIds.h"
 #include "gui/ui/draw/ScreenDC.h"

@@ -1,10 +1,10 @@
 #include "gui/ui/grid/GridCtrl.h"
 
+#include "core/ui/images/PngCache.h"
 #include "gui/ui/draw/DrawText.h"
 #include "gui/ui/draw/ScreenDC.h"
 #include "gui/ui/grid/GridDelegate.h"
 #include "gui/ui/grid/GridHeader.h"
-#include "core/ui/images/PngCache.h"
 #include "gui/ui/style/UiStyle.h"
 
 #include <QAbstractButton>

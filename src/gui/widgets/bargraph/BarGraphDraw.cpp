@@ -1,8 +1,8 @@
 // Painting of the bar graph; the geometry comes from CBarGraph::Layout.
-#include "gui/ui/draw/DrawText.h"
-#include "gui/ui/draw/Drawing.h"
-#include "gui/ui/draw/ScreenDC.h"
 #include "core/widgets/bargraph/BarGraph.h"
+#include "gui/ui/draw/Drawing.h"
+#include "gui/ui/draw/DrawText.h"
+#include "gui/ui/draw/ScreenDC.h"
 
 #include <QFontMetrics>
 #include <cmath>

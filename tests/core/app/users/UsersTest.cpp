@@ -1,7 +1,7 @@
-#include "support/UsersTestCore.h"
 #include "core/app/users/UserLevels.h"
 #include "core/platform/AppEvent.h"
 #include "core/util/Md5.h"
+#include "support/UsersTestCore.h"
 
 #include <gtest/gtest.h>
 

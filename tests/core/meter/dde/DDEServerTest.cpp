@@ -1,12 +1,12 @@
 // The value server through a local-socket client: items, requests, advises and their
 // registrations on three meters of one simulator.
-#include "support/MeterTestSupport.h"
-#include "ModbusTestSupport.h"
-#include "PeerProcess.h"
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/catalogue/UsmWerte.h"
 #include "core/meter/dde/DDEServer.h"
 #include "core/meter/usm/Usm.h"
+#include "ModbusTestSupport.h"
+#include "PeerProcess.h"
+#include "support/MeterTestSupport.h"
 
 #include <QLocalSocket>
 

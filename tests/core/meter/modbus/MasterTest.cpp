@@ -1,7 +1,7 @@
-#include "ModbusTestSupport.h"
-#include "core/util/LangStrings.h"
 #include "core/meter/modbus/MbId.h"
 #include "core/platform/MessageBox.h"
+#include "core/util/LangStrings.h"
+#include "ModbusTestSupport.h"
 #include "PeerProcess.h"
 
 #include <gtest/gtest.h>

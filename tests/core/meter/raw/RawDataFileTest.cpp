@@ -1,6 +1,6 @@
+#include "core/meter/raw/RawDataFile.h"
 #include "core/platform/MessageBox.h"
 #include "core/platform/RuntimeLocale.h"
-#include "core/meter/raw/RawDataFile.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,7 +1,7 @@
 // Sites: the site file, the meter list operations, names, renames and the lock.
-#include "support/MeterTestSupport.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/RefValues.h"
+#include "support/MeterTestSupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The meter object: path mask, path texts, unit conversions and the version switch.
-#include "support/MeterTestSupport.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/UsmValueStore.h"
 #include "core/platform/AppEvent.h"
+#include "support/MeterTestSupport.h"
 
 #include <QCoreApplication>
 #include <QWidget>

@@ -1,14 +1,14 @@
 // The live value store of a meter against the simulator: identification, sampling with the
 // settable clock, derived values, active errors, serial numbers, versions and writing.
-#include "support/MeterTestSupport.h"
-#include "ModbusTestSupport.h"
-#include "PeerProcess.h"
 #include "core/meter/modbus/ModbusMaster.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/RefValues.h"
 #include "core/meter/values/UsmValueStore.h"
 #include "core/meter/values/WriteValue.h"
 #include "core/platform/Clock.h"
+#include "ModbusTestSupport.h"
+#include "PeerProcess.h"
+#include "support/MeterTestSupport.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 // The value table: rings, slot names, labels, kinds and the cut-off.
-#include "support/MeterTestSupport.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/UsmValueStore.h"
+#include "support/MeterTestSupport.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "core/platform/Clock.h"
 #include "core/platform/Format.h"
-#include "gui/ui/draw/ScreenDC.h"
 #include "core/widgets/bargraph/BarGraph.h"
+#include "gui/ui/draw/ScreenDC.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,8 +1,8 @@
-#include "SiteTestFixture.h"
+#include "core/platform/AppEvent.h"
 #include "gui/app/sites/DlgSiteInfo.h"
 #include "gui/app/sites/SiteCountries.h"
-#include "core/platform/AppEvent.h"
 #include "gui/ui/controls/SparkColorCombo.h"
+#include "SiteTestFixture.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
-#include "SiteTestFixture.h"
+#include "core/util/Xml.h"
 #include "gui/app/sites/DlgSiteSelector.h"
 #include "gui/app/sites/SiteTree.h"
-#include "core/util/Xml.h"
+#include "SiteTestFixture.h"
 
 #include <QLineEdit>
 #include <QLockFile>

@@ -1,8 +1,8 @@
 #pragma once
 // Site dialogs work on the application's settings folder: each test gets a folder of its
 // own and answers the message boxes from a list (Yes once the list is empty).
-#include "gui/app/QuorvalentApp.h"
 #include "core/platform/MessageBox.h"
+#include "gui/app/QuorvalentApp.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,16 +1,16 @@
-#include "support/UsersTestCore.h"
-#include "gui/app/DlgAbout.h"
-#include "gui/app/users/DlgLogin.h"
-#include "gui/app/users/DlgManagePasswords.h"
-#include "gui/app/DlgSplashScreen.h"
-#include "gui/app/options/DlgUserSettings.h"
 #include "core/app/users/UserLevels.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/MessageBox.h"
-#include "gui/ui/grid/SparkGrid.h"
 #include "core/ui/images/PngCache.h"
 #include "core/ui/images/PngIds.h"
 #include "core/util/Md5.h"
+#include "gui/app/DlgAbout.h"
+#include "gui/app/DlgSplashScreen.h"
+#include "gui/app/options/DlgUserSettings.h"
+#include "gui/app/users/DlgLogin.h"
+#include "gui/app/users/DlgManagePasswords.h"
+#include "gui/ui/grid/SparkGrid.h"
+#include "support/UsersTestCore.h"
 
 #include <QCheckBox>
 #include <QComboBox>

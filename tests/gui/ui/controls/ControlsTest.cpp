@@ -1,4 +1,5 @@
 #include "core/platform/RuntimeLocale.h"
+#include "core/ui/images/PngIds.h"
 #include "gui/ui/controls/SparkButton.h"
 #include "gui/ui/controls/SparkColorCombo.h"
 #include "gui/ui/controls/SparkColorEdit.h"
@@ -7,7 +8,6 @@
 #include "gui/ui/controls/SparkHeaderCtrl.h"
 #include "gui/ui/controls/SparkProgressCtrl.h"
 #include "gui/ui/controls/SparkStatic.h"
-#include "core/ui/images/PngIds.h"
 #include "gui/ui/widgets/WindowUtils.h"
 
 #include <QDialog>

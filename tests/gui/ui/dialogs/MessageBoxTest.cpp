@@ -1,5 +1,5 @@
-#include "core/util/LangStrings.h"
 #include "core/platform/MessageBox.h"
+#include "core/util/LangStrings.h"
 #include "gui/ui/controls/SparkButton.h"
 #include "gui/ui/dialogs/SparkFileDialog.h"
 #include "gui/ui/dialogs/SparkMessageBox.h"

@@ -1,8 +1,8 @@
-#include "gui/ui/draw/DrawText.h"
+#include "core/ui/images/PngIds.h"
 #include "gui/ui/draw/Drawing.h"
+#include "gui/ui/draw/DrawText.h"
 #include "gui/ui/draw/ScreenDC.h"
 #include "gui/ui/draw/VersionInfo.h"
-#include "core/ui/images/PngIds.h"
 #include "gui/ui/style/UiStyle.h"
 
 #include <QImage>

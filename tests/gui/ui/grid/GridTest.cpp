@@ -1,7 +1,7 @@
+#include "core/ui/images/PngIds.h"
 #include "gui/ui/draw/DrawText.h"
 #include "gui/ui/grid/SparkGrid.h"
 #include "gui/ui/grid/ToolGridCtrl.h"
-#include "core/ui/images/PngIds.h"
 #include "gui/ui/style/UiStyle.h"
 
 #include <QApplication>

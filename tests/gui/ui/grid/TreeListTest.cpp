@@ -1,5 +1,5 @@
-#include "core/meter/catalogue/UsmWerte.h"
 #include "core/meter/catalogue/Usewert.h"
+#include "core/meter/catalogue/UsmWerte.h"
 #include "gui/ui/grid/ListCtrlDragOrder.h"
 #include "gui/ui/grid/TreeValues.h"
 
