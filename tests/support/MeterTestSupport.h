@@ -2,7 +2,7 @@
 // A catalogue loaded from the build's program data, the error tables, and a settings folder
 // of the test's own, for tests that build meters without the start-up.
 #include "core/meter/catalogue/MatrixCatalogue.h"
-#include "core/meter/usm/MeterCatalogue.h"
+#include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/meter/values/ErrorTables.h"
 #include "core/platform/MessageBox.h"
 #include "gui/app/QuorvalentApp.h"

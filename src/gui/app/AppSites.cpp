@@ -2,8 +2,8 @@
 #include "core/config/ParCfgPath.h"
 #include "core/inspection/IspFilePath.h"
 #include "core/meter/modbus/ModbusMaster.h"
+#include "core/meter/usm/RefValues.h"
 #include "core/meter/usm/Usm.h"
-#include "core/meter/values/RefValues.h"
 #include "core/meter/values/UsmValueStore.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/MessageBox.h"
@@ -227,12 +227,6 @@ CUSM* CQuorvalentApp::FindUsm(const QString& name) const
             return meter;
     }
     return nullptr;
-}
-
-bool CQuorvalentApp::IsValidMeterName(const QString& name)
-{
-    const QString trimmed = name.trimmed();
-    return !trimmed.isEmpty() && IsValidFileName(trimmed) && !trimmed.contains(QStringLiteral(".."));
 }
 
 bool CQuorvalentApp::CheckNewSiteName(QWidget* parent, const QString& name)

@@ -45,6 +45,8 @@ void CollectDescendants(QWidget* parent, std::vector<QPointer<QWidget>>& out)
 
 CQuorvalentApp::CQuorvalentApp()
 {
+    SetMainFrameHost(this);
+    SetSiteHost(this);
     m_plugin.setFileName(ExecutableFolder() + QStringLiteral("/VectorParam"));
     if (m_plugin.load())
         m_getSvnRevision = reinterpret_cast<GetSvnRevisionFn>(m_plugin.resolve("Get_SvnRevision"));
@@ -52,6 +54,10 @@ CQuorvalentApp::CQuorvalentApp()
 
 CQuorvalentApp::~CQuorvalentApp()
 {
+    if (MainFrameHost() == this)
+        SetMainFrameHost(nullptr);
+    if (SiteHost() == this)
+        SetSiteHost(nullptr);
     m_ini.reset();
     if (m_plugin.isLoaded())
         m_plugin.unload();

@@ -5,6 +5,8 @@
 #include "core/app/CommandLine.h"
 #include "core/util/FileNameOfName.h"
 #include "core/util/Xml.h"
+#include "gui/app/sites/SiteHost.h"
+#include "gui/mainwindow/MainFrameHost.h"
 
 #include <QLibrary>
 #include <QLockFile>
@@ -35,7 +37,7 @@ struct sAppPaths
     QString documentsDir;
 };
 
-class CQuorvalentApp : public QObject, public CAppCore
+class CQuorvalentApp : public QObject, public CAppCore, public CMainFrameHost, public CSiteHost
 {
     Q_OBJECT
 public:
@@ -64,9 +66,9 @@ public:
     const sCommandLine& GetCommandLine() const { return m_commandLine; }
 
     // Window lists. Windows add themselves when created and remove themselves when destroyed.
-    void AddMainFrame(CMainFrame* frame);
-    void RemoveMainFrame(CMainFrame* frame);
-    std::vector<CMainFrame*> GetMainFrames() const;
+    void AddMainFrame(CMainFrame* frame) override;
+    void RemoveMainFrame(CMainFrame* frame) override;
+    std::vector<CMainFrame*> GetMainFrames() const override;
     void AddToolWindow(QWidget* window) { m_toolWindows.push_back(window); }
     void RemoveToolWindow(QWidget* window);
     void AddWorkflowWindow(QWidget* window) { m_workflowWindows.push_back(window); }
@@ -96,26 +98,23 @@ public:
     GetSvnRevisionFn GetPluginRevisionFunction() const { return m_getSvnRevision; }
 
     // The site and its meters.
-    QString GetSiteFilePath(const QString& name = {}) const;
-    QString GetSitesXmlPath() const;
+    QString GetSiteFilePath(const QString& name = {}) const override;
+    QString GetSitesXmlPath() const override;
     bool CreateSiteMutex(const QString& name);
     // True while a running instance (this one included) holds the site's lock.
-    bool IsSiteInUse(const QString& name) const;
+    bool IsSiteInUse(const QString& name) const override;
     void LoadSiteFile(const QString& path, bool announce);
     void SaveSiteFile(const QString& path = {}) override;
     CUSM* AddUsm(const sUsmSettings& settings, const QString& name, unsigned serialNumber, int serialState,
-                 bool announce);
-    void UpdateUsm(CUSM* meter, const sUsmSettings& settings);
+                 bool announce) override;
+    void UpdateUsm(CUSM* meter, const sUsmSettings& settings) override;
     void MoveUsm(int from, int to);
     void RemoveUsm(CUSM* meter);
     void RenameUsm(CUSM* meter, const QString& name);
     CUSM* FindUsm(const QString& name) const;
     const std::vector<CUSM*>& GetMeters() const override { return m_meters; }
-    // A meter name that may become part of a file name: not empty, no path separator, no
-    // "..", nothing the file system refuses.
-    static bool IsValidMeterName(const QString& name);
-    bool CheckNewSiteName(QWidget* parent, const QString& name);
-    bool RenameSite(const QString& name);
+    bool CheckNewSiteName(QWidget* parent, const QString& name) override;
+    bool RenameSite(const QString& name) override;
     void RenameSiteInSitesXml(const QString& oldName, const QString& newName, bool* found);
 
     // File dialogs: the initial folder for a kind of file (empty key: the user-data folder,

@@ -1,8 +1,8 @@
 #include "gui/config/DlgUsmSettings.h"
+#include "core/app/AppCore.h"
 #include "core/meter/usm/Usm.h"
 #include "core/util/LangStrings.h"
 #include "core/util/StringIds.h"
-#include "gui/app/QuorvalentApp.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -71,13 +71,13 @@ void CDlgUsmSettings::accept()
     settings.ipAddress = m_ipAddress->text().trimmed();
     settings.comPort = m_comPort->text().trimmed();
     const QString name = m_name->text().trimmed();
-    if (!CQuorvalentApp::IsValidMeterName(name) || !settings.IsConnectionComplete())
+    if (!CAppCore::IsValidMeterName(name) || !settings.IsConnectionComplete() || !AppCore())
         return;
     if (m_meter) {
         m_meter->SetName(name);
-        theApp.UpdateUsm(m_meter, settings);
+        AppCore()->UpdateUsm(m_meter, settings);
     } else {
-        m_meter = theApp.AddUsm(settings, name, 0, 0, true);
+        m_meter = AppCore()->AddUsm(settings, name, 0, 0, true);
     }
     QDialog::accept();
 }

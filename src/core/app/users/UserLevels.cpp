@@ -1,6 +1,5 @@
 #include "core/app/users/UserLevels.h"
 
-#include "core/app/ProgramSettings.h"
 #include "core/app/users/PasswordHash.h"
 #include "core/app/users/Passwords.h"
 #include "core/app/users/UserStringIds.h"

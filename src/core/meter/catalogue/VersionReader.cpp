@@ -1,10 +1,10 @@
 // Reading catalogue version files and their language overlays.
 #include "core/meter/catalogue/CatalogueLines.h"
+#include "core/meter/catalogue/Coordinate.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/catalogue/Scramble.h"
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
-#include "core/tables/Coordinate.h"
 #include "core/util/LangStrings.h"
 #include "core/util/Numbers.h"
 #include "core/util/TextFile.h"

@@ -1,10 +1,10 @@
 #include "core/meter/raw/RawReader.h"
 
 #include "core/meter/catalogue/MatrixCatalogue.h"
+#include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/modbus/ModbusMaster.h"
-#include "core/meter/usm/MeterCatalogue.h"
-#include "core/meter/usm/Usm.h"
+#include "core/meter/values/ValuesInterfaces.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Format.h"
@@ -42,7 +42,7 @@ void CRawReader::SetRetryPauseMs(int ms)
     RetryPauseMs() = ms;
 }
 
-CRawReader::CRawReader(CUSM* meter) : m_meter(meter)
+CRawReader::CRawReader(CValuesMeter* meter) : m_meter(meter)
 {
     m_thread = std::thread(&CRawReader::Run, this);
 }

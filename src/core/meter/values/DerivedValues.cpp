@@ -1,7 +1,7 @@
 // Derived values of a meter's samples.
 #include "core/meter/values/DerivedValues.h"
 
-#include "core/meter/usm/UsmSettings.h"
+#include "core/meter/values/UsmLimits.h"
 #include "core/meter/values/ValueSlots.h"
 #include "core/platform/Format.h"
 #include "core/util/LangStrings.h"

@@ -1,7 +1,7 @@
 // Error-text tables and the path named in an error's text.
 #include "core/meter/values/ErrorTables.h"
 
-#include "core/app/AppCore.h"
+#include "core/meter/values/ValuesInterfaces.h"
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/LangStrings.h"
@@ -113,11 +113,11 @@ void LoadErrorTables()
 {
     if (Tables().loaded)
         return;
-    const CAppCore* core = AppCore();
-    if (!core)
+    const CValuesHost* host = ValuesHost();
+    if (!host)
         return;
-    LoadErrorTableFiles({core->GetErrorTablePath(0), core->GetErrorTablePath(2), core->GetErrorTablePath(3),
-                         core->GetErrorTablePath(4)});
+    LoadErrorTableFiles({host->GetErrorTablePath(0), host->GetErrorTablePath(2), host->GetErrorTablePath(3),
+                         host->GetErrorTablePath(4)});
 }
 
 const sErrorEntry& GetErrorEntry(int code)
@@ -173,7 +173,7 @@ void LookupErrorText(QString* out, int code)
         out->clear();
         return;
     }
-    const int language = AppCore() ? AppCore()->GetLanguage() : 0;
+    const int language = ValuesHost() ? ValuesHost()->GetLanguage() : 0;
     *out = GetErrorEntry(code).texts[static_cast<std::size_t>(language >= 0 && language < 5 ? language : 0)];
     if (out->isEmpty())
         *out = Sprintf(LoadLangString(IDS_NO_ERROR_TEXT), code);

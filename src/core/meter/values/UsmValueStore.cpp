@@ -3,10 +3,9 @@
 
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/modbus/ModbusMaster.h"
-#include "core/meter/usm/Usm.h"
 #include "core/meter/values/DerivedValues.h"
 #include "core/meter/values/MbRegisterSet.h"
-#include "core/meter/values/RefValues.h"
+#include "core/meter/values/ValuesInterfaces.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Format.h"
@@ -49,7 +48,7 @@ bool& InvalidFloatShown()
 
 } // namespace
 
-CUsmValueStore::CUsmValueStore(CUSM* meter) : CUsmValueTable(meter)
+CUsmValueStore::CUsmValueStore(CValuesMeter* meter) : CUsmValueTable(meter)
 {
     LoadErrorTables();
 }
@@ -329,8 +328,8 @@ void CUsmValueStore::Sample(std::int64_t time)
         if (serialDef->ReadInt(m_meter, &set, &serial))
             m_meter->CheckSerialNumber(static_cast<std::uint32_t>(serial));
     }
-    if (valid && windowFull && m_meter->GetRefValues())
-        m_meter->GetRefValues()->Update();
+    if (valid && windowFull)
+        m_meter->UpdateRefValues();
 }
 
 int CUsmValueStore::DerivedPaths() const

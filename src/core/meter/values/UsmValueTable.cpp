@@ -2,8 +2,8 @@
 #include "core/meter/values/UsmValueTable.h"
 
 #include "core/meter/catalogue/Usewert.h"
-#include "core/meter/usm/Usm.h"
 #include "core/meter/values/DerivedValues.h"
+#include "core/meter/values/ValuesInterfaces.h"
 #include "core/platform/Format.h"
 
 #include <algorithm>
@@ -133,7 +133,7 @@ const std::array<QString, USM_SLOT_COUNT>& CUsmValueTable::SlotNames()
     return names;
 }
 
-CUsmValueTable::CUsmValueTable(CUSM* meter) : m_meter(meter)
+CUsmValueTable::CUsmValueTable(CValuesMeter* meter) : m_meter(meter)
 {
     for (int i = 0; i < USM_SLOT_COUNT; ++i)
         m_slots[static_cast<std::size_t>(i)].slot = i;

@@ -7,7 +7,7 @@
 #include "core/util/LangStrings.h"
 #include "core/util/StringIds.h"
 #include "core/util/Xml.h"
-#include "gui/app/QuorvalentApp.h"
+#include "gui/app/sites/SiteHost.h"
 #include "gui/app/sites/SiteStringIds.h"
 #include "gui/app/sites/SiteTree.h"
 #include "gui/ui/widgets/WindowUtils.h"
@@ -82,7 +82,7 @@ CDlgSiteSelector::CDlgSiteSelector(QWidget* parent, const QString& preselected)
 
 void CDlgSiteSelector::LoadSitesXml()
 {
-    XmlNodeOwner root(XmlLoadFile(theApp.GetSitesXmlPath(), nullptr, false));
+    XmlNodeOwner root(XmlLoadFile(SiteHost()->GetSitesXmlPath(), nullptr, false));
     if (root) {
         for (const xmlNode* child = root->children; child; child = child->next)
             m_tree->LoadFromXml(nullptr, child, m_siteName);
@@ -96,7 +96,7 @@ void CDlgSiteSelector::SaveSitesXml()
     xmlNode* root = XmlNewElement("sites");
     for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
         m_tree->SaveToXml(root, m_tree->topLevelItem(i));
-    XmlSaveFile(theApp.GetSitesXmlPath(), root);
+    XmlSaveFile(SiteHost()->GetSitesXmlPath(), root);
 }
 
 void CDlgSiteSelector::OnSelectionChanged()

@@ -2,8 +2,8 @@
 // (through a pseudo-terminal) loads, both are identified and sampled by the application's
 // tick, derive their values, report their errors and write their reference snapshots.
 #include "core/meter/modbus/ModbusMaster.h"
+#include "core/meter/usm/RefValues.h"
 #include "core/meter/usm/Usm.h"
-#include "core/meter/values/RefValues.h"
 #include "core/meter/values/UsmValueStore.h"
 #include "core/meter/values/WriteValue.h"
 #include "core/platform/Clock.h"

@@ -1,6 +1,6 @@
 // Sites: the site file, the meter list operations, names, renames and the lock.
+#include "core/meter/usm/RefValues.h"
 #include "core/meter/usm/Usm.h"
-#include "core/meter/values/RefValues.h"
 #include "support/MeterTestSupport.h"
 
 #include <QDir>

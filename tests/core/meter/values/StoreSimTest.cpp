@@ -1,8 +1,8 @@
 // The live value store of a meter against the simulator: identification, sampling with the
 // settable clock, derived values, active errors, serial numbers, versions and writing.
 #include "core/meter/modbus/ModbusMaster.h"
+#include "core/meter/usm/RefValues.h"
 #include "core/meter/usm/Usm.h"
-#include "core/meter/values/RefValues.h"
 #include "core/meter/values/UsmValueStore.h"
 #include "core/meter/values/WriteValue.h"
 #include "core/platform/Clock.h"

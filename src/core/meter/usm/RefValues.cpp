@@ -1,10 +1,10 @@
 // Reference values per flow class and their file.
-#include "core/meter/values/RefValues.h"
+#include "core/meter/usm/RefValues.h"
 
-#include "core/app/AppCore.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/DerivedValues.h"
 #include "core/meter/values/UsmValueStore.h"
+#include "core/meter/values/ValuesInterfaces.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Format.h"
 #include "core/util/CommLog.h"
@@ -42,7 +42,7 @@ CRefValues::CRefValues(CUSM* meter) : m_meter(meter)
 
 QString CRefValues::BuildPath() const
 {
-    const QString folder = AppCore() ? AppCore()->GetSettingsDir() : QString();
+    const QString folder = ValuesHost() ? ValuesHost()->GetSettingsDir() : QString();
     return folder + u'/' + FileNameOfName(m_meter->GetName()) + QStringLiteral(".ref.csv");
 }
 
