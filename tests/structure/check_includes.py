@@ -99,7 +99,7 @@ def main():
     for folder in sorted(edges):
         for to in sorted(edges[folder]):
             if reaches(to, folder):
-                problems.append(f"{edges[folder][to]}: {folder} includes {to}, which includes {folder} back")
+                problems.append(f"{edges[folder][to]}: {folder} includes {to}, which leads back to {folder}")
     for problem in problems:
         print(problem)
     if problems:
