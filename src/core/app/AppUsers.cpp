@@ -2,10 +2,10 @@
 #include "core/app/AppCore.h"
 
 #include "core/app/users/UserLevels.h"
-#include "core/app/users/UserStringIds.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/Format.h"
 #include "core/util/LangStrings.h"
+#include "core/util/textids/UsersTextIds.h"
 
 QString CAppCore::GetUserLevelName() const
 {

@@ -4,6 +4,7 @@
 #include "core/util/LangStrings.h"
 #include "core/util/PathUtils.h"
 #include "core/util/StringUtils.h"
+#include "core/util/textids/UtilTextIds.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr unsigned IDS_FILE_IS_OPEN = 188;
 constexpr int kTempNameAttempts = 100;
 
 bool HasWildcards(QStringView text)

@@ -3,7 +3,7 @@
 #include "core/ui/images/PngCache.h"
 #include "core/ui/images/PngIds.h"
 #include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
+#include "core/util/textids/UiTextIds.h"
 #include "gui/ui/draw/ScreenDC.h"
 
 #include <QGuiApplication>

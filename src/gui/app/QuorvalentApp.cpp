@@ -5,7 +5,6 @@
 #include "core/platform/AppEvent.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
 #include "gui/app/MessageHook.h"
 #include "gui/mainwindow/MainFrame.h"
 

@@ -2,7 +2,7 @@
 #include "core/app/AppCore.h"
 #include "core/meter/usm/Usm.h"
 #include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
+#include "core/util/textids/AppTextIds.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

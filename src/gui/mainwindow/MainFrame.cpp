@@ -4,7 +4,8 @@
 #include "core/platform/AppEvent.h"
 #include "core/platform/Format.h"
 #include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
+#include "core/util/textids/AppTextIds.h"
+#include "core/util/textids/UiTextIds.h"
 #include "gui/mainwindow/MainFrameHost.h"
 
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "core/platform/MessageBox.h"
 #include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
+#include "core/util/textids/UiTextIds.h"
 
 #include <QDir>
 #include <QFileInfo>

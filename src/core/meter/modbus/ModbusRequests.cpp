@@ -7,15 +7,10 @@
 #include "core/meter/modbus/ModbusReply.h"
 #include "core/util/CommLog.h"
 #include "core/util/LangStrings.h"
+#include "core/util/textids/MeterTextIds.h"
 
 #include <QStringList>
 #include <algorithm>
-
-namespace {
-
-constexpr unsigned TXT_ILLEGAL_VALUE = 117;
-
-} // namespace
 
 bool CModbusMaster::Send(std::uint8_t* frame, int length, std::uint8_t trace)
 {
@@ -31,7 +26,7 @@ void CModbusMaster::ReportReply(const QStringList& log, int exception, bool warn
 {
     LogLines(log);
     if (exception == MB_EXC_ILLEGAL_VALUE && warnUser)
-        QueueUserMessageText(Settings().name, LoadLangString(TXT_ILLEGAL_VALUE));
+        QueueUserMessageText(Settings().name, LoadLangString(IDS_ILLEGAL_VALUE));
 }
 
 bool CModbusMaster::SendReadHolding(sReadBlock& block)

@@ -10,6 +10,7 @@
 #include "core/platform/Format.h"
 #include "core/util/CommLog.h"
 #include "core/util/LangStrings.h"
+#include "core/util/textids/MeterTextIds.h"
 
 #include <algorithm>
 #include <atomic>
@@ -177,7 +178,7 @@ void CRawReader::Step(bool ok, const std::uint16_t* data)
         CMatrixCatalogue* catalogue = MeterCatalogue();
         const Cusewert* select = catalogue ? catalogue->FindByMacro(m_meter, SELECT_MACRO) : nullptr;
         if (!select) {
-            status = Sprintf(LoadLangString(27), SELECT_MACRO);
+            status = Sprintf(LoadLangString(IDS_MACRO_NOT_FOUND), SELECT_MACRO);
             QueueUserMessageText(m_meter->GetName(), status);
             m_state = STATE_FAILED;
             break;

@@ -12,6 +12,7 @@
 #include "core/util/LangStrings.h"
 #include "core/util/Numbers.h"
 #include "core/util/StringUtils.h"
+#include "core/util/textids/MeterTextIds.h"
 #include "core/util/TimeUtils.h"
 
 #include <QFile>
@@ -20,10 +21,6 @@
 
 namespace {
 
-constexpr unsigned IDS_CANNOT_OPEN = 28;
-constexpr unsigned IDS_WRONG_VERSION = 663;
-constexpr unsigned IDS_SYNTAX = 664;
-constexpr unsigned IDS_READ_ERROR = 665;
 const QString HEADER = QStringLiteral("Quorvalent Reference File Ver2.0");
 const QString SERIAL_PREFIX = QStringLiteral("MesswerkNr ");
 

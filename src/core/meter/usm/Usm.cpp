@@ -12,6 +12,9 @@
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/LangStrings.h"
+#include "core/util/textids/AppTextIds.h"
+#include "core/util/textids/MeterTextIds.h"
+#include "core/util/textids/ValuesTextIds.h"
 #include "core/util/UserLevel.h"
 
 #include <QCoreApplication>
@@ -19,15 +22,6 @@
 #include <QTimer>
 
 namespace {
-
-constexpr unsigned IDS_USM = 756;
-constexpr unsigned IDS_VERSION_MISSING = 808;
-constexpr unsigned IDS_PATH = 867;
-constexpr unsigned IDS_SERIAL_OK_AGAIN = 1589;
-constexpr unsigned IDS_REF_DISABLED = 1590;
-constexpr unsigned IDS_REF_BAD_SERIAL = 1591;
-constexpr unsigned IDS_REF_LOG_PLAYER = 1592;
-constexpr unsigned IDS_SERIAL_UNEXPECTED = 25010;
 
 constexpr double FT_TO_M = 0.3048;
 constexpr double M_TO_FT = 3.280839895013123;

@@ -7,6 +7,7 @@
 #include "core/util/LangStrings.h"
 #include "core/util/StringUtils.h"
 #include "core/util/TextFile.h"
+#include "core/util/textids/MeterTextIds.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <QFile>
@@ -14,11 +15,6 @@
 #include <pcre2.h>
 
 namespace {
-
-constexpr unsigned IDS_CANNOT_OPEN = 28;
-constexpr unsigned IDS_SYNTAX_LINE = 29;
-constexpr unsigned IDS_LINK_ERROR = 761;
-constexpr unsigned IDS_NO_ERROR_TEXT = 1103;
 
 struct sTables
 {

@@ -12,6 +12,8 @@
 #include "core/platform/MessageBox.h"
 #include "core/util/CommLog.h"
 #include "core/util/LangStrings.h"
+#include "core/util/textids/MeterTextIds.h"
+#include "core/util/textids/ValuesTextIds.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -19,10 +21,6 @@
 
 namespace {
 
-constexpr unsigned IDS_NOT_A_METER = 782;
-constexpr unsigned IDS_BYTE_ORDER_WRONG = 1656;
-constexpr unsigned IDS_BYTE_ORDER_OK = 1657;
-constexpr unsigned IDS_INVALID_FLOAT = 25011;
 constexpr double WEIGHT_TOLERANCE = 0.01;
 
 QString DeviceName(int code)

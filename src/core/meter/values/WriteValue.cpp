@@ -8,14 +8,11 @@
 #include "core/meter/values/ValuesInterfaces.h"
 #include "core/platform/Format.h"
 #include "core/util/LangStrings.h"
+#include "core/util/textids/ValuesTextIds.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr unsigned IDS_NEW_VALUE = 668;
-constexpr unsigned IDS_OLD_VALUE = 669;
-constexpr unsigned IDS_CHANGED = 1613;
 
 void Queue(const Cusewert* variant, CValuesMeter* meter, sMbResult* record, PostHandle window, int cookie)
 {

@@ -5,10 +5,11 @@
 #include "core/ui/images/PngCache.h"
 #include "core/ui/images/PngIds.h"
 #include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
+#include "core/util/textids/AppTextIds.h"
+#include "core/util/textids/SitesTextIds.h"
+#include "core/util/textids/UiTextIds.h"
 #include "core/util/Xml.h"
 #include "gui/app/sites/SiteHost.h"
-#include "gui/app/sites/SiteStringIds.h"
 #include "gui/app/sites/SiteTree.h"
 #include "gui/ui/widgets/WindowUtils.h"
 

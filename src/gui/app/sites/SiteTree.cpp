@@ -3,10 +3,10 @@
 #include "core/platform/MessageBox.h"
 #include "core/ui/images/PngIds.h"
 #include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
+#include "core/util/textids/AppTextIds.h"
+#include "core/util/textids/SitesTextIds.h"
 #include "core/util/Xml.h"
 #include "gui/app/sites/SiteHost.h"
-#include "gui/app/sites/SiteStringIds.h"
 
 #include <QApplication>
 #include <QFile>

@@ -2,11 +2,11 @@
 
 #include "core/app/AppCore.h"
 #include "core/app/users/UserLevels.h"
-#include "core/app/users/UserStringIds.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/Colour.h"
 #include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
+#include "core/util/textids/AppTextIds.h"
+#include "core/util/textids/UsersTextIds.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

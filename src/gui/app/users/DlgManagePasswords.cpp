@@ -3,11 +3,11 @@
 #include "core/app/AppCore.h"
 #include "core/app/users/PasswordHash.h"
 #include "core/app/users/UserLevels.h"
-#include "core/app/users/UserStringIds.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
+#include "core/util/textids/AppTextIds.h"
+#include "core/util/textids/UsersTextIds.h"
 #include "gui/app/users/PasswordCellDelegate.h"
 #include "gui/ui/grid/SparkGrid.h"
 
