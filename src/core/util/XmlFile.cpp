@@ -3,8 +3,8 @@
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/LangStrings.h"
+#include "core/util/LogCategories.h"
 #include "core/util/textids/UtilTextIds.h"
-#include "core/util/UtilLog.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -6,6 +6,7 @@
 #include "core/platform/MessageBox.h"
 #include "core/util/CommLog.h"
 #include "core/util/LangStrings.h"
+#include "core/util/LogCategories.h"
 #include "core/util/textids/MeterTextIds.h"
 
 #include <QStringList>
@@ -102,6 +103,7 @@ void CModbusMaster::Log(const QString& text) const
         std::lock_guard guard(m_settingsLock);
         source = m_settings.name;
     }
+    qCInfo(lcModbus).noquote() << source << text;
     CommLogText(source, text);
 }
 

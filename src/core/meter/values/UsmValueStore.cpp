@@ -12,6 +12,7 @@
 #include "core/platform/MessageBox.h"
 #include "core/util/CommLog.h"
 #include "core/util/LangStrings.h"
+#include "core/util/LogCategories.h"
 #include "core/util/textids/MeterTextIds.h"
 #include "core/util/textids/ValuesTextIds.h"
 
@@ -111,6 +112,7 @@ void CUsmValueStore::Identify()
     std::uint16_t version = 0;
     if (!m_registrations.Read(master, REG_VERSION, 1, &version))
         return;
+    qCInfo(lcValues) << m_meter->GetName() << "identified, catalogue version" << static_cast<std::int16_t>(version);
     m_meter->SetMatrixVersion(static_cast<std::int16_t>(version));
     m_state = STATE_SAMPLING;
     if (!m_firstSample) {
