@@ -156,9 +156,9 @@ TEST_F(SitesTest, NewSiteNamesAreChecked)
                  {"Vorhanden", "Anlage Vorhanden schon vorhanden"},
                  {"Ispringen", nullptr}};
     for (const auto& c : cases) {
-        m_boxes.clear();
+        m_boxes.texts.clear();
         EXPECT_EQ(theApp.CheckNewSiteName(nullptr, QString::fromUtf8(c.name)), c.message == nullptr) << c.name;
-        EXPECT_EQ(m_boxes.value(0), QString::fromUtf8(c.message ? c.message : "")) << c.name;
+        EXPECT_EQ(m_boxes.texts.value(0), QString::fromUtf8(c.message ? c.message : "")) << c.name;
     }
     EXPECT_EQ(theApp.GetSiteFilePath(" a/b "), Path("a_b.xml"));
 }
@@ -210,7 +210,7 @@ TEST_F(SitesTest, CommandLineMeterNameAndPort)
     EXPECT_EQ(name, "Demo");
     theApp.SetArguments({"quorvalent", "--ip", "10.0.0.1", "--usmname", "../Demo"});
     EXPECT_FALSE(theApp.ParseCommandLine(record, name));
-    EXPECT_EQ(m_boxes.size(), 1);
+    EXPECT_EQ(m_boxes.texts.size(), 1);
     theApp.SetArguments({"quorvalent"});
     EXPECT_TRUE(theApp.ParseCommandLine(record, name));
     EXPECT_FALSE(theApp.IsCommandLineMeter());
@@ -221,8 +221,8 @@ TEST_F(SitesTest, SecondLockOfASiteIsRefused)
     QLockFile other(Path(LOCK_PREFIX + "Nord.lock"));
     ASSERT_TRUE(other.tryLock(0));
     EXPECT_FALSE(theApp.CreateSiteMutex(" Nord "));
-    ASSERT_EQ(m_boxes.size(), 1);
-    EXPECT_EQ(m_boxes[0], "Quorvalent läuft schon\n(Anlage:  Nord )");
+    ASSERT_EQ(m_boxes.texts.size(), 1);
+    EXPECT_EQ(m_boxes.texts[0], "Quorvalent läuft schon\n(Anlage:  Nord )");
     other.unlock();
     EXPECT_TRUE(theApp.CreateSiteMutex("Nord"));
 }
