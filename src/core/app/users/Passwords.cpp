@@ -8,19 +8,19 @@
 int LevelOfPasswordLetter(QChar letter)
 {
     switch (letter.unicode()) {
-    case u'O': return 1;
-    case u'C': return 2;
-    case u'E': return 3;
-    default: return 0;
+    case u'O': return USER_LEVEL_OPERATOR;
+    case u'C': return USER_LEVEL_CONFIGURATOR;
+    case u'E': return USER_LEVEL_EXPERT;
+    default: return USER_LEVEL_MONITOR;
     }
 }
 
 QChar PasswordLetterOfLevel(int level)
 {
     switch (level) {
-    case 1: return u'O';
-    case 2: return u'C';
-    case 3: return u'E';
+    case USER_LEVEL_OPERATOR: return u'O';
+    case USER_LEVEL_CONFIGURATOR: return u'C';
+    case USER_LEVEL_EXPERT: return u'E';
     default: return QChar();
     }
 }
@@ -35,7 +35,7 @@ void ReadPasswords(const CIni& ini, std::vector<sJbPw>& list)
         if (value.size() < 2)
             continue;
         const int level = LevelOfPasswordLetter(value[0]);
-        if (level == 0)
+        if (level == USER_LEVEL_MONITOR)
             continue;
         const QString rest = value.mid(1);
         list.push_back({name, IsPasswordHash(rest) ? rest : HashPassword(rest), level});

@@ -1,6 +1,8 @@
 #pragma once
 // The password list: named users with a level, kept in the settings section "passwords"
 // as key = user name, value = level letter ('O', 'C', 'E') + the password's salted hash.
+#include "core/util/UserLevel.h"
+
 #include <QString>
 #include <vector>
 
@@ -12,7 +14,7 @@ struct sJbPw
 {
     QString userName;
     QString passwordHash; // PasswordHash.h form
-    int level = 1;        // 1 Operator, 2 Configurator, 3 Expert
+    int level = USER_LEVEL_OPERATOR; // Operator, Configurator or Expert
 };
 
 // The level of a storage letter (upper case only), 0 for any other character.

@@ -7,6 +7,7 @@
 #include "core/meter/raw/RawReader.h"
 #include "core/meter/usm/RefValues.h"
 #include "core/meter/usm/UsmInterfaces.h"
+#include "core/meter/values/DerivedValues.h"
 #include "core/meter/values/UsmValueStore.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/Format.h"
@@ -238,7 +239,7 @@ void CUSM::SetPathMask(const QString& mask)
         return;
     m_pathMask = mask;
     m_threePath = mask == THREE_PATH_MASK;
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < USM_PATH_POSITIONS; ++i)
         m_pathActive[static_cast<std::size_t>(i)] = i < mask.size() && mask[i] != u'0';
     if (UsmHost())
         UsmHost()->SendMessageToAllFrames(WM_APP_METER_PATHS_CHANGED, reinterpret_cast<std::uintptr_t>(this), 0);
@@ -266,7 +267,7 @@ bool CUSM::IsCoordinateOnInactivePath(const QString& letters) const
     if (!m_version)
         return false;
     const int path = m_version->GetMenuPath(letters);
-    if (path < 0 || path >= (m_threePath ? 3 : 8))
+    if (path < 0 || path >= (m_threePath ? USM_THREE_PATHS : USM_PATH_POSITIONS))
         return false;
     return !m_pathActive[static_cast<std::size_t>(path)];
 }
@@ -430,15 +431,15 @@ int CUSM::GetAgcStatus(QString* text, int direction) const
     if (text)
         text->clear();
     int worst = 0;
-    const int paths = m_threePath ? 3 : USM_PATHS;
+    const int paths = m_threePath ? USM_THREE_PATHS : USM_PATHS;
     for (int path = 0; path < paths; ++path) {
         for (bool up : {true, false}) {
             QString found;
             const int severity = CheckAgc(path, up, &found, direction);
-            if (severity == 3) {
+            if (severity == AGC_MISSING) {
                 if (text)
                     *text = found;
-                return 3;
+                return AGC_MISSING;
             }
             if (!found.isEmpty() && text) {
                 if (!text->isEmpty())

@@ -276,7 +276,7 @@ void CUsmValueStore::DecodeErrors()
 
 void CUsmValueStore::CheckByteOrder()
 {
-    const int paths = m_meter->IsThreePath() ? 3 : 8;
+    const int paths = m_meter->IsThreePath() ? USM_THREE_PATHS : USM_PATH_POSITIONS;
     double sum = 0.0;
     bool any = false;
     for (int p = 0; p < paths; ++p) {
@@ -334,7 +334,7 @@ void CUsmValueStore::Sample(std::int64_t time)
 
 int CUsmValueStore::DerivedPaths() const
 {
-    return m_meter->IsThreePath() ? 3 : USM_PATHS;
+    return m_meter->IsThreePath() ? USM_THREE_PATHS : USM_PATHS;
 }
 
 bool CUsmValueStore::ComputeTurbulence()
@@ -451,7 +451,7 @@ void CUsmValueStore::GetPathStatus(int path, int* errors, int* warnings) const
     if (path == -1) {
         *errors = m_generalError ? 1 : 0;
         *warnings = m_generalWarning ? 1 : 0;
-    } else if (path >= 0 && path < 8) {
+    } else if (path >= 0 && path < USM_PATH_POSITIONS) {
         *errors = m_pathErrors[static_cast<std::size_t>(path)];
         *warnings = m_pathWarnings[static_cast<std::size_t>(path)];
     } else {

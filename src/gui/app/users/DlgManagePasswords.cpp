@@ -200,7 +200,7 @@ void CDlgManagePasswords::accept()
         const sSecret secret = Secret(row);
         const int level = static_cast<int>(levels.indexOf(m_grid->GetItemText(row, COL_LEVEL))) + 1;
         list.push_back({name, secret.hash.isEmpty() ? HashPassword(secret.plain.trimmed()) : secret.hash,
-                        level < 1 ? USER_LEVEL_OPERATOR : level});
+                        level < USER_LEVEL_OPERATOR ? USER_LEVEL_OPERATOR : level});
     }
     if (AppCore())
         AppCore()->SavePasswords(list);
