@@ -1,10 +1,12 @@
 #include "core/app/AppCore.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
+#include "core/meter/usm/Usm.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
 #include "core/platform/RuntimeLocale.h"
+#include "core/util/FileNameOfName.h"
 #include "core/util/LangStrings.h"
 #include "core/util/PathUtils.h"
 
@@ -94,10 +96,24 @@ void CAppCore::UpdateUsm(CUSM*, const sUsmSettings&)
 {
 }
 
+void CAppCore::RenameUsm(CUSM*, const QString&)
+{
+}
+
+CUSM* CAppCore::FindUsm(const QString& name) const
+{
+    for (CUSM* meter : GetMeters()) {
+        if (meter->GetName() == name)
+            return meter;
+    }
+    return nullptr;
+}
+
 bool CAppCore::IsValidMeterName(const QString& name)
 {
     const QString trimmed = name.trimmed();
-    return !trimmed.isEmpty() && IsValidFileName(trimmed) && !trimmed.contains(QStringLiteral(".."));
+    return !trimmed.isEmpty() && IsValidFileName(trimmed) && !trimmed.contains(QStringLiteral(".."))
+           && !IsNameTooLongForFiles(trimmed);
 }
 
 void CAppCore::ResetCore()

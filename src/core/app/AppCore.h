@@ -127,8 +127,12 @@ public:
     virtual CUSM* AddUsm(const sUsmSettings& settings, const QString& name, unsigned serialNumber, int serialState,
                          bool announce);
     virtual void UpdateUsm(CUSM* meter, const sUsmSettings& settings);
+    // Renames a meter of the site with the files named after it.
+    virtual void RenameUsm(CUSM* meter, const QString& name);
+    // The site's meter of that name; null when there is none.
+    CUSM* FindUsm(const QString& name) const;
     // A meter name that may become part of a file name: not empty, no path separator, no
-    // "..", nothing the file system refuses.
+    // "..", nothing the file system refuses, and short enough for every file made of it.
     static bool IsValidMeterName(const QString& name);
 
     // The meter history "wynhist.csv" in the settings folder.

@@ -1,6 +1,7 @@
 #include "core/app/users/Passwords.h"
 
 #include "core/app/users/PasswordHash.h"
+#include "core/app/users/UserLevels.h"
 #include "core/util/Ini.h"
 
 #include <QStringList>
@@ -25,11 +26,12 @@ QChar PasswordLetterOfLevel(int level)
     }
 }
 
-void ReadPasswords(const CIni& ini, std::vector<sJbPw>& list)
+void ReadPasswords(CIni& ini, std::vector<sJbPw>& list)
 {
     list.clear();
     QStringList names;
     ini.GetKeyNames(names, PASSWORDS_SECTION);
+    bool hashed = false;
     for (const QString& name : names) {
         const QString value = ini.GetString(PASSWORDS_SECTION, name, {});
         if (value.size() < 2)
@@ -37,9 +39,17 @@ void ReadPasswords(const CIni& ini, std::vector<sJbPw>& list)
         const int level = LevelOfPasswordLetter(value[0]);
         if (level == USER_LEVEL_MONITOR)
             continue;
-        const QString rest = value.mid(1);
-        list.push_back({name, IsPasswordHash(rest) ? rest : HashPassword(rest), level});
+        QString hash = value.mid(1);
+        // A password written by hand is stored hashed at once, so it is hashed only once.
+        if (!IsPasswordHash(hash)) {
+            hash = HashPassword(hash);
+            ini.WriteString(PASSWORDS_SECTION, name, value[0] + hash);
+            hashed = true;
+        }
+        list.push_back({name, hash, level});
     }
+    if (hashed)
+        ini.Flush();
 }
 
 void SavePasswords(CIni& ini, const std::vector<sJbPw>& list)
