@@ -24,10 +24,15 @@ public:
     }
 
     // Sends one line and returns the next line the server sends.
+    // The answer to a command; advise lines that the server's own timer sends meanwhile are
+    // not answers and are skipped.
     QString Ask(const QString& line)
     {
         m_socket.write(line.toUtf8() + '\n');
-        return NextLine();
+        QString answer = NextLine();
+        while (answer.startsWith(QLatin1String("ADV\t")))
+            answer = NextLine();
+        return answer;
     }
 
     QString NextLine()
