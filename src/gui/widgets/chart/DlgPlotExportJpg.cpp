@@ -2,11 +2,11 @@
 
 #include "core/platform/MessageBox.h"
 #include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
+#include "core/util/textids/AppTextIds.h"
+#include "core/util/textids/WidgetsTextIds.h"
 #include "gui/ui/controls/SparkColorEdit.h"
 #include "gui/ui/widgets/WindowUtils.h"
 #include "gui/widgets/chart/ChartExport.h"
-#include "gui/widgets/chart/ChartStringIds.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -26,7 +26,7 @@ CDlgPlotExportJpg::CDlgPlotExportJpg(QWidget* parent, unsigned captionId, QSize 
 {
     SetCtrlId(m_width, IDC_WIDTH);
     SetCtrlId(m_height, IDC_HEIGHT);
-    auto* pixel = new QLabel(LoadLangString(IDS_CHART_PIXEL), this);
+    auto* pixel = new QLabel(LoadLangString(IDS_PIXEL), this);
     SetCtrlId(pixel, IDC_PIXEL);
     auto* ok = new QPushButton(LoadLangString(IDS_CHART_EXPORT), this);
     auto* cancel = new QPushButton(LoadLangString(IDS_CANCEL), this);

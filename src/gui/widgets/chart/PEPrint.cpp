@@ -4,9 +4,9 @@
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
+#include "core/util/textids/AppTextIds.h"
+#include "core/util/textids/WidgetsTextIds.h"
 #include "gui/ui/controls/SparkColorEdit.h"
-#include "gui/widgets/chart/ChartStringIds.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -7,13 +7,12 @@
 #include "core/platform/MessageBox.h"
 #include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
+#include "core/util/textids/AppTextIds.h"
+#include "core/util/textids/WidgetsTextIds.h"
 #include "gui/ui/controls/SparkColorEdit.h"
 #include "gui/ui/widgets/WindowUtils.h"
 #include "gui/widgets/chart/Chart.h"
 #include "gui/widgets/chart/ChartExport.h"
-#include "gui/widgets/chart/ChartStringIds.h"
-#include "gui/widgets/trend/TrendStringIds.h"
 #include "gui/widgets/trend/WidgetTrend.h"
 
 #include <QBuffer>
@@ -38,8 +37,8 @@ const QString PDF_ERROR_FORMAT = QStringLiteral(":\n %hs");
 
 CTrendExport::CTrendExport(CWidgetTrend* trend)
     : CDlgBase(IDD, trend), m_chart(trend->GetChart()),
-      m_jpeg(WithCtrlId(new QRadioButton(LoadLangString(IDS_TREND_JPG_FILE), this), IDC_JPEG)),
-      m_pdf(WithCtrlId(new QRadioButton(LoadLangString(IDS_TREND_PDF_FILE), this), IDC_PDF)),
+      m_jpeg(WithCtrlId(new QRadioButton(LoadLangString(IDS_JPG_FILE), this), IDC_JPEG)),
+      m_pdf(WithCtrlId(new QRadioButton(LoadLangString(IDS_PDF_FILE), this), IDC_PDF)),
       m_width(WithCtrlId(new CSparkColorEdit(this), IDC_WIDTH)), m_height(WithCtrlId(new CSparkColorEdit(this), IDC_HEIGHT))
 {
     auto* ok = WithCtrlId(new QPushButton(LoadLangString(IDS_CHART_EXPORT), this), IDOK);
@@ -50,7 +49,7 @@ CTrendExport::CTrendExport(CWidgetTrend* trend)
     grid->addWidget(m_width, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("x"), this), 0, 2);
     grid->addWidget(m_height, 0, 3);
-    grid->addWidget(WithCtrlId(new QLabel(LoadLangString(IDS_CHART_PIXEL), this), IDC_PIXEL), 0, 4);
+    grid->addWidget(WithCtrlId(new QLabel(LoadLangString(IDS_PIXEL), this), IDC_PIXEL), 0, 4);
     grid->addWidget(m_pdf, 1, 0);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -1,7 +1,7 @@
 #include "gui/widgets/trend/TrendSet.h"
 
 #include "core/meter/values/ValueSlots.h"
-#include "gui/widgets/trend/TrendStringIds.h"
+#include "core/util/textids/WidgetsTextIds.h"
 
 namespace {
 

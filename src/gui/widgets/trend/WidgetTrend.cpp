@@ -9,6 +9,7 @@
 #include "core/platform/Format.h"
 #include "core/util/LangStrings.h"
 #include "core/util/TimeUtils.h"
+#include "core/util/textids/WidgetsTextIds.h"
 #include "gui/tables/LogPlayer.h"
 #include "gui/ui/controls/SparkColorCombo.h"
 #include "gui/ui/dialogs/ModalRunner.h"
@@ -18,9 +19,7 @@
 #include "gui/ui/widgets/WindowUtils.h"
 #include "gui/widgets/chart/Chart.h"
 #include "gui/widgets/chart/ChartExport.h"
-#include "gui/widgets/chart/ChartStringIds.h"
 #include "gui/widgets/trend/TrendExport.h"
-#include "gui/widgets/trend/TrendStringIds.h"
 
 #include <QMenu>
 #include <QTimerEvent>

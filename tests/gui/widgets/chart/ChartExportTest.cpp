@@ -2,15 +2,15 @@
 // refused sizes; the print dialog's remembered area and its checks, and a printout into a
 // PDF file whose chart fills the chosen rectangle.
 #include "core/app/AppCore.h"
-#include "core/platform/MessageBox.h"
+#include "core/util/textids/WidgetsTextIds.h"
 #include "gui/ui/controls/SparkColorEdit.h"
 #include "gui/ui/dialogs/ModalRunner.h"
 #include "gui/ui/dialogs/SparkFileDialog.h"
 #include "gui/widgets/chart/Chart.h"
 #include "gui/widgets/chart/ChartExport.h"
-#include "gui/widgets/chart/ChartStringIds.h"
 #include "gui/widgets/chart/DlgPlotExportJpg.h"
 #include "gui/widgets/chart/PEPrint.h"
+#include "support/MessageBoxCapture.h"
 #include "support/PdfTools.h"
 
 #include <QApplication>
@@ -42,10 +42,6 @@ protected:
             }
             return m_answer ? m_answer(dialog) : int(QDialog::Rejected);
         });
-        m_previousBox = SetMessageBoxPresenter([this](QObject*, unsigned, const QString& text) {
-            m_boxes << text;
-            return IDOK;
-        });
         sProgramSettings& settings = AppCore()->Settings();
         settings.pePrintBreite = 200;
         settings.pePrintHoehe = 100;
@@ -57,16 +53,14 @@ protected:
     ~ChartExportTest() override
     {
         SetModalResponder(m_previousModal);
-        SetMessageBoxPresenter(m_previousBox);
     }
 
     CChart m_chart;
     QTemporaryDir m_dir;
     QString m_target;
-    QStringList m_boxes;
+    CMessageBoxCapture m_boxes;
     std::function<int(QDialog&)> m_answer;
     ModalResponder m_previousModal;
-    MessageBoxPresenter m_previousBox;
 };
 
 TEST_F(ChartExportTest, JpegDialogPresetsTheClientSizeAndWritesTheTypedSize)
@@ -95,7 +89,7 @@ TEST_F(ChartExportTest, JpegDialogPresetsTheClientSizeAndWritesTheTypedSize)
     m_target = m_dir.filePath("huge.jpg");
     ExportChartJpeg(nullptr, &m_chart, IDS_RAW_EXPORT_CAPTION);
     EXPECT_EQ(caption, "Rohdaten als Bild speichern");
-    ASSERT_EQ(m_boxes.size(), 1);
+    ASSERT_EQ(m_boxes.texts.size(), 1);
     EXPECT_FALSE(QFile::exists(m_target));
 
     // A cancelled file choice writes nothing either.
@@ -153,7 +147,7 @@ TEST_F(ChartExportTest, PrintoutFillsTheChosenRectangleOnThePage)
         return print.result();
     };
     PrintChart(nullptr, &m_chart, QString());
-    ASSERT_TRUE(m_boxes.isEmpty()) << m_boxes.join(' ').toStdString();
+    ASSERT_TRUE(m_boxes.texts.isEmpty()) << m_boxes.texts.join(' ').toStdString();
     EXPECT_EQ(pdftools::Info(pdf, "Pages"), "1");
     const QImage page = pdftools::Render(pdf, 72);
     ASSERT_FALSE(page.isNull());
@@ -181,7 +175,7 @@ TEST_F(ChartExportTest, PrintoutFillsTheChosenRectangleOnThePage)
         return print.result();
     };
     PrintChart(nullptr, &m_chart, QString());
-    EXPECT_EQ(m_boxes, QStringList{"Fehler bei Druckerinitialisierung"});
+    EXPECT_EQ(m_boxes.texts, QStringList{"Fehler bei Druckerinitialisierung"});
 }
 
 } // namespace

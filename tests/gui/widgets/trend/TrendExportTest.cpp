@@ -1,13 +1,13 @@
 // The trend export: the dialog's presets and remembered type, a JPEG of the typed size, a
 // one-page A4 PDF with the chart at one and a half times its size, sizes refused, and a
 // PDF target that cannot be written.
+#include "TrendTestSupport.h"
 #include "core/app/AppCore.h"
 #include "gui/ui/controls/SparkColorEdit.h"
 #include "gui/ui/dialogs/SparkFileDialog.h"
 #include "gui/widgets/chart/Chart.h"
 #include "gui/widgets/trend/TrendExport.h"
 #include "support/PdfTools.h"
-#include "TrendTestSupport.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -140,19 +140,19 @@ TEST_F(TrendExportTest, SizesThatNoImageMayHaveAreRefusedWithAMessage)
     for (const auto& [w, h] : std::vector<std::pair<QString, QString>>{
              {"0", "480"}, {"640", "-5"}, {"100000", "100000"}, {"10001", "10"}, {"9000", "9000"}})
     {
-        m_boxes.clear();
+        m_boxes.texts.clear();
         m_dialogs.clear();
         EXPECT_EQ(Export(false, jpg, w, h), QDialog::Rejected) << w.toStdString() << " x " << h.toStdString();
-        ASSERT_EQ(m_boxes.size(), 1);
-        EXPECT_TRUE(m_boxes[0].startsWith("Breite und Höhe müssen ganze Zahlen von 1 bis 10000 Pixel sein"))
-            << m_boxes[0].toStdString();
+        ASSERT_EQ(m_boxes.texts.size(), 1);
+        EXPECT_TRUE(m_boxes.texts[0].startsWith("Breite und Höhe müssen ganze Zahlen von 1 bis 10000 Pixel sein"))
+            << m_boxes.texts[0].toStdString();
         EXPECT_EQ(m_dialogs, QStringList{"CTrendExport"}); // no file was asked for
     }
     EXPECT_FALSE(QFile::exists(jpg));
     // Text that is no number keeps the preset.
-    m_boxes.clear();
+    m_boxes.texts.clear();
     EXPECT_EQ(Export(false, jpg, "abc", ""), QDialog::Accepted);
-    EXPECT_TRUE(m_boxes.isEmpty());
+    EXPECT_TRUE(m_boxes.texts.isEmpty());
     EXPECT_EQ(QImage(jpg).size(), m_trend->GetChart()->size());
 }
 
@@ -162,8 +162,8 @@ TEST_F(TrendExportTest, PdfTargetThatCannotBeWrittenShowsThePdfErrorAndLeavesNot
     MakeTrend(0);
     const QString target = m_out.filePath("missing/trend.pdf");
     EXPECT_FALSE(ExportTrendPdf(m_trend.get(), m_trend->GetChart(), target));
-    ASSERT_EQ(m_boxes.size(), 1) << m_boxes.join("|").toStdString();
-    EXPECT_EQ(m_boxes[0], "PDF Fehler:\n file (cannot create the file)");
+    ASSERT_EQ(m_boxes.texts.size(), 1) << m_boxes.texts.join("|").toStdString();
+    EXPECT_EQ(m_boxes.texts[0], "PDF Fehler:\n file (cannot create the file)");
     EXPECT_TRUE(QDir(m_out.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     EXPECT_TRUE(m_catcher.urls.isEmpty());
 }

@@ -1,14 +1,14 @@
 // The trend widget: its value groups and time ranges, the plotted window live on a meter of
 // the simulator, the per-second moving on, clock jumps, replaying through the log player's
 // stand-in, the axis title and the chart menu.
+#include "TrendTestSupport.h"
 #include "core/platform/AppEvent.h"
 #include "core/tables/log/LogData.h"
+#include "core/util/textids/WidgetsTextIds.h"
 #include "gui/tables/LogPlayer.h"
 #include "gui/ui/controls/SparkColorCombo.h"
 #include "gui/widgets/chart/Chart.h"
 #include "gui/widgets/trend/TrendSet.h"
-#include "gui/widgets/trend/TrendStringIds.h"
-#include "TrendTestSupport.h"
 
 #include <QCoreApplication>
 

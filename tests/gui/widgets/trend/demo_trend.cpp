@@ -11,7 +11,7 @@
 #include "core/app/AppCore.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/modbus/ModbusMaster.h"
-#include "core/meter/usm/MeterCatalogue.h"
+#include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/ErrorTables.h"
 #include "core/meter/values/UsmValueStore.h"
