@@ -3,6 +3,9 @@
 #include "core/pdf/PdfError.h"
 #include "core/pdf/PdfImage.h"
 #include "core/ui/images/Png.h"
+#include "core/util/FileUtils.h"
+#include "core/util/PathUtils.h"
+#include "core/util/Resource.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +20,11 @@ namespace {
 constexpr char16_t MEASURE_FIRST_REPLACED = 128;
 constexpr char16_t MEASURE_LAST_REPLACED = 255;
 constexpr char16_t MEASURE_REPLACEMENT = u'H';
+
+// The built-in report picture (301 x 220 pixels) and the one kind of site picture taken.
+constexpr unsigned REPORT_PICTURE_ID = 214;
+constexpr char REPORT_PICTURE_TYPE[] = "JPEG";
+constexpr char REPORT_PICTURE_EXTENSION[] = "jpg";
 
 } // namespace
 
@@ -50,6 +58,30 @@ int PdfAddImageFile(CPdfDocument& document, const QString& path, int& width, int
     try
     {
         const sPdfImage image = PdfLoadImageFile(document, path, 0);
+        width = image.width;
+        height = image.height;
+        return document.AddImage(image);
+    }
+    catch (const CPdfError&)
+    {
+        return PDF_NO_IMAGE;
+    }
+}
+
+int PdfAddReportImage(CPdfDocument& document, const QString& sitePicture, int& width, int& height)
+{
+    if (!sitePicture.isEmpty() && FileExists(sitePicture))
+    {
+        if (GetFileExtension(sitePicture).toLower() != QLatin1String(REPORT_PICTURE_EXTENSION))
+            return PDF_NO_IMAGE;
+        return PdfAddImageFile(document, sitePicture, width, height);
+    }
+    QByteArray bytes;
+    if (!LoadResourceData(QLatin1String(REPORT_PICTURE_TYPE), REPORT_PICTURE_ID, bytes))
+        return PDF_NO_IMAGE;
+    try
+    {
+        const sPdfImage image = PdfLoadImageFromMemory(document, bytes);
         width = image.width;
         height = image.height;
         return document.AddImage(image);

@@ -24,6 +24,11 @@ sPdfImage PdfLoadImageFile(CPdfDocument& document, const QString& path, int fram
 // raises: an unreadable picture gives PDF_NO_IMAGE.
 int PdfAddImageFile(CPdfDocument& document, const QString& path, int& width, int& height);
 
+// Adds the report picture of a site: its own picture when that file exists and is a ".jpg"
+// (in any case; other kinds give PDF_NO_IMAGE), else the built-in picture when the path is
+// empty or names no file. Its size in pixels goes to width and height. Never raises.
+int PdfAddReportImage(CPdfDocument& document, const QString& sitePicture, int& width, int& height);
+
 // Adds one of the program's PNG pictures flattened onto the background colour, so the
 // picture carries no transparency; PDF_NO_IMAGE when the picture cannot be loaded.
 int PdfAddPngResource(CPdfDocument& document, int pngId, COLORREF background);

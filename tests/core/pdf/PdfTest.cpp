@@ -256,6 +256,36 @@ TEST_F(PdfTest, UnreadablePicturesGiveTheirCodesOrNoImage)
     EXPECT_EQ(pdftools::Info(Path("after.pdf"), "Pages"), "1");
 }
 
+TEST_F(PdfTest, ReportPictureIsTheSitesJpgOrTheBuiltInOne)
+{
+    const QString own = WritePicture("site.JPG", "JPEG", {40, 30}, Qt::blue);
+    const QString png = WritePicture("site.png", "PNG", {40, 30}, Qt::blue);
+    QFile::copy(own, Path("site.jpeg"));
+    CPdfDocument doc;
+    struct sCase
+    {
+        QString path;
+        int image;
+        QSize size;
+    };
+    const sCase cases[] = {
+        {own, 0, {40, 30}},                      // the extension test ignores case
+        {png, PDF_NO_IMAGE, {-1, -1}},           // another kind: no picture at all
+        {Path("site.jpeg"), PDF_NO_IMAGE, {-1, -1}},
+        {QString(), 1, {301, 220}},              // none named: the built-in picture
+        {Path("absent.jpg"), 2, {301, 220}},
+    };
+    for (const sCase& c : cases)
+    {
+        int w = -1, h = -1;
+        EXPECT_EQ(PdfAddReportImage(doc, c.path, w, h), c.image) << c.path.toStdString();
+        EXPECT_EQ(QSize(w, h), c.size) << c.path.toStdString();
+    }
+    doc.AppendStandardPage(PDF_PORTRAIT);
+    PdfSaveToFile(doc, Path("report.pdf"));
+    EXPECT_EQ(pdftools::Info(Path("report.pdf"), "Pages"), "1");
+}
+
 TEST_F(PdfTest, TransparencyIsKeptForPictureFilesAndFlattenedForProgramPictures)
 {
     QImage shaded(40, 30, QImage::Format_ARGB32);

@@ -246,6 +246,7 @@ int main(int argc, char** argv)
     QTest::qWait(1000);
     std::printf("chart %dx%d\n", velocity->GetChart()->width(), velocity->GetChart()->height());
     meter.Stop();
+    QDesktopServices::unsetUrlHandler("file");
     return 0;
 }
 
