@@ -10,12 +10,6 @@ CSiteMeterLists& ValueLists()
     return lists;
 }
 
-CSiteMeterLists& PlotLists()
-{
-    static CSiteMeterLists lists("usrplot", "plist");
-    return lists;
-}
-
 } // namespace
 
 void ReadSiteValueLists(const xmlNode* element, const QString&)
@@ -33,23 +27,8 @@ void RemoveUsmFromValueLists(const CUSM* meter)
     ValueLists().RemoveUsm(meter);
 }
 
-void ReadSitePlotLists(const xmlNode* element, const QString&)
-{
-    PlotLists().Read(element);
-}
-
-xmlNode* BuildSitePlotListsXml()
-{
-    return PlotLists().Build();
-}
-
-void RemoveUsmFromPlotLists(const CUSM* meter)
-{
-    PlotLists().RemoveUsm(meter);
-}
-
 void ClearSiteLists()
 {
     ValueLists().Clear();
-    PlotLists().Clear();
+    ClearSitePlotLists();
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The site's own value lists and plot definitions, read from and written to the site file
-// and cleared of a meter that leaves the site. Until the lists are built they are kept as
-// the site file holds them.
+// and cleared of a meter that leaves the site. The plot definitions are the plot store's;
+// the value lists are kept as the site file holds them until the lists are built.
+#include "core/tables/plots/PlotListStore.h"
+
 #include <QString>
 #include <libxml/tree.h>
 
@@ -14,10 +16,6 @@ xmlNode* BuildSiteValueListsXml();
 // The meter's entries leave the site's value lists; lists left empty go too.
 void RemoveUsmFromValueLists(const CUSM* meter);
 
-// The same for the site's own plot definitions ("usrplot").
-void ReadSitePlotLists(const xmlNode* element, const QString& path);
-xmlNode* BuildSitePlotListsXml();
-void RemoveUsmFromPlotLists(const CUSM* meter);
 
 // Forgets the site's lists and plot definitions (a run starts without a site).
 void ClearSiteLists();
