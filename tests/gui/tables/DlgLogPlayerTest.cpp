@@ -208,14 +208,21 @@ TEST_F(DlgLogPlayerTest, ButtonsSteerTheReplayAndClosingBringsTheLiveValuesBack)
     }
     EXPECT_EQ(static_cast<CSparkProgressCtrl*>(FindCtrl(player, CDlgLogPlayer::IDC_PROGRESS))->maximum(), LOG_SECONDS - 1);
 
-    // Return and Escape keep the player open and playing.
+    // Paused half-way, as the gallery shows it.
     Click(player, CDlgLogPlayer::IDC_PAUSE);
+    player->SetReplayTime(LogStart() + LOG_SECONDS / 2);
+    QCoreApplication::processEvents();
+    QDir gallery(QStringLiteral(QV_GALLERY_DIR));
+    gallery.mkpath(QStringLiteral("."));
+    EXPECT_TRUE(player->grab().save(gallery.filePath(QStringLiteral("log-player.png"))));
+
+    // Return and Escape keep the player open and paused.
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
         QTest::keyClick(player, key);
     QTest::keyClick(FindCtrl(player, CDlgLogPlayer::IDC_PLAY), Qt::Key_Escape);
     player->OnTick();
     EXPECT_TRUE(player->isVisible());
-    EXPECT_EQ(CDlgLogPlayer::GetReplayTime(player), LogStart() + 1);
+    EXPECT_EQ(CDlgLogPlayer::GetReplayTime(player), LogStart() + LOG_SECONDS / 2);
 
     QPointer<CDlgLogPlayer> closing(player);
     m_ear.replayChanged.clear();
