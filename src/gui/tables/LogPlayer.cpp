@@ -3,6 +3,8 @@
 #include "core/tables/log/LogData.h"
 #include "gui/tables/OpenLogFile.h"
 
+#include <QWindow>
+
 void OpenLogPlayer(QWidget* parent, CUSM* meter)
 {
     if (CDlgLogPlayer::GetOpen() || !meter)
@@ -10,9 +12,17 @@ void OpenLogPlayer(QWidget* parent, CUSM* meter)
     std::unique_ptr<CLogData> log = OpenLogFile(parent, meter);
     if (!log)
         return;
-    auto* player = new CDlgLogPlayer(meter, std::move(log), parent);
+    // The frame owns the player's place and stacking, not its life: a child would die with its
+    // frame, in the middle of the frame's destruction, while the player still tells the
+    // other windows that the replay ends.
+    auto* player = new CDlgLogPlayer(meter, std::move(log));
     player->setAttribute(Qt::WA_DeleteOnClose);
     player->setModal(false);
+    if (parent) {
+        player->winId();
+        player->windowHandle()->setTransientParent(parent->window()->windowHandle());
+        player->move(parent->window()->geometry().center() - player->rect().center());
+    }
     player->show();
 }
 

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -122,7 +123,10 @@ TEST_F(DlgLogPlayerTest, OpensAChosenLogOnceAndReplaysItOnTheMeter)
     const QString path = Path("M1.log.csv");
     ASSERT_TRUE(MakeLog()->WriteFile(path));
     ChooseFile(path);
-    OpenLogPlayer(nullptr, m_meter);
+    QWidget frame;
+    frame.setGeometry(100, 100, 800, 600);
+    frame.show();
+    OpenLogPlayer(&frame, m_meter);
     EXPECT_EQ(m_dialogs, 1);
     EXPECT_EQ(m_dialogFolder, QDir(Path("data")).absolutePath());
     EXPECT_EQ(m_dialogTitle, "Log File auswählen");
@@ -131,6 +135,8 @@ TEST_F(DlgLogPlayerTest, OpensAChosenLogOnceAndReplaysItOnTheMeter)
     CDlgLogPlayer* player = FindLogPlayerForUsm(m_meter);
     ASSERT_NE(player, nullptr);
     EXPECT_TRUE(player->isVisible());
+    EXPECT_EQ(player->windowHandle()->transientParent(), frame.windowHandle());
+    EXPECT_EQ(player->parentWidget(), nullptr); // the frame's end is not the player's
     EXPECT_EQ(player->windowTitle(), "Log Player - M1 - Quorvalent");
     EXPECT_EQ(Text(player, CDlgLogPlayer::IDC_USMTEXT), "M1");
     EXPECT_EQ(Text(player, CDlgLogPlayer::IDC_FILE), path);
@@ -143,7 +149,7 @@ TEST_F(DlgLogPlayerTest, OpensAChosenLogOnceAndReplaysItOnTheMeter)
     EXPECT_EQ(m_ear.replayChanged[0].second, reinterpret_cast<std::intptr_t>(player));
 
     // A second command while the player is open does nothing, not even ask.
-    OpenLogPlayer(nullptr, m_meter);
+    OpenLogPlayer(&frame, m_meter);
     EXPECT_EQ(m_dialogs, 1);
     EXPECT_EQ(CDlgLogPlayer::GetOpen(), player);
 
