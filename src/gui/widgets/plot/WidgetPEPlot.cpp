@@ -18,6 +18,7 @@
 #include "gui/widgets/chart/ChartExport.h"
 
 #include <QTimerEvent>
+#include <algorithm>
 
 namespace {
 
@@ -222,11 +223,18 @@ bool CWidgetPEPlot::IsZoomed() const
 
 bool CWidgetPEPlot::event(QEvent* e)
 {
-    if (CAppEvent::MessageOf(e) == WM_APP_LANGUAGE_CHANGED) {
+    switch (CAppEvent::MessageOf(e)) {
+    case WM_APP_LANGUAGE_CHANGED:
         OnLanguageChanged();
         return true;
+    case WM_APP_METER_LIST_CHANGED:
+        // A meter that left the site takes the plot with it until the screen loads it anew.
+        if (std::any_of(m_subs.begin(), m_subs.end(), [](const sSubs& s) { return GetUsmIndex(s.meter) < 0; }))
+            Clear();
+        return CWidget::event(e);
+    default:
+        return CWidget::event(e);
     }
-    return CWidget::event(e);
 }
 
 void CWidgetPEPlot::timerEvent(QTimerEvent* e)

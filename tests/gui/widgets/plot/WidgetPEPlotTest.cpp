@@ -91,6 +91,11 @@ TEST_F(PlotWidgetTest, AllMetersGiveOneCurveEachInNewPaletteColours)
         EXPECT_EQ(PlotPaletteColor(i + 1), curves[static_cast<std::size_t>(i) + 1].colour);
     }
     EXPECT_EQ("M3", m_plot->GetChart()->GetTableCell(3, 0));
+    // A meter that leaves the site takes its curves along before it is gone.
+    theApp.AddToolWindow(m_plot.get());
+    theApp.RemoveUsm(m_meters[2]);
+    theApp.RemoveToolWindow(m_plot.get());
+    EXPECT_TRUE(m_plot->GetCurves().empty());
 }
 
 TEST_F(PlotWidgetTest, ReloadingTheSameCurvesKeepsTheData)
