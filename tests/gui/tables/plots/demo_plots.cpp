@@ -31,6 +31,8 @@
 #include "gui/widgets/plot/WidgetPEPlot.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QCursor>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QRadioButton>
@@ -165,6 +167,8 @@ int main(int argc, char** argv)
     window->setWindowTitle("Quorvalent - Plots");
     window->resize(1200, 700);
     window->show();
+    // The pointer away from the chart: the cursor table follows the newest values.
+    QCursor::setPos(0, 0);
     QTest::qWait(3000);
     if (again) {
         window->Show(PLOT_NAME);
@@ -184,6 +188,7 @@ int main(int argc, char** argv)
                 AddValue(editor, "Vwk");
                 editor->UsmChooser()->SetCurSel(1, true);
                 AddValue(editor, "Cm");
+                QTest::mouseClick(editor->AutoscaleCheck(), Qt::LeftButton);
                 Shot(editor, "plots_editor");
                 QTest::mouseClick(editor->Button(IDOK), Qt::LeftButton);
             });
