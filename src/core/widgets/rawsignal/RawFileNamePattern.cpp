@@ -4,7 +4,7 @@
 #include "core/util/PathUtils.h"
 #include "core/util/StrfTime.h"
 #include "core/util/TimeUtils.h"
-#include "core/widgets/rawsignal/RawSignalStringIds.h"
+#include "core/util/textids/WidgetsRawsignalTextIds.h"
 
 namespace {
 

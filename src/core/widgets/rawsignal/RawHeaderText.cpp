@@ -3,8 +3,9 @@
 #include "core/meter/raw/RawHeader.h"
 #include "core/platform/Format.h"
 #include "core/util/LangStrings.h"
+#include "core/util/textids/MeterTextIds.h"
+#include "core/util/textids/WidgetsRawsignalTextIds.h"
 #include "core/widgets/rawsignal/Raw.h"
-#include "core/widgets/rawsignal/RawSignalStringIds.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ private:
 sRawHeaderText FormatHeaderText(const std::uint8_t* header, int path)
 {
     sRawHeaderText text;
-    text.title = Sprintf(u"%s %d\t\t%10s\t%10s\n", LoadLangString(IDS_RAW_PATH), path + 1,
+    text.title = Sprintf(u"%s %d\t\t%10s\t%10s\n", LoadLangString(IDS_PATH), path + 1,
                          LoadLangString(IDS_RAW_UP), LoadLangString(IDS_RAW_DOWN));
     CHeaderWriter w(header);
     for (const sField& f : kSingleInts)

@@ -2,7 +2,8 @@
 
 #include "core/platform/Format.h"
 #include "core/util/LangStrings.h"
-#include "core/widgets/rawsignal/RawSignalStringIds.h"
+#include "core/util/textids/MeterTextIds.h"
+#include "core/util/textids/WidgetsRawsignalTextIds.h"
 
 CRawSignalSet::CRawSignalSet()
 {
@@ -82,7 +83,7 @@ void RawLegendCursorCells(const CRaw& raw, int direction, double cursor, QString
 std::vector<sRawLegendRow> CRawSignalSet::LegendRows(double cursor) const
 {
     std::vector<sRawLegendRow> rows;
-    const QString word = LoadLangString(IDS_RAW_PATH);
+    const QString word = LoadLangString(IDS_PATH);
     for (const auto& raw : m_paths) {
         for (int d = 0; d < RAW_DIRECTIONS; ++d) {
             if (!raw->shown[d])
