@@ -1,4 +1,5 @@
 #include "meter/modbus/MbTcpLink.h"
+#include "meter/modbus/HostLookup.h"
 #include "meter/modbus/ModbusFrames.h"
 #include "meter/modbus/ModbusMaster.h"
 #include "meter/modbus/StopEvent.h"
@@ -8,7 +9,6 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -72,17 +72,13 @@ bool CMbTcpLink::Connect(const QString& address, int port)
     peer.sin_family = AF_INET;
     peer.sin_port = htons(static_cast<std::uint16_t>(port));
     if (inet_pton(AF_INET, host.constData(), &peer.sin_addr) != 1) {
-        addrinfo hints {};
-        hints.ai_family = AF_INET;
-        hints.ai_socktype = SOCK_STREAM;
-        addrinfo* found = nullptr;
-        if (getaddrinfo(host.constData(), nullptr, &hints, &found) != 0 || !found) {
-            m_master.Log(Sprintf(u"Invalid IP-Address %s", address));
+        const EHostLookup lookup = LookUpHost(host, *m_master.m_stopEvent, &peer.sin_addr);
+        if (lookup != EHostLookup::Found) {
+            if (lookup == EHostLookup::NotFound)
+                m_master.Log(Sprintf(u"Invalid IP-Address %s", address));
             Close();
             return false;
         }
-        peer.sin_addr = reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr;
-        freeaddrinfo(found);
     }
     if (connect(s, reinterpret_cast<sockaddr*>(&peer), sizeof peer) != 0) {
         if (errno != EINPROGRESS) {

@@ -10,23 +10,30 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
-#include <vector>
+#include <unordered_map>
 
 namespace {
 
 constexpr unsigned TXT_BAUD_INVALID = 39, TXT_FRAME_INVALID = 40;
 constexpr int ALLOWED_BAUD[] = {2400, 4800, 9600, 19200, 38400, 57600};
 
-std::mutex& AliveLock()
+std::mutex& LivingLock()
 {
     static std::mutex lock;
     return lock;
 }
 
-std::vector<const CModbusMaster*>& AliveMasters()
+// Under LivingLock.
+std::unordered_map<std::uint64_t, CModbusMaster*>& LivingMasters()
 {
-    static std::vector<const CModbusMaster*> masters;
+    static std::unordered_map<std::uint64_t, CModbusMaster*> masters;
     return masters;
+}
+
+std::uint64_t NextMasterId()
+{
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 } // namespace
@@ -36,20 +43,19 @@ bool IsValidCharTimeout(int ms)
     return ms >= MB_CHAR_TIMEOUT_MIN && ms <= MB_CHAR_TIMEOUT_MAX;
 }
 
-CModbusMaster::CModbusMaster(CUSM* meter) : m_meter(meter)
+CModbusMaster::CModbusMaster(CUSM* meter) : m_meter(meter), m_id(NextMasterId())
 {
     m_probe.m_embedded = true;
-    std::lock_guard guard(AliveLock());
-    AliveMasters().push_back(this);
+    std::lock_guard guard(LivingLock());
+    LivingMasters().emplace(m_id, this);
 }
 
 CModbusMaster::~CModbusMaster()
 {
     Stop();
     {
-        std::lock_guard guard(AliveLock());
-        auto& alive = AliveMasters();
-        alive.erase(std::remove(alive.begin(), alive.end(), this), alive.end());
+        std::lock_guard guard(LivingLock());
+        LivingMasters().erase(m_id);
     }
     while (m_values) {
         sWert* entry = m_values;
@@ -63,11 +69,16 @@ CModbusMaster::~CModbusMaster()
     }
 }
 
-bool CModbusMaster::IsAlive(const CModbusMaster* master)
+std::unique_lock<std::mutex> CModbusMaster::LockLiving()
 {
-    std::lock_guard guard(AliveLock());
-    const auto& alive = AliveMasters();
-    return std::find(alive.begin(), alive.end(), master) != alive.end();
+    return std::unique_lock(LivingLock());
+}
+
+CModbusMaster* CModbusMaster::FindLiving(std::uint64_t id)
+{
+    const auto& living = LivingMasters();
+    const auto it = living.find(id);
+    return it == living.end() ? nullptr : it->second;
 }
 
 void CModbusMaster::SetSettings(const sMbSettings& settings)

@@ -69,6 +69,7 @@ public:
         sWert* next = nullptr;
         sWert* previous = nullptr;
         bool updated = false;
+        std::uint64_t reads = 0;   // blocks stored into the buffer so far
         CModbusMaster* master = nullptr;
     };
 
@@ -122,8 +123,13 @@ public:
     sWert* FindOrInsertValue(int address);
     void RemoveValue(sWert* entry);
 
-    // Masters alive, in order of creation (registration sets release only into these).
-    static bool IsAlive(const CModbusMaster* master);
+    // A number no other master of this program run has or will have: a master's address
+    // may pass to the next master once it is deleted, its id never does.
+    std::uint64_t Id() const { return m_id; }
+    // Locks the registry of living masters and finds the one with this id (null when it
+    // is gone); while the lock is held that master cannot be deleted.
+    static std::unique_lock<std::mutex> LockLiving();
+    static CModbusMaster* FindLiving(std::uint64_t id);
 
     // Writes one line of this meter to the communication log.
     void Log(const QString& text) const;
@@ -173,6 +179,7 @@ private:
     void Pause(int ms);
 
     CUSM* m_meter;
+    const std::uint64_t m_id;
     std::atomic<bool> m_commError{true};
     std::atomic<bool> m_deviceIsMeter{true};
 

@@ -133,6 +133,7 @@ void CModbusMaster::StoreBlock(const sReadBlock& block)
             continue;
         std::copy_n(block.data + (entry->address - block.start), entry->count, entry->buffer);
         entry->updated = true;
+        ++entry->reads;
     }
 }
 

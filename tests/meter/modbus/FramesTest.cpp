@@ -179,10 +179,20 @@ TEST(ModbusReply, FileRecordReply)
     EXPECT_FALSE(MbCheckReadFileRecord(ref7.data(), 9, 1, 2, out, log).ok);
     EXPECT_EQ(MbReplyFailureCode(ref7.data(), 9), 20 * 256 + 6);
     EXPECT_FALSE(MbCheckReadFileRecord(good.data(), 8, 1, 2, out, log).ok);
-    EXPECT_EQ(MbReplyFailureCode(good.data(), 1), 0);
     const Bytes exc = {1, 0x94, 2};
     EXPECT_EQ(MbCheckReadFileRecord(exc.data(), 3, 1, 2, out, log).exception, 120);
     EXPECT_EQ(MbReplyFailureCode(exc.data(), 3), 0x94 * 256 + 2);
+}
+
+TEST(ModbusReply, AFailedReplyNeverCompletesWithTheSuccessCode)
+{
+    // An MBAP length of 0 or 1, or a 3-byte RTU frame whose CRC happens to fit, leaves a
+    // reply too short to name a function code.
+    const Bytes zeros = {0, 0, 0};
+    for (int length : {0, 1, 2, 3})
+        EXPECT_EQ(MbReplyFailureCode(zeros.data(), length), 1) << length;
+    const Bytes unitOnly = {1};
+    EXPECT_EQ(MbReplyFailureCode(unitOnly.data(), 1), 1);
 }
 
 } // namespace

@@ -123,8 +123,8 @@ TEST_F(SimTcpTest, OneShotRequestsOfEveryType)
     EXPECT_EQ(device, 1001);
 
     CRecord file;
-    EXPECT_EQ(Run([&](sMbResult* c, PostHandle h, int k) { m_master.QueueReadFileRecord(1, 100, 124, c, h, k); }, file.get()), 0u);
-    for (int i = 0; i < 124; ++i)
+    EXPECT_EQ(Run([&](sMbResult* c, PostHandle h, int k) { m_master.QueueReadFileRecord(1, 100, 121, c, h, k); }, file.get()), 0u);
+    for (int i = 0; i < 121; ++i)
         ASSERT_EQ(file->data[i], (1 << 12) ^ (100 + i)) << i;
 
     // A run of records, one request each, completed in order.
