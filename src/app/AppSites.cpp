@@ -5,6 +5,7 @@
 #include "app/core/StringIds.h"
 #include "config/ParCfgPath.h"
 #include "inspection/IspFilePath.h"
+#include "meter/dde/DDEServer.h"
 #include "meter/modbus/ModbusMaster.h"
 #include "meter/usm/Usm.h"
 #include "meter/values/RefValues.h"
@@ -196,8 +197,10 @@ void CQuorvalentApp::RemoveUsm(CUSM* meter)
     if (it == m_meters.end())
         return;
     m_meters.erase(it);
-    // Windows drop their references while the meter still exists.
+    // Windows and the value server drop their references while the meter still exists.
     SendMessageToAllFrames(WM_APP_METER_LIST_CHANGED, 0, 0);
+    if (m_ddeServer)
+        m_ddeServer->DropMeter(meter);
     StopMeter(meter);
     delete meter;
     SaveSiteFile();
