@@ -59,9 +59,13 @@ CRawReader::~CRawReader()
 
 void CRawReader::QueueRequest(int path, void* buffer, int length, PostHandle window, int cookie)
 {
+    CMatrixCatalogue* catalogue = MeterCatalogue();
+    const Cusewert* select = catalogue ? catalogue->FindByMacro(m_meter, SELECT_MACRO) : nullptr;
+    auto* request = new sRawRequest{path, window, buffer, std::max(length, 0), cookie,
+                                    select ? select->GetRegister(m_meter) : -1, m_meter->GetName()};
     {
         std::lock_guard guard(m_lock);
-        m_queue.push_back(new sRawRequest{path, window, buffer, std::max(length, 0), cookie});
+        m_queue.push_back(request);
         m_signalled = true;
     }
     m_wake.notify_all();
@@ -174,15 +178,12 @@ void CRawReader::Step(bool ok, const std::uint16_t* data)
         m_state = STATE_SELECTING;
         m_registersRead = 0;
         PostProgress();
-        CMatrixCatalogue* catalogue = MeterCatalogue();
-        const Cusewert* select = catalogue ? catalogue->FindByMacro(m_meter, SELECT_MACRO) : nullptr;
-        if (!select) {
+        if (m_current->selectRegister < 0) {
             status = Sprintf(LoadLangString(27), SELECT_MACRO);
-            QueueUserMessageText(m_meter->GetName(), status);
+            QueueUserMessageText(m_current->meterName, status);
             m_state = STATE_FAILED;
             break;
         }
-        m_selectRegister = select->GetRegister(m_meter);
         WriteSelect();
         break;
     }
@@ -266,7 +267,7 @@ void CRawReader::Finish(const QString& status)
         const bool failed = m_state == STATE_FAILED;
         Post(WM_APP_RAWDATA_DONE, failed ? 1 : 0);
         if (failed)
-            CommLogText(m_meter->GetName(), status);
+            CommLogText(m_current->meterName, status);
         {
             std::lock_guard guard(m_lock);
             delete m_current;
@@ -283,12 +284,12 @@ void CRawReader::WriteSelect()
 {
     sMbResult* record = NewRecord();
     record->data[0] = static_cast<std::uint16_t>(m_current->path + 1);
-    m_meter->GetMaster()->QueueWriteRegisters(m_selectRegister, 1, record, 0, 0);
+    m_meter->GetMaster()->QueueWriteRegisters(m_current->selectRegister, 1, record, 0, 0);
 }
 
 void CRawReader::ReadSelect()
 {
-    m_meter->GetMaster()->QueueReadRegisters(m_selectRegister, 1, NewRecord(), 0, 0);
+    m_meter->GetMaster()->QueueReadRegisters(m_current->selectRegister, 1, NewRecord(), 0, 0);
 }
 
 sMbResult* CRawReader::NewRecord()

@@ -25,6 +25,10 @@ public:
         void* buffer = nullptr;     // the caller's record buffer; null once cancelled
         int length = 0;             // bytes; length / 2 registers are read
         int cookie = 0;             // lParam of the messages
+        // Taken on the user-interface thread when the request is queued: the reader thread
+        // never reads the meter's name or catalogue, which that thread may change meanwhile.
+        int selectRegister = -1;    // register of RawDataSelect; -1 when not in the catalogue
+        QString meterName;          // source of the request's log lines
     };
 
     enum { STATE_IDLE = -1, STATE_FAILED = -2, STATE_START = 0, STATE_SELECTING = 1,
@@ -77,6 +81,5 @@ private:
     int m_registersRead = 0;
     int m_retryCount = 0;
     int m_chunkLength = 0;
-    int m_selectRegister = 0;
     sMbResult* m_record = nullptr;        // the Modbus request in flight, if any
 };

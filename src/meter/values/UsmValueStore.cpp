@@ -114,7 +114,7 @@ void CUsmValueStore::Identify()
     std::uint16_t version = 0;
     if (!m_registrations.Read(master, REG_VERSION, 1, &version))
         return;
-    m_meter->SetMatrixVersion(static_cast<std::int16_t>(version));
+    m_meter->SetMatrixVersion(version);
     m_state = STATE_SAMPLING;
     if (!m_firstSample) {
         Init(USM_HISTORY_DEPTH);
@@ -187,6 +187,9 @@ void CUsmValueStore::ReadSlots()
             continue;
         const Cusewert* def = value.definition;
         bool readOk = false;
+        // A one-time value keeps its single sample once its read is over.
+        if (value.kind == SLOT_KIND_ONCE && !value.registered)
+            continue;
         if (!value.history.empty()) {
             double number = NO_VALUE;
             if (value.registered && def) {
