@@ -4,6 +4,7 @@
 #include "app/core/StringIds.h"
 #include "meter/dde/DDEServer.h"
 #include "meter/catalogue/MatrixCatalogue.h"
+#include "meter/modbus/TcpAddress.h"
 #include "meter/usm/Usm.h"
 #include "platform/AppEvent.h"
 #include "platform/MessageBox.h"
@@ -74,13 +75,11 @@ bool CQuorvalentApp::ParseCommandLine(sUsmSettings& record, QString& meterName)
     record.comPort = line.comPort;
     record.ipAddress = line.ipAddress;
     record.useTcp = line.useTcp;
-    // "--ip host:port" reaches a meter (or the simulator) on another port than 502.
-    const qsizetype colon = line.ipAddress.lastIndexOf(u':');
-    bool portOk = false;
-    const int port = colon > 0 ? line.ipAddress.mid(colon + 1).toInt(&portOk) : 0;
-    if (portOk && port > 0 && port < 65536 && line.ipAddress.count(u':') == 1) {
-        record.ipAddress = line.ipAddress.left(colon);
-        record.tcpPort = port;
+    // "--ip host:port" reaches a meter (or the simulator) on another port than 502; an
+    // address the link could never reach is refused here rather than polled in vain.
+    if (line.useTcp && !ParseTcpAddress(line.ipAddress, &record.ipAddress, &record.tcpPort)) {
+        ShowMessageBox(MB_OK | MB_ICONWARNING, LoadLangString(IDS_TCP_ADDRESS_INVALID), line.ipAddress);
+        return false;
     }
     meterName = line.meterName;
     if (line.commandLineMeter && !IsValidMeterName(meterName)) {

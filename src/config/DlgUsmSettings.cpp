@@ -2,7 +2,9 @@
 #include "app/QuorvalentApp.h"
 #include "app/core/LangStrings.h"
 #include "app/core/StringIds.h"
+#include "meter/modbus/TcpAddress.h"
 #include "meter/usm/Usm.h"
+#include "platform/MessageBox.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -43,7 +45,7 @@ void CDlgUsmSettings::SetStartMeter(CUSM* meter)
     m_name->setText(meter->GetName());
     m_tcp->setChecked(settings.useTcp);
     m_serial->setChecked(!settings.useTcp);
-    m_ipAddress->setText(settings.ipAddress);
+    m_ipAddress->setText(FormatTcpAddress(settings.ipAddress, settings.tcpPort));
     m_comPort->setText(settings.comPort);
 }
 
@@ -68,8 +70,12 @@ void CDlgUsmSettings::accept()
 {
     sUsmSettings settings;
     settings.useTcp = m_tcp->isChecked();
-    settings.ipAddress = m_ipAddress->text().trimmed();
     settings.comPort = m_comPort->text().trimmed();
+    const QString address = m_ipAddress->text().trimmed();
+    if (settings.useTcp && !address.isEmpty() && !ParseTcpAddress(address, &settings.ipAddress, &settings.tcpPort)) {
+        ShowMessageBox(MB_OK | MB_ICONWARNING, LoadLangString(IDS_TCP_ADDRESS_INVALID), address);
+        return;
+    }
     const QString name = m_name->text().trimmed();
     if (!CQuorvalentApp::IsValidMeterName(name) || !settings.IsConnectionComplete())
         return;

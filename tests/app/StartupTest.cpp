@@ -227,6 +227,36 @@ TEST_F(StartupTest, CommandLineMeterSkipsSplashAndSelectorAndHoldsTheLock)
     EXPECT_EQ((QStringList{"Quorvalent läuft schon\n(USM: M1)"}), m_boxes);
 }
 
+TEST_F(StartupTest, MeterAddressesTheLinkCannotReachAreRefusedWhereTheyEnter)
+{
+    for (const QString address : {"not an ip!", "::1", "127.0.0.1:0"}) {
+        m_boxes.clear();
+        EXPECT_FALSE(Start({"--ip", address, "--usmname", "M1"})) << address.toStdString();
+        ASSERT_EQ(1, m_boxes.size()) << address.toStdString();
+        EXPECT_TRUE(m_boxes[0].startsWith("Adresse " + address + " ungültig")) << m_boxes[0].toStdString();
+        EXPECT_TRUE(theApp.GetMeters().empty());
+        Finish();
+    }
+    ASSERT_TRUE(Start({"--ip", "127.0.0.1:5020", "--usmname", "M1"}));
+    ASSERT_EQ(1u, theApp.GetMeters().size());
+    EXPECT_EQ("127.0.0.1", theApp.GetMeters()[0]->GetSettings().ipAddress);
+    EXPECT_EQ(5020, theApp.GetMeters()[0]->GetSettings().tcpPort);
+    Finish();
+
+    // The first-meter dialog says why it does not close, and splits a port off.
+    m_site = "Nord";
+    m_boxes.clear();
+    m_meterIp = "::1";
+    EXPECT_FALSE(Start({}));
+    ASSERT_EQ(1, m_boxes.size());
+    EXPECT_TRUE(m_boxes[0].startsWith("Adresse ::1 ungültig")) << m_boxes[0].toStdString();
+    Finish();
+    m_meterIp = "127.0.0.1:5021";
+    ASSERT_TRUE(Start({}));
+    ASSERT_EQ(1u, theApp.GetMeters().size());
+    EXPECT_EQ(5021, theApp.GetMeters()[0]->GetSettings().tcpPort);
+}
+
 TEST_F(StartupTest, SecondInstanceOfASiteIsRefused)
 {
     QDir().mkpath(Path("appdata/Quorvalent"));

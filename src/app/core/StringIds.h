@@ -25,3 +25,4 @@ constexpr unsigned IDS_SITE_NAME_INVALID = 25002;
 constexpr unsigned IDS_SITE_NAME_RESERVED = 25003;
 constexpr unsigned IDS_SITE_EXISTS = 25004;
 constexpr unsigned IDS_METER_NAME_INVALID = 25005;
+constexpr unsigned IDS_TCP_ADDRESS_INVALID = 25012;
