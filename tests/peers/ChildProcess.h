@@ -22,6 +22,7 @@ public:
     // Waits for the end; -1 when it did not end in time (it is then killed) or crashed.
     int WaitForExit(int timeoutMs);
     void Stop();
+    pid_t Pid() const { return m_pid; }
 
 private:
     bool ReadMore(int timeoutMs);

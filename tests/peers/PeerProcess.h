@@ -23,6 +23,7 @@ public:
     bool StartTcp() { return Start({QStringLiteral("--tcp"), QStringLiteral("0")}); }
     bool StartRtu(const QString& device) { return Start({QStringLiteral("--rtu"), device}); }
     int Port() const { return m_port; }
+    pid_t Pid() const { return m_process.Pid(); }
     // Sends one control command and returns its answer line.
     QString Command(const QString& line);
 
@@ -37,6 +38,8 @@ class CPtyPair
 public:
     ~CPtyPair();
     bool Start();
+    // Ends socat: both pseudo-terminals lose their other end.
+    void Stop() { m_process.Stop(); }
     QString First() const { return m_first; }
     QString Second() const { return m_second; }
 

@@ -14,6 +14,8 @@ QString PeerFile(const char* name)
     return QStringLiteral(PEERS_DIR "/") + QLatin1String(name);
 }
 
+constexpr int PEER_REGISTERS = 10000; // the slaves' holding registers 0..9999
+
 std::uint16_t Expected(int address)
 {
     return static_cast<std::uint16_t>(7 * address);
@@ -60,6 +62,15 @@ void ExerciseMaster(CModbusMaster& master)
     EXPECT_EQ(regs[10], 4444);
     EXPECT_EQ(RunRequest([&](sMbResult* r) { master.QueueReadRegister(9078, r, 0, 0); }, regs, 1), 0);
     EXPECT_EQ(regs[0], Expected(9078));
+
+    // Past the slave's registers: its exception 2 in the completion code.
+    CDoneCollector done;
+    auto* record = new sMbResult;
+    master.QueueReadRegister(PEER_REGISTERS, record, done.Handle(), 1);
+    ASSERT_TRUE(done.WaitFor(1, 15000));
+    EXPECT_EQ(done.done[0].wParam, 0x83u * 256 + 2);
+    EXPECT_EQ(record->result, 1);
+    record->Release();
 
     CMbId set;
     set.Register(&master, 0, 50);

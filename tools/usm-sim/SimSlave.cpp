@@ -2,6 +2,9 @@
 
 namespace {
 
+// The response data length of function 20 may not exceed 0xF5 bytes.
+constexpr int MAX_FILE_RESPONSE_BYTES = 0xF5;
+
 int Word(const std::uint8_t* p)
 {
     return (p[0] << 8) | p[1];
@@ -142,7 +145,7 @@ QByteArray CSimSlave::ReadFileRecord(const std::uint8_t* p, int n)
         for (int i = 0; i < length; ++i)
             AppendWord(body, SimFileRegister(number, record + i));
     }
-    if (body.size() > 250)
+    if (body.size() > MAX_FILE_RESPONSE_BYTES)
         return Exception(20, 3);
     QByteArray out;
     out.append(static_cast<char>(20));
