@@ -13,6 +13,17 @@ bool HaveProgram(const QString& program);
 // Whether /usr/bin/python3 can import the module.
 bool HavePythonModule(const QString& module);
 
+// Skips the test when a peer it needs is missing, or fails it where the run requires every
+// peer: the CI run sets QV_REQUIRE_PEERS, so a missing peer cannot pass for a passed test.
+#define QV_REQUIRE_PEER(available, what)                                         \
+    do {                                                                         \
+        if (!(available)) {                                                      \
+            if (qEnvironmentVariableIsSet("QV_REQUIRE_PEERS"))                   \
+                FAIL() << (what) << " is missing, and this run requires it";     \
+            GTEST_SKIP() << (what) << " is not installed";                      \
+        }                                                                        \
+    } while (false)
+
 class CSimPeer
 {
 public:

@@ -105,8 +105,7 @@ protected:
 
     void MasterAgainstRtuServer(const QString& program, QStringList arguments)
     {
-        if (!HaveProgram(QStringLiteral("socat")))
-            GTEST_SKIP() << "socat is not installed";
+        QV_REQUIRE_PEER(HaveProgram(QStringLiteral("socat")), "socat");
         CPtyPair ptys;
         ASSERT_TRUE(ptys.Start());
         CPeerProcess server;
@@ -125,8 +124,7 @@ protected:
         CSimPeer sim;
         QStringList arguments = before;
         if (rtu) {
-            if (!HaveProgram(QStringLiteral("socat")))
-                GTEST_SKIP() << "socat is not installed";
+            QV_REQUIRE_PEER(HaveProgram(QStringLiteral("socat")), "socat");
             ASSERT_TRUE(ptys.Start());
             ASSERT_TRUE(sim.StartRtu(ptys.First()));
             arguments << QStringLiteral("rtu") << ptys.Second();
@@ -148,16 +146,14 @@ bool HavePymodbus()
 
 TEST_F(PeerTest, MasterReadsAndWritesPymodbusServerOverTcp)
 {
-    if (!HavePymodbus())
-        GTEST_SKIP() << "pymodbus is not installed";
+    QV_REQUIRE_PEER(HavePymodbus(), "pymodbus");
     const int port = FreeTcpPort();
     MasterAgainstTcpServer(PYTHON, {PeerFile("pymodbus_server.py"), QStringLiteral("tcp"), QString::number(port)}, port);
 }
 
 TEST_F(PeerTest, MasterReadsAndWritesPymodbusServerOverRtu)
 {
-    if (!HavePymodbus() || !HavePythonModule(QStringLiteral("serial")))
-        GTEST_SKIP() << "pymodbus or pyserial is not installed";
+    QV_REQUIRE_PEER(HavePymodbus() && HavePythonModule(QStringLiteral("serial")), "pymodbus or pyserial");
     MasterAgainstRtuServer(PYTHON, {PeerFile("pymodbus_server.py"), QStringLiteral("rtu")});
 }
 
@@ -186,15 +182,13 @@ TEST_F(PeerTest, LibmodbusClientReadsAndWritesSimulatorOverRtu)
 
 TEST_F(PeerTest, PymodbusClientReadsWritesAndReadsFileRecordsOverTcp)
 {
-    if (!HavePymodbus())
-        GTEST_SKIP() << "pymodbus is not installed";
+    QV_REQUIRE_PEER(HavePymodbus(), "pymodbus");
     ClientAgainstSimulator(PYTHON, {PeerFile("pymodbus_client.py")}, false);
 }
 
 TEST_F(PeerTest, PymodbusClientReadsWritesAndReadsFileRecordsOverRtu)
 {
-    if (!HavePymodbus() || !HavePythonModule(QStringLiteral("serial")))
-        GTEST_SKIP() << "pymodbus or pyserial is not installed";
+    QV_REQUIRE_PEER(HavePymodbus() && HavePythonModule(QStringLiteral("serial")), "pymodbus or pyserial");
     ClientAgainstSimulator(PYTHON, {PeerFile("pymodbus_client.py")}, true);
 }
 

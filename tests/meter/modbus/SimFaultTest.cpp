@@ -333,8 +333,7 @@ protected:
     void SetUp() override
     {
         ClearCommLogAndQueue();
-        if (!HaveProgram(QStringLiteral("socat")))
-            GTEST_SKIP() << "socat is not installed";
+        QV_REQUIRE_PEER(HaveProgram(QStringLiteral("socat")), "socat");
         ASSERT_TRUE(m_ptys.Start());
         ASSERT_TRUE(m_sim.StartRtu(m_ptys.First()));
         m_master.SetSettings(RtuSettings(QStringLiteral("rtu"), m_ptys.Second()));

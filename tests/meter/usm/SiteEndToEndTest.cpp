@@ -97,8 +97,7 @@ protected:
 
 TEST_F(SiteEndToEndTest, TcpAndRtuMetersOfASiteAreIdentifiedSampledAndWrittenTo)
 {
-    if (!HaveProgram("socat"))
-        GTEST_SKIP() << "socat is needed for the pseudo-terminals";
+    QV_REQUIRE_PEER(HaveProgram("socat"), "socat");
     CSimPeer tcpSim, rtuSim;
     CPtyPair pty;
     ASSERT_TRUE(tcpSim.Start({"--map", MAP, "--tcp", "0"}));
