@@ -145,15 +145,24 @@ bool CMbSerialLink::Send(std::uint8_t* frame, int length)
     return true;
 }
 
-int CMbSerialLink::ReadBytes(std::uint8_t* buffer, int want)
+bool CMbSerialLink::IsStartOfSentFrame(const std::uint8_t* frame, int length) const
+{
+    return length <= m_lastLength && std::memcmp(frame, m_lastFrame, static_cast<size_t>(length)) == 0;
+}
+
+int CMbSerialLink::ReadBytes(std::uint8_t* frame, int have, int want, bool endWhenComplete)
 {
     const int interval = m_master.Settings().charTimeout;
     const std::int64_t deadline = MbNowMs() + m_master.Timeouts().serialReadTotal;
-    int got = 0;
+    int got = have;
     while (got < want) {
-        const ssize_t n = read(m_fd, buffer + got, static_cast<size_t>(want - got));
+        const ssize_t n = read(m_fd, frame + got, static_cast<size_t>(want - got));
         if (n > 0) {
             got += static_cast<int>(n);
+            // A whole reply needs no silence after it to end. What could still become the
+            // converter's echo of our request waits for it, as before.
+            if (endWhenComplete && MbIsCompleteRtuReply(frame, got) && !IsStartOfSentFrame(frame, got))
+                break;
             continue;
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR)
@@ -161,7 +170,7 @@ int CMbSerialLink::ReadBytes(std::uint8_t* buffer, int want)
         const int left = static_cast<int>(deadline - MbNowMs());
         if (left <= 0)
             break;
-        const int wait = got == 0 ? left : std::min(left, interval);
+        const int wait = got == have ? left : std::min(left, interval);
         if (m_master.m_stopEvent->WaitFd(m_fd, POLLIN, wait) <= 0)
             break;
     }
@@ -176,27 +185,25 @@ void CMbSerialLink::LogReadError(int function, int error)
 bool CMbSerialLink::Receive(std::uint8_t* buffer, int size, int* length, int function)
 {
     const int first = std::min(m_lastLength, size);
-    int got = ReadBytes(buffer, first);
+    int got = ReadBytes(buffer, 0, first, true);
     if (got < 0) {
         LogReadError(function, errno);
         return false;
     }
     bool echo = false;
-    if (got == first && first > 0) {
-        int more;
-        if (std::memcmp(buffer, m_lastFrame, static_cast<size_t>(first)) == 0) {
+    const bool sentBack = got == first && first > 0 && IsStartOfSentFrame(buffer, first);
+    if (sentBack || (got == first && first > 0 && !MbIsCompleteRtuReply(buffer, got))) {
+        if (sentBack) {
             // The RS-485 converter sent our request back; the reply follows.
             echo = true;
-            more = ReadBytes(buffer, size);
-            got = 0;
+            got = ReadBytes(buffer, 0, size, true);
         } else {
-            more = ReadBytes(buffer + got, size - got);
+            got = ReadBytes(buffer, got, size, true);
         }
-        if (more < 0) {
+        if (got < 0) {
             LogReadError(function, errno);
             return false;
         }
-        got += more;
     }
     if (got == 0 && echo && m_lastLength > 2 && m_lastFrame[1] == MB_FC_WRITE_SINGLE) {
         // The answer to a write-single repeats the request byte for byte: what looked like

@@ -27,9 +27,13 @@ public:
     bool Receive(std::uint8_t* buffer, int size, int* length, int function);
 
 private:
-    // Reads up to want bytes: ends when they are there, when the total time-out passes, or
-    // when no byte follows within the inter-character time-out. -1 on a read error.
-    int ReadBytes(std::uint8_t* buffer, int want);
+    // Reads frame[have..want-1]: ends when they are there, when frame[0..] is a complete
+    // reply with a correct CRC (with endWhenComplete), when the total time-out passes, or
+    // when no byte follows within the inter-character time-out. The bytes now in frame, or
+    // -1 on a read error.
+    int ReadBytes(std::uint8_t* frame, int have, int want, bool endWhenComplete);
+    // Whether frame[0..length-1] is the start of the frame we sent last.
+    bool IsStartOfSentFrame(const std::uint8_t* frame, int length) const;
     void LogReadError(int function, int error);
 
     CModbusMaster& m_master;

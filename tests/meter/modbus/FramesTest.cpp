@@ -56,6 +56,24 @@ TEST(ModbusFrames, RequestFramesOfEachType)
     EXPECT_EQ(Bytes(h, h + 6), (Bytes{0, 0, 0, 0, 1, 44}));
 }
 
+TEST(ModbusFrames, CompleteRtuRepliesAreKnownByTheirLength)
+{
+    const struct { const char* name; Bytes frame; bool complete; } cases[] = {
+        {"one register", WithCrc({1, 3, 2, 0x12, 0x34}), true},
+        {"exception", WithCrc({1, 0x83, 2}), true},
+        {"write multiple", WithCrc({1, 16, 0x03, 0xE8, 0, 3}), true},
+        {"write single", WithCrc({1, 6, 0, 100, 0x12, 0x34}), true},
+        {"file record", WithCrc({1, 20, 4, 3, 6, 0xAA, 0xBB}), true},
+        {"byte count not there yet", {1, 3}, false},
+        {"one byte short", Bytes{1, 3, 2, 0x12, 0x34, 0}, false},
+        {"wrong CRC", Bytes{1, 3, 2, 0x12, 0x34, 0, 0}, false},
+        {"trailing bytes", [] { Bytes b = WithCrc({1, 3, 2, 0x12, 0x34}); b.push_back(0x55); return b; }(), false},
+        {"unknown function", WithCrc({1, 43, 14, 1}), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MbIsCompleteRtuReply(c.frame.data(), static_cast<int>(c.frame.size())), c.complete) << c.name;
+}
+
 TEST(ModbusFrames, ReceivedMbapHeaderMustMatchTheTransaction)
 {
     struct sCase

@@ -381,6 +381,41 @@ TEST_F(SimRtuTest, ReadsWritesAndCyclicBlocks)
     ASSERT_TRUE(WaitForLog(QStringLiteral("Modbus ok")));
 }
 
+TEST_F(SimRtuTest, AWholeReplyEndsWithoutWaitingForSilence)
+{
+    // The longest inter-character time-out: a reply that waited for it would take a second.
+    sMbSettings s = m_master.Settings();
+    s.charTimeout = 1000;
+    m_master.SetSettings(s);
+    ASSERT_TRUE(m_master.CheckSerialSettings());
+    sMbTimeouts t = TestTimeouts();
+    t.serialReadTotal = 3000;
+    m_master.SetTimeouts(t);
+    ASSERT_EQ(ReadOne(16), 0);
+    QElapsedTimer timer;
+    timer.start();
+    constexpr int ROUNDS = 3;
+    for (int round = 0; round < ROUNDS; ++round) {
+        EXPECT_EQ(ReadOne(16), 0);                 // shorter than the request
+        CRecord block, write, file, refused;
+        m_master.QueueReadRegisters(1000, 100, block.get(), 0, 0); // longer than the request
+        write->data[0] = 7;
+        m_master.QueueWriteRegisters(1400, 1, write.get(), 0, 0);
+        m_master.QueueReadFileRecord(0, 0, 100, file.get(), 0, 0);
+        m_master.QueueReadRegisters(5000, 2, refused.get(), 0, 0); // an exception
+        for (const CRecord* r : {&block, &write, &file, &refused})
+            ASSERT_TRUE(r->Wait(20000));
+        EXPECT_EQ(block->result, 0);
+        EXPECT_EQ(write->result, 0);
+        EXPECT_EQ(file->result, 0);
+        EXPECT_EQ(refused->result, 1);
+    }
+    // Fifteen exchanges; waiting for silence would have taken fifteen seconds.
+    EXPECT_LT(timer.elapsed(), 7500);
+    EXPECT_TRUE(LogHas(QStringLiteral("Modbusfehler: ungültige Adresse")));
+    EXPECT_FALSE(CommLogTexts().join('|').contains(QLatin1String("CRC falsch")));
+}
+
 TEST_F(SimRtuTest, DeviceChangeReopensThePortAndNewSettingsApplyToTheOpenPort)
 {
     ClearCommLogAndQueue();
