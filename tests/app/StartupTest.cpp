@@ -33,7 +33,7 @@ protected:
         QSettings(QSettings::NativeFormat, QSettings::SystemScope, "Xov", "Quorval").setValue("settings/Sprache", 0);
         // The program folder is the build folder, which holds the catalogue beside the tests.
         theApp.SetPaths({m_programDir, Path("appdata"), Path("docs")});
-        theApp.SetFirstSampleWaitMs(0);
+        theApp.SetFirstSampleLimitMs(0);
         m_previousBox = SetMessageBoxPresenter([this](QObject*, unsigned, const QString& text) {
             m_boxes << text;
             return m_boxAnswer;

@@ -34,6 +34,7 @@ void CMbId::Register(CModbusMaster* master, int address, int count)
     ++entry->references;
     m_nodes.push_back({master->Id(), entry, entry->reads});
     m_allUpdated = false;
+    master->WakeWorker();
 }
 
 void CMbId::Unregister(CModbusMaster* master, int address)

@@ -5,6 +5,7 @@
 // over (ModbusWorker.cpp); the links are MbSerialLink and MbTcpLink.
 #include "meter/modbus/MbResult.h"
 #include "meter/modbus/ModbusLimits.h"
+#include "meter/modbus/StopEvent.h"
 #include "platform/PostTarget.h"
 
 #include <QString>
@@ -17,7 +18,6 @@
 #include <thread>
 
 class CUSM;
-class CStopEvent;
 class CMbSerialLink;
 class CMbTcpLink;
 
@@ -42,6 +42,7 @@ struct sMbTimeouts
     int serialWriteTotal = 100;
     int tcpSendReceive = 2000;
     int sendFailurePause = 500;
+    int idlePause = 100;        // a turn with the link down or nothing registered
 };
 
 class CModbusMaster
@@ -133,6 +134,8 @@ public:
 
     // Writes one line of this meter to the communication log.
     void Log(const QString& text) const;
+    // Ends the worker's idle pause: a block was registered and wants reading.
+    void WakeWorker() { m_wake.Set(); }
 
 private:
     friend class CMbSerialLink;
@@ -177,6 +180,8 @@ private:
     void CloseLinks();
     void LogLines(const QStringList& lines) const;
     void Pause(int ms);
+    // The pause of a worker with nothing registered; a registration ends it.
+    void IdlePause();
 
     CUSM* m_meter;
     const std::uint64_t m_id;
@@ -197,6 +202,7 @@ private:
     std::atomic<bool> m_reopenRequest{false};
     std::atomic<bool> m_running{false};
     std::unique_ptr<CStopEvent> m_stopEvent;
+    CWakeEvent m_wake;
     std::atomic<bool> m_tcpActive{false};
     std::atomic<bool> m_closeRequest{false};
     std::atomic<bool> m_settingsChanged{false};

@@ -8,10 +8,11 @@
 #include "meter/modbus/StopEvent.h"
 #include "platform/Format.h"
 
+#include <poll.h>
+
 namespace {
 
 constexpr unsigned TXT_MODBUS_OK = 115, TXT_CLOSED = 190;
-constexpr int IDLE_PAUSE_MS = 100; // link down, or nothing registered
 
 } // namespace
 
@@ -23,6 +24,12 @@ void ModbusWorkerThread(CModbusMaster* master)
 void CModbusMaster::Pause(int ms)
 {
     m_stopEvent->Sleep(ms);
+}
+
+void CModbusMaster::IdlePause()
+{
+    if (m_stopEvent->WaitFd(m_wake.fd(), POLLIN, Timeouts().idlePause) > 0)
+        m_wake.Consume();
 }
 
 void CModbusMaster::RunWorker()
@@ -172,7 +179,7 @@ void CModbusMaster::Turn(sReadBlock& block, int& lastStart, bool& passFailed, in
         FailAllQueued();
         m_commError = true;
         passFailed = true;
-        Pause(IDLE_PAUSE_MS);
+        Pause(Timeouts().idlePause);
         return;
     }
     if (!ProcessQueued())
@@ -181,7 +188,7 @@ void CModbusMaster::Turn(sReadBlock& block, int& lastStart, bool& passFailed, in
     registers += block.count;
     if (block.count == 0) {
         if (lastStart == 0)
-            Pause(IDLE_PAUSE_MS);
+            IdlePause();
         if (!passFailed && m_commError)
             Log(LoadLangString(TXT_MODBUS_OK));
         m_commError = passFailed;

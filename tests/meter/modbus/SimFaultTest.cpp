@@ -239,6 +239,23 @@ TEST_F(SimTcpTest, EachExceptionCodeIsDecoded)
     EXPECT_EQ(warning->text, QString::fromUtf8("Modbusfehler: Ungültige Daten\nEichschalter ?\nLog-Speicher voll?"));
 }
 
+TEST_F(SimTcpTest, ARegistrationEndsTheIdlePause)
+{
+    // A worker with nothing to read rests; here for longer than the test waits.
+    sMbTimeouts t = TestTimeouts();
+    t.idlePause = 60000;
+    m_master.Stop();
+    m_master.SetTimeouts(t);
+    ASSERT_TRUE(m_master.Start());
+    ASSERT_TRUE(WaitUntil([&] { return m_master.IsTcpReady(); }, 20000));
+    CMbId set;
+    QElapsedTimer timer;
+    timer.start();
+    set.Register(&m_master, 1000, 10);
+    ASSERT_TRUE(WaitUntil([&] { return set.IsUpdated(); }, 20000));
+    EXPECT_LT(timer.elapsed(), 10000);
+}
+
 TEST_F(SimTcpTest, TimeoutPartialAndMalformedRepliesFail)
 {
     ASSERT_EQ(m_sim.Command("noreply on"), "ok");
