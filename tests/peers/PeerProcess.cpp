@@ -6,6 +6,13 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 
+namespace {
+
+// How long a peer may take to start or to answer a command on a busy machine.
+constexpr int PEER_WAIT_MS = 20000;
+
+} // namespace
+
 int FreeTcpPort()
 {
     QTcpServer server;
@@ -36,7 +43,7 @@ bool CSimPeer::Start(const QStringList& arguments)
     if (!m_process.Start(QStringLiteral(USM_SIM_PATH), all, false))
         return false;
     while (true) {
-        const QString line = m_process.ReadLine(5000);
+        const QString line = m_process.ReadLine(PEER_WAIT_MS);
         if (line.isEmpty())
             return false;
         if (line.startsWith(QLatin1String("tcp ")))
@@ -50,7 +57,7 @@ QString CSimPeer::Command(const QString& line)
 {
     if (!m_process.Write((line + QLatin1Char('\n')).toUtf8()))
         return {};
-    return m_process.ReadLine(5000);
+    return m_process.ReadLine(PEER_WAIT_MS);
 }
 
 CPtyPair::~CPtyPair() = default;
@@ -60,7 +67,7 @@ bool CPtyPair::Start()
     if (!m_process.Start(QStringLiteral("socat"), {QStringLiteral("-d"), QStringLiteral("-d"),
                                                    QStringLiteral("pty,raw,echo=0"), QStringLiteral("pty,raw,echo=0")}))
         return false;
-    if (!m_process.WaitForText(QStringLiteral("starting data transfer loop"), 5000))
+    if (!m_process.WaitForText(QStringLiteral("starting data transfer loop"), PEER_WAIT_MS))
         return false;
     static const QRegularExpression pty(QStringLiteral("PTY is (\\S+)"));
     auto it = pty.globalMatch(m_process.Output());

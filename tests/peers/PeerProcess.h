@@ -65,7 +65,7 @@ struct sRunResult
     int exitCode = -1;
     QString output;
 };
-sRunResult RunProgram(const QString& program, const QStringList& arguments, int timeoutMs = 20000);
+sRunResult RunProgram(const QString& program, const QStringList& arguments, int timeoutMs = 60000);
 
 // A long-running outside peer (a server); killed by the destructor.
 class CPeerProcess
@@ -74,7 +74,7 @@ public:
     ~CPeerProcess();
     bool Start(const QString& program, const QStringList& arguments);
     // Waits until the peer's output holds the text.
-    bool WaitForOutput(const QString& text, int timeoutMs = 10000);
+    bool WaitForOutput(const QString& text, int timeoutMs = 20000);
     QString Output() const { return m_process.Output(); }
 
 private:

@@ -27,7 +27,7 @@ int RunRequest(const std::function<void(sMbResult*)>& queue, std::uint16_t* data
     auto* record = new sMbResult;
     record->CreateEvent();
     queue(record);
-    const bool done = record->event->Wait(5000);
+    const bool done = record->event->Wait(TEST_WAIT_MS);
     const int result = done ? record->result.load() : -1;
     if (data)
         std::copy_n(record->data, n, data);
@@ -42,7 +42,7 @@ void ExerciseMaster(CModbusMaster& master)
     std::uint16_t regs[MB_RESULT_REGS] = {};
     ASSERT_TRUE(WaitUntil([&] {
         return RunRequest([&](sMbResult* r) { master.QueueReadRegisters(100, 100, r, 0, 0); }, regs, 100) == 0;
-    }, 15000));
+    }));
     for (int i = 0; i < 100; ++i)
         ASSERT_EQ(regs[i], Expected(100 + i)) << i;
 
@@ -67,7 +67,7 @@ void ExerciseMaster(CModbusMaster& master)
     CDoneCollector done;
     auto* record = new sMbResult;
     master.QueueReadRegister(PEER_REGISTERS, record, done.Handle(), 1);
-    ASSERT_TRUE(done.WaitFor(1, 15000));
+    ASSERT_TRUE(done.WaitFor(1));
     EXPECT_EQ(done.done[0].wParam, 0x83u * 256 + 2);
     EXPECT_EQ(record->result, 1);
     record->Release();
@@ -76,7 +76,7 @@ void ExerciseMaster(CModbusMaster& master)
     set.Register(&master, 0, 50);
     set.Register(&master, 60, 10);
     set.Register(&master, 200, 1);
-    ASSERT_TRUE(WaitUntil([&] { return set.IsUpdated() && !master.IsCommError(); }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return set.IsUpdated() && !master.IsCommError(); }));
     std::uint16_t block[50];
     ASSERT_TRUE(set.Read(&master, 60, 10, block));
     EXPECT_EQ(block[9], Expected(69));

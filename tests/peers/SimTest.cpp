@@ -268,7 +268,7 @@ TEST(SimServer, DropsFramesOfAnotherProtocol)
     // Transaction 1 with protocol id 5, then transaction 2 of Modbus: only the second is
     // answered, so the first reply names transaction 2.
     socket.write(Pdu({0, 1, 0, 5, 0, 6, 1, 3, 0, 16, 0, 1}) + Pdu({0, 2, 0, 0, 0, 6, 1, 3, 0, 16, 0, 1}));
-    ASSERT_TRUE(WaitUntil([&] { return socket.bytesAvailable() >= 11; }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return socket.bytesAvailable() >= 11; }));
     EXPECT_EQ(socket.read(11).toHex(' '), Pdu({0, 2, 0, 0, 0, 5, 1, 3, 2, 0x03, 0xE9}).toHex(' '));
 }
 

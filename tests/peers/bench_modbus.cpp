@@ -59,7 +59,7 @@ sPhase OurPhase(CSimPeer& sim, CModbusMaster& master)
 {
     CMbId set;
     set.Register(&master, BLOCK_ADDRESS, BLOCK_REGS);
-    WaitUntil([&] { return set.IsUpdated() && !master.IsCommError(); }, 20000);
+    WaitUntil([&] { return set.IsUpdated() && !master.IsCommError(); });
     const long long before = Count(sim);
     const double cpuBefore = CpuMs();
     QElapsedTimer timer;
@@ -120,7 +120,7 @@ bool CompareTcp(CSimPeer& sim)
     CModbusMaster master;
     master.SetSettings(TcpSettings(QStringLiteral("bench"), sim.Port()));
     master.Start();
-    if (!WaitUntil([&] { return master.IsTcpReady(); }, 20000))
+    if (!WaitUntil([&] { return master.IsTcpReady(); }))
         return false;
     modbus_t* ctx = modbus_new_tcp("127.0.0.1", sim.Port());
     modbus_set_slave(ctx, 1);
@@ -175,10 +175,10 @@ void IdleMaster(CSimPeer& sim)
     CModbusMaster master;
     master.SetSettings(TcpSettings(QStringLiteral("idle"), sim.Port()));
     master.Start();
-    WaitUntil([&] { return master.IsTcpReady(); }, 20000);
+    WaitUntil([&] { return master.IsTcpReady(); });
     CMbId set;
     set.Register(&master, BLOCK_ADDRESS, BLOCK_REGS);
-    WaitUntil([&] { return set.IsUpdated(); }, 20000);
+    WaitUntil([&] { return set.IsUpdated(); });
     const long long before = Count(sim);
     const double cpuBefore = CpuMs();
     QThread::msleep(IDLE_MS);

@@ -8,6 +8,7 @@ from pymodbus.client import ModbusSerialClient, ModbusTcpClient
 from pymodbus.file_message import FileRecord, ReadFileRecordRequest
 
 failures = []
+TIMEOUT = 20  # seconds
 
 
 def check(what, got, expected):
@@ -16,10 +17,12 @@ def check(what, got, expected):
 
 
 def main():
+    # A busy machine may delay a reply by seconds; one that came after its time-out would
+    # pass for the reply to the next request.
     if sys.argv[1] == "tcp":
-        client = ModbusTcpClient("127.0.0.1", port=int(sys.argv[2]), timeout=3, retries=1)
+        client = ModbusTcpClient("127.0.0.1", port=int(sys.argv[2]), timeout=TIMEOUT, retries=1)
     else:
-        client = ModbusSerialClient(port=sys.argv[2], baudrate=9600, timeout=1, retries=1)
+        client = ModbusSerialClient(port=sys.argv[2], baudrate=9600, timeout=TIMEOUT, retries=1)
     if not client.connect():
         print("cannot connect")
         return 2

@@ -121,7 +121,7 @@ TEST_F(DDEServerTest, KindsAndMeterChoices)
         EXPECT_TRUE(WaitUntil([&] {
             answer = m_client.Ask("REQUEST\tvalue\t" + c.item);
             return answer == expected;
-        }, 20000)) << answer.toStdString();
+        })) << answer.toStdString();
     }
     EXPECT_FALSE(flow->GetCoordinate().isEmpty());
 }
@@ -179,12 +179,12 @@ TEST_F(DDEServerTest, SlowMeterValuesAreAdvisedOnlyOnceReadAgain)
     ASSERT_TRUE(WaitUntil([&] {
         m_server.OnTimer();
         return m_client.m_socket.canReadLine();
-    }, 20000));
+    }));
     EXPECT_TRUE(m_client.NextLine().startsWith("ADV\tVolumenStrom:W\t"));
     // The meter stops answering. Once a reply failed to come, nothing is read any more;
     // what was read before that may still go out once.
     ASSERT_EQ(m_sim.Command("noreply on"), "ok");
-    ASSERT_TRUE(WaitForLog(QStringLiteral("Receive Header: Connection timed out"), 20000));
+    ASSERT_TRUE(WaitForLog(QStringLiteral("Receive Header: Connection timed out")));
     m_server.OnTimer();
     m_client.m_socket.write("REQUEST\tother\tVolumenStrom:W\n");
     QString line;
@@ -198,7 +198,7 @@ TEST_F(DDEServerTest, SlowMeterValuesAreAdvisedOnlyOnceReadAgain)
     ASSERT_TRUE(WaitUntil([&] {
         m_server.OnTimer();
         return m_client.m_socket.canReadLine();
-    }, 20000));
+    }));
     EXPECT_TRUE(m_client.NextLine().startsWith("ADV\tVolumenStrom:W\t"));
 }
 
@@ -217,7 +217,7 @@ TEST_F(DDEServerTest, AClientThatStopsReadingIsDropped)
             written += 1000 * request.size();
         }
         return idle.m_socket.state() == QLocalSocket::UnconnectedState;
-    }, 30000));
+    }));
     // The other client is served as before.
     EXPECT_EQ(m_client.Ask("REQUEST\tother\tX:W"), "NODATA\tX:W");
 }

@@ -125,13 +125,13 @@ TEST_F(MasterTest, StoppingDoesNotWaitForAHostNameLookup)
     settings.ipAddress = QStringLiteral("meter.site.example");
     master.SetSettings(settings);
     ASSERT_TRUE(master.Start());
-    ASSERT_TRUE(WaitUntil([&] { return entered.load(); }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return entered.load(); }));
     QElapsedTimer timer;
     timer.start();
     master.Stop();
     EXPECT_LT(timer.elapsed(), 2000);
     released = true;
-    EXPECT_TRUE(WaitUntil([&] { return left.load(); }, 15000));
+    EXPECT_TRUE(WaitUntil([&] { return left.load(); }));
     SetHostResolver(nullptr);
 }
 

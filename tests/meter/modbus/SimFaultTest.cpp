@@ -17,7 +17,7 @@ public:
     ~CRecord() { m_record->Release(); }
     sMbResult* get() const { return m_record; }
     sMbResult* operator->() const { return m_record; }
-    bool Wait(int ms = 5000) const { return m_record->event->Wait(ms); }
+    bool Wait(int ms = TEST_WAIT_MS) const { return m_record->event->Wait(ms); }
 
 private:
     sMbResult* m_record;
@@ -247,12 +247,12 @@ TEST_F(SimTcpTest, ARegistrationEndsTheIdlePause)
     m_master.Stop();
     m_master.SetTimeouts(t);
     ASSERT_TRUE(m_master.Start());
-    ASSERT_TRUE(WaitUntil([&] { return m_master.IsTcpReady(); }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return m_master.IsTcpReady(); }));
     CMbId set;
     QElapsedTimer timer;
     timer.start();
     set.Register(&m_master, 1000, 10);
-    ASSERT_TRUE(WaitUntil([&] { return set.IsUpdated(); }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return set.IsUpdated(); }));
     EXPECT_LT(timer.elapsed(), 10000);
 }
 
@@ -421,7 +421,7 @@ TEST_F(SimRtuTest, AWholeReplyEndsWithoutWaitingForSilence)
         m_master.QueueReadFileRecord(0, 0, 100, file.get(), 0, 0);
         m_master.QueueReadRegisters(5000, 2, refused.get(), 0, 0); // an exception
         for (const CRecord* r : {&block, &write, &file, &refused})
-            ASSERT_TRUE(r->Wait(20000));
+            ASSERT_TRUE(r->Wait());
         EXPECT_EQ(block->result, 0);
         EXPECT_EQ(write->result, 0);
         EXPECT_EQ(file->result, 0);

@@ -96,7 +96,7 @@ protected:
         return WaitUntil([&] {
             PrepareRecord();
             return condition();
-        }, 10000);
+        });
     }
 
     CSimPeer m_sim;

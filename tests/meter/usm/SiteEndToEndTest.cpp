@@ -86,8 +86,7 @@ protected:
                         return false;
                 }
                 return true;
-            },
-            10000);
+            });
     }
 
     QTemporaryDir m_dir;
