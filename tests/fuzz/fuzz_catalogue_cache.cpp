@@ -1,7 +1,7 @@
 // Fuzzes the catalogue cache reader: a cache file of any contents is read or rejected,
 // never followed past its end or into a ring without end; and once a file is taken, one
 // damaged byte anywhere makes it rejected.
-#include "meter/catalogue/MatrixCatalogue.h"
+#include "core/meter/catalogue/MatrixCatalogue.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,7 @@
 // time of a connected master with a block registered.
 #include "ModbusTestSupport.h"
 #include "PeerProcess.h"
-#include "meter/modbus/MbId.h"
+#include "core/meter/modbus/MbId.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,0 +1,84 @@
+#pragma once
+// Live meter values for other programs on this machine: a local socket server (name
+// "quorval") with the one topic "value". A client advises items, requests their current
+// texts and is sent every advised item once a second while the values are fresh. The
+// protocol is described in the README ("Value server").
+#include "core/meter/modbus/MbId.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <list>
+
+class CUSM;
+class Cusewert;
+class QLocalServer;
+class QLocalSocket;
+class QTimer;
+
+class CDDEServer : public QObject
+{
+public:
+    using Conversation = std::uint64_t;
+
+    struct cWert
+    {
+        QString item;                  // as the client sent it
+        Conversation conversation = 0;
+        const Cusewert* definition = nullptr;
+        CUSM* meter = nullptr;
+        std::uint64_t masterId = 0;    // tells this meter from a later one at its address
+        QChar kind;                    // K, N, W or E
+    };
+
+    CDDEServer();
+    ~CDDEServer() override;
+    CDDEServer(const CDDEServer&) = delete;
+    CDDEServer& operator=(const CDDEServer&) = delete;
+
+    // Listens; 0, or 1 when the name cannot be taken.
+    int Start();
+    void Stop();
+
+    bool AddAdvise(const QString& item, Conversation conversation);
+    // An empty item removes every entry of the conversation.
+    void RemoveAdvise(const QString& item, Conversation conversation);
+    QString GetItemText(const QString& item, Conversation conversation) const;
+    // Drops the entries of a meter that is about to be removed from the site.
+    void DropMeter(const CUSM* meter);
+
+    // The advise pass of the timer: sends every advised item when every advised value was
+    // read again since the last pass that sent them.
+    void OnTimer();
+
+    // The server name; tests take names of their own.
+    static void SetServerName(const QString& name);
+    static QString ServerName();
+    // Where clients connect: the name in the user's runtime folder, which no other user
+    // can enter.
+    static QString ServerPath();
+    // Output a client may leave unread before it is dropped.
+    static constexpr qint64 MAX_PENDING_BYTES = 1 << 20;
+
+private:
+    void OnNewConnection();
+    void OnReadyRead(QLocalSocket* socket);
+    void OnDisconnected(QLocalSocket* socket);
+    QByteArray Answer(const QString& line, Conversation conversation);
+    static CUSM* FindMeter(const QStringList& parts);
+    static bool IsMeterAlive(const cWert& entry);
+    void Unregister(const cWert& entry);
+    // Forgets the entries of meters that left the site.
+    void DropRemovedMeters();
+    void Send(Conversation conversation, const QString& line);
+    // Writes to a client; one that let too much output pile up is dropped.
+    static bool Write(QLocalSocket* socket, const QByteArray& bytes);
+
+    QLocalServer* m_server = nullptr;
+    QTimer* m_timer = nullptr;
+    mutable CMbId m_registers;  // read through by GetItemText
+    std::list<cWert> m_advises;
+    QHash<Conversation, QLocalSocket*> m_conversations;
+    Conversation m_nextConversation = 1;
+};

@@ -1,0 +1,67 @@
+#include "gui/mainwindow/MainFrame.h"
+#include "gui/app/QuorvalentApp.h"
+#include "core/util/LangStrings.h"
+#include "core/util/StringIds.h"
+#include "core/meter/usm/Usm.h"
+#include "core/platform/AppEvent.h"
+#include "core/platform/Format.h"
+
+#include <QLabel>
+#include <QScrollArea>
+
+CMainFrame::CMainFrame(CUSM* selection, CUSM* meter, int startScreen)
+    : m_selection(selection)
+    , m_meter(meter)
+    , m_startScreen(startScreen)
+    , m_form(new QScrollArea(this))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* content = new QLabel(this);
+    content->setAlignment(Qt::AlignCenter);
+    m_form->setWidget(content);
+    m_form->setWidgetResizable(true);
+    setCentralWidget(m_form);
+    const sWindowPlacement& placement = theApp.Settings().winpos;
+    QRect rect = placement.NormalRect();
+    if (!theApp.GetMainFrames().empty())
+        rect.translate(10, 10); // cascade
+    theApp.AddMainFrame(this);
+    if (!rect.isEmpty())
+        setGeometry(rect);
+    UpdateTitle();
+}
+
+CMainFrame::~CMainFrame()
+{
+    theApp.RemoveMainFrame(this);
+}
+
+bool CMainFrame::CheckMissingValues(void*)
+{
+    return true;
+}
+
+void CMainFrame::UpdateTitle()
+{
+    const QString meterText = m_meter ? m_meter->GetName() : LoadLangString(IDS_ALL_USMS);
+    const QString product = LoadLangString(IDS_PRODUCT_NAME);
+    if (!theApp.GetSiteName().isEmpty())
+        setWindowTitle(Sprintf(u"%s - %s - %s", meterText, theApp.GetSiteName(), product));
+    else
+        setWindowTitle(Sprintf(u"%s - %s", meterText, product));
+    if (auto* content = qobject_cast<QLabel*>(m_form->widget()))
+        content->setText(meterText);
+}
+
+bool CMainFrame::event(QEvent* event)
+{
+    switch (CAppEvent::MessageOf(event)) {
+    case WM_APP_LANGUAGE_CHANGED:
+    case WM_APP_SITE_INFO_CHANGED:
+    case WM_APP_METER_LIST_CHANGED:
+        UpdateTitle();
+        return true;
+    default:
+        return QMainWindow::event(event);
+    }
+}

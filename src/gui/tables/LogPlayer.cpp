@@ -1,0 +1,10 @@
+#include "gui/tables/LogPlayer.h"
+
+void CloseLogPlayer()
+{
+}
+
+CDlgLogPlayer* FindLogPlayerForUsm(const CUSM*)
+{
+    return nullptr;
+}

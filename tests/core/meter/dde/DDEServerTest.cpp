@@ -1,0 +1,268 @@
+// The value server through a local-socket client: items, requests, advises and their
+// registrations on three meters of one simulator.
+#include "support/MeterTestSupport.h"
+#include "ModbusTestSupport.h"
+#include "PeerProcess.h"
+#include "core/meter/catalogue/Usewert.h"
+#include "core/meter/catalogue/UsmWerte.h"
+#include "core/meter/dde/DDEServer.h"
+#include "core/meter/usm/Usm.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QStandardPaths>
+
+namespace {
+
+const QString MAP = QStringLiteral(QV_VALUES_FIXTURES "/usm150.map");
+
+class CClient
+{
+public:
+    bool Connect()
+    {
+        m_socket.connectToServer(CDDEServer::ServerPath());
+        return WaitUntil([this] { return m_socket.state() == QLocalSocket::ConnectedState; });
+    }
+
+    // Sends one line and returns the next line the server sends.
+    QString Ask(const QString& line)
+    {
+        m_socket.write(line.toUtf8() + '\n');
+        return NextLine();
+    }
+
+    QString NextLine()
+    {
+        if (!WaitUntil([this] { return m_socket.canReadLine(); }))
+            return QStringLiteral("(no answer)");
+        return QString::fromUtf8(m_socket.readLine().chopped(1));
+    }
+
+    QLocalSocket m_socket;
+};
+
+class DDEServerTest : public MeterTest
+{
+protected:
+    void SetUp() override
+    {
+        MeterTest::SetUp();
+        CDDEServer::SetServerName(QStringLiteral("quorval-test-%1").arg(QCoreApplication::applicationPid()));
+        ASSERT_TRUE(m_sim.Start({"--map", MAP, "--tcp", "0"}));
+        sUsmSettings settings;
+        settings.ipAddress = "127.0.0.1";
+        settings.tcpPort = m_sim.Port();
+        for (const char* name : {"M1", "Station A", "M3"})
+            theApp.AddUsm(settings, name, 0, 0, false);
+        ASSERT_EQ(m_server.Start(), 0);
+        ASSERT_TRUE(m_client.Connect());
+    }
+
+    void TearDown() override
+    {
+        m_server.Stop();
+        while (!theApp.GetMeters().empty())
+            theApp.RemoveUsm(theApp.GetMeters().back());
+        MeterTest::TearDown();
+    }
+
+    static const Cusewert* Definition(CUSM* meter, const QString& macro)
+    {
+        return meter->GetUsmWerte()->FindByMacro(macro);
+    }
+
+    // References of the master's value-list entry at the value's register (0: none).
+    static int References(CUSM* meter, const QString& macro)
+    {
+        const int address = Definition(meter, macro)->GetRegister(meter);
+        std::lock_guard guard(meter->GetMaster()->ValueListLock());
+        for (auto* e = meter->GetMaster()->ValueListHead(); e; e = e->next) {
+            if (e->address == address)
+                return e->references;
+        }
+        return 0;
+    }
+
+    CSimPeer m_sim;
+    CDDEServer m_server;
+    CClient m_client;
+};
+
+TEST_F(DDEServerTest, RequestsAnswerOnlyAdvisedItemsOnTheValueTopic)
+{
+    EXPECT_EQ(m_client.Ask("REQUEST\tvalue\tVolumenStrom:W"), "DATA\tVolumenStrom:W\tVolumenStrom:W not found");
+    EXPECT_EQ(m_client.Ask("ADVISE\tvalue\tVolumenStrom:W"), "ACK\tADVISE\tVolumenStrom:W");
+    EXPECT_EQ(m_client.Ask("REQUEST\tother\tVolumenStrom:W"), "NODATA\tVolumenStrom:W");
+    EXPECT_EQ(m_client.Ask("HELLO"), "NACK");
+    // Items the server cannot resolve are acknowledged all the same but hold no entry.
+    for (const QString item : {"VolumenStrom:W:#5", "VolumenStrom:X", "VolumenStrom:WW", "Unbekannt:W",
+                               "VolumenStrom:W:Nobody", "VolumenStrom", "VolumenStrom:W:#1:x"}) {
+        EXPECT_EQ(m_client.Ask("ADVISE\tvalue\t" + item), "ACK\tADVISE\t" + item);
+        EXPECT_EQ(m_client.Ask("REQUEST\tvalue\t" + item), "DATA\t" + item + "\t" + item + " not found");
+    }
+}
+
+TEST_F(DDEServerTest, KindsAndMeterChoices)
+{
+    CUSM* stationA = theApp.GetMeters()[1];
+    const Cusewert* flow = Definition(stationA, "VolumenStrom");
+    const struct { QString item; QString text; } cases[] = {
+        {"volumenstrom:k", flow->GetCoordinate()},
+        {"VolumenStrom:N:Station A", flow->GetDisplayText(stationA)},
+        {"VolumenStrom : e : #1", "m3/h"},
+    };
+    for (const auto& c : cases) {
+        m_client.Ask("ADVISE\tvalue\t" + c.item);
+        // The unit follows the meter's unit selector, which reads "???" until it was read.
+        const QString expected = "DATA\t" + c.item + "\t" + c.text;
+        QString answer;
+        EXPECT_TRUE(WaitUntil([&] {
+            answer = m_client.Ask("REQUEST\tvalue\t" + c.item);
+            return answer == expected;
+        })) << answer.toStdString();
+    }
+    EXPECT_FALSE(flow->GetCoordinate().isEmpty());
+}
+
+TEST_F(DDEServerTest, ValueReadsUnknownUntilFreshThenIsAdvisedEverySecond)
+{
+    // A meter that never answers has no data for the value.
+    sUsmSettings unreachable;
+    unreachable.ipAddress = "127.0.0.1";
+    unreachable.tcpPort = FreeTcpPort();
+    theApp.AddUsm(unreachable, "Dead", 0, 0, false);
+    m_client.Ask("ADVISE\tvalue\tVolumenStrom:W:Dead");
+    EXPECT_EQ(m_client.Ask("REQUEST\tvalue\tVolumenStrom:W:Dead"), "DATA\tVolumenStrom:W:Dead\t???");
+    m_client.Ask("UNADVISE\tvalue\tVolumenStrom:W:Dead");
+
+    CUSM* m1 = theApp.GetMeters()[0];
+    m_client.Ask("ADVISE\tvalue\tVolumenStrom:W");
+    QString text;
+    ASSERT_TRUE(WaitUntil([&] {
+        text = m_server.GetItemText("VolumenStrom:W", 1);
+        return text != "???";
+    }));
+    EXPECT_TRUE(text.startsWith("1250")) << text.toStdString();
+    EXPECT_EQ(References(m1, "VolumenStrom"), 1);
+    m_server.OnTimer();
+    EXPECT_EQ(m_client.NextLine(), "ADV\tVolumenStrom:W\t" + text);
+}
+
+TEST_F(DDEServerTest, SameItemTwiceIsOneEntryAndDisconnectLeavesNothing)
+{
+    CUSM* m1 = theApp.GetMeters()[0];
+    m_client.Ask("ADVISE\tvalue\tVolumenStrom:W");
+    m_client.Ask("ADVISE\tvalue\tVolumenStrom:W");
+    m_client.Ask("ADVISE\tvalue\tvolumenstrom:w");
+    EXPECT_EQ(References(m1, "VolumenStrom"), 2);
+    EXPECT_EQ(m_client.Ask("UNADVISE\tvalue\tVolumenStrom:W"), "ACK\tUNADVISE\tVolumenStrom:W");
+    EXPECT_EQ(m_client.Ask("REQUEST\tvalue\tVolumenStrom:W"), "DATA\tVolumenStrom:W\tVolumenStrom:W not found");
+    EXPECT_EQ(References(m1, "VolumenStrom"), 1);
+
+    // Another client's entries are its own.
+    CClient other;
+    ASSERT_TRUE(other.Connect());
+    other.Ask("ADVISE\tvalue\tVolumenStrom:E");
+    EXPECT_EQ(m_client.Ask("REQUEST\tvalue\tVolumenStrom:E"), "DATA\tVolumenStrom:E\tVolumenStrom:E not found");
+    EXPECT_EQ(References(m1, "VolumenStrom"), 2);
+
+    m_client.m_socket.disconnectFromServer();
+    other.m_socket.disconnectFromServer();
+    EXPECT_TRUE(WaitUntil([&] { return References(m1, "VolumenStrom") == 0; }));
+}
+
+TEST_F(DDEServerTest, SlowMeterValuesAreAdvisedOnlyOnceReadAgain)
+{
+    m_client.Ask("ADVISE\tvalue\tVolumenStrom:W");
+    ASSERT_TRUE(WaitUntil([&] {
+        m_server.OnTimer();
+        return m_client.m_socket.canReadLine();
+    }));
+    EXPECT_TRUE(m_client.NextLine().startsWith("ADV\tVolumenStrom:W\t"));
+    // The meter stops answering. Once a reply failed to come, nothing is read any more;
+    // what was read before that may still go out once.
+    ASSERT_EQ(m_sim.Command("noreply on"), "ok");
+    ASSERT_TRUE(WaitForLog(QStringLiteral("Receive Header: Connection timed out")));
+    m_server.OnTimer();
+    m_client.m_socket.write("REQUEST\tother\tVolumenStrom:W\n");
+    QString line;
+    while (line.startsWith("ADV\t") || line.isEmpty())
+        line = m_client.NextLine();
+    ASSERT_EQ(line, "NODATA\tVolumenStrom:W");
+    for (int pass = 0; pass < 3; ++pass)
+        m_server.OnTimer();
+    EXPECT_EQ(m_client.Ask("REQUEST\tother\tVolumenStrom:W"), "NODATA\tVolumenStrom:W");
+    ASSERT_EQ(m_sim.Command("noreply off"), "ok");
+    ASSERT_TRUE(WaitUntil([&] {
+        m_server.OnTimer();
+        return m_client.m_socket.canReadLine();
+    }));
+    EXPECT_TRUE(m_client.NextLine().startsWith("ADV\tVolumenStrom:W\t"));
+}
+
+TEST_F(DDEServerTest, AClientThatStopsReadingIsDropped)
+{
+    CClient idle;
+    ASSERT_TRUE(idle.Connect());
+    idle.Ask("ADVISE\tvalue\tVolumenStrom:W");
+    // Requests pile up answers the client never reads (its socket takes no more than this).
+    idle.m_socket.setReadBufferSize(1024);
+    const QByteArray request = "REQUEST\tvalue\tVolumenStrom:W\n";
+    qint64 written = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+        if (written < 8 * CDDEServer::MAX_PENDING_BYTES && idle.m_socket.bytesToWrite() < 65536) {
+            idle.m_socket.write(request.repeated(1000));
+            written += 1000 * request.size();
+        }
+        return idle.m_socket.state() == QLocalSocket::UnconnectedState;
+    }));
+    // The other client is served as before.
+    EXPECT_EQ(m_client.Ask("REQUEST\tother\tX:W"), "NODATA\tX:W");
+}
+
+TEST_F(DDEServerTest, ItemsOfARemovedMeterAreDroppedEvenWhenAnotherTakesItsPlace)
+{
+    sUsmSettings settings;
+    settings.ipAddress = "127.0.0.1";
+    settings.tcpPort = m_sim.Port();
+    CUSM* gone = theApp.AddUsm(settings, "Gone", 0, 0, false);
+    m_client.Ask("ADVISE\tvalue\tVolumenStrom:W:Gone");
+    EXPECT_EQ(References(gone, "VolumenStrom"), 1);
+    theApp.RemoveUsm(gone);
+    // The next meter usually gets the removed one's memory.
+    theApp.AddUsm(settings, "Gone", 0, 0, false);
+    EXPECT_EQ(m_client.Ask("REQUEST\tvalue\tVolumenStrom:W:Gone"),
+              "DATA\tVolumenStrom:W:Gone\tVolumenStrom:W:Gone not found");
+    m_server.OnTimer();
+    m_server.Stop(); // must not release the removed meter's registration a second time
+
+    // A meter the application drops with the server's help leaves no registration behind.
+    ASSERT_EQ(m_server.Start(), 0);
+    CClient client;
+    ASSERT_TRUE(client.Connect());
+    CUSM* m3 = theApp.GetMeters()[2];
+    client.Ask("ADVISE\tvalue\tVolumenStrom:W:M3");
+    EXPECT_EQ(References(m3, "VolumenStrom"), 1);
+    m_server.DropMeter(m3);
+    EXPECT_EQ(References(m3, "VolumenStrom"), 0);
+}
+
+TEST_F(DDEServerTest, TheSocketLiesInTheUsersRuntimeFolder)
+{
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    EXPECT_TRUE(CDDEServer::ServerPath().startsWith(runtime + '/')) << CDDEServer::ServerPath().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(CDDEServer::ServerPath()));
+    EXPECT_FALSE(QFileInfo::exists(QDir::tempPath() + '/' + CDDEServer::ServerName()));
+    EXPECT_EQ(QFileInfo(runtime).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther), 0);
+}
+
+TEST_F(DDEServerTest, SecondServerDoesNotTakeARunningName)
+{
+    CDDEServer second;
+    EXPECT_EQ(second.Start(), 1);
+    EXPECT_EQ(m_client.Ask("REQUEST\tvalue\tX:W"), "DATA\tX:W\tX:W not found");
+}
+
+} // namespace
