@@ -1,30 +1,26 @@
 #pragma once
 // Modbus RTU on a serial port: termios settings, reads with a total and an inter-character
 // time-out, the CRC, and the detection of an RS-485 converter that echoes the request.
-#include "core/meter/modbus/ModbusLimits.h"
+#include "core/meter/modbus/MbLink.h"
 
 #include <QString>
 #include <cstdint>
 
-class CModbusMaster;
-
-class CMbSerialLink
+class CMbSerialLink : public CMbLink
 {
 public:
-    explicit CMbSerialLink(CModbusMaster& master) : m_master(master) {}
-    ~CMbSerialLink();
-    CMbSerialLink(const CMbSerialLink&) = delete;
-    CMbSerialLink& operator=(const CMbSerialLink&) = delete;
+    using CMbLink::CMbLink;
+    ~CMbSerialLink() override;
 
-    bool Open(const QString& portName);
-    void Close(bool log = true);
-    bool IsOpen() const { return m_fd >= 0; }
-    const QString& PortName() const { return m_portName; }
-    bool Apply(int baud, int dataBits, int parity, int stopBits);
-    // Appends the CRC (frame has room for two more bytes) and writes the frame.
-    bool Send(std::uint8_t* frame, int length);
+    bool Open(const sMbLinkTarget& target) override;
+    void Apply(const sMbLinkTarget& target) override;
+    void Close(bool log = true) override;
+    bool IsOpen() const override { return m_fd >= 0; }
+    // Appends the CRC and writes the frame.
+    bool Send(std::uint8_t* frame, int length, std::uint8_t trace) override;
     // Reads one reply; on success length excludes the CRC.
-    bool Receive(std::uint8_t* buffer, int size, int* length, int function);
+    bool Receive(std::uint8_t* buffer, int size, int* length, int function) override;
+    const QString& PortName() const { return m_portName; }
 
 private:
     // Reads frame[have..want-1]: ends when they are there, when frame[0..] is a complete
@@ -36,9 +32,9 @@ private:
     bool IsStartOfSentFrame(const std::uint8_t* frame, int length) const;
     void LogReadError(int function, int error);
 
-    CModbusMaster& m_master;
     int m_fd = -1;
     QString m_portName;
+    int m_charTimeout = MB_CHAR_TIMEOUT_DEFAULT;
     std::uint8_t m_lastFrame[MB_LAST_FRAME_MAX] = {};
     int m_lastLength = 0;
 };

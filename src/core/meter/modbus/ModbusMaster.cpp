@@ -1,8 +1,6 @@
 #include "core/meter/modbus/ModbusMaster.h"
 #include "core/util/CommLog.h"
 #include "core/util/LangStrings.h"
-#include "core/meter/modbus/MbSerialLink.h"
-#include "core/meter/modbus/MbTcpLink.h"
 #include "core/meter/modbus/StopEvent.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/MessageBox.h"
@@ -147,12 +145,12 @@ bool CModbusMaster::CheckSerialSettings()
     if (!IsValidCharTimeout(m_settings.charTimeout))
         m_settings.charTimeout = MB_CHAR_TIMEOUT_DEFAULT;
     m_tcpActive = false;
-    if (!m_serialOpen)
-        m_reopenRequest = true;
+    if (m_linkState != ELinkState::SerialOpen)
+        m_requests.reopen = true;
     else if (m_openPortName == m_settings.comPort)
-        m_settingsChanged = true;
+        m_requests.reapply = true;
     else
-        m_reopenRequest = true;
+        m_requests.reopen = true;
     return true;
 }
 
@@ -163,10 +161,10 @@ bool CModbusMaster::ApplyConnection()
         if (m_settings.tcp) {
             m_activeIp = m_settings.ipAddress;
             m_activePort = m_settings.tcpPort;
-            m_reopenRequest = true;
+            m_requests.reopen = true;
             m_tcpActive = true;
-            m_closeRequest = false;
-            m_settingsChanged = false;
+            m_requests.close = false;
+            m_requests.reapply = false;
             return true;
         }
     }
@@ -180,7 +178,7 @@ bool CModbusMaster::IsTcpReady() const
         std::lock_guard guard(m_settingsLock);
         haveAddress = !m_activeIp.isEmpty();
     }
-    return haveAddress && m_connected && m_probe.result == 0;
+    return haveAddress && m_linkState == ELinkState::TcpConnected && m_probe.result == 0;
 }
 
 bool CModbusMaster::Start()
@@ -218,7 +216,7 @@ void CModbusMaster::Stop()
 void CModbusMaster::OnDeviceChange()
 {
     if (!m_tcpActive)
-        m_closeRequest = true;
+        m_requests.close = true;
 }
 
 bool CModbusMaster::CheckQueueLimits(const sMbQueue& r) const

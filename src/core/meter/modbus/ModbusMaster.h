@@ -2,7 +2,8 @@
 // The Modbus client of one meter. Any thread queues one-shot requests with a completion
 // record; registration sets (CMbId) keep register blocks in the address-sorted value list.
 // The worker thread serves one request per turn and reads the registered blocks over and
-// over (ModbusWorker.cpp); the links are MbSerialLink and MbTcpLink.
+// over (ModbusWorker.cpp) through its link, MbSerialLink or MbTcpLink.
+#include "core/meter/modbus/MbLink.h"
 #include "core/meter/modbus/MbResult.h"
 #include "core/meter/modbus/ModbusLimits.h"
 #include "core/meter/modbus/StopEvent.h"
@@ -18,8 +19,6 @@
 #include <thread>
 
 class CUSM;
-class CMbSerialLink;
-class CMbTcpLink;
 
 // The connection values of the meter's settings record.
 struct sMbSettings
@@ -27,22 +26,12 @@ struct sMbSettings
     QString name;                 // the meter's name: the source of its log lines
     bool tcp = false;
     QString ipAddress;            // host name or dotted address
-    int tcpPort = 502;
+    int tcpPort = MB_TCP_DEFAULT_PORT;
     QString comPort;              // as the system names it: ttyUSB0 or a full path
     int baudRate = 9600;
     QString frameFormat = QStringLiteral("8N1");
     int charTimeout = MB_CHAR_TIMEOUT_DEFAULT; // ms
     std::uint8_t unit = 1;
-};
-
-// Waits of the links; tests shorten them.
-struct sMbTimeouts
-{
-    int serialReadTotal = 1000; // ms for one serial read
-    int serialWriteTotal = 100;
-    int tcpSendReceive = 2000;
-    int sendFailurePause = 500;
-    int idlePause = 100;        // a turn with the link down or nothing registered
 };
 
 class CModbusMaster
@@ -138,8 +127,6 @@ public:
     void WakeWorker() { m_wake.Set(); }
 
 private:
-    friend class CMbSerialLink;
-    friend class CMbTcpLink;
     friend void ModbusWorkerThread(CModbusMaster* master);
 
     struct sReadBlock
@@ -152,6 +139,27 @@ private:
         std::uint16_t data[MB_READ_BLOCK_REGS] = {};
     };
 
+    // The worker's walk over the value list, kept from turn to turn.
+    struct sPass
+    {
+        sReadBlock block;       // the block of this turn; count 0 at the end of a pass
+        int lastStart = 0;      // start of the last block planned
+        bool failed = true;     // something failed since the pass began
+        int queries = 0;        // block reads tried in this pass
+        int registers = 0;      // registers planned in this pass
+    };
+
+    // The link as the worker left it.
+    enum class ELinkState : std::uint8_t { Closed, SerialOpen, TcpConnected };
+
+    // What the user-interface thread asks of the worker; it takes each at its next turn.
+    struct sLinkRequests
+    {
+        std::atomic<bool> reopen{false};    // open the link anew
+        std::atomic<bool> close{false};     // close the serial port: a device came or went
+        std::atomic<bool> reapply{false};   // apply the changed serial settings to the open port
+    };
+
     void Enqueue(const sMbQueue& request);
     bool CheckQueueLimits(const sMbQueue& request) const;
     void Complete(sMbQueue* request, int wParam, bool ok);
@@ -160,14 +168,16 @@ private:
 
     // Worker side (ModbusWorker.cpp, ModbusRequests.cpp).
     void RunWorker();
-    void Turn(sReadBlock& block, int& lastStart, bool& passFailed, int& queries, int& registers);
-    void PlanNextBlock(sReadBlock& block, int& lastStart);
+    sMbLinkContext LinkContext();
+    sMbLinkTarget LinkTarget() const;
+    void Turn(sPass& pass);
+    // Ends a pass over the value list: the comm-error flag follows the pass.
+    void EndPass(sPass& pass);
+    void PlanNextBlock(sPass& pass);
     void StoreBlock(const sReadBlock& block);
     bool OpenComPort();
     bool ApplyComSettings();
     bool ConnectTcp();
-    bool Send(std::uint8_t* frame, int length, std::uint8_t trace);
-    bool Receive(std::uint8_t* buffer, int size, int* length, int function);
     bool SendReadHolding(sReadBlock& block);
     bool RecvReadHolding(sReadBlock& block);
     bool ProcessQueued();
@@ -199,18 +209,15 @@ private:
     std::atomic<std::uint8_t> m_unit{1};
 
     std::thread m_worker;
-    std::atomic<bool> m_reopenRequest{false};
     std::atomic<bool> m_running{false};
     std::unique_ptr<CStopEvent> m_stopEvent;
     CWakeEvent m_wake;
-    std::atomic<bool> m_tcpActive{false};
-    std::atomic<bool> m_closeRequest{false};
-    std::atomic<bool> m_settingsChanged{false};
-    std::atomic<bool> m_connected{false};
-    std::unique_ptr<CMbSerialLink> m_serial;  // worker thread only
-    std::unique_ptr<CMbTcpLink> m_tcp;        // worker thread only
-    bool m_linkTcp = false;                   // the link of the current turn, worker only
-    std::atomic<bool> m_serialOpen{false};
+    std::atomic<bool> m_tcpActive{false};     // the transport the link is to use
+    sLinkRequests m_requests;
+    std::atomic<ELinkState> m_linkState{ELinkState::Closed};
+    std::unique_ptr<CMbLink> m_serialLink;    // worker thread only, while it runs
+    std::unique_ptr<CMbLink> m_tcpLink;       // worker thread only, while it runs
+    CMbLink* m_link = nullptr;                // the link of the current turn, worker only
     QString m_openPortName;                   // under m_settingsLock
     sMbResult m_probe;
 

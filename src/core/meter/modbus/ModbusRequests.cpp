@@ -2,8 +2,6 @@
 // the request.
 #include "core/util/CommLog.h"
 #include "core/util/LangStrings.h"
-#include "core/meter/modbus/MbSerialLink.h"
-#include "core/meter/modbus/MbTcpLink.h"
 #include "core/meter/modbus/ModbusFrames.h"
 #include "core/meter/modbus/ModbusMaster.h"
 #include "core/meter/modbus/ModbusReply.h"
@@ -17,16 +15,6 @@ constexpr unsigned TXT_ILLEGAL_VALUE = 117;
 
 } // namespace
 
-bool CModbusMaster::Send(std::uint8_t* frame, int length, std::uint8_t trace)
-{
-    return m_linkTcp ? m_tcp->Send(frame, length, trace) : m_serial->Send(frame, length);
-}
-
-bool CModbusMaster::Receive(std::uint8_t* buffer, int size, int* length, int function)
-{
-    return m_linkTcp ? m_tcp->Receive(buffer, size, length) : m_serial->Receive(buffer, size, length, function);
-}
-
 void CModbusMaster::ReportReply(const QStringList& log, int exception, bool warnUser)
 {
     LogLines(log);
@@ -38,7 +26,7 @@ bool CModbusMaster::SendReadHolding(sReadBlock& block)
 {
     std::uint8_t frame[MB_FRAME_BUFFER];
     const int length = MbBuildReadHolding(frame, block.unit, block.start, block.count);
-    if (Send(frame, length, block.trace))
+    if (m_link->Send(frame, length, block.trace))
         return true;
     Pause(Timeouts().sendFailurePause);
     return false;
@@ -48,7 +36,7 @@ bool CModbusMaster::RecvReadHolding(sReadBlock& block)
 {
     std::uint8_t reply[MB_RECEIVE_BUFFER];
     int length = 0;
-    if (!Receive(reply, MB_RECEIVE_BUFFER, &length, MB_FC_READ_HOLDING))
+    if (!m_link->Receive(reply, MB_RECEIVE_BUFFER, &length, MB_FC_READ_HOLDING))
         return false;
     QStringList log;
     const sMbReplyCheck check = MbCheckReadHolding(reply, length, block.unit, block.count, block.data, log);
@@ -97,7 +85,7 @@ bool CModbusMaster::ProcessQueued()
         length = MbBuildReadFileRecord(frame, request->unit, request->file, request->address, request->count);
         break;
     }
-    if (!Send(frame, length, request->trace)) {
+    if (!m_link->Send(frame, length, request->trace)) {
         Pause(pause);
         Complete(request, 1, false);
         return false;
@@ -117,7 +105,7 @@ void CModbusMaster::RecvWriteMultiple(sMbQueue* request, bool& served)
     std::uint8_t reply[MB_RECEIVE_BUFFER];
     int length = 0;
     sMbReplyCheck check;
-    if (Receive(reply, MB_RECEIVE_BUFFER, &length, MB_FC_WRITE_MULTIPLE)) {
+    if (m_link->Receive(reply, MB_RECEIVE_BUFFER, &length, MB_FC_WRITE_MULTIPLE)) {
         QStringList log;
         check = MbCheckWriteMultiple(reply, length, request->unit, request->address, request->count, log);
         ReportReply(log, check.exception, request->window == 0);
@@ -132,7 +120,7 @@ void CModbusMaster::RecvWriteSingle(sMbQueue* request, bool& served)
     std::uint8_t reply[MB_RECEIVE_BUFFER];
     int length = 0;
     sMbReplyCheck check;
-    if (Receive(reply, MB_RECEIVE_BUFFER, &length, MB_FC_WRITE_SINGLE)) {
+    if (m_link->Receive(reply, MB_RECEIVE_BUFFER, &length, MB_FC_WRITE_SINGLE)) {
         QStringList log;
         check = MbCheckWriteSingle(reply, length, request->unit, request->address,
                                    request->completion->data[1], log);
@@ -147,7 +135,7 @@ void CModbusMaster::RecvReadOne(sMbQueue* request, bool& served)
 {
     std::uint8_t reply[MB_RECEIVE_BUFFER];
     int length = 0;
-    if (!Receive(reply, MB_RECEIVE_BUFFER, &length, MB_FC_READ_HOLDING)) {
+    if (!m_link->Receive(reply, MB_RECEIVE_BUFFER, &length, MB_FC_READ_HOLDING)) {
         served = false;
         Complete(request, 1, false);
         return;
@@ -166,7 +154,7 @@ void CModbusMaster::RecvReadFileRecord(sMbQueue* request, bool& served)
 {
     std::uint8_t reply[MB_RECEIVE_BUFFER];
     int length = 0;
-    if (!Receive(reply, MB_RECEIVE_BUFFER, &length, MB_FC_READ_FILE_RECORD)) {
+    if (!m_link->Receive(reply, MB_RECEIVE_BUFFER, &length, MB_FC_READ_FILE_RECORD)) {
         served = false;
         Complete(request, 1, false);
         return;
