@@ -24,14 +24,12 @@ std::uint16_t Expected(int address)
 // Runs one request and waits for it; returns the record's result (or -1 on no answer).
 int RunRequest(const std::function<void(sMbResult*)>& queue, std::uint16_t* data = nullptr, int n = 0)
 {
-    auto* record = new sMbResult;
-    record->CreateEvent();
-    queue(record);
+    const CMbRecordRef record = CMbRecordRef::NewWithEvent();
+    queue(record.get());
     const bool done = record->event->Wait(TEST_WAIT_MS);
     const int result = done ? record->result.load() : -1;
     if (data)
         std::copy_n(record->data, n, data);
-    record->Release();
     return result;
 }
 
@@ -65,12 +63,11 @@ void ExerciseMaster(CModbusMaster& master)
 
     // Past the slave's registers: its exception 2 in the completion code.
     CDoneCollector done;
-    auto* record = new sMbResult;
-    master.QueueReadRegister(PEER_REGISTERS, record, done.Handle(), 1);
+    const CMbRecordRef record = CMbRecordRef::New();
+    master.QueueReadRegister(PEER_REGISTERS, record.get(), done.Handle(), 1);
     ASSERT_TRUE(done.WaitFor(1));
     EXPECT_EQ(done.done[0].wParam, 0x83u * 256 + 2);
     EXPECT_EQ(record->result, 1);
-    record->Release();
 
     CMbId set;
     set.Register(&master, 0, 50);

@@ -61,10 +61,7 @@ CModbusMaster::~CModbusMaster()
         delete[] entry->buffer;
         delete entry;
     }
-    for (sMbQueue* request : m_queue) {
-        request->completion->Release();
-        delete request;
-    }
+    m_queue.clear();
 }
 
 std::unique_lock<std::mutex> CModbusMaster::LockLiving()
@@ -235,52 +232,59 @@ bool CModbusMaster::CheckQueueLimits(const sMbQueue& r) const
     return inRange;
 }
 
-void CModbusMaster::Enqueue(const sMbQueue& request)
+void CModbusMaster::Enqueue(int type, int address, int count, int file, sMbResult* completion,
+                            PostHandle window, int cookie, std::uint8_t unit, std::uint8_t trace)
 {
-    auto* queued = new sMbQueue(request);
-    if (queued->unit == 0)
-        queued->unit = m_unit;
-    queued->completion->AddRef();
+    auto queued = std::make_unique<sMbQueue>();
+    queued->type = type;
+    queued->address = address;
+    queued->count = count;
+    queued->file = file;
+    queued->completion = CMbRecordRef::Share(completion);
+    queued->window = window;
+    queued->trace = trace;
+    queued->unit = unit != 0 ? unit : m_unit.load();
+    queued->cookie = cookie;
     if (!CheckQueueLimits(*queued)) {
         // A request that can never be framed fails at once, like one the link cannot carry.
-        Complete(queued, 1, false);
+        Complete(std::move(queued), MB_DONE_FAILED);
         return;
     }
     std::lock_guard guard(m_queueLock);
-    m_queue.push_back(queued);
+    m_queue.push_back(std::move(queued));
 }
 
 void CModbusMaster::QueueWriteRegisters(int address, int count, sMbResult* completion,
                                         PostHandle window, int cookie, std::uint8_t unit,
                                         std::uint8_t trace)
 {
-    Enqueue({TYPE_WRITE_REGISTERS, address, count, 0, completion, window, trace, unit, cookie});
+    Enqueue(TYPE_WRITE_REGISTERS, address, count, 0, completion, window, cookie, unit, trace);
 }
 
 void CModbusMaster::QueueWriteRegister(int address, int, sMbResult* completion, PostHandle window,
                                        int cookie, std::uint8_t unit, std::uint8_t trace)
 {
-    Enqueue({TYPE_WRITE_REGISTER, address, 1, 0, completion, window, trace, unit, cookie});
+    Enqueue(TYPE_WRITE_REGISTER, address, 1, 0, completion, window, cookie, unit, trace);
 }
 
 void CModbusMaster::QueueReadRegisters(int address, int count, sMbResult* completion,
                                        PostHandle window, int cookie, std::uint8_t unit,
                                        std::uint8_t trace)
 {
-    Enqueue({TYPE_READ_REGISTERS, address, count, 0, completion, window, trace, unit, cookie});
+    Enqueue(TYPE_READ_REGISTERS, address, count, 0, completion, window, cookie, unit, trace);
 }
 
 void CModbusMaster::QueueReadRegister(int address, sMbResult* completion, PostHandle window,
                                       int cookie, std::uint8_t unit, std::uint8_t trace)
 {
-    Enqueue({TYPE_READ_REGISTER, address, 1, 0, completion, window, trace, unit, cookie});
+    Enqueue(TYPE_READ_REGISTER, address, 1, 0, completion, window, cookie, unit, trace);
 }
 
 void CModbusMaster::QueueReadFileRecord(int file, int record, int length, sMbResult* completion,
                                         PostHandle window, int cookie, std::uint8_t unit,
                                         std::uint8_t trace)
 {
-    Enqueue({TYPE_READ_FILE_RECORD, record, length, file, completion, window, trace, unit, cookie});
+    Enqueue(TYPE_READ_FILE_RECORD, record, length, file, completion, window, cookie, unit, trace);
 }
 
 void CModbusMaster::QueueReadFileRecords(int file, int firstRecord, int n, int length,
@@ -291,32 +295,30 @@ void CModbusMaster::QueueReadFileRecords(int file, int firstRecord, int n, int l
         QueueReadFileRecord(file, firstRecord + i, length, completions[i], window, cookie, unit, trace);
 }
 
-void CModbusMaster::Complete(sMbQueue* request, int wParam, bool ok)
+void CModbusMaster::Complete(std::unique_ptr<sMbQueue> request, int code)
 {
-    sMbResult* completion = request->completion;
-    completion->result = ok ? 0 : 1;
+    sMbResult* completion = request->completion.get();
+    completion->result = code == MB_DONE_OK ? 0 : 1;
     if (request->window != 0)
-        CPostTarget::Post(request->window, new CAppEvent(WM_APP_MODBUS_DONE, static_cast<std::uintptr_t>(wParam), request->cookie));
+        CPostTarget::Post(request->window, new CAppEvent(WM_APP_MODBUS_DONE, static_cast<std::uintptr_t>(code), request->cookie));
     if (completion->event)
         completion->event->Set();
-    completion->Release();
-    delete request;
 }
 
-CModbusMaster::sMbQueue* CModbusMaster::TakeOldest()
+std::unique_ptr<CModbusMaster::sMbQueue> CModbusMaster::TakeOldest()
 {
     std::lock_guard guard(m_queueLock);
     if (m_queue.empty())
         return nullptr;
-    sMbQueue* request = m_queue.front();
+    std::unique_ptr<sMbQueue> request = std::move(m_queue.front());
     m_queue.pop_front();
     return request;
 }
 
 void CModbusMaster::FailAllQueued()
 {
-    while (sMbQueue* request = TakeOldest())
-        Complete(request, 1, false);
+    while (std::unique_ptr<sMbQueue> request = TakeOldest())
+        Complete(std::move(request), MB_DONE_FAILED);
 }
 
 CModbusMaster::sWert* CModbusMaster::FindOrInsertValue(int address)

@@ -43,7 +43,7 @@ public:
         int address = 0;    // type 4: the record number
         int count = 0;      // type 4: the record length
         int file = 0;
-        sMbResult* completion = nullptr;
+        CMbRecordRef completion;    // the queue's reference
         PostHandle window = 0;
         std::uint8_t trace = 0;
         std::uint8_t unit = 0;
@@ -160,11 +160,13 @@ private:
         std::atomic<bool> reapply{false};   // apply the changed serial settings to the open port
     };
 
-    void Enqueue(const sMbQueue& request);
+    void Enqueue(int type, int address, int count, int file, sMbResult* completion, PostHandle window,
+                 int cookie, std::uint8_t unit, std::uint8_t trace);
     bool CheckQueueLimits(const sMbQueue& request) const;
-    void Complete(sMbQueue* request, int wParam, bool ok);
+    // Reports the outcome (a completion code) and gives the queue's reference back.
+    static void Complete(std::unique_ptr<sMbQueue> request, int code);
     void FailAllQueued();
-    sMbQueue* TakeOldest();
+    std::unique_ptr<sMbQueue> TakeOldest();
 
     // Worker side (ModbusWorker.cpp, ModbusRequests.cpp).
     void RunWorker();
@@ -183,10 +185,11 @@ private:
     bool ProcessQueued();
     // Writes the checks' log lines; exception 3 also reaches the user when warnUser is set.
     void ReportReply(const QStringList& log, int exception, bool warnUser);
-    void RecvWriteMultiple(sMbQueue* request, bool& served);
-    void RecvWriteSingle(sMbQueue* request, bool& served);
-    void RecvReadOne(sMbQueue* request, bool& served);
-    void RecvReadFileRecord(sMbQueue* request, bool& served);
+    // Each receives the reply to a request it was sent, checks it and gives the completion
+    // code; the reads store what they read into the completion record.
+    int RecvWrite(const sMbQueue& request);
+    int RecvReadOne(const sMbQueue& request);
+    int RecvReadFileRecord(const sMbQueue& request);
     void CloseLinks();
     void LogLines(const QStringList& lines) const;
     void Pause(int ms);
@@ -222,7 +225,7 @@ private:
     sMbResult m_probe;
 
     std::mutex m_queueLock;
-    std::deque<sMbQueue*> m_queue;
+    std::deque<std::unique_ptr<sMbQueue>> m_queue;
 
     std::mutex m_valueLock;
     sWert* m_values = nullptr;

@@ -18,10 +18,10 @@ constexpr unsigned IDS_NEW_VALUE = 668;
 constexpr unsigned IDS_OLD_VALUE = 669;
 constexpr unsigned IDS_CHANGED = 1613;
 
-void Queue(const Cusewert* variant, CUSM* meter, sMbResult* record, PostHandle window, int cookie)
+// Nobody waits for the write: the record goes with the request.
+void Queue(const Cusewert* variant, CUSM* meter, const CMbRecordRef& record, PostHandle window, int cookie)
 {
-    meter->GetMaster()->QueueWriteRegisters(variant->reg, variant->count, record, window, cookie);
-    record->Release();
+    meter->GetMaster()->QueueWriteRegisters(variant->reg, variant->count, record.get(), window, cookie);
 }
 
 } // namespace
@@ -29,7 +29,7 @@ void Queue(const Cusewert* variant, CUSM* meter, sMbResult* record, PostHandle w
 bool WriteRegisters(const Cusewert* def, CUSM* meter, const std::uint16_t* registers, PostHandle window, int cookie)
 {
     const Cusewert* variant = def->VariantOrSelf(meter);
-    auto* record = new sMbResult;
+    const CMbRecordRef record = CMbRecordRef::New();
     std::copy_n(registers, std::clamp(variant->count, 0, static_cast<int>(MB_RESULT_REGS)), record->data);
     Queue(variant, meter, record, window, cookie);
     return true;
@@ -42,11 +42,9 @@ bool WriteText(const Cusewert* def, CUSM* meter, const QString& text, CMbId* set
         const CMbRegisterSet registers(*set, meter->GetMaster());
         Cusewert::ReadText(def, oldValue, meter, &registers, nullptr, false);
     }
-    auto* result = new sMbResult;
-    if (!def->ParseToRegisters(meter, text, result->data, forFiles)) {
-        result->Release();
+    const CMbRecordRef result = CMbRecordRef::New();
+    if (!def->ParseToRegisters(meter, text, result->data, forFiles))
         return false;
-    }
     const Cusewert* variant = def->VariantOrSelf(meter);
     Queue(variant, meter, result, 0, 0);
     if (record && AppCore()) {

@@ -9,18 +9,12 @@
 
 namespace {
 
-// A completion record the test waits on; released by the destructor.
-class CRecord
+// A completion record the test waits on.
+class CRecord : public CMbRecordRef
 {
 public:
-    CRecord() : m_record(new sMbResult) { m_record->CreateEvent(); }
-    ~CRecord() { m_record->Release(); }
-    sMbResult* get() const { return m_record; }
-    sMbResult* operator->() const { return m_record; }
-    bool Wait(int ms = TEST_WAIT_MS) const { return m_record->event->Wait(ms); }
-
-private:
-    sMbResult* m_record;
+    CRecord() : CMbRecordRef(NewWithEvent()) {}
+    bool Wait(int ms = TEST_WAIT_MS) const { return get()->event->Wait(ms); }
 };
 
 class SimTcpTest : public ::testing::Test
