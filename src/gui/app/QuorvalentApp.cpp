@@ -167,16 +167,12 @@ void CQuorvalentApp::EnableDdeServer(bool on)
 {
     m_settings.enableDdeServer = on;
     if (on && !m_ddeServer) {
-        m_ddeServer = new CDDEServer;
-        m_ddeServer->setParent(this);
-        if (m_ddeServer->Start() != 0) {
-            delete m_ddeServer;
-            m_ddeServer = nullptr;
-        }
+        m_ddeServer = std::make_unique<CDDEServer>();
+        if (m_ddeServer->Start() != 0)
+            m_ddeServer.reset();
     } else if (!on && m_ddeServer) {
         m_ddeServer->Stop();
-        delete m_ddeServer;
-        m_ddeServer = nullptr;
+        m_ddeServer.reset();
     }
     m_ddeRunning = m_ddeServer != nullptr;
 }

@@ -88,7 +88,7 @@ public:
     void RestoreWindowConfig(QWidget* parent, const QString& file);
     void EnableDdeServer(bool on) override;
     bool IsDdeServerRunning() const { return m_ddeRunning; }
-    CDDEServer* GetDdeServer() const { return m_ddeServer; }
+    CDDEServer* GetDdeServer() const { return m_ddeServer.get(); }
 
     // The optional vector-parametrisation plug-in and its revision function.
     bool IsVectorParamLoaded() const { return m_plugin.isLoaded(); }
@@ -166,7 +166,7 @@ private:
     int m_timerId = 0;
     bool m_inTick = false;
     bool m_ddeRunning = false;
-    CDDEServer* m_ddeServer = nullptr;  // a child of the application while running
+    std::unique_ptr<CDDEServer> m_ddeServer;  // while the value server runs
     bool m_started = false;
     QLibrary m_plugin;
     GetSvnRevisionFn m_getSvnRevision = nullptr;

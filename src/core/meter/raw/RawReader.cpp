@@ -50,22 +50,18 @@ CRawReader::CRawReader(CUSM* meter) : m_meter(meter)
 CRawReader::~CRawReader()
 {
     Stop();
-    for (sRawRequest* request : m_queue)
-        delete request;
-    delete m_current;
-    if (m_record)
-        m_record->Release();
 }
 
 void CRawReader::QueueRequest(int path, void* buffer, int length, PostHandle window, int cookie)
 {
     CMatrixCatalogue* catalogue = MeterCatalogue();
     const Cusewert* select = catalogue ? catalogue->FindByMacro(m_meter, SELECT_MACRO) : nullptr;
-    auto* request = new sRawRequest{path, window, buffer, std::max(length, 0), cookie,
-                                    select ? select->GetRegister(m_meter) : -1, m_meter->GetName()};
+    auto request = std::make_unique<sRawRequest>(sRawRequest{path, window, buffer, std::max(length, 0), cookie,
+                                                             select ? select->GetRegister(m_meter) : -1,
+                                                             m_meter->GetName()});
     {
         std::lock_guard guard(m_lock);
-        m_queue.push_back(request);
+        m_queue.push_back(std::move(request));
         m_signalled = true;
     }
     m_wake.notify_all();
@@ -74,14 +70,7 @@ void CRawReader::QueueRequest(int path, void* buffer, int length, PostHandle win
 void CRawReader::CancelRequests(PostHandle window)
 {
     std::unique_lock guard(m_lock);
-    for (auto it = m_queue.begin(); it != m_queue.end();) {
-        if ((*it)->window == window) {
-            delete *it;
-            it = m_queue.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::erase_if(m_queue, [window](const std::unique_ptr<sRawRequest>& request) { return request->window == window; });
     if (!m_current || m_current->window != window)
         return;
     // The caller frees its buffer after this returns, whether or not the reader has
@@ -137,7 +126,7 @@ void CRawReader::Run()
             std::lock_guard guard(m_lock);
             if (m_queue.empty())
                 continue;
-            m_current = m_queue.front();
+            m_current = std::move(m_queue.front());
             m_queue.pop_front();
         }
         m_state = STATE_START;
@@ -147,17 +136,15 @@ void CRawReader::Run()
 
 void CRawReader::OnRecordCompleted()
 {
-    sMbResult* record = m_record;
-    m_record = nullptr;
+    const CMbRecordRef record = std::move(m_record);
     bool cancelled = false;
     {
         std::lock_guard guard(m_lock);
         if (m_cancelWindow != 0 && m_current && m_current->window == m_cancelWindow) {
             cancelled = true;
             m_state = STATE_IDLE;
-            Post(WM_APP_RAWDATA_DONE, 2);
-            delete m_current;
-            m_current = nullptr;
+            Post(WM_APP_RAWDATA_DONE, RAW_DONE_CANCELLED);
+            m_current.reset();
             m_cancelWindow = 0;
         }
     }
@@ -165,7 +152,6 @@ void CRawReader::OnRecordCompleted()
         m_cancelled.notify_all();
     else
         Step(record->result.load() == 0, record->data);
-    record->Release();
 }
 
 void CRawReader::Step(bool ok, const std::uint16_t* data)
@@ -265,13 +251,12 @@ void CRawReader::Finish(const QString& status)
 {
     if ((m_state == STATE_IDLE || m_state == STATE_FAILED) && m_current) {
         const bool failed = m_state == STATE_FAILED;
-        Post(WM_APP_RAWDATA_DONE, failed ? 1 : 0);
+        Post(WM_APP_RAWDATA_DONE, failed ? RAW_DONE_FAILED : RAW_DONE_OK);
         if (failed)
             CommLogText(m_current->meterName, status);
         {
             std::lock_guard guard(m_lock);
-            delete m_current;
-            m_current = nullptr;
+            m_current.reset();
         }
         m_cancelled.notify_all();
         m_state = STATE_IDLE;
@@ -294,9 +279,8 @@ void CRawReader::ReadSelect()
 
 sMbResult* CRawReader::NewRecord()
 {
-    m_record = new sMbResult;
-    m_record->CreateEvent();
-    return m_record;
+    m_record = CMbRecordRef::NewWithEvent();
+    return m_record.get();
 }
 
 void CRawReader::Pause()

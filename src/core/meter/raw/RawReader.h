@@ -3,17 +3,18 @@
 // selects the path through the value RawDataSelect, waits until the meter has prepared
 // the record and reads it with file-record requests into the caller's buffer, posting
 // WM_APP_RAWDATA_PROGRESS and WM_APP_RAWDATA_DONE to the requesting window.
+#include "core/meter/modbus/MbResult.h"
 #include "core/platform/PostTarget.h"
 
 #include <QString>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 
 class CUSM;
-struct sMbResult;
 
 class CRawReader
 {
@@ -33,6 +34,8 @@ public:
 
     enum { STATE_IDLE = -1, STATE_FAILED = -2, STATE_START = 0, STATE_SELECTING = 1,
            STATE_WAITING = 2, STATE_READING = 3 };
+    // wParam of WM_APP_RAWDATA_DONE.
+    enum { RAW_DONE_OK = 0, RAW_DONE_FAILED = 1, RAW_DONE_CANCELLED = 2 };
 
     explicit CRawReader(CUSM* meter);
     virtual ~CRawReader();
@@ -60,6 +63,7 @@ private:
     void Finish(const QString& status);
     void WriteSelect();
     void ReadSelect();
+    // A new completion record for the next Modbus request, held as the one in flight.
     sMbResult* NewRecord();
     void Pause();
     void PostProgress();
@@ -68,18 +72,18 @@ private:
     std::thread m_thread;
     CUSM* m_meter;
     QString m_status;                     // under m_lock
-    std::deque<sRawRequest*> m_queue;     // oldest first, under m_lock
+    std::deque<std::unique_ptr<sRawRequest>> m_queue; // oldest first, under m_lock
     mutable std::mutex m_lock;
     std::condition_variable m_wake;       // the request event
     bool m_signalled = false;
     std::condition_variable m_cancelled;
     PostHandle m_cancelWindow = 0;        // under m_lock
     bool m_stop = false;                  // under m_lock
-    sRawRequest* m_current = nullptr;     // set and cleared under m_lock
+    std::unique_ptr<sRawRequest> m_current; // set and cleared under m_lock
     int m_state = STATE_IDLE;             // reader thread only from here on
     std::int64_t m_phaseStart = 0;
     int m_registersRead = 0;
     int m_retryCount = 0;
     int m_chunkLength = 0;
-    sMbResult* m_record = nullptr;        // the Modbus request in flight, if any
+    CMbRecordRef m_record;                // the Modbus request in flight, if any
 };
