@@ -7,6 +7,7 @@
 #include "core/meter/usm/MeterCatalogue.h"
 #include "core/meter/modbus/ModbusMaster.h"
 #include "core/meter/raw/RawReader.h"
+#include "core/meter/values/DerivedValues.h"
 #include "core/meter/values/RefValues.h"
 #include "core/meter/values/UsmValueStore.h"
 #include "core/platform/AppEvent.h"
@@ -243,7 +244,7 @@ void CUSM::SetPathMask(const QString& mask)
         return;
     m_pathMask = mask;
     m_threePath = mask == THREE_PATH_MASK;
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < USM_PATH_POSITIONS; ++i)
         m_pathActive[static_cast<std::size_t>(i)] = i < mask.size() && mask[i] != u'0';
     if (AppCore())
         AppCore()->SendMessageToAllFrames(WM_APP_METER_PATHS_CHANGED, reinterpret_cast<std::uintptr_t>(this), 0);
@@ -271,14 +272,14 @@ bool CUSM::IsCoordinateOnInactivePath(const QString& letters) const
     if (!m_version)
         return false;
     const int path = m_version->GetMenuPath(letters);
-    if (path < 0 || path >= (m_threePath ? 3 : 8))
+    if (path < 0 || path >= (m_threePath ? USM_THREE_PATHS : USM_PATH_POSITIONS))
         return false;
     return !m_pathActive[static_cast<std::size_t>(path)];
 }
 
 bool CUSM::IsPathActive(int path) const
 {
-    if (path < 0 || path >= 8 || (m_threePath && path >= 3))
+    if (path < 0 || path >= USM_PATH_POSITIONS || (m_threePath && path >= USM_THREE_PATHS))
         return false;
     return m_pathActive[static_cast<std::size_t>(path)];
 }
@@ -290,7 +291,7 @@ bool CUSM::IsPathTextValid(const QString& text) const
     const QString word = LoadLangString(IDS_PATH);
     for (qsizetype at = text.indexOf(word); at >= 0; at = text.indexOf(word, at + 1)) {
         const qsizetype next = at + word.size();
-        if (next < text.size() && text[next].isDigit() && text[next].digitValue() > 3)
+        if (next < text.size() && text[next].isDigit() && text[next].digitValue() > USM_THREE_PATHS)
             return false;
     }
     return true;
@@ -421,7 +422,7 @@ bool CUSM::IsErrorActive(int code) const
 
 int CUSM::CheckAgc(int path, bool up, QString* text, int direction) const
 {
-    return m_store ? m_store->CheckAgc(path, up, text, direction) : 3;
+    return m_store ? m_store->CheckAgc(path, up, text, direction) : AGC_MISSING;
 }
 
 int CUSM::GetAgcStatus(QString* text, int direction) const
@@ -429,15 +430,15 @@ int CUSM::GetAgcStatus(QString* text, int direction) const
     if (text)
         text->clear();
     int worst = 0;
-    const int paths = m_threePath ? 3 : USM_PATHS;
+    const int paths = m_threePath ? USM_THREE_PATHS : USM_PATHS;
     for (int path = 0; path < paths; ++path) {
         for (bool up : {true, false}) {
             QString found;
             const int severity = CheckAgc(path, up, &found, direction);
-            if (severity == 3) {
+            if (severity == AGC_MISSING) {
                 if (text)
                     *text = found;
-                return 3;
+                return AGC_MISSING;
             }
             if (!found.isEmpty() && text) {
                 if (!text->isEmpty())

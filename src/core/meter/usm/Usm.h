@@ -3,6 +3,7 @@
 // firmware, its path set and limits, and the objects that talk to it and hold its data.
 #include "core/meter/catalogue/CatalogueInterfaces.h"
 #include "core/meter/usm/UsmSettings.h"
+#include "core/meter/values/ValueSlots.h"
 
 #include <QString>
 #include <array>
@@ -130,7 +131,7 @@ private:
     CUSMWerte* m_version = nullptr;
     int m_versionNumber = -1;
     std::uint16_t m_statusWord = 0;
-    std::array<bool, 8> m_pathActive{};
+    std::array<bool, USM_PATH_POSITIONS> m_pathActive{};
     sUsmLimits m_limits;
     bool m_byteOrderOk = true;
     std::unique_ptr<CModbusMaster> m_master;

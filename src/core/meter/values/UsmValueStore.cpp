@@ -272,7 +272,7 @@ void CUsmValueStore::DecodeErrors()
                 (warning ? m_generalWarning : m_generalError) = true;
             } else {
                 auto& words = warning ? m_pathWarnings : m_pathErrors;
-                words[static_cast<std::size_t>((pathCode & 0x0F) % 8)] |= pathCode & ~0x0F;
+                words[static_cast<std::size_t>((pathCode & 0x0F) % USM_PATH_POSITIONS)] |= pathCode & ~0x0F;
             }
         }
     }
@@ -280,7 +280,7 @@ void CUsmValueStore::DecodeErrors()
 
 void CUsmValueStore::CheckByteOrder()
 {
-    const int paths = m_meter->IsThreePath() ? 3 : 8;
+    const int paths = m_meter->IsThreePath() ? USM_THREE_PATHS : USM_PATH_POSITIONS;
     double sum = 0.0;
     bool any = false;
     for (int p = 0; p < paths; ++p) {
@@ -338,7 +338,7 @@ void CUsmValueStore::Sample(std::int64_t time)
 
 int CUsmValueStore::DerivedPaths() const
 {
-    return m_meter->IsThreePath() ? 3 : USM_PATHS;
+    return m_meter->IsThreePath() ? USM_THREE_PATHS : USM_PATHS;
 }
 
 bool CUsmValueStore::ComputeTurbulence()
@@ -455,7 +455,7 @@ void CUsmValueStore::GetPathStatus(int path, int* errors, int* warnings) const
     if (path == -1) {
         *errors = m_generalError ? 1 : 0;
         *warnings = m_generalWarning ? 1 : 0;
-    } else if (path >= 0 && path < 8) {
+    } else if (path >= 0 && path < USM_PATH_POSITIONS) {
         *errors = m_pathErrors[static_cast<std::size_t>(path)];
         *warnings = m_pathWarnings[static_cast<std::size_t>(path)];
     } else {
