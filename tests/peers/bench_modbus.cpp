@@ -3,9 +3,9 @@
 // The two take turns, round after round, so that drift of a shared machine moves both
 // alike; each round gives a rate and the CPU time per read of this process. Then the CPU
 // time of a connected master with a block registered.
+#include "core/meter/modbus/MbId.h"
 #include "ModbusTestSupport.h"
 #include "PeerProcess.h"
-#include "core/meter/modbus/MbId.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

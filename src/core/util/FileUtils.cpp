@@ -1,9 +1,11 @@
 #include "core/util/FileUtils.h"
 
-#include "core/util/LangStrings.h"
+#include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
+#include "core/util/LangStrings.h"
 #include "core/util/PathUtils.h"
 #include "core/util/StringUtils.h"
+#include "core/util/textids/UtilTextIds.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
@@ -15,7 +17,6 @@
 
 namespace {
 
-constexpr unsigned IDS_FILE_IS_OPEN = 188;
 constexpr int kTempNameAttempts = 100;
 
 bool HasWildcards(QStringView text)
@@ -83,6 +84,26 @@ QString MakeTempFileName(const QString& extension)
             return {};
     }
     return {};
+}
+
+QString KeepDamagedFile(const QString& path)
+{
+    constexpr int MAX_DAMAGED_COPIES = 10000;
+    const QString base = path + QStringLiteral(".damaged");
+    for (int number = 1; number <= MAX_DAMAGED_COPIES; ++number) {
+        const QString aside = number == 1 ? base : base + u'.' + QString::number(number);
+        // rename refuses an existing target, so a copy that appears meanwhile stays too.
+        if (!QFileInfo::exists(aside) && QFile::rename(path, aside))
+            return aside;
+        if (!QFileInfo::exists(path))
+            return {};
+    }
+    return {};
+}
+
+QString DamagedFileMessage(const QString& path, const QString& aside)
+{
+    return Sprintf(LoadLangString(IDS_FILE_KEPT_ASIDE), path, aside);
 }
 
 bool DeleteToRecycleBin(const QStringList& paths)

@@ -1,17 +1,23 @@
 #include "gui/app/QuorvalentApp.h"
-#include "gui/app/MessageHook.h"
-#include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
-#include "core/meter/dde/DDEServer.h"
+#include "core/app/QuitSignals.h"
+#include "core/config/ParCheck.h"
+#include "core/inspection/AgaPresets.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
+#include "core/meter/dde/DDEServer.h"
 #include "core/meter/modbus/TcpAddress.h"
 #include "core/meter/usm/Usm.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/MessageBox.h"
+#include "core/util/LangStrings.h"
+#include "core/util/StringUtils.h"
+#include "core/util/textids/ValuesTextIds.h"
+#include "gui/app/MessageHook.h"
+#include "gui/config/DlgKennKorr.h"
 #include "gui/mainwindow/MainFrame.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFileInfo>
 
 CQuorvalentApp theApp;
@@ -46,6 +52,10 @@ void CollectDescendants(QWidget* parent, std::vector<QPointer<QWidget>>& out)
 
 CQuorvalentApp::CQuorvalentApp()
 {
+    SetMainFrameHost(this);
+    SetSiteHost(this);
+    // The built-in gas presets are there before anything of the application runs.
+    AgaPresets();
     m_plugin.setFileName(ExecutableFolder() + QStringLiteral("/VectorParam"));
     if (m_plugin.load())
         m_getSvnRevision = reinterpret_cast<GetSvnRevisionFn>(m_plugin.resolve("Get_SvnRevision"));
@@ -53,6 +63,10 @@ CQuorvalentApp::CQuorvalentApp()
 
 CQuorvalentApp::~CQuorvalentApp()
 {
+    if (MainFrameHost() == this)
+        SetMainFrameHost(nullptr);
+    if (SiteHost() == this)
+        SetSiteHost(nullptr);
     m_ini.reset();
     if (m_plugin.isLoaded())
         m_plugin.unload();
@@ -83,7 +97,9 @@ bool CQuorvalentApp::ParseCommandLine(sUsmSettings& record, QString& meterName)
     }
     meterName = line.meterName;
     if (line.commandLineMeter && !IsValidMeterName(meterName)) {
-        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", UsageText(m_arguments.value(0)));
+        // The reason first: a name may be refused only for its length.
+        const unsigned reason = IsNameTooLongForFiles(meterName) ? IDS_NAME_TOO_LONG : IDS_SITE_NAME_INVALID;
+        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s\n\n%s", LoadLangString(reason), UsageText(m_arguments.value(0)));
         return false;
     }
     m_siteName = line.siteName;
@@ -166,15 +182,55 @@ void CQuorvalentApp::OpenFrame(CUSM* selection, CUSM* meter, int startScreen)
 void CQuorvalentApp::EnableDdeServer(bool on)
 {
     m_settings.enableDdeServer = on;
-    if (on && !m_ddeServer) {
+    if (on)
+        StartDdeServer();
+    else
+        StopDdeServer();
+}
+
+void CQuorvalentApp::StartDdeServer()
+{
+    if (!m_ddeServer) {
         m_ddeServer = std::make_unique<CDDEServer>();
         if (m_ddeServer->Start() != 0)
             m_ddeServer.reset();
-    } else if (!on && m_ddeServer) {
+    }
+    m_ddeRunning = m_ddeServer != nullptr;
+}
+
+void CQuorvalentApp::StopDdeServer()
+{
+    if (m_ddeServer) {
         m_ddeServer->Stop();
         m_ddeServer.reset();
     }
-    m_ddeRunning = m_ddeServer != nullptr;
+    m_ddeRunning = false;
+}
+
+void CQuorvalentApp::OnQuitSignal()
+{
+    m_quitRequested = true;
+    // Boxes and dialogs first: their own event loops must end before the frames can.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible() && dialog->isModal())
+            dialog->reject();
+    }
+    const std::vector<CMainFrame*> frames = GetMainFrames();
+    for (CMainFrame* frame : frames)
+        frame->close();
+    if (m_started && GetMainFrames().empty())
+        QCoreApplication::exit(0);
+}
+
+void CQuorvalentApp::OpenCurveCorrection(CUSM* meter, const xmlNode* element)
+{
+    CDlgKennKorr* window = CDlgKennKorr::Create(nullptr, meter);
+    if (!window)
+        return;
+    if (element)
+        window->LoadWindowState(element);
+    AddToolWindow(window);
+    window->showNormal();
 }
 
 QWidget* CQuorvalentApp::MainWindowForBoxes() const

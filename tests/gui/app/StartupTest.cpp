@@ -1,11 +1,14 @@
-#include "gui/ui/dialogs/ModalRunner.h"
-#include "gui/app/QuorvalentApp.h"
 #include "core/app/CommandLine.h"
-#include "gui/config/DlgUsmSettings.h"
-#include "gui/app/sites/DlgSiteSelector.h"
+#include "core/meter/dde/DDEServer.h"
 #include "core/meter/usm/Usm.h"
 #include "core/platform/MessageBox.h"
+#include "gui/app/QuorvalentApp.h"
+#include "gui/app/sites/DlgSiteSelector.h"
+#include "gui/config/DlgUsmSettings.h"
 #include "gui/mainwindow/MainFrame.h"
+#include "gui/ui/dialogs/ModalRunner.h"
+#include "support/IsolatedSettings.h"
+#include "support/MessageBoxCapture.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -27,17 +30,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Path("config"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, Path("system"));
+        IsolateSettings(Path("config"), Path("system"));
         // German, whatever the machine's locale: no language table is needed.
         QSettings(QSettings::NativeFormat, QSettings::SystemScope, "Xov", "Quorval").setValue("settings/Sprache", 0);
         // The program folder is the build folder, which holds the catalogue beside the tests.
         theApp.SetPaths({m_programDir, Path("appdata"), Path("docs")});
         theApp.SetFirstSampleLimitMs(0);
-        m_previousBox = SetMessageBoxPresenter([this](QObject*, unsigned, const QString& text) {
-            m_boxes << text;
-            return m_boxAnswer;
-        });
         m_previousModal = SetModalResponder([this](QDialog& dialog) { return Answer(dialog); });
     }
 
@@ -45,12 +43,16 @@ protected:
     {
         Finish();
         SetModalResponder(m_previousModal);
-        SetMessageBoxPresenter(m_previousBox);
     }
 
     int Answer(QDialog& dialog)
     {
         m_dialogs << dialog.metaObject()->className();
+        if (m_quitOn == dialog.metaObject()->className()) {
+            theApp.OnQuitSignal();
+            dialog.reject();
+            return dialog.result();
+        }
         if (auto* selector = qobject_cast<CDlgSiteSelector*>(&dialog)) {
             m_preselected = selector->GetSelectedSite();
             if (m_site.isEmpty())
@@ -101,12 +103,11 @@ protected:
     QString m_site;
     QString m_meterIp;
     QString m_preselected;
-    int m_boxAnswer = IDOK;
+    QString m_quitOn; // the dialog during which SIGTERM comes
     QStringList m_dialogs;
-    QStringList m_boxes;
+    CMessageBoxCapture m_boxes;
     bool m_running = false;
     int m_exitCode = 0;
-    MessageBoxPresenter m_previousBox;
     ModalResponder m_previousModal;
 };
 
@@ -116,7 +117,7 @@ TEST_F(StartupTest, CancelledSiteChoiceEndsWithoutWritingSettings)
     EXPECT_EQ((QStringList{"CDlgSplashScreen", "CDlgSiteSelector"}), m_dialogs);
     EXPECT_EQ(0, Finish());
     EXPECT_FALSE(QFile::exists(SettingsFile()));
-    EXPECT_TRUE(m_boxes.isEmpty());
+    EXPECT_TRUE(m_boxes.texts.isEmpty());
 }
 
 TEST_F(StartupTest, RunWithASiteWritesEveryDefaultAtShutDown)
@@ -174,7 +175,7 @@ TEST_F(StartupTest, CancelledMeterSettingsEndsTheStart)
 TEST_F(StartupTest, RefusedCommandLineTouchesNothing)
 {
     EXPECT_FALSE(Start({"--port", "COM1"}));
-    EXPECT_EQ((QStringList{UsageText("/opt/q/quorvalent")}), m_boxes);
+    EXPECT_EQ((QStringList{UsageText("/opt/q/quorvalent")}), m_boxes.texts);
     EXPECT_TRUE(m_dialogs.isEmpty());
     EXPECT_NE(0, Finish());
     EXPECT_FALSE(QDir(Path("appdata")).exists());
@@ -191,10 +192,11 @@ TEST_F(StartupTest, TextExportEndsWithoutSplashWindowOrSettings)
     EXPECT_GT(QFileInfo(Path("out.tvq")).size(), 1000);
     EXPECT_TRUE(QFile::exists(Path("appdata/Quorvalent/tvqcache.bin")));
 
-    m_boxes.clear();
+    m_boxes.texts.clear();
     EXPECT_FALSE(Start({"--wfile", Path("none.tvq"), "--wmv", "3"}));
-    EXPECT_EQ((QStringList{"Matrix version 3 is not installed"}), m_boxes);
+    EXPECT_EQ((QStringList{"Matrix version 3 is not installed"}), m_boxes.texts);
     EXPECT_FALSE(QFile::exists(Path("none.tvq")));
+    EXPECT_EQ(1, Finish());
 }
 
 TEST_F(StartupTest, MissingCatalogueEndsTheStart)
@@ -203,7 +205,7 @@ TEST_F(StartupTest, MissingCatalogueEndsTheStart)
     QDir().mkpath(m_programDir);
     theApp.SetPaths({m_programDir, Path("appdata"), Path("docs")});
     EXPECT_FALSE(Start({"--ip", "127.0.0.1", "--usmname", "M1"}));
-    EXPECT_EQ(1, m_boxes.size());
+    EXPECT_EQ(1, m_boxes.texts.size());
     EXPECT_NE(0, Finish());
     EXPECT_FALSE(QFile::exists(SettingsFile()));
 }
@@ -224,16 +226,17 @@ TEST_F(StartupTest, CommandLineMeterSkipsSplashAndSelectorAndHoldsTheLock)
     // Another instance holding the meter's lock refuses this start.
     ASSERT_TRUE(second.tryLock(0));
     EXPECT_FALSE(Start({"--ip", "127.0.0.1", "--usmname", "M1"}));
-    EXPECT_EQ((QStringList{"Quorvalent läuft schon\n(USM: M1)"}), m_boxes);
+    EXPECT_EQ((QStringList{"Quorvalent läuft schon\n(USM: M1)"}), m_boxes.texts);
+    EXPECT_EQ(1, Finish());
 }
 
 TEST_F(StartupTest, MeterAddressesTheLinkCannotReachAreRefusedWhereTheyEnter)
 {
     for (const QString address : {"not an ip!", "::1", "127.0.0.1:0"}) {
-        m_boxes.clear();
+        m_boxes.texts.clear();
         EXPECT_FALSE(Start({"--ip", address, "--usmname", "M1"})) << address.toStdString();
-        ASSERT_EQ(1, m_boxes.size()) << address.toStdString();
-        EXPECT_TRUE(m_boxes[0].startsWith("Adresse " + address + " ungültig")) << m_boxes[0].toStdString();
+        ASSERT_EQ(1, m_boxes.texts.size()) << address.toStdString();
+        EXPECT_TRUE(m_boxes.texts[0].startsWith("Adresse " + address + " ungültig")) << m_boxes.texts[0].toStdString();
         EXPECT_TRUE(theApp.GetMeters().empty());
         Finish();
     }
@@ -245,11 +248,11 @@ TEST_F(StartupTest, MeterAddressesTheLinkCannotReachAreRefusedWhereTheyEnter)
 
     // The first-meter dialog says why it does not close, and splits a port off.
     m_site = "Nord";
-    m_boxes.clear();
+    m_boxes.texts.clear();
     m_meterIp = "::1";
     EXPECT_FALSE(Start({}));
-    ASSERT_EQ(1, m_boxes.size());
-    EXPECT_TRUE(m_boxes[0].startsWith("Adresse ::1 ungültig")) << m_boxes[0].toStdString();
+    ASSERT_EQ(1, m_boxes.texts.size());
+    EXPECT_EQ("::1 ist keine gültige IP-Adresse.", m_boxes.texts[0]);
     Finish();
     m_meterIp = "127.0.0.1:5021";
     ASSERT_TRUE(Start({}));
@@ -264,7 +267,8 @@ TEST_F(StartupTest, SecondInstanceOfASiteIsRefused)
     ASSERT_TRUE(other.tryLock(0));
     m_site = " a/b "; // the lock follows the site's file name
     EXPECT_FALSE(Start({}));
-    EXPECT_EQ((QStringList{"Quorvalent läuft schon\n(Anlage: a/b)"}), m_boxes);
+    EXPECT_EQ((QStringList{"Quorvalent läuft schon\n(Anlage: a/b)"}), m_boxes.texts);
+    EXPECT_EQ(1, Finish());
 }
 
 TEST_F(StartupTest, DefaultSiteIsTakenOnlyWhenItsFileExists)
@@ -297,11 +301,100 @@ TEST_F(StartupTest, UncreatableUserDataFolderAndCancelEndsTheStart)
         QSettings stored(SettingsFile(), QSettings::IniFormat);
         stored.setValue("Settings/UserDataDir", Path("file/sub"));
     }
-    m_boxAnswer = IDCANCEL;
+    m_boxes.answer = IDCANCEL;
     EXPECT_FALSE(Start({}));
-    ASSERT_EQ(1, m_boxes.size());
-    EXPECT_EQ("Kann Directory " + Path("file/sub") + " nicht erzeugen. Bitte wählen sie eine andere aus.", m_boxes[0]);
+    ASSERT_EQ(1, m_boxes.texts.size());
+    EXPECT_EQ("Kann Directory " + Path("file/sub") + " nicht erzeugen. Bitte wählen sie eine andere aus.", m_boxes.texts[0]);
     EXPECT_FALSE(m_dialogs.contains("CDlgSiteSelector"));
+}
+
+TEST_F(StartupTest, OptionsSurviveARunUnchanged)
+{
+    const QString serverName = CDDEServer::ServerName();
+    CDDEServer::SetServerName("quorval-startup-test-" + QString::number(QCoreApplication::applicationPid()));
+    const std::vector<std::pair<QString, QString>> options = {
+        {"enable_ddeserver", "1"}, {"Tooltips", "1"}, {"Startmaske", "3"}, {"csvTrennzeichen", "1"},
+        {"UseLowResolutionGfx", "1"}, {"UseFilterOnLogExport", "0"}, {"RawDataRecordPattern", "%H_%M"}};
+    {
+        QSettings stored(SettingsFile(), QSettings::IniFormat);
+        for (const auto& [key, value] : options)
+            stored.setValue("Settings/" + key, value);
+    }
+    ASSERT_TRUE(Start({"--ip", "127.0.0.1", "--usmname", "M1"}));
+    EXPECT_TRUE(theApp.IsDdeServerRunning());
+    EXPECT_EQ(0, Finish());
+    EXPECT_FALSE(theApp.IsDdeServerRunning());
+    for (const auto& [key, value] : options)
+        EXPECT_EQ(value, Stored("Settings/" + key).toString()) << key.toStdString();
+    CDDEServer::SetServerName(serverName);
+}
+
+TEST_F(StartupTest, QuitSignalEndsTheStartAfterItsStep)
+{
+    m_quitOn = "CDlgSplashScreen";
+    EXPECT_FALSE(Start({}));
+    EXPECT_EQ(QStringList{"CDlgSplashScreen"}, m_dialogs);
+    EXPECT_EQ(0, Finish());
+    EXPECT_FALSE(QFile::exists(SettingsFile()));
+
+    // Once the site is loaded, the end saves the settings as a normal end does.
+    m_dialogs.clear();
+    m_quitOn = "CDlgUsmSettings";
+    m_site = "Nord";
+    EXPECT_FALSE(Start({}));
+    EXPECT_EQ("CDlgUsmSettings", m_dialogs.value(2));
+    EXPECT_EQ(0, Finish());
+    EXPECT_TRUE(Stored("Settings/Startmaske").isValid());
+}
+
+TEST_F(StartupTest, SettingsFolderThatCannotBeMadeIsNotASecondInstance)
+{
+    QFile blocker(Path("appdata"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_FALSE(Start({"--ip", "127.0.0.1", "--usmname", "M1"}));
+    ASSERT_EQ(1, m_boxes.texts.size());
+    EXPECT_TRUE(m_boxes.texts[0].startsWith("Die Sperrdatei " + Path("appdata/Quorvalent/"))) << m_boxes.texts[0].toStdString();
+    EXPECT_EQ(1, Finish());
+}
+
+TEST_F(StartupTest, CommandLineMeterNameTooLongForItsFilesIsRefused)
+{
+    EXPECT_FALSE(Start({"--ip", "127.0.0.1", "--usmname", QString(210, u'M')}));
+    ASSERT_EQ(1, m_boxes.texts.size());
+    EXPECT_TRUE(m_boxes.texts[0].startsWith("Der Name ist zu lang.\n\nerror parsing command line")) << m_boxes.texts[0].toStdString();
+    EXPECT_EQ(2, Finish());
+}
+
+TEST_F(StartupTest, SiteFileWithSeveralMetersForACommandLineMeterEndsTheStart)
+{
+    QDir().mkpath(Path("appdata/Quorvalent"));
+    QFile site(Path("appdata/Quorvalent/M1.xml"));
+    ASSERT_TRUE(site.open(QIODevice::WriteOnly));
+    site.write("<site><usms><usm><name>A</name><ipadresse>10.0.0.1</ipadresse></usm>"
+               "<usm><name>B</name><ipadresse>10.0.0.2</ipadresse></usm></usms></site>");
+    site.close();
+    EXPECT_FALSE(Start({"--ip", "127.0.0.1", "--usmname", "M1"}));
+    EXPECT_EQ(1, m_boxes.texts.size());
+    EXPECT_EQ(1, Finish());
+}
+
+TEST_F(StartupTest, DamagedSiteFileIsKeptAndTheUserToldBeforeTheFirstMeterIsAsked)
+{
+    QDir().mkpath(Path("appdata/Quorvalent"));
+    QFile site(Path("appdata/Quorvalent/Nord.xml"));
+    ASSERT_TRUE(site.open(QIODevice::WriteOnly));
+    site.write("<site><usms><usm><name>Zaehler2");
+    site.close();
+    m_site = "Nord";
+    m_meterIp = "127.0.0.1";
+    ASSERT_TRUE(Start({}));
+    ASSERT_EQ(1, m_boxes.texts.size());
+    EXPECT_TRUE(m_boxes.texts[0].contains(Path("appdata/Quorvalent/Nord.xml.damaged"))) << m_boxes.texts[0].toStdString();
+    EXPECT_EQ("CDlgUsmSettings", m_dialogs.value(2));
+    QFile kept(Path("appdata/Quorvalent/Nord.xml.damaged"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "<site><usms><usm><name>Zaehler2");
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "core/meter/dde/DDEServer.h"
 
-#include "core/app/AppCore.h"
 #include "core/meter/catalogue/CatalogueTypes.h"
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/catalogue/UsmWerte.h"
 #include "core/meter/usm/Usm.h"
+#include "core/meter/usm/UsmInterfaces.h"
 #include "core/meter/values/MbRegisterSet.h"
 #include "core/util/Numbers.h"
 #include "core/util/StringUtils.h"
@@ -13,6 +13,7 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QVariant>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -51,10 +52,10 @@ QString CDDEServer::ServerPath()
 // later meter that took its address.
 bool CDDEServer::IsMeterAlive(const cWert& entry)
 {
-    const CAppCore* app = AppCore();
-    if (!app)
+    const CUsmHost* host = UsmHost();
+    if (!host)
         return false;
-    const auto& meters = app->GetMeters();
+    const auto& meters = host->GetMeters();
     return std::find(meters.begin(), meters.end(), entry.meter) != meters.end()
            && entry.meter->GetMaster()->Id() == entry.masterId;
 }
@@ -138,10 +139,10 @@ void CDDEServer::DropRemovedMeters()
 
 CUSM* CDDEServer::FindMeter(const QStringList& parts)
 {
-    const CAppCore* app = AppCore();
-    if (!app)
+    const CUsmHost* host = UsmHost();
+    if (!host)
         return nullptr;
-    const auto& meters = app->GetMeters();
+    const auto& meters = host->GetMeters();
     if (parts.size() == 2)
         return meters.empty() ? nullptr : meters.front();
     const QString& choice = parts[2];

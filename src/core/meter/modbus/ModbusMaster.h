@@ -180,6 +180,9 @@ private:
     bool OpenComPort();
     bool ApplyComSettings();
     bool ConnectTcp();
+    // Send and receive on the link of this turn; each frame goes to the frames' log category.
+    bool Send(std::uint8_t* frame, int length, std::uint8_t trace);
+    bool Receive(std::uint8_t* buffer, int size, int* length, int function);
     bool SendReadHolding(sReadBlock& block);
     bool RecvReadHolding(sReadBlock& block);
     bool ProcessQueued();

@@ -1,32 +1,44 @@
 // One exchange of the worker: send a request, receive its reply, check it and complete
 // the request.
-#include "core/util/CommLog.h"
-#include "core/util/LangStrings.h"
 #include "core/meter/modbus/ModbusFrames.h"
 #include "core/meter/modbus/ModbusMaster.h"
 #include "core/meter/modbus/ModbusReply.h"
+#include "core/util/CommLog.h"
+#include "core/util/LangStrings.h"
+#include "core/util/LogCategories.h"
+#include "core/util/textids/MeterTextIds.h"
 
 #include <QStringList>
 #include <algorithm>
 
-namespace {
+bool CModbusMaster::Send(std::uint8_t* frame, int length, std::uint8_t trace)
+{
+    qCDebug(lcModbusFrames).noquote() << Settings().name << "->"
+                                      << QByteArray(reinterpret_cast<const char*>(frame), length).toHex(' ');
+    return m_link->Send(frame, length, trace);
+}
 
-constexpr unsigned TXT_ILLEGAL_VALUE = 117;
-
-} // namespace
+bool CModbusMaster::Receive(std::uint8_t* buffer, int size, int* length, int function)
+{
+    const bool received = m_link->Receive(buffer, size, length, function);
+    if (received)
+        qCDebug(lcModbusFrames).noquote() << Settings().name << "<-"
+                                          << QByteArray(reinterpret_cast<const char*>(buffer), *length).toHex(' ');
+    return received;
+}
 
 void CModbusMaster::ReportReply(const QStringList& log, int exception, bool warnUser)
 {
     LogLines(log);
     if (exception == MB_EXC_ILLEGAL_VALUE && warnUser)
-        QueueUserMessageText(Settings().name, LoadLangString(TXT_ILLEGAL_VALUE));
+        QueueUserMessageText(Settings().name, LoadLangString(IDS_ILLEGAL_VALUE));
 }
 
 bool CModbusMaster::SendReadHolding(sReadBlock& block)
 {
     std::uint8_t frame[MB_FRAME_BUFFER];
     const int length = MbBuildReadHolding(frame, block.unit, block.start, block.count);
-    if (m_link->Send(frame, length, block.trace))
+    if (Send(frame, length, block.trace))
         return true;
     Pause(Timeouts().sendFailurePause);
     return false;
@@ -36,7 +48,7 @@ bool CModbusMaster::RecvReadHolding(sReadBlock& block)
 {
     std::uint8_t reply[MB_RECEIVE_BUFFER];
     int length = 0;
-    if (!m_link->Receive(reply, MB_RECEIVE_BUFFER, &length, MB_FC_READ_HOLDING))
+    if (!Receive(reply, MB_RECEIVE_BUFFER, &length, MB_FC_READ_HOLDING))
         return false;
     QStringList log;
     const sMbReplyCheck check = MbCheckReadHolding(reply, length, block.unit, block.count, block.data, log);
@@ -85,7 +97,7 @@ bool CModbusMaster::ProcessQueued()
         length = MbBuildReadFileRecord(frame, request->unit, request->file, request->address, request->count);
         break;
     }
-    if (!m_link->Send(frame, length, request->trace)) {
+    if (!Send(frame, length, request->trace)) {
         Pause(pause);
         Complete(std::move(request), MB_DONE_FAILED);
         return false;
@@ -108,7 +120,7 @@ int CModbusMaster::RecvWrite(const sMbQueue& request)
     std::uint8_t reply[MB_RECEIVE_BUFFER];
     int length = 0;
     sMbReplyCheck check;
-    if (m_link->Receive(reply, MB_RECEIVE_BUFFER, &length, multiple ? MB_FC_WRITE_MULTIPLE : MB_FC_WRITE_SINGLE)) {
+    if (Receive(reply, MB_RECEIVE_BUFFER, &length, multiple ? MB_FC_WRITE_MULTIPLE : MB_FC_WRITE_SINGLE)) {
         QStringList log;
         check = multiple ? MbCheckWriteMultiple(reply, length, request.unit, request.address, request.count, log)
                          : MbCheckWriteSingle(reply, length, request.unit, request.address,
@@ -124,7 +136,7 @@ int CModbusMaster::RecvReadOne(const sMbQueue& request)
 {
     std::uint8_t reply[MB_RECEIVE_BUFFER];
     int length = 0;
-    if (!m_link->Receive(reply, MB_RECEIVE_BUFFER, &length, MB_FC_READ_HOLDING))
+    if (!Receive(reply, MB_RECEIVE_BUFFER, &length, MB_FC_READ_HOLDING))
         return MB_DONE_FAILED;
     QStringList log;
     std::uint16_t value = 0;
@@ -140,7 +152,7 @@ int CModbusMaster::RecvReadFileRecord(const sMbQueue& request)
 {
     std::uint8_t reply[MB_RECEIVE_BUFFER];
     int length = 0;
-    if (!m_link->Receive(reply, MB_RECEIVE_BUFFER, &length, MB_FC_READ_FILE_RECORD))
+    if (!Receive(reply, MB_RECEIVE_BUFFER, &length, MB_FC_READ_FILE_RECORD))
         return MB_DONE_FAILED;
     QStringList log;
     std::uint16_t records[MB_FILE_RECORD_MAX_REGS];

@@ -1,23 +1,20 @@
 // The worker thread of a master: opens and reopens the link, serves one queued request
 // per turn and reads the registered blocks pass after pass.
-#include "core/util/LangStrings.h"
 #include "core/meter/modbus/BlockPlanner.h"
 #include "core/meter/modbus/MbSerialLink.h"
 #include "core/meter/modbus/MbTcpLink.h"
 #include "core/meter/modbus/ModbusMaster.h"
 #include "core/meter/modbus/StopEvent.h"
 #include "core/platform/Format.h"
+#include "core/platform/ThreadSignalStack.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/MeterTextIds.h"
 
 #include <poll.h>
 
-namespace {
-
-constexpr unsigned TXT_MODBUS_OK = 115;
-
-} // namespace
-
 void ModbusWorkerThread(CModbusMaster* master)
 {
+    const CThreadSignalStack signalStack;
     master->RunWorker();
 }
 
@@ -157,7 +154,7 @@ void CModbusMaster::EndPass(sPass& pass)
     if (pass.lastStart == 0)
         IdlePause();
     if (!pass.failed && m_commError)
-        Log(LoadLangString(TXT_MODBUS_OK));
+        Log(LoadLangString(IDS_MODBUS_OK));
     m_commError = pass.failed;
     pass.failed = false;
     Log(Sprintf(u"totalqueries=%d,totalregs=%d\n", pass.queries, pass.registers));

@@ -1,15 +1,17 @@
 #include "core/meter/raw/RawReader.h"
 
-#include "core/util/CommLog.h"
-#include "core/util/LangStrings.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
+#include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/modbus/ModbusMaster.h"
-#include "core/meter/usm/MeterCatalogue.h"
-#include "core/meter/usm/Usm.h"
+#include "core/meter/values/ValuesInterfaces.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Format.h"
+#include "core/platform/ThreadSignalStack.h"
+#include "core/util/CommLog.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/MeterTextIds.h"
 
 #include <algorithm>
 #include <atomic>
@@ -42,7 +44,7 @@ void CRawReader::SetRetryPauseMs(int ms)
     RetryPauseMs() = ms;
 }
 
-CRawReader::CRawReader(CUSM* meter) : m_meter(meter)
+CRawReader::CRawReader(CValuesMeter* meter) : m_meter(meter)
 {
     m_thread = std::thread(&CRawReader::Run, this);
 }
@@ -104,6 +106,7 @@ QString CRawReader::GetStatus() const
 
 void CRawReader::Run()
 {
+    const CThreadSignalStack signalStack;
     for (;;) {
         bool completed = false;
         if (m_record) {
@@ -165,7 +168,7 @@ void CRawReader::Step(bool ok, const std::uint16_t* data)
         m_registersRead = 0;
         PostProgress();
         if (m_current->selectRegister < 0) {
-            status = Sprintf(LoadLangString(27), SELECT_MACRO);
+            status = Sprintf(LoadLangString(IDS_MACRO_NOT_FOUND), SELECT_MACRO);
             QueueUserMessageText(m_current->meterName, status);
             m_state = STATE_FAILED;
             break;

@@ -14,7 +14,7 @@
 #include <mutex>
 #include <thread>
 
-class CUSM;
+class CValuesMeter;
 
 class CRawReader
 {
@@ -37,7 +37,7 @@ public:
     // wParam of WM_APP_RAWDATA_DONE.
     enum { RAW_DONE_OK = 0, RAW_DONE_FAILED = 1, RAW_DONE_CANCELLED = 2 };
 
-    explicit CRawReader(CUSM* meter);
+    explicit CRawReader(CValuesMeter* meter);
     virtual ~CRawReader();
     CRawReader(const CRawReader&) = delete;
     CRawReader& operator=(const CRawReader&) = delete;
@@ -70,7 +70,7 @@ private:
     void Post(unsigned message, std::uintptr_t wParam);
 
     std::thread m_thread;
-    CUSM* m_meter;
+    CValuesMeter* m_meter;
     QString m_status;                     // under m_lock
     std::deque<std::unique_ptr<sRawRequest>> m_queue; // oldest first, under m_lock
     mutable std::mutex m_lock;

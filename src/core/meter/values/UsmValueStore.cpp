@@ -1,18 +1,20 @@
 // The live value store: identification, registrations and the once-a-second sample.
 #include "core/meter/values/UsmValueStore.h"
 
-#include "core/util/CommLog.h"
-#include "core/util/LangStrings.h"
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/modbus/ModbusMaster.h"
-#include "core/meter/usm/Usm.h"
 #include "core/meter/values/DerivedValues.h"
 #include "core/meter/values/MbRegisterSet.h"
-#include "core/meter/values/RefValues.h"
+#include "core/meter/values/ValuesInterfaces.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
+#include "core/util/CommLog.h"
+#include "core/util/LangStrings.h"
+#include "core/util/LogCategories.h"
+#include "core/util/textids/MeterTextIds.h"
+#include "core/util/textids/ValuesTextIds.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -20,10 +22,6 @@
 
 namespace {
 
-constexpr unsigned IDS_NOT_A_METER = 782;
-constexpr unsigned IDS_BYTE_ORDER_WRONG = 1656;
-constexpr unsigned IDS_BYTE_ORDER_OK = 1657;
-constexpr unsigned IDS_INVALID_FLOAT = 25011;
 constexpr double WEIGHT_TOLERANCE = 0.01;
 
 QString DeviceName(int code)
@@ -49,7 +47,7 @@ bool& InvalidFloatShown()
 
 } // namespace
 
-CUsmValueStore::CUsmValueStore(CUSM* meter) : CUsmValueTable(meter)
+CUsmValueStore::CUsmValueStore(CValuesMeter* meter) : CUsmValueTable(meter)
 {
     LoadErrorTables();
 }
@@ -114,6 +112,7 @@ void CUsmValueStore::Identify()
     std::uint16_t version = 0;
     if (!m_registrations.Read(master, REG_VERSION, 1, &version))
         return;
+    qCInfo(lcValues) << m_meter->GetName() << "identified, catalogue version" << version;
     m_meter->SetMatrixVersion(version);
     m_state = STATE_SAMPLING;
     if (!m_firstSample) {
@@ -332,8 +331,8 @@ void CUsmValueStore::Sample(std::int64_t time)
         if (serialDef->ReadInt(m_meter, &set, &serial))
             m_meter->CheckSerialNumber(static_cast<std::uint32_t>(serial));
     }
-    if (valid && windowFull && m_meter->GetRefValues())
-        m_meter->GetRefValues()->Update();
+    if (valid && windowFull)
+        m_meter->UpdateRefValues();
 }
 
 int CUsmValueStore::DerivedPaths() const

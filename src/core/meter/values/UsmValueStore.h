@@ -24,7 +24,7 @@ public:
 
     enum EState { STATE_BUILD = 0, STATE_IDENTIFY = 1, STATE_SAMPLING = 2 };
 
-    explicit CUsmValueStore(CUSM* meter);
+    explicit CUsmValueStore(CValuesMeter* meter);
     ~CUsmValueStore();
 
     void Poll();
