@@ -62,10 +62,13 @@ QString CSimPeer::Command(const QString& line)
 
 CPtyPair::~CPtyPair() = default;
 
-bool CPtyPair::Start()
+bool CPtyPair::Start(bool reportTransfers)
 {
-    if (!m_process.Start(QStringLiteral("socat"), {QStringLiteral("-d"), QStringLiteral("-d"),
-                                                   QStringLiteral("pty,raw,echo=0"), QStringLiteral("pty,raw,echo=0")}))
+    QStringList arguments{QStringLiteral("-d"), QStringLiteral("-d")};
+    if (reportTransfers)
+        arguments << QStringLiteral("-d");
+    arguments << QStringLiteral("pty,raw,echo=0") << QStringLiteral("pty,raw,echo=0");
+    if (!m_process.Start(QStringLiteral("socat"), arguments))
         return false;
     if (!m_process.WaitForText(QStringLiteral("starting data transfer loop"), PEER_WAIT_MS))
         return false;
@@ -78,7 +81,26 @@ bool CPtyPair::Start()
         return false;
     m_first = names[0];
     m_second = names[1];
+    static const QRegularExpression loop(QStringLiteral("transfer loop with FDs \\[(\\d+),\\d+\\] and \\[(\\d+),\\d+\\]"));
+    const QRegularExpressionMatch fds = loop.match(m_process.Output());
+    if (!fds.hasMatch())
+        return false;
+    m_fromFirst = QStringLiteral(" bytes from %1 to %2").arg(fds.captured(1), fds.captured(2));
     return true;
+}
+
+qint64 CPtyPair::BytesToSecond()
+{
+    m_process.ReadAvailable();
+    static const QRegularExpression transfer(QStringLiteral("transferred (\\d+)( bytes from \\d+ to \\d+)"));
+    qint64 total = 0;
+    auto it = transfer.globalMatch(m_process.Output());
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(2) == m_fromFirst)
+            total += m.captured(1).toLongLong();
+    }
+    return total;
 }
 
 sRunResult RunProgram(const QString& program, const QStringList& arguments, int timeoutMs)

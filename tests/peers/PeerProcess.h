@@ -48,15 +48,21 @@ class CPtyPair
 {
 public:
     ~CPtyPair();
-    bool Start();
+    // With reportTransfers socat reports every transfer; only for tests of a few exchanges,
+    // as its reports fill their pipe unless BytesToSecond() reads them.
+    bool Start(bool reportTransfers = false);
     // Ends socat: both pseudo-terminals lose their other end.
     void Stop() { m_process.Stop(); }
     QString First() const { return m_first; }
     QString Second() const { return m_second; }
+    // The bytes socat has passed from the first pseudo-terminal to the second so far: once
+    // counted they wait in the second's input (transfers reported only).
+    qint64 BytesToSecond();
 
 private:
     CChildProcess m_process;
     QString m_first, m_second;
+    QString m_fromFirst;    // socat's report of a transfer from the first to the second
 };
 
 // An outside program run to its end within a time limit.

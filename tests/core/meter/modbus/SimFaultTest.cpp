@@ -345,7 +345,7 @@ protected:
     {
         ClearCommLogAndQueue();
         QV_REQUIRE_PEER(HaveProgram(QStringLiteral("socat")), "socat");
-        ASSERT_TRUE(m_ptys.Start());
+        ASSERT_TRUE(m_ptys.Start(ReportTransfers()));
         ASSERT_TRUE(m_sim.StartRtu(m_ptys.First()));
         m_master.SetSettings(RtuSettings(QStringLiteral("rtu"), m_ptys.Second()));
         m_master.SetTimeouts(TestTimeouts());
@@ -357,6 +357,8 @@ protected:
         m_master.Stop();
         ClearCommLogAndQueue();
     }
+
+    virtual bool ReportTransfers() const { return false; }
 
     int ReadOne(int address, std::uint16_t* value = nullptr)
     {
@@ -479,13 +481,24 @@ TEST_F(SimRtuTest, CrcErrorTimeoutPartialAndException)
     ASSERT_EQ(m_sim.Command("exception 2"), "ok");
     EXPECT_EQ(ReadOne(16), 1);
     EXPECT_TRUE(LogHas(QStringLiteral("Modbusfehler: ungültige Adresse")));
-    ASSERT_EQ(m_sim.Command("clear"), "ok");
+}
 
-    // A late reply of an earlier request must not pass for the next one.
-    ASSERT_EQ(m_sim.Command("delay 400"), "ok");
+// Counts what socat passes to the master's pseudo-terminal, to know when a reply is there.
+class SimRtuLateReplyTest : public SimRtuTest
+{
+protected:
+    bool ReportTransfers() const override { return true; }
+};
+
+TEST_F(SimRtuLateReplyTest, ALateReplyDoesNotPassForTheNextOne)
+{
+    constexpr int READ_ONE_REPLY_BYTES = 7; // unit, function, count, register, CRC
+    // Well past the read time-out, so the reply comes late however slow the machine is.
+    ASSERT_EQ(m_sim.Command(QStringLiteral("delay %1").arg(4 * TestTimeouts().serialReadTotal)), "ok");
+    const qint64 before = m_ptys.BytesToSecond();
     EXPECT_EQ(ReadOne(12), 1);
     ASSERT_EQ(m_sim.Command("clear"), "ok");
-    QThread::msleep(200);
+    ASSERT_TRUE(WaitUntil([&] { return m_ptys.BytesToSecond() >= before + READ_ONE_REPLY_BYTES; }));
     std::uint16_t device = 0;
     EXPECT_EQ(ReadOne(16, &device), 0);
     EXPECT_EQ(device, 1001);
