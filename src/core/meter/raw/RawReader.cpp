@@ -252,11 +252,16 @@ void CRawReader::RequestChunk(QString& status)
 
 void CRawReader::Finish(const QString& status)
 {
+    {
+        // The status first: a window told of the end asks for it at once.
+        std::lock_guard guard(m_lock);
+        m_status = status;
+    }
     if ((m_state == STATE_IDLE || m_state == STATE_FAILED) && m_current) {
         const bool failed = m_state == STATE_FAILED;
-        Post(WM_APP_RAWDATA_DONE, failed ? RAW_DONE_FAILED : RAW_DONE_OK);
         if (failed)
             CommLogText(m_current->meterName, status);
+        Post(WM_APP_RAWDATA_DONE, failed ? RAW_DONE_FAILED : RAW_DONE_OK);
         {
             std::lock_guard guard(m_lock);
             m_current.reset();
@@ -264,8 +269,6 @@ void CRawReader::Finish(const QString& status)
         m_cancelled.notify_all();
         m_state = STATE_IDLE;
     }
-    std::lock_guard guard(m_lock);
-    m_status = status;
 }
 
 void CRawReader::WriteSelect()
