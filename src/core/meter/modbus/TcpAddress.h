@@ -5,11 +5,9 @@
 
 constexpr int MB_TCP_DEFAULT_PORT = 502;
 
-// A dotted IPv4 address, or a host name made of letters, digits and hyphens.
+// A dotted IPv4 address, or a host name of labels of letters, digits and hyphens.
 bool IsValidTcpHost(const QString& host);
 bool IsValidTcpPort(int port);
 // Splits "host" or "host:port" (port MB_TCP_DEFAULT_PORT unless given); false when the host
 // or the port is not valid, and then host and port are left as they were.
 bool ParseTcpAddress(const QString& text, QString* host, int* port);
-// "host", or "host:port" when the port is not the default one.
-QString FormatTcpAddress(const QString& host, int port);

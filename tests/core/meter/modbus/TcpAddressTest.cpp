@@ -30,8 +30,6 @@ TEST(TcpAddress, SplitsHostAndPortAndRefusesWhatTheLinkCannotReach)
         EXPECT_EQ(host, c.ok ? QString::fromUtf8(c.host) : QStringLiteral("kept")) << c.text;
         EXPECT_EQ(port, c.ok ? c.port : -1) << c.text;
     }
-    EXPECT_EQ(FormatTcpAddress(QStringLiteral("10.0.0.1"), 502), QStringLiteral("10.0.0.1"));
-    EXPECT_EQ(FormatTcpAddress(QStringLiteral("10.0.0.1"), 5020), QStringLiteral("10.0.0.1:5020"));
 }
 
 } // namespace
