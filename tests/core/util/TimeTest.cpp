@@ -145,7 +145,7 @@ TEST(Time, OleDates)
     EXPECT_DOUBLE_EQ(TimeToVariantTime(kJuly1Noon2026Utc), 46204.5);
     EXPECT_DOUBLE_EQ(TimeToVariantTime(0), 25569.0);
     // Local time: Berlin's summer noon UTC is 14:00 on the wall.
-    CTimeZone berlin("Europe/Berlin");
+    CScopedTimeZone berlin("Europe/Berlin");
     EXPECT_DOUBLE_EQ(TimeToVariantTime(kJuly1Noon2026Utc), 46204.5 + 2.0 / 24);
     EXPECT_EQ(VariantTimeToTime(TimeToVariantTime(kJuly1Noon2026Utc + 17)), kJuly1Noon2026Utc + 17);
 }
