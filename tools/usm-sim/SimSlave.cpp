@@ -2,6 +2,9 @@
 
 namespace {
 
+// The response data length of function 20 may not exceed 0xF5 bytes.
+constexpr int MAX_FILE_RESPONSE_BYTES = 0xF5;
+
 int Word(const std::uint8_t* p)
 {
     return (p[0] << 8) | p[1];
@@ -153,7 +156,7 @@ QByteArray CSimSlave::ReadFileRecord(int unit, const std::uint8_t* p, int n)
         for (std::uint16_t word : words)
             AppendWord(body, word);
     }
-    if (body.size() > 250)
+    if (body.size() > MAX_FILE_RESPONSE_BYTES)
         return Exception(20, 3);
     QByteArray out;
     out.append(static_cast<char>(20));

@@ -2,8 +2,8 @@
 #include "core/config/ParCfgPath.h"
 #include "core/config/ParCheck.h"
 #include "core/inspection/AgaPresets.h"
-#include "core/inspection/AgaPresets.h"
 #include "core/inspection/IspFilePath.h"
+#include "core/meter/dde/DDEServer.h"
 #include "core/meter/modbus/ModbusMaster.h"
 #include "core/meter/usm/RefValues.h"
 #include "core/meter/usm/Usm.h"
@@ -237,8 +237,10 @@ void CQuorvalentApp::RemoveUsm(CUSM* meter)
         return;
     RemoveUsmFromValueLists(meter);
     RemoveUsmFromPlotLists(meter);
-    // Windows drop their references while the meter still exists.
+    // Windows and the value server drop their references while the meter still exists.
     SendMessageToAllFrames(WM_APP_METER_LIST_CHANGED, 0, 0);
+    if (m_ddeServer)
+        m_ddeServer->DropMeter(meter);
     StopMeter(meter);
     m_parChecks.erase(meter);
     removed.reset();
