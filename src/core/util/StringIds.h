@@ -1,7 +1,9 @@
 #pragma once
 // String ids of the texts the application core shows (res/strings/app.tsv and the tables
 // of the other subsystems for the shared words).
+constexpr unsigned IDS_CANNOT_OPEN = 28;     // "kann %s nicht öffnen"
 constexpr unsigned IDS_PRODUCT_NAME = 62;    // "Quorvalent"
+constexpr unsigned IDS_LINE = 548;           // "Zeile"
 constexpr unsigned IDS_USM = 756;            // "USM"
 constexpr unsigned IDS_CANCEL = 954;         // "Abbrechen"
 constexpr unsigned IDS_ALREADY_RUNNING = 20001;
