@@ -2,6 +2,7 @@
 #include "gui/tables/grid/GridValues.h"
 
 #include "core/meter/catalogue/Usewert.h"
+#include "core/meter/usm/Usm.h"
 #include "core/meter/values/MbRegisterSet.h"
 #include "core/meter/values/WriteValue.h"
 #include "core/platform/MessageBox.h"

@@ -9,6 +9,7 @@
 #include "core/meter/values/MbRegisterSet.h"
 #include "core/platform/MessageBox.h"
 #include "core/tables/grid/ValuesGridLayout.h"
+#include "core/tables/log/LogFileFormat.h"
 #include "core/tables/lists/ListsTextIds.h"
 #include "core/util/LangStrings.h"
 #include "gui/tables/recording/DlgAufzeichnen.h"
@@ -50,7 +51,7 @@ void CGridValues::StopRecording()
 
 void CGridValues::WriteHeaderLines()
 {
-    QString meters, names = LoadLangString(IDS_CSV_TIME), units;
+    QString meters, names = LoadLangString(IDS_LOG_TIME), units;
     for (int row = GetFixedRowCount(); row < GetRowCount(); ++row) {
         CUSM* meter = GetRowUsm(row);
         if (!meter)

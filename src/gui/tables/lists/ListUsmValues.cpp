@@ -35,7 +35,7 @@ void CListUsmValues::Rebuild(bool keep)
         m_groups = BuildUsmValueGroups(meter);
     }
     for (const auto& group : m_groups) {
-        if (!group->IsShownForUsm(meter, m_filter) || !meter->IsPathTextValid(group->GetTitle()))
+        if (!meter || !group->IsShownForUsm(meter, m_filter) || !meter->IsPathTextValid(group->GetTitle()))
             continue;
         const int row = InsertItem(GetItemCount(), group->GetTitle());
         SetItemData(row, group.get());

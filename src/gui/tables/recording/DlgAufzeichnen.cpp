@@ -46,11 +46,11 @@ CDlgAufzeichnen::CDlgAufzeichnen(QWidget* parent, const QString& caption, unsign
     grid->addWidget(m_file, 0, 1, 1, 2);
     grid->addWidget(browse, 0, 3);
     grid->addWidget(WithId(new QLabel(this), IDC_RASTER_LABEL), 1, 0);
-    auto* raster = new QHBoxLayout;
-    raster->addWidget(m_rasterEdit);
-    raster->addWidget(WithId(new QLabel(this), IDC_SECONDS));
-    raster->addStretch();
-    grid->addLayout(raster, 1, 1);
+    auto* rasterRow = new QHBoxLayout;
+    rasterRow->addWidget(m_rasterEdit);
+    rasterRow->addWidget(WithId(new QLabel(this), IDC_SECONDS));
+    rasterRow->addStretch();
+    grid->addLayout(rasterRow, 1, 1);
     grid->setColumnStretch(2, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

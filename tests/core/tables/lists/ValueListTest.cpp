@@ -68,10 +68,10 @@ TEST_F(ValueListTest, SeveralMetersAreAllMetersOrTwoRealMeters)
 
 TEST_F(ValueListTest, ShownOnlyWithAValueOfTheMeterUnderTheFilter)
 {
-    const auto meter = Meter(150, "11100000");
+    const auto meter = Meter(150, "11111000");
     sValueList list;
     EXPECT_FALSE(list.IsShownForUsm(meter.get(), {}));
-    list.entries.emplace_back(SELECTED_USM, Def("VK4")); // a path the meter does not have
+    list.entries.emplace_back(SELECTED_USM, Def("VK5")); // a path the meter does not use
     EXPECT_FALSE(list.IsShownForUsm(meter.get(), {}));
     list.entries.emplace_back(SELECTED_USM, Def("Turbulenz0")); // not in version 150
     EXPECT_FALSE(list.IsShownForUsm(meter.get(), {}));
@@ -112,7 +112,7 @@ TEST_F(ValueListTest, GroupsFollowTheMenusOfTheMetersVersion)
         const QString letters = group->entries.front().definition->GetCoordPrefix(meter.get());
         for (const CListEntry& e : group->entries) {
             EXPECT_EQ(e.which, SELECTED_USM);
-            EXPECT_EQ(e.definition->GetCoordPrefix(meter.get()), letters) << group->title;
+            EXPECT_EQ(e.definition->GetCoordPrefix(meter.get()), letters) << group->title.toStdString();
         }
     }
     EXPECT_TRUE(BuildUsmValueGroups(nullptr).empty());

@@ -69,7 +69,7 @@ TEST_F(ValueListXmlTest, EntriesAndScopeFromTheUsmAttribute)
 TEST_F(ValueListXmlTest, ListsWithoutUsableEntriesAndMissingTitlesAreStillRead)
 {
     const ValueListArray lists = Parse(R"(<usrlist><vlist title="A"><entry macro="Gone" usm="SELECTED_USM"/></vlist>
-        <vlistx title="not a list"/><vlist/><vlist title="A"/></usrlist>)");
+        <list title="not a list"/><vlist/><vlist title="A"/></usrlist>)");
     ASSERT_EQ(lists.size(), 3u);
     EXPECT_TRUE(lists[0]->entries.empty());
     EXPECT_EQ(lists[1]->title, "");
