@@ -38,6 +38,7 @@ public:
 
     sSimFaults faults;
     long long requests = 0; // requests answered since the start
+    long long writesMultiple = 0; // function-code-16 requests among them
 
 private:
     struct sUnit

@@ -114,7 +114,9 @@ bool CQuorvalentApp::LoadSiteFile(const QString& path, bool announce)
         if (child->type != XML_ELEMENT_NODE)
             continue;
         if (XmlCompareName(child, "usrlist") == 0) {
-            ReadSiteValueLists(child, path);
+            // Entries that could not be read make the file one that did not load whole.
+            if (!ReadSiteValueLists(child, path))
+                skipped = true;
         } else if (XmlCompareName(child, "usrplot") == 0) {
             ReadSitePlotLists(child, path);
         } else if (XmlCompareName(child, "aga10presets") == 0) {

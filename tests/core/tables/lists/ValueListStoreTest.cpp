@@ -122,7 +122,9 @@ TEST_F(ValueListStoreTest, ReplaceDeleteAndAddAnnounceThemselvesAndSave)
     EXPECT_EQ(Titles(), QStringList{"1:Added"});
     EXPECT_FALSE(Read("usrlist.xml").contains("Mine"));
 
-    // A predefined list is never replaced.
+    // A site list is saved with the site file; a predefined list is never replaced.
+    ReplaceValueList(nullptr, NewList(LIST_SITE, "Site list", {CListEntry(SELECTED_USM, Def("Cm"))}));
+    EXPECT_TRUE(Read("Nord.xml").contains("title=\"Site list\""));
     auto predefined = NewList(LIST_PREDEFINED, "P");
     const std::size_t seen = messages.seen.size();
     ReplaceValueList(predefined.get(), nullptr);
