@@ -5,6 +5,7 @@
 // allows it; menu parameters offer their texts in a drop-down list. The grid also records
 // its rows to a CSV file.
 #include "core/meter/modbus/MbId.h"
+#include "core/tables/grid/ValuesGridLayout.h"
 #include "core/tables/recording/CsvRecordFile.h"
 #include "gui/ui/grid/ToolGridCtrl.h"
 
