@@ -39,6 +39,7 @@ void SetLook(sGridDefaultCell& cell, COLORREF back, int style)
     cell.font = GetStyleLogFont(style);
     cell.height = CGridValues::kRowHeight;
     cell.format = CELL_FORMAT;
+    cell.margin = CGridValues::kCellMargin;
 }
 
 } // namespace

@@ -144,6 +144,9 @@ void CDlgEditList::MakeLayout()
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &CDlgEditList::AddSelectedValue);
     connect(m_tree, &QTreeWidget::currentItemChanged, this, &CDlgEditList::UpdateButtons);
     connect(m_resultList, &QTreeWidget::itemSelectionChanged, this, &CDlgEditList::UpdateButtons);
+    // Rows dragged to another place or deleted with the Delete key change the list too.
+    connect(m_resultList, &CListCtrlDragOrder::rowMoved, this, [this] { m_modified = true; });
+    connect(m_resultList, &CListCtrlDragOrder::rowDeleted, this, [this] { m_modified = true; });
     connect(m_search, &QLineEdit::textChanged, this, &CDlgEditList::FillTree);
     if (m_version)
         connect(m_version, &QComboBox::currentIndexChanged, this, &CDlgEditList::FillTree);
@@ -335,4 +338,21 @@ bool CDlgEditList::event(QEvent* e)
         return true;
     }
     return CDlgBase::event(e);
+}
+
+void CDlgEditList::showEvent(QShowEvent* e)
+{
+    CDlgBase::showEvent(e);
+    // Shown, the controls live in the dialog's content, which then hears the meter chooser.
+    if (Content() != this)
+        Content()->installEventFilter(this);
+}
+
+bool CDlgEditList::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == Content() && CAppEvent::MessageOf(e) == WM_APP_HOVERLIST_CLICKED) {
+        FillTree();
+        return true;
+    }
+    return CDlgBase::eventFilter(watched, e);
 }

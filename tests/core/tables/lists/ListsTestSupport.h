@@ -7,6 +7,7 @@
 #include "core/meter/usm/Usm.h"
 #include "core/platform/AppEvent.h"
 #include "core/tables/lists/ValueListStore.h"
+#include "core/util/Xml.h"
 
 #include <QFile>
 #include <QWidget>
@@ -87,6 +88,15 @@ protected:
     {
         QFile file(Path(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // The site's lists as the site file holds them.
+    void ReadSite(const QByteArray& usrlist, bool expectComplete = true)
+    {
+        Write("site.xml", "<site>" + usrlist + "</site>");
+        XmlNodeOwner root(XmlLoadFile(Path("site.xml"), nullptr, false));
+        ASSERT_TRUE(root);
+        EXPECT_EQ(ReadSiteValueLists(XmlFindChild(root.get(), "usrlist"), Path("site.xml")), expectComplete);
     }
 
     static const Cusewert* Def(const char* macro)

@@ -36,15 +36,6 @@ protected:
         list->entries = std::move(entries);
         return list;
     }
-
-    // The site's lists as the site file holds them.
-    void ReadSite(const QByteArray& usrlist, bool expectComplete = true)
-    {
-        Write("site.xml", "<site>" + usrlist + "</site>");
-        XmlNodeOwner root(XmlLoadFile(Path("site.xml"), nullptr, false));
-        ASSERT_TRUE(root);
-        EXPECT_EQ(ReadSiteValueLists(XmlFindChild(root.get(), "usrlist"), Path("site.xml")), expectComplete);
-    }
 };
 
 TEST_F(ValueListStoreTest, FirstWindowLoadsProgramListsLastFreesThemButNotTheSites)
