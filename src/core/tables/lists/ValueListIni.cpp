@@ -1,9 +1,9 @@
 #include "core/tables/lists/ValueListIni.h"
 
 #include "core/meter/catalogue/MatrixCatalogue.h"
-#include "core/meter/usm/MeterCatalogue.h"
+#include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/platform/MessageBox.h"
-#include "core/tables/lists/ListsTextIds.h"
+#include "core/util/textids/ListsTextIds.h"
 #include "core/util/CodePage.h"
 #include "core/util/LangStrings.h"
 #include "core/util/TextFile.h"

@@ -6,13 +6,12 @@
 #include "core/tables/lists/ValueListIni.h"
 #include "core/util/LangStrings.h"
 #include "core/util/Xml.h"
+#include "core/util/textids/WidgetsAxisTextIds.h"
 
 #include <QSet>
 #include <algorithm>
 
 namespace {
-
-constexpr unsigned IDS_WRITE_ERROR = 262; // "Fehler beim Schreiben"
 
 struct sStore
 {

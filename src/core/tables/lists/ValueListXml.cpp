@@ -2,7 +2,7 @@
 
 #include "core/app/AppCore.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
-#include "core/meter/usm/MeterCatalogue.h"
+#include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/meter/usm/Usm.h"
 #include "core/util/Xml.h"
 

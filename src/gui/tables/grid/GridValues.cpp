@@ -8,10 +8,10 @@
 #include "core/platform/Clock.h"
 #include "core/platform/Format.h"
 #include "core/tables/grid/ValuesGridLayout.h"
-#include "core/tables/lists/ListsTextIds.h"
+#include "core/util/textids/ListsTextIds.h"
 #include "core/tables/lists/ValueList.h"
 #include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
+#include "core/util/textids/AppTextIds.h"
 #include "core/util/TimeUtils.h"
 #include "gui/ui/draw/DrawText.h"
 #include "gui/ui/style/Palette.h"
@@ -270,6 +270,12 @@ void CGridValues::OnOptionsChanged()
     const bool wanted = AppCore() && AppCore()->Settings().modbusColumn;
     if ((GetColumnWidth(VGC_ADDRESS) > 0) == wanted)
         return;
+    // The name column makes room for the addresses, so that stretching the last column
+    // does not squeeze them.
+    if (wanted) {
+        const int name = GetColumnWidth(VGC_NAME);
+        SetColumnWidth(VGC_NAME, qMax(sValuesGridWidths::kMinimum, name - sValuesGridWidths::kAddress));
+    }
     SetColumnWidth(VGC_ADDRESS, wanted ? sValuesGridWidths::kAddress : 0);
     ExpandLastColumn();
     m_widthsUserManaged = true;

@@ -7,7 +7,7 @@
 #include "core/meter/values/WriteValue.h"
 #include "core/platform/MessageBox.h"
 #include "core/tables/grid/ValuesGridLayout.h"
-#include "core/tables/lists/ListsTextIds.h"
+#include "core/util/textids/ListsTextIds.h"
 #include "core/util/LangStrings.h"
 
 void CGridValues::OnBeginEdit(int row, int column, bool*)

@@ -10,17 +10,13 @@
 #include "core/platform/MessageBox.h"
 #include "core/tables/grid/ValuesGridLayout.h"
 #include "core/tables/log/LogFileFormat.h"
-#include "core/tables/lists/ListsTextIds.h"
 #include "core/util/LangStrings.h"
+#include "core/util/textids/ListsTextIds.h"
+#include "core/util/textids/MeterTextIds.h"
+#include "core/util/textids/TablesTextIds.h"
+#include "core/util/textids/WidgetsAxisTextIds.h"
 #include "gui/tables/recording/DlgAufzeichnen.h"
 #include "gui/ui/dialogs/ModalRunner.h"
-
-namespace {
-
-constexpr unsigned IDS_CANNOT_OPEN = 28;  // "kann %s nicht öffnen"
-constexpr unsigned IDS_WRITE_ERROR = 262; // "Fehler beim Schreiben"
-
-} // namespace
 
 void CGridValues::StartRecording()
 {

@@ -8,13 +8,13 @@
 #include "core/meter/usm/Usm.h"
 #include "core/platform/Format.h"
 #include "core/tables/grid/ValuesGridLayout.h"
-#include "core/tables/lists/ListsTextIds.h"
+#include "core/util/textids/ListsTextIds.h"
 #include "core/util/LangStrings.h"
 
 namespace {
 
-constexpr unsigned LANGUAGE_NAMES[kLanguageCount] = {IDS_LANGUAGE_GERMAN, IDS_LANGUAGE_ENGLISH, IDS_LANGUAGE_RUSSIAN,
-                                                     IDS_LANGUAGE_POLISH, IDS_LANGUAGE_SPANISH};
+constexpr unsigned LANGUAGE_NAMES[kLanguageCount] = {IDS_TIP_LANGUAGE_GERMAN, IDS_TIP_LANGUAGE_ENGLISH, IDS_TIP_LANGUAGE_RUSSIAN,
+                                                     IDS_TIP_LANGUAGE_POLISH, IDS_TIP_LANGUAGE_SPANISH};
 
 QString Line(unsigned label, const QString& value)
 {

@@ -1,11 +1,11 @@
 #include "gui/tables/lists/DlgAddCustomList.h"
 
 #include "core/meter/catalogue/MatrixCatalogue.h"
-#include "core/meter/usm/MeterCatalogue.h"
+#include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/platform/MessageBox.h"
-#include "core/tables/lists/ListsTextIds.h"
+#include "core/util/textids/ListsTextIds.h"
 #include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
+#include "core/util/textids/AppTextIds.h"
 #include "gui/ui/controls/MatrixCombo.h"
 #include "gui/ui/widgets/WindowUtils.h"
 

@@ -4,7 +4,7 @@
 #include "core/platform/AppEvent.h"
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
-#include "core/tables/lists/ListsTextIds.h"
+#include "core/util/textids/ListsTextIds.h"
 #include "core/tables/lists/ValueListStore.h"
 #include "core/ui/images/PngCache.h"
 #include "core/ui/images/PngIds.h"

@@ -1,7 +1,7 @@
 #include "gui/tables/recording/DlgAufzeichnen.h"
 
 #include "core/app/AppCore.h"
-#include "core/tables/lists/ListsTextIds.h"
+#include "core/util/textids/ListsTextIds.h"
 #include "core/util/LangStrings.h"
 #include "core/util/PathUtils.h"
 #include "gui/ui/controls/SparkColorEdit.h"

@@ -165,10 +165,10 @@ TEST_F(GridValuesTest, ArchiveIntervalWarnsBeforeItIsEditedAndARefillWritesNothi
     grid.SetValueList(a, &list);
     grid.show();
     const QByteArray history = History();
-    m_boxes.clear();
+    m_boxes.texts.clear();
     ASSERT_TRUE(grid.EditCell(RowOf(grid, "ArchivIntervall"), VGC_VALUE));
-    ASSERT_EQ(m_boxes.size(), 1);
-    EXPECT_TRUE(m_boxes[0].startsWith("Warnung: Änderung Periodenarchivintervall\n\n"));
+    ASSERT_EQ(m_boxes.texts.size(), 1);
+    EXPECT_TRUE(m_boxes.texts[0].startsWith("Warnung: Änderung Periodenarchivintervall\n\n"));
     EXPECT_TRUE(grid.IsEditing());
     grid.EndEditing();
 

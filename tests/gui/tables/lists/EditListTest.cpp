@@ -4,6 +4,7 @@
 #include "gui/tables/lists/DlgEditList.h"
 #include "gui/tables/lists/ListFinal.h"
 #include "gui/ui/controls/MatrixCombo.h"
+#include "gui/ui/controls/SparkButton.h"
 #include "gui/ui/controls/SparkColorEdit.h"
 #include "gui/ui/controls/SparkColorEditWithPng.h"
 #include "gui/ui/grid/TreeValues.h"

@@ -184,12 +184,12 @@ TEST_F(ListPanesTest, NewListsAreNumberedAndAddedEditedAndDeleted)
     // The context menu acts on the row under the cursor, not on the selection.
     const int predefined = Rows(*pane).indexOf("Overview");
     pane->SetCurSel(predefined, false);
-    m_boxAnswer = IDYES;
-    m_boxes.clear();
+    m_boxes.answer = IDYES;
+    m_boxes.texts.clear();
     pane->OnContextCommand(Rows(*pane).indexOf("Benutzerdefinierte Liste 3"), CListCustomLists::ID_DELETE);
-    EXPECT_EQ(m_boxes, QStringList{"Wollen Sie die Liste Benutzerdefinierte Liste 3 wirklich löschen?"});
+    EXPECT_EQ(m_boxes.texts, QStringList{"Wollen Sie die Liste Benutzerdefinierte Liste 3 wirklich löschen?"});
     pane->OnContextCommand(predefined, CListCustomLists::ID_DELETE);
-    EXPECT_EQ(m_boxes.size(), 1);
+    EXPECT_EQ(m_boxes.texts.size(), 1);
     pane->Rebuild(false);
     EXPECT_FALSE(Rows(*pane).contains("Benutzerdefinierte Liste 3"));
     EXPECT_TRUE(Rows(*pane).contains("Overview"));
