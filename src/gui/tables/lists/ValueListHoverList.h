@@ -25,11 +25,12 @@ public:
     virtual void ReadSettings(const xmlNode* element) = 0;
     virtual void WriteSettings(xmlNode* element) const = 0;
 
+    // The frame's current meter; never null while the site has a meter.
+    CUSM* GetListUsm() const;
+
     static constexpr char SELECTED_LIST[] = "selectedlist";
 
 protected:
-    // The frame's current meter; never null while the site has a meter.
-    CUSM* GetListUsm() const;
     int FindRow(const sValueList* list) const;
     // Selects the list's row without telling the parent and scrolls it into view.
     void SelectRowOf(const sValueList* list);
