@@ -18,9 +18,9 @@
 #include "core/util/LangStrings.h"
 #include "core/util/PathUtils.h"
 #include "core/util/StringUtils.h"
+#include "core/util/Xml.h"
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/ValuesTextIds.h"
-#include "core/util/Xml.h"
 #include "gui/app/QuorvalentApp.h"
 #include "gui/app/QuorvalentApp.h"
 

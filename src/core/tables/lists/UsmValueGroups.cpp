@@ -1,7 +1,7 @@
 #include "core/tables/lists/UsmValueGroups.h"
 
-#include "core/meter/catalogue/UsmWerte.h"
 #include "core/meter/catalogue/Usewert.h"
+#include "core/meter/catalogue/UsmWerte.h"
 #include "core/meter/usm/Usm.h"
 
 ValueListArray BuildUsmValueGroups(const CUSM* meter)

@@ -1,7 +1,7 @@
 #include "core/tables/lists/ValueList.h"
 
-#include "core/meter/catalogue/UsmWerte.h"
 #include "core/meter/catalogue/Usewert.h"
+#include "core/meter/catalogue/UsmWerte.h"
 #include "core/meter/usm/Usm.h"
 
 QString CListEntry::GetUsmText() const

@@ -3,10 +3,10 @@
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/platform/MessageBox.h"
-#include "core/util/textids/ListsTextIds.h"
 #include "core/util/CodePage.h"
 #include "core/util/LangStrings.h"
 #include "core/util/TextFile.h"
+#include "core/util/textids/ListsTextIds.h"
 
 #include <QFile>
 #include <algorithm>

@@ -7,8 +7,8 @@
 #include "core/meter/values/WriteValue.h"
 #include "core/platform/MessageBox.h"
 #include "core/tables/grid/ValuesGridLayout.h"
-#include "core/util/textids/ListsTextIds.h"
 #include "core/util/LangStrings.h"
+#include "core/util/textids/ListsTextIds.h"
 
 void CGridValues::OnBeginEdit(int row, int column, bool*)
 {

@@ -4,12 +4,12 @@
 
 #include "core/app/AppCore.h"
 #include "core/meter/catalogue/Usewert.h"
-#include "core/meter/values/MbRegisterSet.h"
 #include "core/meter/usm/Usm.h"
+#include "core/meter/values/MbRegisterSet.h"
 #include "core/platform/Format.h"
 #include "core/tables/grid/ValuesGridLayout.h"
-#include "core/util/textids/ListsTextIds.h"
 #include "core/util/LangStrings.h"
+#include "core/util/textids/ListsTextIds.h"
 
 namespace {
 

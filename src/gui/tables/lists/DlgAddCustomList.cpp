@@ -3,9 +3,9 @@
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/platform/MessageBox.h"
-#include "core/util/textids/ListsTextIds.h"
 #include "core/util/LangStrings.h"
 #include "core/util/textids/AppTextIds.h"
+#include "core/util/textids/ListsTextIds.h"
 #include "gui/ui/controls/MatrixCombo.h"
 #include "gui/ui/widgets/WindowUtils.h"
 

@@ -1,9 +1,9 @@
 #include "gui/tables/recording/DlgAufzeichnen.h"
 
 #include "core/app/AppCore.h"
-#include "core/util/textids/ListsTextIds.h"
 #include "core/util/LangStrings.h"
 #include "core/util/PathUtils.h"
+#include "core/util/textids/ListsTextIds.h"
 #include "gui/ui/controls/SparkColorEdit.h"
 #include "gui/ui/dialogs/SparkFileDialog.h"
 #include "gui/ui/widgets/WindowUtils.h"

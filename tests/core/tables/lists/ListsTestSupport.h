@@ -1,13 +1,13 @@
 #pragma once
 // Value-list tests: the catalogue of the build, a settings and a program folder of the test's
 // own, meters of the site without links, and a store emptied after every test.
-#include "support/MeterTestSupport.h"
-#include "support/QtPrinters.h"
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/usm/Usm.h"
 #include "core/platform/AppEvent.h"
 #include "core/tables/lists/ValueListStore.h"
 #include "core/util/Xml.h"
+#include "support/MeterTestSupport.h"
+#include "support/QtPrinters.h"
 
 #include <QFile>
 #include <QWidget>

@@ -1,12 +1,12 @@
 #pragma once
 // Values-grid tests: the build's catalogue, German texts, meters of the site without links
 // and a user level that each test sets and that returns to Monitor afterwards.
-#include "support/MeterTestSupport.h"
-#include "support/QtPrinters.h"
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/usm/Usm.h"
 #include "core/tables/lists/ValueList.h"
 #include "gui/tables/grid/GridValues.h"
+#include "support/MeterTestSupport.h"
+#include "support/QtPrinters.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -1,6 +1,7 @@
 // The value-group list and the value-list pane: rows, groups, filters, selection kept across
 // rebuilds and language changes, the settings, and the add, edit and delete flows.
 #include "core/tables/lists/ListsTestSupport.h"
+#include "core/util/Xml.h"
 #include "gui/tables/lists/DlgAddCustomList.h"
 #include "gui/tables/lists/DlgEditList.h"
 #include "gui/tables/lists/ListCustomLists.h"
@@ -10,7 +11,6 @@
 #include "gui/ui/controls/SparkColorEditWithPng.h"
 #include "gui/ui/dialogs/ModalRunner.h"
 #include "gui/ui/grid/TreeValues.h"
-#include "core/util/Xml.h"
 #include "gui/ui/style/UiStyle.h"
 
 #include <QRadioButton>
