@@ -83,7 +83,9 @@ QByteArray CSimSlave::Process(int unit, const QByteArray& pdu)
     switch (function) {
     case 3: return ReadHolding(u, p, n);
     case 6: return WriteSingle(u, p, n);
-    case 16: return WriteMultiple(u, p, n);
+    case 16:
+        ++writesMultiple;
+        return WriteMultiple(u, p, n);
     case 20: return ReadFileRecord(unit, p, n);
     default: return Exception(function, 1);
     }

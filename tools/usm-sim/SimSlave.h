@@ -40,6 +40,7 @@ public:
 
     sSimFaults faults;
     long long requests = 0; // requests answered since the start
+    long long writesMultiple = 0; // function-code-16 requests among them
 
 private:
     struct sUnit

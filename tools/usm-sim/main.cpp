@@ -13,7 +13,8 @@
 // then "ready". Commands on standard input, each answered with a line:
 //   delay MS | noreply on|off | badcrc on|off | exception CODE | partial on|off |
 //   echo on|off | wrongunit on|off | trailing on|off | clear | drop | close | open |
-//   set UNIT ADDRESS VALUE | get UNIT ADDRESS | count (requests answered) | quit
+//   set UNIT ADDRESS VALUE | get UNIT ADDRESS | count (requests answered) |
+//   writes (function-code-16 requests answered) | quit
 #include "SimCatalogue.h"
 #include "SimControl.h"
 #include "SimRegisterMap.h"

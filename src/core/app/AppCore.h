@@ -47,6 +47,7 @@ public:
     QString GetExecutableDir() const { return m_executableDir; }
     // The start-up sets the settings folder; tests set their own.
     void SetSettingsDir(const QString& path) { m_settingsDir = path; }
+    void SetProgramDir(const QString& path) { m_programDir = path; }
     // False for an empty text, a path that cannot be created or a file.
     bool SetUserDataDir(const QString& path);
     static bool IsUsableFolder(const QString& path);

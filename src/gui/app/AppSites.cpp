@@ -18,9 +18,9 @@
 #include "core/util/LangStrings.h"
 #include "core/util/PathUtils.h"
 #include "core/util/StringUtils.h"
+#include "core/util/Xml.h"
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/ValuesTextIds.h"
-#include "core/util/Xml.h"
 #include "gui/app/QuorvalentApp.h"
 #include "gui/app/QuorvalentApp.h"
 
@@ -114,7 +114,9 @@ bool CQuorvalentApp::LoadSiteFile(const QString& path, bool announce)
         if (child->type != XML_ELEMENT_NODE)
             continue;
         if (XmlCompareName(child, "usrlist") == 0) {
-            ReadSiteValueLists(child, path);
+            // Entries that could not be read make the file one that did not load whole.
+            if (!ReadSiteValueLists(child, path))
+                skipped = true;
         } else if (XmlCompareName(child, "usrplot") == 0) {
             ReadSitePlotLists(child, path);
         } else if (XmlCompareName(child, "aga10presets") == 0) {
