@@ -1,0 +1,42 @@
+#pragma once
+// String ids of the diagnosis widgets' texts (res/strings/widgets_diagnosis.tsv) and of
+// the shared words they use from other tables.
+constexpr unsigned IDS_DIAG_USM = 756;              // "USM"
+constexpr unsigned IDS_DIAG_PERFORMANCE = 824;      // "Performance"
+constexpr unsigned IDS_DIAG_AGC = 861;              // "AGC"
+constexpr unsigned IDS_DIAG_PATH = 867;             // "Pfad"
+constexpr unsigned IDS_AXIAL_VELOCITIES = 27001;
+constexpr unsigned IDS_PATH_VELOCITY = 27002;
+constexpr unsigned IDS_SOS_DEVIATION = 27003;
+constexpr unsigned IDS_SWIRL = 27004;
+constexpr unsigned IDS_CROSS_FLOW_VELOCITY = 27005;
+constexpr unsigned IDS_TURBULENCE = 27006;
+constexpr unsigned IDS_PLANE = 27007;
+constexpr unsigned IDS_DEVIATION = 27008;
+constexpr unsigned IDS_PROFILE_INDICATION = 27010;
+constexpr unsigned IDS_PROFILE_FACTOR = 27011;
+constexpr unsigned IDS_SYMMETRY = 27012;
+constexpr unsigned IDS_STATISTICS = 27020;
+constexpr unsigned IDS_STATUS_DISPLAY = 27021;
+constexpr unsigned IDS_SOS = 27022;
+constexpr unsigned IDS_SNR = 27023;
+constexpr unsigned IDS_PROFILE = 27024;
+constexpr unsigned IDS_CONFIGURATION = 27025;
+constexpr unsigned IDS_MORE_BY_RIGHT_CLICK = 27026;
+constexpr unsigned IDS_PERF_SHORT = 27027;
+constexpr unsigned IDS_NO_CONNECTION = 27030;
+constexpr unsigned IDS_STATE_ERROR = 27031;
+constexpr unsigned IDS_STATE_WARNING = 27032;
+constexpr unsigned IDS_STATE_OK = 27033;
+constexpr unsigned IDS_FLOW = 27034;
+constexpr unsigned IDS_GAS_VELOCITY = 27035;
+constexpr unsigned IDS_CAL_SWITCH_OPEN = 27036;
+constexpr unsigned IDS_CAL_SWITCH_CLOSED = 27037;
+constexpr unsigned IDS_SERVICE_SWITCH_OPEN = 27038;
+constexpr unsigned IDS_SERVICE_SWITCH_CLOSED = 27039;
+constexpr unsigned IDS_CODEWORD_FREE = 27040;
+constexpr unsigned IDS_CODEWORD_LOCKED = 27041;
+constexpr unsigned IDS_ELECTRONICS = 27042;
+constexpr unsigned IDS_METER_BODY_NO = 27050;
+constexpr unsigned IDS_STATUS = 27051;
+constexpr unsigned IDS_SWITCHES = 27052;
