@@ -2,7 +2,7 @@
 
 #include "core/meter/usm/UsmSettings.h"
 #include "core/ui/images/PngIds.h"
-#include "core/widgets/diagnosis/DiagnosisTextIds.h"
+#include "core/util/textids/WidgetsDiagnosisTextIds.h"
 #include "core/widgets/diagnosis/DiagnosisValues.h"
 
 #include <algorithm>

@@ -3,7 +3,8 @@
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/ValueSlots.h"
 #include "core/ui/images/PngIds.h"
-#include "core/widgets/diagnosis/DiagnosisTextIds.h"
+#include "core/util/textids/MeterTextIds.h"
+#include "core/util/textids/WidgetsDiagnosisTextIds.h"
 #include "core/widgets/diagnosis/DiagnosisValues.h"
 #include "core/widgets/flow/FlowBarLayout.h"
 #include "core/widgets/flow/SlotFormat.h"
@@ -15,7 +16,7 @@ constexpr int ERROR_PATH_FAILED_FIRST = 110; // "path failed" of path 1; the nex
 } // namespace
 
 CWidgetPathVelocity::CWidgetPathVelocity(QWidget* parent)
-    : CWidgetBarProfile({IDS_PATH_VELOCITY, IDS_DIAG_PATH, true, CBarGraph::MODE_FROM_ZERO, 2.0, IDP_PIPE_SIDE,
+    : CWidgetBarProfile({IDS_PATH_VELOCITY, IDS_PATH, true, CBarGraph::MODE_FROM_ZERO, 2.0, IDP_PIPE_SIDE,
                          QPoint(57, 36)},
                         parent)
 {

@@ -4,7 +4,8 @@
 #include "core/meter/values/ValueSlots.h"
 #include "core/ui/images/PngIds.h"
 #include "core/util/LangStrings.h"
-#include "core/widgets/diagnosis/DiagnosisTextIds.h"
+#include "core/util/textids/MeterTextIds.h"
+#include "core/util/textids/WidgetsDiagnosisTextIds.h"
 #include "core/widgets/diagnosis/DiagnosisValues.h"
 #include "core/widgets/flow/FlowBarLayout.h"
 
@@ -16,7 +17,7 @@ enum { LIMIT_ALARM_LOW, LIMIT_WARNING_LOW, LIMIT_ALARM_HIGH, LIMIT_WARNING_HIGH 
 } // namespace
 
 CWidgetSos::CWidgetSos(QWidget* parent)
-    : CWidgetBarProfile({IDS_SOS_DEVIATION, IDS_DIAG_PATH, true, CBarGraph::MODE_SYMMETRIC, 0.1, IDP_PIPE_SIDE,
+    : CWidgetBarProfile({IDS_SOS_DEVIATION, IDS_PATH, true, CBarGraph::MODE_SYMMETRIC, 0.1, IDP_PIPE_SIDE,
                          QPoint(57, 36)},
                         parent)
 {

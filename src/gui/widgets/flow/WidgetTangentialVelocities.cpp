@@ -3,7 +3,7 @@
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/ValueSlots.h"
 #include "core/ui/images/PngIds.h"
-#include "core/widgets/diagnosis/DiagnosisTextIds.h"
+#include "core/util/textids/WidgetsDiagnosisTextIds.h"
 #include "core/widgets/flow/FlowBarLayout.h"
 #include "core/widgets/flow/SlotFormat.h"
 

@@ -3,7 +3,8 @@
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/ValueSlots.h"
 #include "core/ui/images/PngIds.h"
-#include "core/widgets/diagnosis/DiagnosisTextIds.h"
+#include "core/util/textids/MeterTextIds.h"
+#include "core/util/textids/WidgetsDiagnosisTextIds.h"
 #include "core/widgets/diagnosis/DiagnosisValues.h"
 #include "core/widgets/flow/FlowBarLayout.h"
 
@@ -16,7 +17,7 @@ enum { LIMIT_ALARM, LIMIT_WARNING };
 } // namespace
 
 CWidgetTurbulence::CWidgetTurbulence(QWidget* parent)
-    : CWidgetBarProfile({IDS_TURBULENCE, IDS_DIAG_PATH, true, CBarGraph::MODE_FROM_ZERO, 0.5, IDP_PIPE_SIDE,
+    : CWidgetBarProfile({IDS_TURBULENCE, IDS_PATH, true, CBarGraph::MODE_FROM_ZERO, 0.5, IDP_PIPE_SIDE,
                          QPoint(57, 36)},
                         parent)
 {

@@ -1,7 +1,7 @@
 // The status strip's icons per status bit, gauge colour, arrow and column arithmetic.
 #include "core/meter/usm/UsmSettings.h"
 #include "core/ui/images/PngIds.h"
-#include "core/widgets/diagnosis/DiagnosisTextIds.h"
+#include "core/util/textids/WidgetsDiagnosisTextIds.h"
 #include "core/widgets/status/UsmStatusStrip.h"
 
 #include <gtest/gtest.h>
