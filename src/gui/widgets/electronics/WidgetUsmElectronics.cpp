@@ -24,7 +24,6 @@ namespace {
 constexpr int TEXT_STYLE = 0;
 constexpr int SERIAL_STYLE = 6;
 constexpr int CAPTION_X = 10, SERIAL_Y = 12;
-constexpr int SERIAL_CONFIRMED_STATE = 1, SERIAL_MISMATCH_STATE = 2;
 constexpr int WIDEST_PATH = 8; // left leaders start after "Pfad 8"
 
 // A per-path value of the tooltip: its first slot, its label and its direction (0 both).
@@ -76,7 +75,7 @@ QString CWidgetUsmElectronics::SerialText() const
     if (!meter)
         return {};
     const int state = meter->GetSerialState();
-    if (state == SERIAL_CONFIRMED_STATE || state == SERIAL_MISMATCH_STATE)
+    if (state == SERIAL_CONFIRMED || state == SERIAL_MISMATCH)
         return Sprintf(u"%u", meter->GetSerialNumber());
     return QStringLiteral("???");
 }
@@ -156,7 +155,7 @@ void CWidgetUsmElectronics::paintEvent(QPaintEvent*)
 
     dc.SelectStyle(SERIAL_STYLE);
     const int serialX = CAPTION_X + QFontMetrics(dc.Painter().font()).horizontalAdvance(LoadLangString(IDS_USM) + u' ');
-    dc.SetTextColor(meter->GetSerialState() == SERIAL_MISMATCH_STATE ? CLR_LIMIT_ALARM : CLR_DIAG_TEXT);
+    dc.SetTextColor(meter->GetSerialState() == SERIAL_MISMATCH ? CLR_LIMIT_ALARM : CLR_DIAG_TEXT);
     DrawTextAt(dc, serialX, SERIAL_Y, DT_LEFT | DT_TOP, SerialText());
 
     dc.SelectStyle(TEXT_STYLE);

@@ -33,7 +33,6 @@ constexpr int ICON_SIZE = 32;
 constexpr int SWITCH_STEP = 40;
 constexpr int GAUGE_TEXT_INDENT = 42;
 constexpr double WIDEST_FLOW = 88888.88;
-constexpr int SERIAL_CONFIRMED_STATE = 1, SERIAL_MISMATCH_STATE = 2;
 constexpr int TOOL_STATE = 1, TOOL_FIRST_SWITCH = 2;
 constexpr std::array<unsigned, SITE_COLUMNS> HEADERS = {IDS_USM,  IDS_METER_BODY_NO, IDS_STATUS, IDS_PERFORMANCE,
                                                          IDS_FLOW, IDS_GAS_VELOCITY, IDS_SOS,    IDS_SWITCHES};
@@ -176,9 +175,9 @@ void CWidgetSiteContent::DrawRow(CScreenDC& dc, int row, const CUSM& meter, int 
 
     textIn(SITE_NAME, meter.GetName(), text);
     const int serialState = meter.GetSerialState();
-    const bool serialKnown = serialState == SERIAL_CONFIRMED_STATE || serialState == SERIAL_MISMATCH_STATE;
+    const bool serialKnown = serialState == SERIAL_CONFIRMED || serialState == SERIAL_MISMATCH;
     textIn(SITE_SERIAL, serialKnown ? Sprintf(u"%5u", meter.GetSerialNumber()) : QStringLiteral("  ???"),
-           serialState == SERIAL_MISMATCH_STATE ? CLR_LIMIT_ALARM : text);
+           serialState == SERIAL_MISMATCH ? CLR_LIMIT_ALARM : text);
 
     std::int16_t word = 0;
     const bool present = meter.GetValueShort(SLOT_USE09STATUS, &word);

@@ -133,8 +133,16 @@ TEST_F(DashboardWidgetsTest, GalleryAndRepaintCost)
     Save(&frame3, "dashboard-three-path.png");
 
     theApp.SetSiteName("Nord");
-    for (int i = 0; i < 8; ++i)
-        theApp.AddUsm(sUsmSettings{}, QStringLiteral("USM %1").arg(i + 1), 1000 + i, i == 3 ? 2 : 1, false);
+    for (int i = 0; i < 8; ++i) {
+        CUSM* meter = theApp.AddUsm(sUsmSettings{}, QStringLiteral("USM %1").arg(i + 1), 1000 + i, SERIAL_CONFIRMED, false);
+        if (i == 2)
+            continue; // no answer from this one
+        i == 3 ? FeedTrouble(*meter) : FeedNormal(*meter);
+        if (i == 3)
+            meter->SetSerialState(SERIAL_MISMATCH);
+        if (i == 5)
+            Set(*meter, SLOT_PERFORMANCE, 20.0);
+    }
     CTestFrame siteFrame;
     siteFrame.resize(1300, 9 * 40);
     auto* site = new CWidgetSiteContent(&siteFrame);
