@@ -125,7 +125,7 @@ public:
     void RenameUsm(CUSM* meter, const QString& name) override;
     const std::vector<CUSM*>& GetMeters() const override { return m_meters.View(); }
     // The meter's parameter check; null for a meter not in the list.
-    CParCheck* GetParCheck(const CUSM* meter) const;
+    CParCheck* GetParCheck(const CUSM* meter) const override;
     bool CheckNewSiteName(QWidget* parent, const QString& name) override;
     bool RenameSite(const QString& name) override;
     void RenameSiteInSitesXml(const QString& oldName, const QString& newName, bool* found);

@@ -246,11 +246,16 @@ void CUsmValueStore::ReportOneTimeProgress()
 
 void CUsmValueStore::DecodeErrors()
 {
+    DecodeErrorWords(m_meter->IsDataValid() || m_logSource);
+}
+
+void CUsmValueStore::DecodeErrorWords(bool linkUp)
+{
     m_errorActive.fill(false);
     m_pathErrors.fill(0);
     m_pathWarnings.fill(0);
     m_generalError = m_generalWarning = m_linkFailed = false;
-    if (!m_meter->IsDataValid() && !m_logSource) {
+    if (!linkUp) {
         m_linkFailed = true;
         return;
     }
