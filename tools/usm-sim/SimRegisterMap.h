@@ -41,6 +41,7 @@ public:
     std::vector<sSimValue> values;
     std::vector<sSimHole> holes;
     std::vector<sSimFile> files;
+    bool rawSignals = false; // file 0 holds the raw-signal record of the path chosen by RawDataSelect (SimRawSignals.h)
 
     bool InHole(int first, int count) const;
     // Whether any value already covers a register of first..first+count-1.

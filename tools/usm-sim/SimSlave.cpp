@@ -2,6 +2,9 @@
 
 namespace {
 
+// The response data length of function 20 may not exceed 0xF5 bytes.
+constexpr int MAX_FILE_RESPONSE_BYTES = 0xF5;
+
 int Word(const std::uint8_t* p)
 {
     return (p[0] << 8) | p[1];
@@ -20,7 +23,8 @@ std::uint16_t SimFileRegister(int file, int index)
     return static_cast<std::uint16_t>((file << 12) ^ index);
 }
 
-CSimSlave::CSimSlave(const CSimRegisterMap& map, const std::vector<int>& units) : m_map(map)
+CSimSlave::CSimSlave(const CSimRegisterMap& map, const std::vector<int>& units)
+    : m_map(map), m_raw(map.rawSignals ? std::make_unique<CSimRawSignals>(map) : nullptr)
 {
     for (int unit : units)
         m_units[unit];
@@ -74,11 +78,15 @@ QByteArray CSimSlave::Process(int unit, const QByteArray& pdu)
     if (faults.exception != 0)
         return Exception(function, faults.exception);
     sUnit& u = m_units[unit];
+    if (m_raw)
+        m_raw->Update(unit, u.regs.data());
     switch (function) {
     case 3: return ReadHolding(u, p, n);
     case 6: return WriteSingle(u, p, n);
-    case 16: return WriteMultiple(u, p, n);
-    case 20: return ReadFileRecord(p, n);
+    case 16:
+        ++writesMultiple;
+        return WriteMultiple(u, p, n);
+    case 20: return ReadFileRecord(unit, p, n);
     default: return Exception(function, 1);
     }
 }
@@ -125,7 +133,7 @@ QByteArray CSimSlave::WriteMultiple(sUnit& u, const std::uint8_t* p, int n)
     return QByteArray(reinterpret_cast<const char*>(p), 5);
 }
 
-QByteArray CSimSlave::ReadFileRecord(const std::uint8_t* p, int n)
+QByteArray CSimSlave::ReadFileRecord(int unit, const std::uint8_t* p, int n)
 {
     if (n < 2 || p[1] < 7 || p[1] % 7 != 0 || n != 2 + p[1])
         return Exception(20, 3);
@@ -134,15 +142,23 @@ QByteArray CSimSlave::ReadFileRecord(const std::uint8_t* p, int n)
         if (p[s] != 6)
             return Exception(20, 2);
         const int number = Word(p + s + 1), record = Word(p + s + 3), length = Word(p + s + 5);
-        const sSimFile* file = m_map.File(number);
-        if (!file || length < 1 || record + length > file->length)
-            return Exception(20, 2);
+        std::vector<std::uint16_t> words;
+        if (m_raw && m_raw->Serves(number)) {
+            if (!m_raw->Read(unit, record, length, words))
+                return Exception(20, 2);
+        } else {
+            const sSimFile* file = m_map.File(number);
+            if (!file || length < 1 || record + length > file->length)
+                return Exception(20, 2);
+            for (int i = 0; i < length; ++i)
+                words.push_back(SimFileRegister(number, record + i));
+        }
         body.append(static_cast<char>(2 * length + 1));
         body.append(static_cast<char>(6));
-        for (int i = 0; i < length; ++i)
-            AppendWord(body, SimFileRegister(number, record + i));
+        for (std::uint16_t word : words)
+            AppendWord(body, word);
     }
-    if (body.size() > 250)
+    if (body.size() > MAX_FILE_RESPONSE_BYTES)
         return Exception(20, 3);
     QByteArray out;
     out.append(static_cast<char>(20));

@@ -2,12 +2,14 @@
 // The Modbus slave of the simulated meter, apart from any transport: registers per unit,
 // the PDU of function codes 3, 6, 16 and 20, and the switchable faults that the
 // transports apply to their frames.
+#include "SimRawSignals.h"
 #include "SimRegisterMap.h"
 
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 struct sSimFaults
@@ -38,6 +40,7 @@ public:
 
     sSimFaults faults;
     long long requests = 0; // requests answered since the start
+    long long writesMultiple = 0; // function-code-16 requests among them
 
 private:
     struct sUnit
@@ -50,11 +53,12 @@ private:
     QByteArray ReadHolding(sUnit& u, const std::uint8_t* p, int n);
     QByteArray WriteSingle(sUnit& u, const std::uint8_t* p, int n);
     QByteArray WriteMultiple(sUnit& u, const std::uint8_t* p, int n);
-    QByteArray ReadFileRecord(const std::uint8_t* p, int n);
+    QByteArray ReadFileRecord(int unit, const std::uint8_t* p, int n);
     void Write(sUnit& u, int address, std::uint16_t value);
 
     const CSimRegisterMap& m_map;
     std::map<int, sUnit> m_units;
+    std::unique_ptr<CSimRawSignals> m_raw; // when the map serves raw-signal records
 };
 
 // The contents of register i of a file: a pattern that tells file and offset apart.

@@ -19,6 +19,7 @@
 #include <vector>
 
 class CUSM;
+class CParCheck;
 struct sUsmSettings;
 
 // One entry of the meter history as read back.
@@ -135,6 +136,8 @@ public:
     virtual void UpdateUsm(CUSM* meter, const sUsmSettings& settings);
     // Renames a meter of the site with the files named after it.
     virtual void RenameUsm(CUSM* meter, const QString& name);
+    // The parameter check of a meter of the site; null when it has none.
+    virtual CParCheck* GetParCheck(const CUSM* meter) const;
     // The site's meter of that name; null when there is none.
     CUSM* FindUsm(const QString& name) const;
     // A meter name that may become part of a file name: not empty, no path separator, no

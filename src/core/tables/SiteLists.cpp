@@ -1,34 +1,7 @@
 #include "core/tables/SiteLists.h"
 
-#include "core/tables/SiteMeterLists.h"
-
-namespace {
-
-CSiteMeterLists& ValueLists()
-{
-    static CSiteMeterLists lists("usrlist", "vlist");
-    return lists;
-}
-
-} // namespace
-
-void ReadSiteValueLists(const xmlNode* element, const QString&)
-{
-    ValueLists().Read(element);
-}
-
-xmlNode* BuildSiteValueListsXml()
-{
-    return ValueLists().Build();
-}
-
-void RemoveUsmFromValueLists(const CUSM* meter)
-{
-    ValueLists().RemoveUsm(meter);
-}
-
 void ClearSiteLists()
 {
-    ValueLists().Clear();
+    ClearSiteValueLists();
     ClearSitePlotLists();
 }

@@ -35,11 +35,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTimer>
+#include <algorithm>
 #include <libxml/parser.h>
 
 namespace {
@@ -281,8 +283,12 @@ bool CQuorvalentApp::CheckConnections()
 
 void CQuorvalentApp::PollFirstSamples()
 {
-    for (int pass = 0; pass < FIRST_SAMPLE_PASSES; ++pass) {
-        WaitMs(m_firstSampleWaitMs);
+    // Looked at often within the time limit: the window opens as soon as the samples are
+    // there, not at the next step of a coarse wait.
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        WaitMs(std::min(FIRST_SAMPLE_CHECK_MS, m_firstSampleLimitMs));
         bool all = true;
         for (CUSM* meter : m_meters.View()) {
             if (!PollValueStore(meter)) {
@@ -292,7 +298,7 @@ void CQuorvalentApp::PollFirstSamples()
         }
         if (all)
             return;
-    }
+    } while (waited.elapsed() < m_firstSampleLimitMs);
 }
 
 int CQuorvalentApp::ExitInstance()

@@ -4,6 +4,7 @@
 #include "core/inspection/AgaPresets.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/dde/DDEServer.h"
+#include "core/meter/modbus/TcpAddress.h"
 #include "core/meter/usm/Usm.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/MessageBox.h"
@@ -89,8 +90,12 @@ bool CQuorvalentApp::ParseCommandLine(sUsmSettings& record, QString& meterName)
     record.comPort = line.comPort;
     record.ipAddress = line.ipAddress;
     record.useTcp = line.useTcp;
-    // "--ip host:port" reaches a meter (or the simulator) on another port than 502.
-    SplitHostPort(line.ipAddress, record.ipAddress, record.tcpPort);
+    // "--ip host:port" reaches a meter (or the simulator) on another port than 502; an
+    // address the link could never reach is refused here rather than polled in vain.
+    if (line.useTcp && !ParseTcpAddress(line.ipAddress, &record.ipAddress, &record.tcpPort)) {
+        ShowMessageBox(MB_OK | MB_ICONWARNING, LoadLangString(IDS_TCP_ADDRESS_INVALID), line.ipAddress);
+        return false;
+    }
     meterName = line.meterName;
     if (line.commandLineMeter && !IsValidMeterName(meterName)) {
         // The reason first: a name may be refused only for its length.
@@ -190,12 +195,9 @@ void CQuorvalentApp::EnableDdeServer(bool on)
 void CQuorvalentApp::StartDdeServer()
 {
     if (!m_ddeServer) {
-        m_ddeServer = new CDDEServer;
-        m_ddeServer->setParent(this);
-        if (m_ddeServer->Start() != 0) {
-            delete m_ddeServer;
-            m_ddeServer = nullptr;
-        }
+        m_ddeServer = std::make_unique<CDDEServer>();
+        if (m_ddeServer->Start() != 0)
+            m_ddeServer.reset();
     }
     m_ddeRunning = m_ddeServer != nullptr;
 }
@@ -204,8 +206,7 @@ void CQuorvalentApp::StopDdeServer()
 {
     if (m_ddeServer) {
         m_ddeServer->Stop();
-        delete m_ddeServer;
-        m_ddeServer = nullptr;
+        m_ddeServer.reset();
     }
     m_ddeRunning = false;
 }

@@ -46,17 +46,17 @@ class CQuorvalentApp : public QObject, public CAppCore, public CMainFrameHost, p
     Q_OBJECT
 public:
     static constexpr int TICK_MS = 1000;
-    static constexpr int FIRST_SAMPLE_PASSES = 10;
-    static constexpr int FIRST_SAMPLE_WAIT_MS = 100;
+    static constexpr int FIRST_SAMPLE_LIMIT_MS = 1000; // how long the start waits for first samples
+    static constexpr int FIRST_SAMPLE_CHECK_MS = 10;   // how often it looks
 
     CQuorvalentApp();
     ~CQuorvalentApp() override;
 
     // The arguments as main() received them, before the toolkit took its own options.
     void SetArguments(const QStringList& args) { m_arguments = args; }
-    // Test seams: the folders the start-up uses and the wait between first-sample passes.
+    // Test seams: the folders the start-up uses and how long it waits for first samples.
     void SetPaths(const sAppPaths& paths) { m_paths = paths; }
-    void SetFirstSampleWaitMs(int ms) { m_firstSampleWaitMs = ms; }
+    void SetFirstSampleLimitMs(int ms) { m_firstSampleLimitMs = ms; }
 
     // The start-up; false ends the program (ExitInstance still runs).
     bool InitInstance();
@@ -97,7 +97,7 @@ public:
     void RestoreWindowConfig(QWidget* parent, const QString& file);
     void EnableDdeServer(bool on) override;
     bool IsDdeServerRunning() const { return m_ddeRunning; }
-    CDDEServer* GetDdeServer() const { return m_ddeServer; }
+    CDDEServer* GetDdeServer() const { return m_ddeServer.get(); }
     // SIGTERM or SIGINT: modal dialogs are cancelled and the main frames closed, so the
     // program ends as it does when the user closes its last window.
     void OnQuitSignal();
@@ -125,7 +125,7 @@ public:
     void RenameUsm(CUSM* meter, const QString& name) override;
     const std::vector<CUSM*>& GetMeters() const override { return m_meters.View(); }
     // The meter's parameter check; null for a meter not in the list.
-    CParCheck* GetParCheck(const CUSM* meter) const;
+    CParCheck* GetParCheck(const CUSM* meter) const override;
     bool CheckNewSiteName(QWidget* parent, const QString& name) override;
     bool RenameSite(const QString& name) override;
     void RenameSiteInSitesXml(const QString& oldName, const QString& newName, bool* found);
@@ -162,7 +162,7 @@ private:
 
     QStringList m_arguments;
     sAppPaths m_paths;
-    int m_firstSampleWaitMs = FIRST_SAMPLE_WAIT_MS;
+    int m_firstSampleLimitMs = FIRST_SAMPLE_LIMIT_MS;
     int m_exitCode = 0;
 
     sCommandLine m_commandLine;
@@ -179,7 +179,7 @@ private:
     int m_timerId = 0;
     bool m_inTick = false;
     bool m_ddeRunning = false;
-    CDDEServer* m_ddeServer = nullptr;  // a child of the application while running
+    std::unique_ptr<CDDEServer> m_ddeServer;  // while the value server runs
     bool m_started = false;
     QLibrary m_plugin;
     GetSvnRevisionFn m_getSvnRevision = nullptr;

@@ -3,6 +3,7 @@
 #include "core/platform/MessageBox.h"
 #include "core/util/LangStrings.h"
 #include "core/util/textids/AppTextIds.h"
+#include "core/util/textids/ListsTextIds.h"
 #include "core/util/textids/PlotsTextIds.h"
 #include "gui/ui/widgets/WindowUtils.h"
 

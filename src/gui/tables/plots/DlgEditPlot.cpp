@@ -16,6 +16,7 @@
 #include "core/util/LangStrings.h"
 #include "core/util/Numbers.h"
 #include "core/util/textids/AppTextIds.h"
+#include "core/util/textids/ListsTextIds.h"
 #include "core/util/textids/PlotsTextIds.h"
 #include "gui/tables/plots/GridEditPlot.h"
 #include "gui/ui/controls/SparkButton.h"

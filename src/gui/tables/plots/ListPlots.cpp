@@ -9,6 +9,7 @@
 #include "core/ui/images/PngIds.h"
 #include "core/util/LangStrings.h"
 #include "core/util/Xml.h"
+#include "core/util/textids/ListsTextIds.h"
 #include "core/util/textids/PlotsTextIds.h"
 #include "gui/tables/plots/DlgAddPlot.h"
 #include "gui/tables/plots/DlgEditPlot.h"
