@@ -7,7 +7,6 @@
 #include "app/MessageHook.h"
 #include "app/ModalRunner.h"
 #include "app/QuorvalentApp.h"
-#include "app/WindowConfig.h"
 #include "app/core/CommLog.h"
 #include "app/core/LangStrings.h"
 #include "app/core/StringIds.h"
@@ -17,7 +16,7 @@
 #include "meter/values/UsmValueStore.h"
 #include "platform/MessageBox.h"
 #include "tables/LogPlayer.h"
-#include "ui/frame/MainFrame.h"
+#include "gui/mainwindow/MainFrame.h"
 
 #include <QApplication>
 #include <QDir>
@@ -55,6 +54,7 @@ void CQuorvalentApp::ResetRunState()
     m_siteExtras.clear();
     m_siteLock.reset();
     m_mainFrames.clear();
+    m_mainFrameWnd = nullptr;
     m_toolWindows.clear();
     m_workflowWindows.clear();
     m_statusBitWindows.clear();
@@ -328,11 +328,6 @@ bool CQuorvalentApp::PollValueStore(CUSM* meter)
 void CQuorvalentApp::StopMeter(CUSM* meter)
 {
     meter->Stop();
-}
-
-void CQuorvalentApp::RestoreWindowConfig(QWidget* parent, const QString& file)
-{
-    RestoreWindowConfigFile(parent, file);
 }
 
 void CQuorvalentApp::WriteCrashReportIni()

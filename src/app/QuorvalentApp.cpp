@@ -1,4 +1,5 @@
 #include "app/QuorvalentApp.h"
+#include "app/AppFrameServices.h"
 #include "app/MessageHook.h"
 #include "app/core/LangStrings.h"
 #include "app/core/StringIds.h"
@@ -7,7 +8,10 @@
 #include "meter/usm/Usm.h"
 #include "platform/AppEvent.h"
 #include "platform/MessageBox.h"
-#include "ui/frame/MainFrame.h"
+#include "gui/mainwindow/FrameServices.h"
+#include "gui/mainwindow/MainFrame.h"
+#include "ui/dialogs/NotAvailableYet.h"
+#include "ui/widgets/AppMessage.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -29,22 +33,11 @@ void RemoveFrom(List& list, const QWidget* window)
     std::erase_if(list, [window](const auto& p) { return p.isNull() || p.data() == window; });
 }
 
-// Child widgets at every depth; dialogs owned by a window are windows of their own and
-// are not its descendants.
-void CollectDescendants(QWidget* parent, std::vector<QPointer<QWidget>>& out)
-{
-    for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (child->isWindow())
-            continue;
-        out.emplace_back(child);
-        CollectDescendants(child, out);
-    }
-}
-
 } // namespace
 
 CQuorvalentApp::CQuorvalentApp()
 {
+    SetFrameServices(AppFrameServices());
     m_plugin.setFileName(ExecutableFolder() + QStringLiteral("/VectorParam"));
     if (m_plugin.load())
         m_getSvnRevision = reinterpret_cast<GetSvnRevisionFn>(m_plugin.resolve("Get_SvnRevision"));
@@ -114,6 +107,25 @@ std::vector<CMainFrame*> CQuorvalentApp::GetMainFrames() const
     return frames;
 }
 
+CMainFrame* CQuorvalentApp::GetMainFrameWnd() const { return m_mainFrameWnd; }
+
+void CQuorvalentApp::SetMainFrameWnd(CMainFrame* frame) { m_mainFrameWnd = frame; }
+
+void CQuorvalentApp::CloseToolWindows()
+{
+    for (const auto* list : {&m_toolWindows, &m_workflowWindows, &m_statusBitWindows}) {
+        for (const QPointer<QWidget>& window : *list) {
+            if (window)
+                QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+        }
+    }
+}
+
+void CQuorvalentApp::OpenCurveCorrection(CUSM*, const xmlNode*)
+{
+    ShowNotAvailableYet(nullptr);
+}
+
 void CQuorvalentApp::RemoveToolWindow(QWidget* window)
 {
     RemoveFrom(m_toolWindows, window);
@@ -140,16 +152,9 @@ void CQuorvalentApp::SendMessageToAllFrames(unsigned message, std::uintptr_t wPa
     for (const QPointer<QWidget>& window : windows) {
         if (!window)
             continue;
-        std::vector<QPointer<QWidget>> descendants;
-        CollectDescendants(window, descendants);
         CAppEvent event(message, wParam, lParam);
         QCoreApplication::sendEvent(window, &event);
-        for (const QPointer<QWidget>& child : descendants) {
-            if (child) {
-                CAppEvent childEvent(message, wParam, lParam);
-                QCoreApplication::sendEvent(child, &childEvent);
-            }
-        }
+        SendMessageToDescendants(window, message, wParam, lParam);
     }
 }
 

@@ -82,10 +82,20 @@ public:
     // The one-second tick: poll the value stores, then FlushMessages; never re-entered.
     void AppTimerProc();
 
+    // Opens and shows a frame, unless its creation is refused.
     void OpenFrame(CUSM* selection, CUSM* meter, int startScreen);
-    // Window-configuration files: the open windows saved, and reopened beside those open.
-    void SaveWindowConfig(const QString& path);
+    // The frame with the main-window role.
+    CMainFrame* GetMainFrameWnd() const;
+    void SetMainFrameWnd(CMainFrame* frame);
+    // Posts a close to every window of the tool, workflow and status-bit lists.
+    void CloseToolWindows();
+    // The modeless curve-correction window for the meter; element: its saved state.
+    void OpenCurveCorrection(CUSM* meter, const xmlNode* element);
+    // Window-configuration files: the open windows saved (false when the file could not be
+    // written), and reopened beside those open.
+    bool SaveWindowConfig(const QString& path);
     void RestoreWindowConfig(QWidget* parent, const QString& file);
+    void RestoreWindowConfigElements(const xmlNode* root);
     void EnableDdeServer(bool on) override;
     bool IsDdeServerRunning() const { return m_ddeRunning; }
     CDDEServer* GetDdeServer() const { return m_ddeServer; }
@@ -159,6 +169,7 @@ private:
     std::vector<XmlNodeOwner> m_siteExtras;
     std::unique_ptr<QLockFile> m_siteLock;
     std::vector<QPointer<CMainFrame>> m_mainFrames;
+    QPointer<CMainFrame> m_mainFrameWnd;
     std::vector<QPointer<QWidget>> m_toolWindows;
     std::vector<QPointer<QWidget>> m_workflowWindows;
     std::vector<QPointer<QWidget>> m_statusBitWindows;

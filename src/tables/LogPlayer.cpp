@@ -1,4 +1,5 @@
 #include "tables/LogPlayer.h"
+#include "ui/dialogs/NotAvailableYet.h"
 
 void CloseLogPlayer()
 {
@@ -7,4 +8,9 @@ void CloseLogPlayer()
 CDlgLogPlayer* FindLogPlayerForUsm(const CUSM*)
 {
     return nullptr;
+}
+
+void OpenLogPlayer(QWidget* parent, CUSM*)
+{
+    ShowNotAvailableYet(parent);
 }

@@ -121,7 +121,7 @@ void CSparkColorCombo::DrawItem(QPainter& painter, const QRect& rect, int row, b
         dc.FillSolidRect(rect, ToColorRef(palette().color(QPalette::Highlight)));
         dc.SetTextColor(ToColorRef(palette().color(QPalette::HighlightedText)));
     } else if (isEnabled()) {
-        dc.FillSolidRect(rect, CLR_WHITE);
+        dc.FillSolidRect(rect, GetFaceColor());
         dc.SetTextColor(m_textColour);
     } else {
         dc.FillSolidRect(rect, CLR_READONLY);
@@ -149,7 +149,7 @@ void CSparkColorCombo::paintEvent(QPaintEvent* e)
     const QRect face = rect().adjusted(1, 1, -1 - arrow, -1);
     DrawItem(dc.Painter(), face, -1, false);
     const QRect button(width() - 1 - arrow, 1, arrow, height() - 2);
-    dc.FillSolidRect(button, isEnabled() ? CLR_WHITE : CLR_READONLY);
+    dc.FillSolidRect(button, isEnabled() ? GetFaceColor() : CLR_READONLY);
     QPainter& p = dc.Painter();
     p.save();
     p.setRenderHint(QPainter::Antialiasing);

@@ -29,6 +29,8 @@ class CSparkColorCombo : public QComboBox
 {
     Q_OBJECT
 public:
+    static constexpr COLORREF CLR_FACE = 0xFFFFFF;
+
     explicit CSparkColorCombo(QWidget* parent = nullptr);
     ~CSparkColorCombo() override;
 
@@ -52,6 +54,9 @@ public:
     void DrawItem(QPainter& painter, const QRect& rect, int row, bool selected) const;
 
 protected:
+    // The background of the closed combo's face and of unselected rows while enabled.
+    virtual COLORREF GetFaceColor() const { return CLR_FACE; }
+
     void paintEvent(QPaintEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 

@@ -15,6 +15,7 @@ constexpr unsigned IDS_UI_LOOK_IN = 30006;
 constexpr unsigned IDS_UI_SAVE_IN = 30007;
 constexpr unsigned IDS_UI_FILE_NAME = 30008;
 constexpr unsigned IDS_UI_FILE_TYPE = 30009;
+constexpr unsigned IDS_UI_NOT_AVAILABLE_YET = 30901;
 
 // The application's name, the caption of message boxes and untitled report windows.
 QString ApplicationNameText();

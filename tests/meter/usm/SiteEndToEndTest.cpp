@@ -12,7 +12,7 @@
 #include "meter/values/WriteValue.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
-#include "ui/frame/MainFrame.h"
+#include "gui/mainwindow/MainFrame.h"
 
 #include <QDialog>
 #include <QDir>

@@ -1,0 +1,54 @@
+#pragma once
+// What the main window needs of the application layer above it: the frame list with the
+// main-window role, the other window lists, the window-configuration files and the
+// dialogs of the application. The application installs its implementation at start.
+#include <QString>
+#include <libxml/tree.h>
+#include <vector>
+
+class CMainFrame;
+class CUSM;
+class QDialog;
+class QFileDialog;
+class QWidget;
+
+// The application's dialogs that frame commands open.
+enum class EAppDialog { Login, SiteSettings, UsmSettings, UserSettings, ManagePasswords, About };
+
+class CFrameServices
+{
+public:
+    virtual ~CFrameServices() = default;
+
+    // Opens and shows a frame; nothing when its creation is refused.
+    virtual void OpenFrame(CUSM* selection, CUSM* meter, int startScreen) = 0;
+    virtual void AddMainFrame(CMainFrame* frame) = 0;
+    virtual void RemoveMainFrame(CMainFrame* frame) = 0;
+    virtual std::vector<CMainFrame*> GetMainFrames() const = 0;
+    // The frame with the main-window role: it alone acts on removed serial ports.
+    virtual CMainFrame* GetMainFrameWnd() const = 0;
+    virtual void SetMainFrameWnd(CMainFrame* frame) = 0;
+
+    // Posts a close to every curve-correction, workflow and status-bit window.
+    virtual void CloseToolWindows() = 0;
+    virtual void AddStatusBitWindow(QWidget* window) = 0;
+    virtual void OpenCurveCorrection(CUSM* meter, const xmlNode* element) = 0;
+
+    // Writes the open windows to the file; false when it could not be written.
+    virtual bool SaveWindowConfig(const QString& path) = 0;
+    // Opens the windows a loaded configuration describes, beside those already open.
+    virtual void RestoreWindowConfig(const xmlNode* root) = 0;
+
+    // Runs one of the application's modal dialogs over parent; the meter settings show the
+    // meter first.
+    virtual void RunAppDialog(EAppDialog dialog, QWidget* parent, CUSM* meter = nullptr) = 0;
+    // Runs a dialog modally (tests answer it instead of a person).
+    virtual int RunModal(QDialog& dialog) = 0;
+    virtual void SetFileDialogFolder(QFileDialog& dialog, const QString& key) = 0;
+    virtual bool IsCommandLineMeter() const = 0;
+    virtual bool IsVectorParamLoaded() const = 0;
+};
+
+// The installed services; the application installs them before the first frame opens.
+CFrameServices& FrameServices();
+void SetFrameServices(CFrameServices* services);

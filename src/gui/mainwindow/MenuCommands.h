@@ -1,0 +1,37 @@
+#pragma once
+// The command ids of the main frame's menu bar.
+enum EMenuCommand {
+    CMD_EMPTY = 7999, // "leer": stands for an empty list, always greyed
+    CMD_NEW_WINDOW = 8001,
+    CMD_CLOSE_WINDOW = 8002,
+    CMD_SAVE_WINDOW_CONFIG = 8003,
+    CMD_RESTORE_WINDOW_CONFIG = 8004,
+    CMD_OPEN_USER_DATA_FOLDER = 8005,
+    CMD_OPEN_SETTINGS_FOLDER = 8006,
+    CMD_EXIT = 8007,
+    CMD_INSPECTION = 8008,
+    CMD_PARAMETER_REPORT = 8009,
+    CMD_CHOOSE_TEMPLATE = 8010,
+    CMD_REPORT_EDITOR = 8011,
+    CMD_SITE_SETTINGS = 8012,
+    CMD_USM_SETTINGS = 8013,
+    CMD_USER_SETTINGS = 8014,
+    CMD_MANAGE_PASSWORDS = 8015,
+    CMD_LOG_PLAYER = 8017,
+    CMD_WRITE_PARAMETERS = 8018,
+    CMD_CURVE_CORRECTION = 8019,
+    CMD_STATUS_BITS = 8020,
+    CMD_VECTOR_PARAM = 8021,
+    CMD_DOCUMENTATION = 8022,
+    CMD_WEBSITE = 8023,
+    CMD_ABOUT = 8024,
+    CMD_NEW_WINDOW_ICON = 8025,
+    CMD_TEMPLATE_FIRST = 8100, // report templates 8100-8199
+    CMD_TEMPLATE_LAST = 8199,
+    CMD_WORKFLOW_FIRST = 8200, // workflow files 8200-8299
+    CMD_WORKFLOW_LAST = 8299,
+};
+
+// User levels that enable commands.
+constexpr int LEVEL_CONFIGURATOR = 2;
+constexpr int LEVEL_EXPERT = 3;

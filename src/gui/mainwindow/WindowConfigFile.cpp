@@ -1,0 +1,21 @@
+#include "gui/mainwindow/WindowConfigFile.h"
+
+#include "app/core/LangStrings.h"
+#include "gui/mainwindow/MainWindowStringIds.h"
+#include "platform/MessageBox.h"
+
+#include <QWidget>
+
+XmlNodeOwner LoadWindowConfig(QWidget* parent, const QString& path)
+{
+    XmlNodeOwner root(XmlLoadFile(path, parent, true));
+    if (!root)
+        return {};
+    int version = 0;
+    if (XmlCompareName(root.get(), "winconf") != 0 || !XmlGetAttrInt(root.get(), "version", version)
+        || version != WINDOW_CONFIG_VERSION) {
+        ShowMessageBoxFor(parent, MB_OK | MB_ICONWARNING, LoadLangString(IDS_TVK_FOREIGN), path);
+        return {};
+    }
+    return root;
+}

@@ -1,0 +1,58 @@
+#include "gui/mainwindow/screens/ScreenPlots.h"
+
+#include "app/core/LangStrings.h"
+#include "app/core/UserStringIds.h"
+#include "gui/mainwindow/MainWindowStringIds.h"
+#include "gui/mainwindow/WidgetSlot.h"
+#include "platform/AppEvent.h"
+#include "ui/draw/ScreenDC.h"
+#include "ui/images/PngIds.h"
+
+namespace {
+
+constexpr int SCREEN_PLOTS = 4;
+
+} // namespace
+
+CScreenPlots::CScreenPlots(QWidget* parent)
+    : CScreen(true, parent)
+    , m_list(new CWidgetSlot(IDC_LIST, QStringLiteral("SHL"), CWidgetSlot::ELook::Panel, this))
+    , m_chart(new CWidgetSlot(IDC_CHART, QStringLiteral("PEPLOT"), CWidgetSlot::ELook::Panel, this))
+{
+}
+
+QWidget* CScreenPlots::GetList() const { return m_list; }
+
+QWidget* CScreenPlots::GetChart() const { return m_chart; }
+
+void CScreenPlots::RecalcLayout()
+{
+    PlaceLeftPaneList(m_list, nullptr, true, 0);
+    PlaceMainControl(m_chart, 0, true);
+}
+
+void CScreenPlots::paintEvent(QPaintEvent*)
+{
+    CScreenDC dc(this, true);
+    FillBackground(dc);
+    // Without a current plot: no delete, default or edit button, and an empty title.
+    const QPoint pane = DrawLeftPane(dc, LoadLangString(IDS_SCREEN_FIRST + SCREEN_PLOTS), true);
+    DrawIconButton(dc, pane.x(), pane.y(), IDP_DELETE, IDS_DELETE_PLOT, false);
+    DrawIconButton(dc, pane.x() - BUTTON_STEP, pane.y(), IDP_ADD, IDS_NEW_PLOT, true);
+    RemoveIconButton(IDP_IS_DEFAULT);
+    RemoveIconButton(IDP_SET_DEFAULT);
+    QPoint button = DrawMainPanel(dc, QString(), true, true);
+    RemoveIconButton(IDP_EDIT);
+    DrawIconButton(dc, button.x(), button.y(), IDP_SAVE_IMAGE, IDS_SAVE_PLOT_IMAGE, true);
+    button.rx() -= BUTTON_STEP;
+    DrawIconButton(dc, button.x(), button.y(), IDP_EXPORT, IDS_EXPORT_PLOT_CSV, true);
+    RemoveIconButton(IDP_RESET_ZOOM);
+}
+
+bool CScreenPlots::OnAppMessage(CAppEvent& message)
+{
+    if (message.message() != WM_APP_LANGUAGE_CHANGED)
+        return false;
+    update();
+    return true;
+}

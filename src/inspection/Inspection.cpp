@@ -1,0 +1,7 @@
+#include "inspection/Inspection.h"
+#include "ui/dialogs/NotAvailableYet.h"
+
+void RunInspection(QWidget* parent, CUSM*)
+{
+    ShowNotAvailableYet(parent);
+}

@@ -1,0 +1,10 @@
+#include "tables/DlgUsmStatusBits.h"
+#include "ui/dialogs/NotAvailableYet.h"
+
+CDlgUsmStatusBits::CDlgUsmStatusBits(QWidget* parent, CUSM*, const xmlNode*) : QDialog(parent) {}
+
+bool CDlgUsmStatusBits::Create()
+{
+    ShowNotAvailableYet(nullptr);
+    return false;
+}
