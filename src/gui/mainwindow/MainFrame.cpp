@@ -106,7 +106,7 @@ void CMainFrame::BuildMenuBar()
 {
     m_menu = new CMyMenu([this] { return MenuContext(); }, this);
     connect(m_menu, &CMyMenu::command, this, [this](int id, int group) { OnCommand(id, group); });
-    setMenuBar(m_menu); // deletes the bar it replaces
+    setMenuBar(m_menu);
 }
 
 QWidget* CMainFrame::GetFrameFormWindow() const { return m_form; }
@@ -173,8 +173,9 @@ bool CMainFrame::event(QEvent* e)
         return true;
     case WM_APP_LANGUAGE_CHANGED:
         UpdateTitle();
+        // The bar keeps its objects: the change may come from a command the bar is still running.
         if (m_menu)
-            BuildMenuBar();
+            m_menu->Retranslate();
         return true;
     default:
         return QMainWindow::event(e);

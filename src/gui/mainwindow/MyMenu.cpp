@@ -68,6 +68,14 @@ QMenu* CMyMenu::GetMenu(unsigned menuId) const
     return nullptr;
 }
 
+void CMyMenu::Retranslate()
+{
+    for (unsigned id : MenuBarMenus()) {
+        if (QMenu* menu = GetMenu(id))
+            menu->setTitle(LoadLangString(id));
+    }
+}
+
 void CMyMenu::Fill(QMenu* menu, unsigned menuId)
 {
     menu->clear();

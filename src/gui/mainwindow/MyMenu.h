@@ -19,6 +19,8 @@ public:
 
     // The drop-down menu with that text id, or null.
     QMenu* GetMenu(unsigned menuId) const;
+    // The bar's texts in the language now loaded; the menus take it when they open next.
+    void Retranslate();
     QWidget* GetNewWindowIcon() const { return m_icon; }
 
 signals:

@@ -202,6 +202,28 @@ TEST_F(MainFrameTest, MenusFollowTheUserLevelWhenTheyOpen)
     EXPECT_EQ(m_dialogs, QStringList{"CDlgManagePasswords"});
 }
 
+TEST_F(MainFrameTest, ALanguageChangeFromAMenuCommandKeepsTheBarItRunsFrom)
+{
+    CMainFrame* frame = Open(nullptr, Meter("Nord"), SCREEN_DASHBOARD);
+    CMyMenu* bar = frame->GetMenu();
+    QMenu* settings = bar->GetMenu(811);
+    emit settings->aboutToShow();
+    QAction* userSettings = nullptr;
+    for (QAction* action : settings->actions())
+        if (action->data().toInt() == CMD_USER_SETTINGS)
+            userSettings = action;
+    ASSERT_NE(userSettings, nullptr);
+    onDialog = [](QDialog& dialog) {
+        theApp.SendMessageToAllFrames(WM_APP_LANGUAGE_CHANGED);
+        dialog.reject();
+    };
+    userSettings->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frame->GetMenu(), bar);
+    EXPECT_EQ(settings->title(), QStringLiteral("Einstellungen"));
+    EXPECT_EQ(m_dialogs, QStringList{"CDlgUserSettings"});
+}
+
 TEST_F(MainFrameTest, CommandsOfFunctionsNotBuiltYetSaySo)
 {
     CMainFrame* frame = Open(nullptr, Meter("Nord"), SCREEN_DASHBOARD);
