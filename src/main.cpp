@@ -1,6 +1,6 @@
-#include "app/QuorvalentApp.h"
-#include "ui/dialogs/SparkMessageBox.h"
-#include "ui/style/ProgramLook.h"
+#include "gui/app/QuorvalentApp.h"
+#include "gui/ui/dialogs/SparkMessageBox.h"
+#include "gui/ui/style/ProgramLook.h"
 
 #include <QApplication>
 

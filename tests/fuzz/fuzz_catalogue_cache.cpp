@@ -1,6 +1,6 @@
 // Fuzzes the catalogue cache reader: a cache file of any contents is read or rejected,
 // never followed past its end or into a ring without end.
-#include "meter/catalogue/MatrixCatalogue.h"
+#include "core/meter/catalogue/MatrixCatalogue.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Fuzzes the descrambler and the version and overlay line parsers with arbitrary file
 // contents: no crash, no read past a buffer, whatever the bytes.
-#include "meter/catalogue/MatrixCatalogue.h"
-#include "meter/catalogue/Scramble.h"
-#include "platform/MessageBox.h"
+#include "core/meter/catalogue/MatrixCatalogue.h"
+#include "core/meter/catalogue/Scramble.h"
+#include "core/platform/MessageBox.h"
 
 #include <cstddef>
 #include <cstdint>

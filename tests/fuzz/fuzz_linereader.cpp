@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to every line reader and code-page conversion: they must never
 // crash, hang or read outside their buffers.
-#include "util/CodePage.h"
-#include "util/LineBuffer.h"
-#include "util/TextFile.h"
+#include "core/util/CodePage.h"
+#include "core/util/LineBuffer.h"
+#include "core/util/TextFile.h"
 
 #include <QBuffer>
 #include <cstddef>

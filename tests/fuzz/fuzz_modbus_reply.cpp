@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the reply checks as each link hands them over: an RTU frame
 // with its CRC, or an MBAP header and the bytes it announces.
-#include "meter/modbus/ModbusFrames.h"
-#include "meter/modbus/ModbusLimits.h"
-#include "meter/modbus/ModbusReply.h"
+#include "core/meter/modbus/ModbusFrames.h"
+#include "core/meter/modbus/ModbusLimits.h"
+#include "core/meter/modbus/ModbusReply.h"
 
 #include <QStringList>
 #include <cstdint>

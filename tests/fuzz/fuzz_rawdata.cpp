@@ -1,6 +1,6 @@
 // Fuzzes the raw-data file reader: a file of any contents is read or refused with one of
 // its errors, never read past a buffer, and what it reads writes back to the same records.
-#include "widgets/rawdata/RawDataFile.h"
+#include "core/meter/raw/RawDataFile.h"
 
 #include <QBuffer>
 #include <cstddef>

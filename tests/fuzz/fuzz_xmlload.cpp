@@ -1,6 +1,6 @@
 // Loads arbitrary bytes as an XML file, reads every element and attribute through the
 // typed readers and saves the tree again: nothing may crash, leak or fetch anything.
-#include "util/Xml.h"
+#include "core/util/Xml.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Our master against pymodbus and libmodbus slaves, and their masters against our simulator.
 #include "PeerProcess.h"
-#include "meter/modbus/MbId.h"
+#include "core/meter/modbus/MbId.h"
 #include "ModbusTestSupport.h"
 
 #include <gtest/gtest.h>

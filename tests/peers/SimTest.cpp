@@ -3,7 +3,7 @@
 #include "PeerProcess.h"
 #include "SimCatalogue.h"
 #include "SimSlave.h"
-#include "meter/modbus/MbId.h"
+#include "core/meter/modbus/MbId.h"
 
 #include <QDateTime>
 #include <cstring>

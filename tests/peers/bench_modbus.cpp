@@ -3,7 +3,7 @@
 // an idle connected master.
 #include "ModbusTestSupport.h"
 #include "PeerProcess.h"
-#include "meter/modbus/MbId.h"
+#include "core/meter/modbus/MbId.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

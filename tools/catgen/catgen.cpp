@@ -2,8 +2,8 @@
 // the program reads, and scrambles catalogue version and overlay files.
 //   catgen scramble <code page> <source> <target>
 //   catgen convert  <code page> <source> <target>
-#include "meter/catalogue/Scramble.h"
-#include "util/CodePage.h"
+#include "core/meter/catalogue/Scramble.h"
+#include "core/util/CodePage.h"
 
 #include <QFile>
 #include <QSaveFile>

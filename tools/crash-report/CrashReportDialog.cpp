@@ -1,8 +1,8 @@
 #include "CrashReportDialog.h"
 #include "CrashTextIds.h"
 
-#include "app/core/LangStrings.h"
-#include "platform/Format.h"
+#include "core/util/LangStrings.h"
+#include "core/platform/Format.h"
 
 #include <QDateTime>
 #include <QDesktopServices>

@@ -3,7 +3,7 @@
 #include "CrashReportDialog.h"
 #include "CrashReportFiles.h"
 
-#include "app/core/AppCore.h"
+#include "core/app/AppCore.h"
 
 #include <QApplication>
 #include <QSettings>

@@ -8,7 +8,6 @@
 
 class CMainFrame;
 class CUSM;
-class QDialog;
 class QFileDialog;
 class QWidget;
 
@@ -42,8 +41,6 @@ public:
     // Runs one of the application's modal dialogs over parent; the meter settings show the
     // meter first.
     virtual void RunAppDialog(EAppDialog dialog, QWidget* parent, CUSM* meter = nullptr) = 0;
-    // Runs a dialog modally (tests answer it instead of a person).
-    virtual int RunModal(QDialog& dialog) = 0;
     virtual void SetFileDialogFolder(QFileDialog& dialog, const QString& key) = 0;
     virtual bool IsCommandLineMeter() const = 0;
     virtual bool IsVectorParamLoaded() const = 0;

@@ -5,8 +5,8 @@
 // screen changes to its descendants, keeps the placement new frames start from, asks its
 // descendants before it closes, warns once when a meter's serial port disappears, and
 // writes and reads its element of the window-configuration file.
-#include "app/core/ProgramSettings.h"
-#include "ui/widgets/FrameHost.h"
+#include "core/app/ProgramSettings.h"
+#include "gui/ui/widgets/FrameHost.h"
 
 #include <QBasicTimer>
 #include <QMainWindow>

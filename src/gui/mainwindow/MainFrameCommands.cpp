@@ -1,27 +1,28 @@
 // The commands of the main frame's menu bar.
 #include "gui/mainwindow/MainFrame.h"
 
-#include "app/core/AppCore.h"
-#include "app/core/LangStrings.h"
-#include "config/DlgEditProt.h"
-#include "config/DlgParWriter.h"
-#include "config/DlgVectorParam.h"
-#include "config/ParProt.h"
-#include "config/Workflows.h"
+#include "core/app/AppCore.h"
+#include "core/platform/AppEvent.h"
+#include "core/platform/MessageBox.h"
+#include "core/util/FileUtils.h"
+#include "core/util/LangStrings.h"
+#include "gui/config/DlgEditProt.h"
+#include "gui/config/DlgParWriter.h"
+#include "gui/config/DlgVectorParam.h"
+#include "gui/config/ParProt.h"
+#include "gui/config/Workflows.h"
+#include "gui/inspection/Inspection.h"
 #include "gui/mainwindow/FrameServices.h"
 #include "gui/mainwindow/MainForm.h"
 #include "gui/mainwindow/MainWindowStringIds.h"
 #include "gui/mainwindow/MenuCommands.h"
 #include "gui/mainwindow/MenuModel.h"
 #include "gui/mainwindow/WindowConfigFile.h"
-#include "inspection/Inspection.h"
-#include "platform/AppEvent.h"
-#include "platform/MessageBox.h"
-#include "tables/DlgUsmStatusBits.h"
-#include "tables/LogPlayer.h"
-#include "ui/dialogs/SparkFileDialog.h"
-#include "ui/widgets/AppMessage.h"
-#include "util/FileUtils.h"
+#include "gui/tables/DlgUsmStatusBits.h"
+#include "gui/tables/LogPlayer.h"
+#include "gui/ui/dialogs/ModalRunner.h"
+#include "gui/ui/dialogs/SparkFileDialog.h"
+#include "gui/ui/widgets/AppMessage.h"
 
 namespace {
 
@@ -164,7 +165,8 @@ QString CMainFrame::ChooseWindowConfigFile(bool save)
                             LoadLangString(IDS_TVK_FILTER), this);
     services.SetFileDialogFolder(dialog, {});
     dialog.setWindowTitle(LoadLangString(IDS_TVK_DIALOG_TITLE));
-    if (services.RunModal(dialog) != QDialog::Accepted)
+    dialog.setWindowModality(Qt::WindowModal);
+    if (RunModal(dialog) != QDialog::Accepted)
         return {};
     return dialog.GetPathName();
 }

@@ -3,14 +3,14 @@
 // once per port that disappeared.
 #include "gui/mainwindow/MainFrame.h"
 
-#include "app/core/AppCore.h"
-#include "app/core/CommLog.h"
-#include "app/core/LangStrings.h"
+#include "core/app/AppCore.h"
+#include "core/meter/modbus/ModbusMaster.h"
+#include "core/meter/usm/Usm.h"
+#include "core/platform/MessageBox.h"
+#include "core/util/CommLog.h"
+#include "core/util/LangStrings.h"
 #include "gui/mainwindow/FrameServices.h"
 #include "gui/mainwindow/MainWindowStringIds.h"
-#include "meter/modbus/ModbusMaster.h"
-#include "meter/usm/Usm.h"
-#include "platform/MessageBox.h"
 
 #include <QSerialPortInfo>
 #include <algorithm>

@@ -1,10 +1,10 @@
 // The frame's element of a window-configuration file.
 #include "gui/mainwindow/MainFrame.h"
 
-#include "app/core/AppCore.h"
+#include "core/app/AppCore.h"
+#include "core/meter/usm/Usm.h"
+#include "core/util/Xml.h"
 #include "gui/mainwindow/MainForm.h"
-#include "meter/usm/Usm.h"
-#include "util/Xml.h"
 
 namespace {
 

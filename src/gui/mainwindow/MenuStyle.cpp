@@ -1,10 +1,10 @@
 #include "gui/mainwindow/MenuStyle.h"
 
-#include "ui/draw/DrawText.h"
-#include "ui/draw/ScreenDC.h"
-#include "ui/images/PngCache.h"
-#include "ui/images/PngIds.h"
-#include "ui/style/UiStyle.h"
+#include "core/ui/images/PngCache.h"
+#include "core/ui/images/PngIds.h"
+#include "gui/ui/draw/DrawText.h"
+#include "gui/ui/draw/ScreenDC.h"
+#include "gui/ui/style/UiStyle.h"
 
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>

@@ -2,7 +2,7 @@
 // The look of the main frame's menu bar and drop-down menus: dark items with white text,
 // a light highlight, grey disabled items and a tinted arrow on submenu headers. Set on the
 // frame's bar and menus only, so other menus keep the program's normal look.
-#include "platform/Colour.h"
+#include "core/platform/Colour.h"
 
 #include <QProxyStyle>
 

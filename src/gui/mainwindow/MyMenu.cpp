@@ -1,10 +1,10 @@
 #include "gui/mainwindow/MyMenu.h"
 
-#include "app/core/LangStrings.h"
+#include "core/ui/images/PngIds.h"
+#include "core/util/LangStrings.h"
 #include "gui/mainwindow/MenuCommands.h"
 #include "gui/mainwindow/MenuStyle.h"
-#include "ui/draw/ScreenDC.h"
-#include "ui/images/PngIds.h"
+#include "gui/ui/draw/ScreenDC.h"
 
 #include <QMouseEvent>
 

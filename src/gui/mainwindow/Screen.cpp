@@ -1,12 +1,12 @@
 #include "gui/mainwindow/Screen.h"
 
-#include "app/core/LangStrings.h"
-#include "ui/draw/DrawText.h"
-#include "ui/draw/Drawing.h"
-#include "ui/draw/ScreenDC.h"
-#include "ui/style/UiStyle.h"
-#include "ui/widgets/SparkHoverList.h"
-#include "util/Xml.h"
+#include "core/util/LangStrings.h"
+#include "core/util/Xml.h"
+#include "gui/ui/draw/Drawing.h"
+#include "gui/ui/draw/DrawText.h"
+#include "gui/ui/draw/ScreenDC.h"
+#include "gui/ui/style/UiStyle.h"
+#include "gui/ui/widgets/SparkHoverList.h"
 
 #include <QAbstractItemView>
 #include <QMouseEvent>

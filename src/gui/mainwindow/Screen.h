@@ -4,8 +4,8 @@
 // separated by a splitter the user drags; circular icon buttons with hover highlight and
 // tooltips are the screen's commands. The splitter position is kept in the screen's
 // element of the window-configuration file.
-#include "platform/Colour.h"
-#include "ui/widgets/Widget.h"
+#include "core/platform/Colour.h"
+#include "gui/ui/widgets/Widget.h"
 
 #include <QPoint>
 #include <QRect>

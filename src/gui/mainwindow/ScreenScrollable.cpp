@@ -1,6 +1,6 @@
 #include "gui/mainwindow/ScreenScrollable.h"
 
-#include "ui/widgets/ScrollableWidget.h"
+#include "gui/ui/widgets/ScrollableWidget.h"
 
 #include <QScrollBar>
 

@@ -1,10 +1,10 @@
 #include "gui/mainwindow/WidgetSlot.h"
 
-#include "ui/dialogs/DlgBase.h"
-#include "ui/draw/DrawText.h"
-#include "ui/draw/Drawing.h"
-#include "ui/draw/ScreenDC.h"
-#include "ui/style/Palette.h"
+#include "gui/ui/dialogs/DlgBase.h"
+#include "gui/ui/draw/Drawing.h"
+#include "gui/ui/draw/DrawText.h"
+#include "gui/ui/draw/ScreenDC.h"
+#include "gui/ui/style/Palette.h"
 
 CWidgetSlot::CWidgetSlot(int ctrlId, const QString& placeholder, ELook look, QWidget* parent)
     : QWidget(parent), m_placeholder(placeholder), m_look(look)

@@ -1,17 +1,17 @@
 #include "gui/mainwindow/WidgetTab.h"
 
-#include "app/core/AppCore.h"
-#include "app/core/LangStrings.h"
+#include "core/app/AppCore.h"
+#include "core/meter/usm/Usm.h"
+#include "core/platform/AppEvent.h"
+#include "core/ui/images/PngIds.h"
+#include "core/util/LangStrings.h"
 #include "gui/mainwindow/FrameServices.h"
 #include "gui/mainwindow/MainWindowStringIds.h"
-#include "meter/usm/Usm.h"
-#include "platform/AppEvent.h"
-#include "ui/draw/DrawText.h"
-#include "ui/draw/Drawing.h"
-#include "ui/draw/ScreenDC.h"
-#include "ui/images/PngIds.h"
-#include "ui/style/UiStyle.h"
-#include "ui/widgets/FrameHost.h"
+#include "gui/ui/draw/Drawing.h"
+#include "gui/ui/draw/DrawText.h"
+#include "gui/ui/draw/ScreenDC.h"
+#include "gui/ui/style/UiStyle.h"
+#include "gui/ui/widgets/FrameHost.h"
 
 #include <QCursor>
 #include <QMenu>

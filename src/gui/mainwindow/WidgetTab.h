@@ -4,8 +4,8 @@
 // a more button with a popup for whatever does not fit, "In neuem Fenster öffnen" on a
 // right click, and once a second the worst state of all meters on the errors tab.
 #include "gui/mainwindow/TabStripLayout.h"
-#include "ui/report/ExpandBar.h"
-#include "ui/widgets/Widget.h"
+#include "gui/ui/report/ExpandBar.h"
+#include "gui/ui/widgets/Widget.h"
 
 #include <QBasicTimer>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "gui/mainwindow/WindowConfigFile.h"
 
-#include "app/core/LangStrings.h"
+#include "core/platform/MessageBox.h"
+#include "core/util/LangStrings.h"
 #include "gui/mainwindow/MainWindowStringIds.h"
-#include "platform/MessageBox.h"
 
 #include <QWidget>
 

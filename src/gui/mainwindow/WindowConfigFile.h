@@ -1,7 +1,7 @@
 #pragma once
 // Reading a window-configuration file ("*.tvk"): an XML file with the root "winconf",
 // version 1, and one element per recorded window.
-#include "util/Xml.h"
+#include "core/util/Xml.h"
 
 #include <QString>
 

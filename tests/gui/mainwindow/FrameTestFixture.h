@@ -1,14 +1,14 @@
 #pragma once
 // Main frames on a site of two meters without connections: boxes and modal dialogs are
 // answered by the fixture, frames are deleted after each test.
-#include "app/ModalRunner.h"
-#include "app/QuorvalentApp.h"
+#include "core/meter/catalogue/MatrixCatalogue.h"
+#include "core/meter/usm/Usm.h"
+#include "core/platform/MessageBox.h"
+#include "gui/app/QuorvalentApp.h"
 #include "gui/mainwindow/MainForm.h"
 #include "gui/mainwindow/MainFrame.h"
 #include "gui/mainwindow/WidgetTab.h"
-#include "meter/catalogue/MatrixCatalogue.h"
-#include "meter/usm/Usm.h"
-#include "platform/MessageBox.h"
+#include "gui/ui/dialogs/ModalRunner.h"
 
 #include <QCoreApplication>
 #include <QDialog>

@@ -1,14 +1,14 @@
+#include "core/meter/catalogue/MatrixCatalogue.h"
+#include "core/platform/AppEvent.h"
+#include "core/util/CommLog.h"
 #include "FrameTestFixture.h"
-#include "app/core/CommLog.h"
 #include "gui/mainwindow/MainForm.h"
 #include "gui/mainwindow/MenuCommands.h"
 #include "gui/mainwindow/MyMenu.h"
 #include "gui/mainwindow/Screen.h"
 #include "gui/mainwindow/WidgetTab.h"
-#include "meter/catalogue/MatrixCatalogue.h"
-#include "platform/AppEvent.h"
-#include "ui/widgets/AppMessage.h"
-#include "ui/widgets/FrameHost.h"
+#include "gui/ui/widgets/AppMessage.h"
+#include "gui/ui/widgets/FrameHost.h"
 
 #include <QMenu>
 #include <QTest>

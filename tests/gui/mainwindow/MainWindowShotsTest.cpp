@@ -1,25 +1,25 @@
 // The main window as a new user meets it: the program starts on a site with two meters of
 // the simulator and shows its window; every screen, the narrow window's overflow popup and
 // each drop-down menu at levels 0 and 3 are written to the gallery for a person to look at.
-#include "PeerProcess.h"
-#include "app/ModalRunner.h"
-#include "app/QuorvalentApp.h"
-#include "app/DlgSiteSelector.h"
-#include "app/core/LangStrings.h"
-#include "app/core/UserStringIds.h"
+#include "core/app/users/UserStringIds.h"
+#include "core/meter/usm/Usm.h"
+#include "core/platform/Format.h"
+#include "core/platform/MessageBox.h"
+#include "core/util/LangStrings.h"
+#include "gui/app/QuorvalentApp.h"
+#include "gui/app/sites/DlgSiteSelector.h"
 #include "gui/mainwindow/MainForm.h"
 #include "gui/mainwindow/MainFrame.h"
 #include "gui/mainwindow/MenuModel.h"
 #include "gui/mainwindow/MyMenu.h"
-#include "gui/mainwindow/WidgetTab.h"
 #include "gui/mainwindow/screens/ScreenRawData.h"
+#include "gui/mainwindow/WidgetTab.h"
+#include "gui/ui/controls/SparkColorCombo.h"
+#include "gui/ui/controls/SparkColorEdit.h"
+#include "gui/ui/controls/UsmCombo.h"
+#include "gui/ui/dialogs/ModalRunner.h"
 #include "gui/widgets/site/WidgetUsmCombo.h"
-#include "meter/usm/Usm.h"
-#include "platform/Format.h"
-#include "platform/MessageBox.h"
-#include "ui/controls/SparkColorCombo.h"
-#include "ui/controls/SparkColorEdit.h"
-#include "ui/controls/UsmCombo.h"
+#include "PeerProcess.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,11 +1,11 @@
+#include "core/meter/catalogue/MatrixCatalogue.h"
+#include "core/platform/AppEvent.h"
 #include "FrameTestFixture.h"
 #include "gui/mainwindow/MainForm.h"
+#include "gui/ui/controls/MatrixCombo.h"
+#include "gui/ui/controls/UsmCombo.h"
+#include "gui/ui/widgets/AppMessage.h"
 #include "gui/widgets/site/WidgetUsmCombo.h"
-#include "meter/catalogue/MatrixCatalogue.h"
-#include "platform/AppEvent.h"
-#include "ui/controls/MatrixCombo.h"
-#include "ui/controls/UsmCombo.h"
-#include "ui/widgets/AppMessage.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
+#include "core/ui/images/PngIds.h"
+#include "core/util/Xml.h"
 #include "FrameTestFixture.h"
 #include "gui/mainwindow/MainForm.h"
 #include "gui/mainwindow/Screen.h"
 #include "gui/mainwindow/screens/ScreenDashboard.h"
 #include "gui/mainwindow/screens/ScreenLogs.h"
 #include "gui/mainwindow/screens/ScreenValues.h"
-#include "ui/controls/SparkColorEditWithPng.h"
-#include "ui/images/PngIds.h"
-#include "util/Xml.h"
+#include "gui/ui/controls/SparkColorEditWithPng.h"
 
 #include <QListWidget>
 #include <QTest>

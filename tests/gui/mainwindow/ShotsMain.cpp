@@ -1,6 +1,6 @@
 // The main of the main-window pictures: headless unless a display platform is asked for
 // (run under xvfb-run with QT_QPA_PLATFORM=xcb to see the window as the desktop draws it).
-#include "ui/style/ProgramLook.h"
+#include "gui/ui/style/ProgramLook.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

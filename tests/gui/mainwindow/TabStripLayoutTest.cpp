@@ -1,6 +1,6 @@
+#include "core/ui/images/PngIds.h"
 #include "gui/mainwindow/TabStripLayout.h"
 #include "gui/mainwindow/WidgetTab.h"
-#include "ui/images/PngIds.h"
 
 #include <numeric>
 #include <gtest/gtest.h>

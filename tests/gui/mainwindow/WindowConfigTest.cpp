@@ -1,10 +1,10 @@
+#include "core/util/Monitor.h"
+#include "core/util/Xml.h"
 #include "FrameTestFixture.h"
 #include "gui/mainwindow/MenuCommands.h"
 #include "gui/mainwindow/screens/ScreenValues.h"
-#include "ui/controls/SparkColorEditWithPng.h"
-#include "ui/dialogs/SparkFileDialog.h"
-#include "util/Monitor.h"
-#include "util/Xml.h"
+#include "gui/ui/controls/SparkColorEditWithPng.h"
+#include "gui/ui/dialogs/SparkFileDialog.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,11 +1,11 @@
 #include "gui/mainwindow/screens/ScreenDashboard.h"
 
+#include "core/meter/usm/Usm.h"
+#include "core/platform/AppEvent.h"
 #include "gui/mainwindow/WidgetSlot.h"
-#include "meter/usm/Usm.h"
-#include "platform/AppEvent.h"
-#include "ui/draw/DrawText.h"
-#include "ui/draw/ScreenDC.h"
-#include "ui/widgets/FrameHost.h"
+#include "gui/ui/draw/DrawText.h"
+#include "gui/ui/draw/ScreenDC.h"
+#include "gui/ui/widgets/FrameHost.h"
 
 namespace {
 

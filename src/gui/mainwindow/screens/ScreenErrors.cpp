@@ -1,10 +1,10 @@
 #include "gui/mainwindow/screens/ScreenErrors.h"
 
-#include "app/core/LangStrings.h"
+#include "core/platform/AppEvent.h"
+#include "core/util/LangStrings.h"
 #include "gui/mainwindow/MainWindowStringIds.h"
 #include "gui/mainwindow/WidgetSlot.h"
-#include "platform/AppEvent.h"
-#include "ui/draw/ScreenDC.h"
+#include "gui/ui/draw/ScreenDC.h"
 
 CScreenErrors::CScreenErrors(QWidget* parent)
     : CScreen(false, parent)

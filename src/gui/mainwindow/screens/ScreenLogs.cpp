@@ -1,16 +1,16 @@
 #include "gui/mainwindow/screens/ScreenLogs.h"
 
-#include "app/core/LangStrings.h"
-#include "app/core/UserStringIds.h"
+#include "core/app/users/UserStringIds.h"
+#include "core/platform/AppEvent.h"
+#include "core/platform/Format.h"
+#include "core/ui/images/PngIds.h"
+#include "core/util/LangStrings.h"
+#include "core/util/Xml.h"
 #include "gui/mainwindow/MainWindowStringIds.h"
 #include "gui/mainwindow/WidgetSlot.h"
-#include "platform/AppEvent.h"
-#include "platform/Format.h"
-#include "ui/controls/SparkColorEditWithPng.h"
-#include "ui/dialogs/DlgBase.h"
-#include "ui/draw/ScreenDC.h"
-#include "ui/images/PngIds.h"
-#include "util/Xml.h"
+#include "gui/ui/controls/SparkColorEditWithPng.h"
+#include "gui/ui/dialogs/DlgBase.h"
+#include "gui/ui/draw/ScreenDC.h"
 
 #include <QDateTimeEdit>
 

@@ -1,12 +1,12 @@
 #include "gui/mainwindow/screens/ScreenPlots.h"
 
-#include "app/core/LangStrings.h"
-#include "app/core/UserStringIds.h"
+#include "core/app/users/UserStringIds.h"
+#include "core/platform/AppEvent.h"
+#include "core/ui/images/PngIds.h"
+#include "core/util/LangStrings.h"
 #include "gui/mainwindow/MainWindowStringIds.h"
 #include "gui/mainwindow/WidgetSlot.h"
-#include "platform/AppEvent.h"
-#include "ui/draw/ScreenDC.h"
-#include "ui/images/PngIds.h"
+#include "gui/ui/draw/ScreenDC.h"
 
 namespace {
 

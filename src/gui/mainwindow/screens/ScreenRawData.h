@@ -3,8 +3,8 @@
 // chart with the path selector in a fixed left pane. Above the selector, the meter's
 // raw-data type and sub-type ("RawDataTypeSelect", "RawDataSubType") are read once a
 // second and written when the user leaves their control.
+#include "core/meter/modbus/MbId.h"
 #include "gui/mainwindow/Screen.h"
-#include "meter/modbus/MbId.h"
 
 #include <QBasicTimer>
 

@@ -1,15 +1,15 @@
 #include "gui/mainwindow/screens/ScreenSite.h"
 
-#include "app/core/AppCore.h"
-#include "app/core/LangStrings.h"
-#include "app/core/UserStringIds.h"
+#include "core/app/AppCore.h"
+#include "core/app/users/UserStringIds.h"
+#include "core/platform/AppEvent.h"
+#include "core/platform/Format.h"
+#include "core/util/LangStrings.h"
 #include "gui/mainwindow/MainWindowStringIds.h"
 #include "gui/mainwindow/WidgetSlot.h"
-#include "platform/AppEvent.h"
-#include "platform/Format.h"
-#include "ui/draw/DrawText.h"
-#include "ui/draw/ScreenDC.h"
-#include "ui/style/UiStyle.h"
+#include "gui/ui/draw/DrawText.h"
+#include "gui/ui/draw/ScreenDC.h"
+#include "gui/ui/style/UiStyle.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "gui/widgets/site/WidgetUsmCombo.h"
 
-#include "ui/controls/UsmCombo.h"
-#include "ui/dialogs/DlgBase.h"
-#include "ui/draw/ScreenDC.h"
-#include "ui/style/Palette.h"
+#include "gui/ui/controls/UsmCombo.h"
+#include "gui/ui/dialogs/DlgBase.h"
+#include "gui/ui/draw/ScreenDC.h"
+#include "gui/ui/style/Palette.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The small strip of the main form that hosts the meter picker, which follows its frame.
-#include "ui/widgets/Widget.h"
+#include "gui/ui/widgets/Widget.h"
 
 class CUsmCombo;
 

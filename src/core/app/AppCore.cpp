@@ -1,0 +1,242 @@
+#include "core/app/AppCore.h"
+#include "core/meter/catalogue/MatrixCatalogue.h"
+#include "core/util/LangStrings.h"
+#include "core/platform/AppEvent.h"
+#include "core/platform/Clock.h"
+#include "core/platform/Format.h"
+#include "core/platform/MessageBox.h"
+#include "core/platform/RuntimeLocale.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+CAppCore* g_app = nullptr;
+
+struct sLanguage
+{
+    const char16_t* code;
+    int localeId;
+    const char16_t* table; // folder below "lang"; none for German
+};
+
+constexpr sLanguage LANGUAGES[5] = {
+    {u"de", 1031, nullptr},
+    {u"en", 1033, u"en_US"},
+    {u"ru", 1049, u"ru_RU"},
+    {u"pl", 1045, u"pl_PL"},
+    {u"es", 1034, u"es_ES"},
+};
+
+constexpr const char* MONTHS[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+QString WithoutTrailingSeparator(QString path)
+{
+    if (path.size() > 1 && (path.endsWith(u'/') || path.endsWith(u'\\')))
+        path.chop(1);
+    return path;
+}
+
+} // namespace
+
+CAppCore* AppCore()
+{
+    return g_app;
+}
+
+CAppCore::CAppCore() : m_catalogue(std::make_unique<CMatrixCatalogue>())
+{
+    g_app = this;
+}
+
+CAppCore::~CAppCore()
+{
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+const std::vector<CUSM*>& CAppCore::GetMeters() const
+{
+    static const std::vector<CUSM*> none;
+    return none;
+}
+
+void CAppCore::SaveSiteFile(const QString&)
+{
+}
+
+void CAppCore::ResetCore()
+{
+    m_executableDir.clear();
+    m_programDir.clear();
+    m_settingsDir.clear();
+    m_userDataDir.clear();
+    m_ini.reset();
+    m_settings = sProgramSettings();
+    m_catalogue->Clear();
+    m_siteName.clear();
+    m_client.clear();
+    m_location.clear();
+    m_country.clear();
+    m_reportImage.clear();
+    m_siteLoaded = false;
+    m_userLevel = 0;
+    m_userName.clear();
+    m_language = -1;
+    m_localeId = 0;
+    m_clockType = 2;
+}
+
+void CAppCore::SendMessageToAllFrames(unsigned, std::uintptr_t, std::intptr_t)
+{
+}
+
+bool CAppCore::SetUserDataDir(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    if (!info.exists() && !QDir().mkpath(path))
+        return false;
+    if (!QFileInfo(path).isDir())
+        return false;
+    m_userDataDir = WithoutTrailingSeparator(path);
+    return true;
+}
+
+bool CAppCore::IsUsableFolder(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    return !info.exists() || info.isDir();
+}
+
+QString CAppCore::MakeFileName(const QString& prefix, const QString& name, const QString& suffix,
+                               const QString& extension, bool unique, const QString& folder) const
+{
+    const QString dir = folder.isEmpty() ? m_userDataDir : folder;
+    const QString ext = extension.startsWith(u'.') ? extension : u'.' + extension;
+    const QString date = FileNameDatePart(Clock::Now());
+    QString path = SprintfC(u"%s/%s%s_%s%s%s", dir, prefix, name, date, suffix, ext);
+    for (int n = 1; unique && QFileInfo::exists(path); ++n)
+        path = SprintfC(u"%s/%s%s_%s%s_%d%s", dir, prefix, name, date, suffix, n, ext);
+    return path;
+}
+
+QString CAppCore::MakeUserFileName(const QString& name, const QString& extension, bool unique) const
+{
+    return MakeFileName({}, name, {}, extension, unique, m_userDataDir);
+}
+
+QChar CAppCore::GetCsvSeparator() const
+{
+    return m_settings.csvTrennzeichen ? QLatin1Char('\t') : QLatin1Char(';');
+}
+
+QChar CAppCore::GetCsvDecimalPoint() const
+{
+    return m_settings.csvDezimalpunkt ? QLatin1Char(',') : QLatin1Char('.');
+}
+
+void CAppCore::SetLanguage(int index)
+{
+    if (index == m_language)
+        return;
+    m_language = index;
+    const sLanguage& language = (index >= 0 && index <= 4) ? LANGUAGES[index] : LANGUAGES[1];
+    m_localeId = language.localeId;
+    SelectRuntimeLocale(index);
+    UnloadLanguageTable();
+    if (language.table) {
+        const QString path = m_executableDir + QStringLiteral("/lang/") + QString::fromUtf16(language.table);
+        if (!LoadLanguageTable(path))
+            ShowMessageBox(MB_OK | MB_ICONWARNING, u"couldn't load %s", path);
+    }
+    // A locale whose own date-and-time form writes AM/PM uses the 12-hour clock.
+    const QLocale& locale = RuntimeLocale().locale;
+    const QString now = locale.toString(Clock::Now(), QLocale::ShortFormat);
+    const auto has = [&now](const QString& marker) {
+        return !marker.isEmpty() && now.contains(marker, Qt::CaseInsensitive);
+    };
+    const bool twelveHour = has(locale.amText()) || has(locale.pmText());
+    m_clockType = twelveHour ? 1 : 2;
+    SendMessageToAllFrames(WM_APP_LANGUAGE_CHANGED, 0, 0);
+}
+
+QString CAppCore::GetLanguageCode() const
+{
+    return (m_language >= 0 && m_language <= 4) ? QString::fromUtf16(LANGUAGES[m_language].code)
+                                                 : QStringLiteral("de");
+}
+
+QString CAppCore::GetErrorTablePath(int language) const
+{
+    switch (language) {
+    case 2: return m_programDir + QStringLiteral("/fehtab_ru.csv");
+    case 3: return m_programDir + QStringLiteral("/fehtab_pl.csv");
+    case 4: return m_programDir + QStringLiteral("/fehtab_es.csv");
+    default: return m_programDir + QStringLiteral("/fehtab.csv");
+    }
+}
+
+QString CAppCore::GetManualPath() const
+{
+    const QString folder = Sprintf(u"%s/Doku_%s", m_programDir, GetLanguageCode());
+    return Sprintf(u"%s/Quorvalent_%s.pdf", folder, GetLanguageCode());
+}
+
+QString CAppCore::GetWorkflowDir() const
+{
+    return m_settingsDir + QStringLiteral("/Workflows_") + GetLanguageCode();
+}
+
+void CAppCore::LoadSettings()
+{
+    if (!m_ini)
+        return;
+    m_settings.Load(*m_ini, DefaultLanguageIndex());
+    SetLanguage(m_settings.language);
+}
+
+void CAppCore::SaveSettings()
+{
+    if (!m_ini)
+        return;
+    m_settings.language = m_language;
+    m_settings.Save(*m_ini);
+    m_ini->Flush();
+}
+
+QString CAppCore::GetRememberedFolder(const QString& key) const
+{
+    const QString folder = m_ini ? m_ini->GetString(LASTDIRS_SECTION, key, {}) : QString();
+    return folder.isEmpty() ? m_userDataDir : folder;
+}
+
+void CAppCore::RememberFolder(const QString& key, const QString& folder)
+{
+    if (!m_ini || !QFileInfo(folder).isDir())
+        return;
+    m_ini->WriteString(LASTDIRS_SECTION, key, folder);
+    m_ini->Flush();
+}
+
+QString FindProgramDir(const QString& executableDir)
+{
+    const QString marker = QStringLiteral("/fehtab.csv");
+    if (QFileInfo::exists(executableDir + marker))
+        return executableDir;
+    const QString parent = QFileInfo(executableDir).path();
+    return QFileInfo::exists(parent + marker) ? parent : executableDir;
+}
+
+QString FileNameDatePart(const QDateTime& local)
+{
+    const QDate date = local.date();
+    const int month = date.isValid() ? date.month() - 1 : -1;
+    const char* abbrev = (month >= 0 && month < 12) ? MONTHS[month] : MONTHS[0];
+    return SprintfC(u"%d%s%02d", date.isValid() ? date.day() : 0, abbrev, date.isValid() ? date.year() % 100 : 0);
+}

@@ -1,0 +1,79 @@
+// The meter history: one line per write to a meter and per login or logout.
+#include "core/app/AppCore.h"
+
+#include "core/platform/Clock.h"
+#include "core/platform/Format.h"
+#include "core/util/FileUtils.h"
+#include "core/util/StringUtils.h"
+#include "core/util/TextFile.h"
+#include "core/util/TimeUtils.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString HISTORY_FILE = QStringLiteral("wynhist.csv");
+const QByteArray HISTORY_HEADER = QByteArrayLiteral("time;usm;op;msg\n");
+constexpr qsizetype MAX_LINE = 999; // longer lines are read in pieces
+constexpr int LEVEL_CONFIGURATOR = 2;
+constexpr int LEVEL_EXPERT = 3;
+
+} // namespace
+
+QString CAppCore::GetHistoryPath() const
+{
+    const QString path = m_settingsDir + u'/' + HISTORY_FILE;
+    // An earlier placement kept the history in the user-data folder.
+    const QString old = m_userDataDir + u'/' + HISTORY_FILE;
+    if (!m_userDataDir.isEmpty() && !QFileInfo::exists(path) && QFileInfo::exists(old))
+        QFile::rename(old, path);
+    return path;
+}
+
+void CAppCore::AddHistoryEntry(const QString& meterName, const QString& message) const
+{
+    QFile file(GetHistoryPath());
+    if (!file.open(QIODevice::Append))
+        return;
+    QString text = message;
+    text.replace(u';', u'_');
+    QString op = m_userName;
+    if (op.isEmpty() && m_userLevel == LEVEL_CONFIGURATOR)
+        op = QStringLiteral("Xov Konfigurator");
+    else if (op.isEmpty() && m_userLevel == LEVEL_EXPERT)
+        op = QStringLiteral("Xov Experte");
+    QByteArray out;
+    if (file.size() == 0)
+        out = QByteArrayLiteral("\xEF\xBB\xBF") + HISTORY_HEADER;
+    out += Sprintf(u"%s;%s;%s;%s\n", FormatTime(Clock::NowSecs(), true, false), meterName, op, text).toUtf8();
+    file.write(out);
+    file.flush();
+}
+
+bool CAppCore::ReadHistory(std::vector<sUsmHistEntry>& entries) const
+{
+    QFile file(GetHistoryPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    SkipUtf8Bom(file);
+    QString line;
+    if (!ReadLineUtf8(file, line))
+        return true;
+    while (ReadLineUtf8(file, line)) {
+        for (qsizetype at = 0; at < line.size() || at == 0; at += MAX_LINE) {
+            QStringList parts;
+            SplitString(QStringView(line).mid(at, MAX_LINE), u';', parts);
+            if (parts.size() == 4)
+                entries.push_back({parts[0], parts[1], parts[2], parts[3]});
+            if (line.isEmpty())
+                break;
+        }
+    }
+    return true;
+}
+
+void CAppCore::DeleteHistoryFile() const
+{
+    DeleteToRecycleBin({GetHistoryPath()});
+}

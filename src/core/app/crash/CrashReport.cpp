@@ -1,0 +1,213 @@
+#include "core/app/crash/CrashReport.h"
+#include "core/app/crash/CrashDump.h"
+#include "core/app/crash/CrashErrorLog.h"
+#include "core/app/crash/CrashLog.h"
+#include "core/app/crash/CrashMemory.h"
+#include "core/app/crash/CrashSetup.h"
+#include "core/util/Md5.h"
+#include "core/util/Version.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QSettings>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+extern char** environ;
+
+sCrashSetup g_crashSetup;
+
+namespace {
+
+constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Room for the handler when the crash was a stack overflow.
+constexpr std::size_t ALT_STACK_SIZE = 128 * 1024;
+alignas(16) char g_altStack[ALT_STACK_SIZE];
+
+// Only the first fatal signal is reported; set at installation.
+std::atomic<bool> g_crashArmed{false};
+
+template <std::size_t N>
+bool CopyText(char (&target)[N], const QByteArray& text)
+{
+    if (static_cast<std::size_t>(text.size()) >= N)
+        return false;
+    std::memcpy(target, text.constData(), static_cast<std::size_t>(text.size()));
+    target[text.size()] = '\0';
+    return true;
+}
+
+QByteArray UserName()
+{
+    passwd entry{};
+    passwd* found = nullptr;
+    char buffer[4096];
+    if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
+        return QByteArray(found->pw_name);
+    return QByteArrayLiteral("Unknown");
+}
+
+QByteArray SystemText(QByteArray& machine)
+{
+    QSettings release(QStringLiteral("/etc/os-release"), QSettings::IniFormat);
+    QByteArray text = release.value(QStringLiteral("PRETTY_NAME"), QStringLiteral("Linux")).toString().toUtf8();
+    utsname names{};
+    if (uname(&names) == 0) {
+        text += ", " + QByteArray(names.sysname) + ' ' + names.release + " (" + names.version + ')';
+        machine = names.machine;
+    }
+    return text;
+}
+
+void ParseVersion(int (&parts)[4], const QString& text)
+{
+    const QStringList items = text.split(u'.');
+    for (int i = 0; i < 4; ++i)
+        parts[i] = items.value(i).toInt();
+}
+
+bool PrepareSetup(const QString& crashFolder, const QString& reportProgram)
+{
+    sCrashSetup& s = g_crashSetup;
+    const QString programPath = QCoreApplication::applicationFilePath();
+    const QString program = reportProgram.isEmpty()
+                                ? QCoreApplication::applicationDirPath() + u'/' + QLatin1String(CRASH_REPORT_PROGRAM)
+                                : reportProgram;
+    const QByteArray folder = QFile::encodeName(crashFolder);
+    if (!CopyText(s.folder, folder) || !CopyText(s.errorLogPath, folder + "/ERRORLOG.TXT")
+        || !CopyText(s.dumpPath, folder + "/CRASH.DMP") || !CopyText(s.programPath, QFile::encodeName(programPath))
+        || !CopyText(s.reportProgram, QFile::encodeName(program)))
+        return false;
+
+    CMd5 md5;
+    CopyText(s.md5, md5.DigestFile(programPath) ? md5.GetDigest().toLatin1() : QByteArrayLiteral("(unknown)"));
+    CopyText(s.userName, UserName().left(sizeof s.userName - 1));
+    QByteArray machine;
+    CopyText(s.systemText, SystemText(machine).left(sizeof s.systemText - 1));
+    CopyText(s.machine, machine.left(sizeof s.machine - 1));
+    s.processors = sysconf(_SC_NPROCESSORS_ONLN);
+    s.utcOffset = QDateTime::currentDateTime().offsetFromUtc();
+
+    const QByteArray product = GetVersionInfoString({}, QStringLiteral("ProductName")).toUtf8();
+    CopyText(s.company, GetVersionInfoString({}, QStringLiteral("CompanyName")).toUtf8().left(sizeof s.company - 1));
+    CopyText(s.product, product.left(sizeof s.product - 1));
+    CopyText(s.description, product.left(sizeof s.description - 1));
+    ParseVersion(s.fileVersion, GetModuleVersionText());
+    ParseVersion(s.productVersion, GetModuleVersionText());
+
+    s.reportArgv[0] = s.reportProgram;
+    s.reportArgv[1] = const_cast<char*>(GetFilePart(s.programPath));
+    s.reportArgv[2] = s.folder;
+    s.reportArgv[3] = nullptr;
+    return true;
+}
+
+// Restores the default action and raises the signal again: the process ends with the
+// status of that signal (or a debugger receives it).
+void PassOn(int signal)
+{
+    struct sigaction action{};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+    raise(signal);
+}
+
+bool IsTraced()
+{
+    char status[4096];
+    return ReadProcFile("/proc/self/status", status, sizeof status) && ProcValue(status, "TracerPid:") != 0;
+}
+
+int CreateCrashFile(const char* path)
+{
+    return open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+}
+
+void CloseCrashFile(int fd)
+{
+    fsync(fd);
+    close(fd);
+}
+
+// Starts the report program detached, with nothing of ours inherited but the environment:
+// its standard streams are /dev/null, so no pipe of whoever started us stays open.
+void StartReportProgram()
+{
+    const pid_t pid = _Fork();
+    if (pid != 0)
+        return;
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    setsid();
+    const int null = open("/dev/null", O_RDWR);
+    for (int stream = STDIN_FILENO; null >= 0 && stream <= STDERR_FILENO; ++stream)
+        dup2(null, stream);
+    close_range(3, ~0U, 0);
+    execve(g_crashSetup.reportArgv[0], g_crashSetup.reportArgv, environ);
+    _exit(127);
+}
+
+void CrashSignalHandler(int signal, siginfo_t* info, void* context)
+{
+    if (!g_crashArmed.exchange(false)) {
+        PassOn(signal);
+        return;
+    }
+    const int savedErrno = errno;
+    ReadMemoryMaps();
+    const int log = CreateCrashFile(g_crashSetup.errorLogPath);
+    if (log < 0) {
+        errno = savedErrno;
+        PassOn(signal);
+        return;
+    }
+    WriteErrorLog(log, signal, info, context);
+    CloseCrashFile(log);
+    const char* lastFile = g_crashSetup.errorLogPath;
+
+    const int dump = CreateCrashFile(g_crashSetup.dumpPath);
+    if (dump >= 0) {
+        WriteCrashDump(dump, signal, info, context);
+        CloseCrashFile(dump);
+        lastFile = g_crashSetup.dumpPath;
+    }
+
+    if (IsTraced()) {
+        char line[PATH_MAX + 64];
+        const std::size_t length = CrashSprintf(line, sizeof line, "CrashDump erzeugt: %s\n", lastFile);
+        [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line, length);
+    } else {
+        StartReportProgram();
+    }
+    errno = savedErrno;
+    PassOn(signal);
+}
+
+} // namespace
+
+void InstallCrashHandler(const QString& crashFolder, const QString& reportProgram)
+{
+    if (!PrepareSetup(crashFolder, reportProgram))
+        return;
+    stack_t stack{};
+    stack.ss_sp = g_altStack;
+    stack.ss_size = sizeof g_altStack;
+    sigaltstack(&stack, nullptr);
+
+    struct sigaction action{};
+    action.sa_sigaction = CrashSignalHandler;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : CRASH_SIGNALS)
+        sigaction(signal, &action, nullptr);
+    g_crashArmed = true;
+}

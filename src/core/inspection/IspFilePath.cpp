@@ -1,0 +1,9 @@
+#include "core/inspection/IspFilePath.h"
+#include "core/app/AppCore.h"
+#include "core/util/FileNameOfName.h"
+#include "core/meter/usm/Usm.h"
+
+QString GetIspFilePath(const CUSM* meter)
+{
+    return AppCore()->GetSettingsDir() + u'/' + FileNameOfName(meter->GetName()) + QStringLiteral("_isp.xml");
+}

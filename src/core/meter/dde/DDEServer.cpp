@@ -1,0 +1,274 @@
+#include "core/meter/dde/DDEServer.h"
+
+#include "core/app/AppCore.h"
+#include "core/meter/catalogue/CatalogueTypes.h"
+#include "core/meter/catalogue/Usewert.h"
+#include "core/meter/catalogue/UsmWerte.h"
+#include "core/meter/usm/Usm.h"
+#include "core/meter/values/MbRegisterSet.h"
+#include "core/util/Numbers.h"
+#include "core/util/StringUtils.h"
+
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+
+constexpr int ADVISE_INTERVAL_MS = 1000;
+constexpr int PROBE_MS = 200;
+constexpr int MAX_LINE_BYTES = 1024;   // three fields of at most 256 characters fit easily
+const QString TOPIC = QStringLiteral("value");
+
+QString& NameStore()
+{
+    static QString name = QStringLiteral("quorval");
+    return name;
+}
+
+// Whether the meter is still one of the application's (an entry may outlive its meter).
+bool IsMeterAlive(const CUSM* meter)
+{
+    const CAppCore* app = AppCore();
+    if (!app)
+        return false;
+    const auto& meters = app->GetMeters();
+    return std::find(meters.begin(), meters.end(), meter) != meters.end();
+}
+
+} // namespace
+
+void CDDEServer::SetServerName(const QString& name)
+{
+    NameStore() = name;
+}
+
+QString CDDEServer::ServerName()
+{
+    return NameStore();
+}
+
+CDDEServer::CDDEServer() = default;
+
+CDDEServer::~CDDEServer()
+{
+    Stop();
+}
+
+int CDDEServer::Start()
+{
+    if (m_server)
+        return 0;
+    auto* server = new QLocalServer(this);
+    // Only programs of the same user may read the meters' values.
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    // A name that another running program answers on stays its own; one left behind by
+    // a program that ended abnormally is taken over.
+    QLocalSocket probe;
+    probe.connectToServer(ServerName());
+    if (probe.waitForConnected(PROBE_MS)) {
+        delete server;
+        return 1;
+    }
+    QLocalServer::removeServer(ServerName());
+    if (!server->listen(ServerName())) {
+        delete server;
+        return 1;
+    }
+    m_server = server;
+    connect(m_server, &QLocalServer::newConnection, this, &CDDEServer::OnNewConnection);
+    m_timer = new QTimer(this);
+    connect(m_timer, &QTimer::timeout, this, &CDDEServer::OnTimer);
+    m_timer->start(ADVISE_INTERVAL_MS);
+    return 0;
+}
+
+void CDDEServer::Stop()
+{
+    delete m_timer;
+    m_timer = nullptr;
+    for (QLocalSocket* socket : std::as_const(m_conversations)) {
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater();
+    }
+    m_conversations.clear();
+    delete m_server;
+    m_server = nullptr;
+    for (const cWert& entry : m_advises) {
+        if (IsMeterAlive(entry.meter)) {
+            CMbRegisterSet set(m_registers, entry.meter->GetMaster());
+            entry.definition->Unregister(entry.meter, &set);
+        }
+    }
+    m_advises.clear();
+}
+
+CUSM* CDDEServer::FindMeter(const QStringList& parts)
+{
+    const CAppCore* app = AppCore();
+    if (!app)
+        return nullptr;
+    const auto& meters = app->GetMeters();
+    if (parts.size() == 2)
+        return meters.empty() ? nullptr : meters.front();
+    const QString& choice = parts[2];
+    if (choice.startsWith(u'#')) {
+        bool isNumber = false;
+        const int index = choice.mid(1).toInt(&isNumber);
+        if (isNumber)
+            return index >= 0 && index < static_cast<int>(meters.size()) ? meters[static_cast<size_t>(index)] : nullptr;
+    }
+    for (CUSM* meter : meters) {
+        if (meter->GetName() == choice)
+            return meter;
+    }
+    return nullptr;
+}
+
+bool CDDEServer::AddAdvise(const QString& item, Conversation conversation)
+{
+    QStringList parts;
+    const int n = SplitString(item, u':', parts);
+    if (n != 2 && n != 3)
+        return false;
+    CUSM* meter = FindMeter(parts);
+    if (!meter)
+        return false;
+    if (parts[1].size() != 1)
+        return false;
+    const QChar kind = parts[1][0].toUpper();
+    if (kind != u'K' && kind != u'N' && kind != u'W' && kind != u'E')
+        return false;
+    const CUSMWerte* version = meter->GetUsmWerte();
+    if (!version)
+        return false;
+    const auto found = std::find_if(version->begin(), version->end(), [&](const Cusewert* def) {
+        return def->macro.compare(parts[0], Qt::CaseInsensitive) == 0;
+    });
+    if (found == version->end())
+        return false;
+    for (const cWert& entry : m_advises) {
+        if (entry.item == item && entry.conversation == conversation)
+            return true;
+    }
+    m_advises.push_back({item, conversation, *found, meter, kind});
+    CMbRegisterSet set(m_registers, meter->GetMaster());
+    (*found)->Register(meter, &set);
+    return true;
+}
+
+void CDDEServer::RemoveAdvise(const QString& item, Conversation conversation)
+{
+    for (auto it = m_advises.begin(); it != m_advises.end();) {
+        if (it->conversation != conversation || (!item.isEmpty() && it->item != item)) {
+            ++it;
+            continue;
+        }
+        if (IsMeterAlive(it->meter)) {
+            CMbRegisterSet set(m_registers, it->meter->GetMaster());
+            it->definition->Unregister(it->meter, &set);
+        }
+        it = m_advises.erase(it);
+        if (!item.isEmpty())
+            return;
+    }
+}
+
+QString CDDEServer::GetItemText(const QString& item, Conversation conversation) const
+{
+    for (const cWert& entry : m_advises) {
+        if (entry.item != item || entry.conversation != conversation)
+            continue;
+        if (!IsMeterAlive(entry.meter))
+            break;
+        const CMbRegisterSet set(m_registers, entry.meter->GetMaster());
+        if (entry.kind == u'E')
+            return entry.definition->GetUnit(entry.meter, &set);
+        if (entry.kind == u'K')
+            return entry.definition->GetCoordinate();
+        if (entry.kind == u'N')
+            return entry.definition->GetDisplayText(entry.meter);
+        QString text;
+        Cusewert::ReadText(entry.definition, text, entry.meter, &set, nullptr, false);
+        const int type = entry.definition->GetType(entry.meter);
+        if (type == TYPE_FLOAT || type == TYPE_DOUBLE)
+            ToSystemDecimalSeparator(text);
+        return text;
+    }
+    return item + QStringLiteral(" not found");
+}
+
+void CDDEServer::OnTimer()
+{
+    if (!m_registers.IsUpdated())
+        return;
+    for (const cWert& entry : m_advises)
+        Send(entry.conversation, QStringLiteral("ADV\t%1\t%2").arg(entry.item, GetItemText(entry.item, entry.conversation)));
+}
+
+void CDDEServer::OnNewConnection()
+{
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        const Conversation conversation = m_nextConversation++;
+        m_conversations.insert(conversation, socket);
+        socket->setProperty("conversation", QVariant::fromValue<qulonglong>(conversation));
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { OnDisconnected(socket); });
+    }
+}
+
+void CDDEServer::OnReadyRead(QLocalSocket* socket)
+{
+    const Conversation conversation = socket->property("conversation").toULongLong();
+    while (socket->canReadLine()) {
+        const QByteArray line = socket->readLine(MAX_LINE_BYTES + 1);
+        if (!line.endsWith('\n')) {
+            socket->abort(); // a line without end: not a client of ours
+            return;
+        }
+        socket->write(Answer(QString::fromUtf8(line.chopped(1)), conversation));
+    }
+    if (socket->bytesAvailable() > MAX_LINE_BYTES)
+        socket->abort();
+}
+
+void CDDEServer::OnDisconnected(QLocalSocket* socket)
+{
+    const Conversation conversation = socket->property("conversation").toULongLong();
+    RemoveAdvise(QString(), conversation);
+    m_conversations.remove(conversation);
+    socket->deleteLater();
+}
+
+QByteArray CDDEServer::Answer(const QString& line, Conversation conversation)
+{
+    const QStringList fields = line.split(u'\t');
+    if (fields.size() != 3)
+        return "NACK\n";
+    const QString& command = fields[0];
+    const QString& item = fields[2];
+    QString answer;
+    if (command == QLatin1String("ADVISE")) {
+        AddAdvise(item, conversation);
+        answer = QStringLiteral("ACK\tADVISE\t") + item;
+    } else if (command == QLatin1String("UNADVISE")) {
+        RemoveAdvise(item, conversation);
+        answer = QStringLiteral("ACK\tUNADVISE\t") + item;
+    } else if (command == QLatin1String("REQUEST")) {
+        if (fields[1].compare(TOPIC, Qt::CaseInsensitive) == 0)
+            answer = QStringLiteral("DATA\t%1\t%2").arg(item, GetItemText(item, conversation));
+        else
+            answer = QStringLiteral("NODATA\t") + item;
+    } else {
+        return "NACK\n";
+    }
+    return answer.toUtf8() + '\n';
+}
+
+void CDDEServer::Send(Conversation conversation, const QString& line)
+{
+    if (QLocalSocket* socket = m_conversations.value(conversation))
+        socket->write(line.toUtf8() + '\n');
+}

@@ -1,0 +1,69 @@
+#pragma once
+// Live meter values for other programs on this machine: a local socket server (name
+// "quorval") with the one topic "value". A client advises items, requests their current
+// texts and is sent every advised item once a second while the values are fresh. The
+// protocol is described in the README ("Value server").
+#include "core/meter/modbus/MbId.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <list>
+
+class CUSM;
+class Cusewert;
+class QLocalServer;
+class QLocalSocket;
+class QTimer;
+
+class CDDEServer : public QObject
+{
+public:
+    using Conversation = std::uint64_t;
+
+    struct cWert
+    {
+        QString item;                  // as the client sent it
+        Conversation conversation = 0;
+        const Cusewert* definition = nullptr;
+        CUSM* meter = nullptr;
+        QChar kind;                    // K, N, W or E
+    };
+
+    CDDEServer();
+    ~CDDEServer() override;
+    CDDEServer(const CDDEServer&) = delete;
+    CDDEServer& operator=(const CDDEServer&) = delete;
+
+    // Listens; 0, or 1 when the name cannot be taken.
+    int Start();
+    void Stop();
+
+    bool AddAdvise(const QString& item, Conversation conversation);
+    // An empty item removes every entry of the conversation.
+    void RemoveAdvise(const QString& item, Conversation conversation);
+    QString GetItemText(const QString& item, Conversation conversation) const;
+
+    // The advise pass of the timer: sends every advised item when all values are fresh.
+    void OnTimer();
+
+    // The server name; tests take names of their own.
+    static void SetServerName(const QString& name);
+    static QString ServerName();
+
+private:
+    void OnNewConnection();
+    void OnReadyRead(QLocalSocket* socket);
+    void OnDisconnected(QLocalSocket* socket);
+    QByteArray Answer(const QString& line, Conversation conversation);
+    static CUSM* FindMeter(const QStringList& parts);
+    void Send(Conversation conversation, const QString& line);
+
+    QLocalServer* m_server = nullptr;
+    QTimer* m_timer = nullptr;
+    mutable CMbId m_registers;  // read through by GetItemText
+    std::list<cWert> m_advises;
+    QHash<Conversation, QLocalSocket*> m_conversations;
+    Conversation m_nextConversation = 1;
+};

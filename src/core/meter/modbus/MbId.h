@@ -1,0 +1,42 @@
+#pragma once
+// A registration set: the register blocks one view, grid or store reads. Each registration
+// shares the master's value-list entry of its start address; the set copies registers out
+// whenever it likes. Every operation holds the value-list lock of the master it names.
+#include "core/meter/modbus/ModbusMaster.h"
+
+#include <cstdint>
+#include <vector>
+
+class CMbId
+{
+public:
+    CMbId() = default;
+    virtual ~CMbId();
+    CMbId(const CMbId&) = delete;
+    CMbId& operator=(const CMbId&) = delete;
+
+    // Registers count registers at address (1..100 registers inside the address space;
+    // anything else is refused with a log line, since no cyclic read could carry it).
+    void Register(CModbusMaster* master, int address, int count);
+    void Unregister(CModbusMaster* master, int address);
+    void UnregisterAll();
+    // Copies the block when its entry has this count and master; true when it has been
+    // read at least once and the master's data are valid.
+    bool Read(CModbusMaster* master, int address, int count, std::uint16_t* out) const;
+    bool IsUpdated();
+    int CountUpdated() const;
+
+private:
+    // The master is kept beside the entry: the entries of a master that was deleted are
+    // gone and must not be touched.
+    struct sNode
+    {
+        CModbusMaster* master;
+        CModbusMaster::sWert* entry;
+    };
+
+    static void Drop(CModbusMaster* master, CModbusMaster::sWert* entry);
+
+    std::vector<sNode> m_nodes;
+    bool m_allUpdated = false;
+};

@@ -1,0 +1,223 @@
+#include "core/meter/modbus/MbTcpLink.h"
+#include "core/meter/modbus/ModbusFrames.h"
+#include "core/meter/modbus/ModbusMaster.h"
+#include "core/meter/modbus/StopEvent.h"
+#include "core/platform/Format.h"
+
+#include <QStringList>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+QString ErrorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString ByteList(const std::uint8_t* bytes, int n)
+{
+    QStringList parts;
+    for (int i = 0; i < n; ++i)
+        parts << QString::number(bytes[i]);
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+void CMbTcpLink::Close()
+{
+    if (m_socket >= 0)
+        close(m_socket);
+    m_socket = -1;
+}
+
+void CMbTcpLink::Fail(const QString& text)
+{
+    m_master.Log(text);
+    m_master.m_reopenRequest = true;
+}
+
+bool CMbTcpLink::Connect(const QString& address, int port)
+{
+    Close();
+    const int s = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (s < 0) {
+        m_master.Log(Sprintf(u"Create Socket: %s", ErrorText(errno)));
+        return false;
+    }
+    m_socket = s;
+    if (address.isEmpty()) {
+        m_master.Log(QStringLiteral("IP-Address missing"));
+        Close();
+        return false;
+    }
+    bool ascii = true;
+    for (QChar c : address)
+        ascii = ascii && c.unicode() > 32 && c.unicode() < 127;
+    if (!ascii) {
+        m_master.Log(Sprintf(u"Can't convert %s to ASCII", address));
+        Close();
+        return false;
+    }
+    const QByteArray host = address.toLatin1();
+    sockaddr_in peer {};
+    peer.sin_family = AF_INET;
+    peer.sin_port = htons(static_cast<std::uint16_t>(port));
+    if (inet_pton(AF_INET, host.constData(), &peer.sin_addr) != 1) {
+        addrinfo hints {};
+        hints.ai_family = AF_INET;
+        hints.ai_socktype = SOCK_STREAM;
+        addrinfo* found = nullptr;
+        if (getaddrinfo(host.constData(), nullptr, &hints, &found) != 0 || !found) {
+            m_master.Log(Sprintf(u"Invalid IP-Address %s", address));
+            Close();
+            return false;
+        }
+        peer.sin_addr = reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr;
+        freeaddrinfo(found);
+    }
+    if (connect(s, reinterpret_cast<sockaddr*>(&peer), sizeof peer) != 0) {
+        if (errno != EINPROGRESS) {
+            m_master.Log(Sprintf(u"Socket connect: %s", ErrorText(errno)));
+            Close();
+            return false;
+        }
+        // No time limit of our own: the system's connect time-out or the stop request ends it.
+        const int ready = m_master.m_stopEvent->WaitFd(s, POLLOUT, -1);
+        if (ready < 0) {
+            Close();
+            return false;
+        }
+        int error = 0;
+        socklen_t size = sizeof error;
+        getsockopt(s, SOL_SOCKET, SO_ERROR, &error, &size);
+        if (error != 0) {
+            m_master.Log(Sprintf(u"Socket connect: %s", ErrorText(error)));
+            Close();
+            return false;
+        }
+    }
+    const int one = 1;
+    setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    m_master.Log(Sprintf(u"Socket connected to %s port %d", address, port));
+    return true;
+}
+
+bool CMbTcpLink::Send(const std::uint8_t* frame, int length, std::uint8_t trace)
+{
+    std::uint8_t packet[MB_MBAP_SIZE + MB_FRAME_BUFFER];
+    MbBuildMbapHeader(packet, trace, length);
+    std::memcpy(packet + MB_MBAP_SIZE, frame, static_cast<size_t>(length));
+    const int total = length + MB_MBAP_SIZE;
+    if (trace != 0)
+        m_master.Log(QStringLiteral("send: ") + ByteList(packet, std::min(total, 18)) + QLatin1Char('\n'));
+    m_sentTrace = trace;
+    const std::int64_t deadline = MbNowMs() + m_master.Timeouts().tcpSendReceive;
+    int sent = 0;
+    while (sent < total) {
+        const ssize_t n = send(m_socket, packet + sent, static_cast<size_t>(total - sent), MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += static_cast<int>(n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR) {
+            Fail(Sprintf(u"Send : %s", ErrorText(errno)));
+            return false;
+        }
+        const int left = static_cast<int>(deadline - MbNowMs());
+        if (left <= 0 || m_master.m_stopEvent->WaitFd(m_socket, POLLOUT, left) <= 0)
+            break;
+    }
+    if (sent < total) {
+        Fail(Sprintf(u"Send failed nbytes=%d buflen+6=%d", sent, total));
+        return false;
+    }
+    return true;
+}
+
+CMbTcpLink::ERecv CMbTcpLink::ReceiveAll(std::uint8_t* buffer, int want, int* got, int* error, bool waitFirst)
+{
+    const std::int64_t deadline = MbNowMs() + m_master.Timeouts().tcpSendReceive;
+    *got = 0;
+    bool wait = waitFirst;
+    while (*got < want) {
+        if (wait) {
+            const int left = static_cast<int>(deadline - MbNowMs());
+            if (left <= 0)
+                return ERecv::TimedOut;
+            const int ready = m_master.m_stopEvent->WaitFd(m_socket, POLLIN, left);
+            if (ready < 0)
+                return ERecv::Stopped;
+            if (ready == 0)
+                return ERecv::TimedOut;
+        }
+        wait = true;
+        const ssize_t n = recv(m_socket, buffer + *got, static_cast<size_t>(want - *got), 0);
+        if (n > 0) {
+            *got += static_cast<int>(n);
+            continue;
+        }
+        if (n == 0)
+            return ERecv::Closed;
+        if (errno != EAGAIN && errno != EINTR) {
+            *error = errno;
+            return ERecv::Error;
+        }
+    }
+    return ERecv::Complete;
+}
+
+bool CMbTcpLink::Receive(std::uint8_t* buffer, int size, int* length)
+{
+    std::uint8_t header[MB_MBAP_SIZE];
+    int got = 0, error = 0;
+    switch (ReceiveAll(header, MB_MBAP_SIZE, &got, &error, true)) {
+    case ERecv::Complete: break;
+    case ERecv::Stopped: m_master.m_reopenRequest = true; return false;
+    case ERecv::Closed: Fail(QStringLiteral("Receive Header: Connection closed gracefully")); return false;
+    case ERecv::Error: Fail(Sprintf(u"Receive Header: %s", ErrorText(error))); return false;
+    case ERecv::TimedOut:
+        Fail(got == 0 ? Sprintf(u"Receive Header: %s", ErrorText(ETIMEDOUT))
+                      : Sprintf(u"Receive Header failed nbytes=%d", got));
+        return false;
+    }
+    if (header[1] != 0)
+        m_master.Log(QStringLiteral("receive-msg-hdr: ") + ByteList(header, MB_MBAP_SIZE) + QLatin1Char('\n'));
+    // The transaction id carries our trace flag; anything else is a reply to another
+    // request, and the stream is out of step.
+    const int expected = MbParseMbapHeader(header, m_sentTrace, size);
+    if (expected == -1) {
+        Fail(Sprintf(u"Receive Header: transaction %d protocol %d unexpected",
+                     MbGetWord(header), MbGetWord(header + 2)));
+        return false;
+    }
+    if (expected == -2) {
+        Fail(Sprintf(u"Receive Buffer Overflow len=%d", MbGetWord(header + 4)));
+        return false;
+    }
+    switch (ReceiveAll(buffer, expected, &got, &error, false)) {
+    case ERecv::Complete: break;
+    case ERecv::Stopped: m_master.m_reopenRequest = true; return false;
+    case ERecv::Closed: Fail(QStringLiteral("Receive: Connection closed gracefully")); return false;
+    case ERecv::Error: Fail(Sprintf(u"Receive: %s", ErrorText(error))); return false;
+    case ERecv::TimedOut:
+        // The rest of the frame may still come and would be taken for the next reply.
+        Fail(got == 0 ? Sprintf(u"Receive: %s", ErrorText(ETIMEDOUT))
+                      : Sprintf(u"Receive Data failed nbytes=%d len=%d", got, expected));
+        return false;
+    }
+    if (header[1] != 0)
+        m_master.Log(QStringLiteral("receive-msg-data: ") + ByteList(buffer, std::min(expected, 16)) + QLatin1Char('\n'));
+    *length = expected;
+    if (!m_master.IsTcpReady())
+        m_master.Pause(50);
+    return true;
+}

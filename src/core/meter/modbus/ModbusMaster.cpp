@@ -1,0 +1,346 @@
+#include "core/meter/modbus/ModbusMaster.h"
+#include "core/util/CommLog.h"
+#include "core/util/LangStrings.h"
+#include "core/meter/modbus/MbSerialLink.h"
+#include "core/meter/modbus/MbTcpLink.h"
+#include "core/meter/modbus/StopEvent.h"
+#include "core/platform/AppEvent.h"
+#include "core/platform/MessageBox.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr unsigned TXT_BAUD_INVALID = 39, TXT_FRAME_INVALID = 40;
+constexpr int ALLOWED_BAUD[] = {2400, 4800, 9600, 19200, 38400, 57600};
+
+std::mutex& AliveLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::vector<const CModbusMaster*>& AliveMasters()
+{
+    static std::vector<const CModbusMaster*> masters;
+    return masters;
+}
+
+} // namespace
+
+bool IsValidCharTimeout(int ms)
+{
+    return ms >= MB_CHAR_TIMEOUT_MIN && ms <= MB_CHAR_TIMEOUT_MAX;
+}
+
+CModbusMaster::CModbusMaster(CUSM* meter) : m_meter(meter)
+{
+    m_probe.m_embedded = true;
+    std::lock_guard guard(AliveLock());
+    AliveMasters().push_back(this);
+}
+
+CModbusMaster::~CModbusMaster()
+{
+    Stop();
+    {
+        std::lock_guard guard(AliveLock());
+        auto& alive = AliveMasters();
+        alive.erase(std::remove(alive.begin(), alive.end(), this), alive.end());
+    }
+    while (m_values) {
+        sWert* entry = m_values;
+        m_values = entry->next;
+        delete[] entry->buffer;
+        delete entry;
+    }
+    for (sMbQueue* request : m_queue) {
+        request->completion->Release();
+        delete request;
+    }
+}
+
+bool CModbusMaster::IsAlive(const CModbusMaster* master)
+{
+    std::lock_guard guard(AliveLock());
+    const auto& alive = AliveMasters();
+    return std::find(alive.begin(), alive.end(), master) != alive.end();
+}
+
+void CModbusMaster::SetSettings(const sMbSettings& settings)
+{
+    std::lock_guard guard(m_settingsLock);
+    m_settings = settings;
+    m_unit = settings.unit;
+}
+
+sMbSettings CModbusMaster::Settings() const
+{
+    std::lock_guard guard(m_settingsLock);
+    return m_settings;
+}
+
+void CModbusMaster::SetTimeouts(const sMbTimeouts& timeouts)
+{
+    std::lock_guard guard(m_settingsLock);
+    m_timeouts = timeouts;
+}
+
+sMbTimeouts CModbusMaster::Timeouts() const
+{
+    std::lock_guard guard(m_settingsLock);
+    return m_timeouts;
+}
+
+void CModbusMaster::Log(const QString& text) const
+{
+    QString source;
+    {
+        std::lock_guard guard(m_settingsLock);
+        source = m_settings.name;
+    }
+    CommLogText(source, text);
+}
+
+void CModbusMaster::LogLines(const QStringList& lines) const
+{
+    for (const QString& line : lines)
+        Log(line);
+}
+
+bool CModbusMaster::CheckSerialSettings()
+{
+    const sMbSettings s = Settings();
+    if (std::find(std::begin(ALLOWED_BAUD), std::end(ALLOWED_BAUD), s.baudRate) == std::end(ALLOWED_BAUD)) {
+        ShowMessageBox(MB_ICONWARNING, LoadLangString(TXT_BAUD_INVALID), s.baudRate);
+        return false;
+    }
+    int dataBits = 0, stopBits = 0;
+    char parity = 0;
+    const QByteArray format = s.frameFormat.toLatin1();
+    const bool scanned = std::sscanf(format.constData(), "%d%c%d", &dataBits, &parity, &stopBits) == 3;
+    if (!scanned || (dataBits != 7 && dataBits != 8) || (stopBits != 1 && stopBits != 2)
+        || (parity != 'E' && parity != 'N' && parity != 'O')) {
+        ShowMessageBox(MB_ICONWARNING, LoadLangString(TXT_FRAME_INVALID), s.frameFormat);
+        return false;
+    }
+    if (s.comPort.isEmpty())
+        return false;
+    std::lock_guard guard(m_settingsLock);
+    m_dataBits = dataBits;
+    m_parity = parity == 'N' ? 0 : parity == 'O' ? 1 : 2;
+    m_stopBits = stopBits == 1 ? 0 : 2;
+    if (!IsValidCharTimeout(m_settings.charTimeout))
+        m_settings.charTimeout = MB_CHAR_TIMEOUT_DEFAULT;
+    m_tcpActive = false;
+    if (!m_serialOpen)
+        m_reopenRequest = true;
+    else if (m_openPortName == m_settings.comPort)
+        m_settingsChanged = true;
+    else
+        m_reopenRequest = true;
+    return true;
+}
+
+bool CModbusMaster::ApplyConnection()
+{
+    {
+        std::lock_guard guard(m_settingsLock);
+        if (m_settings.tcp) {
+            m_activeIp = m_settings.ipAddress;
+            m_activePort = m_settings.tcpPort;
+            m_reopenRequest = true;
+            m_tcpActive = true;
+            m_closeRequest = false;
+            m_settingsChanged = false;
+            return true;
+        }
+    }
+    return CheckSerialSettings();
+}
+
+bool CModbusMaster::IsTcpReady() const
+{
+    bool haveAddress;
+    {
+        std::lock_guard guard(m_settingsLock);
+        haveAddress = !m_activeIp.isEmpty();
+    }
+    return haveAddress && m_connected && m_probe.result == 0;
+}
+
+bool CModbusMaster::Start()
+{
+    if (m_worker.joinable())
+        return true;
+    ApplyConnection();
+    {
+        std::lock_guard guard(m_settingsLock);
+        if (!IsValidCharTimeout(m_settings.charTimeout))
+            m_settings.charTimeout = MB_CHAR_TIMEOUT_DEFAULT;
+    }
+    m_running = true;
+    m_stopEvent = std::make_unique<CStopEvent>();
+    try {
+        m_worker = std::thread(ModbusWorkerThread, this);
+    } catch (const std::system_error&) {
+        m_running = false;
+        m_stopEvent.reset();
+        return false;
+    }
+    return true;
+}
+
+void CModbusMaster::Stop()
+{
+    m_running = false;
+    if (m_worker.joinable()) {
+        m_stopEvent->Set();
+        m_worker.join();
+    }
+    m_stopEvent.reset();
+}
+
+void CModbusMaster::OnDeviceChange()
+{
+    if (!m_tcpActive)
+        m_closeRequest = true;
+}
+
+bool CModbusMaster::CheckQueueLimits(const sMbQueue& r) const
+{
+    int maxCount = MB_READ_BLOCK_REGS;
+    if (r.type == TYPE_WRITE_REGISTERS)
+        maxCount = MB_WRITE_MAX_REGS;
+    else if (r.type == TYPE_READ_FILE_RECORD)
+        maxCount = MB_FILE_RECORD_MAX_REGS;
+    const bool inRange = r.count >= 1 && r.count <= maxCount && r.address >= 0
+        && r.file >= 0 && r.file < MB_ADDRESS_SPACE
+        && (r.type == TYPE_READ_FILE_RECORD ? r.address < MB_ADDRESS_SPACE
+                                             : r.address + r.count <= MB_ADDRESS_SPACE);
+    if (!inRange)
+        Log(Sprintf(u"request type %d address %d count %d rejected: out of range", r.type, r.address, r.count));
+    return inRange;
+}
+
+void CModbusMaster::Enqueue(const sMbQueue& request)
+{
+    auto* queued = new sMbQueue(request);
+    if (queued->unit == 0)
+        queued->unit = m_unit;
+    queued->completion->AddRef();
+    if (!CheckQueueLimits(*queued)) {
+        // A request that can never be framed fails at once, like one the link cannot carry.
+        Complete(queued, 1, false);
+        return;
+    }
+    std::lock_guard guard(m_queueLock);
+    m_queue.push_back(queued);
+}
+
+void CModbusMaster::QueueWriteRegisters(int address, int count, sMbResult* completion,
+                                        PostHandle window, int cookie, std::uint8_t unit,
+                                        std::uint8_t trace)
+{
+    Enqueue({TYPE_WRITE_REGISTERS, address, count, 0, completion, window, trace, unit, cookie});
+}
+
+void CModbusMaster::QueueWriteRegister(int address, int, sMbResult* completion, PostHandle window,
+                                       int cookie, std::uint8_t unit, std::uint8_t trace)
+{
+    Enqueue({TYPE_WRITE_REGISTER, address, 1, 0, completion, window, trace, unit, cookie});
+}
+
+void CModbusMaster::QueueReadRegisters(int address, int count, sMbResult* completion,
+                                       PostHandle window, int cookie, std::uint8_t unit,
+                                       std::uint8_t trace)
+{
+    Enqueue({TYPE_READ_REGISTERS, address, count, 0, completion, window, trace, unit, cookie});
+}
+
+void CModbusMaster::QueueReadRegister(int address, sMbResult* completion, PostHandle window,
+                                      int cookie, std::uint8_t unit, std::uint8_t trace)
+{
+    Enqueue({TYPE_READ_REGISTER, address, 1, 0, completion, window, trace, unit, cookie});
+}
+
+void CModbusMaster::QueueReadFileRecord(int file, int record, int length, sMbResult* completion,
+                                        PostHandle window, int cookie, std::uint8_t unit,
+                                        std::uint8_t trace)
+{
+    Enqueue({TYPE_READ_FILE_RECORD, record, length, file, completion, window, trace, unit, cookie});
+}
+
+void CModbusMaster::QueueReadFileRecords(int file, int firstRecord, int n, int length,
+                                         sMbResult* const* completions, PostHandle window,
+                                         int cookie, std::uint8_t unit, std::uint8_t trace)
+{
+    for (int i = 0; i < n; ++i)
+        QueueReadFileRecord(file, firstRecord + i, length, completions[i], window, cookie, unit, trace);
+}
+
+void CModbusMaster::Complete(sMbQueue* request, int wParam, bool ok)
+{
+    sMbResult* completion = request->completion;
+    completion->result = ok ? 0 : 1;
+    if (request->window != 0)
+        CPostTarget::Post(request->window, new CAppEvent(WM_APP_MODBUS_DONE, static_cast<std::uintptr_t>(wParam), request->cookie));
+    if (completion->event)
+        completion->event->Set();
+    completion->Release();
+    delete request;
+}
+
+CModbusMaster::sMbQueue* CModbusMaster::TakeOldest()
+{
+    std::lock_guard guard(m_queueLock);
+    if (m_queue.empty())
+        return nullptr;
+    sMbQueue* request = m_queue.front();
+    m_queue.pop_front();
+    return request;
+}
+
+void CModbusMaster::FailAllQueued()
+{
+    while (sMbQueue* request = TakeOldest())
+        Complete(request, 1, false);
+}
+
+CModbusMaster::sWert* CModbusMaster::FindOrInsertValue(int address)
+{
+    sWert* before = m_values;
+    sWert* last = nullptr;
+    while (before && before->address < address) {
+        last = before;
+        before = before->next;
+    }
+    if (before && before->address == address)
+        return before;
+    auto* entry = new sWert;
+    entry->address = address;
+    entry->master = this;
+    entry->next = before;
+    entry->previous = last;
+    if (before)
+        before->previous = entry;
+    if (last)
+        last->next = entry;
+    else
+        m_values = entry;
+    return entry;
+}
+
+void CModbusMaster::RemoveValue(sWert* entry)
+{
+    if (entry->previous)
+        entry->previous->next = entry->next;
+    else
+        m_values = entry->next;
+    if (entry->next)
+        entry->next->previous = entry->previous;
+    delete entry;
+}

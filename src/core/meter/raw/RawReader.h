@@ -1,0 +1,82 @@
+#pragma once
+// Reads the raw ultrasonic signal record of one path of a meter on a thread of its own:
+// selects the path through the value RawDataSelect, waits until the meter has prepared
+// the record and reads it with file-record requests into the caller's buffer, posting
+// WM_APP_RAWDATA_PROGRESS and WM_APP_RAWDATA_DONE to the requesting window.
+#include "core/platform/PostTarget.h"
+
+#include <QString>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+class CUSM;
+struct sMbResult;
+
+class CRawReader
+{
+public:
+    struct sRawRequest
+    {
+        int path = 0;               // 0..7
+        PostHandle window = 0;      // receives progress and completion
+        void* buffer = nullptr;     // the caller's record buffer; null once cancelled
+        int length = 0;             // bytes; length / 2 registers are read
+        int cookie = 0;             // lParam of the messages
+    };
+
+    enum { STATE_IDLE = -1, STATE_FAILED = -2, STATE_START = 0, STATE_SELECTING = 1,
+           STATE_WAITING = 2, STATE_READING = 3 };
+
+    explicit CRawReader(CUSM* meter);
+    virtual ~CRawReader();
+    CRawReader(const CRawReader&) = delete;
+    CRawReader& operator=(const CRawReader&) = delete;
+
+    void QueueRequest(int path, void* buffer, int length, PostHandle window, int cookie);
+    // Drops the window's queued requests; a running one of the window is cancelled, and
+    // from the return on the reader no longer touches its buffer.
+    void CancelRequests(PostHandle window);
+    // Ends the thread and waits for it.
+    void Stop();
+
+    // The outcome of the last request.
+    QString GetStatus() const;
+
+    // The pause between retries of the selection (ms); tests shorten it.
+    static void SetRetryPauseMs(int ms);
+
+private:
+    void Run();
+    void OnRecordCompleted();
+    void Step(bool ok, const std::uint16_t* data);
+    void RequestChunk(QString& status);
+    void Finish(const QString& status);
+    void WriteSelect();
+    void ReadSelect();
+    sMbResult* NewRecord();
+    void Pause();
+    void PostProgress();
+    void Post(unsigned message, std::uintptr_t wParam);
+
+    std::thread m_thread;
+    CUSM* m_meter;
+    QString m_status;                     // under m_lock
+    std::deque<sRawRequest*> m_queue;     // oldest first, under m_lock
+    mutable std::mutex m_lock;
+    std::condition_variable m_wake;       // the request event
+    bool m_signalled = false;
+    std::condition_variable m_cancelled;
+    PostHandle m_cancelWindow = 0;        // under m_lock
+    bool m_stop = false;                  // under m_lock
+    sRawRequest* m_current = nullptr;     // set and cleared under m_lock
+    int m_state = STATE_IDLE;             // reader thread only from here on
+    std::int64_t m_phaseStart = 0;
+    int m_registersRead = 0;
+    int m_retryCount = 0;
+    int m_chunkLength = 0;
+    int m_selectRegister = 0;
+    sMbResult* m_record = nullptr;        // the Modbus request in flight, if any
+};

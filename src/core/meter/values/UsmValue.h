@@ -1,0 +1,54 @@
+#pragma once
+// One slot of a meter's value table: its definition, its ring of samples and its texts.
+#include "core/meter/values/ValueSlots.h"
+
+#include <QString>
+#include <vector>
+
+class Cusewert;
+class CUSM;
+
+struct sUsmValue
+{
+    int slot = 0;
+    const Cusewert* definition = nullptr;
+    CUSM* meter = nullptr;
+    QString name;
+    bool computed = false;
+    bool inUse = false;
+    bool registered = false;
+    int depth = 0;
+    std::vector<double> history;
+    int newest = 0;
+    int count = 0;
+    QString text;
+    QString firstText;
+    QString unit;
+    QString baseUnit;
+    int unitSlot = USM_NO_SLOT;
+    unsigned labelText = 0;
+    int pathIndex = 0;
+    int kind = SLOT_KIND_CYCLIC;
+    double mean = NO_VALUE;
+
+    // A meter value: its definition is looked up by name for the meter.
+    void InitRegister(int index, const QString& valueName, int valueKind, CUSM* owner, int historyDepth);
+    // A value the program computes, unless lookUp finds a catalogue value of that name.
+    // unitSlotOrNone up to 136 names the slot whose unit this one shows; else unitText holds.
+    void InitComputed(int index, const QString& valueName, unsigned label, int path, int unitSlotOrNone,
+                      const QString& unitText, CUSM* owner, int historyDepth, bool lookUp);
+    void Push(double value);
+    void PushText(const QString& valueText, bool forFiles);
+    double GetAt(int age) const;
+    QString GetText(int age, bool forFiles) const;
+    QString GetLabel() const;
+    void SetText(const QString& valueText, bool forFiles);
+    void SetFirstLast(const QString& first, const QString& last, bool forFiles);
+    void ComputeMean();
+    // "-" for a missing value, "%g" for computed slots, else the definition's format.
+    QString Format(double value, bool forFiles) const;
+
+private:
+    void Allocate(int samples);
+    double Parse(const QString& valueText, bool forFiles) const;
+};

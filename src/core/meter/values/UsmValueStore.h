@@ -1,0 +1,79 @@
+#pragma once
+// A meter's live value store: it identifies the connected device and its catalogue version,
+// registers every slot's registers and takes one sample per elapsed second, deriving the
+// computed values and the active errors. Runs on the user-interface thread, driven by the
+// application's tick.
+#include "core/meter/modbus/MbId.h"
+#include "core/meter/values/ErrorTables.h"
+#include "core/meter/values/UsmValueTable.h"
+#include "core/platform/PostTarget.h"
+
+#include <array>
+#include <cstdint>
+
+class CUsmValueStore : public CUsmValueTable
+{
+public:
+    static constexpr int MAX_CATCH_UP = 10;   // samples taken at most in one tick
+    static constexpr int REG_IDENT = 10;      // device identification block
+    static constexpr int REG_IDENT_COUNT = 10;
+    static constexpr int REG_MAKER = 12;      // three registers with the maker's letters
+    static constexpr int REG_DEVICE = 16;
+    static constexpr int REG_VERSION = 200;   // catalogue version of the firmware
+    static constexpr int DEVICE_METER = 1001;
+
+    enum EState { STATE_BUILD = 0, STATE_IDENTIFY = 1, STATE_SAMPLING = 2 };
+
+    explicit CUsmValueStore(CUSM* meter);
+    ~CUsmValueStore();
+
+    void Poll();
+    bool Restart();
+    void Tick();
+    void Sample(std::int64_t time);
+    void ReadStaticValues(PostHandle window);
+
+    int NextActiveError(int* position, bool* warning, int* pathCode) const;
+    bool NextActiveErrorText(int* position, QString* text, bool* warning, int* pathCode) const;
+    void GetPathStatus(int path, int* errors, int* warnings) const;
+    bool IsErrorActive(int code) const;
+
+    // Derived values of the newest sample (called by Sample, in this order).
+    bool ComputeTurbulence();
+    void ComputePathMean();
+    void ComputeLevels();
+
+    int GetState() const { return m_state; }
+    bool IsNotAMeter() const { return m_notMeter; }
+    bool IsFirstSampleTaken() const { return m_firstSample; }
+    bool IsLinkFailed() const { return m_linkFailed; }
+    std::int64_t GetLastSampleTime() const { return m_lastSampleTime; }
+    CMbId& Registrations() { return m_registrations; }
+
+private:
+    void Identify();
+    void RegisterIdentification();
+    void RegisterValues();
+    void UnregisterAll();
+    void ReadSlots();
+    void ReportOneTimeProgress();
+    void DecodeErrors();
+    void CheckByteOrder();
+    int DerivedPaths() const;
+
+    bool m_firstSample = false;
+    bool m_notMeter = true;
+    PostHandle m_progressWindow = 0;
+    int m_oneTimeTotal = 0;
+    int m_oneTimeDone = 0;
+    int m_state = STATE_BUILD;
+    CMbId m_registrations;
+    int m_turbulenceWindow = 0;
+    std::int64_t m_lastSampleTime = 0;
+    std::array<bool, ERROR_CODE_COUNT> m_errorActive{};
+    std::array<std::int32_t, 8> m_pathErrors{};
+    std::array<std::int32_t, 8> m_pathWarnings{};
+    bool m_generalError = false;
+    bool m_generalWarning = false;
+    bool m_linkFailed = false;
+};

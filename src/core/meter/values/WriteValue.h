@@ -1,0 +1,19 @@
+#pragma once
+// Writing a value to a meter: one write-multiple-registers request (function code 16) of
+// the value's registers in the meter's catalogue version, recorded in the meter history.
+#include "core/platform/PostTarget.h"
+
+#include <QString>
+#include <cstdint>
+
+class CMbId;
+class CUSM;
+class Cusewert;
+
+// Queues the register data (host order) of the definition's variant for the meter; the
+// window, when given, receives WM_APP_MODBUS_DONE with the cookie. Always true.
+bool WriteRegisters(const Cusewert* def, CUSM* meter, const std::uint16_t* registers, PostHandle window, int cookie);
+// Parses the text and queues its write; with record set the change goes to the meter
+// history with the old value read through set (empty without one). False, with nothing
+// sent or recorded, when the text does not parse.
+bool WriteText(const Cusewert* def, CUSM* meter, const QString& text, CMbId* set, bool record, bool forFiles);

@@ -1,0 +1,46 @@
+#include "core/platform/MessageBox.h"
+
+#include <QLoggingCategory>
+#include <mutex>
+
+Q_LOGGING_CATEGORY(lcMessageBox, "quorvalent.messagebox")
+
+namespace {
+
+std::mutex g_lock;
+MessageBoxPresenter g_presenter;
+
+// Without a window system there is nobody to ask: the safe answer is the box's
+// cancelling button, or OK for a box that has only OK.
+int DefaultAnswer(unsigned type)
+{
+    switch (type & MB_TYPEMASK) {
+    case MB_OK: return IDOK;
+    case MB_YESNO: return IDNO;
+    case MB_ABORTRETRYIGNORE: return IDABORT;
+    default: return IDCANCEL;
+    }
+}
+
+} // namespace
+
+MessageBoxPresenter SetMessageBoxPresenter(MessageBoxPresenter presenter)
+{
+    std::lock_guard guard(g_lock);
+    std::swap(g_presenter, presenter);
+    return presenter;
+}
+
+int ShowMessageBoxText(QObject* owner, unsigned type, const QString& text)
+{
+    MessageBoxPresenter presenter;
+    {
+        std::lock_guard guard(g_lock);
+        presenter = g_presenter;
+    }
+    if (!presenter) {
+        qCWarning(lcMessageBox).noquote() << text;
+        return DefaultAnswer(type);
+    }
+    return presenter(owner, type, text);
+}

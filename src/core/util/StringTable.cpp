@@ -1,0 +1,62 @@
+#include "core/util/StringTable.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+QString Unescape(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\\' && i + 1 < text.size()) {
+            const QChar next = text[++i];
+            out += next == u'n' ? QChar(u'\n') : next == u't' ? QChar(u'\t') : next == u'r' ? QChar(u'\r') : next;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QStringList CStringTable::AddFile(const QByteArray& contents, const QString& name)
+{
+    QStringList problems;
+    const QStringList lines = QString::fromUtf8(contents).split(QLatin1Char('\n'));
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        QStringView line = lines[n];
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const qsizetype tab = line.indexOf(u'\t');
+        bool ok = false;
+        const unsigned id = tab > 0 ? line.left(tab).toUInt(&ok) : 0;
+        if (!ok) {
+            problems << QStringLiteral("%1:%2").arg(name).arg(n + 1);
+            continue;
+        }
+        m_texts.insert(id, Unescape(line.mid(tab + 1)));
+    }
+    return problems;
+}
+
+bool CStringTable::AddFolder(const QString& folder, QStringList* problems)
+{
+    const QDir dir(folder);
+    const QStringList files = dir.entryList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name);
+    bool any = false;
+    for (const QString& file : files) {
+        QFile f(dir.filePath(file));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        any = true;
+        const QStringList bad = AddFile(f.readAll(), dir.filePath(file));
+        if (problems)
+            *problems << bad;
+    }
+    return any;
+}

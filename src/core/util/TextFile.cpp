@@ -1,0 +1,190 @@
+#include "core/util/TextFile.h"
+
+#include "core/util/CodePage.h"
+#include "core/util/UtilLog.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr char16_t kLineFeed = 0x0A;
+constexpr char16_t kCarriageReturn = 0x0D;
+
+bool StartsWithBytes(QIODevice& file, QByteArrayView bom)
+{
+    const QByteArray head = file.read(bom.size());
+    if (head == bom)
+        return true;
+    file.seek(0);
+    return false;
+}
+
+bool WriteBytes(QIODevice& file, QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return true;
+    if (file.write(bytes.data(), bytes.size()) == bytes.size())
+        return true;
+    qCWarning(lcUtil) << "text write failed:" << file.errorString();
+    return false;
+}
+
+QByteArrayView BytesUpToZero(QByteArrayView bytes)
+{
+    const qsizetype zero = bytes.indexOf('\0');
+    return zero < 0 ? bytes : bytes.first(zero);
+}
+
+QString UpToZero(const QString& text)
+{
+    const qsizetype zero = text.indexOf(QChar(0));
+    return zero < 0 ? text : text.left(zero);
+}
+
+QString FromUtf16Le(QByteArrayView bytes)
+{
+    QString text(bytes.size() / 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        text[i] = QChar(static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i])
+                                              | (static_cast<unsigned char>(bytes[2 * i + 1]) << 8)));
+    return text;
+}
+
+} // namespace
+
+bool ReadUtf16Bom(QIODevice& file)
+{
+    return StartsWithBytes(file, "\xFF\xFE");
+}
+
+bool SkipUtf8Bom(QIODevice& file)
+{
+    return StartsWithBytes(file, "\xEF\xBB\xBF");
+}
+
+bool WriteUtf16Bom(QIODevice& file)
+{
+    return WriteBytes(file, "\xFF\xFE");
+}
+
+bool WriteUtf8Bom(QIODevice& file)
+{
+    return WriteBytes(file, "\xEF\xBB\xBF");
+}
+
+qint64 ReadFileToBuffer(QIODevice& file, QByteArray& buffer, qint64& length)
+{
+    length = file.size();
+    buffer = QByteArray(length, '\0');
+    const qint64 read = file.read(buffer.data(), length);
+    return read < 0 ? 0 : read;
+}
+
+bool ReadUtf16File(QIODevice& file, QString& text)
+{
+    if (!file.isReadable())
+        return false;
+    text = UpToZero(FromUtf16Le(file.readAll()));
+    return true;
+}
+
+bool ReadTextFileCp(QIODevice& file, QString& text, int codePage)
+{
+    const qint64 size = file.size();
+    const QByteArray bytes = size > 0 ? file.read(size) : QByteArray();
+    if (size <= 0 || bytes.size() < size) {
+        text.clear();
+        return false;
+    }
+    text = CodePageToWide(BytesUpToZero(bytes), codePage);
+    return true;
+}
+
+bool ReadLineCp(QIODevice& file, int codePage, QString& line)
+{
+    QByteArray bytes = file.readLine();
+    const bool lineFeed = bytes.endsWith('\n');
+    if (lineFeed)
+        bytes.chop(1);
+    bytes.removeIf([](char c) { return c == '\r'; });
+    if (!lineFeed && bytes.isEmpty())
+        return false;
+    line = CodePageToWide(BytesUpToZero(bytes), codePage);
+    return true;
+}
+
+bool ReadLineUtf8(QIODevice& file, QString& line)
+{
+    return ReadLineCp(file, CP_UTF8, line);
+}
+
+bool ReadLineUtf16(QIODevice& file, QString& line)
+{
+    QString text;
+    char unit[2];
+    bool lineFeed = false;
+    while (file.read(unit, 2) == 2) {
+        const char16_t c = static_cast<char16_t>(static_cast<unsigned char>(unit[0])
+                                                 | (static_cast<unsigned char>(unit[1]) << 8));
+        if (c == kLineFeed) {
+            lineFeed = true;
+            break;
+        }
+        if (c != kCarriageReturn)
+            text += QChar(c);
+    }
+    line = UpToZero(text);
+    return lineFeed;
+}
+
+bool WriteTextCp(QIODevice& file, int codePage, QStringView text, char defaultChar, bool* usedDefault)
+{
+    const bool utf8 = ResolveCodePage(codePage) == CP_UTF8;
+    const QByteArray bytes = WideToCodePage(text, codePage, utf8 ? 0 : defaultChar, utf8 ? nullptr : usedDefault);
+    if (utf8 && usedDefault)
+        *usedDefault = false;
+    return WriteBytes(file, bytes);
+}
+
+bool WriteTextUtf8(QIODevice& file, QStringView text)
+{
+    return WriteTextCp(file, CP_UTF8, text);
+}
+
+bool WriteTextUtf16(QIODevice& file, QStringView text)
+{
+    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        bytes[2 * i] = static_cast<char>(c & 0xFF);
+        bytes[2 * i + 1] = static_cast<char>(c >> 8);
+    }
+    return WriteBytes(file, bytes);
+}
+
+bool FindLineInFile(const QString& path, const QString& text, QString* line)
+{
+    if (text.isNull())
+        return false;
+    // Only regular files: a device or a pipe could feed an endless line.
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const bool utf16 = ReadUtf16Bom(file);
+    QString current;
+    for (;;) {
+        const bool more = utf16 ? ReadLineUtf16(file, current) : ReadLineCp(file, CP_ACP, current);
+        // A last UTF-16 line without a line feed still counts for the search.
+        const bool have = more || (utf16 && !current.isEmpty());
+        if (!have)
+            return false;
+        if (current.contains(text)) {
+            if (line)
+                *line = current;
+            return true;
+        }
+        if (!more)
+            return false;
+    }
+}

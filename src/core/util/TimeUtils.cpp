@@ -1,0 +1,267 @@
+#include "core/util/TimeUtils.h"
+
+#include "core/platform/Format.h"
+#include "core/platform/RuntimeLocale.h"
+#include "core/util/Scan.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QTime>
+#include <cerrno>
+#include <cmath>
+#include <ctime>
+#include <limits>
+
+namespace {
+
+constexpr QStringView kAllowedTimeLetters = u"aAbBcdHIjmMpSUwWxXyzZ%";
+constexpr std::int64_t kSecondsPerDay = 86400;
+constexpr int kFirstKnownYear = 1900;
+constexpr int kEpochYear = 1970;
+const QDate kOleEpoch(1899, 12, 30);
+constexpr double kOleFirstDay1900 = 2.0;  // 1 January 1900
+constexpr double kOleMaxDays = 3.0e6;     // far beyond any date the program meets
+
+struct sLocaleForm
+{
+    const char* date;
+    const char* time;
+    const char* timeNoSeconds;
+};
+
+// The runtime locale's "%c" and "%X" forms, per language (index 0..4; else the C form).
+const sLocaleForm& LocaleForm()
+{
+    static const sLocaleForm forms[] = {
+        {"dd.MM.yyyy", "HH:mm:ss", "HH:mm"},     // German
+        {"M/d/yyyy", "h:mm:ss AP", "h:mm AP"},   // English
+        {"dd.MM.yyyy", "H:mm:ss", "H:mm"},       // Russian
+        {"dd.MM.yyyy", "HH:mm:ss", "HH:mm"},     // Polish
+        {"dd/MM/yyyy", "H:mm:ss", "H:mm"},       // Spanish
+        {"MM/dd/yy", "HH:mm:ss", "HH:mm"},       // before any language was chosen
+    };
+    const int language = RuntimeLocale().language;
+    return forms[(language >= 0 && language < 5) ? language : 5];
+}
+
+bool ToLocal(std::int64_t time, std::tm& tm)
+{
+    const std::time_t t = static_cast<std::time_t>(time);
+    return localtime_r(&t, &tm) != nullptr;
+}
+
+// mktime with daylight saving decided by the time zone; false when it cannot convert.
+bool FromLocal(std::tm tm, std::int64_t& time)
+{
+    tm.tm_isdst = -1;
+    errno = 0;
+    const std::time_t t = std::mktime(&tm);
+    if (t == static_cast<std::time_t>(-1) && errno != 0)
+        return false;
+    time = t;
+    return true;
+}
+
+std::tm MakeTm(const QDate& date, const QTime& time)
+{
+    std::tm tm{};
+    tm.tm_year = date.year() - 1900;
+    tm.tm_mon = date.month() - 1;
+    tm.tm_mday = date.day();
+    tm.tm_hour = time.hour();
+    tm.tm_min = time.minute();
+    tm.tm_sec = time.second();
+    return tm;
+}
+
+QString FormatLocale(const std::tm& tm, bool timeOnly)
+{
+    const sLocaleForm& form = LocaleForm();
+    const QLocale c = QLocale::c();
+    const QString time = c.toString(QTime(tm.tm_hour, tm.tm_min, tm.tm_sec), QString::fromLatin1(form.time));
+    if (timeOnly)
+        return time;
+    return c.toString(QDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday), QString::fromLatin1(form.date))
+           + u' ' + time;
+}
+
+bool ParseIso(QStringView text, std::int64_t& time)
+{
+    CScanner scan(text);
+    int year, month, day, hour, minute, second;
+    if (!scan.Int(year) || !scan.Literal(u'-') || !scan.Int(month) || !scan.Literal(u'-') || !scan.Int(day))
+        return false;
+    scan.SkipSpace();
+    if (!scan.Int(hour) || !scan.Literal(u':') || !scan.Int(minute) || !scan.Literal(u':') || !scan.Int(second)
+        || !scan.AtEnd())
+        return false;
+    if (year < std::numeric_limits<int>::min() + 1900 || month == std::numeric_limits<int>::min())
+        return false;
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    return FromLocal(tm, time);
+}
+
+bool ParseLocale(QStringView text, std::int64_t& time)
+{
+    const sLocaleForm& form = LocaleForm();
+    const QLocale c = QLocale::c();
+    const QString trimmed = text.trimmed().toString();
+    const qsizetype space = trimmed.indexOf(u' ');
+    const QString datePart = space < 0 ? trimmed : trimmed.left(space);
+    const QString timePart = space < 0 ? QString() : trimmed.mid(space + 1).trimmed();
+    const QDate date = c.toDate(datePart, QString::fromLatin1(form.date));
+    if (!date.isValid())
+        return false;
+    QTime clock(0, 0, 0);
+    if (!timePart.isEmpty()) {
+        clock = c.toTime(timePart, QString::fromLatin1(form.time));
+        if (!clock.isValid())
+            clock = c.toTime(timePart, QString::fromLatin1(form.timeNoSeconds));
+        if (!clock.isValid())
+            return false;
+    }
+    if (date.year() < kFirstKnownYear) {
+        time = 0;
+        return true;
+    }
+    if (date.year() < kEpochYear)
+        return false;
+    return FromLocal(MakeTm(date, clock), time);
+}
+
+bool IsAllowedLetter(QChar letter, QStringView extra)
+{
+    return kAllowedTimeLetters.contains(letter) || extra.contains(letter);
+}
+
+// Length of the conversion at pos ('%' or "%#" and its letter), 0 when the format ends first.
+qsizetype ConversionLength(QStringView format, qsizetype pos)
+{
+    qsizetype letter = pos + 1;
+    if (letter < format.size() && format[letter] == u'#')
+        ++letter;
+    return letter < format.size() ? letter - pos + 1 : 0;
+}
+
+} // namespace
+
+QString FormatTime(std::int64_t time, bool iso, bool timeOnly)
+{
+    std::tm tm{};
+    if (!ToLocal(time, tm))
+        ToLocal(0, tm);
+    if (!iso)
+        return FormatLocale(tm, timeOnly);
+    char text[80];
+    const size_t length = std::strftime(text, sizeof text, timeOnly ? "%H:%M:%S" : "%Y-%m-%d %H:%M:%S", &tm);
+    return QString::fromLatin1(text, static_cast<qsizetype>(length));
+}
+
+bool ParseDateTime(QStringView text, std::int64_t& time, bool iso)
+{
+    return iso ? ParseIso(text, time) : ParseLocale(text, time);
+}
+
+QString IsoToLocaleDateText(const QString& text)
+{
+    std::int64_t time = 0;
+    return ParseDateTime(text, time, true) ? FormatTime(time, false, false) : text;
+}
+
+QString LocaleToIsoDateText(const QString& text)
+{
+    std::int64_t time = 0;
+    return ParseDateTime(text, time, false) ? FormatTime(time, true, false) : text;
+}
+
+QString FormatHms(unsigned seconds)
+{
+    return SprintfC(u"%2.2d:%2.2d:%2.2d", seconds / 3600, (seconds / 60) % 60, seconds % 60);
+}
+
+QString FormatDuration(std::int64_t seconds)
+{
+    const std::int64_t days = seconds / kSecondsPerDay;
+    const std::int64_t rest = seconds % kSecondsPerDay;
+    const QString clock = SprintfC(u"%2.2d:%2.2d:%2.2d", rest / 3600, (rest / 60) % 60, rest % 60);
+    return days >= 1 ? SprintfC(u" %d Days ", days) + clock : clock;
+}
+
+std::int64_t GmtToLocalTime(std::int32_t time)
+{
+    const std::time_t t = time;
+    std::tm tm{};
+    std::int64_t local = 0;
+    if (!gmtime_r(&t, &tm) || !FromLocal(tm, local))
+        return 0;
+    return local;
+}
+
+std::int64_t LocalToUtcTime(std::int64_t time)
+{
+    std::tm tm{};
+    if (!ToLocal(time, tm))
+        return 0;
+    errno = 0;
+    const std::time_t t = timegm(&tm);
+    if (t == static_cast<std::time_t>(-1) && errno != 0)
+        return 0;
+    return t;
+}
+
+std::int64_t VariantTimeToTime(double oleDate)
+{
+    if (!std::isfinite(oleDate) || oleDate < kOleFirstDay1900 || oleDate > kOleMaxDays)
+        return 0;
+    double whole = std::floor(oleDate);
+    std::int64_t seconds = std::llround((oleDate - whole) * kSecondsPerDay);
+    if (seconds >= kSecondsPerDay) {
+        whole += 1;
+        seconds -= kSecondsPerDay;
+    }
+    const QDate date = kOleEpoch.addDays(static_cast<qint64>(whole));
+    if (!date.isValid() || date.year() < kEpochYear)
+        return 0;
+    const QTime clock = QTime(0, 0).addSecs(static_cast<int>(seconds));
+    std::int64_t time = 0;
+    return FromLocal(MakeTm(date, clock), time) ? time : 0;
+}
+
+bool HasInvalidTimeFormat(QStringView format, QStringView extraAllowed)
+{
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        if (format[i] != u'%')
+            continue;
+        const qsizetype length = ConversionLength(format, i);
+        if (length == 0)
+            return false;
+        if (!IsAllowedLetter(format[i + length - 1], extraAllowed))
+            return true;
+        i += length - 1;
+    }
+    return false;
+}
+
+void StripInvalidTimeFormat(QString& format)
+{
+    qsizetype i = 0;
+    while (i < format.size()) {
+        if (format[i] != u'%') {
+            ++i;
+            continue;
+        }
+        const qsizetype length = ConversionLength(format, i);
+        if (length == 0)
+            return;
+        if (IsAllowedLetter(format[i + length - 1], {}))
+            i += length;
+        else
+            format.remove(i, length);
+    }
+}

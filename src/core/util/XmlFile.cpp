@@ -1,0 +1,115 @@
+#include "core/util/Xml.h"
+
+#include "core/util/LangStrings.h"
+#include "core/platform/Format.h"
+#include "core/platform/MessageBox.h"
+#include "core/util/UtilLog.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <libxml/parser.h>
+#include <libxml/xmlsave.h>
+#include <limits>
+
+namespace {
+
+constexpr unsigned IDS_XML_READ_ERROR = 3124;
+constexpr unsigned IDS_LINE = 548;
+
+// No blank text nodes between elements. Nothing is fetched from the network and
+// external entities stay unresolved, whatever the document asks for; the parser's own
+// error output is silenced, the last error is read from the context instead.
+constexpr int kParseOptions = XML_PARSE_NOBLANKS | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+struct ParserCtxtFree
+{
+    void operator()(xmlParserCtxt* ctxt) const { xmlFreeParserCtxt(ctxt); }
+};
+
+void ShowLoadError(QObject* parent, const QString& path, int line, const QString& message)
+{
+    const QString text = Sprintf(LoadLangString(IDS_XML_READ_ERROR), path)
+                         + Sprintf(u"\n%s: %d\n", LoadLangString(IDS_LINE), line) + Sprintf(u"%s\n", message);
+    ShowMessageBoxFor(parent, MB_OK | MB_ICONWARNING, u"%s", text);
+}
+
+} // namespace
+
+xmlNode* XmlLoadFile(const QString& path, QObject* parent, bool showErrors)
+{
+    // Only regular files: a device or a pipe could feed the parser without end.
+    QFile file(path);
+    const bool regular = QFileInfo(path).isFile();
+    if (!regular || !file.open(QIODevice::ReadOnly)) {
+        if (showErrors)
+            ShowLoadError(parent, path, 0, regular ? file.errorString() : QStringLiteral("not a readable file"));
+        return nullptr;
+    }
+    const QByteArray data = file.readAll();
+    if (data.size() > std::numeric_limits<int>::max()) {
+        if (showErrors)
+            ShowLoadError(parent, path, 0, QStringLiteral("file too large"));
+        return nullptr;
+    }
+    xmlInitParser();
+    const std::unique_ptr<xmlParserCtxt, ParserCtxtFree> ctxt(xmlNewParserCtxt());
+    if (!ctxt)
+        return nullptr;
+    const QByteArray url = QFile::encodeName(path);
+    xmlDoc* doc = xmlCtxtReadMemory(ctxt.get(), data.constData(), static_cast<int>(data.size()), url.constData(),
+                                    nullptr, kParseOptions);
+    xmlNode* copy = nullptr;
+    if (doc && ctxt->wellFormed && ctxt->valid) {
+        // The copy lives without the document, so entity declarations go with it.
+        if (xmlNode* root = xmlDocGetRootElement(doc))
+            copy = xmlDocCopyNode(root, nullptr, 1);
+    }
+    if (doc)
+        xmlFreeDoc(doc);
+    if (!copy && showErrors) {
+        const xmlError* error = xmlCtxtGetLastError(ctxt.get());
+        const QString message = (error && error->message) ? QString::fromUtf8(error->message).trimmed() : QString();
+        ShowLoadError(parent, path, error ? error->line : 0, message);
+    }
+    return copy;
+}
+
+bool XmlSaveFile(const QString& path, xmlNode* element)
+{
+    if (!element)
+        return false;
+    xmlDoc* doc = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
+    xmlDocSetRootElement(doc, element);
+    xmlChar* bytes = nullptr;
+    int size = 0;
+    xmlDocDumpFormatMemoryEnc(doc, &bytes, &size, "UTF-8", 1);
+    xmlFreeDoc(doc);
+    if (!bytes)
+        return false;
+    // Written beside the file and renamed over it, so a failed save keeps the old file.
+    QSaveFile file(path);
+    const bool saved = file.open(QIODevice::WriteOnly) && file.write(reinterpret_cast<const char*>(bytes), size) == size
+                       && file.commit();
+    xmlFree(bytes);
+    if (!saved)
+        qCWarning(lcUtil) << "XML save failed:" << path << file.errorString();
+    return saved;
+}
+
+QByteArray XmlNodeToString(const xmlNode* element)
+{
+    if (!element || !element->children)
+        return {};
+    xmlBuffer* buffer = xmlBufferCreateSize(64);
+    if (!buffer)
+        return {};
+    QByteArray result;
+    if (xmlSaveCtxt* save = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_FORMAT)) {
+        xmlSaveTree(save, element->children);
+        xmlSaveClose(save);
+        result = QByteArray(reinterpret_cast<const char*>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
+    }
+    xmlBufferFree(buffer);
+    return result;
+}

@@ -1,0 +1,338 @@
+// Start-up and shut-down of the application, in their fixed order.
+#include "core/app/crash/CrashReport.h"
+#include "core/app/crash/CrashReportIni.h"
+#include "core/inspection/AgaPresets.h"
+#include "core/meter/catalogue/MatrixCatalogue.h"
+#include "core/meter/usm/Usm.h"
+#include "core/meter/values/UsmValueStore.h"
+#include "core/platform/MessageBox.h"
+#include "core/util/CommLog.h"
+#include "core/util/LangStrings.h"
+#include "core/util/StringIds.h"
+#include "gui/app/DlgSplashScreen.h"
+#include "gui/app/MessageHook.h"
+#include "gui/app/QuorvalentApp.h"
+#include "gui/app/sites/DlgSiteSelector.h"
+#include "gui/app/users/DlgLogin.h"
+#include "gui/config/DlgUsmSettings.h"
+#include "gui/mainwindow/MainFrame.h"
+#include "gui/tables/LogPlayer.h"
+#include "gui/ui/dialogs/ModalRunner.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTimer>
+#include <libxml/parser.h>
+
+namespace {
+
+// Exit codes: a refused command line and a failed start are not reported as success.
+constexpr int EXIT_USAGE = 2;
+constexpr int EXIT_FAILED = 1;
+
+void WaitMs(int ms)
+{
+    if (ms <= 0)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+void CQuorvalentApp::ResetRunState()
+{
+    ResetCore();
+    m_exitCode = 0;
+    m_commandLine = sCommandLine();
+    m_meters.clear();
+    m_siteFileDamaged = false;
+    m_siteExtras.clear();
+    AgaPresets().RemoveUserPresets();
+    m_siteLock.reset();
+    m_mainFrames.clear();
+    m_mainFrameWnd = nullptr;
+    m_toolWindows.clear();
+    m_workflowWindows.clear();
+    m_statusBitWindows.clear();
+    m_inTick = false;
+    m_ddeRunning = false;
+    m_started = false;
+}
+
+bool CQuorvalentApp::InitInstance()
+{
+    // 1. Begin from the constructed state with an empty record for a command-line meter.
+    ResetRunState();
+    sUsmSettings record;
+    QString meterName;
+
+    // 2. Command line.
+    if (!ParseCommandLine(record, meterName)) {
+        m_exitCode = EXIT_USAGE;
+        return false;
+    }
+
+    // 3-4. Nothing to start for the toolkit; the program icon comes with the frame.
+    // 5. Program folder.
+    m_executableDir = m_paths.executableDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_paths.executableDir;
+    m_programDir = FindProgramDir(m_executableDir);
+
+    // 6. Settings folder; a failure to create it is not reported.
+    const QString appData = m_paths.appDataDir.isEmpty()
+                                ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                                : m_paths.appDataDir;
+    m_settingsDir = appData + QStringLiteral("/Quorvalent");
+    QDir().mkpath(m_settingsDir);
+    WriteCrashReportIni();
+    InstallCrashHandler(m_settingsDir);
+
+    // 7. Settings store below "Xov" and the executable's base name.
+    const QString base = QFileInfo(m_arguments.value(0)).completeBaseName();
+    m_ini = std::make_unique<CIni>(base.isEmpty() ? QStringLiteral("quorvalent") : base);
+    m_ini->SetUseRegistry(true);
+
+    // 8. Splash, unless this is a text export or a command-line meter.
+    if (m_commandLine.exportFile.isEmpty() && !m_commandLine.commandLineMeter) {
+        CDlgSplashScreen splash;
+        RunModal(splash);
+    }
+
+    // 9. Catalogue; a text export ends here.
+    if (!LoadCatalogue()) {
+        m_exitCode = EXIT_FAILED;
+        return false;
+    }
+    if (!m_commandLine.exportFile.isEmpty()) {
+        ExportCatalogueText();
+        return false;
+    }
+
+    // 10. Settings (with the language) and the user-data folder.
+    LoadSettings();
+    if (!InitUserDataDir())
+        return false;
+
+    // 11. The site.
+    if (!ChooseSite(record, meterName))
+        return false;
+
+    // 12. From here on the settings are saved at shut-down.
+    m_siteLoaded = true;
+    WriteCrashReportIni();
+
+    // 13. Every meter needs what its connection type needs.
+    if (!CheckConnections())
+        return false;
+
+    // 14. First samples.
+    PollFirstSamples();
+
+    // 15. Windows.
+    if (!m_commandLine.tvkFile.isEmpty())
+        RestoreWindowConfig(nullptr, m_commandLine.tvkFile);
+    if (GetMainFrames().empty())
+        OpenFrame(nullptr, m_meters.empty() ? nullptr : m_meters.front(), m_settings.startScreen);
+    if (GetMainFrames().empty())
+        return false;
+
+    // 16. Value server.
+    EnableDdeServer(m_settings.enableDdeServer);
+
+    // 17. Message hook and the one-second tick.
+    m_hook = std::make_unique<CMessageHook>();
+    qApp->installEventFilter(m_hook.get());
+    m_timerId = startTimer(TICK_MS);
+
+    // 18. Login from the command line.
+    if (!m_commandLine.loginLevel.isEmpty())
+        CDlgLogin::LoginByLevelName(m_commandLine.loginLevel, m_commandLine.loginPassword);
+
+    // 19. The event loop runs; the last main frame's closing ends it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    m_started = true;
+    return true;
+}
+
+bool CQuorvalentApp::InitUserDataDir()
+{
+    const QString documents = m_paths.documentsDir.isEmpty()
+                                  ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                                  : m_paths.documentsDir;
+    const QString defaultDir = documents + QStringLiteral("/Quorvalent");
+    m_userDataDir = m_settings.userDataDir.isEmpty() ? defaultDir : m_settings.userDataDir;
+    while (!QFileInfo(m_userDataDir).isDir()) {
+        if (QDir().mkpath(m_userDataDir) && QFileInfo(m_userDataDir).isDir())
+            break;
+        if (ShowMessageBox(MB_OKCANCEL | MB_ICONWARNING, LoadLangString(IDS_CANNOT_CREATE_DIR), m_userDataDir)
+            != IDOK)
+            return false;
+        const QString chosen =
+            QFileDialog::getExistingDirectory(nullptr, LoadLangString(IDS_CHOOSE_USERDATA_DIR), defaultDir);
+        if (!chosen.isEmpty())
+            m_userDataDir = chosen.endsWith(u'/') && chosen.size() > 1 ? chosen.chopped(1) : chosen;
+    }
+    return true;
+}
+
+bool CQuorvalentApp::ChooseSite(const sUsmSettings& record, const QString& meterName)
+{
+    if (m_commandLine.commandLineMeter) {
+        if (!CreateSiteMutex(meterName))
+            return false;
+        const QString path = GetSiteFilePath(meterName);
+        if (QFileInfo::exists(path)) {
+            LoadSiteFile(path, false);
+            if (m_meters.size() > 1) {
+                ShowMessageBox(MB_OK | MB_ICONWARNING, LoadLangString(IDS_USMNAME_SEVERAL_METERS), path);
+                return false;
+            }
+        }
+        // A file without a meter is treated like a missing one: the meter is added.
+        if (m_meters.empty()) {
+            AddUsm(record, meterName, 0, 0, true);
+        } else {
+            CUSM* meter = m_meters.front();
+            sUsmSettings settings = meter->GetSettings();
+            settings.comPort = record.comPort;
+            settings.ipAddress = record.ipAddress;
+            settings.tcpPort = record.tcpPort;
+            settings.useTcp = record.useTcp;
+            meter->SetName(meterName);
+            meter->ApplySettings(settings, true);
+        }
+        return true;
+    }
+
+    QString site;
+    if (!m_settings.defaultSite.isEmpty() && QFileInfo::exists(GetSiteFilePath(m_settings.defaultSite))) {
+        site = m_settings.defaultSite;
+    } else {
+        CDlgSiteSelector selector(nullptr, m_ini->GetString(SETTINGS_SECTION, QStringLiteral("LastSelectedSite"), {}));
+        if (RunModal(selector) != QDialog::Accepted)
+            return false;
+        site = selector.GetSelectedSite();
+        m_ini->WriteString(SETTINGS_SECTION, QStringLiteral("LastSelectedSite"), site);
+        m_ini->Flush();
+    }
+    m_siteName = site;
+    if (!CreateSiteMutex(site))
+        return false;
+    const QString path = GetSiteFilePath(site);
+    if (QFileInfo::exists(path))
+        LoadSiteFile(path, false);
+    return true;
+}
+
+bool CQuorvalentApp::CheckConnections()
+{
+    for (;;) {
+        CUSM* incomplete = nullptr;
+        for (CUSM* meter : m_meters) {
+            if (!meter->GetSettings().IsConnectionComplete()) {
+                incomplete = meter;
+                break;
+            }
+        }
+        if (!m_meters.empty() && !incomplete)
+            return true;
+        CDlgUsmSettings dialog(nullptr);
+        dialog.SetStartMeter(incomplete);
+        if (RunModal(dialog) != QDialog::Accepted)
+            return false;
+    }
+}
+
+void CQuorvalentApp::PollFirstSamples()
+{
+    for (int pass = 0; pass < FIRST_SAMPLE_PASSES; ++pass) {
+        WaitMs(m_firstSampleWaitMs);
+        bool all = true;
+        for (CUSM* meter : m_meters) {
+            if (!PollValueStore(meter)) {
+                all = false;
+                break;
+            }
+        }
+        if (all)
+            return;
+    }
+}
+
+int CQuorvalentApp::ExitInstance()
+{
+    m_started = false;
+    // 1-2. Tool windows close last to first; they leave their lists as they go.
+    CloseLogPlayer();
+    for (auto* list : {&m_toolWindows, &m_workflowWindows, &m_statusBitWindows}) {
+        const std::vector<QPointer<QWidget>> windows = *list;
+        for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+            if (*it)
+                (*it)->close();
+        }
+    }
+    // 3. Meters stop before anything they use goes away.
+    for (CUSM* meter : m_meters)
+        StopMeter(meter);
+    // 4-6. Hook, value server, tick.
+    if (m_hook) {
+        qApp->removeEventFilter(m_hook.get());
+        m_hook.reset();
+    }
+    EnableDdeServer(false);
+    if (m_timerId) {
+        killTimer(m_timerId);
+        m_timerId = 0;
+    }
+    // 7. Settings, only when a site was loaded.
+    if (m_ini && m_siteLoaded)
+        SaveSettings();
+    // 8-10. Language table, meters, logs.
+    UnloadLanguageTable();
+    for (CUSM* meter : m_meters)
+        delete meter;
+    m_meters.clear();
+    ClearCommLogAndQueue();
+    // 12-13. Site lock and the XML library.
+    m_siteLock.reset();
+    xmlCleanupParser();
+    return m_exitCode;
+}
+
+// Stand-ins for the steps of later subsystems: the catalogue, the meters' value stores,
+// window configurations and the crash report.
+
+bool CQuorvalentApp::LoadCatalogue()
+{
+    return GetCatalogue().Load(GetProgramDir(), GetSettingsDir());
+}
+
+void CQuorvalentApp::ExportCatalogueText()
+{
+    GetCatalogue().ExportTexts({m_commandLine.exportFile, m_commandLine.exportVersion, m_commandLine.exportLanguage,
+                                m_commandLine.exportDefaultLanguage});
+}
+
+bool CQuorvalentApp::PollValueStore(CUSM* meter)
+{
+    CUsmValueStore* store = meter->GetValueStore();
+    if (!store)
+        return true;
+    store->Poll();
+    return store->IsFirstSampleTaken();
+}
+
+void CQuorvalentApp::StopMeter(CUSM* meter)
+{
+    meter->Stop();
+}
+
+void CQuorvalentApp::WriteCrashReportIni()
+{
+    WriteCrashReportIniFile(m_settingsDir, m_ini ? m_ini->FileName() : QString(), m_siteLoaded ? GetSiteFilePath() : QString());
+}

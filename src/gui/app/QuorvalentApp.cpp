@@ -1,0 +1,197 @@
+#include "gui/app/QuorvalentApp.h"
+#include "core/meter/catalogue/MatrixCatalogue.h"
+#include "core/meter/dde/DDEServer.h"
+#include "core/meter/usm/Usm.h"
+#include "core/platform/AppEvent.h"
+#include "core/platform/MessageBox.h"
+#include "core/util/LangStrings.h"
+#include "core/util/StringIds.h"
+#include "gui/app/AppFrameServices.h"
+#include "gui/app/MessageHook.h"
+#include "gui/mainwindow/FrameServices.h"
+#include "gui/mainwindow/MainFrame.h"
+#include "gui/ui/dialogs/NotAvailableYet.h"
+#include "gui/ui/widgets/AppMessage.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+
+CQuorvalentApp theApp;
+
+namespace {
+
+// The plug-in is loaded only from the executable's own folder, never by a search path.
+QString ExecutableFolder()
+{
+    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).path();
+}
+
+template <typename List>
+void RemoveFrom(List& list, const QWidget* window)
+{
+    std::erase_if(list, [window](const auto& p) { return p.isNull() || p.data() == window; });
+}
+
+} // namespace
+
+CQuorvalentApp::CQuorvalentApp()
+{
+    SetFrameServices(AppFrameServices());
+    m_plugin.setFileName(ExecutableFolder() + QStringLiteral("/VectorParam"));
+    if (m_plugin.load())
+        m_getSvnRevision = reinterpret_cast<GetSvnRevisionFn>(m_plugin.resolve("Get_SvnRevision"));
+}
+
+CQuorvalentApp::~CQuorvalentApp()
+{
+    m_ini.reset();
+    if (m_plugin.isLoaded())
+        m_plugin.unload();
+}
+
+QWidget* CQuorvalentApp::GetMainWnd() const
+{
+    return QApplication::activeWindow();
+}
+
+bool CQuorvalentApp::ParseCommandLine(sUsmSettings& record, QString& meterName)
+{
+    sCommandLine line;
+    const bool accepted = ParseCommandLineArgs(m_arguments, line);
+    if (!accepted) {
+        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", UsageText(m_arguments.value(0)));
+        return false;
+    }
+    m_commandLine = line;
+    record.comPort = line.comPort;
+    record.ipAddress = line.ipAddress;
+    record.useTcp = line.useTcp;
+    // "--ip host:port" reaches a meter (or the simulator) on another port than 502.
+    const qsizetype colon = line.ipAddress.lastIndexOf(u':');
+    bool portOk = false;
+    const int port = colon > 0 ? line.ipAddress.mid(colon + 1).toInt(&portOk) : 0;
+    if (portOk && port > 0 && port < 65536 && line.ipAddress.count(u':') == 1) {
+        record.ipAddress = line.ipAddress.left(colon);
+        record.tcpPort = port;
+    }
+    meterName = line.meterName;
+    if (line.commandLineMeter && !IsValidMeterName(meterName)) {
+        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", UsageText(m_arguments.value(0)));
+        return false;
+    }
+    m_siteName = line.siteName;
+    return true;
+}
+
+void CQuorvalentApp::AddMainFrame(CMainFrame* frame)
+{
+    m_mainFrames.push_back(frame);
+}
+
+void CQuorvalentApp::RemoveMainFrame(CMainFrame* frame)
+{
+    RemoveFrom(m_mainFrames, frame);
+    // The program ends with its last main frame, whatever tool windows remain.
+    if (m_mainFrames.empty() && m_started)
+        QCoreApplication::exit(0);
+}
+
+std::vector<CMainFrame*> CQuorvalentApp::GetMainFrames() const
+{
+    std::vector<CMainFrame*> frames;
+    for (const auto& frame : m_mainFrames) {
+        if (frame)
+            frames.push_back(frame);
+    }
+    return frames;
+}
+
+CMainFrame* CQuorvalentApp::GetMainFrameWnd() const { return m_mainFrameWnd; }
+
+void CQuorvalentApp::SetMainFrameWnd(CMainFrame* frame) { m_mainFrameWnd = frame; }
+
+void CQuorvalentApp::CloseToolWindows()
+{
+    for (const auto* list : {&m_toolWindows, &m_workflowWindows, &m_statusBitWindows}) {
+        for (const QPointer<QWidget>& window : *list) {
+            if (window)
+                QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+        }
+    }
+}
+
+void CQuorvalentApp::OpenCurveCorrection(CUSM*, const xmlNode*)
+{
+    ShowNotAvailableYet(nullptr);
+}
+
+void CQuorvalentApp::RemoveToolWindow(QWidget* window)
+{
+    RemoveFrom(m_toolWindows, window);
+}
+
+void CQuorvalentApp::RemoveWorkflowWindow(QWidget* window)
+{
+    RemoveFrom(m_workflowWindows, window);
+}
+
+void CQuorvalentApp::RemoveStatusBitWindow(QWidget* window)
+{
+    RemoveFrom(m_statusBitWindows, window);
+}
+
+void CQuorvalentApp::SendMessageToAllFrames(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
+{
+    // Snapshots: a receiver may open or close windows while the message travels.
+    std::vector<QPointer<QWidget>> windows;
+    for (const auto& frame : m_mainFrames)
+        windows.emplace_back(frame.data());
+    for (const auto* list : {&m_toolWindows, &m_workflowWindows, &m_statusBitWindows})
+        windows.insert(windows.end(), list->begin(), list->end());
+    for (const QPointer<QWidget>& window : windows) {
+        if (!window)
+            continue;
+        CAppEvent event(message, wParam, lParam);
+        QCoreApplication::sendEvent(window, &event);
+        SendMessageToDescendants(window, message, wParam, lParam);
+    }
+}
+
+void CQuorvalentApp::OpenFrame(CUSM* selection, CUSM* meter, int startScreen)
+{
+    auto* frame = new CMainFrame(selection, meter, startScreen);
+    if (frame->CheckMissingValues(nullptr)) {
+        frame->show();
+        frame->update();
+    } else {
+        frame->close();
+    }
+}
+
+void CQuorvalentApp::EnableDdeServer(bool on)
+{
+    m_settings.enableDdeServer = on;
+    if (on && !m_ddeServer) {
+        m_ddeServer = new CDDEServer;
+        m_ddeServer->setParent(this);
+        if (m_ddeServer->Start() != 0) {
+            delete m_ddeServer;
+            m_ddeServer = nullptr;
+        }
+    } else if (!on && m_ddeServer) {
+        m_ddeServer->Stop();
+        delete m_ddeServer;
+        m_ddeServer = nullptr;
+    }
+    m_ddeRunning = m_ddeServer != nullptr;
+}
+
+QWidget* CQuorvalentApp::MainWindowForBoxes() const
+{
+    for (const auto& frame : m_mainFrames) {
+        if (frame && frame->isVisible())
+            return frame;
+    }
+    return nullptr;
+}

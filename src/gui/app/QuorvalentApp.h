@@ -1,0 +1,186 @@
+#pragma once
+// The application object: start-up, the one-second tick, the window lists with the
+// program-wide broadcast, and shut-down. The one instance is theApp.
+#include "core/app/AppCore.h"
+#include "core/app/CommandLine.h"
+#include "core/util/FileNameOfName.h"
+#include "core/util/Xml.h"
+
+#include <QLibrary>
+#include <QLockFile>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+class CDDEServer;
+class CMainFrame;
+class CMessageHook;
+class QFileDialog;
+class CUSM;
+struct sUsmSettings;
+
+// "site", "usrlist", "usrplot" in any case and names ending in "_isp" share the settings
+// folder with the site files.
+bool IsReservedSiteName(const QString& name);
+
+// Where the start-up looks for things. Empty fields take the system's places: the
+// executable's folder, the user's application-data and documents folders.
+struct sAppPaths
+{
+    QString executableDir;
+    QString appDataDir;
+    QString documentsDir;
+};
+
+class CQuorvalentApp : public QObject, public CAppCore
+{
+    Q_OBJECT
+public:
+    static constexpr int TICK_MS = 1000;
+    static constexpr int FIRST_SAMPLE_PASSES = 10;
+    static constexpr int FIRST_SAMPLE_WAIT_MS = 100;
+
+    CQuorvalentApp();
+    ~CQuorvalentApp() override;
+
+    // The arguments as main() received them, before the toolkit took its own options.
+    void SetArguments(const QStringList& args) { m_arguments = args; }
+    // Test seams: the folders the start-up uses and the wait between first-sample passes.
+    void SetPaths(const sAppPaths& paths) { m_paths = paths; }
+    void SetFirstSampleWaitMs(int ms) { m_firstSampleWaitMs = ms; }
+
+    // The start-up; false ends the program (ExitInstance still runs).
+    bool InitInstance();
+    // The shut-down; returns the process exit code.
+    int ExitInstance();
+
+    // The window the user works in, for boxes and dialogs without an owner.
+    QWidget* GetMainWnd() const;
+    bool ParseCommandLine(sUsmSettings& record, QString& meterName);
+    bool IsCommandLineMeter() const { return m_commandLine.commandLineMeter; }
+    const sCommandLine& GetCommandLine() const { return m_commandLine; }
+
+    // Window lists. Windows add themselves when created and remove themselves when destroyed.
+    void AddMainFrame(CMainFrame* frame);
+    void RemoveMainFrame(CMainFrame* frame);
+    std::vector<CMainFrame*> GetMainFrames() const;
+    void AddToolWindow(QWidget* window) { m_toolWindows.push_back(window); }
+    void RemoveToolWindow(QWidget* window);
+    void AddWorkflowWindow(QWidget* window) { m_workflowWindows.push_back(window); }
+    void RemoveWorkflowWindow(QWidget* window);
+    void AddStatusBitWindow(QWidget* window) { m_statusBitWindows.push_back(window); }
+    void RemoveStatusBitWindow(QWidget* window);
+
+    // Sends the message to every window of the four lists and all their descendants.
+    void SendMessageToAllFrames(unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) override;
+    // The tick's second half: tell readers of the communication log, then show the queued
+    // warnings one after the other.
+    void FlushMessages();
+    // The one-second tick: poll the value stores, then FlushMessages; never re-entered.
+    void AppTimerProc();
+
+    // Opens and shows a frame, unless its creation is refused.
+    void OpenFrame(CUSM* selection, CUSM* meter, int startScreen);
+    // The frame with the main-window role.
+    CMainFrame* GetMainFrameWnd() const;
+    void SetMainFrameWnd(CMainFrame* frame);
+    // Posts a close to every window of the tool, workflow and status-bit lists.
+    void CloseToolWindows();
+    // The modeless curve-correction window for the meter; element: its saved state.
+    void OpenCurveCorrection(CUSM* meter, const xmlNode* element);
+    // Window-configuration files: the open windows saved (false when the file could not be
+    // written), and reopened beside those open.
+    bool SaveWindowConfig(const QString& path);
+    void RestoreWindowConfig(QWidget* parent, const QString& file);
+    void RestoreWindowConfigElements(const xmlNode* root);
+    void EnableDdeServer(bool on) override;
+    bool IsDdeServerRunning() const { return m_ddeRunning; }
+    CDDEServer* GetDdeServer() const { return m_ddeServer; }
+
+    // The optional vector-parametrisation plug-in and its revision function.
+    bool IsVectorParamLoaded() const { return m_plugin.isLoaded(); }
+    using GetSvnRevisionFn = int (*)();
+    GetSvnRevisionFn GetPluginRevisionFunction() const { return m_getSvnRevision; }
+
+    // The site and its meters.
+    QString GetSiteFilePath(const QString& name = {}) const;
+    QString GetSitesXmlPath() const;
+    bool CreateSiteMutex(const QString& name);
+    // True while a running instance (this one included) holds the site's lock.
+    bool IsSiteInUse(const QString& name) const;
+    void LoadSiteFile(const QString& path, bool announce);
+    void SaveSiteFile(const QString& path = {}) override;
+    CUSM* AddUsm(const sUsmSettings& settings, const QString& name, unsigned serialNumber, int serialState,
+                 bool announce);
+    void UpdateUsm(CUSM* meter, const sUsmSettings& settings);
+    void MoveUsm(int from, int to);
+    void RemoveUsm(CUSM* meter);
+    void RenameUsm(CUSM* meter, const QString& name);
+    CUSM* FindUsm(const QString& name) const;
+    const std::vector<CUSM*>& GetMeters() const override { return m_meters; }
+    // A meter name that may become part of a file name: not empty, no path separator, no
+    // "..", nothing the file system refuses.
+    static bool IsValidMeterName(const QString& name);
+    bool CheckNewSiteName(QWidget* parent, const QString& name);
+    bool RenameSite(const QString& name);
+    void RenameSiteInSitesXml(const QString& oldName, const QString& newName, bool* found);
+
+    // File dialogs: the initial folder for a kind of file (empty key: the user-data folder,
+    // or the last folder when "RememberUdLast" is set), and remembering the chosen one.
+    void SetFileDialogFolder(QFileDialog& dialog, const QString& key = {});
+    void RememberFolderOfFile(const QFileDialog& dialog, const QString& key);
+
+    // The user-data folder: the setting, else documents + "/Quorvalent"; created, or
+    // chosen by the user; false when the user gives up.
+    bool InitUserDataDir();
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    void ResetRunState();
+    bool ChooseSite(const sUsmSettings& record, const QString& meterName);
+    bool CheckConnections();
+    void PollFirstSamples();
+    QWidget* MainWindowForBoxes() const;
+
+    // Steps served by later subsystems; their bodies stand in until those exist.
+    bool LoadCatalogue();
+    void ExportCatalogueText();
+    void PollMeters();
+    bool PollValueStore(CUSM* meter);
+    void StopMeter(CUSM* meter);
+    void WriteCrashReportIni();
+
+    QStringList m_arguments;
+    sAppPaths m_paths;
+    int m_firstSampleWaitMs = FIRST_SAMPLE_WAIT_MS;
+    int m_exitCode = 0;
+    QString m_lastDialogFolder;
+
+    sCommandLine m_commandLine;
+    std::vector<CUSM*> m_meters;
+    bool m_siteFileDamaged = false; // the site file exists but did not load whole
+    // The site's value lists and plots, kept as read until their owners load them, so
+    // that saving the site file keeps them.
+    std::vector<XmlNodeOwner> m_siteExtras;
+    std::unique_ptr<QLockFile> m_siteLock;
+    std::vector<QPointer<CMainFrame>> m_mainFrames;
+    QPointer<CMainFrame> m_mainFrameWnd;
+    std::vector<QPointer<QWidget>> m_toolWindows;
+    std::vector<QPointer<QWidget>> m_workflowWindows;
+    std::vector<QPointer<QWidget>> m_statusBitWindows;
+    std::unique_ptr<CMessageHook> m_hook;
+    int m_timerId = 0;
+    bool m_inTick = false;
+    bool m_ddeRunning = false;
+    CDDEServer* m_ddeServer = nullptr;  // a child of the application while running
+    bool m_started = false;
+    QLibrary m_plugin;
+    GetSvnRevisionFn m_getSvnRevision = nullptr;
+};
+
+extern CQuorvalentApp theApp;

@@ -1,0 +1,148 @@
+#include "gui/app/options/DlgUserSettings.h"
+
+#include "core/app/AppCore.h"
+#include "core/app/users/UserStringIds.h"
+#include "core/platform/AppEvent.h"
+#include "core/platform/MessageBox.h"
+#include "core/util/LangStrings.h"
+#include "core/util/Registry.h"
+#include "core/util/StringIds.h"
+
+#include <QCoreApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString COMPAT_SUBKEY = QStringLiteral("Layers");
+const QString COMPAT_VALUE = QStringLiteral("~ TRANSFORMLEGACYCOLORMANAGED PERPROCESSSYSTEMDPIFORCEON DPIUNAWARE");
+QSettings* g_compatStore = nullptr;
+
+} // namespace
+
+CDlgUserSettings::CDlgUserSettings(QWidget* parent) : CDlgBase(IDD, parent), m_tab(new CSettingsTab(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_tab);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CDlgUserSettings::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CDlgUserSettings::reject);
+    connect(m_tab, &QTabWidget::currentChanged, this, &CDlgUserSettings::UpdateCaption);
+    SetTexts();
+}
+
+void CDlgUserSettings::SetTexts()
+{
+    UpdateCaption(m_tab->currentIndex());
+    m_tab->setTabText(0, LoadLangString(IDS_USER_INTERFACE_PAGE));
+    if (auto* buttons = findChild<QDialogButtonBox*>()) {
+        buttons->button(QDialogButtonBox::Ok)->setText(LoadLangString(IDS_OK));
+        buttons->button(QDialogButtonBox::Cancel)->setText(LoadLangString(IDS_CANCEL));
+    }
+}
+
+bool CDlgUserSettings::event(QEvent* e)
+{
+    if (CAppEvent::MessageOf(e) == WM_APP_LANGUAGE_CHANGED) {
+        SetTexts();
+        QCoreApplication::sendEvent(Page(), e);
+        return true;
+    }
+    return CDlgBase::event(e);
+}
+
+void CDlgUserSettings::UpdateCaption(int)
+{
+    // The only page is the user-interface page.
+    setWindowTitle(LoadLangString(IDS_USER_SETTINGS) + QStringLiteral(" : ") + LoadLangString(IDS_USER_INTERFACE_PAGE));
+}
+
+void CDlgUserSettings::SetCompatStore(QSettings* store)
+{
+    g_compatStore = store;
+}
+
+void CDlgUserSettings::WriteCompatFlag(bool lowResolution)
+{
+    QSettings userStore(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Xov"),
+                        QStringLiteral("AppCompatFlags"));
+    QSettings& store = g_compatStore ? *g_compatStore : userStore;
+    const QString program = QCoreApplication::applicationFilePath();
+    if (lowResolution) {
+        if (!WriteRegistryString(store, COMPAT_SUBKEY, program, COMPAT_VALUE))
+            ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s", QStringLiteral("Failed setting compatibility flags."));
+    } else if (!DeleteRegistryValue(store, COMPAT_SUBKEY, program)
+               && store.childGroups().contains(COMPAT_SUBKEY)) {
+        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s", QStringLiteral("Failed deleting compatibility flags."));
+    }
+    store.sync();
+    ShowMessageBoxFor(this, MB_OK | MB_ICONINFORMATION, u"%s",
+                      QStringLiteral("Changes will only take effect after restarting the application."));
+}
+
+bool CDlgUserSettings::ReadOptions(sUserOptions& options)
+{
+    CDlgUsr* page = Page();
+    options.userDataDir = page->m_folder->text();
+    if (!CAppCore::IsUsableFolder(options.userDataDir))
+        return false;
+    options.rememberUdLast = page->m_remember->isChecked();
+    options.startScreen = page->m_startScreen->currentData().toInt();
+    options.useLowResolutionGfx = page->m_lowResolution->isChecked();
+    if (AppCore() && options.useLowResolutionGfx != AppCore()->Settings().useLowResolutionGfx)
+        WriteCompatFlag(options.useLowResolutionGfx);
+    options.language = page->m_language->currentIndex();
+    options.csvSeparator = page->m_csvSeparator->currentIndex();
+    options.csvDecimalPoint = page->m_csvDecimalPoint->currentIndex();
+    options.tooltips = page->m_tooltips->isChecked();
+    options.modbusColumn = page->m_modbusColumn->isChecked();
+    options.advancedMode = page->m_advancedMode->isChecked();
+    options.useMacroForFiltering = page->m_macroFilter->isChecked();
+    options.enableDdeServer = page->m_dde->isChecked();
+    options.alwaysThisSite = page->m_alwaysThisSite->isChecked();
+    options.useFilterOnLogExport = page->m_logExportFilter->isChecked();
+    return true;
+}
+
+bool CDlgUserSettings::ApplyOptions(const sUserOptions& options)
+{
+    CAppCore* app = AppCore();
+    if (!app)
+        return false;
+    // A folder that cannot be made is reported rather than silently keeping the old one.
+    if (!app->SetUserDataDir(options.userDataDir)) {
+        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, LoadLangString(IDS_CANNOT_CREATE_DIR), options.userDataDir);
+        return false;
+    }
+    sProgramSettings& s = app->Settings();
+    s.userDataDir = app->GetUserDataDir();
+    s.startScreen = options.startScreen;
+    app->SetLanguage(options.language);
+    s.tooltips = options.tooltips;
+    s.modbusColumn = options.modbusColumn;
+    s.advancedMode = options.advancedMode;
+    s.useMacroForFiltering = options.useMacroForFiltering;
+    s.rememberUdLast = options.rememberUdLast;
+    s.useLowResolutionGfx = options.useLowResolutionGfx;
+    s.useFilterOnLogExport = options.useFilterOnLogExport;
+    s.csvTrennzeichen = options.csvSeparator == 1;
+    s.csvDezimalpunkt = options.csvDecimalPoint == 1;
+    app->EnableDdeServer(options.enableDdeServer);
+    s.defaultSite = options.alwaysThisSite ? app->GetSiteName() : QString();
+    app->SendMessageToAllFrames(WM_APP_OPTIONS_CHANGED, 0, 0);
+    return true;
+}
+
+void CDlgUserSettings::accept()
+{
+    sUserOptions options;
+    if (!ReadOptions(options) || !ApplyOptions(options))
+        return;
+    CDlgBase::accept();
+}

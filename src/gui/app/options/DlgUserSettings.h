@@ -1,0 +1,58 @@
+#pragma once
+// The program options dialog: one tab page with the options that belong to no meter. OK
+// reads the page, checks the folder and applies the options at once.
+#include "gui/app/options/DlgUsr.h"
+#include "gui/app/options/SettingsTab.h"
+#include "gui/ui/dialogs/DlgBase.h"
+
+class QSettings;
+
+struct sUserOptions
+{
+    QString userDataDir;
+    int startScreen = 1;
+    int language = 0;
+    bool tooltips = false;
+    bool modbusColumn = false;
+    bool advancedMode = false;
+    bool useMacroForFiltering = false;
+    bool rememberUdLast = false;
+    bool enableDdeServer = false;
+    bool alwaysThisSite = false;
+    bool useLowResolutionGfx = false;
+    bool useFilterOnLogExport = false;
+    int csvSeparator = 0;    // 0 ';', 1 TAB
+    int csvDecimalPoint = 0; // 0 '.', 1 ','
+};
+
+class CDlgUserSettings : public CDlgBase
+{
+    Q_OBJECT
+public:
+    static constexpr int IDD = 102;
+
+    explicit CDlgUserSettings(QWidget* parent = nullptr);
+
+    CDlgUsr* Page() const { return m_tab->Page(); }
+    // The page into the record; false when the folder is not usable.
+    bool ReadOptions(sUserOptions& options);
+    // The record into the application, then WM_APP_OPTIONS_CHANGED; false (nothing
+    // applied) when the user-data folder cannot be made.
+    bool ApplyOptions(const sUserOptions& options);
+    void UpdateCaption(int page);
+
+    void accept() override;
+
+    // Where the low-resolution flag is kept: under "Layers", named by the program file.
+    // Tests give a store of their own; null: the user's default store.
+    static void SetCompatStore(QSettings* store);
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    void SetTexts();
+    void WriteCompatFlag(bool lowResolution);
+
+    CSettingsTab* m_tab;
+};

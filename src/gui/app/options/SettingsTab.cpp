@@ -1,0 +1,11 @@
+#include "gui/app/options/SettingsTab.h"
+
+#include "gui/app/options/DlgUsr.h"
+#include "core/util/LangStrings.h"
+#include "core/app/users/UserStringIds.h"
+
+CSettingsTab::CSettingsTab(QWidget* parent) : QTabWidget(parent), m_page(new CDlgUsr(this))
+{
+    SetCtrlId(this, IDC_TAB);
+    addTab(m_page, LoadLangString(IDS_USER_INTERFACE_PAGE));
+}

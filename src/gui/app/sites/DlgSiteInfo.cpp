@@ -1,0 +1,135 @@
+#include "gui/app/sites/DlgSiteInfo.h"
+
+#include "gui/app/QuorvalentApp.h"
+#include "gui/app/sites/SiteCountries.h"
+#include "gui/app/sites/SiteStringIds.h"
+#include "core/util/LangStrings.h"
+#include "core/util/StringIds.h"
+#include "core/platform/AppEvent.h"
+#include "core/platform/Format.h"
+#include "core/platform/MessageBox.h"
+#include "gui/ui/controls/SparkColorCombo.h"
+#include "gui/ui/controls/SparkColorEdit.h"
+#include "gui/ui/controls/SparkColorEditWithPng.h"
+#include "gui/ui/dialogs/SparkFileDialog.h"
+#include "gui/ui/draw/DrawText.h"
+#include "gui/ui/style/Palette.h"
+#include "core/util/ErrorText.h"
+#include "gui/ui/widgets/WindowUtils.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QSize DIALOG_SIZE_DLU(370, 106);
+
+// Hints stand centred in the empty field.
+constexpr unsigned HINT_FORMAT = DT_CENTER;
+
+template <typename T> T* WithId(T* control, int id)
+{
+    SetCtrlId(control, id);
+    return control;
+}
+
+QLabel* MakeLabel(QWidget* parent, int id, unsigned textId)
+{
+    return WithId(new QLabel(LoadLangString(textId), parent), id);
+}
+
+} // namespace
+
+CDlgSiteSettings::CDlgSiteSettings(QWidget* parent)
+    : CDlgBase(IDD, parent)
+    , m_name(WithId(new CSparkColorEdit(this), IDC_NAME))
+    , m_client(WithId(new CSparkColorEdit(this), IDC_CLIENT))
+    , m_location(WithId(new CSparkColorEditWithPng(this), IDC_LOCATION))
+    , m_country(WithId(new CSparkColorCombo(this), IDC_COUNTRY))
+    , m_image(WithId(new CSparkColorEdit(this), IDC_IMAGE))
+{
+    m_country->setEditable(true);
+    auto* browse = WithId(new QPushButton(QStringLiteral("..."), this), IDC_BROWSE);
+    auto* ok = WithId(new QPushButton(LoadLangString(IDS_OK), this), IDOK);
+    auto* cancel = WithId(new QPushButton(LoadLangString(IDS_CANCEL), this), IDCANCEL);
+    ok->setDefault(true);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(MakeLabel(this, IDC_NAME_LABEL, IDS_SITE_INFO_NAME), 0, 0);
+    grid->addWidget(m_name, 0, 1, 1, 3);
+    grid->addWidget(MakeLabel(this, IDC_CLIENT_LABEL, IDS_SITE_INFO_CLIENT), 1, 0);
+    grid->addWidget(m_client, 1, 1, 1, 3);
+    grid->addWidget(MakeLabel(this, IDC_LOCATION_LABEL, IDS_SITE_INFO_LOCATION), 2, 0);
+    grid->addWidget(m_location, 2, 1);
+    grid->addWidget(m_country, 2, 2, 1, 2);
+    grid->addWidget(MakeLabel(this, IDC_IMAGE_LABEL, IDS_SITE_INFO_REPORT_IMAGE), 3, 0);
+    grid->addWidget(m_image, 3, 1, 1, 2);
+    grid->addWidget(browse, 3, 3);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+
+    resize(GetDialogTemplateSize(this, DIALOG_SIZE_DLU));
+
+    connect(browse, &QPushButton::clicked, this, &CDlgSiteSettings::OnBrowse);
+    connect(ok, &QPushButton::clicked, this, &CDlgSiteSettings::OnOK);
+    connect(cancel, &QPushButton::clicked, this, &CDlgSiteSettings::reject);
+    OnInitDialog();
+}
+
+bool CDlgSiteSettings::OnInitDialog()
+{
+    CDlgBase::OnInitDialog();
+    SkinButtons();
+    setWindowTitle(LoadLangString(IDS_SITE_INFO_CAPTION));
+    m_name->SetText(theApp.GetSiteName());
+    m_location->setText(theApp.GetSiteLocation());
+    m_client->SetText(theApp.GetSiteClient());
+    m_image->SetText(theApp.GetSiteReportImage());
+
+    FillCombo(m_country, SiteCountries(), 0);
+    SetComboDropHeight(m_country, COMBO_DROP_ITEMS);
+    m_country->setEditText(theApp.GetSiteCountry());
+
+    const QString hint = LoadLangString(IDS_SITE_INFO_HINT);
+    m_country->SetCueText(Sprintf(hint, LoadLangString(IDS_SITE_INFO_SELECT_COUNTRY)));
+    m_country->SetCueFormat(HINT_FORMAT);
+    m_country->SetTextColor(CLR_TEXT);
+    m_location->SetCueText(Sprintf(hint, LoadLangString(IDS_SITE_INFO_PLACE)));
+    m_location->SetCueFormat(HINT_FORMAT);
+    m_location->SetTextColor(CLR_TEXT);
+    return true;
+}
+
+void CDlgSiteSettings::OnBrowse()
+{
+    const QString filter = QStringLiteral("jpg-") + LoadLangString(IDS_FILES) + QStringLiteral(" (*.jpg)|*.jpg|") + u'|';
+    CSparkFileDialog dialog(true, {}, m_image->text(), 0, filter, this);
+    if (dialog.exec() == QDialog::Accepted)
+        m_image->SetText(dialog.GetPathName());
+}
+
+void CDlgSiteSettings::OnOK()
+{
+    const QString name = m_name->text().trimmed();
+    if (name != theApp.GetSiteName()) {
+        if (!theApp.CheckNewSiteName(this, name)) {
+            m_name->setFocus();
+            return;
+        }
+        // A failed move leaves the site under its old name; the user must know that.
+        if (!theApp.RenameSite(name))
+            ShowLastErrorMessage(name, IDS_SITE_RENAME_FAILED);
+    }
+    theApp.SetSiteInfo(m_client->text(), m_location->text(), m_country->currentText(), m_image->text());
+    theApp.SaveSiteFile();
+    theApp.SendMessageToAllFrames(WM_APP_SITE_INFO_CHANGED, 0, 0);
+    accept();
+}

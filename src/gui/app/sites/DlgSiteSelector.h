@@ -1,0 +1,56 @@
+#pragma once
+// Choosing the site at start-up from the tree of folders and sites in "sites.xml"; the
+// user may also create, rename, remove and rearrange folders and sites here.
+#include "gui/ui/dialogs/DlgBase.h"
+
+class CSiteTree;
+class QPushButton;
+class QTreeWidgetItem;
+
+class CDlgSiteSelector : public CDlgBase
+{
+    Q_OBJECT
+public:
+    static constexpr int IDD = 606;
+    static constexpr int IDC_NEW_FOLDER = 1514;
+    static constexpr int IDC_NEW_SITE = 1515;
+    static constexpr int IDC_RENAME = 5;
+    static constexpr int IDC_REMOVE = 1413;
+    static constexpr int IDC_TREE = 1078;
+
+    // preselected: the site selected when the tree names it.
+    CDlgSiteSelector(QWidget* parent, const QString& preselected);
+
+    // The chosen site after OK, without blanks at its ends (as its file is named).
+    QString GetSelectedSite() const { return m_siteName.trimmed(); }
+    void SetSelectedSite(const QString& name) { m_siteName = name; }
+    CSiteTree* GetTree() const { return m_tree; }
+
+    // The context menu's entries, run on the item under the cursor (or none).
+    enum class EContextCommand { NewFolder, NewSite, Remove, Rename };
+    void OnContextCommand(QTreeWidgetItem* hit, EContextCommand command);
+
+    // Writes the whole tree to "sites.xml".
+    void SaveSitesXml();
+    // OK: ends with the selected site unless a label is being edited or no site is selected.
+    void OnOK();
+    void reject() override;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    void OnSelectionChanged();
+    void OnNew(int image);
+    void OnRename();
+    void OnRemove();
+    void Remove(QTreeWidgetItem* item);
+    void OnContextMenu(const QPoint& pos);
+    void LoadSitesXml();
+
+    QString m_siteName;
+    CSiteTree* m_tree;
+    QPushButton* m_ok;
+    QPushButton* m_rename;
+    QPushButton* m_remove;
+};

@@ -1,0 +1,84 @@
+#pragma once
+// The tree of folders and sites that "sites.xml" holds, as the site selector edits it:
+// new items, label editing checked against the site-name rules, removal that deletes site
+// files, and moving items by dragging.
+#include "gui/ui/controls/SparkTree.h"
+#include "gui/ui/images/PngImageList.h"
+
+#include <QBasicTimer>
+#include <libxml/tree.h>
+
+class CSiteTree : public CSparkTree
+{
+    Q_OBJECT
+public:
+    // The image index tells the two kinds of item apart.
+    static constexpr int IMAGE_SITE = 0;
+    static constexpr int IMAGE_FOLDER = 1;
+    static constexpr int SCROLL_TIMER_MS = 100;
+    static constexpr int SCROLL_MARGIN = 20;
+
+    explicit CSiteTree(QWidget* parent);
+
+    static bool IsFolder(const QTreeWidgetItem* item);
+    QTreeWidgetItem* ItemAt(const QModelIndex& index) const { return itemFromIndex(index); }
+    // The item's folder; the invisible root for a top-level item.
+    QTreeWidgetItem* ParentOf(QTreeWidgetItem* item) const;
+
+    // Adds an item of the kind to the folder (null: the root), at the given index or at
+    // the end for -1.
+    QTreeWidgetItem* AddItem(QTreeWidgetItem* folder, const QString& name, int image, int index = -1);
+    // Adds an element of "sites.xml" with everything below it; a site named exactly like
+    // select is selected and its folder expanded.
+    void LoadFromXml(QTreeWidgetItem* folder, const xmlNode* element, const QString& select);
+    // Writes the item (and, for a folder, its items) as a child of the element.
+    void SaveToXml(xmlNode* parent, QTreeWidgetItem* item) const;
+
+    // base + " " + (the largest number that follows base in any label + 1).
+    QString NewName(const QString& base) const;
+    // A new item placed for "at": the root's end without one, the end of a folder, right
+    // after a site.
+    QTreeWidgetItem* InsertNew(QTreeWidgetItem* at, int image);
+
+    // The end of label editing: false when the name is refused or nothing changed.
+    bool RenameItem(QTreeWidgetItem* item, const QString& text);
+    // Asks, then deletes the site's file and the item; false when the user says No or
+    // another instance has the site open.
+    bool DeleteItem(const QString& name, QTreeWidgetItem* item);
+    // Removes the folder's items one by one, then the folder; false at the first No.
+    bool RemoveFolder(QTreeWidgetItem* folder);
+    // The drop: moves the dragged item beside a site target (after it or before it) or to
+    // the end of a folder target; false when the move is not allowed.
+    bool MoveItem(QTreeWidgetItem* dragged, QTreeWidgetItem* target, bool after);
+
+    bool IsChanged() const { return m_changed; }
+    void SetChanged() { m_changed = true; }
+    bool IsEditing() const { return state() == QAbstractItemView::EditingState; }
+    bool IsDragging() const { return m_dragging; }
+    void AutoScroll(int lines);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void timerEvent(QTimerEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    void TrackDrop(const QPoint& pos);
+    void EndDrag();
+    bool CheckNotInUse(const QString& name);
+    bool IsNamedElsewhere(const QString& name, const QTreeWidgetItem* except) const;
+
+    CPngImageList m_images;
+    bool m_changed = false;
+    bool m_dragging = false;
+    QPoint m_pressPos;
+    QPoint m_lastPos;
+    QTreeWidgetItem* m_pressed = nullptr;
+    QTreeWidgetItem* m_dragItem = nullptr;
+    QTreeWidgetItem* m_dropTarget = nullptr;
+    bool m_insertAfter = false;
+    QBasicTimer m_scrollTimer;
+};

@@ -1,0 +1,13 @@
+#include "gui/ui/dialogs/NotAvailableYet.h"
+
+#include "core/platform/MessageBox.h"
+#include "core/util/LangStrings.h"
+#include "gui/ui/dialogs/UiTextIds.h"
+
+#include <QWidget>
+
+void ShowNotAvailableYet(QWidget* parent)
+{
+    ShowMessageBoxFor(parent, MB_OK | MB_ICONINFORMATION, u"%s",
+                      LoadLangString(IDS_UI_NOT_AVAILABLE_YET));
+}

@@ -1,0 +1,190 @@
+#include "gui/ui/dialogs/SparkMessageBox.h"
+
+#include "core/util/LangStrings.h"
+#include "core/platform/MessageBox.h"
+#include "gui/ui/controls/SparkButton.h"
+#include "gui/ui/dialogs/UiTextIds.h"
+#include "gui/ui/draw/ScreenDC.h"
+#include "gui/ui/style/Palette.h"
+#include "gui/ui/style/UiStyle.h"
+
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+std::function<void(CSparkMessageBox&)>& ShowHook()
+{
+    static std::function<void(CSparkMessageBox&)> hook;
+    return hook;
+}
+
+constexpr int kButtonWidth = 88, kButtonHeight = 26, kButtonGap = 8;
+
+QStyle::StandardPixmap IconOf(unsigned type)
+{
+    switch (type & MB_ICONMASK) {
+    case MB_ICONERROR: return QStyle::SP_MessageBoxCritical;
+    case MB_ICONQUESTION: return QStyle::SP_MessageBoxQuestion;
+    case MB_ICONWARNING: return QStyle::SP_MessageBoxWarning;
+    case MB_ICONINFORMATION: return QStyle::SP_MessageBoxInformation;
+    default: return QStyle::SP_CustomBase;
+    }
+}
+
+} // namespace
+
+QList<int> CSparkMessageBox::ButtonIds(unsigned type)
+{
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO: return {IDYES, IDNO};
+    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
+    default: return {IDOK};
+    }
+}
+
+QString CSparkMessageBox::ButtonText(int id)
+{
+    switch (id) {
+    case IDOK: return LoadLangString(IDS_UI_OK);
+    case IDCANCEL:
+    case IDABORT: return LoadLangString(IDS_UI_CANCEL);
+    case IDRETRY: return LoadLangString(IDS_UI_RETRY);
+    case IDIGNORE: return LoadLangString(IDS_UI_IGNORE);
+    case IDYES: return LoadLangString(IDS_UI_YES);
+    case IDNO: return LoadLangString(IDS_UI_NO);
+    default: return QString();
+    }
+}
+
+CSparkMessageBox::CSparkMessageBox(QWidget* owner, unsigned type, const QString& text)
+    : QDialog(owner), m_owner(owner), m_type(type), m_label(new QLabel(text, this))
+{
+    setWindowTitle(ApplicationNameText());
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->setWordWrap(true);
+    m_label->setFont(GetStyleFont(0));
+    m_label->setMaximumWidth(560);
+    QPalette pal = m_label->palette();
+    pal.setColor(QPalette::WindowText, ToQColor(CLR_TEXT));
+    m_label->setPalette(pal);
+
+    auto* top = new QHBoxLayout;
+    if (IconOf(type) != QStyle::SP_CustomBase) {
+        auto* icon = new QLabel(this);
+        icon->setPixmap(style()->standardIcon(IconOf(type)).pixmap(32, 32));
+        icon->setAlignment(Qt::AlignTop);
+        top->addWidget(icon);
+    }
+    top->addWidget(m_label, 1);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(top);
+    outer->addSpacing(kButtonHeight + 2 * kButtonGap);
+
+    const QList<int> ids = ButtonIds(type);
+    for (int id : ids) {
+        auto* button = new CSparkButton(ButtonText(id), this);
+        button->setProperty("buttonId", id);
+        button->setFixedSize(kButtonWidth, kButtonHeight);
+        connect(button, &QPushButton::clicked, this, [this, id] { done(id); });
+        m_buttons.append(button);
+    }
+    // The Cancel button takes the focus; otherwise the default button of the type.
+    CSparkButton* focus = GetButton(IDCANCEL);
+    if (!focus) {
+        const int def = static_cast<int>((type & MB_DEFMASK) >> 8);
+        focus = m_buttons.value(qMin(def, static_cast<int>(m_buttons.size()) - 1));
+    }
+    if (focus) {
+        focus->setDefault(true);
+        focus->setFocus();
+    }
+    setMinimumWidth(static_cast<int>(ids.size()) * (kButtonWidth + kButtonGap) + 40);
+}
+
+QString CSparkMessageBox::GetText() const { return m_label->text(); }
+
+CSparkButton* CSparkMessageBox::GetButton(int id) const
+{
+    for (CSparkButton* b : m_buttons)
+        if (b->property("buttonId").toInt() == id)
+            return b;
+    return nullptr;
+}
+
+void CSparkMessageBox::CentreButtons()
+{
+    const int total = static_cast<int>(m_buttons.size()) * kButtonWidth +
+                      (static_cast<int>(m_buttons.size()) - 1) * kButtonGap;
+    int x = (width() - total) / 2;
+    const int y = height() - kButtonHeight - kButtonGap - 4;
+    for (CSparkButton* b : m_buttons) {
+        b->move(x, y);
+        x += kButtonWidth + kButtonGap;
+    }
+}
+
+void CSparkMessageBox::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    adjustSize();
+    CentreButtons();
+    if (CSparkButton* cancel = GetButton(IDCANCEL))
+        cancel->setFocus();
+}
+
+void CSparkMessageBox::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    CentreButtons();
+}
+
+void CSparkMessageBox::paintEvent(QPaintEvent*)
+{
+    CScreenDC dc(this, true);
+    dc.FillSolidRect(rect(), CLR_BACK);
+}
+
+void CSparkMessageBox::reject() { done(IDCANCEL); }
+
+void CSparkMessageBox::SetShowHook(std::function<void(CSparkMessageBox&)> hook) { ShowHook() = std::move(hook); }
+
+int CSparkMessageBox::Run(QWidget* owner, unsigned type, const QString& text)
+{
+    QPointer<CSparkMessageBox> box = new CSparkMessageBox(owner, type, text);
+    box->setAttribute(Qt::WA_DeleteOnClose, false);
+    int result = IDCANCEL;
+    if (owner) {
+        box->setWindowModality(Qt::WindowModal);
+    } else {
+        box->setWindowModality(Qt::NonModal);
+    }
+    QEventLoop loop;
+    connect(box, &QDialog::finished, &loop, [&](int r) {
+        result = r;
+        loop.quit();
+    });
+    box->show();
+    if (ShowHook())
+        ShowHook()(*box);
+    if (box && box->isVisible())
+        loop.exec();
+    delete box;
+    return result;
+}
+
+void InstallSparkMessageBox()
+{
+    SetMessageBoxPresenter([](QObject* owner, unsigned type, const QString& text) {
+        QWidget* w = qobject_cast<QWidget*>(owner);
+        return CSparkMessageBox::Run(w, type, text);
+    });
+}

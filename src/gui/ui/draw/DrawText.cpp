@@ -1,0 +1,37 @@
+#include "gui/ui/draw/DrawText.h"
+
+#include "gui/ui/draw/ScreenDC.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+int DrawTextQtFlags(unsigned flags)
+{
+    int q = 0;
+    q |= (flags & DT_CENTER) ? Qt::AlignHCenter : (flags & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
+    if (flags & DT_SINGLELINE)
+        q |= (flags & DT_VCENTER) ? Qt::AlignVCenter : (flags & DT_BOTTOM) ? Qt::AlignBottom : Qt::AlignTop;
+    else
+        q |= Qt::AlignTop;
+    if (flags & DT_SINGLELINE)
+        q |= Qt::TextSingleLine;
+    if (flags & DT_WORDBREAK)
+        q |= Qt::TextWordWrap;
+    if (flags & DT_EXPANDTABS)
+        q |= Qt::TextExpandTabs;
+    return q;
+}
+
+int DrawText(CScreenDC& dc, const QRect& rect, unsigned flags, const QString& text)
+{
+    QPainter& p = dc.Painter();
+    QString shown = text;
+    if (flags & DT_END_ELLIPSIS)
+        shown = QFontMetrics(p.font()).elidedText(text, Qt::ElideRight, rect.width());
+    p.save();
+    p.setPen(ToQColor(dc.GetTextColor()));
+    QRect bounds;
+    p.drawText(rect, DrawTextQtFlags(flags), shown, &bounds);
+    p.restore();
+    return bounds.height();
+}

@@ -1,0 +1,199 @@
+#include "core/app/AppCore.h"
+#include "core/util/LangStrings.h"
+#include "core/platform/AppEvent.h"
+#include "core/platform/Clock.h"
+#include "core/platform/MessageBox.h"
+#include "core/platform/RuntimeLocale.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "support/QtPrinters.h"
+
+namespace {
+
+void Touch(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+}
+
+// An application core whose broadcasts are counted and whose folders a test chooses.
+class CCountingCore : public CAppCore
+{
+public:
+    void SendMessageToAllFrames(unsigned message, std::uintptr_t, std::intptr_t) override
+    {
+        if (message == WM_APP_LANGUAGE_CHANGED)
+            ++languageBroadcasts;
+    }
+    void SetFolders(const QString& executable, const QString& program, const QString& settings)
+    {
+        m_executableDir = executable;
+        m_programDir = program;
+        m_settingsDir = settings;
+    }
+    void OpenStore() { m_ini = std::make_unique<CIni>("test"); }
+    int languageBroadcasts = 0;
+};
+
+class AppCoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_previous = SetMessageBoxPresenter([this](QObject*, unsigned, const QString& text) {
+            m_boxes << text;
+            return IDOK;
+        });
+    }
+    void TearDown() override
+    {
+        SetMessageBoxPresenter(m_previous);
+        UnloadLanguageTable();
+        Clock::Release();
+    }
+
+    QTemporaryDir m_dir;
+    QStringList m_boxes;
+    MessageBoxPresenter m_previous;
+};
+
+TEST_F(AppCoreTest, DatedFileNamesCountUp)
+{
+    Clock::SetFixed(QDateTime(QDate(2027, 3, 5), QTime(10, 0)));
+    CCountingCore core;
+    const QString dir = m_dir.path();
+    const QString first = core.MakeFileName({}, "log", {}, "csv", true, dir);
+    EXPECT_EQ(dir + "/log_5Mar27.csv", first);
+    Touch(first);
+    const QString second = core.MakeFileName({}, "log", {}, ".csv", true, dir);
+    EXPECT_EQ(dir + "/log_5Mar27_1.csv", second);
+    Touch(second);
+    EXPECT_EQ(dir + "/log_5Mar27_2.csv", core.MakeFileName({}, "log", {}, "csv", true, dir));
+    EXPECT_EQ(dir + "/log_5Mar27.csv", core.MakeFileName({}, "log", {}, "csv", false, dir));
+    EXPECT_EQ(core.MakeFileName("a", "b", "c", ".pdf", false, dir), core.MakeFileName("a", "b", "c", "pdf", false, dir));
+    EXPECT_EQ(dir + "/ab_5Mar27c.pdf", core.MakeFileName("a", "b", "c", "pdf", false, dir));
+    EXPECT_EQ("12Dec26", FileNameDatePart(QDateTime(QDate(2026, 12, 12), QTime(0, 0))));
+}
+
+TEST_F(AppCoreTest, ProgramFolderIsWhereTheErrorTableIs)
+{
+    const QString exe = m_dir.path() + "/bin";
+    QDir().mkpath(exe);
+    EXPECT_EQ(exe, FindProgramDir(exe)); // neither holds it
+    Touch(m_dir.path() + "/fehtab.csv");
+    EXPECT_EQ(m_dir.path(), FindProgramDir(exe)); // only the parent
+    Touch(exe + "/fehtab.csv");
+    EXPECT_EQ(exe, FindProgramDir(exe)); // beside the executable wins
+}
+
+TEST_F(AppCoreTest, CsvConventionsFollowTheOptions)
+{
+    CCountingCore core;
+    EXPECT_EQ(QChar(';'), core.GetCsvSeparator());
+    EXPECT_EQ(QChar('.'), core.GetCsvDecimalPoint());
+    core.Settings().csvTrennzeichen = true;
+    core.Settings().csvDezimalpunkt = true;
+    EXPECT_EQ(QChar('\t'), core.GetCsvSeparator());
+    EXPECT_EQ(QChar(','), core.GetCsvDecimalPoint());
+    EXPECT_EQ(65001, core.GetCsvCodePage());
+}
+
+TEST_F(AppCoreTest, UserDataFolderChecks)
+{
+    CCountingCore core;
+    EXPECT_FALSE(core.SetUserDataDir({}));
+    const QString file = m_dir.path() + "/file";
+    Touch(file);
+    EXPECT_FALSE(core.SetUserDataDir(file));
+    EXPECT_FALSE(CAppCore::IsUsableFolder(file));
+    EXPECT_TRUE(CAppCore::IsUsableFolder(m_dir.path() + "/new"));
+    EXPECT_TRUE(core.SetUserDataDir(m_dir.path() + "/new/"));
+    EXPECT_EQ(m_dir.path() + "/new", core.GetUserDataDir());
+}
+
+TEST_F(AppCoreTest, RememberedFoldersMustExist)
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path() + "/config");
+    CCountingCore core;
+    core.OpenStore();
+    ASSERT_TRUE(core.SetUserDataDir(m_dir.path() + "/docs"));
+    EXPECT_EQ(m_dir.path() + "/docs", core.GetRememberedFolder("RecordCsv"));
+    core.RememberFolder("RecordCsv", m_dir.path() + "/missing");
+    EXPECT_EQ(m_dir.path() + "/docs", core.GetRememberedFolder("RecordCsv"));
+    core.RememberFolder("RecordCsv", m_dir.path());
+    EXPECT_EQ(m_dir.path(), core.GetRememberedFolder("RecordCsv"));
+    EXPECT_EQ(m_dir.path() + "/docs", core.GetRememberedFolder("RawDataBin"));
+}
+
+TEST_F(AppCoreTest, LanguageSwitchReloadsTextsAndBroadcastsOncePerChange)
+{
+    const QString exe = m_dir.path();
+    QDir().mkpath(exe + "/lang/en_US");
+    QFile table(exe + "/lang/en_US/app.tsv");
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+    table.write("954\tCancel\n");
+    table.close();
+    CCountingCore core;
+    core.SetFolders(exe, exe, exe + "/settings");
+
+    core.SetLanguage(0);
+    EXPECT_EQ("Abbrechen", LoadLangString(954));
+    EXPECT_EQ("de", core.GetLanguageCode());
+    EXPECT_EQ(2, core.GetClockType());
+    core.SetLanguage(1);
+    EXPECT_EQ("Cancel", LoadLangString(954));
+    EXPECT_EQ("USM", LoadLangString(756)); // only in German: falls back
+    EXPECT_EQ(QChar('.'), RuntimeLocale().decimalPoint);
+    EXPECT_EQ(1, core.GetClockType());
+    EXPECT_EQ(1033, core.GetLocaleId());
+    core.SetLanguage(1); // no change: nothing happens
+    EXPECT_EQ(2, core.languageBroadcasts);
+    core.SetLanguage(0);
+    EXPECT_EQ("Abbrechen", LoadLangString(954));
+    core.SetLanguage(1);
+    EXPECT_EQ("Cancel", LoadLangString(954));
+    EXPECT_EQ(4, core.languageBroadcasts);
+    EXPECT_TRUE(m_boxes.isEmpty());
+}
+
+TEST_F(AppCoreTest, MissingLanguageTableWarnsOnceAndKeepsGerman)
+{
+    CCountingCore core;
+    core.SetFolders(m_dir.path(), m_dir.path(), m_dir.path());
+    core.SetLanguage(0);
+    core.SetLanguage(2);
+    ASSERT_EQ(1, m_boxes.size());
+    EXPECT_EQ("couldn't load " + m_dir.path() + "/lang/ru_RU", m_boxes[0]);
+    EXPECT_EQ("Abbrechen", LoadLangString(954));
+    EXPECT_EQ(QChar(','), RuntimeLocale().decimalPoint);
+    EXPECT_EQ("ru", core.GetLanguageCode());
+    EXPECT_EQ(2, core.languageBroadcasts); // the switch itself still happens
+}
+
+TEST_F(AppCoreTest, LanguageDependentPaths)
+{
+    CCountingCore core;
+    core.SetFolders("/x", "/p", "/s");
+    EXPECT_EQ("/p/fehtab.csv", core.GetErrorTablePath(0));
+    EXPECT_EQ(core.GetErrorTablePath(0), core.GetErrorTablePath(1));
+    EXPECT_EQ("/p/fehtab.csv", core.GetErrorTablePath(9));
+    EXPECT_EQ("/p/fehtab_ru.csv", core.GetErrorTablePath(2));
+    EXPECT_EQ("/p/fehtab_pl.csv", core.GetErrorTablePath(3));
+    EXPECT_EQ("/p/fehtab_es.csv", core.GetErrorTablePath(4));
+    EXPECT_EQ("/s/Workflows_de", core.GetWorkflowDir());
+    core.SetFolders(m_dir.path(), "/p", "/s");
+    QDir().mkpath(m_dir.path() + "/lang/en_US");
+    Touch(m_dir.path() + "/lang/en_US/app.tsv");
+    core.SetLanguage(1);
+    EXPECT_EQ("/p/Doku_en/Quorvalent_en.pdf", core.GetManualPath());
+}
+
+} // namespace

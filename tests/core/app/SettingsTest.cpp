@@ -1,0 +1,186 @@
+#include "core/app/ProgramSettings.h"
+#include "core/util/Ini.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "support/QtPrinters.h"
+
+namespace {
+
+// Every test keeps its settings in a folder of its own, never in the user's.
+class SettingsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path() + "/user");
+        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, m_dir.path() + "/system");
+    }
+
+    void WriteFile(const QByteArray& contents)
+    {
+        QString path;
+        {
+            CIni ini("test");
+            path = ini.FileName();
+        }
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contents);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(SettingsTest, StoreReadsBackAndFallsBack)
+{
+    CIni ini("test");
+    EXPECT_EQ("dflt", ini.GetString("Settings", "missing", "dflt"));
+    EXPECT_EQ(7, ini.GetInt("Settings", "missing", 7));
+    EXPECT_FALSE(ini.GetBinary("Settings", "missing"));
+
+    ini.WriteString("Settings", "text", "abc");
+    ini.WriteInt("Settings", "number", -12);
+    ini.WriteBinary("Settings", "block", QByteArray(44, '\x01'));
+    EXPECT_EQ(7, ini.GetInt("Settings", "text", 7)); // a text is no integer
+    EXPECT_EQ(-12, ini.GetInt("Settings", "number", 0));
+    ASSERT_TRUE(ini.GetBinary("Settings", "block"));
+    EXPECT_EQ(44, ini.GetBinary("Settings", "block")->size());
+}
+
+TEST_F(SettingsTest, KeyNamesKeepSeparatorsAndLongNames)
+{
+    CIni ini("test");
+    QStringList names;
+    ini.GetKeyNames(names, "passwords");
+    EXPECT_TRUE(names.isEmpty());
+
+    const QString longName(300, 'k');
+    ini.WriteString("passwords", "a/b\\c%d", "1");
+    ini.WriteString("passwords", longName, "2");
+    ini.Flush();
+    CIni reopened("test");
+    reopened.GetKeyNames(names, "passwords");
+    names.sort();
+    EXPECT_EQ((QStringList{"a/b\\c%d", longName}), names);
+    EXPECT_EQ("1", reopened.GetString("passwords", "a/b\\c%d", {}));
+
+    reopened.DeleteSectionKeys("passwords");
+    names.clear();
+    reopened.GetKeyNames(names, "passwords");
+    EXPECT_TRUE(names.isEmpty());
+}
+
+TEST_F(SettingsTest, StoreFileIsReadableByItsOwnerOnly)
+{
+    CIni ini("test");
+    ini.WriteString("Settings", "x", "y");
+    ini.Flush();
+    EXPECT_EQ(QFile::ReadOwner | QFile::WriteOwner,
+              QFile::permissions(ini.FileName()) & (QFile::ReadGroup | QFile::ReadOther | QFile::ReadOwner
+                                                    | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+}
+
+TEST_F(SettingsTest, DefaultsWhenEmpty)
+{
+    CIni ini("test");
+    sProgramSettings s;
+    s.Load(ini, 3);
+    EXPECT_EQ(3, s.language);
+    EXPECT_EQ(1, s.startScreen);
+    EXPECT_EQ(1, s.protTyp);
+    EXPECT_EQ(200, s.pePrintBreite);
+    EXPECT_EQ(100, s.pePrintHoehe);
+    EXPECT_EQ("%u_%H_%M_%S", s.rawDataRecordPattern);
+    EXPECT_TRUE(s.rawDataRecordOverwriteExistingFiles);
+    EXPECT_TRUE(s.useFilterOnLogExport);
+    EXPECT_FALSE(s.enableDdeServer);
+    EXPECT_EQ(SW_SHOWNORMAL, s.winpos.showCmd);
+    EXPECT_EQ(0, s.winpos.left);
+    EXPECT_EQ(0, s.winpos.top);
+}
+
+TEST_F(SettingsTest, GarbageFallsBackToDefaults)
+{
+    WriteFile("[Settings]\nStartmaske=abc\nProtTyp=\nSprache=99\nWinpos=garbage\nKennKorrWinpos=@ByteArray(xy)\n"
+              "Tooltips=ja\nPEPrintBreite=1e9x\nUseFilterOnLogExport=@ByteArray(\\0)\nUserDataDir=/data/q/\n"
+              "RawDataRecordPattern=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x5)\n");
+    CIni ini("test");
+    sProgramSettings s;
+    s.Load(ini, 2);
+    EXPECT_EQ(1, s.startScreen);
+    EXPECT_EQ(1, s.protTyp);
+    EXPECT_EQ(2, s.language);
+    EXPECT_EQ(SW_SHOWNORMAL, s.winpos.showCmd);
+    EXPECT_FALSE(s.tooltips);
+    EXPECT_EQ(200, s.pePrintBreite);
+    EXPECT_TRUE(s.useFilterOnLogExport);
+    EXPECT_EQ("/data/q", s.userDataDir);
+}
+
+TEST_F(SettingsTest, SavedSettingsReadBack)
+{
+    sProgramSettings s;
+    s.defaultSite = "Nord";
+    s.language = 1;
+    s.logExportTyp = 1;
+    s.plotExportTyp = 2;
+    s.pePrintOrientierung = 2;
+    s.csvTrennzeichen = true;
+    s.winpos.SetNormalRect(QRect(20, 30, 500, 400));
+    s.winpos.showCmd = SW_SHOWMAXIMIZED;
+    {
+        CIni ini("test");
+        s.Save(ini);
+    }
+    CIni ini("test");
+    sProgramSettings r;
+    r.Load(ini, 0);
+    EXPECT_EQ("Nord", r.defaultSite);
+    EXPECT_EQ(1, r.language);
+    EXPECT_EQ(1, r.logExportTyp);
+    EXPECT_EQ(2, r.plotExportTyp);
+    EXPECT_EQ(2, r.pePrintOrientierung);
+    EXPECT_TRUE(r.csvTrennzeichen);
+    EXPECT_EQ(SW_SHOWMAXIMIZED, r.winpos.showCmd);
+    EXPECT_EQ(QRect(20, 30, 500, 400), r.winpos.NormalRect());
+    EXPECT_EQ(44, s.winpos.ToBytes().size());
+}
+
+TEST_F(SettingsTest, PlacementOffEveryScreenTakesTheDefault)
+{
+    CIni ini("test");
+    sWindowPlacement far;
+    far.showCmd = SW_SHOWNORMAL;
+    far.SetNormalRect(QRect(-50000, -50000, 400, 300));
+    ini.WriteBinary("Settings", "Winpos", far.ToBytes());
+    const sWindowPlacement p =
+        LoadWindowPlacement(ini, "Settings", "Winpos", QRect(QPoint(0, 0), QPoint(1305, 1023)), QSize(440, 280));
+    EXPECT_EQ(0, p.left);
+    EXPECT_EQ(0, p.top);
+    EXPECT_GE(p.right - p.left, 440);
+    EXPECT_LE(p.right - p.left, 1306);
+}
+
+TEST_F(SettingsTest, MachineWideLanguageReplacesTheLocaleDefault)
+{
+    {
+        QSettings machine(QSettings::NativeFormat, QSettings::SystemScope, "Xov", "Quorval");
+        machine.setValue("settings/Sprache", 0);
+    }
+    EXPECT_EQ(0, DefaultLanguageIndex());
+    {
+        QSettings machine(QSettings::NativeFormat, QSettings::SystemScope, "Xov", "Quorval");
+        machine.setValue("settings/Sprache", 3);
+    }
+    EXPECT_EQ(3, DefaultLanguageIndex());
+}
+
+} // namespace

@@ -1,0 +1,260 @@
+#include "core/app/crash/CrashDump.h"
+#include "core/app/crash/CrashReport.h"
+#include "core/app/crash/CrashReportIni.h"
+#include "core/util/Md5.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int CHILD_SKIPPED = 77;
+
+void WriteNull()
+{
+    volatile int* volatile target = nullptr;
+    *target = 1;
+}
+
+void DivideByZero()
+{
+    volatile int one = 1;
+    volatile int zero = 0;
+    volatile int result = one / zero;
+    (void)result;
+}
+
+void Abort()
+{
+    std::abort();
+}
+
+void Trap()
+{
+    __builtin_trap();
+}
+
+void RaiseBus()
+{
+    raise(SIGBUS);
+}
+
+// Crashes a child process with the handler installed and reads what it left behind.
+class CrashReportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        // The report program stands in as a script that notes its arguments.
+        QFile script(Path("viewer.sh"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$2/args.tmp\" && mv \"$2/args.tmp\" \"$2/args\"\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+    // The child's wait status.
+    int CrashChild(void (*crash)())
+    {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            InstallCrashHandler(m_dir.path(), Path("viewer.sh"));
+            crash();
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return status;
+    }
+
+    QString ReadLog() const
+    {
+        QFile file(Path("ERRORLOG.TXT"));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray bytes = file.readAll();
+        if (!bytes.startsWith("\xFF\xFE"))
+            return {};
+        return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    }
+
+    // The report program's arguments, waiting a little for the detached script.
+    QStringList ViewerArgs(int waitMs) const
+    {
+        QDeadlineTimer deadline(waitMs);
+        QFile file(Path("args"));
+        while (!file.exists() && !deadline.hasExpired())
+            QThread::msleep(10);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(CrashReportTest, AccessViolationWritesLogDumpAndStartsTheReportProgram)
+{
+    const int status = CrashChild(WriteNull);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV); // the crash stays visible to whoever started us
+
+    const QString log = ReadLog();
+    ASSERT_FALSE(log.isEmpty());
+    const QString program = QCoreApplication::applicationFilePath();
+    CMd5 md5;
+    ASSERT_TRUE(md5.DigestFile(program));
+    EXPECT_TRUE(log.startsWith(program + QStringLiteral(" (MD5 :") + md5.GetDigest() + QStringLiteral(")\r\n")));
+    EXPECT_TRUE(log.contains(QStringLiteral(" caused an Access Violation (0x000b0001) \r\nin module ")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Write to location 0000000000000000 caused an access violation.\r\n")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Exception handler called in ") + program + QStringLiteral(".\r\n")));
+    EXPECT_TRUE(log.contains(QStringLiteral("\r\nContext:\r\nRDI:    0x")));
+    // The program is among the modules (sanitizer runtimes may map themselves first).
+    EXPECT_TRUE(log.contains(QRegularExpression(QStringLiteral("Module \\d+\r\n") + QRegularExpression::escape(program)
+                                                + QStringLiteral("\r\n"))));
+    EXPECT_TRUE(log.endsWith(QStringLiteral("\r\n===== [end of ERRORLOG.TXT] =====\r\n")));
+
+    // Four words a line, at most 0x3000 bytes of stack.
+    const QString stackHead = QStringLiteral("\r\n\r\nStack:\r\n");
+    const qsizetype stackAt = log.indexOf(stackHead);
+    ASSERT_GE(stackAt, 0);
+    const QStringList stackLines = log.mid(stackAt + stackHead.size()).section(QStringLiteral("\r\n\r\n"), 0, 0).split(QStringLiteral("\r\n"));
+    ASSERT_FALSE(stackLines.isEmpty());
+    EXPECT_LE(stackLines.size() * 32, 0x3000);
+    static const QRegularExpression line(QStringLiteral("^0x[0-9a-f]{16}: ([0-9a-f?]{16} ){1,4}( {17})*$"));
+    for (const QString& text : stackLines)
+        EXPECT_TRUE(line.match(text).hasMatch()) << text.toStdString();
+
+    QFile dump(Path("CRASH.DMP"));
+    ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
+    const QByteArray bytes = dump.readAll();
+    ASSERT_GE(bytes.size(), 24);
+    EXPECT_EQ(bytes.left(8), QByteArray(CRASH_DUMP_MAGIC, 8));
+    std::uint32_t type = 0;
+    std::int32_t signal = 0;
+    std::memcpy(&type, bytes.constData() + 8, 4);
+    std::memcpy(&signal, bytes.constData() + 16, 4);
+    EXPECT_EQ(type, DUMP_SIGNAL);
+    EXPECT_EQ(signal, SIGSEGV);
+
+    EXPECT_EQ(ViewerArgs(3000), QStringList({QFileInfo(program).fileName(), m_dir.path()}));
+}
+
+TEST_F(CrashReportTest, EachFatalSignalIsReportedAndEndsTheProcessWithIt)
+{
+    const struct
+    {
+        void (*crash)();
+        int signal;
+        const char* text;
+    } cases[] = {
+        {DivideByZero, SIGFPE, "an Integer Divide by Zero"},
+        {Abort, SIGABRT, "an Unknown exception type"},
+        {Trap, SIGILL, "an Illegal Instruction"},
+        {RaiseBus, SIGBUS, "an In Page Error"},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(Path("ERRORLOG.TXT"));
+        const int status = CrashChild(c.crash);
+        ASSERT_TRUE(WIFSIGNALED(status)) << c.text << " status " << status;
+        EXPECT_EQ(WTERMSIG(status), c.signal) << c.text;
+        const QString log = ReadLog();
+        EXPECT_TRUE(log.contains(QStringLiteral(" caused ") + QLatin1String(c.text) + QStringLiteral(" (0x")))
+            << c.text;
+        EXPECT_TRUE(log.endsWith(QStringLiteral("===== [end of ERRORLOG.TXT] =====\r\n"))) << c.text;
+    }
+}
+
+TEST_F(CrashReportTest, UnderADebuggerTheLogIsWrittenNothingIsStartedAndASecondFaultIsPassedOn)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        InstallCrashHandler(m_dir.path(), Path("viewer.sh"));
+        if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+            _exit(CHILD_SKIPPED);
+        raise(SIGSTOP);
+        WriteNull();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == CHILD_SKIPPED)
+        GTEST_SKIP() << "tracing is not allowed here";
+    ASSERT_TRUE(WIFSTOPPED(status));
+    ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+    waitpid(pid, &status, 0); // the fault reaches the debugger first
+    ASSERT_TRUE(WIFSTOPPED(status));
+    ASSERT_EQ(WSTOPSIG(status), SIGSEGV);
+    ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(static_cast<intptr_t>(SIGSEGV)));
+    waitpid(pid, &status, 0); // the handler passes the signal on to the debugger
+    const bool stoppedAgain = WIFSTOPPED(status) && WSTOPSIG(status) == SIGSEGV;
+    EXPECT_TRUE(stoppedAgain);
+    EXPECT_TRUE(ReadLog().endsWith(QStringLiteral("===== [end of ERRORLOG.TXT] =====\r\n")));
+    EXPECT_TRUE(QFile::exists(Path("CRASH.DMP")));
+    EXPECT_TRUE(ViewerArgs(200).isEmpty());
+
+    // The debugger drops the signal: the instruction faults a second time, which is passed
+    // on without anything being written.
+    ASSERT_TRUE(QFile::remove(Path("ERRORLOG.TXT")));
+    if (stoppedAgain) {
+        ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSTOPPED(status) && WSTOPSIG(status) == SIGSEGV);
+        ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(static_cast<intptr_t>(SIGSEGV)));
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    EXPECT_FALSE(QFile::exists(Path("ERRORLOG.TXT")));
+}
+
+TEST(CrashReportIni, SiteLinesOnlyOnceASiteIsLoaded)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString iniPath = dir.filePath(QLatin1String(CRASH_INI_NAME));
+    auto read = [&iniPath] {
+        QFile file(iniPath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray folder = dir.path().toUtf8();
+
+    ASSERT_TRUE(WriteCrashReportIniFile(dir.path(), QStringLiteral("/home/u/.config/Xov/quorvalent.conf"), {}));
+    const QByteArray before = read();
+    EXPECT_EQ(before, "; XCrashReport.ini automatically created by Quorvalent\n"
+                      "[RegistryToAdd]\n"
+                      "Registry001=/home/u/.config/Xov/quorvalent.conf,Quorvalent reg key\n"
+                      "\n"
+                      "[FilesToAdd]\n"
+                      "File001=CRASH.DMP,Crash Dump,DMP File\n"
+                      "File002=ERRORLOG.TXT,Crash log,Text Document\n"
+                      "File003=" + folder + "/usrlist.xml,Universal Lists,XML Document\n"
+                      "File004=" + folder + "/usrplot.xml,Universal Plots,XML Document\n"
+                      "\n"
+                      "[Email]\n"
+                      "Address=service@quorvalent.example\n"
+                      "Name=Quorvalent Service\n");
+
+    ASSERT_TRUE(WriteCrashReportIniFile(dir.path(), QStringLiteral("/s.conf"), dir.filePath(QStringLiteral("Nord.xml"))));
+    const QByteArray after = read();
+    EXPECT_TRUE(after.contains("\nFile004=" + folder + "/usrplot.xml,Universal Plots,XML Document\n"
+                               "File005=" + folder + "/sites.xml,Sites,XML Document\n"
+                               "File006=" + folder + "/Nord.xml,Selected Site,XML Document\n\n[Email]\n"));
+    EXPECT_FALSE(after.contains('\r'));
+}
+
+} // namespace

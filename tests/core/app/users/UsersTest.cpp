@@ -1,0 +1,114 @@
+#include "core/app/users/UserLevels.h"
+#include "core/platform/AppEvent.h"
+#include "core/util/Md5.h"
+#include "support/UsersTestCore.h"
+
+#include <gtest/gtest.h>
+
+#include "support/QtPrinters.h"
+
+namespace {
+
+QString Md5Of(const QByteArray& bytes)
+{
+    return CMd5::CMd5FromData(bytes.constData(), bytes.size()).GetDigest();
+}
+
+TEST(PasswordHash, SaltedAndVerifiable)
+{
+    SetPasswordHashIterations(8);
+    const QString a = HashPassword("geheim"), b = HashPassword("geheim");
+    EXPECT_NE(a, b);
+    EXPECT_FALSE(a.contains("geheim"));
+    EXPECT_TRUE(VerifyPassword("geheim", a));
+    EXPECT_TRUE(VerifyPassword("geheim", b));
+    EXPECT_FALSE(VerifyPassword("Geheim", a));
+    for (const QString bad : {"", "geheim", "pbkdf2-sha256$0$AAAA$AAAA", "pbkdf2-sha256$8$$x", "md5$1$a$b"})
+        EXPECT_FALSE(VerifyPassword("geheim", bad)) << bad.toStdString();
+}
+
+TEST(Passwords, ReadsWellFormedValuesAndStoresHashes)
+{
+    CUsersTestCore core;
+    core.AddUser("anna", u'O', " mit Blanks ");
+    core.AddUser("bert", u'E', "x");
+    core.GetIni()->WriteString(PASSWORDS_SECTION, "klein", "ologin");
+    core.GetIni()->WriteString(PASSWORDS_SECTION, "allein", "C");
+    core.GetIni()->WriteString(PASSWORDS_SECTION, "fremd", "Xabc");
+    std::vector<sJbPw> list;
+    core.ReadPasswords(list);
+    ASSERT_EQ(2u, list.size());
+    EXPECT_EQ("anna", list[0].userName);
+    EXPECT_EQ(1, list[0].level);
+    EXPECT_TRUE(VerifyPassword(" mit Blanks ", list[0].passwordHash));
+    EXPECT_EQ(3, list[1].level);
+
+    list.push_back({"anna", HashPassword("neu"), 2});
+    list.push_back({"level0", HashPassword("z"), 0});
+    core.SavePasswords(list);
+    QStringList keys;
+    core.GetIni()->GetKeyNames(keys, PASSWORDS_SECTION);
+    keys.sort();
+    EXPECT_EQ(QStringList({"anna", "bert"}), keys);
+    const QString anna = core.GetIni()->GetString(PASSWORDS_SECTION, "anna", {});
+    EXPECT_TRUE(anna.startsWith(u'C'));
+    EXPECT_TRUE(VerifyPassword("neu", anna.mid(1)));
+    // The hand-written plain password is stored hashed from now on.
+    const QString bert = core.GetIni()->GetString(PASSWORDS_SECTION, "bert", {});
+    EXPECT_TRUE(bert.startsWith(u'E'));
+    EXPECT_TRUE(IsPasswordHash(bert.mid(1)));
+    EXPECT_TRUE(VerifyPassword("x", bert.mid(1)));
+}
+
+TEST(UserLevels, CheckPasswordByLevelPasswordThenList)
+{
+    CUsersTestCore core;
+    core.GetIni()->WriteString(SETTINGS_SECTION, LEVEL2_DIGEST_KEY, Md5Of("konfig"));
+    core.AddUser("eva", u'E', "expert-pw");
+    core.AddUser("otto", u'O', "op-pw");
+    const CIni* ini = core.GetIni();
+    QString user = "x";
+    EXPECT_TRUE(CheckUserPassword(ini, "konfig", 2, &user));
+    EXPECT_EQ("", user);
+    EXPECT_FALSE(CheckUserPassword(ini, "konfig", 3, &user));
+    EXPECT_TRUE(CheckUserPassword(ini, "expert-pw", 3, &user));
+    EXPECT_EQ("eva", user);
+    // A level-3 entry does not open level 2, and level 0 has no password.
+    EXPECT_FALSE(CheckUserPassword(ini, "expert-pw", 2, nullptr));
+    EXPECT_FALSE(CheckUserPassword(ini, "", 0, nullptr));
+    EXPECT_TRUE(CheckUserPassword(ini, "op-pw", 1, nullptr));
+    EXPECT_EQ(LEVEL3_DIGEST_DEFAULT, LevelPasswordDigest(ini, 3));
+    EXPECT_EQ("", LevelPasswordDigest(ini, 1));
+
+    const std::vector<std::pair<QString, int>> names = {
+        {"Monitor", 0}, {"Operator", 1}, {"Configurator", 2}, {"Expert", 3}, {"expert", 0}, {"Konfigurator", 0}};
+    for (const auto& [name, level] : names)
+        EXPECT_EQ(level, UserLevelFromCommandLineName(name)) << name.toStdString();
+}
+
+TEST(UserLevels, SetUserWritesHistoryAndBroadcastsOnChangeOnly)
+{
+    CUsersTestCore core;
+    EXPECT_EQ("Monitor", core.GetUserLevelName());
+    EXPECT_EQ("", core.GetUserCaption());
+    core.SetUser(0, {});
+    EXPECT_TRUE(core.messages.empty());
+
+    core.SetUser(2, {});
+    EXPECT_EQ("Xov Konfigurator", core.GetUserCaption());
+    EXPECT_EQ(QStringList({"|Xov Konfigurator|eingeloggt als Konfigurator"}), core.History());
+    core.ClearHistory();
+    core.SetUser(1, "otto");
+    core.SetUser(1, "otto");
+    core.SetUser(1, "anna");
+    EXPECT_EQ(QStringList({"|Xov Konfigurator|ausgeloggt", "|otto|eingeloggt als Operator", "|otto|ausgeloggt",
+                           "|anna|eingeloggt als Operator"}),
+              core.History());
+    EXPECT_EQ(3u, core.messages.size());
+    EXPECT_EQ(WM_APP_USER_LEVEL_CHANGED, core.messages.back());
+    core.SetUser(0, {});
+    EXPECT_EQ("|anna|ausgeloggt", core.History().back());
+    EXPECT_EQ("Monitor", core.GetUserLevelName());
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+// The value server through a local-socket client: items, requests, advises and their
+// registrations on three meters of one simulator.
+#include "support/MeterTestSupport.h"
+#include "ModbusTestSupport.h"
+#include "PeerProcess.h"
+#include "core/meter/catalogue/Usewert.h"
+#include "core/meter/catalogue/UsmWerte.h"
+#include "core/meter/dde/DDEServer.h"
+#include "core/meter/usm/Usm.h"
+
+#include <QLocalSocket>
+
+namespace {
+
+const QString MAP = QStringLiteral(QV_VALUES_FIXTURES "/usm150.map");
+
+class CClient
+{
+public:
+    bool Connect()
+    {
+        m_socket.connectToServer(CDDEServer::ServerName());
+        return WaitUntil([this] { return m_socket.state() == QLocalSocket::ConnectedState; });
+    }
+
+    // Sends one line and returns the next line the server sends.
+    QString Ask(const QString& line)
+    {
+        m_socket.write(line.toUtf8() + '\n');
+        return NextLine();
+    }
+
+    QString NextLine()
+    {
+        if (!WaitUntil([this] { return m_socket.canReadLine(); }))
+            return QStringLiteral("(no answer)");
+        return QString::fromUtf8(m_socket.readLine().chopped(1));
+    }
+
+    QLocalSocket m_socket;
+};
+
+class DDEServerTest : public MeterTest
+{
+protected:
+    void SetUp() override
+    {
+        MeterTest::SetUp();
+        CDDEServer::SetServerName(QStringLiteral("quorval-test-%1").arg(QCoreApplication::applicationPid()));
+        ASSERT_TRUE(m_sim.Start({"--map", MAP, "--tcp", "0"}));
+        sUsmSettings settings;
+        settings.ipAddress = "127.0.0.1";
+        settings.tcpPort = m_sim.Port();
+        for (const char* name : {"M1", "Station A", "M3"})
+            theApp.AddUsm(settings, name, 0, 0, false);
+        ASSERT_EQ(m_server.Start(), 0);
+        ASSERT_TRUE(m_client.Connect());
+    }
+
+    void TearDown() override
+    {
+        m_server.Stop();
+        while (!theApp.GetMeters().empty())
+            theApp.RemoveUsm(theApp.GetMeters().back());
+        MeterTest::TearDown();
+    }
+
+    static const Cusewert* Definition(CUSM* meter, const QString& macro)
+    {
+        return meter->GetUsmWerte()->FindByMacro(macro);
+    }
+
+    // References of the master's value-list entry at the value's register (0: none).
+    static int References(CUSM* meter, const QString& macro)
+    {
+        const int address = Definition(meter, macro)->GetRegister(meter);
+        std::lock_guard guard(meter->GetMaster()->ValueListLock());
+        for (auto* e = meter->GetMaster()->ValueListHead(); e; e = e->next) {
+            if (e->address == address)
+                return e->references;
+        }
+        return 0;
+    }
+
+    CSimPeer m_sim;
+    CDDEServer m_server;
+    CClient m_client;
+};
+
+TEST_F(DDEServerTest, RequestsAnswerOnlyAdvisedItemsOnTheValueTopic)
+{
+    EXPECT_EQ(m_client.Ask("REQUEST\tvalue\tVolumenStrom:W"), "DATA\tVolumenStrom:W\tVolumenStrom:W not found");
+    EXPECT_EQ(m_client.Ask("ADVISE\tvalue\tVolumenStrom:W"), "ACK\tADVISE\tVolumenStrom:W");
+    EXPECT_EQ(m_client.Ask("REQUEST\tother\tVolumenStrom:W"), "NODATA\tVolumenStrom:W");
+    EXPECT_EQ(m_client.Ask("HELLO"), "NACK");
+    // Items the server cannot resolve are acknowledged all the same but hold no entry.
+    for (const QString item : {"VolumenStrom:W:#5", "VolumenStrom:X", "VolumenStrom:WW", "Unbekannt:W",
+                               "VolumenStrom:W:Nobody", "VolumenStrom", "VolumenStrom:W:#1:x"}) {
+        EXPECT_EQ(m_client.Ask("ADVISE\tvalue\t" + item), "ACK\tADVISE\t" + item);
+        EXPECT_EQ(m_client.Ask("REQUEST\tvalue\t" + item), "DATA\t" + item + "\t" + item + " not found");
+    }
+}
+
+TEST_F(DDEServerTest, KindsAndMeterChoices)
+{
+    CUSM* stationA = theApp.GetMeters()[1];
+    const Cusewert* flow = Definition(stationA, "VolumenStrom");
+    const struct { QString item; QString text; } cases[] = {
+        {"volumenstrom:k", flow->GetCoordinate()},
+        {"VolumenStrom:N:Station A", flow->GetDisplayText(stationA)},
+        {"VolumenStrom : e : #1", "m3/h"},
+    };
+    for (const auto& c : cases) {
+        m_client.Ask("ADVISE\tvalue\t" + c.item);
+        EXPECT_EQ(m_client.Ask("REQUEST\tvalue\t" + c.item), "DATA\t" + c.item + "\t" + c.text);
+    }
+    EXPECT_FALSE(flow->GetCoordinate().isEmpty());
+}
+
+TEST_F(DDEServerTest, ValueReadsUnknownUntilFreshThenIsAdvisedEverySecond)
+{
+    // A meter that never answers has no data for the value.
+    sUsmSettings unreachable;
+    unreachable.ipAddress = "127.0.0.1";
+    unreachable.tcpPort = FreeTcpPort();
+    theApp.AddUsm(unreachable, "Dead", 0, 0, false);
+    m_client.Ask("ADVISE\tvalue\tVolumenStrom:W:Dead");
+    EXPECT_EQ(m_client.Ask("REQUEST\tvalue\tVolumenStrom:W:Dead"), "DATA\tVolumenStrom:W:Dead\t???");
+    m_client.Ask("UNADVISE\tvalue\tVolumenStrom:W:Dead");
+
+    CUSM* m1 = theApp.GetMeters()[0];
+    m_client.Ask("ADVISE\tvalue\tVolumenStrom:W");
+    QString text;
+    ASSERT_TRUE(WaitUntil([&] {
+        text = m_server.GetItemText("VolumenStrom:W", 1);
+        return text != "???";
+    }));
+    EXPECT_TRUE(text.startsWith("1250")) << text.toStdString();
+    EXPECT_EQ(References(m1, "VolumenStrom"), 1);
+    m_server.OnTimer();
+    EXPECT_EQ(m_client.NextLine(), "ADV\tVolumenStrom:W\t" + text);
+}
+
+TEST_F(DDEServerTest, SameItemTwiceIsOneEntryAndDisconnectLeavesNothing)
+{
+    CUSM* m1 = theApp.GetMeters()[0];
+    m_client.Ask("ADVISE\tvalue\tVolumenStrom:W");
+    m_client.Ask("ADVISE\tvalue\tVolumenStrom:W");
+    m_client.Ask("ADVISE\tvalue\tvolumenstrom:w");
+    EXPECT_EQ(References(m1, "VolumenStrom"), 2);
+    EXPECT_EQ(m_client.Ask("UNADVISE\tvalue\tVolumenStrom:W"), "ACK\tUNADVISE\tVolumenStrom:W");
+    EXPECT_EQ(m_client.Ask("REQUEST\tvalue\tVolumenStrom:W"), "DATA\tVolumenStrom:W\tVolumenStrom:W not found");
+    EXPECT_EQ(References(m1, "VolumenStrom"), 1);
+
+    // Another client's entries are its own.
+    CClient other;
+    ASSERT_TRUE(other.Connect());
+    other.Ask("ADVISE\tvalue\tVolumenStrom:E");
+    EXPECT_EQ(m_client.Ask("REQUEST\tvalue\tVolumenStrom:E"), "DATA\tVolumenStrom:E\tVolumenStrom:E not found");
+    EXPECT_EQ(References(m1, "VolumenStrom"), 2);
+
+    m_client.m_socket.disconnectFromServer();
+    other.m_socket.disconnectFromServer();
+    EXPECT_TRUE(WaitUntil([&] { return References(m1, "VolumenStrom") == 0; }));
+}
+
+TEST_F(DDEServerTest, SecondServerDoesNotTakeARunningName)
+{
+    CDDEServer second;
+    EXPECT_EQ(second.Start(), 1);
+    EXPECT_EQ(m_client.Ask("REQUEST\tvalue\tX:W"), "DATA\tX:W\tX:W not found");
+}
+
+} // namespace

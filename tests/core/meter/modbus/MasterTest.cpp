@@ -1,0 +1,217 @@
+#include "ModbusTestSupport.h"
+#include "core/util/LangStrings.h"
+#include "core/meter/modbus/MbId.h"
+#include "core/platform/MessageBox.h"
+#include "PeerProcess.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MasterTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ClearCommLogAndQueue(); }
+    void TearDown() override { ClearCommLogAndQueue(); }
+};
+
+int EntryCount(CModbusMaster& master)
+{
+    std::lock_guard guard(master.ValueListLock());
+    int n = 0;
+    for (auto* e = master.ValueListHead(); e; e = e->next)
+        ++n;
+    return n;
+}
+
+TEST_F(MasterTest, RegistrationsShareOneEntryPerAddress)
+{
+    CModbusMaster master;
+    CMbId a, b;
+    a.Register(&master, 100, 2);
+    b.Register(&master, 100, 4);
+    b.Register(&master, 50, 1);
+    ASSERT_EQ(EntryCount(master), 2);
+    {
+        std::lock_guard guard(master.ValueListLock());
+        CModbusMaster::sWert* e = master.FindOrInsertValue(100);
+        EXPECT_EQ(e->references, 2);
+        EXPECT_EQ(e->count, 2); // the first registration fixes the count
+        EXPECT_EQ(master.ValueListHead()->address, 50);
+    }
+    std::uint16_t out[4] = {};
+    EXPECT_FALSE(b.Read(&master, 100, 4, out)); // other count: no data
+    EXPECT_FALSE(a.Read(&master, 100, 2, out)); // never read
+    EXPECT_FALSE(a.Read(&master, 77, 1, out));  // not registered
+
+    a.Unregister(&master, 100);
+    EXPECT_EQ(EntryCount(master), 2);
+    a.Unregister(&master, 100); // not held any more: nothing changes
+    b.UnregisterAll();
+    EXPECT_EQ(EntryCount(master), 0);
+}
+
+TEST_F(MasterTest, IsUpdatedIsTrueForAnEmptySetAndSticky)
+{
+    CModbusMaster master;
+    CMbId set;
+    EXPECT_TRUE(set.IsUpdated());
+    set.Register(&master, 10, 2);
+    EXPECT_FALSE(set.IsUpdated());
+    EXPECT_EQ(set.CountUpdated(), 0);
+}
+
+TEST_F(MasterTest, OversizedRegistrationIsRefusedWithALogLine)
+{
+    CModbusMaster master;
+    master.SetSettings(TcpSettings(QStringLiteral("reg"), 1));
+    CMbId set;
+    set.Register(&master, 10, 101);
+    set.Register(&master, 65535, 2);
+    set.Register(&master, 10, 0);
+    EXPECT_EQ(EntryCount(master), 0);
+    EXPECT_TRUE(LogHas(QStringLiteral("register address 10 count 101 rejected: out of range")));
+    EXPECT_TRUE(set.IsUpdated());
+}
+
+TEST_F(MasterTest, SetOutlivingItsMasterForgetsTheEntries)
+{
+    auto master = std::make_unique<CModbusMaster>();
+    auto set = std::make_unique<CMbId>();
+    set->Register(master.get(), 10, 2);
+    master.reset();
+    EXPECT_TRUE(set->IsUpdated());
+    set.reset(); // must not touch the freed entry (AddressSanitizer watches)
+}
+
+TEST_F(MasterTest, RequestsBeyondTheFrameLimitsFailAtOnce)
+{
+    CModbusMaster master;
+    master.SetSettings(TcpSettings(QStringLiteral("lim"), 1));
+    CDoneCollector collector;
+    auto* record = new sMbResult;
+    master.QueueReadRegisters(0, 102, record, collector.Handle(), 1);
+    master.QueueWriteRegisters(0, 124, record, collector.Handle(), 2);
+    master.QueueReadFileRecord(0, 0, 125, record, collector.Handle(), 3);
+    master.QueueReadRegisters(65500, 50, record, collector.Handle(), 4);
+    ASSERT_TRUE(collector.WaitFor(4));
+    for (const sDone& d : collector.done)
+        EXPECT_EQ(d.wParam, 1u);
+    EXPECT_EQ(record->result, 1);
+    EXPECT_EQ(record->references, 1);
+    record->Release();
+    EXPECT_TRUE(LogHas(QStringLiteral("request type 2 address 0 count 102 rejected: out of range")));
+}
+
+TEST_F(MasterTest, LinkDownFailsQueuedRequestsInQueueOrder)
+{
+    CModbusMaster master;
+    master.SetSettings(TcpSettings(QStringLiteral("down"), FreeTcpPort())); // nobody listens
+    master.SetTimeouts(TestTimeouts());
+    CDoneCollector collector;
+    auto* kept = new sMbResult;
+    kept->CreateEvent();
+    auto* released = new sMbResult;
+    master.QueueReadRegister(10, kept, collector.Handle(), 11);
+    master.QueueWriteRegisters(10, 1, released, collector.Handle(), 12);
+    master.QueueReadFileRecord(0, 0, 10, kept, collector.Handle(), 13);
+    released->Release(); // the requester gave up; the completion must still come
+    ASSERT_TRUE(master.Start());
+    ASSERT_TRUE(collector.WaitFor(3));
+    ASSERT_EQ(collector.done.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(collector.done[i].wParam, 1u);
+        EXPECT_EQ(collector.done[i].cookie, 11 + i);
+    }
+    EXPECT_TRUE(kept->event->Wait(0));
+    EXPECT_EQ(kept->result, 1);
+    EXPECT_TRUE(master.IsCommError());
+    master.Stop();
+    kept->Release();
+}
+
+TEST_F(MasterTest, StopAndRestartWhileConnectingLeaksNothing)
+{
+    CModbusMaster master;
+    // A non-routable address keeps the connect pending until the stop request ends it.
+    sMbSettings s = TcpSettings(QStringLiteral("stop"), 502);
+    s.ipAddress = QStringLiteral("10.255.255.1");
+    master.SetSettings(s);
+    for (int i = 0; i < 5; ++i) {
+        auto* record = new sMbResult;
+        master.QueueReadRegister(10, record, 0, 0);
+        record->Release();
+        ASSERT_TRUE(master.Start());
+        QThread::msleep(20);
+        QElapsedTimer timer;
+        timer.start();
+        master.Stop();
+        EXPECT_LT(timer.elapsed(), 1000);
+    }
+}
+
+struct sSerialCase
+{
+    int baud;
+    const char* format;
+    bool ok;
+    const char* box;
+};
+
+TEST_F(MasterTest, SerialSettingsAreChecked)
+{
+    QStringList boxes;
+    const MessageBoxPresenter old = SetMessageBoxPresenter([&](QObject*, unsigned type, const QString& text) {
+        EXPECT_EQ(type & MB_ICONMASK, MB_ICONWARNING);
+        boxes << text;
+        return IDOK;
+    });
+    const sSerialCase cases[] = {
+        {9600, "8N1", true, nullptr},
+        {57600, "8E1", true, nullptr},
+        {2400, "7O2", true, nullptr},
+        {1200, "8N1", false, "Baudrate 1200 unzulässig"},
+        {115200, "8N1", false, "Baudrate 115200 unzulässig"},
+        {9600, "9N1", false, "BPS 9N1 unzulässig"},
+        {9600, "8X1", false, "BPS 8X1 unzulässig"},
+        {9600, "8n1", false, "BPS 8n1 unzulässig"},
+        {9600, "8N3", false, "BPS 8N3 unzulässig"},
+        {9600, "", false, "BPS  unzulässig"},
+    };
+    for (const sSerialCase& c : cases) {
+        boxes.clear();
+        CModbusMaster master;
+        sMbSettings s = RtuSettings(QStringLiteral("ser"), QStringLiteral("ttyS0"));
+        s.baudRate = c.baud;
+        s.frameFormat = QString::fromLatin1(c.format);
+        master.SetSettings(s);
+        EXPECT_EQ(master.CheckSerialSettings(), c.ok) << c.baud << c.format;
+        EXPECT_EQ(boxes, c.box ? QStringList{QString::fromUtf8(c.box)} : QStringList{}) << c.baud << c.format;
+    }
+    boxes.clear();
+    CModbusMaster master;
+    master.SetSettings(RtuSettings(QStringLiteral("ser"), QString()));
+    EXPECT_FALSE(master.CheckSerialSettings()); // no port: no box either
+    EXPECT_TRUE(boxes.isEmpty());
+    SetMessageBoxPresenter(old);
+    EXPECT_TRUE(IsValidCharTimeout(50));
+    EXPECT_TRUE(IsValidCharTimeout(1000));
+    EXPECT_FALSE(IsValidCharTimeout(49));
+    EXPECT_FALSE(IsValidCharTimeout(1001));
+}
+
+TEST_F(MasterTest, SerialPortThatCannotBeOpenedIsLogged)
+{
+    CModbusMaster master;
+    master.SetSettings(RtuSettings(QStringLiteral("nodev"), QStringLiteral("/dev/quorvalent-no-such-port")));
+    ASSERT_TRUE(master.Start());
+    EXPECT_TRUE(WaitForLog(QStringLiteral("kann /dev/quorvalent-no-such-port nicht öffnen: No such file or directory")));
+    master.Stop();
+    CModbusMaster notPort;
+    notPort.SetSettings(RtuSettings(QStringLiteral("null"), QStringLiteral("/dev/null")));
+    ASSERT_TRUE(notPort.Start());
+    EXPECT_TRUE(WaitForLog(QStringLiteral("/dev/null ist kein COM-Port")));
+    notPort.Stop();
+}
+
+} // namespace

@@ -1,0 +1,449 @@
+// The master against the simulator: every exchange, then the faults one by one.
+#include "ModbusTestSupport.h"
+#include "core/meter/modbus/MbId.h"
+#include "PeerProcess.h"
+
+#include <gtest/gtest.h>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// A completion record the test waits on; released by the destructor.
+class CRecord
+{
+public:
+    CRecord() : m_record(new sMbResult) { m_record->CreateEvent(); }
+    ~CRecord() { m_record->Release(); }
+    sMbResult* get() const { return m_record; }
+    sMbResult* operator->() const { return m_record; }
+    bool Wait(int ms = 5000) const { return m_record->event->Wait(ms); }
+
+private:
+    sMbResult* m_record;
+};
+
+class SimTcpTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ClearCommLogAndQueue();
+        ASSERT_TRUE(m_sim.StartTcp());
+        m_master.SetSettings(TcpSettings(QStringLiteral("sim"), m_sim.Port()));
+        m_master.SetTimeouts(TestTimeouts());
+        ASSERT_TRUE(m_master.Start());
+        ASSERT_TRUE(WaitUntil([&] { return m_master.IsTcpReady(); }));
+    }
+    void TearDown() override
+    {
+        m_master.Stop();
+        ClearCommLogAndQueue();
+    }
+
+    // Runs one request and returns its wParam.
+    std::uintptr_t Run(const std::function<void(sMbResult*, PostHandle, int)>& queue, sMbResult* record)
+    {
+        const std::size_t before = m_done.done.size();
+        queue(record, m_done.Handle(), static_cast<int>(before) + 100);
+        if (!m_done.WaitFor(before + 1))
+            return 0xDEAD;
+        EXPECT_EQ(m_done.done.back().cookie, static_cast<std::intptr_t>(before) + 100);
+        return m_done.done.back().wParam;
+    }
+
+    std::uintptr_t ReadOne(int address, std::uint16_t* value = nullptr)
+    {
+        CRecord r;
+        const auto w = Run([&](sMbResult* c, PostHandle h, int k) { m_master.QueueReadRegister(address, c, h, k); }, r.get());
+        if (value)
+            *value = r->data[0];
+        return w;
+    }
+
+    CSimPeer m_sim;
+    CModbusMaster m_master;
+    CDoneCollector m_done;
+};
+
+TEST_F(SimTcpTest, CyclicReadsFillRegistrationsAndReportModbusOk)
+{
+    EXPECT_TRUE(LogHas(QStringLiteral("Socket connected to 127.0.0.1 port %1").arg(m_sim.Port())));
+    CMbId set;
+    set.Register(&m_master, 12, 3);
+    set.Register(&m_master, 16, 1);
+    set.Register(&m_master, 1004, 2);
+    set.Register(&m_master, 200, 1);
+    ASSERT_TRUE(WaitUntil([&] { return set.IsUpdated(); }));
+    ASSERT_TRUE(WaitForLog(QStringLiteral("Modbus ok")));
+    ASSERT_TRUE(WaitUntil([&] { return !m_master.IsCommError(); }));
+    std::uint16_t maker[3] = {}, device = 0, version = 0, vk[2] = {};
+    EXPECT_TRUE(set.Read(&m_master, 12, 3, maker));
+    EXPECT_EQ(maker[0], 'X');
+    EXPECT_EQ(maker[1], 'o');
+    EXPECT_EQ(maker[2], 'v');
+    EXPECT_TRUE(set.Read(&m_master, 16, 1, &device));
+    EXPECT_EQ(device, 1001);
+    EXPECT_TRUE(set.Read(&m_master, 200, 1, &version));
+    EXPECT_EQ(version, 150);
+    EXPECT_TRUE(set.Read(&m_master, 1004, 2, vk));
+    const std::uint32_t bits = vk[0] | (static_cast<std::uint32_t>(vk[1]) << 16);
+    float velocity;
+    std::memcpy(&velocity, &bits, 4);
+    EXPECT_GT(velocity, 5.0f);
+    EXPECT_LT(velocity, 10.0f);
+    // Blocks (12, 5) (16 joins across no gap) and (200, 1) and (1004, 2): three reads a pass.
+    EXPECT_TRUE(WaitForLog(QStringLiteral("totalqueries=3,totalregs=8 ")));
+}
+
+TEST_F(SimTcpTest, OneShotRequestsOfEveryType)
+{
+    CRecord w;
+    w->data[0] = 0x1111;
+    w->data[1] = 0x2222;
+    w->data[2] = 0x3333;
+    EXPECT_EQ(Run([&](sMbResult* c, PostHandle h, int k) { m_master.QueueWriteRegisters(1400, 3, c, h, k); }, w.get()), 0u);
+    EXPECT_EQ(w->result, 0);
+    EXPECT_EQ(m_sim.Command("get 1 1402"), "value 13107");
+
+    CRecord one;
+    one->data[0] = 0xFFFF; // not sent: the value of a single write is data[1]
+    one->data[1] = 0x4321;
+    EXPECT_EQ(Run([&](sMbResult* c, PostHandle h, int k) { m_master.QueueWriteRegister(1401, 1, c, h, k); }, one.get()), 0u);
+    EXPECT_EQ(m_sim.Command("get 1 1401"), "value 17185");
+
+    CRecord read;
+    EXPECT_EQ(Run([&](sMbResult* c, PostHandle h, int k) { m_master.QueueReadRegisters(1400, 3, c, h, k); }, read.get()), 0u);
+    EXPECT_EQ(read->data[0], 0x1111);
+    EXPECT_EQ(read->data[1], 0x4321);
+    EXPECT_EQ(read->data[2], 0x3333);
+
+    std::uint16_t device = 0;
+    EXPECT_EQ(ReadOne(16, &device), 0u);
+    EXPECT_EQ(device, 1001);
+
+    CRecord file;
+    EXPECT_EQ(Run([&](sMbResult* c, PostHandle h, int k) { m_master.QueueReadFileRecord(1, 100, 124, c, h, k); }, file.get()), 0u);
+    for (int i = 0; i < 124; ++i)
+        ASSERT_EQ(file->data[i], (1 << 12) ^ (100 + i)) << i;
+
+    // A run of records, one request each, completed in order.
+    CRecord r0, r1, r2;
+    sMbResult* const records[] = {r0.get(), r1.get(), r2.get()};
+    const std::size_t before = m_done.done.size();
+    m_master.QueueReadFileRecords(2, 40, 3, 5, records, m_done.Handle(), 7);
+    ASSERT_TRUE(m_done.WaitFor(before + 3));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(m_done.done[before + i].wParam, 0u);
+        EXPECT_EQ(records[i]->data[4], (2 << 12) ^ (40 + i + 4)) << i;
+    }
+
+    // Read-only register and unknown file: the meter's exception 2.
+    CRecord ro;
+    ro->data[1] = 5;
+    EXPECT_EQ(Run([&](sMbResult* c, PostHandle h, int k) { m_master.QueueWriteRegister(16, 1, c, h, k); }, ro.get()), 1u);
+    CRecord nofile;
+    EXPECT_EQ(Run([&](sMbResult* c, PostHandle h, int k) { m_master.QueueReadFileRecord(9, 0, 10, c, h, k); }, nofile.get()),
+              0x94u * 256 + 2);
+    EXPECT_EQ(nofile->result, 1);
+
+    // A unit the gateway cannot reach.
+    CRecord gateway;
+    EXPECT_EQ(Run([&](sMbResult* c, PostHandle h, int k) { m_master.QueueReadRegister(16, c, h, k, 9); }, gateway.get()),
+              0x83u * 256 + 11);
+    EXPECT_TRUE(LogHas(QStringLiteral("Gateway: Zielgerät antwortet nicht")));
+}
+
+TEST_F(SimTcpTest, TracedRequestWritesItsFramesToTheLog)
+{
+    CRecord r;
+    m_master.QueueReadRegister(16, r.get(), 0, 0, 0, 1);
+    ASSERT_TRUE(r.Wait());
+    EXPECT_EQ(r->result, 0);
+    // The trace flag travels as the transaction id, and the meter sends it back.
+    EXPECT_TRUE(LogHas(QStringLiteral("send: 0 1 0 0 0 6 1 3 0 16 0 1 ")));
+    EXPECT_TRUE(LogHas(QStringLiteral("receive-msg-hdr: 0 1 0 0 0 5 ")));
+    EXPECT_TRUE(LogHas(QStringLiteral("receive-msg-data: 1 3 2 3 233 ")));
+}
+
+TEST_F(SimTcpTest, OneFailedBlockSetsCommErrorAtPassEndAndACleanPassClearsIt)
+{
+    CMbId set;
+    set.Register(&m_master, 1000, 4);
+    ASSERT_TRUE(WaitForLog(QStringLiteral("Modbus ok")));
+    ASSERT_TRUE(WaitUntil([&] { return !m_master.IsCommError(); }));
+    ClearCommLogAndQueue();
+    set.Register(&m_master, 5000, 2); // a hole: every read of it fails
+    ASSERT_TRUE(WaitUntil([&] { return m_master.IsCommError(); }));
+    EXPECT_TRUE(LogHas(QStringLiteral("Modbusfehler: ungültige Adresse")));
+    std::uint16_t value[4];
+    EXPECT_FALSE(set.Read(&m_master, 1000, 4, value));
+    set.Unregister(&m_master, 5000);
+    ASSERT_TRUE(WaitForLog(QStringLiteral("Modbus ok")));
+    EXPECT_FALSE(m_master.IsCommError());
+    EXPECT_TRUE(set.Read(&m_master, 1000, 4, value));
+}
+
+TEST_F(SimTcpTest, ChangedUnitAddressAppliesToTheNextBlock)
+{
+    ASSERT_EQ(m_sim.Command("set 1 1400 11"), "ok");
+    ASSERT_EQ(m_sim.Command("set 2 1400 22"), "ok");
+    CMbId set;
+    set.Register(&m_master, 1400, 1);
+    std::uint16_t value = 0;
+    ASSERT_TRUE(WaitUntil([&] { return set.Read(&m_master, 1400, 1, &value) && value == 11; }));
+    sMbSettings s = m_master.Settings();
+    s.unit = 2;
+    m_master.SetSettings(s);
+    EXPECT_TRUE(WaitUntil([&] { return set.Read(&m_master, 1400, 1, &value) && value == 22; }));
+}
+
+struct sExceptionCase
+{
+    int code;
+    const char* text;
+};
+
+TEST_F(SimTcpTest, EachExceptionCodeIsDecoded)
+{
+    const sExceptionCase cases[] = {
+        {1, "Modbusfehler: ungültiger Functioncode"},
+        {2, "Modbusfehler: ungültige Adresse"},
+        {3, "Modbusfehler: Ungültige Daten Eichschalter ? Log-Speicher voll?"},
+        {4, "Modbusfehler: DEV_FAILURE"},
+        {7, "Modbusfehler: ungültiger Exceptioncode: 07h"},
+        {10, "Gateway: Pfad nicht verfügbar"},
+        {11, "Gateway: Zielgerät antwortet nicht"},
+    };
+    for (const sExceptionCase& c : cases) {
+        ASSERT_EQ(m_sim.Command(QStringLiteral("exception %1").arg(c.code)), "ok");
+        ClearCommLogAndQueue();
+        EXPECT_EQ(ReadOne(16), 0x83u * 256 + static_cast<unsigned>(c.code)) << c.code;
+        EXPECT_TRUE(LogHas(QString::fromUtf8(c.text))) << c.code;
+        CRecord w;
+        const auto wParam = Run([&](sMbResult* r, PostHandle h, int k) { m_master.QueueWriteRegisters(1400, 1, r, h, k); }, w.get());
+        EXPECT_EQ(wParam, c.code == 3 ? 2u : 1u) << c.code;
+        EXPECT_EQ(w->result, 1);
+    }
+    // Exception 3 reaches the user only for reads and for writes that name no window.
+    ClearCommLogAndQueue();
+    ASSERT_EQ(m_sim.Command("exception 3"), "ok");
+    CRecord w;
+    w->data[1] = 1;
+    m_master.QueueWriteRegister(1400, 1, w.get(), 0, 0);
+    ASSERT_TRUE(w.Wait());
+    EXPECT_EQ(w->result, 1);
+    const auto warning = TakeUserMessage();
+    ASSERT_TRUE(warning.has_value());
+    EXPECT_EQ(warning->source, "sim");
+    EXPECT_EQ(warning->text, QString::fromUtf8("Modbusfehler: Ungültige Daten\nEichschalter ?\nLog-Speicher voll?"));
+}
+
+TEST_F(SimTcpTest, TimeoutPartialAndMalformedRepliesFail)
+{
+    ASSERT_EQ(m_sim.Command("noreply on"), "ok");
+    EXPECT_EQ(ReadOne(16), 1u);
+    EXPECT_TRUE(LogHas(QStringLiteral("Receive Header: Connection timed out")));
+    ASSERT_EQ(m_sim.Command("clear"), "ok");
+
+    ASSERT_EQ(m_sim.Command("partial on"), "ok");
+    CRecord part;
+    EXPECT_EQ(Run([&](sMbResult* c, PostHandle h, int k) { m_master.QueueReadRegisters(1000, 10, c, h, k); }, part.get()), 1u);
+    EXPECT_TRUE(LogHas(QStringLiteral("Receive Data failed nbytes=8 len=23")));
+    ASSERT_EQ(m_sim.Command("clear"), "ok");
+    // Both faults above broke the stream; the link comes back with a new probe.
+    ASSERT_TRUE(WaitUntil([&] { return m_master.IsTcpReady(); }));
+
+    ASSERT_EQ(m_sim.Command("wrongunit on"), "ok");
+    EXPECT_EQ(ReadOne(16), 3u * 256 + 2);
+    ASSERT_EQ(m_sim.Command("clear"), "ok");
+
+    ASSERT_EQ(m_sim.Command("trailing on"), "ok");
+    CRecord trail;
+    EXPECT_EQ(Run([&](sMbResult* c, PostHandle h, int k) { m_master.QueueReadRegisters(16, 1, c, h, k); }, trail.get()), 1u);
+    EXPECT_TRUE(LogHas(QStringLiteral("read size received: 7 expected: 5")));
+    ASSERT_EQ(m_sim.Command("clear"), "ok");
+
+    EXPECT_EQ(ReadOne(16), 0u);
+}
+
+TEST_F(SimTcpTest, PeerClosingAndComingBack)
+{
+    CMbId set;
+    set.Register(&m_master, 1000, 20);
+    ASSERT_TRUE(WaitForLog(QStringLiteral("Modbus ok")));
+    ClearCommLogAndQueue();
+    ASSERT_EQ(m_sim.Command("drop"), "ok");
+    ASSERT_TRUE(WaitForLog(QStringLiteral("Receive Header: Connection closed gracefully"))) << CommLogTexts().join("\n").toStdString();
+    ASSERT_TRUE(WaitForLog(QStringLiteral("Socket connected to 127.0.0.1 port %1").arg(m_sim.Port())));
+    ASSERT_TRUE(WaitForLog(QStringLiteral("Modbus ok")));
+    EXPECT_TRUE(m_master.IsTcpReady());
+    EXPECT_FALSE(m_master.IsCommError());
+}
+
+TEST_F(SimTcpTest, LinkDownFailsQueuedRequestsThenRecovers)
+{
+    CMbId set;
+    set.Register(&m_master, 1000, 4);
+    ASSERT_TRUE(WaitForLog(QStringLiteral("Modbus ok")));
+    ASSERT_EQ(m_sim.Command("close"), "ok");
+    ASSERT_TRUE(WaitForLog(QStringLiteral("Socket connect: Connection refused")));
+    EXPECT_TRUE(m_master.IsCommError());
+    std::uint16_t value[4];
+    EXPECT_FALSE(set.Read(&m_master, 1000, 4, value)); // old data are not valid data
+    CRecord a, b, c;
+    const std::size_t before = m_done.done.size();
+    m_master.QueueReadRegister(16, a.get(), m_done.Handle(), 1);
+    m_master.QueueWriteRegisters(1400, 1, b.get(), m_done.Handle(), 2);
+    m_master.QueueReadFileRecord(0, 0, 10, c.get(), m_done.Handle(), 3);
+    ASSERT_TRUE(m_done.WaitFor(before + 3));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(m_done.done[before + i].wParam, 1u);
+        EXPECT_EQ(m_done.done[before + i].cookie, i + 1);
+    }
+    ClearCommLogAndQueue();
+    ASSERT_EQ(m_sim.Command("open"), "ok");
+    ASSERT_TRUE(WaitForLog(QStringLiteral("Modbus ok")));
+    EXPECT_TRUE(set.Read(&m_master, 1000, 4, value));
+}
+
+TEST_F(SimTcpTest, StopAndRestartWithARequestInFlight)
+{
+    ASSERT_EQ(m_sim.Command("delay 150"), "ok");
+    for (int i = 0; i < 4; ++i) {
+        auto* record = new sMbResult;
+        record->CreateEvent();
+        m_master.QueueReadRegisters(1000, 50, record, m_done.Handle(), i);
+        auto* abandoned = new sMbResult;
+        m_master.QueueReadRegister(16, abandoned, 0, 0);
+        abandoned->Release();
+        QThread::msleep(40);
+        m_master.Stop();
+        record->Release();
+        ASSERT_TRUE(m_master.Start());
+        ASSERT_TRUE(WaitUntil([&] { return m_master.IsTcpReady(); }));
+    }
+    ASSERT_EQ(m_sim.Command("clear"), "ok");
+    EXPECT_EQ(ReadOne(16), 0u);
+}
+
+class SimRtuTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ClearCommLogAndQueue();
+        if (!HaveProgram(QStringLiteral("socat")))
+            GTEST_SKIP() << "socat is not installed";
+        ASSERT_TRUE(m_ptys.Start());
+        ASSERT_TRUE(m_sim.StartRtu(m_ptys.First()));
+        m_master.SetSettings(RtuSettings(QStringLiteral("rtu"), m_ptys.Second()));
+        m_master.SetTimeouts(TestTimeouts());
+        ASSERT_TRUE(m_master.Start());
+        ASSERT_TRUE(WaitForLog(QStringLiteral("%1 geöffnet").arg(m_ptys.Second())));
+    }
+    void TearDown() override
+    {
+        m_master.Stop();
+        ClearCommLogAndQueue();
+    }
+
+    int ReadOne(int address, std::uint16_t* value = nullptr)
+    {
+        CRecord r;
+        m_master.QueueReadRegister(address, r.get(), 0, 0);
+        if (!r.Wait())
+            return -1;
+        if (value)
+            *value = r->data[0];
+        return r->result;
+    }
+
+    CPtyPair m_ptys;
+    CSimPeer m_sim;
+    CModbusMaster m_master;
+};
+
+TEST_F(SimRtuTest, ReadsWritesAndCyclicBlocks)
+{
+    std::uint16_t device = 0;
+    EXPECT_EQ(ReadOne(16, &device), 0);
+    EXPECT_EQ(device, 1001);
+    CRecord w;
+    w->data[1] = 777;
+    m_master.QueueWriteRegister(1400, 1, w.get(), 0, 0);
+    ASSERT_TRUE(w.Wait());
+    EXPECT_EQ(w->result, 0);
+    EXPECT_EQ(m_sim.Command("get 1 1400"), "value 777");
+    CMbId set;
+    set.Register(&m_master, 1000, 42);
+    set.Register(&m_master, 1100, 54);
+    ASSERT_TRUE(WaitUntil([&] { return set.IsUpdated(); }));
+    ASSERT_TRUE(WaitForLog(QStringLiteral("Modbus ok")));
+}
+
+TEST_F(SimRtuTest, DeviceChangeReopensThePortAndNewSettingsApplyToTheOpenPort)
+{
+    ClearCommLogAndQueue();
+    m_master.OnDeviceChange();
+    ASSERT_TRUE(WaitForLog(QStringLiteral("%1 gechlossen").arg(m_ptys.Second())));
+    ASSERT_TRUE(WaitForLog(QStringLiteral("%1 geöffnet").arg(m_ptys.Second())));
+    EXPECT_EQ(ReadOne(16), 0);
+
+    ClearCommLogAndQueue();
+    sMbSettings s = m_master.Settings();
+    s.charTimeout = 20; // out of range: back to 50
+    m_master.SetSettings(s);
+    ASSERT_TRUE(m_master.CheckSerialSettings()); // same port: applied to the open port
+    EXPECT_EQ(m_master.Settings().charTimeout, 50);
+    EXPECT_EQ(ReadOne(16), 0);
+    EXPECT_FALSE(LogHas(QStringLiteral("%1 gechlossen").arg(m_ptys.Second())));
+}
+
+TEST_F(SimRtuTest, ConverterEchoIsSkipped)
+{
+    ASSERT_EQ(m_sim.Command("echo on"), "ok");
+    std::uint16_t device = 0;
+    EXPECT_EQ(ReadOne(16, &device), 0);
+    EXPECT_EQ(device, 1001);
+    CRecord w;
+    w->data[0] = 4;
+    m_master.QueueWriteRegisters(1400, 1, w.get(), 0, 0);
+    ASSERT_TRUE(w.Wait());
+    EXPECT_EQ(w->result, 0);
+    for (const QString& line : CommLogTexts())
+        EXPECT_FALSE(line.contains(QLatin1String("Modbusfehler"))) << line.toStdString();
+}
+
+TEST_F(SimRtuTest, CrcErrorTimeoutPartialAndException)
+{
+    ASSERT_EQ(m_sim.Command("badcrc on"), "ok");
+    EXPECT_EQ(ReadOne(16), 1);
+    EXPECT_TRUE(LogHas(QStringLiteral("Modbusfehler: CRC falsch: 7 bytes received")));
+    ASSERT_EQ(m_sim.Command("clear"), "ok");
+
+    ASSERT_EQ(m_sim.Command("noreply on"), "ok");
+    EXPECT_EQ(ReadOne(16), 1);
+    EXPECT_TRUE(LogHas(QStringLiteral("Read Func03  %1: Timeout, converter echo=false").arg(m_ptys.Second())));
+    ASSERT_EQ(m_sim.Command("clear"), "ok");
+
+    ASSERT_EQ(m_sim.Command("partial on"), "ok");
+    EXPECT_EQ(ReadOne(16), 1);
+    ASSERT_EQ(m_sim.Command("clear"), "ok");
+
+    ASSERT_EQ(m_sim.Command("exception 2"), "ok");
+    EXPECT_EQ(ReadOne(16), 1);
+    EXPECT_TRUE(LogHas(QStringLiteral("Modbusfehler: ungültige Adresse")));
+    ASSERT_EQ(m_sim.Command("clear"), "ok");
+
+    // A late reply of an earlier request must not pass for the next one.
+    ASSERT_EQ(m_sim.Command("delay 400"), "ok");
+    EXPECT_EQ(ReadOne(12), 1);
+    ASSERT_EQ(m_sim.Command("clear"), "ok");
+    QThread::msleep(200);
+    std::uint16_t device = 0;
+    EXPECT_EQ(ReadOne(16, &device), 0);
+    EXPECT_EQ(device, 1001);
+}
+
+} // namespace

@@ -1,0 +1,61 @@
+// The meter history file "wynhist.csv".
+#include "support/MeterTestSupport.h"
+#include "core/platform/Clock.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+class MeterHistoryTest : public MeterTest
+{
+protected:
+    QByteArray Bytes() const
+    {
+        QFile file(Path("wynhist.csv"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+TEST_F(MeterHistoryTest, EntriesWriteAndReadBack)
+{
+    Clock::SetFixed(QDateTime(QDate(2026, 12, 14), QTime(8, 30, 5)));
+    theApp.AddHistoryEntry("M1", "Wert; neu");
+    theApp.AddHistoryEntry("M;2", "zweiter");
+    theApp.AddHistoryEntry("", "Login");
+    Clock::Release();
+    EXPECT_EQ(Bytes(), "\xEF\xBB\xBFtime;usm;op;msg\n2026-12-14 08:30:05;M1;;Wert_ neu\n"
+                       "2026-12-14 08:30:05;M;2;;zweiter\n2026-12-14 08:30:05;;;Login\n");
+    std::vector<sUsmHistEntry> entries;
+    ASSERT_TRUE(theApp.ReadHistory(entries));
+    ASSERT_EQ(entries.size(), 2u); // the meter name with ';' makes five fields
+    EXPECT_EQ(entries[0].msg, "Wert_ neu");
+    EXPECT_EQ(entries[0].op, "");
+    EXPECT_EQ(entries[1].usm, "");
+    EXPECT_EQ(entries[1].msg, "Login");
+
+    // Deleted, the next entry starts the file with its header again.
+    QFile::remove(Path("wynhist.csv"));
+    EXPECT_FALSE(theApp.ReadHistory(entries));
+    theApp.AddHistoryEntry("M1", "x");
+    EXPECT_TRUE(Bytes().startsWith("\xEF\xBB\xBFtime;usm;op;msg\n"));
+}
+
+TEST_F(MeterHistoryTest, AnOlderFileInTheUserDataFolderMovesToTheSettingsFolder)
+{
+    const QString userData = Path("docs");
+    QDir().mkpath(userData);
+    ASSERT_TRUE(theApp.SetUserDataDir(userData));
+    QFile old(userData + "/wynhist.csv");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("time;usm;op;msg\n2020-01-01 00:00:00;M1;Anna;alt\nkaputt\n");
+    old.close();
+    std::vector<sUsmHistEntry> entries;
+    ASSERT_TRUE(theApp.ReadHistory(entries));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].op, "Anna");
+    EXPECT_FALSE(QFile::exists(userData + "/wynhist.csv"));
+    EXPECT_TRUE(QFile::exists(Path("wynhist.csv")));
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+// Reference values: snapshots per flow class and the reference-value file.
+#include "core/meter/usm/Usm.h"
+#include "core/meter/values/RefValues.h"
+#include "core/meter/values/UsmValueStore.h"
+#include "core/platform/Clock.h"
+#include "support/MeterTestSupport.h"
+
+#include <QFile>
+
+namespace {
+
+constexpr double CM_FED = 8.5;  // what Feed gives slot 8 (Cm)
+constexpr double VK0_FED = 2.5; // and slot 2 (VK0)
+
+class RefValuesTest : public MeterTest
+{
+protected:
+    void SetUp() override
+    {
+        MeterTest::SetUp();
+        Clock::SetFixed(QDateTime(QDate(2026, 12, 14), QTime(10, 0, 0)));
+        m_meter = std::make_unique<CUSM>("M1", 4711, 1);
+        m_meter->GetValueStore()->Init(20);
+    }
+    void TearDown() override
+    {
+        Clock::Release();
+        MeterTest::TearDown();
+    }
+
+    // Every cyclic slot gets its index + 0.5, the flow the given velocity.
+    void Feed(double velocity)
+    {
+        CUsmValueStore& store = *m_meter->GetValueStore();
+        for (int slot = 0; slot < USM_SLOT_COUNT; ++slot) {
+            if (store.IsCyclicSlot(slot))
+                store.Slot(slot).Push(slot == SLOT_VWK ? velocity : slot + 0.5);
+        }
+    }
+
+    QByteArray FileBytes() const
+    {
+        QFile file(m_meter->GetRefValues()->GetFilePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    std::unique_ptr<CUSM> m_meter;
+};
+
+TEST_F(RefValuesTest, FirstVisitOfAClassIsKeptAndReadsBack)
+{
+    CRefValues& refs = *m_meter->GetRefValues();
+    EXPECT_EQ(refs.GetFilePath(), Path("M1.ref.csv"));
+    Feed(1.0);
+    refs.Update();
+    EXPECT_FALSE(refs.GetClass(11).empty);
+    EXPECT_EQ(refs.GetValue(SLOT_CM, 1.5), CM_FED);
+    EXPECT_EQ(refs.GetValue(SLOT_CM, 2.5), NO_VALUE);
+    EXPECT_EQ(refs.GetClassTime(1.2), Clock::NowSecs());
+
+    // A class already filled is not overwritten.
+    Feed(1.9);
+    m_meter->GetValueStore()->Slot(SLOT_CM).Push(99.0);
+    refs.Update();
+    EXPECT_EQ(refs.GetValue(SLOT_CM, 1.5), CM_FED);
+
+    const QByteArray bytes = FileBytes();
+    EXPECT_TRUE(bytes.startsWith("Quorvalent Reference File Ver2.0\r\nMesswerkNr 4711\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\nTime;VolumenStrom;Vwk;"));
+    EXPECT_TRUE(bytes.contains("\r\n2026-12-14 10:00:00;0.500000;1.000000;"));
+
+    CRefValues again(m_meter.get());
+    ASSERT_TRUE(again.Load()) << again.GetStatus().toStdString();
+    EXPECT_FALSE(again.GetClass(11).empty);
+    EXPECT_EQ(again.GetClass(11).values[SLOT_CM], CM_FED);
+    EXPECT_EQ(again.GetClass(11).time, Clock::NowSecs());
+
+    refs.Clear();
+    EXPECT_EQ(refs.GetValue(SLOT_CM, 1.5), NO_VALUE);
+    ASSERT_TRUE(again.Load());
+    EXPECT_TRUE(again.GetClass(11).empty);
+}
+
+TEST_F(RefValuesTest, MissingValueOrRefusedMeterTakesNoSnapshot)
+{
+    CRefValues& refs = *m_meter->GetRefValues();
+    Feed(1.0);
+    m_meter->GetValueStore()->Slot(SLOT_CM).Push(NO_VALUE);
+    refs.Update();
+    EXPECT_TRUE(refs.GetClass(11).empty);
+    Feed(1.0);
+    m_meter->SetSerialState(SERIAL_MISMATCH);
+    refs.Update();
+    EXPECT_TRUE(refs.GetClass(11).empty);
+    QString reason;
+    EXPECT_FALSE(m_meter->CanUseRefValues(&reason));
+    EXPECT_EQ(reason, "nicht benutzt, ungültige Messwerk Nummer");
+}
+
+TEST_F(RefValuesTest, DamagedFilesFailWithTheirMessageAndAreKeptAside)
+{
+    CRefValues& refs = *m_meter->GetRefValues();
+    Feed(1.0);
+    refs.Update();
+    Feed(-5.0);
+    refs.Update();
+    const QByteArray good = FileBytes();
+    const QList<QByteArray> lines = good.split('\n');
+    const QString path = refs.GetFilePath();
+    auto write = [&](const QByteArray& bytes) {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+    };
+
+    write("Quorvalent Reference File Ver1.0\r\n");
+    EXPECT_FALSE(refs.Load());
+    EXPECT_EQ(refs.GetStatus(), path + ": falsche Version");
+
+    // A header without the Cm column: the macro is missing, no class loads.
+    QByteArray noCm = good;
+    noCm.replace(";Cm;", ";Cx;");
+    write(noCm);
+    EXPECT_FALSE(refs.Load());
+    EXPECT_EQ(refs.GetStatus(), "Macro Cm missing\n");
+    EXPECT_TRUE(refs.GetClass(11).empty);
+
+    // A second line of the same class: the first stays, the message names the line.
+    QByteArray twice = good + lines[5] + "\n";
+    write(twice);
+    EXPECT_FALSE(refs.Load());
+    EXPECT_EQ(refs.GetStatus(), path + ", Line 8: duplicate Vwk");
+    EXPECT_FALSE(refs.GetClass(11).empty);
+
+    // A truncated line is a syntax error; the next save keeps the damaged file aside.
+    QByteArray truncated = good.left(good.size() - 20);
+    write(truncated);
+    EXPECT_FALSE(refs.Load());
+    EXPECT_EQ(refs.GetStatus(), path + ": Zeile 7 Syntaxfehler");
+    Feed(3.0);
+    refs.Update();
+    QFile aside(path + ".damaged");
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), truncated);
+}
+
+TEST_F(RefValuesTest, MeterUnitsAreStoredMetric)
+{
+    CRefValues& refs = *m_meter->GetRefValues();
+    m_meter->GetValueStore()->Slot(SLOT_VWK).baseUnit = "ft/s";
+    m_meter->GetValueStore()->Slot(SLOT_VK0).baseUnit = "ft/s";
+    Feed(3.28);
+    refs.Update();
+    ASSERT_FALSE(refs.GetClass(11).empty);
+    EXPECT_NEAR(refs.GetClass(11).values[SLOT_VWK], 3.28 * 0.3048, 1e-12);
+    EXPECT_NEAR(refs.GetClass(11).values[SLOT_VK0], VK0_FED * 0.3048, 1e-12);
+    EXPECT_NEAR(refs.GetValue(SLOT_VK0, 3.28), VK0_FED, 1e-12);
+    EXPECT_EQ(refs.GetValue(SLOT_CM, 3.28), CM_FED);
+    EXPECT_EQ(refs.GetValue(SLOT_CM, 0.5), NO_VALUE); // 0.5 ft/s is below the first class
+}
+
+TEST_F(RefValuesTest, RenameMovesTheFile)
+{
+    CRefValues& refs = *m_meter->GetRefValues();
+    Feed(1.0);
+    refs.Update();
+    m_meter->SetName("M2");
+    EXPECT_TRUE(refs.Rename());
+    EXPECT_EQ(refs.GetFilePath(), Path("M2.ref.csv"));
+    EXPECT_TRUE(QFile::exists(Path("M2.ref.csv")));
+    EXPECT_FALSE(QFile::exists(Path("M1.ref.csv")));
+}
+
+} // namespace

@@ -1,0 +1,372 @@
+// The live value store of a meter against the simulator: identification, sampling with the
+// settable clock, derived values, active errors, serial numbers, versions and writing.
+#include "support/MeterTestSupport.h"
+#include "ModbusTestSupport.h"
+#include "PeerProcess.h"
+#include "core/meter/modbus/ModbusMaster.h"
+#include "core/meter/usm/Usm.h"
+#include "core/meter/values/RefValues.h"
+#include "core/meter/values/UsmValueStore.h"
+#include "core/meter/values/WriteValue.h"
+#include "core/platform/Clock.h"
+
+#include <QFile>
+
+namespace {
+
+const QString MAP = QStringLiteral(QV_VALUES_FIXTURES "/usm150.map");
+
+class StoreSimTest : public MeterTest
+{
+protected:
+    void SetUp() override
+    {
+        MeterTest::SetUp();
+        ASSERT_TRUE(m_sim.Start({"--map", MAP, "--tcp", "0"}));
+        Clock::SetFixed(QDateTime(QDate(2026, 12, 14), QTime(10, 0, 0)));
+        CUSM::SetSerialNumberPrompt([this](CUSM*, std::uint32_t read) {
+            m_prompts << read;
+            // While the question is open the ticks go on, and it is not asked again.
+            const int before = m_meter->GetSampleCount();
+            Seconds(1);
+            Seconds(1);
+            m_samplesWhileAsking = m_meter->GetSampleCount() - before;
+            return m_promptAnswer;
+        });
+    }
+
+    void TearDown() override
+    {
+        if (m_meter)
+            m_meter->Stop();
+        m_meter.reset();
+        CUSM::SetSerialNumberPrompt(nullptr);
+        Clock::Release();
+        MeterTest::TearDown();
+    }
+
+    void Connect(std::uint32_t serial = 0, int state = 0, bool shortTimeouts = false)
+    {
+        m_meter = std::make_unique<CUSM>("M1", serial, state);
+        sUsmSettings settings;
+        settings.ipAddress = "127.0.0.1";
+        settings.tcpPort = m_sim.Port();
+        m_meter->ApplySettings(settings, false);
+        // The test's clock also drives the links' time-outs: the seconds it lets pass must
+        // not cut a reply short.
+        sMbTimeouts patient;
+        patient.serialReadTotal = patient.serialWriteTotal = patient.tcpSendReceive = 3600 * 1000;
+        m_meter->GetMaster()->SetTimeouts(shortTimeouts ? TestTimeouts() : patient);
+        m_meter->GetMaster()->Start();
+        m_meter->GetValueStore()->Restart();
+    }
+
+    CUsmValueStore& Store() { return *m_meter->GetValueStore(); }
+
+    // Polls (without the clock moving) until the store samples with fresh registrations.
+    bool WaitSampling()
+    {
+        return WaitUntil([this] {
+            Store().Poll();
+            return Store().GetState() == CUsmValueStore::STATE_SAMPLING && Store().Registrations().IsUpdated()
+                   && !m_meter->GetMaster()->IsCommError();
+        });
+    }
+
+    // n seconds pass, then one poll of the tick.
+    void Seconds(int n)
+    {
+        Clock::Advance(n * 1000);
+        Store().Poll();
+        QCoreApplication::processEvents();
+    }
+
+    CSimPeer m_sim;
+    std::unique_ptr<CUSM> m_meter;
+    QList<std::uint32_t> m_prompts;
+    int m_promptAnswer = SERIAL_ANSWER_REFUSED;
+    int m_samplesWhileAsking = 0;
+};
+
+TEST_F(StoreSimTest, IdentifiesSamplesAndDerivesTheValues)
+{
+    Connect();
+    ASSERT_TRUE(WaitSampling());
+    EXPECT_EQ(m_meter->GetVersionNumber(), 150);
+    EXPECT_TRUE(m_meter->IsDataValid());
+    Seconds(1);
+    EXPECT_TRUE(Store().IsFirstSampleTaken());
+    EXPECT_EQ(m_meter->GetSampleCount(), 1);
+
+    const struct
+    {
+        int slot;
+        double expected;
+    } cases[] = {{SLOT_VK0, 10.0},          {SLOT_VE0, 11.0},           {SLOT_VE0 + 1, 10.0},
+                 {SLOT_VE0 + 2, 12.0},      {SLOT_VRATIO_0, 10.0 / 12}, {SLOT_VRATIO_12, 1.1},
+                 {SLOT_VRATIO_32, 1.2},     {SLOT_VRATIO_13, 11.0 / 12}, {SLOT_SWIRLAVERAGE, 4.0},
+                 {SLOT_GM, 96.5},           {SLOT_PERFORMANCE, 96.5},   {SLOT_USE09STATUS, 0x8800}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(m_meter->GetValue(c.slot), c.expected, 1e-5) << c.slot;
+    EXPECT_EQ(m_meter->GetValue(SLOT_TURBULENZ0), NO_VALUE); // one sample is no window yet
+    EXPECT_TRUE(m_meter->GetCalibrationSwitch());
+    EXPECT_EQ(m_meter->GetStatusWord(), 0x8800);
+    EXPECT_EQ(m_meter->GetPathMask(), "11111100");
+    EXPECT_EQ(m_meter->GetSerialNumber(), 4711u);
+    EXPECT_EQ(m_meter->GetSerialState(), SERIAL_CONFIRMED);
+    QString text;
+    m_meter->GetValueUnit(text, SLOT_VE0);
+    EXPECT_EQ(text, "m/s");
+
+    // ErrorTab2 = 5 (codes 32 and 34), ErrorTab8 = 4 (warning 130).
+    int position = 0;
+    bool warning = true;
+    int path = 0;
+    ASSERT_TRUE(m_meter->NextActiveErrorText(&position, &text, &warning, &path));
+    EXPECT_EQ(text, "Pfad 1.2: Signal gestört");
+    EXPECT_FALSE(warning);
+    EXPECT_EQ(path, 0x80);
+    EXPECT_EQ(m_meter->NextActiveError(&position, &warning, &path), 34);
+    EXPECT_EQ(path, 0x82);
+    EXPECT_EQ(m_meter->NextActiveError(&position, &warning, &path), 130);
+    EXPECT_TRUE(warning);
+    EXPECT_EQ(m_meter->NextActiveError(&position, &warning, &path), -1);
+    int errors = 0, warnings = 0;
+    m_meter->GetPathStatus(0, &errors, &warnings);
+    EXPECT_EQ(errors, 0x80);
+    EXPECT_EQ(warnings, 0x20);
+    m_meter->GetPathStatus(2, &errors, &warnings);
+    EXPECT_EQ(errors, 0x80);
+
+    // Twenty samples fill the turbulence window; the steady flow of class 14 is snapshotted.
+    EXPECT_TRUE(m_meter->GetRefValues()->GetClass(14).empty);
+    for (int i = 0; i < 19; ++i)
+        Seconds(1);
+    EXPECT_EQ(m_meter->GetValue(SLOT_TURBULENZ0), 0.0);
+    EXPECT_TRUE(QFile::exists(Path("M1.ref.csv")));
+    EXPECT_FALSE(m_meter->GetRefValues()->GetClass(14).empty);
+    EXPECT_NEAR(m_meter->GetRefValues()->GetValue(SLOT_VK0, 11.0), 10.0, 1e-5);
+}
+
+TEST_F(StoreSimTest, OneSamplePerElapsedSecondCatchingUpAtMostTen)
+{
+    Connect();
+    ASSERT_TRUE(WaitSampling());
+    Seconds(1);
+    const std::int64_t start = Store().GetLastSampleTime();
+    Seconds(5);
+    EXPECT_EQ(m_meter->GetSampleCount(), 6);
+    EXPECT_EQ(Store().GetLastSampleTime(), start + 5);
+    Seconds(0);
+    EXPECT_EQ(m_meter->GetSampleCount(), 6);
+    Seconds(30);
+    EXPECT_EQ(m_meter->GetSampleCount(), 7);
+    EXPECT_EQ(Store().GetLastSampleTime(), start + 35);
+}
+
+TEST_F(StoreSimTest, LostLinkReportsTheCommunicationErrorAndReidentifies)
+{
+    Connect(0, 0, true);
+    ASSERT_TRUE(WaitSampling());
+    Seconds(1);
+    ASSERT_EQ(m_sim.Command("noreply on"), "ok");
+    ASSERT_TRUE(WaitUntil([this] { return m_meter->GetMaster()->IsCommError(); }));
+    Seconds(1);
+    EXPECT_EQ(Store().GetState(), CUsmValueStore::STATE_IDENTIFY);
+    int position = 0;
+    bool warning = true;
+    EXPECT_EQ(m_meter->NextActiveError(&position, &warning, nullptr), ERROR_LINK_FAILED);
+    EXPECT_EQ(m_meter->NextActiveError(&position, &warning, nullptr), -1);
+    EXPECT_EQ(m_meter->GetValue(SLOT_VK0), NO_VALUE);
+
+    // The meter comes back with another firmware version: the histories stay.
+    ASSERT_EQ(m_sim.Command("set 1 200 146"), "ok");
+    ASSERT_EQ(m_sim.Command("noreply off"), "ok");
+    ASSERT_TRUE(WaitSampling());
+    EXPECT_EQ(m_meter->GetVersionNumber(), 146);
+    Seconds(1);
+    EXPECT_EQ(m_meter->GetSampleCount(), 3);
+    EXPECT_EQ(m_meter->GetValue(SLOT_VK0, 2), 10.0);
+    EXPECT_TRUE(m_boxes.isEmpty());
+}
+
+TEST_F(StoreSimTest, UninstalledVersionFallsBackWithAWarning)
+{
+    ASSERT_EQ(m_sim.Command("set 1 200 999"), "ok");
+    Connect();
+    ASSERT_TRUE(WaitSampling());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_meter->GetVersionNumber(), 999);
+    ASSERT_TRUE(m_meter->GetUsmWerte());
+    ASSERT_EQ(m_boxes.size(), 1);
+    EXPECT_TRUE(m_boxes[0].startsWith("M1: USM_999.tvq fehlt in")) << m_boxes[0].toStdString();
+}
+
+TEST_F(StoreSimTest, AnotherDeviceOfTheMakerIsNotSampled)
+{
+    ASSERT_EQ(m_sim.Command("set 1 16 1003"), "ok");
+    Connect();
+    ASSERT_TRUE(WaitUntil([this] {
+        Store().Poll();
+        return LogHas("Das angeschlossene Gerät ist ein Vortaline");
+    }));
+    Seconds(1);
+    EXPECT_EQ(Store().GetState(), CUsmValueStore::STATE_IDENTIFY);
+    EXPECT_TRUE(Store().IsNotAMeter());
+    EXPECT_FALSE(m_meter->IsDataValid());
+    // Replaced by a meter: identified at the next poll.
+    ASSERT_EQ(m_sim.Command("set 1 16 1001"), "ok");
+    ASSERT_TRUE(WaitSampling());
+    EXPECT_TRUE(m_meter->IsDataValid());
+}
+
+TEST_F(StoreSimTest, SerialNumberStates)
+{
+    // A stored mismatch is forgotten at a restart: the number read is taken without a question.
+    Connect(1234, SERIAL_MISMATCH);
+    ASSERT_TRUE(WaitSampling());
+    Seconds(1);
+    EXPECT_EQ(m_meter->GetSerialNumber(), 4711u);
+    EXPECT_TRUE(m_prompts.isEmpty());
+    m_meter->Stop();
+
+    // Confirmed 1234, 4711 read: one question; refused, it is not asked again.
+    Connect(1234, SERIAL_CONFIRMED);
+    ASSERT_TRUE(WaitSampling());
+    Seconds(1);
+    Seconds(1);
+    Seconds(1);
+    EXPECT_EQ(m_prompts, QList<std::uint32_t>{4711});
+    EXPECT_EQ(m_samplesWhileAsking, 2);
+    EXPECT_EQ(m_meter->GetSerialState(), SERIAL_MISMATCH);
+    EXPECT_EQ(m_meter->GetSerialNumber(), 1234u);
+    EXPECT_FALSE(m_meter->CanUseRefValues(nullptr));
+
+    // The stored number read again: confirmed, with an information box.
+    ASSERT_EQ(m_sim.Command("set 1 100 1234"), "ok");
+    ASSERT_TRUE(WaitUntil([this] {
+        Seconds(1);
+        return m_meter->GetSerialState() == SERIAL_CONFIRMED;
+    }));
+    ASSERT_EQ(m_boxes.size(), 1);
+    EXPECT_EQ(m_boxes[0], "USM M1:\nDie Messwerknummer ist jetzt richtig");
+
+    // Replaced: the new number is kept and the reference values are emptied.
+    m_promptAnswer = SERIAL_ANSWER_REPLACED;
+    ASSERT_EQ(m_sim.Command("set 1 100 4711"), "ok");
+    ASSERT_TRUE(WaitUntil([this] {
+        Seconds(1);
+        return m_meter->GetSerialNumber() == 4711u;
+    }));
+    EXPECT_EQ(m_meter->GetSerialState(), SERIAL_CONFIRMED);
+    EXPECT_EQ(m_prompts.size(), 2);
+}
+
+TEST_F(StoreSimTest, SerialQuestionClosedWithoutAnswerIsTheSafeChoice)
+{
+    CUSM::SetSerialNumberPrompt(nullptr);
+    m_boxAnswer = IDCANCEL;
+    Connect(1234, SERIAL_CONFIRMED);
+    ASSERT_TRUE(WaitSampling());
+    Seconds(1);
+    Seconds(1);
+    ASSERT_EQ(m_boxes.size(), 1);
+    EXPECT_EQ(m_meter->GetSerialState(), SERIAL_MISMATCH);
+    EXPECT_EQ(m_meter->GetSerialNumber(), 1234u);
+}
+
+TEST_F(StoreSimTest, FloatingPointChecks)
+{
+    Connect();
+    ASSERT_TRUE(WaitSampling());
+    Seconds(1);
+    auto setFloat = [this](int address, std::uint32_t bits) {
+        ASSERT_EQ(m_sim.Command(QStringLiteral("set 1 %1 %2").arg(address).arg(bits & 0xFFFF)), "ok");
+        ASSERT_EQ(m_sim.Command(QStringLiteral("set 1 %1 %2").arg(address + 1).arg(bits >> 16)), "ok");
+    };
+    auto fresh = [this] {
+        // The registrations count as fresh again once the worker has read them after a change.
+        const int count = m_sim.Command("count").mid(6).toInt();
+        return WaitUntil([&] { return m_sim.Command("count").mid(6).toInt() > count + 40; });
+    };
+
+    // Weights summing to 1.02: one box, a log line every second, then the all-clear once.
+    setFloat(2014, 0x3DF5C28F); // W0 = 0.12
+    ASSERT_TRUE(fresh());
+    ClearCommLogAndQueue();
+    Seconds(1);
+    Seconds(1);
+    EXPECT_FALSE(m_meter->IsByteOrderOk());
+    ASSERT_EQ(m_boxes.size(), 1);
+    EXPECT_EQ(m_boxes[0], "Gleitkommazahl Bytereihenfolge ist falsch.\n USM M1\n  ");
+    EXPECT_TRUE(CommLogTexts().join('|').contains("M1: wrong byte order in floating point number."))
+        << CommLogTexts().join('|').toStdString();
+    setFloat(2014, 0x3DCCCCCD); // W0 = 0.1
+    ASSERT_TRUE(fresh());
+    Seconds(1);
+    Seconds(1);
+    EXPECT_TRUE(m_meter->IsByteOrderOk());
+    EXPECT_EQ(CommLogTexts().count("Gleitkommazahl Bytereihenfolge ist ok."), 1);
+
+    // A value that is not a number reads as 0, with one box in the run.
+    setFloat(2500, 0x7FC00000); // VK5 = NaN
+    ASSERT_TRUE(fresh());
+    Seconds(1);
+    Seconds(1);
+    EXPECT_EQ(m_meter->GetValue(SLOT_VK0 + 5), 0.0);
+    ASSERT_EQ(m_boxes.size(), 2);
+    EXPECT_EQ(m_boxes[1], "invalid floating point number read.\n USM M1 macro VK5");
+}
+
+TEST_F(StoreSimTest, OneTimeValuesAreReadOnceWithProgress)
+{
+    Connect();
+    ASSERT_TRUE(WaitSampling());
+    struct CProgress : QObject
+    {
+        CPostTarget target{this};
+        QList<std::intptr_t> percents;
+        bool event(QEvent* e) override
+        {
+            if (CAppEvent::MessageOf(e) != WM_APP_RECORD_PROGRESS)
+                return QObject::event(e);
+            percents << static_cast<const CAppEvent*>(e)->lParam();
+            return true;
+        }
+    } progress;
+    Store().ReadStaticValues(progress.target.handle());
+    EXPECT_TRUE(Store().Slot(SLOT_MATRIXVERSION).registered);
+    ASSERT_TRUE(WaitUntil([this] { return Store().Registrations().IsUpdated(); }));
+    Seconds(1);
+    ASSERT_TRUE(WaitUntil([&] { return !progress.percents.isEmpty(); }));
+    EXPECT_EQ(progress.percents, QList<std::intptr_t>{100});
+    EXPECT_EQ(m_meter->GetValue(SLOT_MATRIXVERSION), 150.0);
+    EXPECT_FALSE(Store().Slot(SLOT_MATRIXVERSION).registered);
+    Seconds(1);
+    EXPECT_EQ(m_meter->GetValue(SLOT_MATRIXVERSION), NO_VALUE); // read on demand only: not registered now
+}
+
+TEST_F(StoreSimTest, WrittenTextReachesTheMeterAndTheHistory)
+{
+    Connect();
+    ASSERT_TRUE(WaitSampling());
+    Seconds(1);
+    const Cusewert* cutOff = m_meter->GetValueDefinition(SLOT_VWUG);
+    ASSERT_TRUE(cutOff);
+    EXPECT_FALSE(WriteText(cutOff, m_meter.get(), "abc", &Store().Registrations(), true, false));
+    EXPECT_FALSE(QFile::exists(Path("wynhist.csv")));
+    ASSERT_TRUE(WriteText(cutOff, m_meter.get(), "0,5", &Store().Registrations(), true, false));
+    // 0.5 as a float: low word 0x0000, high word 0x3F00.
+    ASSERT_TRUE(WaitUntil([this] { return m_sim.Command("get 1 1007") == "value 16128"; }));
+    EXPECT_EQ(m_sim.Command("get 1 1006"), "value 0");
+
+    QFile history(Path("wynhist.csv"));
+    ASSERT_TRUE(history.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(history.readAll());
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8("\xEF\xBB\xBFtime;usm;op;msg\n")));
+    EXPECT_TRUE(text.contains(";M1;;")) << text.toStdString();
+    EXPECT_TRUE(text.contains("(VwUg): alter Wert: 0")) << text.toStdString();
+    EXPECT_TRUE(text.contains(" neuer Wert: 0,5\n")) << text.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,80 @@
+#include "core/platform/Format.h"
+#include "core/platform/RuntimeLocale.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FormatTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { SelectRuntimeLocale(1); }
+};
+
+TEST_F(FormatTest, ConversionsWithDotDecimalPoint)
+{
+    SelectRuntimeLocale(1);
+    struct Case { QString expected; QString actual; };
+    const Case cases[] = {
+        {"42", Sprintf(u"%d", 42)},
+        {"-7", Sprintf(u"%i", -7)},
+        {"  42", Sprintf(u"%4d", 42)},
+        {"42  |", Sprintf(u"%-4d|", 42)},
+        {"0042", Sprintf(u"%04d", 42)},
+        {"ff FF", Sprintf(u"%x %X", 255u, 255)},
+        {"0x00ff", Sprintf(u"0x%04x", 255)},
+        {"3.14", Sprintf(u"%.2lf", 3.14159)},
+        {"3.141590", Sprintf(u"%f", 3.14159)},
+        {"1.5e+03", Sprintf(u"%.1e", 1500.0)},
+        {"Meter 1: Fehler", Sprintf(u"%s: %s", QString("Meter 1"), "Fehler")},
+        {"ab", Sprintf(u"%.2s", QString("abc"))},
+        {"100%", Sprintf(u"%d%%", 100)},
+        {"A", Sprintf(u"%c", 65)},
+        {"12345678901", Sprintf(u"%I64d", 12345678901LL)},
+        {"   ab", Sprintf(u"%*s", 5, QString("ab"))},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, c.actual);
+}
+
+TEST_F(FormatTest, DecimalPointFollowsRuntimeLocale)
+{
+    SelectRuntimeLocale(0);
+    EXPECT_EQ(QString("3,50 m/s"), Sprintf(u"%.2f m/s", 3.5));
+    EXPECT_EQ(QString("1.000"), Sprintf(u"%d.%03d", 1, 0)); // integers are left alone
+    EXPECT_EQ(QString("2.5"), SprintfC(u"%.1f", 2.5));
+}
+
+TEST_F(FormatTest, WrongOrMissingArgumentsAreHarmless)
+{
+    SelectRuntimeLocale(1);
+    EXPECT_EQ(QString("3"), Sprintf(u"%d", 3.9));
+    EXPECT_EQ(QString("2.000"), Sprintf(u"%.3f", 2));
+    EXPECT_EQ(QString("0 "), Sprintf(u"%d %s"));
+    EXPECT_EQ(QString("x"), Sprintf(u"x%n", 5));
+    EXPECT_EQ(QString("50%"), Sprintf(u"50%"));
+    EXPECT_EQ(QString("%y"), Sprintf(u"%y", 1));
+}
+
+TEST_F(FormatTest, DataFormatsAreCheckedBeforeUse)
+{
+    struct Case { const char16_t* format; EFormatKind kind; };
+    const Case cases[] = {
+        {u"%.2lf", EFormatKind::Double},
+        {u"%6.3f m/s", EFormatKind::Double},
+        {u"%d", EFormatKind::Integer},
+        {u"%04X", EFormatKind::Unsigned},
+        {u"%s", EFormatKind::Text},
+        {u"%.1f %%", EFormatKind::Double},
+        {u"", EFormatKind::Invalid},
+        {u"%d %d", EFormatKind::Invalid},
+        {u"%n", EFormatKind::Invalid},
+        {u"%*d", EFormatKind::Invalid},
+        {u"%q", EFormatKind::Invalid},
+        {u"%", EFormatKind::Invalid},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.kind, CheckDataFormat(c.format)) << QString::fromUtf16(c.format).toStdString();
+}
+
+} // namespace

@@ -1,0 +1,155 @@
+#include "core/platform/RuntimeLocale.h"
+#include "core/util/TimeUtils.h"
+
+#include <QByteArray>
+#include <cstdlib>
+#include <ctime>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Puts the process into a time zone for one test and back afterwards.
+class CTimeZone
+{
+public:
+    explicit CTimeZone(const char* zone) : m_had(qEnvironmentVariableIsSet("TZ")), m_old(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~CTimeZone()
+    {
+        if (m_had)
+            qputenv("TZ", m_old);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool m_had;
+    QByteArray m_old;
+};
+
+constexpr std::int64_t kJuly1Noon2026Utc = 1782907200;  // 2026-07-01 12:00:00 UTC
+
+} // namespace
+
+TEST(Time, IsoFormsInUtc)
+{
+    CTimeZone zone("UTC");
+    EXPECT_EQ(FormatTime(kJuly1Noon2026Utc, true, false), "2026-07-01 12:00:00");
+    EXPECT_EQ(FormatTime(kJuly1Noon2026Utc, true, true), "12:00:00");
+    EXPECT_EQ(FormatTime(INT64_MAX, true, false), "1970-01-01 00:00:00");
+    std::int64_t time = 1;
+    EXPECT_TRUE(ParseDateTime(u"2026-07-01 12:00:00", time, true));
+    EXPECT_EQ(time, kJuly1Noon2026Utc);
+    EXPECT_TRUE(ParseDateTime(u"2026-06-31 12:00:00", time, true));  // normalised to 1 July
+    EXPECT_EQ(time, kJuly1Noon2026Utc);
+
+    struct sCase
+    {
+        const char16_t* text;
+    } rejected[] = {{u"2026-07-01 12:00:00x"}, {u"2026-07-01 12:00:00 "}, {u"2026-07-01"}, {u""},
+                    {u"2026/07/01 12:00:00"}, {u"-2147483648-1-1 0:0:0"}};
+    for (const sCase& c : rejected) {
+        time = 7;
+        EXPECT_FALSE(ParseDateTime(c.text, time, true)) << QString::fromUtf16(c.text).toStdString();
+        EXPECT_EQ(time, 7);
+    }
+}
+
+TEST(Time, RoundTripsUnderDaylightSaving)
+{
+    CTimeZone zone("Europe/Berlin");
+    const std::int64_t winter = 1767268800;  // 2026-01-01 12:00:00 UTC
+    EXPECT_EQ(FormatTime(kJuly1Noon2026Utc, true, false), "2026-07-01 14:00:00");
+    EXPECT_EQ(FormatTime(winter, true, false), "2026-01-01 13:00:00");
+    for (int language = 0; language < 5; ++language) {
+        SelectRuntimeLocale(language);
+        for (std::int64_t t : {kJuly1Noon2026Utc, winter, std::int64_t(kJuly1Noon2026Utc + 59)}) {
+            std::int64_t back = 0;
+            const QString iso = FormatTime(t, true, false);
+            EXPECT_TRUE(ParseDateTime(iso, back, true));
+            EXPECT_EQ(back, t);
+            const QString local = FormatTime(t, false, false);
+            EXPECT_TRUE(ParseDateTime(local, back, false)) << local.toStdString();
+            EXPECT_EQ(back, t) << local.toStdString();
+            EXPECT_EQ(LocaleToIsoDateText(IsoToLocaleDateText(iso)), iso);
+        }
+    }
+    SelectRuntimeLocale(0);
+    EXPECT_EQ(FormatTime(kJuly1Noon2026Utc, false, false), "01.07.2026 14:00:00");
+    EXPECT_EQ(FormatTime(kJuly1Noon2026Utc, false, true), "14:00:00");
+    SelectRuntimeLocale(1);
+    EXPECT_EQ(FormatTime(kJuly1Noon2026Utc, false, false), "7/1/2026 2:00:00 PM");
+    EXPECT_EQ(IsoToLocaleDateText("not a date"), "not a date");
+    EXPECT_EQ(LocaleToIsoDateText("not a date"), "not a date");
+}
+
+TEST(Time, LocaleFormEdges)
+{
+    CTimeZone zone("UTC");
+    SelectRuntimeLocale(0);
+    std::int64_t time = 5;
+    EXPECT_TRUE(ParseDateTime(u"01.07.2026 12:00", time, false));
+    EXPECT_EQ(time, kJuly1Noon2026Utc);
+    EXPECT_TRUE(ParseDateTime(u"01.07.2026", time, false));
+    EXPECT_EQ(time, kJuly1Noon2026Utc - 12 * 3600);
+    EXPECT_TRUE(ParseDateTime(u"01.07.1899 12:00:00", time, false));
+    EXPECT_EQ(time, 0);
+    time = 5;
+    EXPECT_FALSE(ParseDateTime(u"01.07.1950 12:00:00", time, false));
+    EXPECT_FALSE(ParseDateTime(u"32.07.2026 12:00:00", time, false));
+    EXPECT_FALSE(ParseDateTime(u"01.07.2026 25:00:00", time, false));
+    EXPECT_FALSE(ParseDateTime(u"", time, false));
+    EXPECT_EQ(time, 5);
+}
+
+TEST(Time, MeterTimes)
+{
+    CTimeZone zone("Europe/Berlin");
+    // The meter's wall clock 2026-07-01 12:00:00 comes as that figure taken as UTC.
+    const std::int64_t local = GmtToLocalTime(static_cast<std::int32_t>(kJuly1Noon2026Utc));
+    EXPECT_EQ(FormatTime(local, true, false), "2026-07-01 12:00:00");
+    EXPECT_EQ(LocalToUtcTime(local), kJuly1Noon2026Utc);
+    EXPECT_EQ(GmtToLocalTime(-1), -3601);
+    EXPECT_EQ(LocalToUtcTime(INT64_MAX), 0);
+}
+
+TEST(Time, OleDates)
+{
+    CTimeZone zone("UTC");
+    EXPECT_EQ(VariantTimeToTime(25569.0), 0);             // 1970-01-01
+    EXPECT_EQ(VariantTimeToTime(46204.5), kJuly1Noon2026Utc);
+    EXPECT_EQ(VariantTimeToTime(1.0), 0);                  // 1899
+    EXPECT_EQ(VariantTimeToTime(20000.0), 0);              // 1954
+    EXPECT_EQ(VariantTimeToTime(NAN), 0);
+    EXPECT_EQ(VariantTimeToTime(1e300), 0);
+}
+
+TEST(Time, Durations)
+{
+    EXPECT_EQ(FormatHms(360000), "100:00:00");
+    EXPECT_EQ(FormatHms(3661), "01:01:01");
+    EXPECT_EQ(FormatDuration(90061), " 1 Days 01:01:01");
+    EXPECT_EQ(FormatDuration(59), "00:00:59");
+    EXPECT_EQ(FormatDuration(86400), " 1 Days 00:00:00");
+}
+
+TEST(Time, TimeFormatChecks)
+{
+    QString pattern = "%u_%H_%M_%S";
+    StripInvalidTimeFormat(pattern);
+    EXPECT_EQ(pattern, "_%H_%M_%S");
+    pattern = "%#Q%%x%";
+    StripInvalidTimeFormat(pattern);
+    EXPECT_EQ(pattern, "%%x%");
+
+    EXPECT_TRUE(HasInvalidTimeFormat(u"a%Qb"));
+    EXPECT_FALSE(HasInvalidTimeFormat(u"%#d.%m"));
+    EXPECT_FALSE(HasInvalidTimeFormat(u"%u", u"u"));
+    EXPECT_TRUE(HasInvalidTimeFormat(u"%u"));
+    EXPECT_FALSE(HasInvalidTimeFormat(u"50%"));
+    EXPECT_FALSE(HasInvalidTimeFormat(u"%#"));
+}

@@ -1,0 +1,303 @@
+#include "core/app/CommandLine.h"
+#include "core/meter/usm/Usm.h"
+#include "core/platform/MessageBox.h"
+#include "gui/app/QuorvalentApp.h"
+#include "gui/app/sites/DlgSiteSelector.h"
+#include "gui/config/DlgUsmSettings.h"
+#include "gui/mainwindow/MainFrame.h"
+#include "gui/ui/dialogs/ModalRunner.h"
+#include "support/QtPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QCoreApplication>
+#include <QLockFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs the start-up in-process: dialogs and boxes are answered by the fixture, and every
+// folder lies in a temporary one.
+class StartupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Path("config"));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, Path("system"));
+        // German, whatever the machine's locale: no language table is needed.
+        QSettings(QSettings::NativeFormat, QSettings::SystemScope, "Xov", "Quorval").setValue("settings/Sprache", 0);
+        // The program folder is the build folder, which holds the catalogue beside the tests.
+        theApp.SetPaths({m_programDir, Path("appdata"), Path("docs")});
+        theApp.SetFirstSampleWaitMs(0);
+        m_previousBox = SetMessageBoxPresenter([this](QObject*, unsigned, const QString& text) {
+            m_boxes << text;
+            return m_boxAnswer;
+        });
+        m_previousModal = SetModalResponder([this](QDialog& dialog) { return Answer(dialog); });
+    }
+
+    void TearDown() override
+    {
+        Finish();
+        SetModalResponder(m_previousModal);
+        SetMessageBoxPresenter(m_previousBox);
+    }
+
+    int Answer(QDialog& dialog)
+    {
+        m_dialogs << dialog.metaObject()->className();
+        if (auto* selector = qobject_cast<CDlgSiteSelector*>(&dialog)) {
+            m_preselected = selector->GetSelectedSite();
+            if (m_site.isEmpty())
+                dialog.reject();
+            else {
+                selector->SetSelectedSite(m_site);
+                dialog.accept();
+            }
+        } else if (auto* settings = qobject_cast<CDlgUsmSettings*>(&dialog)) {
+            if (m_meterIp.isEmpty())
+                dialog.reject();
+            else {
+                settings->SetMeterName("M1");
+                settings->SetTcp(m_meterIp);
+                settings->accept();
+            }
+        } else {
+            dialog.accept();
+        }
+        return dialog.result();
+    }
+
+    QString Path(const QString& name) const { return m_dir.path() + '/' + name; }
+    QString m_programDir = QCoreApplication::applicationDirPath();
+    QString SettingsFile() const { return Path("config/Xov/quorvalent.conf"); }
+    QVariant Stored(const QString& key) const { return QSettings(SettingsFile(), QSettings::IniFormat).value(key); }
+
+    bool Start(const QStringList& args)
+    {
+        theApp.SetArguments(QStringList{"/opt/q/quorvalent"} + args);
+        m_running = true;
+        return theApp.InitInstance();
+    }
+
+    // Closes the windows the user would close, then shuts down.
+    int Finish()
+    {
+        if (!m_running)
+            return m_exitCode;
+        for (CMainFrame* frame : theApp.GetMainFrames())
+            delete frame;
+        m_running = false;
+        m_exitCode = theApp.ExitInstance();
+        return m_exitCode;
+    }
+
+    QTemporaryDir m_dir;
+    QString m_site;
+    QString m_meterIp;
+    QString m_preselected;
+    int m_boxAnswer = IDOK;
+    QStringList m_dialogs;
+    QStringList m_boxes;
+    bool m_running = false;
+    int m_exitCode = 0;
+    MessageBoxPresenter m_previousBox;
+    ModalResponder m_previousModal;
+};
+
+TEST_F(StartupTest, CancelledSiteChoiceEndsWithoutWritingSettings)
+{
+    EXPECT_FALSE(Start({}));
+    EXPECT_EQ((QStringList{"CDlgSplashScreen", "CDlgSiteSelector"}), m_dialogs);
+    EXPECT_EQ(0, Finish());
+    EXPECT_FALSE(QFile::exists(SettingsFile()));
+    EXPECT_TRUE(m_boxes.isEmpty());
+}
+
+TEST_F(StartupTest, RunWithASiteWritesEveryDefaultAtShutDown)
+{
+    m_site = "Nord";
+    m_meterIp = "127.0.0.1";
+    ASSERT_TRUE(Start({}));
+    EXPECT_EQ((QStringList{"CDlgSplashScreen", "CDlgSiteSelector", "CDlgUsmSettings"}), m_dialogs);
+    EXPECT_EQ(1u, theApp.GetMainFrames().size());
+    ASSERT_EQ(1u, theApp.GetMeters().size());
+    EXPECT_EQ("M1", theApp.GetMeters()[0]->GetName());
+    EXPECT_EQ("Nord", theApp.GetSiteName());
+    EXPECT_TRUE(QDir(Path("docs/Quorvalent")).exists());
+    // The chosen site is stored at once, the options only at shut-down.
+    EXPECT_EQ("Nord", Stored("Settings/LastSelectedSite").toString());
+    EXPECT_FALSE(Stored("Settings/Startmaske").isValid());
+    EXPECT_EQ(0, Finish());
+
+    const std::vector<std::pair<QString, QString>> defaults = {
+        {"DefaultSite", ""}, {"Startmaske", "1"}, {"DefaultList", ""}, {"DefaultPlot", ""}, {"UserDataDir", ""},
+        {"RememberUdLast", "0"}, {"Tooltips", "0"}, {"ModbusColumn", "0"}, {"AdvancedMode", "0"},
+        {"UseMacroForFiltering", "0"}, {"ProtTyp", "1"}, {"plotExportTyp", "0"}, {"LogExportTyp", "0"},
+        {"PEPrintBreite", "200"}, {"PEPrintHoehe", "100"}, {"PEPrintRandLinks", "0"}, {"PEPrintRandOben", "0"},
+        {"PEPrintOrientierung", "0"}, {"csvTrennzeichen", "0"}, {"csvDezimalpunkt", "0"}, {"RawDataRecordDir", ""},
+        {"RawDataRecordPattern", "%u_%H_%M_%S"}, {"RawDataRecordOverwriteExistingFiles", "1"},
+        {"KennKorrMethodPwl", "0"}, {"KennKorrInputAcfh", "0"}, {"enable_ddeserver", "0"},
+        {"UseLowResolutionGfx", "0"}, {"UseFilterOnLogExport", "1"}};
+    for (const auto& [key, value] : defaults) {
+        ASSERT_TRUE(Stored("Settings/" + key).isValid()) << key.toStdString();
+        EXPECT_EQ(value, Stored("Settings/" + key).toString()) << key.toStdString();
+    }
+    EXPECT_EQ(44, Stored("Settings/Winpos").toByteArray().size());
+    EXPECT_EQ(44, Stored("Settings/KennKorrWinpos").toByteArray().size());
+    EXPECT_TRUE(Stored("Settings/Sprache").isValid());
+
+    // The next start preselects the site last chosen.
+    m_site.clear();
+    m_dialogs.clear();
+    EXPECT_FALSE(Start({}));
+    EXPECT_EQ("Nord", m_preselected);
+}
+
+TEST_F(StartupTest, ClosingTheLastFrameEndsTheProgram)
+{
+    m_site = "Nord";
+    m_meterIp = "127.0.0.1";
+    ASSERT_TRUE(Start({}));
+    ASSERT_EQ(1u, theApp.GetMainFrames().size());
+    CMainFrame* first = theApp.GetMainFrames().front();
+    first->OnCommand(8001); // a second window
+    ASSERT_EQ(2u, theApp.GetMainFrames().size());
+
+    // The program runs on while a frame is open, and ends with the last one.
+    std::size_t leftAfterFirst = 0;
+    QTimer::singleShot(0, first, &QWidget::close);
+    QTimer::singleShot(200, [&leftAfterFirst] {
+        leftAfterFirst = theApp.GetMainFrames().size();
+        theApp.GetMainFrames().front()->close();
+    });
+    QTimer limit;
+    limit.callOnTimeout([] { QCoreApplication::exit(7); });
+    limit.start(10000);
+    EXPECT_EQ(0, QCoreApplication::exec());
+    EXPECT_EQ(1u, leftAfterFirst);
+    EXPECT_TRUE(theApp.GetMainFrames().empty());
+}
+
+TEST_F(StartupTest, CancelledMeterSettingsEndsTheStart)
+{
+    m_site = "Nord";
+    EXPECT_FALSE(Start({}));
+    EXPECT_EQ("CDlgUsmSettings", m_dialogs.value(2));
+    EXPECT_TRUE(theApp.GetMainFrames().empty());
+    Finish();
+    // The site was chosen and loaded before the dialog, so the options are saved.
+    EXPECT_EQ("Nord", Stored("Settings/LastSelectedSite").toString());
+    EXPECT_TRUE(Stored("Settings/Startmaske").isValid());
+}
+
+TEST_F(StartupTest, RefusedCommandLineTouchesNothing)
+{
+    EXPECT_FALSE(Start({"--port", "COM1"}));
+    EXPECT_EQ((QStringList{UsageText("/opt/q/quorvalent")}), m_boxes);
+    EXPECT_TRUE(m_dialogs.isEmpty());
+    EXPECT_NE(0, Finish());
+    EXPECT_FALSE(QDir(Path("appdata")).exists());
+    EXPECT_FALSE(QDir(Path("config")).exists());
+}
+
+TEST_F(StartupTest, TextExportEndsWithoutSplashWindowOrSettings)
+{
+    EXPECT_FALSE(Start({"--wfile", Path("out.tvq"), "--wmv", "150", "--wlang", "ru"}));
+    EXPECT_TRUE(m_dialogs.isEmpty());
+    EXPECT_TRUE(theApp.GetMainFrames().empty());
+    EXPECT_EQ(0, Finish());
+    EXPECT_FALSE(QFile::exists(SettingsFile()));
+    EXPECT_GT(QFileInfo(Path("out.tvq")).size(), 1000);
+    EXPECT_TRUE(QFile::exists(Path("appdata/Quorvalent/tvqcache.bin")));
+
+    m_boxes.clear();
+    EXPECT_FALSE(Start({"--wfile", Path("none.tvq"), "--wmv", "3"}));
+    EXPECT_EQ((QStringList{"Matrix version 3 is not installed"}), m_boxes);
+    EXPECT_FALSE(QFile::exists(Path("none.tvq")));
+}
+
+TEST_F(StartupTest, MissingCatalogueEndsTheStart)
+{
+    m_programDir = Path("empty");
+    QDir().mkpath(m_programDir);
+    theApp.SetPaths({m_programDir, Path("appdata"), Path("docs")});
+    EXPECT_FALSE(Start({"--ip", "127.0.0.1", "--usmname", "M1"}));
+    EXPECT_EQ(1, m_boxes.size());
+    EXPECT_NE(0, Finish());
+    EXPECT_FALSE(QFile::exists(SettingsFile()));
+}
+
+TEST_F(StartupTest, CommandLineMeterSkipsSplashAndSelectorAndHoldsTheLock)
+{
+    ASSERT_TRUE(Start({"--ip", "127.0.0.1", "--usmname", "M1", "--sitename", "Nord"}));
+    EXPECT_TRUE(m_dialogs.isEmpty());
+    ASSERT_EQ(1u, theApp.GetMeters().size());
+    EXPECT_TRUE(theApp.GetMeters()[0]->GetSettings().useTcp);
+    EXPECT_EQ("127.0.0.1", theApp.GetMeters()[0]->GetSettings().ipAddress);
+    EXPECT_EQ("Nord", theApp.GetSiteName());
+    const QString lockPath = Path("appdata/Quorvalent/Quorvalent-{8836a6f6-7665-4f2e-807a-e48394d500b3}_M1.lock");
+    QLockFile second(lockPath);
+    EXPECT_FALSE(second.tryLock(0));
+    Finish();
+
+    // Another instance holding the meter's lock refuses this start.
+    ASSERT_TRUE(second.tryLock(0));
+    EXPECT_FALSE(Start({"--ip", "127.0.0.1", "--usmname", "M1"}));
+    EXPECT_EQ((QStringList{"Quorvalent läuft schon\n(USM: M1)"}), m_boxes);
+}
+
+TEST_F(StartupTest, SecondInstanceOfASiteIsRefused)
+{
+    QDir().mkpath(Path("appdata/Quorvalent"));
+    QLockFile other(Path("appdata/Quorvalent/Quorvalent-{8836a6f6-7665-4f2e-807a-e48394d500b3}_a_b.lock"));
+    ASSERT_TRUE(other.tryLock(0));
+    m_site = " a/b "; // the lock follows the site's file name
+    EXPECT_FALSE(Start({}));
+    EXPECT_EQ((QStringList{"Quorvalent läuft schon\n(Anlage: a/b)"}), m_boxes);
+}
+
+TEST_F(StartupTest, DefaultSiteIsTakenOnlyWhenItsFileExists)
+{
+    {
+        QSettings stored(SettingsFile(), QSettings::IniFormat);
+        stored.setValue("Settings/DefaultSite", "Gone");
+    }
+    EXPECT_FALSE(Start({}));
+    EXPECT_TRUE(m_dialogs.contains("CDlgSiteSelector"));
+    Finish();
+
+    QDir().mkpath(Path("appdata/Quorvalent"));
+    QFile site(Path("appdata/Quorvalent/Gone.xml"));
+    ASSERT_TRUE(site.open(QIODevice::WriteOnly));
+    site.close();
+    m_dialogs.clear();
+    m_meterIp = "10.0.0.1";
+    ASSERT_TRUE(Start({}));
+    EXPECT_FALSE(m_dialogs.contains("CDlgSiteSelector"));
+    EXPECT_EQ("Gone", theApp.GetSiteName());
+}
+
+TEST_F(StartupTest, UncreatableUserDataFolderAndCancelEndsTheStart)
+{
+    QFile blocker(Path("file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    {
+        QSettings stored(SettingsFile(), QSettings::IniFormat);
+        stored.setValue("Settings/UserDataDir", Path("file/sub"));
+    }
+    m_boxAnswer = IDCANCEL;
+    EXPECT_FALSE(Start({}));
+    ASSERT_EQ(1, m_boxes.size());
+    EXPECT_EQ("Kann Directory " + Path("file/sub") + " nicht erzeugen. Bitte wählen sie eine andere aus.", m_boxes[0]);
+    EXPECT_FALSE(m_dialogs.contains("CDlgSiteSelector"));
+}
+
+} // namespace

@@ -1,0 +1,337 @@
+#include "core/util/Xml.h"
+#include "gui/app/sites/DlgSiteSelector.h"
+#include "gui/app/sites/SiteTree.h"
+#include "SiteTestFixture.h"
+
+#include <QLineEdit>
+#include <QLockFile>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include "support/QtPrinters.h"
+
+namespace {
+
+class SiteSelector : public SiteTestFixture
+{
+protected:
+    // The tree as text: folders as "name[...]", sites by name, separated by blanks.
+    static QString Shape(const QTreeWidgetItem* item)
+    {
+        QStringList parts;
+        for (int i = 0; i < item->childCount(); ++i) {
+            const QTreeWidgetItem* child = item->child(i);
+            parts << (CSiteTree::IsFolder(child) ? child->text(0) + u'[' + Shape(child) + u']' : child->text(0));
+        }
+        return parts.join(u' ');
+    }
+    static QString Shape(const CSiteTree* tree) { return Shape(tree->invisibleRootItem()); }
+
+    static QTreeWidgetItem* Find(const CSiteTree* tree, const QString& label)
+    {
+        const auto items = tree->findItems(label, Qt::MatchExactly | Qt::MatchRecursive);
+        return items.isEmpty() ? nullptr : items.first();
+    }
+
+    // What Return in the label editor does.
+    static void CommitLabel(CSiteTree* tree, QLineEdit* editor, const QString& text)
+    {
+        editor->setText(text);
+        emit tree->itemDelegate()->commitData(editor);
+        emit tree->itemDelegate()->closeEditor(editor);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    static void Click(CDlgSiteSelector& dlg, int id) { static_cast<QPushButton*>(FindCtrl(&dlg, id))->click(); }
+
+    static constexpr char kTree[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<sites>
+  <folder name="North">
+    <site name="Alpha"/>
+    <!-- comments and unknown elements are skipped -->
+    <pipe name="x"/>
+    <folder name="Coast">
+      <site name="Beta"/>
+    </folder>
+  </folder>
+  <site name="Gamma"/>
+</sites>
+)";
+};
+
+TEST_F(SiteSelector, FirstStartOffersOneNewSiteAndOkChoosesIt)
+{
+    CDlgSiteSelector dlg(nullptr, "Anything");
+    EXPECT_EQ("neue Anlage 1", Shape(dlg.GetTree()));
+    ASSERT_TRUE(dlg.GetTree()->currentItem());
+    EXPECT_EQ("neue Anlage 1", dlg.GetTree()->currentItem()->text(0));
+    EXPECT_EQ("Quorvalent - Anlage auswählen", dlg.windowTitle());
+    dlg.OnOK();
+    EXPECT_EQ(QDialog::Accepted, dlg.result());
+    EXPECT_EQ("neue Anlage 1", dlg.GetSelectedSite());
+    EXPECT_TRUE(Read("sites.xml").contains(R"(<site name="neue Anlage 1"/>)"));
+}
+
+TEST_F(SiteSelector, LoadsNestingPreselectsAndWritesTheSameTreeBack)
+{
+    Write("sites.xml", kTree);
+    CDlgSiteSelector dlg(nullptr, "Beta");
+    CSiteTree* tree = dlg.GetTree();
+    EXPECT_EQ("North[Alpha Coast[Beta]] Gamma", Shape(tree));
+    EXPECT_EQ(Find(tree, "Beta"), tree->currentItem());
+    EXPECT_TRUE(Find(tree, "Coast")->isExpanded());
+
+    // Unchanged: OK leaves the file as the user wrote it.
+    dlg.OnOK();
+    EXPECT_EQ("Beta", dlg.GetSelectedSite());
+    EXPECT_EQ(QByteArray(kTree), Read("sites.xml"));
+
+    dlg.SaveSitesXml();
+    CDlgSiteSelector again(nullptr, {});
+    EXPECT_EQ("North[Alpha Coast[Beta]] Gamma", Shape(again.GetTree()));
+    EXPECT_EQ(nullptr, again.GetTree()->currentItem());
+    EXPECT_FALSE(FindCtrl(&again, IDOK)->isEnabled());
+    EXPECT_FALSE(FindCtrl(&again, CDlgSiteSelector::IDC_REMOVE)->isEnabled());
+}
+
+TEST_F(SiteSelector, NewNamesCountOnFromTheLargestNumberInTheWholeTree)
+{
+    Write("sites.xml", R"(<sites><folder name="f"><site name="neue Anlage 1"/></folder>
+        <site name="neue Anlage  7"/><site name="neue Anlage -1"/><site name="neue Anlage 99999999999999999999"/>
+        <site name="neue Anlagen 40"/><site name="Neue Anlage 30"/></sites>)");
+    CDlgSiteSelector dlg(nullptr, {});
+    EXPECT_EQ("neue Anlage 8", dlg.GetTree()->NewName("neue Anlage"));
+    EXPECT_EQ("neuer Ordner 1", dlg.GetTree()->NewName("neuer Ordner"));
+}
+
+TEST_F(SiteSelector, ButtonsPlaceNewItemsBesideASiteOrInsideAFolder)
+{
+    Write("sites.xml", kTree);
+    CDlgSiteSelector dlg(nullptr, {});
+    CSiteTree* tree = dlg.GetTree();
+    Click(dlg, CDlgSiteSelector::IDC_NEW_SITE);
+    EXPECT_EQ("North[Alpha Coast[Beta]] Gamma neue Anlage 1", Shape(tree));
+    EXPECT_TRUE(FindCtrl(&dlg, IDOK)->isEnabled());
+
+    tree->setCurrentItem(Find(tree, "North"));
+    Click(dlg, CDlgSiteSelector::IDC_NEW_FOLDER);
+    EXPECT_EQ("North[Alpha Coast[Beta] neuer Ordner 1[]] Gamma neue Anlage 1", Shape(tree));
+    EXPECT_EQ(Find(tree, "neuer Ordner 1"), tree->currentItem());
+    EXPECT_TRUE(Find(tree, "North")->isExpanded());
+    EXPECT_FALSE(FindCtrl(&dlg, IDOK)->isEnabled());
+
+    tree->setCurrentItem(Find(tree, "Alpha"));
+    Click(dlg, CDlgSiteSelector::IDC_NEW_SITE);
+    EXPECT_EQ("North[Alpha neue Anlage 2 Coast[Beta] neuer Ordner 1[]] Gamma neue Anlage 1", Shape(tree));
+}
+
+TEST_F(SiteSelector, ContextMenuPlacesNewItemsAtTheClickedItemWithoutSelectingThem)
+{
+    Write("sites.xml", kTree);
+    CDlgSiteSelector dlg(nullptr, "Alpha");
+    CSiteTree* tree = dlg.GetTree();
+    using Command = CDlgSiteSelector::EContextCommand;
+    dlg.OnContextCommand(Find(tree, "Coast"), Command::NewSite);
+    dlg.OnContextCommand(Find(tree, "Gamma"), Command::NewFolder);
+    dlg.OnContextCommand(nullptr, Command::NewSite);
+    EXPECT_EQ("North[Alpha Coast[Beta neue Anlage 1]] Gamma neuer Ordner 1[] neue Anlage 2", Shape(tree));
+    EXPECT_EQ(Find(tree, "Alpha"), tree->currentItem());
+    EXPECT_FALSE(Find(tree, "Coast")->isExpanded());
+
+    dlg.OnContextCommand(Find(tree, "Gamma"), Command::Remove);
+    EXPECT_EQ((QStringList{"Soll die Anlage Gamma wirklich gelöscht werden?"}), boxes);
+    EXPECT_EQ("North[Alpha Coast[Beta neue Anlage 1]] neuer Ordner 1[] neue Anlage 2", Shape(tree));
+}
+
+TEST_F(SiteSelector, AutoScrollStaysInsideTheScrollRange)
+{
+    QByteArray xml = "<sites>";
+    for (int i = 0; i < 60; ++i)
+        xml += "<site name=\"S" + QByteArray::number(i) + "\"/>";
+    Write("sites.xml", xml + "</sites>");
+    CDlgSiteSelector dlg(nullptr, {});
+    dlg.show();
+    CSiteTree* tree = dlg.GetTree();
+    QScrollBar* bar = tree->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 2);
+    tree->AutoScroll(-1);
+    EXPECT_EQ(0, bar->value());
+    tree->AutoScroll(1);
+    EXPECT_EQ(1, bar->value());
+    tree->AutoScroll(1000);
+    EXPECT_EQ(bar->maximum(), bar->value());
+}
+
+TEST_F(SiteSelector, FolderRemovalAsksPerSiteAndStopsAtNo)
+{
+    Write("sites.xml", R"(<sites><folder name="F"><site name="S1"/><site name="S2"/><site name="S3"/></folder>
+        <site name="S1"/></sites>)");
+    for (const char* name : {"S1.xml", "S2.xml", "S3.xml"})
+        Write(name, "<site/>");
+    CDlgSiteSelector dlg(nullptr, {});
+    CSiteTree* tree = dlg.GetTree();
+    tree->setCurrentItem(Find(tree, "F"));
+    answers = {IDYES, IDNO};
+    Click(dlg, CDlgSiteSelector::IDC_REMOVE);
+    EXPECT_EQ((QStringList{"Soll die Anlage S1 wirklich gelöscht werden?", "Soll die Anlage S2 wirklich gelöscht werden?"}),
+              boxes);
+    EXPECT_EQ("F[S2 S3] S1", Shape(tree));
+    // S1 still stands in the tree at the root, so its file stays.
+    EXPECT_TRUE(Exists("S1.xml"));
+    EXPECT_TRUE(Exists("S2.xml"));
+
+    boxes.clear();
+    Click(dlg, CDlgSiteSelector::IDC_REMOVE);
+    EXPECT_EQ(2, boxes.size());
+    EXPECT_EQ("S1", Shape(tree));
+    EXPECT_FALSE(Exists("S2.xml"));
+    EXPECT_FALSE(Exists("S3.xml"));
+}
+
+TEST_F(SiteSelector, DropRules)
+{
+    struct Case
+    {
+        const char* dragged;
+        const char* target;
+        bool after;
+        bool moved;
+        const char* shape;
+    };
+    const Case cases[] = {
+        {"North", "Coast", false, false, "North[Alpha Coast[Beta]] Gamma"}, // into its own subtree
+        {"Alpha", "North", false, false, "North[Alpha Coast[Beta]] Gamma"}, // onto its own folder
+        {"Gamma", "Gamma", true, false, "North[Alpha Coast[Beta]] Gamma"},
+        {"Gamma", "Alpha", false, true, "North[Gamma Alpha Coast[Beta]]"},
+        {"Gamma", "Alpha", true, true, "North[Alpha Gamma Coast[Beta]]"},
+        {"Gamma", "Coast", false, true, "North[Alpha Coast[Beta Gamma]]"},
+        {"Coast", "Gamma", true, true, "North[Alpha] Gamma Coast[Beta]"},
+    };
+    Write("sites.xml", kTree);
+    for (const Case& c : cases) {
+        CDlgSiteSelector dlg(nullptr, {});
+        CSiteTree* tree = dlg.GetTree();
+        EXPECT_EQ(c.moved, tree->MoveItem(Find(tree, c.dragged), Find(tree, c.target), c.after)) << c.dragged;
+        EXPECT_EQ(c.shape, Shape(tree)) << c.dragged << " onto " << c.target;
+        EXPECT_EQ(c.moved, tree->IsChanged());
+    }
+}
+
+TEST_F(SiteSelector, DraggingWithTheMouseDropsBeforeTheUpperHalfAndEscapeCancels)
+{
+    Write("sites.xml", R"(<sites><site name="A"/><site name="B"/><site name="C"/></sites>)");
+    CDlgSiteSelector dlg(nullptr, {});
+    dlg.show();
+    CSiteTree* tree = dlg.GetTree();
+    QWidget* view = tree->viewport();
+    const QRect a = tree->visualItemRect(Find(tree, "A"));
+    const QRect c = tree->visualItemRect(Find(tree, "C"));
+
+    QTest::mousePress(view, Qt::LeftButton, {}, c.center());
+    QTest::mouseMove(view, c.center() - QPoint(0, c.height()));
+    EXPECT_TRUE(tree->IsDragging());
+    QTest::mouseMove(view, a.center() - QPoint(0, a.height() / 4));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, a.center() - QPoint(0, a.height() / 4));
+    EXPECT_FALSE(tree->IsDragging());
+    EXPECT_EQ("C A B", Shape(tree));
+
+    const QRect b = tree->visualItemRect(Find(tree, "B"));
+    QTest::mousePress(view, Qt::LeftButton, {}, b.center());
+    QTest::mouseMove(view, b.center() - QPoint(0, b.height()));
+    ASSERT_TRUE(tree->IsDragging());
+    QTest::keyClick(tree, Qt::Key_Escape);
+    EXPECT_FALSE(tree->IsDragging());
+    QTest::mouseRelease(view, Qt::LeftButton, {}, b.center() - QPoint(0, b.height()));
+    EXPECT_EQ("C A B", Shape(tree));
+}
+
+TEST_F(SiteSelector, RenamingChecksTheNameAndMovesTheSiteFile)
+{
+    Write("sites.xml", kTree);
+    Write("Alpha.xml", "<site client=\"a\"/>");
+    Write("Gamma.xml", "<site/>");
+    CDlgSiteSelector dlg(nullptr, {});
+    CSiteTree* tree = dlg.GetTree();
+
+    EXPECT_FALSE(tree->RenameItem(Find(tree, "Alpha"), "site"));
+    EXPECT_FALSE(tree->RenameItem(Find(tree, "Coast"), "Gamma"));
+    EXPECT_EQ((QStringList{"site hat eine spezielle Bedeutung. Benutzen Sie einen anderen Namen.",
+                           "Anlage Gamma schon vorhanden"}),
+              boxes);
+    EXPECT_EQ("North[Alpha Coast[Beta]] Gamma", Shape(tree));
+    EXPECT_FALSE(tree->IsChanged());
+
+    EXPECT_TRUE(tree->RenameItem(Find(tree, "Alpha"), "  Delta "));
+    EXPECT_EQ("North[Delta Coast[Beta]] Gamma", Shape(tree));
+    EXPECT_FALSE(Exists("Alpha.xml"));
+    EXPECT_EQ("<site client=\"a\"/>", Read("Delta.xml"));
+}
+
+TEST_F(SiteSelector, TheLabelEditorCommitsThroughTheNameCheck)
+{
+    Write("sites.xml", kTree);
+    CDlgSiteSelector dlg(nullptr, "Gamma");
+    dlg.show();
+    CSiteTree* tree = dlg.GetTree();
+    Click(dlg, CDlgSiteSelector::IDC_RENAME);
+    auto* editor = tree->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(tree->IsEditing());
+    // OK waits while a label is being edited.
+    dlg.OnOK();
+    EXPECT_NE(QDialog::Accepted, dlg.result());
+    CommitLabel(tree, editor, "usrplot");
+    EXPECT_EQ((QStringList{"usrplot hat eine spezielle Bedeutung. Benutzen Sie einen anderen Namen."}), boxes);
+    EXPECT_EQ("Gamma", tree->currentItem()->text(0));
+
+    Click(dlg, CDlgSiteSelector::IDC_RENAME);
+    editor = tree->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    CommitLabel(tree, editor, " Epsilon ");
+    EXPECT_EQ("North[Alpha Coast[Beta]] Epsilon", Shape(tree));
+    dlg.OnOK();
+    EXPECT_EQ("Epsilon", dlg.GetSelectedSite());
+    EXPECT_TRUE(Read("sites.xml").contains(R"(<site name="Epsilon"/>)"));
+}
+
+TEST_F(SiteSelector, ASiteOpenInAnotherInstanceIsNeitherDeletedNorRenamed)
+{
+    Write("sites.xml", kTree);
+    Write("Gamma.xml", "<site/>");
+    QLockFile other(Path("Quorvalent-{8836a6f6-7665-4f2e-807a-e48394d500b3}_Gamma.lock"));
+    ASSERT_TRUE(other.tryLock(0));
+    CDlgSiteSelector dlg(nullptr, {});
+    CSiteTree* tree = dlg.GetTree();
+    EXPECT_FALSE(tree->RenameItem(Find(tree, "Gamma"), "Delta"));
+    EXPECT_FALSE(tree->DeleteItem("Gamma", Find(tree, "Gamma")));
+    EXPECT_EQ(3, boxes.size());
+    EXPECT_EQ("Die Anlage Gamma ist in einem anderen Quorvalent geöffnet.", boxes.last());
+    EXPECT_EQ("North[Alpha Coast[Beta]] Gamma", Shape(tree));
+    EXPECT_TRUE(Exists("Gamma.xml"));
+
+    other.unlock();
+    EXPECT_TRUE(tree->DeleteItem("Gamma", Find(tree, "Gamma")));
+    EXPECT_FALSE(Exists("Gamma.xml"));
+}
+
+TEST_F(SiteSelector, CancelSavesAChangedTreeAndOkNeedsASite)
+{
+    Write("sites.xml", kTree);
+    {
+        CDlgSiteSelector dlg(nullptr, {});
+        dlg.GetTree()->setCurrentItem(Find(dlg.GetTree(), "North"));
+        dlg.OnOK();
+        EXPECT_NE(QDialog::Accepted, dlg.result());
+        dlg.reject();
+        EXPECT_EQ(QByteArray(kTree), Read("sites.xml"));
+    }
+    CDlgSiteSelector dlg(nullptr, {});
+    Click(dlg, CDlgSiteSelector::IDC_NEW_FOLDER);
+    Click(dlg, IDCANCEL);
+    EXPECT_EQ(QDialog::Rejected, dlg.result());
+    CDlgSiteSelector again(nullptr, {});
+    EXPECT_EQ("North[Alpha Coast[Beta]] Gamma neuer Ordner 1[]", Shape(again.GetTree()));
+}
+
+} // namespace

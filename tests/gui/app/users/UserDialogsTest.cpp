@@ -1,0 +1,375 @@
+#include "core/app/users/UserLevels.h"
+#include "core/platform/AppEvent.h"
+#include "core/platform/MessageBox.h"
+#include "core/ui/images/PngCache.h"
+#include "core/ui/images/PngIds.h"
+#include "core/util/Md5.h"
+#include "gui/app/DlgAbout.h"
+#include "gui/app/DlgSplashScreen.h"
+#include "gui/app/options/DlgUserSettings.h"
+#include "gui/app/users/DlgLogin.h"
+#include "gui/app/users/DlgManagePasswords.h"
+#include "gui/ui/grid/SparkGrid.h"
+#include "support/UsersTestCore.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "support/QtPrinters.h"
+
+namespace {
+
+class UserDialogs : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_previous = SetMessageBoxPresenter([this](QObject*, unsigned, const QString& text) {
+            boxes << text;
+            return IDOK;
+        });
+    }
+    void TearDown() override { SetMessageBoxPresenter(m_previous); }
+
+    CUsersTestCore core;
+    QStringList boxes;
+
+private:
+    MessageBoxPresenter m_previous;
+};
+
+QString Md5Of(const QByteArray& bytes)
+{
+    return CMd5::CMd5FromData(bytes.constData(), bytes.size()).GetDigest();
+}
+
+TEST_F(UserDialogs, LoginChecksTheChosenLevel)
+{
+    core.GetIni()->WriteString(SETTINGS_SECTION, LEVEL2_DIGEST_KEY, Md5Of("konfig"));
+    core.AddUser("eva", u'E', "expert-pw");
+    {
+        // A level-3 entry's password does not open Configurator.
+        CDlgLogin dlg;
+        EXPECT_FALSE(FindCtrl(&dlg, CDlgLogin::IDC_PASSWORD)->isEnabled());
+        dlg.SelectLevel(2);
+        EXPECT_TRUE(FindCtrl(&dlg, CDlgLogin::IDC_PASSWORD)->isEnabled());
+        dlg.SetPassword("expert-pw");
+        dlg.accept();
+        EXPECT_TRUE(dlg.IsWrongPassword());
+        EXPECT_EQ(QDialog::Rejected, dlg.result());
+        EXPECT_EQ("Falsches Passwort", static_cast<QLabel*>(FindCtrl(&dlg, CDlgLogin::IDC_PASSWORD_LABEL))->text());
+        EXPECT_EQ("", static_cast<QLineEdit*>(FindCtrl(&dlg, CDlgLogin::IDC_PASSWORD))->text());
+        EXPECT_EQ(0, core.GetUserLevel());
+        // The level password opens it, without a user name.
+        dlg.SetPassword("konfig");
+        dlg.accept();
+        EXPECT_EQ(QDialog::Accepted, dlg.result());
+        EXPECT_EQ(2, core.GetUserLevel());
+        EXPECT_EQ("Xov Konfigurator", core.GetUserCaption());
+    }
+    {
+        CDlgLogin dlg;
+        dlg.SelectLevel(3);
+        dlg.SetPassword("expert-pw");
+        dlg.accept();
+        EXPECT_EQ("eva", core.GetUserCaption());
+    }
+    const size_t broadcasts = core.messages.size();
+    {
+        // OK on an untouched dialog keeps the user, although the password field is empty.
+        CDlgLogin dlg;
+        EXPECT_TRUE(FindCtrl(&dlg, CDlgLogin::IDC_PASSWORD)->isEnabled());
+        dlg.accept();
+        EXPECT_EQ(QDialog::Accepted, dlg.result());
+        EXPECT_EQ(3, core.GetUserLevel());
+        EXPECT_EQ(broadcasts, core.messages.size());
+    }
+    {
+        // Monitor needs no password: it logs out.
+        CDlgLogin dlg;
+        dlg.SelectLevel(0);
+        dlg.accept();
+        EXPECT_EQ(0, core.GetUserLevel());
+        EXPECT_EQ("", core.GetUserName());
+    }
+}
+
+TEST_F(UserDialogs, LoginByLevelName)
+{
+    core.AddUser("eva", u'E', "expert-pw");
+    EXPECT_FALSE(CDlgLogin::LoginByLevelName("expert", "expert-pw"));
+    EXPECT_EQ(0, core.GetUserLevel());
+    EXPECT_FALSE(CDlgLogin::LoginByLevelName("Expert", "falsch"));
+    EXPECT_TRUE(CDlgLogin::LoginByLevelName("Expert", "expert-pw"));
+    EXPECT_EQ(3, core.GetUserLevel());
+    EXPECT_EQ("eva", core.GetUserName());
+}
+
+// Types into a row of the password editor as the user does, cell by cell.
+void SetRow(CSparkGrid* grid, int row, const QString& name, const QString& password, const QString& level)
+{
+    const std::pair<int, QString> cells[] = {{CDlgManagePasswords::COL_NAME, name},
+                                             {CDlgManagePasswords::COL_PASSWORD, password},
+                                             {CDlgManagePasswords::COL_LEVEL, level}};
+    for (const auto& [column, text] : cells)
+        grid->Model()->setData(grid->Model()->BodyIndex(row, column), text, Qt::EditRole);
+}
+
+TEST_F(UserDialogs, PasswordEditorKeepsSavedPasswordsHidden)
+{
+    core.AddUser("anna", u'O', "alt");
+    CDlgManagePasswords dlg;
+    CSparkGrid* grid = dlg.Grid();
+    ASSERT_EQ(3, grid->GetRowCount());
+    EXPECT_EQ(CDlgManagePasswords::PasswordMask(), grid->GetItemText(1, CDlgManagePasswords::COL_PASSWORD));
+    EXPECT_EQ("Operator", grid->GetItemText(2, CDlgManagePasswords::COL_LEVEL));
+    EXPECT_EQ("", grid->GetItemText(2, CDlgManagePasswords::COL_NAME));
+    const QModelIndex cell = grid->Model()->BodyIndex(1, CDlgManagePasswords::COL_PASSWORD);
+    std::unique_ptr<QWidget> editor(
+        grid->itemDelegateForIndex(cell)->createEditor(grid->viewport(), QStyleOptionViewItem(), cell));
+    auto* edit = qobject_cast<QLineEdit*>(editor.get());
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(QLineEdit::Password, edit->echoMode());
+    grid->itemDelegateForIndex(cell)->setEditorData(edit, cell);
+    EXPECT_EQ("", edit->text());
+
+    // Naming the empty row adds the next one; typed passwords show as the mask only.
+    SetRow(grid, 2, "bert", "neu", "Experte");
+    ASSERT_EQ(4, grid->GetRowCount());
+    EXPECT_EQ(CDlgManagePasswords::PasswordMask(), grid->GetItemText(2, CDlgManagePasswords::COL_PASSWORD));
+    // Typing nothing keeps a saved password.
+    grid->Model()->setData(grid->Model()->BodyIndex(1, CDlgManagePasswords::COL_PASSWORD), QString(), Qt::EditRole);
+    dlg.accept();
+    EXPECT_EQ(QDialog::Accepted, dlg.result());
+    EXPECT_TRUE(boxes.isEmpty());
+
+    std::vector<sJbPw> list;
+    core.ReadPasswords(list);
+    ASSERT_EQ(2u, list.size());
+    EXPECT_TRUE(VerifyPassword("alt", list[0].passwordHash));
+    EXPECT_EQ(3, list[1].level);
+    EXPECT_TRUE(core.GetIni()->GetString(PASSWORDS_SECTION, "bert", {}).startsWith(u'E'));
+    EXPECT_TRUE(VerifyPassword("neu", list[1].passwordHash));
+}
+
+TEST_F(UserDialogs, PasswordEditorRefusesARepeatedPassword)
+{
+    core.AddUser("anna", u'O', "alt");
+    const QString stored = core.GetIni()->GetString(PASSWORDS_SECTION, "anna", {});
+    struct sCase
+    {
+        QString name1, password1, name2, password2, shown;
+    };
+    // A saved password, a new one, and a row without a name all count.
+    const std::vector<sCase> cases = {{"bert", "alt", "", "", "alt"},
+                                      {"bert", "x", "carl", " x ", "x"},
+                                      {"", "y", "carl", "y", "y"}};
+    for (const sCase& c : cases) {
+        boxes.clear();
+        CDlgManagePasswords dlg;
+        CSparkGrid* grid = dlg.Grid();
+        SetRow(grid, 2, c.name1, c.password1, "Operator");
+        if (grid->GetRowCount() == 3)
+            dlg.AddEmptyRow();
+        SetRow(grid, 3, c.name2, c.password2, "Operator");
+        dlg.accept();
+        EXPECT_EQ(QDialog::Rejected, dlg.result()) << c.shown.toStdString();
+        EXPECT_EQ(QStringList{"Passwort doppelt " + c.shown}, boxes);
+        EXPECT_EQ(stored, core.GetIni()->GetString(PASSWORDS_SECTION, "anna", {}));
+    }
+}
+
+TEST_F(UserDialogs, PasswordEditorLevelsFollowTheLanguage)
+{
+    core.SetExecutableDir(QCoreApplication::applicationDirPath());
+    core.AddUser("eva", u'E', "e");
+    CDlgManagePasswords dlg;
+    core.SetLanguage(1);
+    CAppEvent changed(WM_APP_LANGUAGE_CHANGED);
+    QCoreApplication::sendEvent(&dlg, &changed);
+    EXPECT_EQ("Manage passwords", dlg.windowTitle());
+    EXPECT_EQ("Expert", dlg.Grid()->GetItemText(1, CDlgManagePasswords::COL_LEVEL));
+    dlg.accept();
+    core.SetLanguage(0);
+    EXPECT_TRUE(core.GetIni()->GetString(PASSWORDS_SECTION, "eva", {}).startsWith(u'E'));
+}
+
+TEST_F(UserDialogs, PasswordEditorDeletesAllButTheEmptyRow)
+{
+    core.AddUser("anna", u'O', "a");
+    core.AddUser("bert", u'C', "b");
+    CDlgManagePasswords dlg;
+    CSparkGrid* grid = dlg.Grid();
+    ASSERT_EQ(4, grid->GetRowCount());
+    bool allow = true;
+    dlg.OnGridDeleteRow({1, 2, 3}, &allow);
+    EXPECT_FALSE(allow);
+    ASSERT_EQ(2, grid->GetRowCount());
+    EXPECT_EQ("", grid->GetItemText(1, CDlgManagePasswords::COL_NAME));
+    dlg.accept();
+    QStringList keys;
+    core.GetIni()->GetKeyNames(keys, PASSWORDS_SECTION);
+    EXPECT_TRUE(keys.isEmpty());
+}
+
+class OptionsDialog : public UserDialogs
+{
+protected:
+    void SetUp() override
+    {
+        UserDialogs::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        core.SetExecutableDir(QCoreApplication::applicationDirPath());
+        core.SetLanguage(0);
+        core.SetUserDataDir(dir.filePath("data"));
+        core.SetSiteName("Nord");
+        compat = std::make_unique<QSettings>(dir.filePath("compat.ini"), QSettings::IniFormat);
+        CDlgUserSettings::SetCompatStore(compat.get());
+        core.messages.clear();
+    }
+    void TearDown() override
+    {
+        CDlgUserSettings::SetCompatStore(nullptr);
+        UserDialogs::TearDown();
+    }
+    QString CompatValue() const
+    {
+        return compat->value("Layers/" + QCoreApplication::applicationFilePath().replace(u'/', "%2F")).toString();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<QSettings> compat;
+};
+
+TEST_F(OptionsDialog, UnusableFolderKeepsTheDialogOpen)
+{
+    QFile file(dir.filePath("file"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (const QString& folder : {QString(), dir.filePath("file")}) {
+        CDlgUserSettings dlg;
+        dlg.Page()->m_folder->setText(folder);
+        dlg.Page()->m_dde->setChecked(true);
+        dlg.accept();
+        EXPECT_EQ(QDialog::Rejected, dlg.result());
+        EXPECT_FALSE(core.Settings().enableDdeServer);
+        EXPECT_TRUE(core.messages.empty());
+        EXPECT_TRUE(boxes.isEmpty());
+    }
+    // A folder that cannot be made is reported and nothing is applied.
+    CDlgUserSettings dlg;
+    dlg.Page()->m_folder->setText(dir.filePath("file/below"));
+    dlg.accept();
+    EXPECT_EQ(QDialog::Rejected, dlg.result());
+    EXPECT_EQ(1, boxes.size());
+    EXPECT_TRUE(core.messages.empty());
+    EXPECT_EQ(dir.filePath("data"), core.GetUserDataDir());
+}
+
+TEST_F(OptionsDialog, OkAppliesEveryOptionAndBroadcasts)
+{
+    CDlgUserSettings dlg;
+    EXPECT_EQ("Benutzereinstellungen : Benutzeroberfläche", dlg.windowTitle());
+    CDlgUsr* page = dlg.Page();
+    EXPECT_EQ(8, page->m_startScreen->count());
+    EXPECT_EQ(1, page->m_startScreen->currentData().toInt());
+    EXPECT_EQ(dir.filePath("data"), page->m_folder->text());
+    page->m_folder->setText(dir.filePath("other"));
+    page->m_startScreen->setCurrentIndex(6);
+    page->m_language->setCurrentIndex(1);
+    page->m_csvSeparator->setCurrentIndex(1);
+    page->m_alwaysThisSite->setChecked(true);
+    page->m_dde->setChecked(true);
+    page->m_tooltips->setChecked(true);
+    dlg.accept();
+    EXPECT_EQ(QDialog::Accepted, dlg.result());
+    const sProgramSettings& s = core.Settings();
+    EXPECT_EQ(dir.filePath("other"), core.GetUserDataDir());
+    EXPECT_EQ(6, s.startScreen);
+    EXPECT_EQ(1, core.GetLanguage());
+    EXPECT_TRUE(s.csvTrennzeichen);
+    EXPECT_TRUE(s.enableDdeServer);
+    EXPECT_TRUE(s.tooltips);
+    EXPECT_EQ("Nord", s.defaultSite);
+    EXPECT_EQ((std::vector<unsigned>{WM_APP_LANGUAGE_CHANGED, WM_APP_OPTIONS_CHANGED}), core.messages);
+
+    CDlgUserSettings again;
+    EXPECT_EQ("User settings : User interface", again.windowTitle());
+    EXPECT_TRUE(again.Page()->m_alwaysThisSite->isChecked());
+    again.Page()->m_alwaysThisSite->setChecked(false);
+    again.accept();
+    EXPECT_EQ("", core.Settings().defaultSite);
+    core.SetLanguage(0);
+}
+
+TEST_F(OptionsDialog, LowResolutionFlagIsWrittenOnChangeOnly)
+{
+    const QString restart = "Changes will only take effect after restarting the application.";
+    {
+        CDlgUserSettings dlg;
+        dlg.Page()->m_lowResolution->setChecked(true);
+        dlg.accept();
+    }
+    EXPECT_EQ(QStringList{restart}, boxes);
+    EXPECT_TRUE(core.Settings().useLowResolutionGfx);
+    EXPECT_EQ("~ TRANSFORMLEGACYCOLORMANAGED PERPROCESSSYSTEMDPIFORCEON DPIUNAWARE", CompatValue());
+    boxes.clear();
+    {
+        CDlgUserSettings dlg;
+        dlg.accept();
+    }
+    EXPECT_TRUE(boxes.isEmpty());
+    {
+        CDlgUserSettings dlg;
+        dlg.Page()->m_lowResolution->setChecked(false);
+        dlg.accept();
+    }
+    EXPECT_EQ(QStringList{restart}, boxes);
+    EXPECT_EQ("", CompatValue());
+}
+
+TEST(AboutDialog, ShowsTheProgramFileDigest)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath("program"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("abc");
+    file.close();
+    CDlgAbout about(nullptr, file.fileName());
+    EXPECT_EQ("MD5: 900150983cd24fb0d6963f7d28e17f72", about.Md5Edit()->text());
+    EXPECT_EQ(QPoint(119, 107), about.Md5Edit()->pos());
+    EXPECT_EQ("Über Quorvalent", about.windowTitle());
+    EXPECT_FALSE(GetPngSize(IDP_ABOUT).isEmpty());
+    EXPECT_EQ(GetPngSize(IDP_ABOUT), about.size());
+    CDlgAbout missing(nullptr, dir.filePath("none"));
+    EXPECT_EQ("", missing.Md5Edit()->text());
+}
+
+TEST(SplashScreen, EndsOnItsTimerOrOnInput)
+{
+    {
+        CDlgSplashScreen splash;
+        EXPECT_EQ(CDlgSplashScreen::SHOW_MS, splash.Timer().interval());
+        splash.show();
+        EXPECT_TRUE(splash.Timer().isActive());
+        QMetaObject::invokeMethod(&splash.Timer(), "timeout", Qt::DirectConnection);
+        EXPECT_EQ(QDialog::Rejected, splash.result());
+        EXPECT_FALSE(splash.isVisible());
+    }
+    CDlgSplashScreen splash;
+    splash.show();
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&splash, &click);
+    EXPECT_FALSE(splash.isVisible());
+    EXPECT_FALSE(splash.Timer().isActive());
+}
+
+} // namespace

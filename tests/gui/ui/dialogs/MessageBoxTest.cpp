@@ -1,0 +1,140 @@
+#include "core/util/LangStrings.h"
+#include "core/platform/MessageBox.h"
+#include "gui/ui/controls/SparkButton.h"
+#include "gui/ui/dialogs/SparkFileDialog.h"
+#include "gui/ui/dialogs/SparkMessageBox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Shows boxes through the real window and answers them with one key or button.
+struct BoxAnswer
+{
+    std::function<void(CSparkMessageBox&)> action;
+    QStringList texts;
+    QString focused;
+    QString message;
+    QString caption;
+    explicit BoxAnswer(std::function<void(CSparkMessageBox&)> a) : action(std::move(a))
+    {
+        InstallSparkMessageBox();
+        CSparkMessageBox::SetShowHook([this](CSparkMessageBox& box) {
+            for (CSparkButton* b : box.GetButtons())
+                texts << b->text();
+            QApplication::processEvents();
+            if (QWidget* f = QApplication::focusWidget(); f && qobject_cast<CSparkButton*>(f))
+                focused = static_cast<CSparkButton*>(f)->text();
+            message = box.GetText();
+            caption = box.windowTitle();
+            action(box);
+        });
+    }
+    ~BoxAnswer()
+    {
+        CSparkMessageBox::SetShowHook(nullptr);
+        SetMessageBoxPresenter(nullptr);
+    }
+};
+
+void PressEscape(CSparkMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }
+
+} // namespace
+
+TEST(SparkMessageBox, EscapeAlwaysAnswersCancel)
+{
+    BoxAnswer answer(PressEscape);
+    EXPECT_EQ(ShowMessageBox(MB_YESNO | MB_ICONQUESTION, u"Weiter?"), IDCANCEL);
+    EXPECT_EQ(answer.texts, QStringList({"Ja", "Nein"}));
+    EXPECT_EQ(ShowMessageBox(MB_OK, u"Fertig"), IDCANCEL);
+    EXPECT_EQ(ShowMessageBox(MB_OKCANCEL, u"Sicher?"), IDCANCEL);
+}
+
+TEST(SparkMessageBox, ButtonsAnswerWithTheirIds)
+{
+    struct Case { unsigned type; int press; QStringList texts; };
+    const Case cases[] = {{MB_OK, IDOK, {"OK"}},
+                          {MB_YESNOCANCEL, IDNO, {"Ja", "Nein", "Abbrechen"}},
+                          {MB_ABORTRETRYIGNORE, IDIGNORE, {"Abbrechen", "Wiederholen", "Ignorieren"}},
+                          {MB_RETRYCANCEL, IDRETRY, {"Wiederholen", "Abbrechen"}}};
+    for (const Case& c : cases) {
+        BoxAnswer answer([&](CSparkMessageBox& box) { box.GetButton(c.press)->click(); });
+        EXPECT_EQ(ShowMessageBox(c.type, u"Frage"), c.press);
+        EXPECT_EQ(answer.texts, c.texts);
+    }
+}
+
+TEST(SparkMessageBox, CancelHasTheFocusAndTextIsFormatted)
+{
+    QWidget owner;
+    owner.show();
+    BoxAnswer answer([](CSparkMessageBox& box) { box.GetButton(IDOK)->click(); });
+    EXPECT_EQ(ShowMessageBoxFor(&owner, MB_OKCANCEL, u"%d %% von %s", 50, QStringLiteral("USM 1")), IDOK);
+    EXPECT_EQ(answer.focused, "Abbrechen");
+    EXPECT_EQ(answer.message, "50 % von USM 1");
+    EXPECT_EQ(answer.caption, "Quorvalent");
+}
+
+TEST(SparkMessageBox, ButtonsFollowTheLanguageAndFallBackToGerman)
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath("ui.tsv"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("30004\tYes\n");
+    f.close();
+    ASSERT_TRUE(LoadLanguageTable(dir.path()));
+    EXPECT_EQ(CSparkMessageBox::ButtonText(IDYES), "Yes");
+    EXPECT_EQ(CSparkMessageBox::ButtonText(IDNO), "Nein");
+    UnloadLanguageTable();
+}
+
+TEST(SparkFileDialog, ClassicFiltersAndProgramTexts)
+{
+    EXPECT_EQ(ConvertClassicFilter("Parameterdatei (*.par.cfg)|*.par.cfg|Alle Dateien (*.*)|*.*||"),
+              QStringList({"Parameterdatei (*.par.cfg)", "Alle Dateien (*)"}));
+    EXPECT_EQ(ConvertClassicFilter("CSV|*.csv;*.txt||"), QStringList({"CSV (*.csv *.txt)"}));
+    EXPECT_TRUE(ConvertClassicFilter("").isEmpty());
+
+    CSparkFileDialog open(true, "csv", QString(), OFN_ALLOWMULTISELECT, "CSV (*.csv)|*.csv||");
+    EXPECT_EQ(open.fileMode(), QFileDialog::ExistingFiles);
+    EXPECT_EQ(open.nameFilters(), QStringList({"CSV (*.csv)"}));
+    EXPECT_EQ(open.labelText(QFileDialog::LookIn), "Suchen in:");
+    EXPECT_EQ(open.labelText(QFileDialog::FileName), "Dateiname:");
+    EXPECT_EQ(open.labelText(QFileDialog::FileType), "Dateityp:");
+    EXPECT_EQ(open.labelText(QFileDialog::Reject), "Abbrechen");
+    CSparkFileDialog save(false, "par.cfg", "USM1.par.cfg", OFN_OVERWRITEPROMPT);
+    EXPECT_EQ(save.labelText(QFileDialog::LookIn), "Speichern in:");
+    EXPECT_FALSE(save.testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_EQ(save.defaultSuffix(), "par.cfg");
+}
+
+TEST(SparkFileDialog, FolderBrowserReturnsTheChosenFolder)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("ziel");
+    const QString target = QDir(dir.path()).filePath("ziel");
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->windowTitle(), "Ordner");
+        dialog->selectFile(target);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QString path;
+    EXPECT_TRUE(BrowseForFolder(nullptr, path, target, "Titel", "Ordner"));
+    EXPECT_EQ(QDir(path).canonicalPath(), QDir(target).canonicalPath());
+
+    QTimer::singleShot(0, [] {
+        if (QWidget* w = QApplication::activeModalWidget())
+            static_cast<QDialog*>(w)->reject();
+    });
+    QString unchanged = "vorher";
+    EXPECT_FALSE(BrowseForFolder(nullptr, unchanged, QString(), "Titel", QString()));
+    EXPECT_EQ(unchanged, "vorher");
+}

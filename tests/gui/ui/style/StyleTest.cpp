@@ -1,0 +1,69 @@
+#include "gui/ui/style/ProgramLook.h"
+#include "gui/ui/style/UiStyle.h"
+
+#include <QApplication>
+#include <QPalette>
+
+#include <QFontInfo>
+#include <gtest/gtest.h>
+
+TEST(UiStyle, TableHoldsTheFifteenRows)
+{
+    struct Row { int weight, height; COLORREF colour; };
+    const Row rows[UI_STYLE_COUNT] = {{400, 12, 0x483F33}, {400, 11, 0x483F33}, {700, 12, 0x483F33},
+                                      {400, 11, 0x808080}, {400, 11, 0xFFFFFF}, {400, 16, 0x483F33},
+                                      {400, 12, 0x483F33}, {400, 12, 0x483F33}, {400, 12, 0xFFFFFF},
+                                      {400, 10, 0x483F33}, {400, 11, 0x483F33}, {400, 18, 0x483F33},
+                                      {400, 11, 0x483F33}, {700, 12, 0x483F33}, {400, 10, 0xFFFFFF}};
+    for (int i = 0; i < UI_STYLE_COUNT; ++i) {
+        const sUiStyle& s = GetStyle(i);
+        EXPECT_EQ(s.id, i);
+        EXPECT_EQ(s.face, "Arial");
+        EXPECT_EQ(s.weight, rows[i].weight) << i;
+        EXPECT_EQ(s.height, rows[i].height) << i;
+        EXPECT_EQ(s.colour, rows[i].colour) << i;
+        EXPECT_EQ(s.font.pixelSize(), rows[i].height) << i;
+        EXPECT_EQ(s.font.bold(), rows[i].weight == 700) << i;
+    }
+    // A number outside the table never reads past it.
+    EXPECT_EQ(GetStyle(15).id, 0);
+    EXPECT_EQ(GetStyle(-1).id, 0);
+}
+
+TEST(UiStyle, ArialResolvesToLiberationSans)
+{
+    // Every measured layout depends on Arial's metrics, which Liberation Sans shares.
+    EXPECT_EQ(QFontInfo(GetStyleFont(0)).family(), "Liberation Sans");
+    EXPECT_EQ(QFontInfo(GetStyleFont(2)).family(), "Liberation Sans");
+}
+
+TEST(UiStyle, ColorBlendIsOneStepDarker)
+{
+    EXPECT_EQ(ColorBlend(50, 0xEEEEEE, 0xEEEEEE), 0xEDEDEDu);
+    EXPECT_EQ(ColorBlend(50, 0xDEDEDE, 0xEEEEEE), 0xE5E5E5u);
+    EXPECT_EQ(ColorBlend(50, 0x483F33, 0xEEEEEE), 0x9A9690u);
+    EXPECT_EQ(ColorBlend(100, 0x483F33, 0xFFFFFF), 0x473E32u);
+    EXPECT_EQ(ColorBlend(0, 0xFFFFFF, 0x10FF00), 0x0FFE00u);
+    EXPECT_EQ(GetBackColor(), 0xEEEEEEu);
+    EXPECT_EQ(ToColorRef(GetBackBrush().color()), 0xEEEEEEu);
+}
+
+TEST(UiStyle, MeasureTextGrowsWithTextAndStyle)
+{
+    EXPECT_EQ(MeasureText(QString(), 0).width(), 0);
+    EXPECT_GT(MeasureText("Durchfluss", 0).width(), MeasureText("Durch", 0).width());
+    EXPECT_GT(MeasureText("Durchfluss", 11).width(), MeasureText("Durchfluss", 9).width());
+    EXPECT_GT(MeasureText("a\nb", 0).height(), MeasureText("a", 0).height());
+}
+
+TEST(UiStyle, ProgramLookSetsFontAndPalette)
+{
+    const QFont font = QApplication::font();
+    const QPalette palette = QApplication::palette();
+    ApplyProgramLook();
+    EXPECT_EQ(QApplication::font().pixelSize(), 12);
+    EXPECT_EQ(ToColorRef(QApplication::palette().color(QPalette::Window)), 0xEEEEEEu);
+    EXPECT_EQ(ToColorRef(QApplication::palette().color(QPalette::WindowText)), 0x483F33u);
+    QApplication::setFont(font);
+    QApplication::setPalette(palette);
+}

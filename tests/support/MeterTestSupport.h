@@ -1,0 +1,55 @@
+#pragma once
+// A catalogue loaded from the build's program data, the error tables, and a settings folder
+// of the test's own, for tests that build meters without the start-up.
+#include "gui/app/QuorvalentApp.h"
+#include "core/meter/catalogue/MatrixCatalogue.h"
+#include "core/meter/usm/MeterCatalogue.h"
+#include "core/meter/values/ErrorTables.h"
+#include "core/platform/MessageBox.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+class MeterTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_catalogueDir = std::make_unique<QTemporaryDir>();
+        s_catalogue = std::make_unique<CMatrixCatalogue>();
+        ASSERT_TRUE(s_catalogue->Load(QV_PROGRAM_DATA, s_catalogueDir->path()));
+        const QString data = QStringLiteral(QV_PROGRAM_DATA);
+        LoadErrorTableFiles({data + "/fehtab.csv", data + "/fehtab_ru.csv", data + "/fehtab_pl.csv",
+                             data + "/fehtab_es.csv"});
+    }
+
+    static void TearDownTestSuite()
+    {
+        SetMeterCatalogue(nullptr);
+        s_catalogue.reset();
+        s_catalogueDir.reset();
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        SetMeterCatalogue(s_catalogue.get());
+        theApp.SetSettingsDir(m_dir.path());
+        m_previousBox = SetMessageBoxPresenter([this](QObject*, unsigned, const QString& text) {
+            m_boxes << text;
+            return m_boxAnswer;
+        });
+    }
+
+    void TearDown() override { SetMessageBoxPresenter(m_previousBox); }
+
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+    QTemporaryDir m_dir;
+    QStringList m_boxes;
+    int m_boxAnswer = IDOK;
+    MessageBoxPresenter m_previousBox;
+    static inline std::unique_ptr<QTemporaryDir> s_catalogueDir;
+    static inline std::unique_ptr<CMatrixCatalogue> s_catalogue;
+};
