@@ -52,6 +52,8 @@ QString CFmtArg::asText() const
 
 namespace {
 
+constexpr size_t SMALL_NUMBER_CHARS = 64;
+
 struct sConversion
 {
     std::string flags;
@@ -127,9 +129,13 @@ QString Narrow(const sConversion& conv, const char* length, char conversion, aut
         f += "." + std::to_string(conv.precision);
     f += length;
     f += conversion;
-    const int size = std::snprintf(nullptr, 0, f.c_str(), value);
+    // Most numbers fit the stack buffer: printf runs once; a longer result runs it again.
+    char small[SMALL_NUMBER_CHARS];
+    const int size = std::snprintf(small, sizeof small, f.c_str(), value);
     if (size < 0)
         return {};
+    if (static_cast<size_t>(size) < sizeof small)
+        return QString::fromLatin1(small, size);
     std::vector<char> buffer(static_cast<size_t>(size) + 1);
     std::snprintf(buffer.data(), buffer.size(), f.c_str(), value);
     return QString::fromLatin1(buffer.data(), size);

@@ -1,7 +1,9 @@
 #pragma once
 // String ids of the texts the application core shows (res/strings/app.tsv and the tables
 // of the other subsystems for the shared words).
+constexpr unsigned IDS_CANNOT_OPEN = 28;     // "kann %s nicht öffnen"
 constexpr unsigned IDS_PRODUCT_NAME = 62;    // "Quorvalent"
+constexpr unsigned IDS_LINE = 548;           // "Zeile"
 constexpr unsigned IDS_USM = 756;            // "USM"
 constexpr unsigned IDS_CANCEL = 954;         // "Abbrechen"
 constexpr unsigned IDS_ALREADY_RUNNING = 20001;
@@ -19,9 +21,18 @@ constexpr unsigned IDS_TCPIP = 20012;
 constexpr unsigned IDS_IP_ADDRESS = 20013;
 constexpr unsigned IDS_COM_PORT = 20014;
 constexpr unsigned IDS_ALL_USMS = 20015;
+constexpr unsigned IDS_CANNOT_LOCK = 20016;
+constexpr unsigned IDS_NOT_A_SITE_FILE = 20017;
+constexpr unsigned IDS_TCP_PORT = 20018;
+constexpr unsigned IDS_USM_NAME_MISSING = 20019;
+constexpr unsigned IDS_USM_EXISTS = 20020;
+constexpr unsigned IDS_IP_ADDRESS_MISSING = 20021;
+constexpr unsigned IDS_IP_ADDRESS_INVALID = 20022;
+constexpr unsigned IDS_COM_PORT_MISSING = 20023;
 // Sites and meters.
 constexpr unsigned IDS_SITE_NAME_MISSING = 25001;
 constexpr unsigned IDS_SITE_NAME_INVALID = 25002;
 constexpr unsigned IDS_SITE_NAME_RESERVED = 25003;
 constexpr unsigned IDS_SITE_EXISTS = 25004;
 constexpr unsigned IDS_METER_NAME_INVALID = 25005;
+constexpr unsigned IDS_NAME_TOO_LONG = 25006;

@@ -32,8 +32,8 @@ void CQuorvalentApp::AppTimerProc()
 void CQuorvalentApp::PollMeters()
 {
     // The count is read anew each time: a meter may be added or removed during the pass.
-    for (std::size_t i = 0; i < m_meters.size(); ++i)
-        PollValueStore(m_meters[i]);
+    for (std::size_t i = 0; i < m_meters.Size(); ++i)
+        PollValueStore(m_meters.At(i));
 }
 
 void CQuorvalentApp::FlushMessages()

@@ -1,13 +1,12 @@
 // The application's side of window-configuration files: which windows it writes and
 // how it restores them.
+#include "core/app/users/UserLevels.h"
 #include "core/util/Xml.h"
 #include "gui/app/QuorvalentApp.h"
 #include "gui/mainwindow/MainFrame.h"
 #include "gui/mainwindow/WindowConfigFile.h"
 
 namespace {
-
-constexpr int EXPERT_LEVEL = 3;
 
 void RestoreFrame(const xmlNode* element)
 {
@@ -46,8 +45,9 @@ void CQuorvalentApp::RestoreWindowConfigElements(const xmlNode* root)
             continue;
         if (XmlCompareName(child, "mainframe") == 0)
             RestoreFrame(child);
-        else if (XmlCompareName(child, "dlgkennkorr") == 0 && GetUserLevel() >= EXPERT_LEVEL && !m_meters.empty())
-            OpenCurveCorrection(m_meters.front(), child);
+        else if (XmlCompareName(child, "dlgkennkorr") == 0 && GetUserLevel() == USER_LEVEL_EXPERT
+                 && !GetMeters().empty())
+            OpenCurveCorrection(GetMeters().front(), child);
         // Workflow and status-bit windows are restored once they exist; elements of newer
         // kinds are skipped.
     }

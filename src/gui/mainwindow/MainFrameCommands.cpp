@@ -6,6 +6,7 @@
 #include "core/platform/MessageBox.h"
 #include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
+#include "core/util/StringIds.h"
 #include "gui/config/DlgEditProt.h"
 #include "gui/config/DlgParWriter.h"
 #include "gui/config/DlgVectorParam.h"

@@ -20,7 +20,6 @@ constexpr unsigned IDS_TVK_DIALOG_TITLE = 31012;
 constexpr unsigned IDS_TVK_FILTER = 31013;
 constexpr unsigned IDS_TVK_FOREIGN = 31014;
 constexpr unsigned IDS_FILE_NOT_SAVED = 31016;
-constexpr unsigned IDS_CANNOT_OPEN = 31017;
 
 constexpr unsigned IDS_OPEN_IN_NEW_WINDOW = 31020;
 constexpr unsigned IDS_MORE = 31021;

@@ -1,9 +1,18 @@
 #include "core/platform/Format.h"
 #include "core/platform/RuntimeLocale.h"
 
+#include <charconv>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The exact decimal form of a double, as printf gives it.
+QString ExactFixed(double value, int decimals)
+{
+    char text[400];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    return QString::fromLatin1(text, result.ptr - text);
+}
 
 class FormatTest : public ::testing::Test
 {
@@ -32,6 +41,9 @@ TEST_F(FormatTest, ConversionsWithDotDecimalPoint)
         {"A", Sprintf(u"%c", 65)},
         {"12345678901", Sprintf(u"%I64d", 12345678901LL)},
         {"   ab", Sprintf(u"%*s", 5, QString("ab"))},
+        // Longer than the formatter's stack buffer: printed whole.
+        {ExactFixed(1e80, 2), Sprintf(u"%.2f", 1e80)},
+        {QString(100, u' ') + "7", Sprintf(u"%101d", 7)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, c.actual);

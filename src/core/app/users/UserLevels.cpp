@@ -57,7 +57,7 @@ QString LevelPasswordDigest(const CIni* ini, int level)
     return ini ? ini->GetString(SETTINGS_SECTION, key, def) : def;
 }
 
-bool CheckUserPassword(const CIni* ini, const QString& password, int level, QString* userName)
+bool CheckUserPassword(CIni* ini, const QString& password, int level, QString* userName)
 {
     const QString digest = LevelPasswordDigest(ini, level);
     if (!digest.isEmpty()) {

@@ -6,6 +6,7 @@
 #include "core/meter/modbus/ModbusMaster.h"
 #include "core/meter/modbus/StopEvent.h"
 #include "core/platform/Format.h"
+#include "core/platform/ThreadSignalStack.h"
 #include "core/util/LangStrings.h"
 
 namespace {
@@ -17,6 +18,7 @@ constexpr int IDLE_PAUSE_MS = 100; // link down, or nothing registered
 
 void ModbusWorkerThread(CModbusMaster* master)
 {
+    const CThreadSignalStack signalStack;
     master->RunWorker();
 }
 

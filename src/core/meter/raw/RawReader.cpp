@@ -8,6 +8,7 @@
 #include "core/platform/AppEvent.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Format.h"
+#include "core/platform/ThreadSignalStack.h"
 #include "core/util/CommLog.h"
 #include "core/util/LangStrings.h"
 
@@ -111,6 +112,7 @@ QString CRawReader::GetStatus() const
 
 void CRawReader::Run()
 {
+    const CThreadSignalStack signalStack;
     for (;;) {
         bool completed = false;
         if (m_record) {

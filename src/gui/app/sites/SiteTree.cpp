@@ -93,6 +93,8 @@ void CSiteTree::LoadFromXml(QTreeWidgetItem* folder, const xmlNode* element, con
         return;
     const QString name = XmlGetAttr(element, "name");
     if (XmlCompareName(element, "site") == 0) {
+        if (name.trimmed().isEmpty())
+            return;
         QTreeWidgetItem* item = AddItem(folder, name, IMAGE_SITE);
         if (name == select) {
             setCurrentItem(item);

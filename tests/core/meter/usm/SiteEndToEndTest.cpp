@@ -1,6 +1,10 @@
 // A whole start against two simulated meters: a site file with a TCP meter and an RTU meter
 // (through a pseudo-terminal) loads, both are identified and sampled by the application's
 // tick, derive their values, report their errors and write their reference snapshots.
+#include "ModbusTestSupport.h"
+#include "PeerProcess.h"
+#include "gui/ui/dialogs/ModalRunner.h"
+#include "gui/app/QuorvalentApp.h"
 #include "core/meter/modbus/ModbusMaster.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/RefValues.h"
@@ -8,11 +12,7 @@
 #include "core/meter/values/WriteValue.h"
 #include "core/platform/Clock.h"
 #include "core/platform/MessageBox.h"
-#include "gui/app/QuorvalentApp.h"
 #include "gui/mainwindow/MainFrame.h"
-#include "gui/ui/dialogs/ModalRunner.h"
-#include "ModbusTestSupport.h"
-#include "PeerProcess.h"
 
 #include <QDialog>
 #include <QDir>

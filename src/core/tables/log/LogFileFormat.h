@@ -1,0 +1,24 @@
+#pragma once
+// The fixed words of the recorded log file "*.log.csv" and the texts its reader and writer
+// show. The file is UTF-8 without signature, its lines end with CR LF, its fields are
+// separated by ';' and never quoted.
+#include "core/meter/values/ValueSlots.h"
+
+#include <QChar>
+#include <QStringView>
+
+inline constexpr QStringView LOG_FILE_TAG = u"Quorvalent Log File V1";
+inline constexpr QStringView LOG_FILE_COUNT = u"Count=";
+inline constexpr QStringView LOG_FILE_TIME_NAME = u"Time";
+inline constexpr QStringView LOG_FILE_LINE_END = u"\r\n";
+inline constexpr QChar LOG_FILE_SEPARATOR = u';';
+// A log the program writes holds at most the live history; a larger count only comes from
+// a damaged file and would ask for memory the program cannot have.
+constexpr int LOG_FILE_MAX_COUNT = USM_HISTORY_DEPTH;
+
+constexpr unsigned IDS_LOG_TIME = 25;             // "Zeit": first field of the label row
+constexpr unsigned IDS_LOG_READ_FAILED = 622;     // "Fehler beim Lesen von log-File %s"
+constexpr unsigned IDS_LOG_INVALID_FILE = 710;    // "ungültiger File"
+constexpr unsigned IDS_LOG_UNEXPECTED_END = 1160; // "unerwartetes Fileende"
+constexpr unsigned IDS_LOG_WRONG_VERSION = 1161;  // "falsche Version"
+constexpr unsigned IDS_LOG_FIELD_COUNT = 1162;    // "falsche Anzahl Felder"
