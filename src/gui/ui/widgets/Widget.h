@@ -28,6 +28,7 @@ public:
     virtual bool OnAppMessage(CAppEvent& message);
 
 protected:
+    void SetMouseInside(bool inside) { m_mouseInside = inside; }
     bool event(QEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void leaveEvent(QEvent* e) override;

@@ -402,9 +402,11 @@ TEST_F(SiteSelector, TheOfferedFirstSiteIsNamedByTypingAndTheLogoLeavesRoomForTh
 
     const QRect logo(QPoint(0, 0), GetPngSize(IDP_SITE_SELECTOR));
     ASSERT_FALSE(logo.isEmpty());
-    for (QWidget* control : dlg.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    // The controls lie in the dialog's scrolled content.
+    for (QWidget* control : dlg.Content()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (control->isVisible()) {
-            EXPECT_FALSE(control->geometry().intersects(logo)) << control->metaObject()->className();
+            const QRect place(control->mapTo(&dlg, QPoint(0, 0)), control->size());
+            EXPECT_FALSE(place.intersects(logo)) << control->metaObject()->className();
         }
     }
     QDir gallery(QStringLiteral(QV_GALLERY_DIR));
