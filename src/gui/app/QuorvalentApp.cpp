@@ -8,12 +8,10 @@
 #include "core/platform/AppEvent.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
 #include "core/util/StringUtils.h"
+#include "core/util/textids/ValuesTextIds.h"
 #include "gui/app/MessageHook.h"
 #include "gui/config/DlgKennKorr.h"
-#include "gui/app/AppFrameServices.h"
-#include "gui/mainwindow/FrameServices.h"
 #include "gui/mainwindow/MainFrame.h"
 #include "gui/ui/widgets/AppMessage.h"
 
@@ -42,7 +40,8 @@ void RemoveFrom(List& list, const QWidget* window)
 
 CQuorvalentApp::CQuorvalentApp()
 {
-    SetFrameServices(AppFrameServices());
+    SetMainFrameHost(this);
+    SetSiteHost(this);
     // The built-in gas presets are there before anything of the application runs.
     AgaPresets();
     m_plugin.setFileName(ExecutableFolder() + QStringLiteral("/VectorParam"));
@@ -52,6 +51,10 @@ CQuorvalentApp::CQuorvalentApp()
 
 CQuorvalentApp::~CQuorvalentApp()
 {
+    if (MainFrameHost() == this)
+        SetMainFrameHost(nullptr);
+    if (SiteHost() == this)
+        SetSiteHost(nullptr);
     m_ini.reset();
     if (m_plugin.isLoaded())
         m_plugin.unload();

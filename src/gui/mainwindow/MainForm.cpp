@@ -1,11 +1,9 @@
 #include "gui/mainwindow/MainForm.h"
-
-#include "core/app/users/UserStringIds.h"
 #include "core/platform/AppEvent.h"
 #include "core/ui/images/PngIds.h"
 #include "core/util/LangStrings.h"
 #include "core/util/Xml.h"
-#include "gui/mainwindow/FrameServices.h"
+#include "gui/mainwindow/MainFrameHost.h"
 #include "gui/mainwindow/screens/ScreenDashboard.h"
 #include "gui/mainwindow/screens/ScreenErrors.h"
 #include "gui/mainwindow/screens/ScreenLogs.h"
@@ -13,7 +11,7 @@
 #include "gui/mainwindow/screens/ScreenRawData.h"
 #include "gui/mainwindow/screens/ScreenSite.h"
 #include "gui/mainwindow/screens/ScreenValues.h"
-#include "gui/mainwindow/WidgetSlot.h"
+#include "gui/mainwindow/screens/WidgetSlot.h"
 #include "gui/mainwindow/WidgetTab.h"
 #include "gui/tables/LogPlayer.h"
 #include "gui/ui/dialogs/DlgBase.h"
@@ -40,7 +38,7 @@ CMainForm::CMainForm(QWidget* parent)
     SetCtrlId(m_tab, IDC_TAB);
     SetCtrlId(m_picker, IDC_USM_COMBO);
     for (int i = 0; i < SCREEN_COUNT; ++i)
-        m_tab->AddTab(IDS_SCREEN_FIRST + static_cast<unsigned>(i), kTabIcons[static_cast<std::size_t>(i)]);
+        m_tab->AddTab(ScreenNameId(i), kTabIcons[static_cast<std::size_t>(i)]);
     connect(m_tab, &CWidgetTab::selectionChanged, this, &CMainForm::OnScreenSelChange);
     // The login opens after the click that asked for it has been handled.
     connect(m_tab, &CWidgetTab::loginCommand, this, &CMainForm::OnLoginCommand, Qt::QueuedConnection);
@@ -147,7 +145,7 @@ void CMainForm::OnScreenSelChange()
     SendAppMessage(GetFrameWindow(this), WM_APP_SCREEN_CHANGED, index == SCREEN_ERRORS ? 1 : 0, 0);
 }
 
-void CMainForm::OnLoginCommand() { FrameServices().RunAppDialog(EAppDialog::Login, this); }
+void CMainForm::OnLoginCommand() { MainFrameHost()->RunAppDialog(EAppDialog::Login, this); }
 
 void CMainForm::OnShowMeter(CUSM* meter)
 {

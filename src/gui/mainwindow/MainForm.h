@@ -1,6 +1,8 @@
 #pragma once
 // The client of every main frame: the screen-tab strip at the top, the meter picker and
 // the meter status strip below it, and the eight screens, exactly one of them visible.
+#include "gui/mainwindow/screens/Screens.h"
+
 #include <QWidget>
 #include <array>
 #include <libxml/tree.h>
@@ -9,11 +11,6 @@ class CScreen;
 class CScreenDashboard;
 class CUSM;
 class CWidgetTab;
-
-// The screens in tab order; the index is used everywhere (the frame's "tab" element, the
-// start-screen option).
-enum EScreen { SCREEN_SITE, SCREEN_DASHBOARD, SCREEN_VALUES, SCREEN_LISTS, SCREEN_PLOTS, SCREEN_RAWDATA,
-               SCREEN_LOGS, SCREEN_ERRORS, SCREEN_COUNT };
 
 class CMainForm : public QWidget
 {

@@ -1,5 +1,4 @@
 #include "gui/mainwindow/MainFrame.h"
-
 #include "core/app/AppCore.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/usm/Usm.h"
@@ -10,10 +9,10 @@
 #include "core/util/LangStrings.h"
 #include "core/util/Monitor.h"
 #include "core/util/Resource.h"
-#include "core/util/StringIds.h"
-#include "gui/mainwindow/FrameServices.h"
+#include "core/util/textids/AppTextIds.h"
+#include "core/util/textids/UiTextIds.h"
 #include "gui/mainwindow/MainForm.h"
-#include "gui/mainwindow/MainWindowStringIds.h"
+#include "gui/mainwindow/MainFrameHost.h"
 #include "gui/mainwindow/MyMenu.h"
 #include "gui/ui/widgets/AppMessage.h"
 
@@ -45,7 +44,7 @@ CMainFrame::CMainFrame(CUSM* selection, CUSM* meter, int startScreen)
 {
     if (AppCore())
         m_placement = AppCore()->Settings().winpos;
-    if (!FrameServices().GetMainFrames().empty()) {
+    if (MainFrameHost() && !MainFrameHost()->GetMainFrames().empty()) {
         QRect normal = m_placement.NormalRect();
         m_placement.SetNormalRect(normal.translated(CASCADE, CASCADE));
     }
@@ -56,7 +55,8 @@ CMainFrame::CMainFrame(CUSM* selection, CUSM* meter, int startScreen)
 CMainFrame::~CMainFrame()
 {
     // A frame deleted without closing leaves the list too.
-    FrameServices().RemoveMainFrame(this);
+    if (CMainFrameHost* host = MainFrameHost())
+        host->RemoveMainFrame(this);
 }
 
 void CMainFrame::ResetMissingValuesCheck() { g_missingCheckPending = true; }
@@ -86,10 +86,10 @@ void CMainFrame::Create()
 {
     setWindowIcon(ApplicationIcon());
     BuildMenuBar();
-    CFrameServices& services = FrameServices();
-    if (!services.GetMainFrameWnd())
-        services.SetMainFrameWnd(this);
-    services.AddMainFrame(this);
+    CMainFrameHost& host = *MainFrameHost();
+    if (!host.GetMainFrameWnd())
+        host.SetMainFrameWnd(this);
+    host.AddMainFrame(this);
 
     m_form = new CMainForm(this);
     setCentralWidget(m_form);
@@ -190,12 +190,12 @@ void CMainFrame::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
-    CFrameServices& services = FrameServices();
-    services.RemoveMainFrame(this);
+    CMainFrameHost& host = *MainFrameHost();
+    host.RemoveMainFrame(this);
     // The remaining frame with the lowest index ends as the main window.
-    const std::vector<CMainFrame*> frames = services.GetMainFrames();
+    const std::vector<CMainFrame*> frames = host.GetMainFrames();
     for (auto it = frames.rbegin(); it != frames.rend(); ++it)
-        services.SetMainFrameWnd(*it);
+        host.SetMainFrameWnd(*it);
     m_portTimer.stop();
     e->accept();
 }

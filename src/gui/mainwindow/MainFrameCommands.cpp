@@ -1,21 +1,22 @@
 // The commands of the main frame's menu bar.
-#include "gui/mainwindow/MainFrame.h"
+#include "core/util/textids/MeterTextIds.h"
 
 #include "core/app/AppCore.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
+#include "core/util/textids/UiTextIds.h"
+#include "core/util/UserLevel.h"
 #include "gui/config/DlgEditProt.h"
 #include "gui/config/DlgParWriter.h"
 #include "gui/config/DlgVectorParam.h"
 #include "gui/config/ParProt.h"
 #include "gui/config/Workflows.h"
 #include "gui/inspection/Inspection.h"
-#include "gui/mainwindow/FrameServices.h"
 #include "gui/mainwindow/MainForm.h"
-#include "gui/mainwindow/MainWindowStringIds.h"
+#include "gui/mainwindow/MainFrame.h"
+#include "gui/mainwindow/MainFrameHost.h"
 #include "gui/mainwindow/MenuCommands.h"
 #include "gui/mainwindow/MenuModel.h"
 #include "gui/mainwindow/WindowConfigFile.h"
@@ -43,7 +44,7 @@ void OpenOrReport(QWidget* parent, const QString& pathOrUrl)
 template <typename Window>
 void OpenStatusBitWindow(Window* window)
 {
-    FrameServices().AddStatusBitWindow(window);
+    MainFrameHost()->AddStatusBitWindow(window);
     if (window->Create())
         window->show();
     else
@@ -54,11 +55,11 @@ void OpenStatusBitWindow(Window* window)
 
 sMenuContext CMainFrame::MenuContext() const
 {
-    const CFrameServices& services = FrameServices();
+    const CMainFrameHost& host = *MainFrameHost();
     sMenuContext context;
     context.userLevel = UserLevel();
-    context.vectorParamLoaded = services.IsVectorParamLoaded();
-    context.commandLineMeter = services.IsCommandLineMeter();
+    context.vectorParamLoaded = host.IsVectorParamLoaded();
+    context.commandLineMeter = host.IsCommandLineMeter();
     context.templates = [](int group) { return CParProt::GetTemplateList(group); };
     context.workflows = [] { return FindWorkflowFiles(); };
     return context;
@@ -66,7 +67,7 @@ sMenuContext CMainFrame::MenuContext() const
 
 void CMainFrame::OnCommand(int id, int group)
 {
-    CFrameServices& services = FrameServices();
+    CMainFrameHost& host = *MainFrameHost();
     if (id >= CMD_TEMPLATE_FIRST && id <= CMD_TEMPLATE_LAST) {
         OnReportTemplateCommand(this, m_meter, group, id - CMD_TEMPLATE_FIRST);
         return;
@@ -78,7 +79,7 @@ void CMainFrame::OnCommand(int id, int group)
     switch (id) {
     case CMD_NEW_WINDOW:
     case CMD_NEW_WINDOW_ICON:
-        services.OpenFrame(m_selection, m_meter, m_form ? m_form->GetScreenIndex() : m_startScreen);
+        host.OpenFrame(m_selection, m_meter, m_form ? m_form->GetScreenIndex() : m_startScreen);
         break;
     case CMD_CLOSE_WINDOW:
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
@@ -86,7 +87,7 @@ void CMainFrame::OnCommand(int id, int group)
     case CMD_SAVE_WINDOW_CONFIG: {
         const QString path = ChooseWindowConfigFile(true);
         // The file is replaced whole, or kept as it was when it cannot be written.
-        if (!path.isEmpty() && !services.SaveWindowConfig(path))
+        if (!path.isEmpty() && !host.SaveWindowConfig(path))
             ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, LoadLangString(IDS_FILE_NOT_SAVED), path);
         break;
     }
@@ -112,31 +113,31 @@ void CMainFrame::OnCommand(int id, int group)
         CParProt().RunTemplateReport(this, m_meter);
         break;
     case CMD_REPORT_EDITOR:
-        if (UserLevel() >= LEVEL_EXPERT)
+        if (UserLevel() >= USER_LEVEL_EXPERT)
             CDlgEditProt(this).DoModal();
         break;
     case CMD_SITE_SETTINGS:
-        services.RunAppDialog(EAppDialog::SiteSettings, nullptr);
+        host.RunAppDialog(EAppDialog::SiteSettings, nullptr);
         break;
     case CMD_USM_SETTINGS:
-        services.RunAppDialog(EAppDialog::UsmSettings, nullptr, m_meter);
+        host.RunAppDialog(EAppDialog::UsmSettings, nullptr, m_meter);
         break;
     case CMD_USER_SETTINGS:
-        services.RunAppDialog(EAppDialog::UserSettings, this);
+        host.RunAppDialog(EAppDialog::UserSettings, this);
         break;
     case CMD_MANAGE_PASSWORDS:
-        services.RunAppDialog(EAppDialog::ManagePasswords, this);
+        host.RunAppDialog(EAppDialog::ManagePasswords, this);
         break;
     case CMD_LOG_PLAYER:
         OpenLogPlayer(this, m_meter);
         break;
     case CMD_WRITE_PARAMETERS:
-        if (UserLevel() >= LEVEL_CONFIGURATOR)
+        if (UserLevel() >= USER_LEVEL_CONFIGURATOR)
             CDlgParWriter(this, m_meter).DoModal();
         break;
     case CMD_CURVE_CORRECTION:
-        if (UserLevel() >= LEVEL_EXPERT)
-            services.OpenCurveCorrection(m_meter, nullptr);
+        if (UserLevel() >= USER_LEVEL_EXPERT)
+            host.OpenCurveCorrection(m_meter, nullptr);
         break;
     case CMD_STATUS_BITS:
         OpenStatusBitWindow(new CDlgUsmStatusBits(nullptr, m_meter, nullptr));
@@ -151,7 +152,7 @@ void CMainFrame::OnCommand(int id, int group)
         OpenOrReport(this, QString::fromLatin1(kMakerWebsite));
         break;
     case CMD_ABOUT:
-        services.RunAppDialog(EAppDialog::About, this);
+        host.RunAppDialog(EAppDialog::About, this);
         break;
     default:
         break;
@@ -160,11 +161,11 @@ void CMainFrame::OnCommand(int id, int group)
 
 QString CMainFrame::ChooseWindowConfigFile(bool save)
 {
-    CFrameServices& services = FrameServices();
+    CMainFrameHost& host = *MainFrameHost();
     const unsigned flags = save ? OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY : OFN_HIDEREADONLY | OFN_FILEMUSTEXIST;
     CSparkFileDialog dialog(!save, QString::fromLatin1(kWindowConfigExtension), {}, flags,
                             LoadLangString(IDS_TVK_FILTER), this);
-    services.SetFileDialogFolder(dialog, {});
+    host.SetFileDialogFolder(dialog, {});
     dialog.setWindowTitle(LoadLangString(IDS_TVK_DIALOG_TITLE));
     dialog.setWindowModality(Qt::WindowModal);
     if (RunModal(dialog) != QDialog::Accepted)
@@ -186,17 +187,17 @@ void CMainFrame::OnRestoreWindowConfig()
     if (!root)
         return;
     CloseAllWindows(false);
-    FrameServices().RestoreWindowConfig(root.get());
+    MainFrameHost()->RestoreWindowConfigElements(root.get());
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 void CMainFrame::CloseAllWindows(bool thisFrameToo)
 {
-    CFrameServices& services = FrameServices();
-    for (CMainFrame* frame : services.GetMainFrames()) {
+    CMainFrameHost& host = *MainFrameHost();
+    for (CMainFrame* frame : host.GetMainFrames()) {
         if (frame != this || thisFrameToo)
             QMetaObject::invokeMethod(frame, &QWidget::close, Qt::QueuedConnection);
     }
-    services.CloseToolWindows();
+    host.CloseToolWindows();
     CloseLogPlayer();
 }

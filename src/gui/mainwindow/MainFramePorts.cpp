@@ -1,6 +1,7 @@
 // Serial ports that disappear while meters use them. Linux sends no device-removal message
 // to windows, so the frame lists the ports every two seconds; only the main window acts,
 // once per port that disappeared.
+#include "core/util/textids/UiTextIds.h"
 #include "gui/mainwindow/MainFrame.h"
 
 #include "core/app/AppCore.h"
@@ -9,8 +10,7 @@
 #include "core/platform/MessageBox.h"
 #include "core/util/CommLog.h"
 #include "core/util/LangStrings.h"
-#include "gui/mainwindow/FrameServices.h"
-#include "gui/mainwindow/MainWindowStringIds.h"
+#include "gui/mainwindow/MainFrameHost.h"
 
 #include <QSerialPortInfo>
 #include <algorithm>
@@ -49,7 +49,7 @@ void CMainFrame::CheckSerialPorts()
             removed << port;
     }
     m_ports = ports;
-    if (FrameServices().GetMainFrameWnd() != this)
+    if (MainFrameHost()->GetMainFrameWnd() != this)
         return;
     for (const QString& port : std::as_const(removed))
         OnPortRemoved(port);

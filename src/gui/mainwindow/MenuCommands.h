@@ -31,7 +31,3 @@ enum EMenuCommand {
     CMD_WORKFLOW_FIRST = 8200, // workflow files 8200-8299
     CMD_WORKFLOW_LAST = 8299,
 };
-
-// User levels that enable commands.
-constexpr int LEVEL_CONFIGURATOR = 2;
-constexpr int LEVEL_EXPERT = 3;

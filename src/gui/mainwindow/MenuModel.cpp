@@ -1,6 +1,6 @@
 #include "gui/mainwindow/MenuModel.h"
-
-#include "gui/mainwindow/MainWindowStringIds.h"
+#include "core/util/textids/UiTextIds.h"
+#include "core/util/UserLevel.h"
 #include "gui/mainwindow/MenuCommands.h"
 
 #include <algorithm>
@@ -40,12 +40,12 @@ QStringList Templates(const sMenuContext& context, int group)
 
 std::vector<unsigned> MenuBarMenus()
 {
-    return {IDS_MENU_FILE, IDS_MENU_REPORTS, IDS_MENU_SETTINGS, IDS_MENU_TOOLS, IDS_MENU_HELP};
+    return {IDS_MENU_FILE, IDS_MENU_PROTOCOLS, IDS_MENU_SETTINGS, IDS_MENU_TOOLS, IDS_MENU_HELP};
 }
 
 std::vector<sMenuItem> BuildMenuContents(unsigned menuId, const sMenuContext& context)
 {
-    const bool expert = context.userLevel >= LEVEL_EXPERT;
+    const bool expert = context.userLevel >= USER_LEVEL_EXPERT;
     std::vector<sMenuItem> items;
     switch (menuId) {
     case IDS_MENU_FILE:
@@ -58,7 +58,7 @@ std::vector<sMenuItem> BuildMenuContents(unsigned menuId, const sMenuContext& co
     case IDS_MENU_OPEN_FOLDER:
         items = {Command(CMD_OPEN_SETTINGS_FOLDER), Command(CMD_OPEN_USER_DATA_FOLDER)};
         break;
-    case IDS_MENU_REPORTS:
+    case IDS_MENU_PROTOCOLS:
         items = {Command(CMD_INSPECTION), Command(CMD_PARAMETER_REPORT), Separator(), Submenu(IDS_MENU_USER_REPORTS)};
         if (!Templates(context, 1).isEmpty())
             items.push_back(Submenu(IDS_MENU_PREDEFINED_REPORTS));
@@ -84,7 +84,7 @@ std::vector<sMenuItem> BuildMenuContents(unsigned menuId, const sMenuContext& co
                  Command(CMD_USER_SETTINGS), Separator(), Command(CMD_MANAGE_PASSWORDS, expert)};
         break;
     case IDS_MENU_TOOLS:
-        items = {Command(CMD_LOG_PLAYER), Command(CMD_WRITE_PARAMETERS, context.userLevel >= LEVEL_CONFIGURATOR),
+        items = {Command(CMD_LOG_PLAYER), Command(CMD_WRITE_PARAMETERS, context.userLevel >= USER_LEVEL_CONFIGURATOR),
                  Command(CMD_CURVE_CORRECTION, expert), Command(CMD_STATUS_BITS)};
         if (context.vectorParamLoaded && expert)
             items.push_back(Command(CMD_VECTOR_PARAM));

@@ -1,12 +1,11 @@
 #include "gui/mainwindow/WidgetTab.h"
-
 #include "core/app/AppCore.h"
 #include "core/meter/usm/Usm.h"
 #include "core/platform/AppEvent.h"
 #include "core/ui/images/PngIds.h"
 #include "core/util/LangStrings.h"
-#include "gui/mainwindow/FrameServices.h"
-#include "gui/mainwindow/MainWindowStringIds.h"
+#include "core/util/textids/UiTextIds.h"
+#include "gui/mainwindow/MainFrameHost.h"
 #include "gui/ui/draw/Drawing.h"
 #include "gui/ui/draw/DrawText.h"
 #include "gui/ui/draw/ScreenDC.h"
@@ -203,7 +202,7 @@ void CWidgetTab::ShowContextMenu(int index)
     open->setData(CMD_OPEN_IN_NEW_WINDOW);
     const QAction* chosen = menu.exec(QCursor::pos());
     if (chosen && chosen->data().toInt() == CMD_OPEN_IN_NEW_WINDOW)
-        FrameServices().OpenFrame(GetFrameUsm(this, true), GetFrameUsm(this, false), index);
+        MainFrameHost()->OpenFrame(GetFrameUsm(this, true), GetFrameUsm(this, false), index);
 }
 
 void CWidgetTab::UpdateWorstState()

@@ -1,8 +1,7 @@
 #include "gui/mainwindow/WindowConfigFile.h"
-
 #include "core/platform/MessageBox.h"
 #include "core/util/LangStrings.h"
-#include "gui/mainwindow/MainWindowStringIds.h"
+#include "core/util/textids/UiTextIds.h"
 
 #include <QWidget>
 

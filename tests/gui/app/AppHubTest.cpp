@@ -5,6 +5,7 @@
 #include "gui/app/QuorvalentApp.h"
 #include "gui/mainwindow/MainFrame.h"
 #include "gui/ui/widgets/FrameHost.h"
+#include "support/MessageBoxCapture.h"
 #include "support/QtPrinters.h"
 
 #include <QApplication>
@@ -44,20 +45,10 @@ protected:
     void SetUp() override
     {
         ClearCommLogAndQueue();
-        m_previous = SetMessageBoxPresenter([this](QObject*, unsigned, const QString& text) {
-            m_boxes << text;
-            return onBox ? onBox() : IDOK;
-        });
     }
-    void TearDown() override
-    {
-        SetMessageBoxPresenter(m_previous);
-        ClearCommLogAndQueue();
-    }
+    void TearDown() override { ClearCommLogAndQueue(); }
 
-    QStringList m_boxes;
-    std::function<int()> onBox;
-    MessageBoxPresenter m_previous;
+    CMessageBoxCapture m_boxes;
 };
 
 TEST_F(AppHubTest, BroadcastReachesEveryListedWindowAndItsDescendantsOnce)
@@ -93,11 +84,11 @@ TEST_F(AppHubTest, FlushShowsTheNewestFourWarningsAndTellsLogReaders)
     CommLog("M1", u"timeout");
     theApp.FlushMessages();
     EXPECT_EQ((QStringList{"USM M1:\nwarning 2", "USM M1:\nwarning 3", "USM M1:\nwarning 4", "USM M1:\nwarning 5"}),
-              m_boxes);
+              m_boxes.texts);
     EXPECT_EQ(1, tool.received);
     theApp.FlushMessages(); // nothing new
     EXPECT_EQ(1, tool.received);
-    EXPECT_EQ(4, m_boxes.size());
+    EXPECT_EQ(4, m_boxes.texts.size());
     theApp.RemoveToolWindow(&tool);
 }
 
@@ -107,7 +98,7 @@ TEST_F(AppHubTest, TickIsNeverReentered)
     QueueUserMessage("M1", u"second");
     int depth = 0;
     int deepest = 0;
-    onBox = [&] {
+    m_boxes.onBox = [&] {
         ++depth;
         deepest = std::max(deepest, depth);
         theApp.AppTimerProc(); // the next tick arriving while the box is open
@@ -116,7 +107,7 @@ TEST_F(AppHubTest, TickIsNeverReentered)
     };
     theApp.AppTimerProc();
     EXPECT_EQ(1, deepest);
-    EXPECT_EQ((QStringList{"USM M1:\nfirst", "USM M1:\nsecond"}), m_boxes);
+    EXPECT_EQ((QStringList{"USM M1:\nfirst", "USM M1:\nsecond"}), m_boxes.texts);
 }
 
 // A frame whose form scrolls: the keys scroll any such form, whatever the frame.

@@ -5,7 +5,7 @@
 #include "gui/mainwindow/MainForm.h"
 #include "gui/mainwindow/MenuCommands.h"
 #include "gui/mainwindow/MyMenu.h"
-#include "gui/mainwindow/Screen.h"
+#include "gui/mainwindow/screens/Screen.h"
 #include "gui/mainwindow/WidgetTab.h"
 #include "gui/ui/widgets/AppMessage.h"
 #include "gui/ui/widgets/FrameHost.h"

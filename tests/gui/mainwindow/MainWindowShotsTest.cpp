@@ -1,7 +1,6 @@
 // The main window as a new user meets it: the program starts on a site with two meters of
 // the simulator and shows its window; every screen, the narrow window's overflow popup and
 // each drop-down menu at levels 0 and 3 are written to the gallery for a person to look at.
-#include "core/app/users/UserStringIds.h"
 #include "core/meter/usm/Usm.h"
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
@@ -180,7 +179,7 @@ TEST_F(MainWindowShots, ANewUserSeesTheMainWindowItsScreensAndMenus)
         const QRect tab = strip->GetLayout().tabs[static_cast<std::size_t>(screen)];
         QTest::mouseClick(strip, Qt::LeftButton, {}, tab.center());
         EXPECT_EQ(form->GetShownScreen(), screen);
-        const QString name = LoadLangString(IDS_SCREEN_FIRST + static_cast<unsigned>(screen));
+        const QString name = LoadLangString(ScreenNameId(screen));
         EXPECT_EQ(m_frame->windowTitle(), Sprintf(u"%s - USM 1 - %s - Quorvalent", name, QString::fromLatin1(kSite)));
         if (screen == SCREEN_RAWDATA) {
             // The meter's raw-data type and sub-type arrive with the next read.

@@ -1,4 +1,4 @@
-#include "gui/mainwindow/MainWindowStringIds.h"
+#include "core/util/textids/UiTextIds.h"
 #include "gui/mainwindow/MenuModel.h"
 
 #include <gtest/gtest.h>
@@ -41,8 +41,8 @@ TEST(MenuModel, ContentsPerUserLevelPluginTemplatesAndWorkflows)
         {"file", IDS_MENU_FILE, 0, false, false, {}, {}, "8001 8002 | >31001 | >31002 | 8007"},
         {"workspace", IDS_MENU_WORKSPACE, 0, false, false, {}, {}, "8003 8004"},
         {"folders", IDS_MENU_OPEN_FOLDER, 0, false, false, {}, {}, "8006 8005"},
-        {"reports without predefined templates", IDS_MENU_REPORTS, 0, false, false, {}, {}, "8008 8009 | >843 >1587"},
-        {"reports with predefined templates", IDS_MENU_REPORTS, 0, false, false, {{}, {"P"}, {}}, {},
+        {"reports without predefined templates", IDS_MENU_PROTOCOLS, 0, false, false, {}, {}, "8008 8009 | >843 >1587"},
+        {"reports with predefined templates", IDS_MENU_PROTOCOLS, 0, false, false, {{}, {"P"}, {}}, {},
          "8008 8009 | >843 >1588 >1587"},
         {"no user templates: no break, no 'leer'", IDS_MENU_USER_REPORTS, 0, false, false, {}, {}, "8010 -8011"},
         {"user templates at level 3", IDS_MENU_USER_REPORTS, 3, false, false, {{"R1", "R2"}, {}, {}}, {},
@@ -85,7 +85,7 @@ TEST(MenuModel, TemplateCommandsCarryTheirGroupAndListsAreAskedOnlyWhereShown)
         return names;
     };
     // "Protokolle" asks only whether predefined templates exist.
-    BuildMenuContents(IDS_MENU_REPORTS, context);
+    BuildMenuContents(IDS_MENU_PROTOCOLS, context);
     EXPECT_EQ(asked, QList<int>{1});
 
     // Each list keeps to its hundred command ids, and a command knows its group.

@@ -2,7 +2,7 @@
 #include "core/util/Xml.h"
 #include "FrameTestFixture.h"
 #include "gui/mainwindow/MainForm.h"
-#include "gui/mainwindow/Screen.h"
+#include "gui/mainwindow/screens/Screen.h"
 #include "gui/mainwindow/screens/ScreenDashboard.h"
 #include "gui/mainwindow/screens/ScreenLogs.h"
 #include "gui/mainwindow/screens/ScreenValues.h"

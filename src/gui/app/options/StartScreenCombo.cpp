@@ -2,7 +2,6 @@
 
 #include "core/app/AppCore.h"
 #include "core/util/LangStrings.h"
-#include "core/app/users/UserStringIds.h"
 #include "gui/ui/widgets/WindowUtils.h"
 
 #include <QComboBox>
@@ -10,7 +9,7 @@
 void FillStartScreenCombo(QComboBox* combo)
 {
     for (int screen = 0; screen < SCREEN_COUNT; ++screen)
-        combo->addItem(LoadLangString(IDS_SCREEN_FIRST + static_cast<unsigned>(screen)), screen);
+        combo->addItem(LoadLangString(ScreenNameId(screen)), screen);
     const int option = AppCore() ? AppCore()->Settings().startScreen : 1;
     const int index = combo->findData(option);
     combo->setCurrentIndex(index >= 0 ? index : 1);

@@ -1,8 +1,8 @@
 #pragma once
 // The list of the eight screens for the start-screen option.
-class QComboBox;
+#include "gui/mainwindow/screens/Screens.h"
 
-constexpr int SCREEN_COUNT = 8;
+class QComboBox;
 
 // Adds the screens' tab texts in index order with item data 0..7 and selects the one of
 // the start-screen option, the dashboard when none is.

@@ -2,7 +2,7 @@
 
 #include "core/meter/usm/Usm.h"
 #include "core/platform/AppEvent.h"
-#include "gui/mainwindow/WidgetSlot.h"
+#include "gui/mainwindow/screens/WidgetSlot.h"
 #include "gui/ui/draw/DrawText.h"
 #include "gui/ui/draw/ScreenDC.h"
 #include "gui/ui/widgets/FrameHost.h"

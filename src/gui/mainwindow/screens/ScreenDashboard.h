@@ -1,7 +1,7 @@
 #pragma once
 // Screen 1, "Armaturenbrett": the twelve diagnosis widgets on a fixed canvas that scrolls
 // when the window is smaller. Three-path meters get a layout of their own.
-#include "gui/mainwindow/ScreenScrollable.h"
+#include "gui/mainwindow/screens/ScreenScrollable.h"
 
 #include <array>
 

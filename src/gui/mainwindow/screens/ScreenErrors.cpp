@@ -1,9 +1,8 @@
 #include "gui/mainwindow/screens/ScreenErrors.h"
-
 #include "core/platform/AppEvent.h"
 #include "core/util/LangStrings.h"
-#include "gui/mainwindow/MainWindowStringIds.h"
-#include "gui/mainwindow/WidgetSlot.h"
+#include "core/util/textids/UiTextIds.h"
+#include "gui/mainwindow/screens/WidgetSlot.h"
 #include "gui/ui/draw/ScreenDC.h"
 
 CScreenErrors::CScreenErrors(QWidget* parent)

@@ -1,7 +1,7 @@
 #pragma once
 // Screen 7, "Fehler": the current errors of the frame's meter, or of all meters when the
 // frame selects all, in the errors grid.
-#include "gui/mainwindow/Screen.h"
+#include "gui/mainwindow/screens/Screen.h"
 
 class CWidgetSlot;
 

@@ -1,13 +1,12 @@
 #include "gui/mainwindow/screens/ScreenLogs.h"
-
-#include "core/app/users/UserStringIds.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/Format.h"
 #include "core/ui/images/PngIds.h"
 #include "core/util/LangStrings.h"
+#include "core/util/textids/UiTextIds.h"
 #include "core/util/Xml.h"
-#include "gui/mainwindow/MainWindowStringIds.h"
-#include "gui/mainwindow/WidgetSlot.h"
+#include "gui/mainwindow/screens/Screens.h"
+#include "gui/mainwindow/screens/WidgetSlot.h"
 #include "gui/ui/controls/SparkColorEditWithPng.h"
 #include "gui/ui/dialogs/DlgBase.h"
 #include "gui/ui/draw/ScreenDC.h"
@@ -15,8 +14,6 @@
 #include <QDateTimeEdit>
 
 namespace {
-
-constexpr int SCREEN_LOGS = 6;
 
 bool IsArchive(int kind) { return kind >= CScreenLogs::KIND_PERIOD && kind <= CScreenLogs::KIND_MONTH; }
 
@@ -111,7 +108,7 @@ void CScreenLogs::paintEvent(QPaintEvent*)
 {
     CScreenDC dc(this, true);
     FillBackground(dc);
-    DrawLeftPane(dc, LoadLangString(IDS_SCREEN_FIRST + SCREEN_LOGS), false);
+    DrawLeftPane(dc, LoadLangString(ScreenNameId(SCREEN_LOGS)), false);
     // Without a selected kind the title is empty; the grid holds no rows to export.
     QPoint button = DrawMainPanel(dc, QString(), true, true);
     if (m_kind != KIND_MODBUS) {

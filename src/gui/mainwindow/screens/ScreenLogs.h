@@ -2,7 +2,7 @@
 // Screen 6, "Logs": one log of the frame's meter at a time in the logs grid, the kind
 // chosen in the list of log kinds in the left pane, with filter edits for the meter
 // history and date pickers for the archives above the grid.
-#include "gui/mainwindow/Screen.h"
+#include "gui/mainwindow/screens/Screen.h"
 
 #include <array>
 

@@ -1,18 +1,11 @@
 #include "gui/mainwindow/screens/ScreenPlots.h"
-
-#include "core/app/users/UserStringIds.h"
 #include "core/platform/AppEvent.h"
 #include "core/ui/images/PngIds.h"
 #include "core/util/LangStrings.h"
-#include "gui/mainwindow/MainWindowStringIds.h"
-#include "gui/mainwindow/WidgetSlot.h"
+#include "core/util/textids/UiTextIds.h"
+#include "gui/mainwindow/screens/Screens.h"
+#include "gui/mainwindow/screens/WidgetSlot.h"
 #include "gui/ui/draw/ScreenDC.h"
-
-namespace {
-
-constexpr int SCREEN_PLOTS = 4;
-
-} // namespace
 
 CScreenPlots::CScreenPlots(QWidget* parent)
     : CScreen(true, parent)
@@ -36,7 +29,7 @@ void CScreenPlots::paintEvent(QPaintEvent*)
     CScreenDC dc(this, true);
     FillBackground(dc);
     // Without a current plot: no delete, default or edit button, and an empty title.
-    const QPoint pane = DrawLeftPane(dc, LoadLangString(IDS_SCREEN_FIRST + SCREEN_PLOTS), true);
+    const QPoint pane = DrawLeftPane(dc, LoadLangString(ScreenNameId(SCREEN_PLOTS)), true);
     DrawIconButton(dc, pane.x(), pane.y(), IDP_DELETE, IDS_DELETE_PLOT, false);
     DrawIconButton(dc, pane.x() - BUTTON_STEP, pane.y(), IDP_ADD, IDS_NEW_PLOT, true);
     RemoveIconButton(IDP_IS_DEFAULT);

@@ -1,7 +1,7 @@
 #pragma once
 // Screen 4, "Plots": one plot definition at a time in the user plot chart for the frame's
 // meter, with the list of plot definitions in the left pane.
-#include "gui/mainwindow/Screen.h"
+#include "gui/mainwindow/screens/Screen.h"
 
 class CWidgetSlot;
 

@@ -1,7 +1,5 @@
 #include "gui/mainwindow/screens/ScreenRawData.h"
-
 #include "core/app/AppCore.h"
-#include "core/app/users/UserStringIds.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/MbRegisterSet.h"
@@ -9,8 +7,10 @@
 #include "core/platform/AppEvent.h"
 #include "core/ui/images/PngIds.h"
 #include "core/util/LangStrings.h"
-#include "gui/mainwindow/MainWindowStringIds.h"
-#include "gui/mainwindow/WidgetSlot.h"
+#include "core/util/textids/UiTextIds.h"
+#include "core/util/UserLevel.h"
+#include "gui/mainwindow/screens/Screens.h"
+#include "gui/mainwindow/screens/WidgetSlot.h"
 #include "gui/ui/controls/SparkColorCombo.h"
 #include "gui/ui/controls/SparkColorEdit.h"
 #include "gui/ui/dialogs/DlgBase.h"
@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr int SCREEN_RAWDATA = 5;
-constexpr int EXPERT_LEVEL = 3;
 constexpr int BOX_HEIGHT = 60;
 constexpr int SELECTOR_TOP_OFFSET = 60;
 constexpr int TYPE_TOP = 63;
@@ -186,7 +184,7 @@ void CScreenRawData::paintEvent(QPaintEvent*)
         DrawText(dc, RectLTRB(LABEL_LEFT, SUBTYPE_TOP, m_subType->x(), SUBTYPE_TOP + CONTROL_HEIGHT), format,
                  m_subTypeDef->GetDisplayText(m_meter));
     }
-    QPoint button = DrawMainPanel(dc, LoadLangString(IDS_SCREEN_FIRST + SCREEN_RAWDATA), true, true);
+    QPoint button = DrawMainPanel(dc, LoadLangString(ScreenNameId(SCREEN_RAWDATA)), true, true);
     // Without a chart there is no file, no live data, no zoom and no autosave.
     DrawIconButton(dc, button.x(), button.y(), IDP_EDIT, IDS_RAW_COLOURS, true);
     button.rx() -= BUTTON_STEP;
@@ -195,7 +193,7 @@ void CScreenRawData::paintEvent(QPaintEvent*)
     DrawIconButton(dc, button.x(), button.y(), IDP_IMPORT_RAW, IDS_RAW_IMPORT, true);
     for (int id : {IDP_EXPORT, IDP_END_IMPORT, IDP_RESET_ZOOM, IDP_RECORD_STOP, IDP_RECORD_START})
         RemoveIconButton(id);
-    if (AppCore() && AppCore()->GetUserLevel() >= EXPERT_LEVEL) {
+    if (AppCore() && AppCore()->GetUserLevel() >= USER_LEVEL_EXPERT) {
         button.rx() -= BUTTON_STEP;
         DrawIconButton(dc, button.x(), button.y(), IDP_SHOW_HEADER, IDS_RAW_SHOW_HEADER, true);
     } else {

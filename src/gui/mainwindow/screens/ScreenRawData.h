@@ -4,7 +4,7 @@
 // raw-data type and sub-type ("RawDataTypeSelect", "RawDataSubType") are read once a
 // second and written when the user leaves their control.
 #include "core/meter/modbus/MbId.h"
-#include "gui/mainwindow/Screen.h"
+#include "gui/mainwindow/screens/Screen.h"
 
 #include <QBasicTimer>
 

@@ -1,19 +1,17 @@
 #include "gui/mainwindow/screens/ScreenSite.h"
-
 #include "core/app/AppCore.h"
-#include "core/app/users/UserStringIds.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/Format.h"
 #include "core/util/LangStrings.h"
-#include "gui/mainwindow/MainWindowStringIds.h"
-#include "gui/mainwindow/WidgetSlot.h"
+#include "core/util/textids/UiTextIds.h"
+#include "gui/mainwindow/screens/Screens.h"
+#include "gui/mainwindow/screens/WidgetSlot.h"
 #include "gui/ui/draw/DrawText.h"
 #include "gui/ui/draw/ScreenDC.h"
 #include "gui/ui/style/UiStyle.h"
 
 namespace {
 
-constexpr int SCREEN_SITE = 0;
 // The client and location lines share the title band (50 pixels) at the panel's right.
 constexpr int TITLE_BAND = 50;
 constexpr int INFO_STYLE = 0;
@@ -36,7 +34,7 @@ void CScreenSite::paintEvent(QPaintEvent*)
     FillBackground(dc);
     const CAppCore* app = AppCore();
     const QString site = app ? app->GetSiteName() : QString();
-    DrawMainPanel(dc, Sprintf(u"%s - %s", site, LoadLangString(IDS_SCREEN_FIRST + SCREEN_SITE)), false, false);
+    DrawMainPanel(dc, Sprintf(u"%s - %s", site, LoadLangString(ScreenNameId(SCREEN_SITE))), false, false);
     if (!app)
         return;
     dc.SelectStyle(INFO_STYLE);

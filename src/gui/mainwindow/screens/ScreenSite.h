@@ -1,7 +1,7 @@
 #pragma once
 // Screen 0, "Übersicht Anlage": the site's name, client and location above the site
 // content table.
-#include "gui/mainwindow/Screen.h"
+#include "gui/mainwindow/screens/Screen.h"
 
 class CWidgetSlot;
 

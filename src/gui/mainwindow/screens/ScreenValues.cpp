@@ -1,22 +1,14 @@
 #include "gui/mainwindow/screens/ScreenValues.h"
-
-#include "core/app/users/UserStringIds.h"
 #include "core/platform/AppEvent.h"
 #include "core/ui/images/PngIds.h"
 #include "core/util/LangStrings.h"
+#include "core/util/textids/UiTextIds.h"
 #include "core/util/Xml.h"
-#include "gui/mainwindow/MainWindowStringIds.h"
-#include "gui/mainwindow/WidgetSlot.h"
+#include "gui/mainwindow/screens/Screens.h"
+#include "gui/mainwindow/screens/WidgetSlot.h"
 #include "gui/ui/controls/SparkColorEditWithPng.h"
 #include "gui/ui/dialogs/DlgBase.h"
 #include "gui/ui/draw/ScreenDC.h"
-
-namespace {
-
-constexpr int SCREEN_VALUES = 2;
-constexpr int SCREEN_LISTS = 3;
-
-} // namespace
 
 CScreenValues::CScreenValues(bool customLists, unsigned paneTitleId, QWidget* parent)
     : CScreen(true, parent)
@@ -83,9 +75,9 @@ bool CScreenValues::OnAppMessage(CAppEvent& message)
     return true;
 }
 
-CScreenUsmValues::CScreenUsmValues(QWidget* parent) : CScreenValues(false, IDS_SCREEN_FIRST + SCREEN_VALUES, parent) {}
+CScreenUsmValues::CScreenUsmValues(QWidget* parent) : CScreenValues(false, ScreenNameId(SCREEN_VALUES), parent) {}
 
 CScreenCustomLists::CScreenCustomLists(QWidget* parent)
-    : CScreenValues(true, IDS_SCREEN_FIRST + SCREEN_LISTS, parent)
+    : CScreenValues(true, ScreenNameId(SCREEN_LISTS), parent)
 {
 }

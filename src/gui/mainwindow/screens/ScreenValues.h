@@ -3,7 +3,7 @@
 // with a filter edit and the list of value lists in the left pane. "Werte" lists the
 // meter's own value groups; "Listen" the predefined and user-defined lists, with buttons
 // to add, edit, delete and make a list the default.
-#include "gui/mainwindow/Screen.h"
+#include "gui/mainwindow/screens/Screen.h"
 
 class CSparkColorEditWithPng;
 class CWidgetSlot;

@@ -1,10 +1,9 @@
 #include "gui/ui/controls/UsmCombo.h"
-
 #include "core/app/AppCore.h"
 #include "core/meter/usm/Usm.h"
 #include "core/platform/AppEvent.h"
 #include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
+#include "core/util/textids/AppTextIds.h"
 #include "gui/ui/widgets/AppMessage.h"
 #include "gui/ui/widgets/FrameHost.h"
 #include "gui/ui/widgets/WindowUtils.h"

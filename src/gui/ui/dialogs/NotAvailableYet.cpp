@@ -1,8 +1,7 @@
 #include "gui/ui/dialogs/NotAvailableYet.h"
-
 #include "core/platform/MessageBox.h"
 #include "core/util/LangStrings.h"
-#include "gui/ui/dialogs/UiTextIds.h"
+#include "core/util/textids/UiFrameworkTextIds.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "gui/mainwindow/Screen.h"
+#include "gui/mainwindow/screens/Screen.h"
 
 #include "core/util/LangStrings.h"
 #include "core/util/Xml.h"

@@ -1,4 +1,4 @@
-#include "gui/mainwindow/WidgetSlot.h"
+#include "gui/mainwindow/screens/WidgetSlot.h"
 
 #include "gui/ui/dialogs/DlgBase.h"
 #include "gui/ui/draw/Drawing.h"

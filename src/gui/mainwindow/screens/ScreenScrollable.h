@@ -2,7 +2,7 @@
 // A screen whose content is larger than the window: scroll bars appear as the content
 // needs them, and the derived screen places its children at their content positions
 // shifted by minus the scroll positions.
-#include "gui/mainwindow/Screen.h"
+#include "gui/mainwindow/screens/Screen.h"
 
 class CScrollableWidget;
 

@@ -1,4 +1,4 @@
-#include "gui/mainwindow/ScreenScrollable.h"
+#include "gui/mainwindow/screens/ScreenScrollable.h"
 
 #include "gui/ui/widgets/ScrollableWidget.h"
 

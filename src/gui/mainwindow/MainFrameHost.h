@@ -1,7 +1,7 @@
 #pragma once
 // What the main window needs of the application layer above it: the frame list with the
 // main-window role, the other window lists, the window-configuration files and the
-// dialogs of the application. The application installs its implementation at start.
+// application's dialogs. The application implements it and registers itself.
 #include <QString>
 #include <libxml/tree.h>
 #include <vector>
@@ -14,13 +14,14 @@ class QWidget;
 // The application's dialogs that frame commands open.
 enum class EAppDialog { Login, SiteSettings, UsmSettings, UserSettings, ManagePasswords, About };
 
-class CFrameServices
+class CMainFrameHost
 {
 public:
-    virtual ~CFrameServices() = default;
+    virtual ~CMainFrameHost() = default;
 
     // Opens and shows a frame; nothing when its creation is refused.
     virtual void OpenFrame(CUSM* selection, CUSM* meter, int startScreen) = 0;
+    // A frame joins the list when created and leaves it when destroyed.
     virtual void AddMainFrame(CMainFrame* frame) = 0;
     virtual void RemoveMainFrame(CMainFrame* frame) = 0;
     virtual std::vector<CMainFrame*> GetMainFrames() const = 0;
@@ -36,7 +37,7 @@ public:
     // Writes the open windows to the file; false when it could not be written.
     virtual bool SaveWindowConfig(const QString& path) = 0;
     // Opens the windows a loaded configuration describes, beside those already open.
-    virtual void RestoreWindowConfig(const xmlNode* root) = 0;
+    virtual void RestoreWindowConfigElements(const xmlNode* root) = 0;
 
     // Runs one of the application's modal dialogs over parent; the meter settings show the
     // meter first.
@@ -46,6 +47,6 @@ public:
     virtual bool IsVectorParamLoaded() const = 0;
 };
 
-// The installed services; the application installs them before the first frame opens.
-CFrameServices& FrameServices();
-void SetFrameServices(CFrameServices* services);
+// The application registers itself while it exists; null before and after.
+CMainFrameHost* MainFrameHost();
+void SetMainFrameHost(CMainFrameHost* host);
