@@ -10,27 +10,16 @@
 #include "core/platform/MessageBox.h"
 #include "core/tables/SiteLists.h"
 #include "core/util/CommLog.h"
-#include "core/util/CommLog.h"
-#include "core/util/LangStrings.h"
 #include "core/util/LangStrings.h"
 #include "core/util/textids/AppTextIds.h"
 #include "gui/app/DlgSplashScreen.h"
-#include "gui/app/DlgSplashScreen.h"
-#include "gui/app/MessageHook.h"
 #include "gui/app/MessageHook.h"
 #include "gui/app/QuorvalentApp.h"
-#include "gui/app/QuorvalentApp.h"
-#include "gui/app/sites/DlgSiteSelector.h"
 #include "gui/app/sites/DlgSiteSelector.h"
 #include "gui/app/users/DlgLogin.h"
-#include "gui/app/users/DlgLogin.h"
-#include "gui/app/WindowConfig.h"
-#include "gui/app/WindowConfig.h"
-#include "gui/config/DlgUsmSettings.h"
 #include "gui/config/DlgUsmSettings.h"
 #include "gui/mainwindow/MainFrame.h"
 #include "gui/tables/LogPlayer.h"
-#include "gui/ui/dialogs/ModalRunner.h"
 #include "gui/ui/dialogs/ModalRunner.h"
 
 #include <QApplication>
@@ -73,6 +62,7 @@ void CQuorvalentApp::ResetRunState()
     m_siteLock.reset();
     m_quitRequested = false;
     m_mainFrames.clear();
+    m_mainFrameWnd = nullptr;
     m_toolWindows.clear();
     m_workflowWindows.clear();
     m_statusBitWindows.clear();
@@ -370,11 +360,6 @@ void CQuorvalentApp::StopMeter(CUSM* meter)
     if (CParCheck* check = GetParCheck(meter))
         check->WaitStop();
     meter->Stop();
-}
-
-void CQuorvalentApp::RestoreWindowConfig(QWidget* parent, const QString& file)
-{
-    RestoreWindowConfigFile(parent, file);
 }
 
 void CQuorvalentApp::WriteCrashReportIni()

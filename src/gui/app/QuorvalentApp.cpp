@@ -15,6 +15,7 @@
 #include "gui/config/DlgKennKorr.h"
 #include "gui/mainwindow/MainFrame.h"
 #include "gui/tables/DlgLogPlayer.h"
+#include "gui/ui/widgets/AppMessage.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -35,18 +36,6 @@ template <typename List>
 void RemoveFrom(List& list, const QWidget* window)
 {
     std::erase_if(list, [window](const auto& p) { return p.isNull() || p.data() == window; });
-}
-
-// Child widgets at every depth; dialogs owned by a window are windows of their own and
-// are not its descendants.
-void CollectDescendants(QWidget* parent, std::vector<QPointer<QWidget>>& out)
-{
-    for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (child->isWindow())
-            continue;
-        out.emplace_back(child);
-        CollectDescendants(child, out);
-    }
 }
 
 } // namespace
@@ -130,6 +119,20 @@ std::vector<CMainFrame*> CQuorvalentApp::GetMainFrames() const
     return frames;
 }
 
+CMainFrame* CQuorvalentApp::GetMainFrameWnd() const { return m_mainFrameWnd; }
+
+void CQuorvalentApp::SetMainFrameWnd(CMainFrame* frame) { m_mainFrameWnd = frame; }
+
+void CQuorvalentApp::CloseToolWindows()
+{
+    for (const auto* list : {&m_toolWindows, &m_workflowWindows, &m_statusBitWindows}) {
+        for (const QPointer<QWidget>& window : *list) {
+            if (window)
+                QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+        }
+    }
+}
+
 void CQuorvalentApp::RemoveToolWindow(QWidget* window)
 {
     RemoveFrom(m_toolWindows, window);
@@ -159,16 +162,9 @@ void CQuorvalentApp::SendMessageToAllFrames(unsigned message, std::uintptr_t wPa
     for (const QPointer<QWidget>& window : windows) {
         if (!window)
             continue;
-        std::vector<QPointer<QWidget>> descendants;
-        CollectDescendants(window, descendants);
         CAppEvent event(message, wParam, lParam);
         QCoreApplication::sendEvent(window, &event);
-        for (const QPointer<QWidget>& child : descendants) {
-            if (child) {
-                CAppEvent childEvent(message, wParam, lParam);
-                QCoreApplication::sendEvent(child, &childEvent);
-            }
-        }
+        SendMessageToDescendants(window, message, wParam, lParam);
     }
 }
 

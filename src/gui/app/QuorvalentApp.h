@@ -66,7 +66,7 @@ public:
     // The window the user works in, for boxes and dialogs without an owner.
     QWidget* GetMainWnd() const;
     bool ParseCommandLine(sUsmSettings& record, QString& meterName);
-    bool IsCommandLineMeter() const { return m_commandLine.commandLineMeter; }
+    bool IsCommandLineMeter() const override { return m_commandLine.commandLineMeter; }
     const sCommandLine& GetCommandLine() const { return m_commandLine; }
 
     // Window lists. Windows add themselves when created and remove themselves when destroyed.
@@ -77,7 +77,7 @@ public:
     void RemoveToolWindow(QWidget* window);
     void AddWorkflowWindow(QWidget* window) { m_workflowWindows.push_back(window); }
     void RemoveWorkflowWindow(QWidget* window);
-    void AddStatusBitWindow(QWidget* window) { m_statusBitWindows.push_back(window); }
+    void AddStatusBitWindow(QWidget* window) override { m_statusBitWindows.push_back(window); }
     void RemoveStatusBitWindow(QWidget* window);
 
     // Sends the message to every window of the four lists and all their descendants.
@@ -88,13 +88,23 @@ public:
     // The one-second tick: poll the value stores, then FlushMessages; never re-entered.
     void AppTimerProc();
 
-    void OpenFrame(CUSM* selection, CUSM* meter, int startScreen);
+    // Opens and shows a frame, unless its creation is refused.
+    void OpenFrame(CUSM* selection, CUSM* meter, int startScreen) override;
+    // The frame with the main-window role.
+    CMainFrame* GetMainFrameWnd() const override;
+    void SetMainFrameWnd(CMainFrame* frame) override;
+    // Posts a close to every window of the tool, workflow and status-bit lists.
+    void CloseToolWindows() override;
     // The curve-correction window of the meter, restored from a window-configuration
     // element when one is given; it joins the tool windows.
-    void OpenCurveCorrection(CUSM* meter, const xmlNode* element);
-    // Window-configuration files: the open windows saved, and reopened beside those open.
-    void SaveWindowConfig(const QString& path);
+    void OpenCurveCorrection(CUSM* meter, const xmlNode* element) override;
+    // Window-configuration files: the open windows saved (false when the file could not be
+    // written), and reopened beside those open.
+    bool SaveWindowConfig(const QString& path) override;
     void RestoreWindowConfig(QWidget* parent, const QString& file);
+    void RestoreWindowConfigElements(const xmlNode* root) override;
+    // The application's dialogs that frame commands open.
+    void RunAppDialog(EAppDialog dialog, QWidget* parent, CUSM* meter = nullptr) override;
     void EnableDdeServer(bool on) override;
     bool IsDdeServerRunning() const { return m_ddeRunning; }
     CDDEServer* GetDdeServer() const { return m_ddeServer.get(); }
@@ -103,7 +113,7 @@ public:
     void OnQuitSignal();
 
     // The optional vector-parametrisation plug-in and its revision function.
-    bool IsVectorParamLoaded() const { return m_plugin.isLoaded(); }
+    bool IsVectorParamLoaded() const override { return m_plugin.isLoaded(); }
     using GetSvnRevisionFn = int (*)();
     GetSvnRevisionFn GetPluginRevisionFunction() const { return m_getSvnRevision; }
 
@@ -132,7 +142,7 @@ public:
 
     // File dialogs: the initial folder for a kind of file (empty key: the user-data folder,
     // or the last folder when "RememberUdLast" is set), and remembering the chosen one.
-    void SetFileDialogFolder(QFileDialog& dialog, const QString& key = {});
+    void SetFileDialogFolder(QFileDialog& dialog, const QString& key = {}) override;
     void RememberFolderOfFile(const QFileDialog& dialog, const QString& key);
 
     // The user-data folder: the setting, else documents + "/Quorvalent"; created, or
@@ -172,6 +182,7 @@ private:
     std::unique_ptr<CQuitSignals> m_quitSignals;
     bool m_quitRequested = false;
     std::vector<QPointer<CMainFrame>> m_mainFrames;
+    QPointer<CMainFrame> m_mainFrameWnd;
     std::vector<QPointer<QWidget>> m_toolWindows;
     std::vector<QPointer<QWidget>> m_workflowWindows;
     std::vector<QPointer<QWidget>> m_statusBitWindows;

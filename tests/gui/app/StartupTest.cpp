@@ -18,6 +18,7 @@
 #include <QLockFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -158,6 +159,31 @@ TEST_F(StartupTest, RunWithASiteWritesEveryDefaultAtShutDown)
     m_dialogs.clear();
     EXPECT_FALSE(Start({}));
     EXPECT_EQ("Nord", m_preselected);
+}
+
+TEST_F(StartupTest, ClosingTheLastFrameEndsTheProgram)
+{
+    m_site = "Nord";
+    m_meterIp = "127.0.0.1";
+    ASSERT_TRUE(Start({}));
+    ASSERT_EQ(1u, theApp.GetMainFrames().size());
+    CMainFrame* first = theApp.GetMainFrames().front();
+    first->OnCommand(8001); // a second window
+    ASSERT_EQ(2u, theApp.GetMainFrames().size());
+
+    // The program runs on while a frame is open, and ends with the last one.
+    std::size_t leftAfterFirst = 0;
+    QTimer::singleShot(0, first, &QWidget::close);
+    QTimer::singleShot(200, [&leftAfterFirst] {
+        leftAfterFirst = theApp.GetMainFrames().size();
+        theApp.GetMainFrames().front()->close();
+    });
+    QTimer limit;
+    limit.callOnTimeout([] { QCoreApplication::exit(7); });
+    limit.start(10000);
+    EXPECT_EQ(0, QCoreApplication::exec());
+    EXPECT_EQ(1u, leftAfterFirst);
+    EXPECT_TRUE(theApp.GetMainFrames().empty());
 }
 
 TEST_F(StartupTest, CancelledMeterSettingsEndsTheStart)

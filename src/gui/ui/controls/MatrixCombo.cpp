@@ -25,6 +25,14 @@ CMatrixCombo::CMatrixCombo(QWidget* parent) : CSparkColorCombo(parent)
 
 CMatrixCombo::~CMatrixCombo() = default;
 
+bool CMatrixCombo::Create(const QRect& rect, QWidget* parent, int id)
+{
+    const bool created = CSparkColorCombo::Create(false, rect, parent, id);
+    if (created)
+        FillVersions();
+    return created;
+}
+
 void CMatrixCombo::FillVersions()
 {
     clear();

@@ -12,6 +12,9 @@ public:
     explicit CMatrixCombo(QWidget* parent = nullptr);
     ~CMatrixCombo() override;
 
+    // Run-time creation as a drop-down list at rect, filled.
+    bool Create(const QRect& rect, QWidget* parent, int id);
+
     void FillVersions();
     // The selected row's version, the first row's without a selection; null when empty.
     CUSMWerte* GetSelectedVersion() const;
