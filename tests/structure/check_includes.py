@@ -11,7 +11,7 @@ import os, re, sys
 LAYERS = [
     ["core/platform"],
     ["core/util"],
-    ["core/pdf", "core/ui/images", "core/widgets/axis"],
+    ["core/pdf", "core/ui/images", "core/widgets/axis", "core/widgets/plot"],
     ["core/meter/catalogue", "core/meter/modbus", "core/widgets/bargraph"],
     ["core/meter/values"],
     ["core/meter/raw"],

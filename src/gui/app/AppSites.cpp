@@ -118,7 +118,9 @@ bool CQuorvalentApp::LoadSiteFile(const QString& path, bool announce)
             if (!ReadSiteValueLists(child, path))
                 skipped = true;
         } else if (XmlCompareName(child, "usrplot") == 0) {
-            ReadSitePlotLists(child, path);
+            // Entries that could not be read make the file one that did not load whole.
+            if (!ReadSitePlotLists(child, path))
+                skipped = true;
         } else if (XmlCompareName(child, "aga10presets") == 0) {
             ReadAgaPresetsXml(child);
         } else if (XmlCompareName(child, "usms") == 0) {

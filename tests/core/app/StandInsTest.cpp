@@ -3,7 +3,7 @@
 #include "core/inspection/IspFilePath.h"
 #include "core/meter/catalogue/Coordinate.h"
 #include "core/meter/usm/Usm.h"
-#include "core/tables/PlotLineType.h"
+#include "core/tables/plots/PlotLineType.h"
 #include "core/util/FileNameOfName.h"
 #include "support/QtPrinters.h"
 

@@ -2,18 +2,14 @@
 // A value list: a named selection of meter values. Each entry names one value definition of
 // the catalogue and the meter it is read from: the meter of the window that shows the list,
 // every meter of the site, or one meter.
+#include "core/tables/lists/ListUsm.h"
+
 #include <QString>
 #include <vector>
 
 class CUSM;
 class Cusewert;
 class CUSMWerte;
-
-// The two special meters of an entry (and of a plot curve), as the files write them.
-constexpr int SELECTED_USM = -1;
-constexpr int ALL_USM = -2;
-// An entry that names one meter of the site.
-constexpr int FIXED_USM = 0;
 
 // Where a list is stored; fixed when the list is made.
 enum EValueListKind {

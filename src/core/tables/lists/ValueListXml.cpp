@@ -6,8 +6,6 @@
 #include "core/meter/usm/Usm.h"
 #include "core/util/Xml.h"
 
-#include <cstdint>
-#include <limits>
 
 namespace {
 
@@ -17,8 +15,6 @@ const char MACRO[] = "macro";
 const char USM[] = "usm";
 const char TYPE[] = "type";
 const QString VARUNITS = QStringLiteral("varunits");
-const QString SELECTED_TEXT = QStringLiteral("SELECTED_USM");
-const QString ALL_TEXT = QStringLiteral("ALL_USM");
 
 // The five title attributes and the fields they fill.
 struct sTitleAttr
@@ -32,30 +28,6 @@ constexpr sTitleAttr TITLES[] = {{"title", &sValueList::title},
                                  {"title_pl", &sValueList::titlePl},
                                  {"title_es", &sValueList::titleEs}};
 
-// A meter position as "%u" reads it (blanks, an optional sign, digits; the rest ignored),
-// taken as a signed 32-bit number; false when no digits follow or the number is too long.
-bool ReadPosition(const QString& text, std::int32_t& position)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace())
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
-        negative = text[i++] == u'-';
-    std::uint64_t value = 0;
-    const qsizetype first = i;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        value = value * 10 + static_cast<unsigned>(text[i].unicode() - u'0');
-        if (value > std::numeric_limits<std::uint32_t>::max())
-            return false;
-    }
-    if (i == first)
-        return false;
-    const auto bits = static_cast<std::uint32_t>(negative ? 0u - value : value);
-    position = static_cast<std::int32_t>(bits);
-    return true;
-}
-
 // The entry an "entry" element describes, reading the scope on; false to skip it.
 bool ReadEntry(const xmlNode* element, sValueList& list, std::vector<CListEntry>& out)
 {
@@ -63,25 +35,20 @@ bool ReadEntry(const xmlNode* element, sValueList& list, std::vector<CListEntry>
     const Cusewert* def = catalogue ? catalogue->FindByMacro(nullptr, XmlGetAttr(element, MACRO)) : nullptr;
     if (!def)
         return false;
-    const QString usm = XmlGetAttr(element, USM);
-    if (usm == SELECTED_TEXT) {
+    int which = SELECTED_USM;
+    CUSM* meter = nullptr;
+    if (!ReadListUsm(XmlGetAttr(element, USM), which, meter))
+        return false;
+    if (which == SELECTED_USM) {
         out.emplace_back(SELECTED_USM, def);
         return true;
     }
-    if (usm == ALL_TEXT) {
+    if (which == ALL_USM) {
         if (list.scope != SCOPE_CHOSEN)
             list.scope = SCOPE_ALL;
         out.emplace_back(ALL_USM, def);
         return true;
     }
-    static const std::vector<CUSM*> none;
-    const std::vector<CUSM*>& meters = AppCore() ? AppCore()->GetMeters() : none;
-    std::int32_t position = -1;
-    if (!ReadPosition(usm, position) || position < 0 || static_cast<std::size_t>(position) >= meters.size())
-        return false;
-    CUSM* meter = meters[static_cast<std::size_t>(position)];
-    if (!meter)
-        return false;
     list.scope = SCOPE_CHOSEN;
     out.emplace_back(FIXED_USM, def, meter);
     return true;
@@ -131,12 +98,7 @@ xmlNode* BuildValueListsElement(const ValueListArray& lists, int kind)
         for (const CListEntry& e : list->entries) {
             xmlNode* entry = XmlAddChild(vlist, ENTRY);
             XmlAddAttr(entry, MACRO, e.definition->macro);
-            if (e.which == SELECTED_USM)
-                XmlAddAttr(entry, USM, SELECTED_TEXT);
-            else if (e.which == ALL_USM)
-                XmlAddAttr(entry, USM, ALL_TEXT);
-            else
-                XmlAddAttrInt(entry, USM, GetUsmIndex(e.meter));
+            XmlAddAttr(entry, USM, ListUsmFileText(e.which, e.meter));
         }
     }
     return root;

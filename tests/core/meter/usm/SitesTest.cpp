@@ -204,11 +204,12 @@ TEST_F(SitesTest, ImportKeepsTheSiteListsAndAForeignFileChangesNothing)
         for (int i = 0; i < inFile; ++i)
             names << QString("F%1").arg(i);
         QByteArray imported = SiteWith(names);
-        imported.replace("</site>", "<usrplot><plist name=\"Neu\"/></usrplot></site>");
+        imported.replace("</site>", "<usrplot><plist name=\"Neu\"><entry macro=\"Cm\" usm=\"SELECTED_USM\" "
+                                    "color=\"#000000\" wmin=\"0\" wmax=\"1\" linetype=\"1\"/></plist></usrplot></site>");
         Write("import.xml", imported);
         ASSERT_TRUE(theApp.LoadSiteFile(Path("import.xml"), true));
         const QByteArray saved = Read("Nord.xml");
-        for (const char* part : {"<vlist title=\"Alt\" ", "<vlist title=\"L\" ", "<plist name=\"Neu\"/>",
+        for (const char* part : {"<vlist title=\"Alt\" ", "<vlist title=\"L\" ", "<plist name=\"Neu\" ",
                                  "<preset name=\"AltGas\"", "<preset name=\"P\""})
             EXPECT_TRUE(saved.contains(part)) << part << " " << inSite << "/" << inFile;
     }

@@ -1,0 +1,95 @@
+#pragma once
+// Edits a plot definition: its name, its curves (value, meter, limits, colour, line type),
+// their order and the autoscale switch. Values come from the catalogue as a tree with a
+// search field, for the meter chosen at the left (a definition of chosen meters) or from a
+// chosen catalogue version. OK hands back a new definition built from the rows, or none
+// when no curve is left; the edited definition stays as it is.
+#include "core/tables/plots/PlotList.h"
+#include "gui/ui/dialogs/DlgBase.h"
+
+#include <memory>
+#include <vector>
+
+class CGridEditPlot;
+class CSparkButton;
+class CSparkColorCombo;
+class CSparkColorEdit;
+class CSparkColorEditWithPng;
+class CSparkHoverList;
+class CTreeValues;
+class CUSM;
+class CUSMWerte;
+class QCheckBox;
+class QLabel;
+
+class CDlgEditPlot : public CDlgBase
+{
+    Q_OBJECT
+public:
+    // 761 with the meter chooser (definitions of chosen meters), 760 with a version chooser.
+    static constexpr int IDD_VERSION = 760, IDD_CHOSEN_METERS = 761;
+    static constexpr int IDC_NAME = 1033, IDC_NAME_LABEL = 1037, IDC_USM_LABEL = 1042, IDC_VALUE_LABEL = 1044;
+    static constexpr int IDC_CURVES_LABEL = 1419, IDC_VERSION_LABEL = 1339, IDC_SEARCH = 1404, IDC_VERSION = 1405;
+    static constexpr int IDC_USMS = 1041, IDC_TREE = 1078, IDC_GRID = 1513, IDC_AUTOSCALE = 1045, IDC_Y_UNIT = 1048;
+    static constexpr int IDC_ADD = 1002, IDC_TOP = 1113, IDC_UP = 1411, IDC_DOWN = 1412, IDC_END = 1111, IDC_REMOVE = 1006;
+    static constexpr int kUsmColumnWidth = 150, kNameColumnWidth = 200, kLimitColumnWidth = 40;
+    enum EMove { MOVE_TOP, MOVE_UP, MOVE_DOWN, MOVE_END };
+
+    CDlgEditPlot(QWidget* parent, int templateId, bool chosenMeters, const sPlotList* plot);
+    ~CDlgEditPlot() override;
+
+    bool OnInitDialog() override;
+    void OnOK();
+    void reject() override;
+
+    // After OK: the new definition, or null when no curve is left.
+    std::unique_ptr<sPlotList> TakeResult() { return std::move(m_result); }
+
+    // The steps the buttons, the tree and the grid run.
+    void OnAdd();
+    void OnAutoscale();
+    void Move(EMove move);
+    void OnDeleteCurves();
+    void OnGridDblClk(int row, int column);
+    void UpdateScaleCells();
+    bool IsModified() const { return m_modified; }
+
+    CSparkColorEdit* NameEdit() const { return m_name; }
+    CSparkColorEditWithPng* SearchEdit() const { return m_search; }
+    CTreeValues* Tree() const { return m_tree; }
+    CGridEditPlot* Grid() const { return m_grid; }
+    CSparkHoverList* UsmChooser() const { return m_usms; }
+    CSparkColorCombo* VersionChooser() const { return m_version; }
+    QCheckBox* AutoscaleCheck() const { return m_autoscale; }
+    QLabel* UnitLabel() const { return m_unitLabel; }
+    CSparkButton* Button(int id) const;
+
+protected:
+    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void MakeLayout();
+    void FillVersions();
+    const CUSMWerte* ChosenVersion() const;
+    void FillTree();
+    void UpdateButtons();
+    CUSM* ChosenUsm() const;
+    bool LimitsEditable(int row) const;
+
+    const sPlotList* m_plot;
+    bool m_chosenMeters;
+    bool m_modified = false;
+    bool m_sameUnit = false;
+    CSparkColorEdit* m_name;
+    CSparkColorEditWithPng* m_search;
+    CSparkHoverList* m_usms = nullptr;
+    CSparkColorCombo* m_version = nullptr;
+    CTreeValues* m_tree;
+    CGridEditPlot* m_grid;
+    QCheckBox* m_autoscale;
+    QLabel* m_unitLabel;
+    std::vector<std::unique_ptr<CPlotEntry>> m_curves; // the rows' curves
+    std::unique_ptr<sPlotList> m_result;
+};
