@@ -6,6 +6,7 @@
 #include "gui/mainwindow/screens/ScreenDashboard.h"
 #include "gui/mainwindow/screens/ScreenLogs.h"
 #include "gui/mainwindow/screens/ScreenValues.h"
+#include "gui/tables/lists/ListCustomLists.h"
 #include "gui/ui/controls/SparkColorEditWithPng.h"
 
 #include <QListWidget>
@@ -82,6 +83,9 @@ TEST(Screen, TheSplitterIsDraggedBetweenTwoAnd250AndRestoredAsStored)
 TEST(Screen, PanesAndButtonsStandWhereTheLookPutsThem)
 {
     CScreenCustomLists screen;
+    // The lists pane starts as wide as its widest list title needs.
+    EXPECT_EQ(screen.GetSplitterPos(), GetValueListPaneWidth() + CScreenValues::LISTS_PANE_MARGIN);
+    screen.SetSplitterPos(CScreen::DEFAULT_SPLITTER);
     screen.resize(1000, 700);
     screen.grab();
     // Title line: the first button at (W - 50, 20); pane row: from (S - 40, H - 60) leftwards.
