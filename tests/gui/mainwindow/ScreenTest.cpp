@@ -5,9 +5,13 @@
 #include "gui/mainwindow/screens/Screen.h"
 #include "gui/mainwindow/screens/ScreenDashboard.h"
 #include "gui/mainwindow/screens/ScreenLogs.h"
+#include "gui/mainwindow/screens/ScreenRawData.h"
 #include "gui/mainwindow/screens/ScreenValues.h"
 #include "gui/tables/lists/ListCustomLists.h"
 #include "gui/ui/controls/SparkColorEditWithPng.h"
+#include "gui/ui/dialogs/DlgBase.h"
+#include "gui/widgets/rawsignal/WidgetPERawData.h"
+#include "gui/widgets/rawsignal/WidgetRawDataSelector.h"
 
 #include <QListWidget>
 #include <QTest>
@@ -156,6 +160,22 @@ TEST_F(DashboardTest, ThreePathMetersGetTheirOwnLayoutAndSmallWindowsScroll)
     EXPECT_FALSE(dashboard.HasScrollBar(Qt::Horizontal));
     EXPECT_FALSE(dashboard.HasScrollBar(Qt::Vertical));
     meter->SetPathMask(QStringLiteral("11111100"));
+}
+
+TEST(Screen, TheRawDataScreenHoldsThePanelsSelectorAndChartInItsPlaces)
+{
+    CScreenRawData raw;
+    raw.resize(1000, 700);
+    raw.show();
+    EXPECT_EQ(FindCtrl(&raw, CScreenRawData::IDC_CHART), raw.GetChart());
+    EXPECT_EQ(FindCtrl(&raw, CScreenRawData::IDC_SELECTOR), raw.GetSelector());
+    EXPECT_EQ(raw.GetSelector()->geometry(), QRect(20, 120, CScreenRawData::PANE_WIDTH - 30, 560));
+    EXPECT_TRUE(raw.GetChart()->isVisible());
+    EXPECT_EQ(raw.GetChart()->geometry().left(), CScreenRawData::PANE_WIDTH + 20);
+    raw.grab();
+    // Without a meter there is no live data: colours, image and import only.
+    EXPECT_FALSE(raw.IconButtonRect(IDP_IMPORT_RAW).isEmpty());
+    EXPECT_TRUE(raw.IconButtonRect(IDP_RECORD_START).isEmpty());
 }
 
 } // namespace
