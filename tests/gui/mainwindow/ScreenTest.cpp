@@ -1,6 +1,7 @@
 #include "core/ui/images/PngIds.h"
 #include "core/util/Xml.h"
 #include "FrameTestFixture.h"
+#include "support/FirstMeterFrame.h"
 #include "gui/mainwindow/MainForm.h"
 #include "gui/mainwindow/screens/Screen.h"
 #include "gui/mainwindow/screens/ScreenDashboard.h"
@@ -176,6 +177,20 @@ TEST(Screen, TheRawDataScreenHoldsThePanelsSelectorAndChartInItsPlaces)
     // Without a meter there is no live data: colours, image and import only.
     EXPECT_FALSE(raw.IconButtonRect(IDP_IMPORT_RAW).isEmpty());
     EXPECT_TRUE(raw.IconButtonRect(IDP_RECORD_START).isEmpty());
+}
+
+using RawDataTest = FrameTest;
+
+TEST_F(RawDataTest, TheSelectorShowsTheFrameMetersPaths)
+{
+    CFirstMeterFrame frame;
+    frame.resize(1000, 700);
+    auto* raw = new CScreenRawData(&frame);
+    raw->resize(1000, 700);
+    frame.show();
+    ASSERT_NE(raw->GetMeter(), nullptr);
+    EXPECT_EQ(raw->GetChart()->GetMeter(), raw->GetMeter());
+    EXPECT_EQ(raw->GetSelector()->Layout().size(), 6u);
 }
 
 } // namespace

@@ -83,8 +83,9 @@ CScreenRawData::CScreenRawData(QWidget* parent)
     // The pane is as wide as the path selector needs and cannot be dragged.
     SetSplitterPos(PANE_WIDTH);
     m_panel->hide();
-    m_selector->setParent(this);
+    // The chart goes first so that it is deleted first: its end tells the selector.
     m_chart->setParent(this);
+    m_selector->setParent(this);
     SetCtrlId(m_chart, IDC_CHART);
     SetCtrlId(m_selector, IDC_SELECTOR);
     m_selector->show();
