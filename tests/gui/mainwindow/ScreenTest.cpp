@@ -1,12 +1,18 @@
 #include "core/ui/images/PngIds.h"
 #include "core/util/Xml.h"
 #include "FrameTestFixture.h"
+#include "support/FirstMeterFrame.h"
 #include "gui/mainwindow/MainForm.h"
 #include "gui/mainwindow/screens/Screen.h"
 #include "gui/mainwindow/screens/ScreenDashboard.h"
 #include "gui/mainwindow/screens/ScreenLogs.h"
+#include "gui/mainwindow/screens/ScreenRawData.h"
 #include "gui/mainwindow/screens/ScreenValues.h"
+#include "gui/tables/lists/ListCustomLists.h"
 #include "gui/ui/controls/SparkColorEditWithPng.h"
+#include "gui/ui/dialogs/DlgBase.h"
+#include "gui/widgets/rawsignal/WidgetPERawData.h"
+#include "gui/widgets/rawsignal/WidgetRawDataSelector.h"
 
 #include <QListWidget>
 #include <QTest>
@@ -82,6 +88,9 @@ TEST(Screen, TheSplitterIsDraggedBetweenTwoAnd250AndRestoredAsStored)
 TEST(Screen, PanesAndButtonsStandWhereTheLookPutsThem)
 {
     CScreenCustomLists screen;
+    // The lists pane starts as wide as its widest list title needs.
+    EXPECT_EQ(screen.GetSplitterPos(), GetValueListPaneWidth() + CScreenValues::LISTS_PANE_MARGIN);
+    screen.SetSplitterPos(CScreen::DEFAULT_SPLITTER);
     screen.resize(1000, 700);
     screen.grab();
     // Title line: the first button at (W - 50, 20); pane row: from (S - 40, H - 60) leftwards.
@@ -152,6 +161,36 @@ TEST_F(DashboardTest, ThreePathMetersGetTheirOwnLayoutAndSmallWindowsScroll)
     EXPECT_FALSE(dashboard.HasScrollBar(Qt::Horizontal));
     EXPECT_FALSE(dashboard.HasScrollBar(Qt::Vertical));
     meter->SetPathMask(QStringLiteral("11111100"));
+}
+
+TEST(Screen, TheRawDataScreenHoldsThePanelsSelectorAndChartInItsPlaces)
+{
+    CScreenRawData raw;
+    raw.resize(1000, 700);
+    raw.show();
+    EXPECT_EQ(FindCtrl(&raw, CScreenRawData::IDC_CHART), raw.GetChart());
+    EXPECT_EQ(FindCtrl(&raw, CScreenRawData::IDC_SELECTOR), raw.GetSelector());
+    EXPECT_EQ(raw.GetSelector()->geometry(), QRect(20, 120, CScreenRawData::PANE_WIDTH - 30, 560));
+    EXPECT_TRUE(raw.GetChart()->isVisible());
+    EXPECT_EQ(raw.GetChart()->geometry().left(), CScreenRawData::PANE_WIDTH + 20);
+    raw.grab();
+    // Without a meter there is no live data: colours, image and import only.
+    EXPECT_FALSE(raw.IconButtonRect(IDP_IMPORT_RAW).isEmpty());
+    EXPECT_TRUE(raw.IconButtonRect(IDP_RECORD_START).isEmpty());
+}
+
+using RawDataTest = FrameTest;
+
+TEST_F(RawDataTest, TheSelectorShowsTheFrameMetersPaths)
+{
+    CFirstMeterFrame frame;
+    frame.resize(1000, 700);
+    auto* raw = new CScreenRawData(&frame);
+    raw->resize(1000, 700);
+    frame.show();
+    ASSERT_NE(raw->GetMeter(), nullptr);
+    EXPECT_EQ(raw->GetChart()->GetMeter(), raw->GetMeter());
+    EXPECT_EQ(raw->GetSelector()->Layout().size(), 6u);
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include <array>
 
 class CUSM;
-class CWidgetSlot;
 
 class CScreenDashboard : public CScreenScrollable
 {
@@ -26,6 +25,8 @@ public:
     void SetMeter(CUSM* meter);
     CUSM* GetMeter() const { return m_meter; }
     QWidget* GetWidget(EWidget widget) const;
+    // The control id of the widget's place.
+    static int CtrlId(EWidget widget);
     // The widget's canvas rectangle for a three-path meter or another; empty when hidden.
     static QRect CanvasRect(EWidget widget, bool threePath);
 
@@ -38,6 +39,6 @@ protected:
     bool OnAppMessage(CAppEvent& message) override;
 
 private:
-    std::array<CWidgetSlot*, WidgetCount> m_widgets{};
+    std::array<QWidget*, WidgetCount> m_widgets{};
     CUSM* m_meter = nullptr;
 };

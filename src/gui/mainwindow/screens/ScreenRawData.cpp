@@ -7,10 +7,11 @@
 #include "core/platform/AppEvent.h"
 #include "core/ui/images/PngIds.h"
 #include "core/util/LangStrings.h"
+#include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/UiTextIds.h"
+#include "core/util/textids/WidgetsRawsignalTextIds.h"
 #include "core/util/UserLevel.h"
 #include "gui/mainwindow/screens/Screens.h"
-#include "gui/mainwindow/screens/WidgetSlot.h"
 #include "gui/ui/controls/SparkColorCombo.h"
 #include "gui/ui/controls/SparkColorEdit.h"
 #include "gui/ui/dialogs/DlgBase.h"
@@ -19,9 +20,14 @@
 #include "gui/ui/style/UiStyle.h"
 #include "gui/ui/widgets/FrameHost.h"
 #include "gui/ui/widgets/WindowUtils.h"
+#include "gui/widgets/rawsignal/RawDataPanel.h"
+#include "gui/widgets/rawsignal/WidgetPERawData.h"
+#include "gui/widgets/rawsignal/WidgetRawDataSelector.h"
 
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QTimerEvent>
+#include <algorithm>
 
 namespace {
 
@@ -33,6 +39,31 @@ constexpr int CONTROL_HEIGHT = 24;
 constexpr int LABEL_LEFT = 26;
 constexpr int LABEL_GAP = 12;
 constexpr COLORREF CLR_BOX = 0xD4D4D4;
+constexpr int TITLE_STYLE = 5;
+// The count of saved files ends this far left of the autosave button.
+constexpr int AUTOSAVE_TEXT_GAP = 50;
+// The tooltip over the imported file's name: its full path.
+constexpr int FILE_TOOLTIP = 1;
+// Every title-line button the panel may name.
+constexpr int TITLE_BUTTONS[] = {IDP_EDIT,        IDP_SAVE_IMAGE, IDP_IMPORT_RAW,  IDP_EXPORT,      IDP_END_IMPORT,
+                                 IDP_SHOW_HEADER, IDP_RESET_ZOOM, IDP_RECORD_STOP, IDP_RECORD_START};
+
+unsigned TooltipOf(int iconId)
+{
+    switch (iconId) {
+    case IDP_EDIT: return IDS_RAW_COLOURS;
+    case IDP_SAVE_IMAGE: return IDS_RAW_SAVE_IMAGE;
+    case IDP_IMPORT_RAW: return IDS_RAW_IMPORT;
+    case IDP_EXPORT: return IDS_RAW_EXPORT;
+    case IDP_END_IMPORT: return IDS_RAW_END_IMPORT;
+    case IDP_SHOW_HEADER: return IDS_RAW_SHOW_HEADER;
+    case IDP_RESET_ZOOM: return IDS_RAW_RESET_ZOOM;
+    case IDP_RECORD_STOP: return IDS_RAW_STOP_AUTOSAVE;
+    default: return IDS_RAW_RECORD_CAPTION;
+    }
+}
+
+int UserLevel() { return AppCore() ? AppCore()->GetUserLevel() : 0; }
 
 int LabelWidth(const Cusewert* def, const CUSM* meter)
 {
@@ -43,13 +74,23 @@ int LabelWidth(const Cusewert* def, const CUSM* meter)
 
 CScreenRawData::CScreenRawData(QWidget* parent)
     : CScreen(false, parent)
-    , m_chart(new CWidgetSlot(IDC_CHART, QStringLiteral("PERAWDATA"), CWidgetSlot::ELook::Panel, this))
-    , m_selector(new CWidgetSlot(IDC_SELECTOR, QStringLiteral("RAWDATASELECTOR"), CWidgetSlot::ELook::Panel, this))
+    , m_panel(new CRawDataPanel(this))
+    , m_chart(m_panel->Chart())
+    , m_selector(m_panel->Selector())
     , m_type(new CSparkColorCombo(this))
     , m_subType(new CSparkColorEdit(this))
 {
     // The pane is as wide as the path selector needs and cannot be dragged.
     SetSplitterPos(PANE_WIDTH);
+    m_panel->hide();
+    // The chart goes first so that it is deleted first: its end tells the selector.
+    m_chart->setParent(this);
+    m_selector->setParent(this);
+    SetCtrlId(m_chart, IDC_CHART);
+    SetCtrlId(m_selector, IDC_SELECTOR);
+    m_selector->show();
+    m_chart->show();
+    connect(m_panel, &CRawDataPanel::StateChanged, this, qOverload<>(&QWidget::update));
     SetCtrlId(m_type, IDC_TYPE);
     SetCtrlId(m_subType, IDC_SUBTYPE);
     m_selector->setFocusPolicy(Qt::ClickFocus);
@@ -62,14 +103,15 @@ CScreenRawData::CScreenRawData(QWidget* parent)
 
 CScreenRawData::~CScreenRawData() = default;
 
-QWidget* CScreenRawData::GetSelector() const { return m_selector; }
+CWidgetRawDataSelector* CScreenRawData::GetSelector() const { return m_selector; }
 
-QWidget* CScreenRawData::GetChart() const { return m_chart; }
+CWidgetPERawData* CScreenRawData::GetChart() const { return m_chart; }
 
 void CScreenRawData::OnMeterChanged()
 {
     m_set.UnregisterAll();
     m_meter = GetFrameUsm(this, false);
+    m_panel->SetMeter(m_meter);
     m_typeDef = nullptr;
     m_subTypeDef = nullptr;
     if (m_meter && AppCore()) {
@@ -184,21 +226,60 @@ void CScreenRawData::paintEvent(QPaintEvent*)
         DrawText(dc, RectLTRB(LABEL_LEFT, SUBTYPE_TOP, m_subType->x(), SUBTYPE_TOP + CONTROL_HEIGHT), format,
                  m_subTypeDef->GetDisplayText(m_meter));
     }
-    QPoint button = DrawMainPanel(dc, LoadLangString(ScreenNameId(SCREEN_RAWDATA)), true, true);
-    // Without a chart there is no file, no live data, no zoom and no autosave.
-    DrawIconButton(dc, button.x(), button.y(), IDP_EDIT, IDS_RAW_COLOURS, true);
-    button.rx() -= BUTTON_STEP;
-    DrawIconButton(dc, button.x(), button.y(), IDP_SAVE_IMAGE, IDS_RAW_SAVE_IMAGE, true);
-    button.rx() -= BUTTON_STEP;
-    DrawIconButton(dc, button.x(), button.y(), IDP_IMPORT_RAW, IDS_RAW_IMPORT, true);
-    for (int id : {IDP_EXPORT, IDP_END_IMPORT, IDP_RESET_ZOOM, IDP_RECORD_STOP, IDP_RECORD_START})
-        RemoveIconButton(id);
-    if (AppCore() && AppCore()->GetUserLevel() >= USER_LEVEL_EXPERT) {
-        button.rx() -= BUTTON_STEP;
-        DrawIconButton(dc, button.x(), button.y(), IDP_SHOW_HEADER, IDS_RAW_SHOW_HEADER, true);
-    } else {
-        RemoveIconButton(IDP_SHOW_HEADER);
+    const QPoint button = DrawMainPanel(dc, LoadLangString(ScreenNameId(SCREEN_RAWDATA)), true, true);
+    DrawFileInfo(dc);
+    DrawTitleButtons(dc, button);
+}
+
+void CScreenRawData::DrawFileInfo(CScreenDC& dc)
+{
+    const QString path = m_chart->GetFileName();
+    if (path.isEmpty()) {
+        ToolTips().RemoveTool(FILE_TOOLTIP);
+        return;
     }
+    const QRect free = GetTitleFreeRect();
+    const unsigned format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+    const QString before = QLatin1Char(' ') + LoadLangString(IDS_RAW_IMPORTED_FROM) + QStringLiteral(": ");
+    const QString name = QFileInfo(path).fileName();
+    const QString after = QLatin1Char(' ') + LoadLangString(IDS_USM) + QStringLiteral(": ") + m_chart->GetFileComment();
+    dc.SelectStyle(TITLE_STYLE);
+    int x = free.left();
+    DrawText(dc, RectLTRB(x, free.top(), free.right(), free.bottom()), format, before);
+    x += MeasureText(before, TITLE_STYLE).width();
+    const int nameWidth = MeasureText(name, TITLE_STYLE).width();
+    DrawText(dc, RectLTRB(x, free.top(), free.right(), free.bottom()), format, name);
+    ToolTips().SetToolRect(FILE_TOOLTIP, path, RectLTRB(x, free.top(), x + nameWidth, free.bottom()));
+    x += nameWidth;
+    DrawText(dc, RectLTRB(x, free.top(), free.right(), free.bottom()), format, after);
+}
+
+void CScreenRawData::DrawTitleButtons(CScreenDC& dc, QPoint button)
+{
+    const std::vector<int> shown = m_panel->TitleButtons(UserLevel());
+    for (const int id : TITLE_BUTTONS) {
+        if (std::find(shown.begin(), shown.end(), id) == shown.end())
+            RemoveIconButton(id);
+    }
+    m_autosaveIndicator = QRect();
+    for (const int id : shown) {
+        DrawIconButton(dc, button.x(), button.y(), id, TooltipOf(id), true);
+        if (id == IDP_RECORD_STOP) {
+            const QString text = m_panel->InfoText();
+            const int right = button.x() - AUTOSAVE_TEXT_GAP;
+            m_autosaveIndicator =
+                RectLTRB(right - MeasureText(text, 0).width(), button.y(), right, button.y() + BUTTON_SIZE);
+            dc.SelectStyle(0);
+            DrawText(dc, m_autosaveIndicator, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, text);
+        }
+        button.rx() -= BUTTON_STEP;
+    }
+}
+
+void CScreenRawData::OnIconButton(int iconId)
+{
+    m_panel->OnButton(iconId, UserLevel());
+    update();
 }
 
 void CScreenRawData::mousePressEvent(QMouseEvent* e)
@@ -210,8 +291,11 @@ void CScreenRawData::mousePressEvent(QMouseEvent* e)
 
 void CScreenRawData::timerEvent(QTimerEvent* e)
 {
-    if (e->timerId() == m_poll.timerId())
+    if (e->timerId() == m_poll.timerId()) {
         Poll();
+        if (m_chart->IsRecording())
+            update(m_autosaveIndicator);
+    }
     CScreen::timerEvent(e);
 }
 

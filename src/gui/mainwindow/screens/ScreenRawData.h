@@ -1,17 +1,21 @@
 #pragma once
 // Screen 5, "Rohdaten": the raw ultrasonic signals of the frame's meter in the raw-signal
-// chart with the path selector in a fixed left pane. Above the selector, the meter's
+// chart with the path selector in a fixed left pane; the raw-data panel supplies both and
+// the title line's commands. Above the selector, the meter's
 // raw-data type and sub-type ("RawDataTypeSelect", "RawDataSubType") are read once a
 // second and written when the user leaves their control.
 #include "core/meter/modbus/MbId.h"
 #include "gui/mainwindow/screens/Screen.h"
 
 #include <QBasicTimer>
+#include <QRect>
 
 class CSparkColorCombo;
 class CSparkColorEdit;
+class CRawDataPanel;
 class CUSM;
-class CWidgetSlot;
+class CWidgetPERawData;
+class CWidgetRawDataSelector;
 class Cusewert;
 
 class CScreenRawData : public CScreen
@@ -33,14 +37,16 @@ public:
     CUSM* GetMeter() const { return m_meter; }
     CSparkColorCombo* GetTypeCombo() const { return m_type; }
     CSparkColorEdit* GetSubTypeEdit() const { return m_subType; }
-    QWidget* GetSelector() const;
-    QWidget* GetChart() const;
+    CWidgetRawDataSelector* GetSelector() const;
+    CWidgetPERawData* GetChart() const;
+    CRawDataPanel* GetPanel() const { return m_panel; }
     // The two values: read when the registration set reports fresh data.
     void Poll();
 
 protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void OnIconButton(int iconId) override;
     void timerEvent(QTimerEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     bool OnAppMessage(CAppEvent& message) override;
@@ -50,9 +56,13 @@ private:
     void UpdateWriteAccess();
     bool HasDefinitions() const { return m_typeDef && m_subTypeDef; }
     void WriteControl(const Cusewert* def, QWidget* control, bool& guard);
+    void DrawTitleButtons(CScreenDC& dc, QPoint button);
+    void DrawFileInfo(CScreenDC& dc);
 
-    CWidgetSlot* m_chart;
-    CWidgetSlot* m_selector;
+    // Supplies the chart and the selector, which stand on the screen; the panel stays hidden.
+    CRawDataPanel* m_panel;
+    CWidgetPERawData* m_chart;
+    CWidgetRawDataSelector* m_selector;
     CSparkColorCombo* m_type;
     CSparkColorEdit* m_subType;
     CMbId m_set;
@@ -62,4 +72,6 @@ private:
     QBasicTimer m_poll;
     bool m_writingType = false;
     bool m_writingSubType = false;
+    // Where the count of saved files stands while the autosave mode runs.
+    QRect m_autosaveIndicator;
 };

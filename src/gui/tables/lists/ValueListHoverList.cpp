@@ -1,7 +1,7 @@
 #include "gui/tables/lists/ValueListHoverList.h"
 
-#include "core/app/AppCore.h"
 #include "core/platform/AppEvent.h"
+#include "gui/ui/widgets/FrameHost.h"
 
 void CValueListHoverList::SetFilter(const QString& text)
 {
@@ -15,12 +15,7 @@ sValueList* CValueListHoverList::GetSelectedList()
     return m_current;
 }
 
-CUSM* CValueListHoverList::GetListUsm() const
-{
-    if (!AppCore() || AppCore()->GetMeters().empty())
-        return nullptr;
-    return AppCore()->GetMeters().front();
-}
+CUSM* CValueListHoverList::GetListUsm() const { return GetFrameUsm(this, false); }
 
 int CValueListHoverList::FindRow(const sValueList* list) const
 {

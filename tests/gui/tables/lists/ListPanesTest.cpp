@@ -1,5 +1,6 @@
 // The value-group list and the value-list pane: rows, groups, filters, selection kept across
 // rebuilds and language changes, the settings, and the add, edit and delete flows.
+#include "support/FirstMeterFrame.h"
 #include "core/tables/lists/ListsTestSupport.h"
 #include "core/util/Xml.h"
 #include "gui/tables/lists/DlgAddCustomList.h"
@@ -19,7 +20,7 @@ namespace {
 
 // The parent of a list in a screen's place: a window of the application's lists that takes
 // the clicked list and rebuilds the list when the store changed.
-class CListHost : public QWidget
+class CListHost : public CFirstMeterFrame
 {
 public:
     CListHost() { theApp.AddToolWindow(this); }
@@ -39,7 +40,7 @@ protected:
         }
         if (message == WM_APP_VALUE_LISTS_CHANGED && list)
             list->Rebuild(false);
-        return QWidget::event(e);
+        return CFirstMeterFrame::event(e);
     }
 };
 

@@ -1,6 +1,7 @@
 // The content of the "Werte" and "Listen" screens in a window of its own: the buttons and
 // title follow the current list, deleting the current list takes the next one, the filter
 // waits for a pause in typing, and a running recording keeps the selection unless stopped.
+#include "support/FirstMeterFrame.h"
 #include "ModbusTestSupport.h"
 #include "core/tables/lists/ListsTestSupport.h"
 #include "core/ui/images/PngIds.h"
@@ -17,7 +18,7 @@
 namespace {
 
 // A screen's stand-in: a window of the application that holds a filter edit and the content.
-class CScreenHost : public QWidget
+class CScreenHost : public CFirstMeterFrame
 {
 public:
     explicit CScreenHost(bool customLists)

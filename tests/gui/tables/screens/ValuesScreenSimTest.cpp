@@ -2,6 +2,7 @@
 // the screens (filter and list at the left, title and grid at the right): live values,
 // units and Modbus addresses of a value group, and a user list made in the editor. The
 // pictures go to the gallery.
+#include "support/FirstMeterFrame.h"
 #include "ModbusTestSupport.h"
 #include "PeerProcess.h"
 #include "core/meter/values/UsmValueStore.h"
@@ -18,7 +19,7 @@
 namespace {
 
 // The screens' layout: a left pane of the list's width, a title line above the grid.
-class CScreenPreview : public QWidget
+class CScreenPreview : public CFirstMeterFrame
 {
 public:
     static constexpr int kPane = 230;

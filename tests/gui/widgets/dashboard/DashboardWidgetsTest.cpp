@@ -3,6 +3,7 @@
 // gallery, and what one second's repaint costs (printed, not asserted).
 #include "support/DiagnosisTestSupport.h"
 #include "gui/widgets/dashboard/DashboardWidgets.h"
+#include "gui/mainwindow/screens/ScreenDashboard.h"
 #include "gui/widgets/flow/WidgetBarProfile.h"
 #include "gui/widgets/site/WidgetSiteContent.h"
 #include "gui/widgets/status/WidgetUsmStatus.h"
@@ -16,29 +17,8 @@
 
 namespace {
 
-constexpr int CANVAS_W = 1272, CANVAS_H = 896;
+constexpr int CANVAS_W = CScreenDashboard::CANVAS_WIDTH, CANVAS_H = CScreenDashboard::CANVAS_HEIGHT;
 constexpr int REPAINTS = 20;
-
-// Where the dashboard places its widgets (left, top, right, bottom); an empty rectangle
-// hides the widget in that layout. The two trend places belong to the charts.
-struct sPlace
-{
-    int ctrl;
-    QRect six, three;
-};
-QRect LTRB(int l, int t, int r, int b) { return QRect(l, t, r - l, b - t); }
-const sPlace PLACES[] = {
-    {CTRL_STATUS_DISPLAY, LTRB(10, 10, 182, 270), LTRB(10, 10, 182, 270)},
-    {CTRL_ELECTRONICS, LTRB(192, 10, 632, 270), LTRB(192, 10, 632, 270)},
-    {CTRL_PROFILE_INDICATION, LTRB(642, 10, 953, 270), LTRB(642, 10, 953, 270)},
-    {CTRL_STATISTICS, LTRB(963, 10, 1262, 270), LTRB(963, 10, 1262, 270)},
-    {CTRL_PATH_VELOCITY, LTRB(10, 280, 312, 480), LTRB(10, 280, 312, 480)},
-    {CTRL_SWIRL_ANGLE, LTRB(322, 700, 632, 896), QRect()},
-    {CTRL_AXIAL_VELOCITIES, LTRB(10, 490, 312, 690), QRect()},
-    {CTRL_TANGENTIAL_VELOCITIES, LTRB(322, 490, 632, 690), QRect()},
-    {CTRL_TURBULENCE, LTRB(10, 700, 312, 896), LTRB(10, 490, 312, 690)},
-    {CTRL_SOS, LTRB(322, 280, 632, 480), LTRB(10, 700, 312, 896)},
-};
 
 class DashboardWidgetsTest : public DiagnosisTest
 {
@@ -53,12 +33,14 @@ protected:
         canvas->setGeometry(0, CWidgetUsmStatus::ROW_HEIGHT, CANVAS_W, CANVAS_H);
         canvas->setAutoFillBackground(true);
         canvas->setPalette(QColor(0xEE, 0xEE, 0xEE));
-        for (const sPlace& place : PLACES) {
-            const QRect r = threePath ? place.three : place.six;
-            if (r.isEmpty())
+        // The dashboard's places but the two trends, which belong to the charts.
+        for (int i = 0; i < CScreenDashboard::WidgetCount; ++i) {
+            const auto place = static_cast<CScreenDashboard::EWidget>(i);
+            const QRect r = CScreenDashboard::CanvasRect(place, threePath);
+            if (r.isEmpty() || place == CScreenDashboard::Trend1 || place == CScreenDashboard::Trend2)
                 continue;
-            QWidget* w = CreateDashboardWidget(place.ctrl, canvas);
-            EXPECT_NE(w, nullptr) << place.ctrl;
+            QWidget* w = CreateDashboardWidget(CScreenDashboard::CtrlId(place), canvas);
+            EXPECT_NE(w, nullptr) << CScreenDashboard::CtrlId(place);
             if (w)
                 w->setGeometry(r);
         }
