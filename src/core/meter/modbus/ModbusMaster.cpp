@@ -282,6 +282,25 @@ void CModbusMaster::QueueReadFileRecords(int file, int firstRecord, int n, int l
         QueueReadFileRecord(file, firstRecord + i, length, completions[i], window, cookie, unit, trace);
 }
 
+int CModbusMaster::CancelQueued(PostHandle window)
+{
+    std::vector<sMbQueue*> dropped;
+    if (window == 0)
+        return 0; // requests without a receiver belong to nobody who could cancel them
+    {
+        std::lock_guard guard(m_queueLock);
+        const auto kept = std::stable_partition(m_queue.begin(), m_queue.end(),
+                                                [window](const sMbQueue* r) { return r->window != window; });
+        dropped.assign(kept, m_queue.end());
+        m_queue.erase(kept, m_queue.end());
+    }
+    for (sMbQueue* request : dropped) {
+        request->completion->Release();
+        delete request;
+    }
+    return static_cast<int>(dropped.size());
+}
+
 void CModbusMaster::Complete(sMbQueue* request, int wParam, bool ok)
 {
     sMbResult* completion = request->completion;

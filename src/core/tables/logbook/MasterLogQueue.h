@@ -1,0 +1,23 @@
+#pragma once
+// The request queue of a logbook read on a meter's Modbus master: completions are posted
+// to the reader's window.
+#include "core/tables/logbook/LogRequestQueue.h"
+#include "core/platform/PostTarget.h"
+
+class CModbusMaster;
+
+class CMasterLogQueue : public CLogRequestQueue
+{
+public:
+    CMasterLogQueue(CModbusMaster* master, PostHandle window) : m_master(master), m_window(window) {}
+
+    void ReadFileRecord(int file, int record, int length, sMbResult* completion, int cookie, std::uint8_t unit,
+                        std::uint8_t trace) override;
+    void ReadFileRecords(int file, int first, int n, int length, sMbResult* const* completions, int cookie,
+                         std::uint8_t unit, std::uint8_t trace) override;
+    void CancelQueued() override;
+
+private:
+    CModbusMaster* m_master;
+    PostHandle m_window;
+};
