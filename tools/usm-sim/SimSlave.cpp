@@ -2,6 +2,8 @@
 
 namespace {
 
+constexpr int VERSION_REGISTER = 200; // the catalogue version, which lays out file 3
+
 int Word(const std::uint8_t* p)
 {
     return (p[0] << 8) | p[1];
@@ -20,7 +22,8 @@ std::uint16_t SimFileRegister(int file, int index)
     return static_cast<std::uint16_t>((file << 12) ^ index);
 }
 
-CSimSlave::CSimSlave(const CSimRegisterMap& map, const std::vector<int>& units) : m_map(map)
+CSimSlave::CSimSlave(const CSimRegisterMap& map, const std::vector<int>& units)
+    : m_map(map), m_logbooks(map.logbooks ? std::make_unique<CSimLogbooks>() : nullptr)
 {
     for (int unit : units)
         m_units[unit];
@@ -76,9 +79,12 @@ QByteArray CSimSlave::Process(int unit, const QByteArray& pdu)
     sUnit& u = m_units[unit];
     switch (function) {
     case 3: return ReadHolding(u, p, n);
-    case 6: return WriteSingle(u, p, n);
+    case 6:
+        if (n == 5 && m_logbooks && m_logbooks->IsDeleteCommand(unit, Word(p + 1)))
+            return DeleteArchive(p, n);
+        return WriteSingle(u, p, n);
     case 16: return WriteMultiple(u, p, n);
-    case 20: return ReadFileRecord(p, n);
+    case 20: return FileRecordReply(unit, p, n);
     default: return Exception(function, 1);
     }
 }
@@ -125,7 +131,37 @@ QByteArray CSimSlave::WriteMultiple(sUnit& u, const std::uint8_t* p, int n)
     return QByteArray(reinterpret_cast<const char*>(p), 5);
 }
 
-QByteArray CSimSlave::ReadFileRecord(const std::uint8_t* p, int n)
+QByteArray CSimSlave::DeleteArchive(const std::uint8_t* p, int n)
+{
+    if (!m_logbooks->Delete(Word(p + 3)))
+        return Exception(6, 3);
+    return QByteArray(reinterpret_cast<const char*>(p), n);
+}
+
+QByteArray CSimSlave::FileRecordReply(int unit, const std::uint8_t* p, int n)
+{
+    if (faults.failFileAt > 0 && --faults.failFileAt == 0)
+        return Exception(20, faults.failFileCode);
+    const QByteArray reply = ReadFileRecord(unit, p, n);
+    const bool stale = faults.staleAt > 0 && --faults.staleAt == 0 && !m_lastFileReply.isEmpty();
+    const QByteArray answer = stale ? m_lastFileReply : reply;
+    m_lastFileReply = reply;
+    return answer;
+}
+
+bool CSimSlave::FileWords(int unit, int number, int record, int length, std::vector<std::uint16_t>& words) const
+{
+    if (m_logbooks && m_logbooks->Serves(unit, number))
+        return m_logbooks->Read(unit, number, record, length, Get(unit, VERSION_REGISTER), words);
+    const sSimFile* file = m_map.File(number);
+    if (!file || length < 1 || record + length > file->length)
+        return false;
+    for (int i = 0; i < length; ++i)
+        words.push_back(SimFileRegister(number, record + i));
+    return true;
+}
+
+QByteArray CSimSlave::ReadFileRecord(int unit, const std::uint8_t* p, int n)
 {
     if (n < 2 || p[1] < 7 || p[1] % 7 != 0 || n != 2 + p[1])
         return Exception(20, 3);
@@ -134,13 +170,13 @@ QByteArray CSimSlave::ReadFileRecord(const std::uint8_t* p, int n)
         if (p[s] != 6)
             return Exception(20, 2);
         const int number = Word(p + s + 1), record = Word(p + s + 3), length = Word(p + s + 5);
-        const sSimFile* file = m_map.File(number);
-        if (!file || length < 1 || record + length > file->length)
+        std::vector<std::uint16_t> words;
+        if (!FileWords(unit, number, record, length, words))
             return Exception(20, 2);
         body.append(static_cast<char>(2 * length + 1));
         body.append(static_cast<char>(6));
-        for (int i = 0; i < length; ++i)
-            AppendWord(body, SimFileRegister(number, record + i));
+        for (std::uint16_t word : words)
+            AppendWord(body, word);
     }
     if (body.size() > 250)
         return Exception(20, 3);
