@@ -62,6 +62,8 @@ QString CSimControl::Execute(const QString& line)
         faults.failFileCode = f.size() == 3 ? f[2].toInt() : sSimFaults().failFileCode;
     } else if (cmd == QLatin1String("stale") && f.size() == 2)
         faults.staleAt = f[1].toInt();
+    else if (cmd == QLatin1String("filecount"))
+        return QStringLiteral("count %1").arg(m_slave.fileRequests);
     else if (cmd == QLatin1String("archive") && f.size() == 2 && m_slave.Logbooks())
         return QStringLiteral("records %1").arg(m_slave.Logbooks()->RecordCount(f[1].toInt()));
     else if (cmd == QLatin1String("clear"))

@@ -74,6 +74,8 @@ QByteArray CSimSlave::Process(int unit, const QByteArray& pdu)
         return Exception(0, 1);
     const int function = p[0];
     ++requests;
+    if (function == 20)
+        ++fileRequests;
     if (faults.exception != 0)
         return Exception(function, faults.exception);
     sUnit& u = m_units[unit];

@@ -46,6 +46,7 @@ public:
 
     sSimFaults faults;
     long long requests = 0; // requests answered since the start
+    long long fileRequests = 0; // of them, function 20
     // The logbooks when the map holds them, else none.
     CSimLogbooks* Logbooks() const { return m_logbooks.get(); }
 

@@ -13,6 +13,7 @@
 //   set UNIT ADDRESS VALUE | get UNIT ADDRESS | count (requests answered) | quit |
 //   failfile K [CODE] (the k-th function-20 request from now fails, once) |
 //   stale K (the k-th function-20 request from now gets the reply to the one before) |
+//   filecount (function-20 requests answered) |
 //   archive N (the records archive N holds; with a map that has the logbooks)
 #include "SimCatalogue.h"
 #include "SimControl.h"
