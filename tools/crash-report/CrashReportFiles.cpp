@@ -1,9 +1,11 @@
 #include "CrashReportFiles.h"
+#include "core/app/users/UserLevels.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace {
 
@@ -53,15 +55,19 @@ bool ReadCrashReportInfo(const QString& crashFolder, sCrashReportInfo& info)
     return true;
 }
 
-QByteArray RemovePasswordSection(const QByteArray& settings)
+QByteArray RemoveSecretSettings(const QByteArray& settings)
 {
+    const QByteArray digestKeys[] = {LEVEL2_DIGEST_KEY.toLatin1(), LEVEL3_DIGEST_KEY.toLatin1()};
     QByteArray out;
     bool skipping = false;
     for (const QByteArray& line : settings.split('\n')) {
         const QByteArray trimmed = line.trimmed();
         if (trimmed.startsWith('['))
             skipping = trimmed.compare(PASSWORD_SECTION, Qt::CaseInsensitive) == 0;
-        if (!skipping)
+        const QByteArray key = trimmed.left(trimmed.indexOf('=')).trimmed();
+        const bool digest = std::any_of(std::begin(digestKeys), std::end(digestKeys),
+                                        [&key](const QByteArray& k) { return key.compare(k, Qt::CaseInsensitive) == 0; });
+        if (!skipping && !digest)
             out += line + '\n';
     }
     out.chop(1); // the split added one line end too many
@@ -82,7 +88,7 @@ QStringList SaveCrashReport(const sCrashReportInfo& info, const QString& folder)
     QFile settings(info.settingsFile);
     if (!info.settingsFile.isEmpty() && settings.open(QIODevice::ReadOnly)) {
         const QString target = folder + u'/' + QFileInfo(info.settingsFile).fileName();
-        if (WriteFile(target, RemovePasswordSection(settings.readAll())))
+        if (WriteFile(target, RemoveSecretSettings(settings.readAll())))
             written << target;
     }
     return written;

@@ -23,8 +23,9 @@ struct sCrashReportInfo
 // False when the file cannot be read.
 bool ReadCrashReportInfo(const QString& crashFolder, sCrashReportInfo& info);
 
-// The settings text without its "passwords" section.
-QByteArray RemovePasswordSection(const QByteArray& settings);
+// The settings text without its secrets: the "passwords" section and the level-password
+// digests.
+QByteArray RemoveSecretSettings(const QByteArray& settings);
 
 // Copies the attachments that exist (the settings file filtered) into the folder, which is
 // created; the names of the files written, empty when nothing could be written.

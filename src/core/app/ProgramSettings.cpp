@@ -1,11 +1,10 @@
 #include "core/app/ProgramSettings.h"
 #include "core/util/Ini.h"
+#include "core/util/Monitor.h"
 
 #include <QDataStream>
-#include <QGuiApplication>
 #include <QIODevice>
 #include <QLocale>
-#include <QScreen>
 #include <QSettings>
 
 #include <algorithm>
@@ -103,7 +102,7 @@ void sProgramSettings::Load(const CIni& ini, int languageDefault)
     kennKorrMethodPwl = Flag(ini, "KennKorrMethodPwl", d.kennKorrMethodPwl);
     kennKorrInputAcfh = Flag(ini, "KennKorrInputAcfh", d.kennKorrInputAcfh);
     enableDdeServer = Flag(ini, "enable_ddeserver", d.enableDdeServer);
-    useLowResolutionGfx = Flag(ini, "UseLowResolutionGfx", d.useLowResolutionGfx);
+    useLowResolutionGfx = ReadLowResolutionOption(ini);
     useFilterOnLogExport = Flag(ini, "UseFilterOnLogExport", d.useFilterOnLogExport);
 }
 
@@ -155,42 +154,33 @@ int DefaultLanguageIndex()
     return index;
 }
 
+bool ReadLowResolutionOption(const CIni& ini)
+{
+    return Flag(ini, QStringLiteral("UseLowResolutionGfx"), sProgramSettings().useLowResolutionGfx);
+}
+
 sWindowPlacement LoadWindowPlacement(const CIni& ini, const QString& section, const QString& key,
-                                     const QRect& defaultRect, const QSize& minimum)
+                                     const QRect& defaultRect, const QSize& minimum, const QList<QRect>& monitors)
 {
     sWindowPlacement placement;
-    QScreen* screen = nullptr;
     const auto bytes = ini.GetBinary(section, key);
-    if (bytes && placement.FromBytes(*bytes)) {
-        for (QScreen* s : QGuiApplication::screens()) {
-            if (s->geometry().intersects(placement.NormalRect())) {
-                screen = s;
-                break;
-            }
-        }
-    }
-    bool fit = false;
-    if (!screen) {
+    const bool stored = bytes && placement.FromBytes(*bytes) && !IsRectOffScreen(placement.NormalRect(), monitors);
+    if (!stored) {
         placement = sWindowPlacement();
         placement.showCmd = SW_SHOWNORMAL;
         placement.SetNormalRect(defaultRect);
-        screen = QGuiApplication::primaryScreen();
-        fit = true;
     }
-    // The rectangle is kept on its screen and at least the minimum size.
+    // An empty rectangle (no placement yet) stays empty; the window then takes its own size.
     QRect r = placement.NormalRect();
-    if (screen && !r.isEmpty()) {
-        const QRect area = screen->geometry();
-        r.setWidth(std::max(r.width(), minimum.width()));
-        r.setHeight(std::max(r.height(), minimum.height()));
-        if (fit) {
-            r.setWidth(std::min(r.width(), area.width()));
-            r.setHeight(std::min(r.height(), area.height()));
-        }
-        if (!area.contains(r) && r.width() <= area.width() && r.height() <= area.height())
-            r.moveTopLeft(QPoint(std::clamp(r.left(), area.left(), area.right() - r.width() + 1),
-                                 std::clamp(r.top(), area.top(), area.bottom() - r.height() + 1)));
+    if (!r.isEmpty()) {
+        FitRectToMonitor(r, minimum.width(), minimum.height(), !stored, monitors);
         placement.SetNormalRect(r);
     }
     return placement;
+}
+
+sWindowPlacement LoadWindowPlacement(const CIni& ini, const QString& section, const QString& key,
+                                     const QRect& defaultRect, const QSize& minimum)
+{
+    return LoadWindowPlacement(ini, section, key, defaultRect, minimum, MonitorRects());
 }

@@ -3,6 +3,7 @@
 // shut-down, and the 44-byte window-placement record that "Winpos" and "KennKorrWinpos"
 // hold.
 #include <QByteArray>
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <cstdint>
@@ -78,8 +79,15 @@ struct sProgramSettings
 // ("Xov"/"Quorval", group "settings", key "Sprache") names one.
 int DefaultLanguageIndex();
 
+// The low-resolution option as the store holds it; main() reads it before the window
+// system starts, which then runs without high-DPI scaling.
+bool ReadLowResolutionOption(const CIni& ini);
+
 // The placement under section/key, or the default rectangle shown normally when the
 // block is missing, of the wrong size or off every screen; the rectangle is then made to
 // fit its screen with the minimum size.
 sWindowPlacement LoadWindowPlacement(const CIni& ini, const QString& section, const QString& key,
                                      const QRect& defaultRect, const QSize& minimum);
+// The same against the given monitor areas (the primary one first).
+sWindowPlacement LoadWindowPlacement(const CIni& ini, const QString& section, const QString& key,
+                                     const QRect& defaultRect, const QSize& minimum, const QList<QRect>& monitors);

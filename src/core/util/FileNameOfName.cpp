@@ -9,3 +9,8 @@ QString FileNameOfName(const QString& name)
         file[0] = u'_';
     return file;
 }
+
+bool IsNameTooLongForFiles(const QString& name)
+{
+    return FileNameOfName(name).toUtf8().size() > MAX_NAME_FILE_BYTES;
+}

@@ -4,4 +4,11 @@
 // and the command line, so a name can never reach outside its folder.
 #include <QString>
 
+// Room for the longest file made of a name: the lock file's prefix before it, a damaged
+// copy's suffix after it, within the file system's 255 bytes.
+constexpr int MAX_NAME_FILE_BYTES = 150;
+
 QString FileNameOfName(const QString& name);
+// True when the files made of the name would be too long; such names are refused
+// wherever they enter.
+bool IsNameTooLongForFiles(const QString& name);

@@ -1,7 +1,8 @@
 #include "core/util/FileUtils.h"
 
-#include "core/util/LangStrings.h"
+#include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
+#include "core/util/LangStrings.h"
 #include "core/util/PathUtils.h"
 #include "core/util/StringUtils.h"
 
@@ -83,6 +84,27 @@ QString MakeTempFileName(const QString& extension)
             return {};
     }
     return {};
+}
+
+QString KeepDamagedFile(const QString& path)
+{
+    constexpr int MAX_DAMAGED_COPIES = 10000;
+    const QString base = path + QStringLiteral(".damaged");
+    for (int number = 1; number <= MAX_DAMAGED_COPIES; ++number) {
+        const QString aside = number == 1 ? base : base + u'.' + QString::number(number);
+        // rename refuses an existing target, so a copy that appears meanwhile stays too.
+        if (!QFileInfo::exists(aside) && QFile::rename(path, aside))
+            return aside;
+        if (!QFileInfo::exists(path))
+            return {};
+    }
+    return {};
+}
+
+QString DamagedFileMessage(const QString& path, const QString& aside)
+{
+    constexpr unsigned IDS_FILE_KEPT_ASIDE = 20900;
+    return Sprintf(LoadLangString(IDS_FILE_KEPT_ASIDE), path, aside);
 }
 
 bool DeleteToRecycleBin(const QStringList& paths)

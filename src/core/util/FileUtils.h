@@ -28,6 +28,13 @@ QString MakeTempFileName(const QString& extension);
 // Moves every path to the trash; true when all of them went.
 bool DeleteToRecycleBin(const QStringList& paths);
 
+// Moves a file that did not load aside as "<path>.damaged", or "<path>.damaged.2", ".3", ...
+// when earlier copies are there: an earlier copy is never replaced. Returns the new path,
+// empty when the file could not be moved.
+QString KeepDamagedFile(const QString& path);
+// The warning that names the file that did not load and the copy kept of it.
+QString DamagedFileMessage(const QString& path, const QString& aside);
+
 // Searches files matching pattern below folder: the subfolders first (depth levels deep),
 // then the folder itself. Every match adds 1 to totalCount; the folder whose own matches
 // exceed bestCount becomes bestFolder. Returns the last match in the folder itself, else

@@ -1,6 +1,7 @@
 #include "core/util/Ini.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace {
@@ -40,6 +41,12 @@ QString DecodeKey(const QString& key)
 }
 
 } // namespace
+
+QString IniNameOfProgram(const QString& programPath)
+{
+    const QString base = QFileInfo(programPath).completeBaseName();
+    return base.isEmpty() ? QStringLiteral("quorvalent") : base;
+}
 
 CIni::CIni(const QString& applicationName)
     : m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,

@@ -10,6 +10,10 @@
 
 class QSettings;
 
+// The store's name for the program: the executable's base name ("quorvalent" when there is
+// none).
+QString IniNameOfProgram(const QString& programPath);
+
 class CIni
 {
 public:

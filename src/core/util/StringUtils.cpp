@@ -217,3 +217,38 @@ bool IsValidIpAddress(QStringView text)
     }
     return !allZero;
 }
+
+bool IsValidHostName(QStringView text)
+{
+    constexpr qsizetype MAX_LABEL = 63;
+    constexpr qsizetype MAX_NAME = 253;
+    if (text.isEmpty() || text.size() > MAX_NAME)
+        return false;
+    bool letter = false;
+    for (QStringView label : text.split(u'.')) {
+        if (label.isEmpty() || label.size() > MAX_LABEL || label.front() == u'-' || label.back() == u'-')
+            return false;
+        for (QChar c : label) {
+            const bool alpha = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+            if (!alpha && !(c >= u'0' && c <= u'9') && c != u'-')
+                return false;
+            letter = letter || alpha;
+        }
+    }
+    return letter;
+}
+
+bool SplitHostPort(QStringView text, QString& host, int& port)
+{
+    constexpr int MAX_PORT = 65535;
+    const qsizetype colon = text.indexOf(u':');
+    if (colon <= 0 || text.count(u':') != 1)
+        return false;
+    bool ok = false;
+    const int number = text.mid(colon + 1).toInt(&ok);
+    if (!ok || number < 1 || number > MAX_PORT)
+        return false;
+    host = text.left(colon).toString();
+    port = number;
+    return true;
+}

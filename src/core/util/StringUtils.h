@@ -43,3 +43,9 @@ QString UrlDecode(QStringView text);
 QString PathToUrl(const QString& path);
 // Exactly four numbers a.b.c.d, each at most 254, not all 0, nothing after them.
 bool IsValidIpAddress(QStringView text);
+// A host name the resolver may look up: labels of 1 to 63 letters, digits and '-' (not at
+// a label's ends) joined by '.', with at least one letter.
+bool IsValidHostName(QStringView text);
+// "host:port" with exactly one colon and a port 1..65535: true with both parts; false,
+// outputs untouched, otherwise.
+bool SplitHostPort(QStringView text, QString& host, int& port);

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTime>
 #include <cerrno>
 #include <cmath>
@@ -26,19 +27,18 @@ struct sLocaleForm
 {
     const char* date;
     const char* time;
-    const char* timeNoSeconds;
 };
 
 // The runtime locale's "%c" and "%X" forms, per language (index 0..4; else the C form).
 const sLocaleForm& LocaleForm()
 {
     static const sLocaleForm forms[] = {
-        {"dd.MM.yyyy", "HH:mm:ss", "HH:mm"},     // German
-        {"M/d/yyyy", "h:mm:ss AP", "h:mm AP"},   // English
-        {"dd.MM.yyyy", "H:mm:ss", "H:mm"},       // Russian
-        {"dd.MM.yyyy", "HH:mm:ss", "HH:mm"},     // Polish
-        {"dd/MM/yyyy", "H:mm:ss", "H:mm"},       // Spanish
-        {"MM/dd/yy", "HH:mm:ss", "HH:mm"},       // before any language was chosen
+        {"dd.MM.yyyy", "HH:mm:ss"},   // German
+        {"M/d/yyyy", "h:mm:ss AP"},   // English
+        {"dd.MM.yyyy", "H:mm:ss"},    // Russian
+        {"dd.MM.yyyy", "HH:mm:ss"},   // Polish
+        {"dd/MM/yyyy", "H:mm:ss"},    // Spanish
+        {"MM/dd/yy", "HH:mm:ss"},     // before any language was chosen
     };
     const int language = RuntimeLocale().language;
     return forms[(language >= 0 && language < 5) ? language : 5];
@@ -107,25 +107,46 @@ bool ParseIso(QStringView text, std::int64_t& time)
     return FromLocal(tm, time);
 }
 
+// A two-digit year means 1930 to 2029.
+int FullYear(int year, qsizetype digits)
+{
+    constexpr int CENTURY_PIVOT = 30;
+    if (digits > 2)
+        return year;
+    return year < CENTURY_PIVOT ? 2000 + year : 1900 + year;
+}
+
+// A date as people type it: day, month and year in the order of the language's form,
+// separated by '.', '/' or '-', without leading zeros if they like; a time with or without
+// seconds, in 24-hour form or with AM or PM.
 bool ParseLocale(QStringView text, std::int64_t& time)
 {
-    const sLocaleForm& form = LocaleForm();
-    const QLocale c = QLocale::c();
-    const QString trimmed = text.trimmed().toString();
-    const qsizetype space = trimmed.indexOf(u' ');
-    const QString datePart = space < 0 ? trimmed : trimmed.left(space);
-    const QString timePart = space < 0 ? QString() : trimmed.mid(space + 1).trimmed();
-    const QDate date = c.toDate(datePart, QString::fromLatin1(form.date));
+    static const QRegularExpression pattern(QStringLiteral(
+        "^\\s*(\\d{1,2})([./-])(\\d{1,2})\\2(\\d{4}|\\d{2})"
+        "(?:\\s+(\\d{1,2})(?::(\\d{1,2})(?::(\\d{1,2}))?)?\\s*([AaPp][Mm])?)?\\s*$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return false;
+    const bool monthFirst = QByteArray(LocaleForm().date).startsWith('M');
+    const int day = match.captured(monthFirst ? 3 : 1).toInt();
+    const int month = match.captured(monthFirst ? 1 : 3).toInt();
+    const int year = FullYear(match.captured(4).toInt(), match.capturedLength(4));
+    const QDate date(year, month, day);
     if (!date.isValid())
         return false;
-    QTime clock(0, 0, 0);
-    if (!timePart.isEmpty()) {
-        clock = c.toTime(timePart, QString::fromLatin1(form.time));
-        if (!clock.isValid())
-            clock = c.toTime(timePart, QString::fromLatin1(form.timeNoSeconds));
-        if (!clock.isValid())
+    int hour = match.captured(5).toInt();
+    const bool hasHour = match.capturedLength(5) > 0;
+    const QString half = match.captured(8).toUpper();
+    if (hasHour && match.capturedLength(6) == 0 && half.isEmpty())
+        return false;
+    if (!half.isEmpty()) {
+        if (hour < 1 || hour > 12)
             return false;
+        hour = hour % 12 + (half == u"PM" ? 12 : 0);
     }
+    const QTime clock(hour, match.captured(6).toInt(), match.captured(7).toInt());
+    if (!clock.isValid())
+        return false;
     if (date.year() < kFirstKnownYear) {
         time = 0;
         return true;

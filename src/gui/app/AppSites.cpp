@@ -5,6 +5,8 @@
 #include "core/util/LangStrings.h"
 #include "core/util/StringIds.h"
 #include "core/config/ParCfgPath.h"
+#include "core/config/ParCheck.h"
+#include "core/inspection/AgaPresets.h"
 #include "core/inspection/IspFilePath.h"
 #include "core/meter/modbus/ModbusMaster.h"
 #include "core/meter/usm/Usm.h"
@@ -12,9 +14,15 @@
 #include "core/meter/values/UsmValueStore.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/MessageBox.h"
+#include "core/tables/SiteLists.h"
+#include "core/util/CommLog.h"
+#include "core/util/FileUtils.h"
+#include "core/util/LangStrings.h"
 #include "core/util/PathUtils.h"
+#include "core/util/StringIds.h"
 #include "core/util/StringUtils.h"
 #include "core/util/Xml.h"
+#include "gui/app/QuorvalentApp.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -41,8 +49,11 @@ bool IsReservedSiteName(const QString& name)
 QString CQuorvalentApp::GetSiteFilePath(const QString& name) const
 {
     QString site = name;
-    if (site.isEmpty())
-        site = IsCommandLineMeter() ? (m_meters.empty() ? QString() : m_meters.front()->GetName()) : m_siteName;
+    // A command-line meter's site file is named after the meter, also before it exists.
+    if (site.isEmpty() && IsCommandLineMeter())
+        site = m_meters.IsEmpty() ? m_commandLine.meterName : m_meters.At(0)->GetName();
+    else if (site.isEmpty())
+        site = m_siteName;
     return m_settingsDir + u'/' + FileNameOfName(site) + QStringLiteral(".xml");
 }
 
@@ -64,11 +75,19 @@ QString CQuorvalentApp::GetSitesXmlPath() const
 bool CQuorvalentApp::CreateSiteMutex(const QString& name)
 {
     // The lock follows the site's file name, so two spellings of one file share one lock.
-    m_siteLock = std::make_unique<QLockFile>(LockPath(m_settingsDir, name));
+    const QString path = LockPath(m_settingsDir, name);
+    m_siteLock = std::make_unique<QLockFile>(path);
     m_siteLock->setStaleLockTime(0);
     if (m_siteLock->tryLock(0))
         return true;
+    const QLockFile::LockError error = m_siteLock->error();
     m_siteLock.reset();
+    // Only a lock that another process holds means another instance; a lock that cannot
+    // be made at all is a folder problem.
+    if (error != QLockFile::LockFailedError) {
+        ShowMessageBox(MB_OK | MB_ICONWARNING, LoadLangString(IDS_CANNOT_LOCK), path, m_settingsDir);
+        return false;
+    }
     QString text = LoadLangString(IDS_ALREADY_RUNNING);
     if (!name.isEmpty())
         text += Sprintf(u"\n(%s: %s)", LoadLangString(IsCommandLineMeter() ? IDS_USM : IDS_SITE), name);
@@ -76,61 +95,91 @@ bool CQuorvalentApp::CreateSiteMutex(const QString& name)
     return false;
 }
 
-void CQuorvalentApp::LoadSiteFile(const QString& path, bool announce)
+bool CQuorvalentApp::LoadSiteFile(const QString& path, bool announce)
 {
+    // The current site's own file, or another one imported into the site.
+    const bool ownFile = QFileInfo(path) == QFileInfo(GetSiteFilePath());
     XmlNodeOwner root(XmlLoadFile(path, nullptr, false));
     if (!root || XmlCompareName(root.get(), "site") != 0) {
-        m_siteFileDamaged = QFileInfo::exists(path);
-        return;
+        ReportUnreadableSiteFile(path, ownFile);
+        return false;
     }
     m_client = XmlGetAttr(root.get(), "client");
     m_location = XmlGetAttr(root.get(), "location");
     m_country = XmlGetAttr(root.get(), "country");
     m_reportImage = XmlGetAttr(root.get(), "image_for_reports");
     std::size_t n = 0;
-    m_siteExtras.clear();
+    bool skipped = false;
     for (xmlNode* child = root->children; child; child = child->next) {
         if (child->type != XML_ELEMENT_NODE)
             continue;
-        if (XmlCompareName(child, "usrlist") == 0 || XmlCompareName(child, "usrplot") == 0) {
-            m_siteExtras.emplace_back(xmlCopyNode(child, 1));
-            continue;
-        }
-        if (XmlCompareName(child, "usms") != 0)
-            continue;
-        for (xmlNode* usm = child->children; usm; usm = usm->next) {
-            if (usm->type != XML_ELEMENT_NODE || XmlCompareName(usm, "usm") != 0)
-                continue;
-            sUsmSettings settings;
-            QString name;
-            std::uint32_t serial = 0;
-            int state = 0;
-            settings.ReadXml(usm, &name, &serial, &state);
-            if (state < 0 || state >= SERIAL_STATES)
-                state = 0;
-            // A name that could reach outside the settings folder is not taken; the file
-            // is then kept aside before the next save.
-            if (!IsValidMeterName(name)) {
-                CommLog(name, u"%s: %s", path, LoadLangString(IDS_METER_NAME_INVALID));
-                m_siteFileDamaged = true;
-                continue;
+        if (XmlCompareName(child, "usrlist") == 0) {
+            ReadSiteValueLists(child, path);
+        } else if (XmlCompareName(child, "usrplot") == 0) {
+            ReadSitePlotLists(child, path);
+        } else if (XmlCompareName(child, "aga10presets") == 0) {
+            ReadAgaPresetsXml(child);
+        } else if (XmlCompareName(child, "usms") == 0) {
+            for (xmlNode* usm = child->children; usm; usm = usm->next) {
+                if (usm->type != XML_ELEMENT_NODE || XmlCompareName(usm, "usm") != 0)
+                    continue;
+                sUsmSettings settings;
+                QString name;
+                std::uint32_t serial = 0;
+                int state = 0;
+                settings.ReadXml(usm, &name, &serial, &state);
+                if (state < 0 || state >= SERIAL_STATES)
+                    state = 0;
+                // A name that could reach outside the settings folder is not taken.
+                if (!IsValidMeterName(name)) {
+                    CommLog(name, u"%s: %s", path, LoadLangString(IDS_METER_NAME_INVALID));
+                    skipped = true;
+                    continue;
+                }
+                if (n < m_meters.Size()) {
+                    CUSM* meter = m_meters.At(n);
+                    meter->SetName(name);
+                    meter->SetSerialNumber(serial);
+                    meter->SetSerialState(state);
+                    UpdateUsm(meter, settings);
+                    meter->GetRefValues()->Rename();
+                } else {
+                    AddUsm(settings, name, serial, state, announce);
+                }
+                ++n;
             }
-            if (n < m_meters.size()) {
-                CUSM* meter = m_meters[n];
-                meter->SetName(name);
-                meter->SetSerialNumber(serial);
-                meter->SetSerialState(state);
-                UpdateUsm(meter, settings);
-                meter->GetRefValues()->Rename();
-            } else {
-                AddUsm(settings, name, serial, state, announce);
-            }
-            ++n;
         }
     }
-    while (m_meters.size() > n)
-        RemoveUsm(m_meters.back());
-    ReadAgaPresetsXml(XmlFindChild(root.get(), "aga10presets"));
+    while (m_meters.Size() > n)
+        RemoveUsm(m_meters.At(m_meters.Size() - 1));
+    // A site file that did not load whole is kept as it was, and the site file is written
+    // anew with what could be read.
+    if (skipped && ownFile) {
+        const QString aside = KeepDamagedFile(path);
+        if (aside.isEmpty())
+            return true;
+        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", DamagedFileMessage(path, aside));
+        SaveSiteFile(path);
+    } else if (announce) {
+        // The lists, plots and presets read after the meters reach the site file too.
+        SaveSiteFile();
+    }
+    return true;
+}
+
+void CQuorvalentApp::ReportUnreadableSiteFile(const QString& path, bool ownFile)
+{
+    if (!QFileInfo::exists(path))
+        return;
+    if (!ownFile) {
+        ShowMessageBox(MB_OK | MB_ICONWARNING, LoadLangString(IDS_NOT_A_SITE_FILE), path);
+        return;
+    }
+    // The site's own file: it goes aside, so nothing is written over it, and the site
+    // starts without meters.
+    const QString aside = KeepDamagedFile(path);
+    ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s",
+                   aside.isEmpty() ? Sprintf(LoadLangString(IDS_NOT_A_SITE_FILE), path) : DamagedFileMessage(path, aside));
 }
 
 void CQuorvalentApp::SaveSiteFile(const QString& path)
@@ -141,27 +190,19 @@ void CQuorvalentApp::SaveSiteFile(const QString& path)
     XmlAddAttr(root, "country", m_country);
     XmlAddAttr(root, "image_for_reports", m_reportImage);
     xmlNode* usms = XmlAddChild(root, "usms");
-    for (CUSM* meter : m_meters)
+    for (CUSM* meter : m_meters.View())
         meter->GetSettings().WriteXml(usms, meter->GetName(), meter->GetSerialNumber(), meter->GetSerialState());
-    for (const XmlNodeOwner& extra : m_siteExtras)
-        xmlAddChild(root, xmlCopyNode(extra.get(), 1));
+    xmlAddChild(root, BuildSiteValueListsXml());
+    xmlAddChild(root, BuildSitePlotListsXml());
     xmlAddChild(root, WriteAgaPresetsXml());
-    const QString target = path.isEmpty() ? GetSiteFilePath() : path;
-    // A site file that did not load whole is kept aside rather than replaced by less.
-    if (m_siteFileDamaged && QFileInfo::exists(target)) {
-        const QString aside = target + QStringLiteral(".damaged");
-        QFile::remove(aside);
-        QFile::rename(target, aside);
-    }
-    m_siteFileDamaged = false;
-    XmlSaveFile(target, root);
+    XmlSaveFile(path.isEmpty() ? GetSiteFilePath() : path, root);
 }
 
 CUSM* CQuorvalentApp::AddUsm(const sUsmSettings& settings, const QString& name, unsigned serialNumber,
                              int serialState, bool announce)
 {
-    auto* meter = new CUSM(name, serialNumber, serialState);
-    m_meters.push_back(meter);
+    CUSM* meter = m_meters.Append(std::make_unique<CUSM>(name, serialNumber, serialState));
+    m_parChecks[meter] = std::make_unique<CParCheck>(meter);
     meter->ApplySettings(settings, false);
     meter->GetMaster()->Start();
     meter->GetValueStore()->Restart();
@@ -182,26 +223,25 @@ void CQuorvalentApp::UpdateUsm(CUSM* meter, const sUsmSettings& settings)
 
 void CQuorvalentApp::MoveUsm(int from, int to)
 {
-    if (from < 0 || from >= static_cast<int>(m_meters.size()))
+    if (from < 0 || from >= static_cast<int>(m_meters.Size()))
         return;
-    CUSM* meter = m_meters[static_cast<std::size_t>(from)];
-    m_meters.erase(m_meters.begin() + from);
-    to = std::clamp(to, 0, static_cast<int>(m_meters.size()));
-    m_meters.insert(m_meters.begin() + to, meter);
+    m_meters.Move(from, to);
     SendMessageToAllFrames(WM_APP_METER_LIST_CHANGED, 0, 0);
     SaveSiteFile();
 }
 
 void CQuorvalentApp::RemoveUsm(CUSM* meter)
 {
-    const auto it = std::find(m_meters.begin(), m_meters.end(), meter);
-    if (it == m_meters.end())
+    std::unique_ptr<CUSM> removed = m_meters.Take(meter);
+    if (!removed)
         return;
-    m_meters.erase(it);
+    RemoveUsmFromValueLists(meter);
+    RemoveUsmFromPlotLists(meter);
     // Windows drop their references while the meter still exists.
     SendMessageToAllFrames(WM_APP_METER_LIST_CHANGED, 0, 0);
     StopMeter(meter);
-    delete meter;
+    m_parChecks.erase(meter);
+    removed.reset();
     SaveSiteFile();
 }
 
@@ -222,9 +262,15 @@ void CQuorvalentApp::RenameUsm(CUSM* meter, const QString& name)
     SaveSiteFile();
 }
 
+CParCheck* CQuorvalentApp::GetParCheck(const CUSM* meter) const
+{
+    const auto it = m_parChecks.find(meter);
+    return it == m_parChecks.end() ? nullptr : it->second.get();
+}
+
 CUSM* CQuorvalentApp::FindUsm(const QString& name) const
 {
-    for (CUSM* meter : m_meters) {
+    for (CUSM* meter : m_meters.View()) {
         if (meter->GetName() == name)
             return meter;
     }
@@ -234,7 +280,8 @@ CUSM* CQuorvalentApp::FindUsm(const QString& name) const
 bool CQuorvalentApp::IsValidMeterName(const QString& name)
 {
     const QString trimmed = name.trimmed();
-    return !trimmed.isEmpty() && IsValidFileName(trimmed) && !trimmed.contains(QStringLiteral(".."));
+    return !trimmed.isEmpty() && IsValidFileName(trimmed) && !trimmed.contains(QStringLiteral(".."))
+           && !IsNameTooLongForFiles(trimmed);
 }
 
 bool CQuorvalentApp::CheckNewSiteName(QWidget* parent, const QString& name)
@@ -245,6 +292,10 @@ bool CQuorvalentApp::CheckNewSiteName(QWidget* parent, const QString& name)
     }
     if (!IsValidFileName(name) || name.contains(QStringLiteral(".."))) {
         ShowMessageBoxFor(parent, MB_OK | MB_ICONWARNING, u"%s", LoadLangString(IDS_SITE_NAME_INVALID));
+        return false;
+    }
+    if (IsNameTooLongForFiles(name)) {
+        ShowMessageBoxFor(parent, MB_OK | MB_ICONWARNING, u"%s", LoadLangString(IDS_NAME_TOO_LONG));
         return false;
     }
     if (IsReservedSiteName(name)) {

@@ -1,6 +1,9 @@
 // Start-up and shut-down of the application, in their fixed order.
 #include "core/app/crash/CrashReport.h"
 #include "core/app/crash/CrashReportIni.h"
+#include "core/app/QuitSignals.h"
+#include "core/config/ParCheck.h"
+#include "core/inspection/AgaPresets.h"
 #include "gui/app/users/DlgLogin.h"
 #include "gui/app/sites/DlgSiteSelector.h"
 #include "gui/app/DlgSplashScreen.h"
@@ -8,7 +11,6 @@
 #include "gui/ui/dialogs/ModalRunner.h"
 #include "gui/app/QuorvalentApp.h"
 #include "gui/app/WindowConfig.h"
-#include "core/inspection/AgaPresets.h"
 #include "core/util/CommLog.h"
 #include "core/util/LangStrings.h"
 #include "core/util/StringIds.h"
@@ -17,8 +19,20 @@
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/UsmValueStore.h"
 #include "core/platform/MessageBox.h"
-#include "gui/tables/LogPlayer.h"
+#include "core/tables/SiteLists.h"
+#include "core/util/CommLog.h"
+#include "core/util/LangStrings.h"
+#include "core/util/StringIds.h"
+#include "gui/app/DlgSplashScreen.h"
+#include "gui/app/MessageHook.h"
+#include "gui/app/QuorvalentApp.h"
+#include "gui/app/sites/DlgSiteSelector.h"
+#include "gui/app/users/DlgLogin.h"
+#include "gui/app/WindowConfig.h"
+#include "gui/config/DlgUsmSettings.h"
 #include "gui/mainwindow/MainFrame.h"
+#include "gui/tables/LogPlayer.h"
+#include "gui/ui/dialogs/ModalRunner.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,11 +65,12 @@ void CQuorvalentApp::ResetRunState()
     ResetCore();
     m_exitCode = 0;
     m_commandLine = sCommandLine();
-    m_meters.clear();
-    m_siteFileDamaged = false;
-    m_siteExtras.clear();
+    m_parChecks.clear();
+    m_meters.Clear();
+    ClearSiteLists();
     AgaPresets().RemoveUserPresets();
     m_siteLock.reset();
+    m_quitRequested = false;
     m_mainFrames.clear();
     m_toolWindows.clear();
     m_workflowWindows.clear();
@@ -77,6 +92,9 @@ bool CQuorvalentApp::InitInstance()
         m_exitCode = EXIT_USAGE;
         return false;
     }
+    // From here on SIGTERM and SIGINT end the program in order.
+    m_quitSignals = std::make_unique<CQuitSignals>();
+    connect(m_quitSignals.get(), &CQuitSignals::QuitRequested, this, &CQuorvalentApp::OnQuitSignal);
 
     // 3-4. Nothing to start for the toolkit; the program icon comes with the frame.
     // 5. Program folder.
@@ -93,8 +111,7 @@ bool CQuorvalentApp::InitInstance()
     InstallCrashHandler(m_settingsDir);
 
     // 7. Settings store below "Xov" and the executable's base name.
-    const QString base = QFileInfo(m_arguments.value(0)).completeBaseName();
-    m_ini = std::make_unique<CIni>(base.isEmpty() ? QStringLiteral("quorvalent") : base);
+    m_ini = std::make_unique<CIni>(IniNameOfProgram(m_arguments.value(0)));
     m_ini->SetUseRegistry(true);
 
     // 8. Splash, unless this is a text export or a command-line meter.
@@ -102,6 +119,9 @@ bool CQuorvalentApp::InitInstance()
         CDlgSplashScreen splash;
         RunModal(splash);
     }
+    // A quit signal ends the start after the step it came in.
+    if (m_quitRequested)
+        return false;
 
     // 9. Catalogue; a text export ends here.
     if (!LoadCatalogue()) {
@@ -109,7 +129,8 @@ bool CQuorvalentApp::InitInstance()
         return false;
     }
     if (!m_commandLine.exportFile.isEmpty()) {
-        ExportCatalogueText();
+        if (!ExportCatalogueText())
+            m_exitCode = EXIT_FAILED;
         return false;
     }
 
@@ -125,6 +146,8 @@ bool CQuorvalentApp::InitInstance()
     // 12. From here on the settings are saved at shut-down.
     m_siteLoaded = true;
     WriteCrashReportIni();
+    if (m_quitRequested)
+        return false;
 
     // 13. Every meter needs what its connection type needs.
     if (!CheckConnections())
@@ -132,17 +155,20 @@ bool CQuorvalentApp::InitInstance()
 
     // 14. First samples.
     PollFirstSamples();
+    if (m_quitRequested)
+        return false;
 
     // 15. Windows.
     if (!m_commandLine.tvkFile.isEmpty())
         RestoreWindowConfig(nullptr, m_commandLine.tvkFile);
     if (GetMainFrames().empty())
-        OpenFrame(nullptr, m_meters.empty() ? nullptr : m_meters.front(), m_settings.startScreen);
+        OpenFrame(nullptr, m_meters.IsEmpty() ? nullptr : m_meters.At(0), m_settings.startScreen);
     if (GetMainFrames().empty())
         return false;
 
     // 16. Value server.
-    EnableDdeServer(m_settings.enableDdeServer);
+    if (m_settings.enableDdeServer)
+        StartDdeServer();
 
     // 17. Message hook and the one-second tick.
     m_hook = std::make_unique<CMessageHook>();
@@ -153,10 +179,11 @@ bool CQuorvalentApp::InitInstance()
     if (!m_commandLine.loginLevel.isEmpty())
         CDlgLogin::LoginByLevelName(m_commandLine.loginLevel, m_commandLine.loginPassword);
 
-    // 19. The event loop runs; the last main frame's closing ends it.
+    // 19. The event loop runs; the last main frame's closing ends it (a quit signal may
+    // already have closed it).
     QApplication::setQuitOnLastWindowClosed(false);
     m_started = true;
-    return true;
+    return !GetMainFrames().empty();
 }
 
 bool CQuorvalentApp::InitUserDataDir()
@@ -183,21 +210,24 @@ bool CQuorvalentApp::InitUserDataDir()
 bool CQuorvalentApp::ChooseSite(const sUsmSettings& record, const QString& meterName)
 {
     if (m_commandLine.commandLineMeter) {
-        if (!CreateSiteMutex(meterName))
+        if (!CreateSiteMutex(meterName)) {
+            m_exitCode = EXIT_FAILED;
             return false;
+        }
         const QString path = GetSiteFilePath(meterName);
         if (QFileInfo::exists(path)) {
             LoadSiteFile(path, false);
-            if (m_meters.size() > 1) {
+            if (m_meters.Size() > 1) {
                 ShowMessageBox(MB_OK | MB_ICONWARNING, LoadLangString(IDS_USMNAME_SEVERAL_METERS), path);
+                m_exitCode = EXIT_FAILED;
                 return false;
             }
         }
         // A file without a meter is treated like a missing one: the meter is added.
-        if (m_meters.empty()) {
+        if (m_meters.IsEmpty()) {
             AddUsm(record, meterName, 0, 0, true);
         } else {
-            CUSM* meter = m_meters.front();
+            CUSM* meter = m_meters.At(0);
             sUsmSettings settings = meter->GetSettings();
             settings.comPort = record.comPort;
             settings.ipAddress = record.ipAddress;
@@ -221,8 +251,10 @@ bool CQuorvalentApp::ChooseSite(const sUsmSettings& record, const QString& meter
         m_ini->Flush();
     }
     m_siteName = site;
-    if (!CreateSiteMutex(site))
+    if (!CreateSiteMutex(site)) {
+        m_exitCode = EXIT_FAILED;
         return false;
+    }
     const QString path = GetSiteFilePath(site);
     if (QFileInfo::exists(path))
         LoadSiteFile(path, false);
@@ -233,13 +265,13 @@ bool CQuorvalentApp::CheckConnections()
 {
     for (;;) {
         CUSM* incomplete = nullptr;
-        for (CUSM* meter : m_meters) {
+        for (CUSM* meter : m_meters.View()) {
             if (!meter->GetSettings().IsConnectionComplete()) {
                 incomplete = meter;
                 break;
             }
         }
-        if (!m_meters.empty() && !incomplete)
+        if (!m_meters.IsEmpty() && !incomplete)
             return true;
         CDlgUsmSettings dialog(nullptr);
         dialog.SetStartMeter(incomplete);
@@ -253,7 +285,7 @@ void CQuorvalentApp::PollFirstSamples()
     for (int pass = 0; pass < FIRST_SAMPLE_PASSES; ++pass) {
         WaitMs(m_firstSampleWaitMs);
         bool all = true;
-        for (CUSM* meter : m_meters) {
+        for (CUSM* meter : m_meters.View()) {
             if (!PollValueStore(meter)) {
                 all = false;
                 break;
@@ -277,14 +309,14 @@ int CQuorvalentApp::ExitInstance()
         }
     }
     // 3. Meters stop before anything they use goes away.
-    for (CUSM* meter : m_meters)
+    for (CUSM* meter : m_meters.View())
         StopMeter(meter);
-    // 4-6. Hook, value server, tick.
+    // 4-6. Hook, value server (its option stays as the user set it), tick.
     if (m_hook) {
         qApp->removeEventFilter(m_hook.get());
         m_hook.reset();
     }
-    EnableDdeServer(false);
+    StopDdeServer();
     if (m_timerId) {
         killTimer(m_timerId);
         m_timerId = 0;
@@ -294,12 +326,12 @@ int CQuorvalentApp::ExitInstance()
         SaveSettings();
     // 8-10. Language table, meters, logs.
     UnloadLanguageTable();
-    for (CUSM* meter : m_meters)
-        delete meter;
-    m_meters.clear();
+    m_parChecks.clear();
+    m_meters.Clear();
     ClearCommLogAndQueue();
-    // 12-13. Site lock and the XML library.
+    // 12-13. Site lock and the XML library; signals have their default action again.
     m_siteLock.reset();
+    m_quitSignals.reset();
     xmlCleanupParser();
     return m_exitCode;
 }
@@ -312,10 +344,10 @@ bool CQuorvalentApp::LoadCatalogue()
     return GetCatalogue().Load(GetProgramDir(), GetSettingsDir());
 }
 
-void CQuorvalentApp::ExportCatalogueText()
+bool CQuorvalentApp::ExportCatalogueText()
 {
-    GetCatalogue().ExportTexts({m_commandLine.exportFile, m_commandLine.exportVersion, m_commandLine.exportLanguage,
-                                m_commandLine.exportDefaultLanguage});
+    return GetCatalogue().ExportTexts({m_commandLine.exportFile, m_commandLine.exportVersion,
+                                       m_commandLine.exportLanguage, m_commandLine.exportDefaultLanguage});
 }
 
 bool CQuorvalentApp::PollValueStore(CUSM* meter)
@@ -327,8 +359,11 @@ bool CQuorvalentApp::PollValueStore(CUSM* meter)
     return store->IsFirstSampleTaken();
 }
 
+// The parameter check stops first, then the meter's worker, store and reader.
 void CQuorvalentApp::StopMeter(CUSM* meter)
 {
+    if (CParCheck* check = GetParCheck(meter))
+        check->WaitStop();
     meter->Stop();
 }
 

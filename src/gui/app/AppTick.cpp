@@ -1,12 +1,12 @@
 // The one-second tick: poll the meters' value stores, then tell readers of the
 // communication log and show the queued warnings.
-#include "gui/app/QuorvalentApp.h"
-#include "core/util/CommLog.h"
-#include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
 #include "core/meter/usm/Usm.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/MessageBox.h"
+#include "core/util/CommLog.h"
+#include "core/util/LangStrings.h"
+#include "core/util/StringIds.h"
+#include "gui/app/QuorvalentApp.h"
 
 #include <QTimerEvent>
 
@@ -32,8 +32,8 @@ void CQuorvalentApp::AppTimerProc()
 void CQuorvalentApp::PollMeters()
 {
     // The count is read anew each time: a meter may be added or removed during the pass.
-    for (std::size_t i = 0; i < m_meters.size(); ++i)
-        PollValueStore(m_meters[i]);
+    for (std::size_t i = 0; i < m_meters.Size(); ++i)
+        PollValueStore(m_meters.At(i));
 }
 
 void CQuorvalentApp::FlushMessages()

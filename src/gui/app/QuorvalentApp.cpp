@@ -1,16 +1,22 @@
 #include "gui/app/QuorvalentApp.h"
-#include "gui/app/MessageHook.h"
-#include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
-#include "core/meter/dde/DDEServer.h"
+#include "core/app/QuitSignals.h"
+#include "core/config/ParCheck.h"
+#include "core/inspection/AgaPresets.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
+#include "core/meter/dde/DDEServer.h"
 #include "core/meter/usm/Usm.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/MessageBox.h"
+#include "core/util/LangStrings.h"
+#include "core/util/StringIds.h"
+#include "core/util/StringUtils.h"
+#include "gui/app/MessageHook.h"
+#include "gui/config/DlgKennKorr.h"
 #include "gui/mainwindow/MainFrame.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFileInfo>
 
 CQuorvalentApp theApp;
@@ -45,6 +51,8 @@ void CollectDescendants(QWidget* parent, std::vector<QPointer<QWidget>>& out)
 
 CQuorvalentApp::CQuorvalentApp()
 {
+    // The built-in gas presets are there before anything of the application runs.
+    AgaPresets();
     m_plugin.setFileName(ExecutableFolder() + QStringLiteral("/VectorParam"));
     if (m_plugin.load())
         m_getSvnRevision = reinterpret_cast<GetSvnRevisionFn>(m_plugin.resolve("Get_SvnRevision"));
@@ -75,16 +83,12 @@ bool CQuorvalentApp::ParseCommandLine(sUsmSettings& record, QString& meterName)
     record.ipAddress = line.ipAddress;
     record.useTcp = line.useTcp;
     // "--ip host:port" reaches a meter (or the simulator) on another port than 502.
-    const qsizetype colon = line.ipAddress.lastIndexOf(u':');
-    bool portOk = false;
-    const int port = colon > 0 ? line.ipAddress.mid(colon + 1).toInt(&portOk) : 0;
-    if (portOk && port > 0 && port < 65536 && line.ipAddress.count(u':') == 1) {
-        record.ipAddress = line.ipAddress.left(colon);
-        record.tcpPort = port;
-    }
+    SplitHostPort(line.ipAddress, record.ipAddress, record.tcpPort);
     meterName = line.meterName;
     if (line.commandLineMeter && !IsValidMeterName(meterName)) {
-        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", UsageText(m_arguments.value(0)));
+        // The reason first: a name may be refused only for its length.
+        const unsigned reason = IsNameTooLongForFiles(meterName) ? IDS_NAME_TOO_LONG : IDS_SITE_NAME_INVALID;
+        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s\n\n%s", LoadLangString(reason), UsageText(m_arguments.value(0)));
         return false;
     }
     m_siteName = line.siteName;
@@ -167,19 +171,59 @@ void CQuorvalentApp::OpenFrame(CUSM* selection, CUSM* meter, int startScreen)
 void CQuorvalentApp::EnableDdeServer(bool on)
 {
     m_settings.enableDdeServer = on;
-    if (on && !m_ddeServer) {
+    if (on)
+        StartDdeServer();
+    else
+        StopDdeServer();
+}
+
+void CQuorvalentApp::StartDdeServer()
+{
+    if (!m_ddeServer) {
         m_ddeServer = new CDDEServer;
         m_ddeServer->setParent(this);
         if (m_ddeServer->Start() != 0) {
             delete m_ddeServer;
             m_ddeServer = nullptr;
         }
-    } else if (!on && m_ddeServer) {
+    }
+    m_ddeRunning = m_ddeServer != nullptr;
+}
+
+void CQuorvalentApp::StopDdeServer()
+{
+    if (m_ddeServer) {
         m_ddeServer->Stop();
         delete m_ddeServer;
         m_ddeServer = nullptr;
     }
-    m_ddeRunning = m_ddeServer != nullptr;
+    m_ddeRunning = false;
+}
+
+void CQuorvalentApp::OnQuitSignal()
+{
+    m_quitRequested = true;
+    // Boxes and dialogs first: their own event loops must end before the frames can.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible() && dialog->isModal())
+            dialog->reject();
+    }
+    const std::vector<CMainFrame*> frames = GetMainFrames();
+    for (CMainFrame* frame : frames)
+        frame->close();
+    if (m_started && GetMainFrames().empty())
+        QCoreApplication::exit(0);
+}
+
+void CQuorvalentApp::OpenCurveCorrection(CUSM* meter, const xmlNode* element)
+{
+    CDlgKennKorr* window = CDlgKennKorr::Create(nullptr, meter);
+    if (!window)
+        return;
+    if (element)
+        window->LoadWindowState(element);
+    AddToolWindow(window);
+    window->showNormal();
 }
 
 QWidget* CQuorvalentApp::MainWindowForBoxes() const

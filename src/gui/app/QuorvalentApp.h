@@ -3,6 +3,7 @@
 // program-wide broadcast, and shut-down. The one instance is theApp.
 #include "core/app/AppCore.h"
 #include "core/app/CommandLine.h"
+#include "core/app/UsmList.h"
 #include "core/util/FileNameOfName.h"
 #include "core/util/Xml.h"
 
@@ -12,12 +13,15 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <map>
 #include <memory>
 #include <vector>
 
 class CDDEServer;
 class CMainFrame;
 class CMessageHook;
+class CParCheck;
+class CQuitSignals;
 class QFileDialog;
 class CUSM;
 struct sUsmSettings;
@@ -83,12 +87,18 @@ public:
     void AppTimerProc();
 
     void OpenFrame(CUSM* selection, CUSM* meter, int startScreen);
+    // The curve-correction window of the meter, restored from a window-configuration
+    // element when one is given; it joins the tool windows.
+    void OpenCurveCorrection(CUSM* meter, const xmlNode* element);
     // Window-configuration files: the open windows saved, and reopened beside those open.
     void SaveWindowConfig(const QString& path);
     void RestoreWindowConfig(QWidget* parent, const QString& file);
     void EnableDdeServer(bool on) override;
     bool IsDdeServerRunning() const { return m_ddeRunning; }
     CDDEServer* GetDdeServer() const { return m_ddeServer; }
+    // SIGTERM or SIGINT: modal dialogs are cancelled and the main frames closed, so the
+    // program ends as it does when the user closes its last window.
+    void OnQuitSignal();
 
     // The optional vector-parametrisation plug-in and its revision function.
     bool IsVectorParamLoaded() const { return m_plugin.isLoaded(); }
@@ -101,7 +111,9 @@ public:
     bool CreateSiteMutex(const QString& name);
     // True while a running instance (this one included) holds the site's lock.
     bool IsSiteInUse(const QString& name) const;
-    void LoadSiteFile(const QString& path, bool announce);
+    // False when the file could not be read; the user is told, and the current site's own
+    // file is kept aside as a damaged copy.
+    bool LoadSiteFile(const QString& path, bool announce);
     void SaveSiteFile(const QString& path = {}) override;
     CUSM* AddUsm(const sUsmSettings& settings, const QString& name, unsigned serialNumber, int serialState,
                  bool announce);
@@ -110,9 +122,11 @@ public:
     void RemoveUsm(CUSM* meter);
     void RenameUsm(CUSM* meter, const QString& name);
     CUSM* FindUsm(const QString& name) const;
-    const std::vector<CUSM*>& GetMeters() const override { return m_meters; }
+    const std::vector<CUSM*>& GetMeters() const override { return m_meters.View(); }
+    // The meter's parameter check; null for a meter not in the list.
+    CParCheck* GetParCheck(const CUSM* meter) const;
     // A meter name that may become part of a file name: not empty, no path separator, no
-    // "..", nothing the file system refuses.
+    // "..", nothing the file system refuses, and short enough for every file made of it.
     static bool IsValidMeterName(const QString& name);
     bool CheckNewSiteName(QWidget* parent, const QString& name);
     bool RenameSite(const QString& name);
@@ -132,6 +146,9 @@ protected:
 
 private:
     void ResetRunState();
+    void StartDdeServer();
+    void StopDdeServer();
+    void ReportUnreadableSiteFile(const QString& path, bool ownFile);
     bool ChooseSite(const sUsmSettings& record, const QString& meterName);
     bool CheckConnections();
     void PollFirstSamples();
@@ -139,7 +156,7 @@ private:
 
     // Steps served by later subsystems; their bodies stand in until those exist.
     bool LoadCatalogue();
-    void ExportCatalogueText();
+    bool ExportCatalogueText();
     void PollMeters();
     bool PollValueStore(CUSM* meter);
     void StopMeter(CUSM* meter);
@@ -152,12 +169,11 @@ private:
     QString m_lastDialogFolder;
 
     sCommandLine m_commandLine;
-    std::vector<CUSM*> m_meters;
-    bool m_siteFileDamaged = false; // the site file exists but did not load whole
-    // The site's value lists and plots, kept as read until their owners load them, so
-    // that saving the site file keeps them.
-    std::vector<XmlNodeOwner> m_siteExtras;
+    CUsmList m_meters;
+    std::map<const CUSM*, std::unique_ptr<CParCheck>> m_parChecks;
     std::unique_ptr<QLockFile> m_siteLock;
+    std::unique_ptr<CQuitSignals> m_quitSignals;
+    bool m_quitRequested = false;
     std::vector<QPointer<CMainFrame>> m_mainFrames;
     std::vector<QPointer<QWidget>> m_toolWindows;
     std::vector<QPointer<QWidget>> m_workflowWindows;

@@ -1,8 +1,9 @@
 #include "gui/app/WindowConfig.h"
+#include "core/app/users/UserLevels.h"
+#include "core/util/Xml.h"
 #include "gui/app/FrameElement.h"
 #include "gui/app/QuorvalentApp.h"
 #include "gui/mainwindow/MainFrame.h"
-#include "core/util/Xml.h"
 
 namespace {
 
@@ -53,7 +54,11 @@ void RestoreWindowConfigFile(QWidget* parent, const QString& path)
             int showCommand = SHOW_NORMAL;
             CMainFrame* frame = CreateFrameFromElement(child, showCommand);
             ShowRestoredFrame(frame, child, showCommand);
+        } else if (XmlCompareName(child, "dlgkennkorr") == 0) {
+            // The curve correction is for experts, on the site's first meter.
+            if (theApp.GetUserLevel() == USER_LEVEL_EXPERT && !theApp.GetMeters().empty())
+                theApp.OpenCurveCorrection(theApp.GetMeters().front(), child);
         }
-        // Other elements (tool windows not yet built, newer kinds) are skipped.
+        // Other elements (windows not yet built, newer kinds) are skipped.
     }
 }

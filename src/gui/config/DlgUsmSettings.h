@@ -1,12 +1,15 @@
 #pragma once
 // The meter settings dialog. Minimal form: the meter's name and its connection (TCP with
-// an IP address, or a serial port); OK adds the meter or updates it through the
+// an address and a port, or a serial port). OK refuses incomplete or unusable input with a
+// message; otherwise it adds the meter, or renames and updates it, through the
 // application's meter operations.
 #include <QDialog>
 
 class CUSM;
+class QComboBox;
 class QLineEdit;
 class QRadioButton;
+class QSpinBox;
 
 class CDlgUsmSettings : public QDialog
 {
@@ -19,16 +22,20 @@ public:
     void SetStartMeter(CUSM* meter);
 
     void SetMeterName(const QString& name);
-    void SetTcp(const QString& ipAddress);
+    void SetTcp(const QString& ipAddress, int port = 0);
     void SetSerial(const QString& comPort);
 
     void accept() override;
 
 private:
+    // The first thing wrong with the input, told to the user; false when there is one.
+    bool CheckInput(const QString& name, QString& address, int& port);
+
     CUSM* m_meter = nullptr;
     QLineEdit* m_name;
     QRadioButton* m_tcp;
     QRadioButton* m_serial;
     QLineEdit* m_ipAddress;
-    QLineEdit* m_comPort;
+    QSpinBox* m_tcpPort;
+    QComboBox* m_comPort;
 };

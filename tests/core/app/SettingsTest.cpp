@@ -1,5 +1,5 @@
-#include "core/util/Ini.h"
 #include "core/app/ProgramSettings.h"
+#include "core/util/Ini.h"
 
 #include <QDir>
 #include <QFile>
@@ -167,6 +167,32 @@ TEST_F(SettingsTest, PlacementOffEveryScreenTakesTheDefault)
     EXPECT_EQ(0, p.top);
     EXPECT_GE(p.right - p.left, 440);
     EXPECT_LE(p.right - p.left, 1306);
+}
+
+TEST_F(SettingsTest, StoredPlacementIsFittedToTheMonitorItOverlapsMost)
+{
+    const QList<QRect> monitors = {QRect(0, 0, 800, 600), QRect(800, 0, 1920, 1080)};
+    const QRect defaultRect(QPoint(0, 0), QPoint(1305, 1023));
+    const struct
+    {
+        QRect stored;
+        QRect fitted;
+    } cases[] = {
+        {QRect(0, 0, 2400, 1800), QRect(800, 0, 1920, 1080)},       // larger than every screen
+        {QRect(0, 0, 900, 700), QRect(0, 0, 800, 600)},             // larger than its screen
+        {QRect(700, 100, 1000, 500), QRect(800, 100, 1000, 500)},   // mostly on the second screen
+        {QRect(100, 100, 100, 100), QRect(100, 100, 440, 280)},     // below the minimum size
+        {QRect(-50000, -50000, 400, 300), QRect(1107, 28, 1306, 1024)}, // off every screen: the default, centred
+    };
+    for (const auto& c : cases) {
+        CIni ini("test");
+        sWindowPlacement stored;
+        stored.showCmd = SW_SHOWNORMAL;
+        stored.SetNormalRect(c.stored);
+        ini.WriteBinary("Settings", "Winpos", stored.ToBytes());
+        const sWindowPlacement p = LoadWindowPlacement(ini, "Settings", "Winpos", defaultRect, QSize(440, 280), monitors);
+        EXPECT_EQ(p.NormalRect(), c.fitted) << c.stored.x() << "," << c.stored.width();
+    }
 }
 
 TEST_F(SettingsTest, MachineWideLanguageReplacesTheLocaleDefault)

@@ -106,6 +106,46 @@ TEST(Time, LocaleFormEdges)
     EXPECT_EQ(time, 5);
 }
 
+TEST(Time, TypedDatesNeedNoLeadingZeros)
+{
+    CTimeZone zone("UTC");
+    const std::int64_t march5 = 1804240800;  // 2027-03-05 10:00:00 UTC
+    const struct
+    {
+        int language;
+        const char16_t* text;
+        std::int64_t expected;  // -1: refused
+    } cases[] = {
+        {0, u"5.3.2027 10:00", march5},
+        {0, u"05.03.2027 10:00:00", march5},
+        {0, u"5.3.27 10:00", march5},
+        {0, u"5.3.2027 10:0:0", march5},
+        {0, u"5.3.2027", march5 - 10 * 3600},
+        {0, u"5.3.2027 10", -1},
+        {0, u"29.2.2027 10:00", -1},
+        {0, u"5.13.2027 10:00", -1},
+        {0, u"5.3.2027 24:00", -1},
+        {0, u"5.3.2027 10:60", -1},
+        {0, u"5.3/2027 10:00", -1},
+        {1, u"3/5/2027 10:00", march5},
+        {1, u"03/05/2027 14:00", march5 + 4 * 3600},
+        {1, u"3/5/2027 2:00 PM", march5 + 4 * 3600},
+        {1, u"3/5/2027 12:00 am", march5 - 10 * 3600},
+        {1, u"3/5/2027 10 AM", march5},
+        {1, u"3/5/2027 13:00 PM", -1},
+        {4, u"5/3/2027 10:00", march5},
+        {2, u"5.3.2027 10:00:00", march5},
+    };
+    for (const auto& c : cases) {
+        SelectRuntimeLocale(c.language);
+        std::int64_t time = 7;
+        const bool parsed = ParseDateTime(c.text, time, false);
+        EXPECT_EQ(parsed, c.expected >= 0) << QString::fromUtf16(c.text).toStdString();
+        EXPECT_EQ(time, c.expected >= 0 ? c.expected : 7) << QString::fromUtf16(c.text).toStdString();
+    }
+    SelectRuntimeLocale(0);
+}
+
 TEST(Time, MeterTimes)
 {
     CTimeZone zone("Europe/Berlin");

@@ -1,11 +1,12 @@
-#include "gui/ui/dialogs/ModalRunner.h"
-#include "gui/app/QuorvalentApp.h"
 #include "core/app/CommandLine.h"
-#include "gui/config/DlgUsmSettings.h"
-#include "gui/app/sites/DlgSiteSelector.h"
+#include "core/meter/dde/DDEServer.h"
 #include "core/meter/usm/Usm.h"
 #include "core/platform/MessageBox.h"
+#include "gui/app/QuorvalentApp.h"
+#include "gui/app/sites/DlgSiteSelector.h"
+#include "gui/config/DlgUsmSettings.h"
 #include "gui/mainwindow/MainFrame.h"
+#include "gui/ui/dialogs/ModalRunner.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -51,6 +52,11 @@ protected:
     int Answer(QDialog& dialog)
     {
         m_dialogs << dialog.metaObject()->className();
+        if (m_quitOn == dialog.metaObject()->className()) {
+            theApp.OnQuitSignal();
+            dialog.reject();
+            return dialog.result();
+        }
         if (auto* selector = qobject_cast<CDlgSiteSelector*>(&dialog)) {
             m_preselected = selector->GetSelectedSite();
             if (m_site.isEmpty())
@@ -101,6 +107,7 @@ protected:
     QString m_site;
     QString m_meterIp;
     QString m_preselected;
+    QString m_quitOn; // the dialog during which SIGTERM comes
     int m_boxAnswer = IDOK;
     QStringList m_dialogs;
     QStringList m_boxes;
@@ -195,6 +202,7 @@ TEST_F(StartupTest, TextExportEndsWithoutSplashWindowOrSettings)
     EXPECT_FALSE(Start({"--wfile", Path("none.tvq"), "--wmv", "3"}));
     EXPECT_EQ((QStringList{"Matrix version 3 is not installed"}), m_boxes);
     EXPECT_FALSE(QFile::exists(Path("none.tvq")));
+    EXPECT_EQ(1, Finish());
 }
 
 TEST_F(StartupTest, MissingCatalogueEndsTheStart)
@@ -225,6 +233,7 @@ TEST_F(StartupTest, CommandLineMeterSkipsSplashAndSelectorAndHoldsTheLock)
     ASSERT_TRUE(second.tryLock(0));
     EXPECT_FALSE(Start({"--ip", "127.0.0.1", "--usmname", "M1"}));
     EXPECT_EQ((QStringList{"Quorvalent läuft schon\n(USM: M1)"}), m_boxes);
+    EXPECT_EQ(1, Finish());
 }
 
 TEST_F(StartupTest, SecondInstanceOfASiteIsRefused)
@@ -235,6 +244,7 @@ TEST_F(StartupTest, SecondInstanceOfASiteIsRefused)
     m_site = " a/b "; // the lock follows the site's file name
     EXPECT_FALSE(Start({}));
     EXPECT_EQ((QStringList{"Quorvalent läuft schon\n(Anlage: a/b)"}), m_boxes);
+    EXPECT_EQ(1, Finish());
 }
 
 TEST_F(StartupTest, DefaultSiteIsTakenOnlyWhenItsFileExists)
@@ -272,6 +282,95 @@ TEST_F(StartupTest, UncreatableUserDataFolderAndCancelEndsTheStart)
     ASSERT_EQ(1, m_boxes.size());
     EXPECT_EQ("Kann Directory " + Path("file/sub") + " nicht erzeugen. Bitte wählen sie eine andere aus.", m_boxes[0]);
     EXPECT_FALSE(m_dialogs.contains("CDlgSiteSelector"));
+}
+
+TEST_F(StartupTest, OptionsSurviveARunUnchanged)
+{
+    const QString serverName = CDDEServer::ServerName();
+    CDDEServer::SetServerName("quorval-startup-test-" + QString::number(QCoreApplication::applicationPid()));
+    const std::vector<std::pair<QString, QString>> options = {
+        {"enable_ddeserver", "1"}, {"Tooltips", "1"}, {"Startmaske", "3"}, {"csvTrennzeichen", "1"},
+        {"UseLowResolutionGfx", "1"}, {"UseFilterOnLogExport", "0"}, {"RawDataRecordPattern", "%H_%M"}};
+    {
+        QSettings stored(SettingsFile(), QSettings::IniFormat);
+        for (const auto& [key, value] : options)
+            stored.setValue("Settings/" + key, value);
+    }
+    ASSERT_TRUE(Start({"--ip", "127.0.0.1", "--usmname", "M1"}));
+    EXPECT_TRUE(theApp.IsDdeServerRunning());
+    EXPECT_EQ(0, Finish());
+    EXPECT_FALSE(theApp.IsDdeServerRunning());
+    for (const auto& [key, value] : options)
+        EXPECT_EQ(value, Stored("Settings/" + key).toString()) << key.toStdString();
+    CDDEServer::SetServerName(serverName);
+}
+
+TEST_F(StartupTest, QuitSignalEndsTheStartAfterItsStep)
+{
+    m_quitOn = "CDlgSplashScreen";
+    EXPECT_FALSE(Start({}));
+    EXPECT_EQ(QStringList{"CDlgSplashScreen"}, m_dialogs);
+    EXPECT_EQ(0, Finish());
+    EXPECT_FALSE(QFile::exists(SettingsFile()));
+
+    // Once the site is loaded, the end saves the settings as a normal end does.
+    m_dialogs.clear();
+    m_quitOn = "CDlgUsmSettings";
+    m_site = "Nord";
+    EXPECT_FALSE(Start({}));
+    EXPECT_EQ("CDlgUsmSettings", m_dialogs.value(2));
+    EXPECT_EQ(0, Finish());
+    EXPECT_TRUE(Stored("Settings/Startmaske").isValid());
+}
+
+TEST_F(StartupTest, SettingsFolderThatCannotBeMadeIsNotASecondInstance)
+{
+    QFile blocker(Path("appdata"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_FALSE(Start({"--ip", "127.0.0.1", "--usmname", "M1"}));
+    ASSERT_EQ(1, m_boxes.size());
+    EXPECT_TRUE(m_boxes[0].startsWith("Die Sperrdatei " + Path("appdata/Quorvalent/"))) << m_boxes[0].toStdString();
+    EXPECT_EQ(1, Finish());
+}
+
+TEST_F(StartupTest, CommandLineMeterNameTooLongForItsFilesIsRefused)
+{
+    EXPECT_FALSE(Start({"--ip", "127.0.0.1", "--usmname", QString(210, u'M')}));
+    ASSERT_EQ(1, m_boxes.size());
+    EXPECT_TRUE(m_boxes[0].startsWith("Der Name ist zu lang.\n\nerror parsing command line")) << m_boxes[0].toStdString();
+    EXPECT_EQ(2, Finish());
+}
+
+TEST_F(StartupTest, SiteFileWithSeveralMetersForACommandLineMeterEndsTheStart)
+{
+    QDir().mkpath(Path("appdata/Quorvalent"));
+    QFile site(Path("appdata/Quorvalent/M1.xml"));
+    ASSERT_TRUE(site.open(QIODevice::WriteOnly));
+    site.write("<site><usms><usm><name>A</name><ipadresse>10.0.0.1</ipadresse></usm>"
+               "<usm><name>B</name><ipadresse>10.0.0.2</ipadresse></usm></usms></site>");
+    site.close();
+    EXPECT_FALSE(Start({"--ip", "127.0.0.1", "--usmname", "M1"}));
+    EXPECT_EQ(1, m_boxes.size());
+    EXPECT_EQ(1, Finish());
+}
+
+TEST_F(StartupTest, DamagedSiteFileIsKeptAndTheUserToldBeforeTheFirstMeterIsAsked)
+{
+    QDir().mkpath(Path("appdata/Quorvalent"));
+    QFile site(Path("appdata/Quorvalent/Nord.xml"));
+    ASSERT_TRUE(site.open(QIODevice::WriteOnly));
+    site.write("<site><usms><usm><name>Zaehler2");
+    site.close();
+    m_site = "Nord";
+    m_meterIp = "127.0.0.1";
+    ASSERT_TRUE(Start({}));
+    ASSERT_EQ(1, m_boxes.size());
+    EXPECT_TRUE(m_boxes[0].contains(Path("appdata/Quorvalent/Nord.xml.damaged"))) << m_boxes[0].toStdString();
+    EXPECT_EQ("CDlgUsmSettings", m_dialogs.value(2));
+    QFile kept(Path("appdata/Quorvalent/Nord.xml.damaged"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "<site><usms><usm><name>Zaehler2");
 }
 
 } // namespace

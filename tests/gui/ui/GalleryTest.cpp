@@ -1,5 +1,7 @@
 // Writes pictures of every control and dialog base in its states for a person to look at.
 #include "core/platform/MessageBox.h"
+#include "core/ui/images/PngCache.h"
+#include "core/ui/images/PngIds.h"
 #include "gui/ui/controls/SparkButton.h"
 #include "gui/ui/controls/SparkCheckBox.h"
 #include "gui/ui/controls/SparkColorCombo.h"
@@ -9,32 +11,43 @@
 #include "gui/ui/controls/SparkHeaderCtrl.h"
 #include "gui/ui/controls/SparkProgressCtrl.h"
 #include "gui/ui/controls/SparkStatic.h"
+#include "gui/ui/controls/SparkTabCtrl.h"
 #include "gui/ui/dialogs/DlgBase.h"
 #include "gui/ui/dialogs/DlgBaseRezisable.h"
+#include "gui/ui/dialogs/DlgChild.h"
 #include "gui/ui/dialogs/SparkMessageBox.h"
-#include "gui/ui/draw/DrawText.h"
 #include "gui/ui/draw/Drawing.h"
+#include "gui/ui/draw/DrawText.h"
 #include "gui/ui/draw/ScreenDC.h"
 #include "gui/ui/grid/ListCtrlDragOrder.h"
 #include "gui/ui/grid/SparkGrid.h"
+#include "gui/ui/grid/ToolGridCtrl.h"
 #include "gui/ui/grid/TreeValues.h"
-#include "core/ui/images/PngCache.h"
-#include "core/ui/images/PngIds.h"
+#include "gui/ui/report/ExpandBar.h"
 #include "gui/ui/report/ReportWnd.h"
 #include "gui/ui/style/Palette.h"
+#include "gui/ui/style/ProgramLook.h"
 #include "gui/ui/style/UiStyle.h"
+#include "gui/ui/widgets/HtmlToolTip.h"
 #include "gui/ui/widgets/SparkHoverList.h"
+#include "gui/ui/widgets/TipWindow.h"
+#include "gui/ui/widgets/ToolTipViewer.h"
+#include "gui/ui/widgets/Widget.h"
 
+#include <QAbstractItemView>
 #include <QDir>
+#include <QGridLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace {
 
-QDir Gallery()
+QDir GalleryDir()
 {
     QDir dir(QStringLiteral(QV_GALLERY_DIR));
     dir.mkpath(QStringLiteral("."));
@@ -45,7 +58,7 @@ void Save(QWidget& w, const QString& name)
 {
     w.show();
     QCoreApplication::processEvents();
-    const QString path = Gallery().filePath(name + QStringLiteral(".png"));
+    const QString path = GalleryDir().filePath(name + QStringLiteral(".png"));
     ASSERT_TRUE(w.grab().save(path)) << path.toStdString();
 }
 
@@ -55,6 +68,44 @@ void Hover(QWidget* w, bool in)
     QCoreApplication::sendEvent(w, &e);
 }
 
+// A window with the popups and tips that float over it, as a person sees them together.
+void SaveWithFloating(QWidget& base, const QList<QWidget*>& floating, const QString& name)
+{
+    QCoreApplication::processEvents();
+    const QPoint origin = base.mapToGlobal(QPoint(0, 0));
+    QRect all(QPoint(0, 0), base.size());
+    for (QWidget* w : floating)
+        all |= QRect(w->mapToGlobal(QPoint(0, 0)) - origin, w->size());
+    QImage image(all.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        p.translate(-all.topLeft());
+        p.drawPixmap(0, 0, base.grab());
+        for (QWidget* w : floating)
+            p.drawPixmap(w->mapToGlobal(QPoint(0, 0)) - origin, w->grab());
+    }
+    const QString path = GalleryDir().filePath(name + QStringLiteral(".png"));
+    ASSERT_TRUE(image.save(path)) << path.toStdString();
+}
+
+QWidget* BackHost(QWidget& host, const QSize& size)
+{
+    host.resize(size);
+    QPalette pal;
+    pal.setColor(QPalette::Window, ToQColor(CLR_BACK));
+    host.setPalette(pal);
+    host.setAutoFillBackground(true);
+    return &host;
+}
+
+// Every picture in the program's look: its style, font and palette.
+class Gallery : public testing::Test
+{
+protected:
+    void SetUp() override { ApplyProgramLook(); }
+};
+
 class Headered : public CSparkHoverList
 {
 public:
@@ -63,24 +114,28 @@ public:
 
 } // namespace
 
-TEST(Gallery, ButtonsInEveryState)
+TEST_F(Gallery, ButtonsInEveryState)
 {
     QWidget host;
-    host.resize(560, 130);
+    host.resize(700, 130);
     QPalette pal;
     pal.setColor(QPalette::Window, ToQColor(CLR_BACK));
     host.setPalette(pal);
     host.setAutoFillBackground(true);
-    const char* names[] = {"normal", "focused", "hovered", "disabled", "icon"};
-    for (int i = 0; i < 5; ++i) {
+    // Each label names the state its button shows.
+    const char* names[] = {"normal", "focused", "hovered", "disabled", "icon", "disabled icon"};
+    QList<CSparkButton*> buttons;
+    for (int i = 0; i < 6; ++i) {
         auto* b = new CSparkButton(names[i], &host);
-        b->setGeometry(10 + i * 105, 10, 100, 30);
-        if (i == 4)
+        b->setGeometry(10 + i * 114, 10, 108, 30);
+        b->setFocusPolicy(i == 1 ? Qt::StrongFocus : Qt::NoFocus);
+        if (i >= 4)
             b->SetPng(IDP_ADD, false);
-        if (i == 3)
+        if (i == 3 || i == 5)
             b->setEnabled(false);
         if (i == 2)
             Hover(b, true);
+        buttons << b;
     }
     // The round icon buttons in their five states, small and normal.
     auto* round = new QLabel(&host);
@@ -98,10 +153,17 @@ TEST(Gallery, ButtonsInEveryState)
         DrawPercentBar(dc, 220, 48, 300, 64, true);
     }
     round->setPixmap(QPixmap::fromImage(image));
+    host.show();
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    buttons[1]->setFocus();
+    ASSERT_TRUE(buttons[1]->hasFocus());
+    EXPECT_EQ(CSparkButton::StateOf(buttons[0], false), 1);
+    EXPECT_EQ(CSparkButton::StateOf(buttons[1], false), 2);
     Save(host, "buttons");
 }
 
-TEST(Gallery, FieldsCombosTabsAndBars)
+TEST_F(Gallery, FieldsCombosTabsAndBars)
 {
     QWidget host;
     host.resize(560, 300);
@@ -169,7 +231,7 @@ TEST(Gallery, FieldsCombosTabsAndBars)
     Save(host, "fields");
 }
 
-TEST(Gallery, HoverListGridAndTrees)
+TEST_F(Gallery, HoverListGridAndTrees)
 {
     QWidget host;
     host.resize(760, 330);
@@ -200,6 +262,7 @@ TEST(Gallery, HoverListGridAndTrees)
     auto* drag = new CListCtrlDragOrder(&host);
     drag->setGeometry(560, 10, 190, 140);
     drag->setHeaderLabels({"Wert", "Einheit"});
+    drag->setColumnWidth(0, 110);
     for (const char* v : {"VOS 1", "VOS 2", "QV"})
         drag->addTopLevelItem(new QTreeWidgetItem(QStringList({v, "m/s"})));
     auto* tree = new CTreeValues(&host);
@@ -207,10 +270,18 @@ TEST(Gallery, HoverListGridAndTrees)
     auto* group = new QTreeWidgetItem(tree, QStringList("Pfade"));
     new QTreeWidgetItem(group, QStringList("Schallgeschwindigkeit 1"));
     group->setExpanded(true);
+    host.show();
+    // The pointer rests on "Inbetriebnahme": that row shows the hover look.
+    const QPoint at(40, 5 * 22 + 8);
+    QCursor::setPos(list->mapToGlobal(at));
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), list->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(list, &move);
+    EXPECT_EQ(list->GetHoveredItem(), 5);
     Save(host, "lists_and_grid");
 }
 
-TEST(Gallery, DialogBasesReportAndMessageBox)
+TEST_F(Gallery, DialogBasesReportAndMessageBox)
 {
     CDlgBase dialog(606, nullptr);
     dialog.resize(360, 200);
@@ -237,11 +308,14 @@ TEST(Gallery, DialogBasesReportAndMessageBox)
     resizable.SkinButtons();
     Save(resizable, "dialog_resizable");
 
+    // Tab stops first, so that the heading lines up with the columns below it.
     CReportWnd report;
-    report.Printf(u"Pfad\tVOS\tAGC\n");
     report.Open(nullptr, false, 240, 120);
     const float stops[] = {2.5f, 5.0f};
     report.SetTabStops(2, stops);
+    report.SetBold(true);
+    report.Printf(u"Pfad\tVOS\tAGC\n");
+    report.SetBold(false);
     for (int i = 1; i <= 4; ++i)
         report.Printf(u"%d\t%.1f\t%d\n", i, 343.0 + i / 10.0, 40 + i);
     Save(report, "report_window");
@@ -255,10 +329,10 @@ TEST(Gallery, DialogBasesReportAndMessageBox)
               IDNO);
     CSparkMessageBox::SetShowHook(nullptr);
     SetMessageBoxPresenter(nullptr);
-    EXPECT_TRUE(QFileInfo(Gallery().filePath("message_box.png")).size() > 0);
+    EXPECT_TRUE(QFileInfo(GalleryDir().filePath("message_box.png")).size() > 0);
 }
 
-TEST(Gallery, EveryPicture)
+TEST_F(Gallery, EveryPicture)
 {
     constexpr int kCell = 80, kColumns = 10;
     const int rows = (static_cast<int>(kAllPngIds.size()) + kColumns - 1) / kColumns;
@@ -286,5 +360,201 @@ TEST(Gallery, EveryPicture)
             DrawText(dc, QRect(x, y + kCell - 14, kCell, 14), DT_CENTER | DT_SINGLELINE, QString::number(id));
         }
     }
-    ASSERT_TRUE(sheet.save(Gallery().filePath("pictures.png")));
+    ASSERT_TRUE(sheet.save(GalleryDir().filePath("pictures.png")));
+}
+
+TEST_F(Gallery, ComboPopups)
+{
+    // Left: the icon combo open; right: an editable combo open beside a closed list.
+    QWidget host;
+    BackHost(host, QSize(560, 200));
+    auto* icons = new CSparkColorCombo(&host);
+    icons->setGeometry(10, 10, 180, 22);
+    const char* meters[] = {"USM 1 Einlauf", "USM 2 Auslauf", "USM 3 Kontrolle", "USM 4 Reserve"};
+    const int states[] = {IDP_STATE_OK, IDP_STATE_WARNING, IDP_STATE_ALARM, -1};
+    for (int i = 0; i < 4; ++i) {
+        icons->addItem(meters[i]);
+        icons->AddItemIcon(states[i]);
+    }
+    icons->setCurrentIndex(1);
+    auto* editable = new CSparkColorCombo(&host);
+    editable->setEditable(true);
+    editable->setGeometry(210, 10, 160, 22);
+    editable->addItems({"Deutsch", "English", "Polski", "Español", "Русский"});
+    auto* closed = new CSparkColorCombo(&host);
+    closed->setGeometry(390, 10, 160, 22);
+    closed->addItems({"m³/h", "l/s"});
+    host.show();
+    icons->showPopup();
+    QWidget* first = icons->view()->window();
+    ASSERT_TRUE(first->isVisible());
+    // The row under the pointer shows the selection colour.
+    icons->view()->setCurrentIndex(icons->model()->index(2, 0));
+    SaveWithFloating(host, {first}, "combo_popup_icons");
+    icons->hidePopup();
+    editable->showPopup();
+    QWidget* second = editable->view()->window();
+    ASSERT_TRUE(second->isVisible());
+    SaveWithFloating(host, {second}, "combo_popup_editable");
+    editable->hidePopup();
+}
+
+TEST_F(Gallery, OversizedDialogWithScrollBars)
+{
+    // A laid-out dialog larger than a (small) work area in both directions: it opens fitted,
+    // with both bars, scrolled a little down.
+    CDlgBase dialog(606, nullptr);
+    dialog.setWindowTitle("CDlgBase auf kleinem Bildschirm");
+    auto* grid = new QGridLayout(&dialog);
+    for (int r = 0; r < 14; ++r) {
+        auto* label = new QLabel(QStringLiteral("Grenzwert %1").arg(r + 1), &dialog);
+        auto* edit = new CSparkColorEdit(&dialog);
+        edit->SetDouble(10.0 * (r + 1));
+        edit->setMinimumWidth(220);
+        grid->addWidget(label, r, 0);
+        grid->addWidget(edit, r, 1);
+    }
+    auto* ok = new QPushButton("OK", &dialog);
+    grid->addWidget(ok, 14, 1, Qt::AlignRight);
+    dialog.SetWorkAreaForTest(QRect(0, 0, 300, 260));
+    dialog.show();
+    dialog.SkinButtons();
+    ASSERT_TRUE(dialog.ScrollBar(Qt::Vertical) && dialog.ScrollBar(Qt::Horizontal));
+    dialog.Scroll(Qt::Vertical, EScrollRequest::LineDown);
+    dialog.Scroll(Qt::Vertical, EScrollRequest::LineDown);
+    Save(dialog, "dialog_oversized");
+}
+
+TEST_F(Gallery, Tooltips)
+{
+    // The grid's tracking tip (fixed pitch, below and right of the cell), a rich-text tip
+    // with a bold title and a table whose values are right-aligned, and a plain tip.
+    QWidget host;
+    BackHost(host, QSize(620, 300));
+    class TipGrid : public CToolGridCtrl
+    {
+    public:
+        QString GetCellToolTip(int row, int, int) override
+        {
+            return QStringLiteral("VOS 1    343.21 m/s\nVOS 2    343.18 m/s\nZeile    %1").arg(row);
+        }
+    };
+    auto* grid = new TipGrid;
+    grid->setParent(&host);
+    grid->setGeometry(10, 10, 280, 200);
+    grid->SetColumnCount(2);
+    grid->SetRowCount(6);
+    grid->SetFixedRowCount(1);
+    grid->SetItemText(0, 0, "Wert");
+    grid->SetItemText(0, 1, "Einheit");
+    for (int r = 1; r < 6; ++r) {
+        grid->SetItemText(r, 0, QStringLiteral("VOS %1").arg(r));
+        grid->SetItemText(r, 1, "m/s");
+    }
+    auto* electronics = new QLabel("Pfad 2", &host);
+    electronics->setGeometry(330, 10, 120, 40);
+    CHtmlToolTip html(electronics);
+    html.SetInitialDelay(0);
+    html.SetCssStyle("td", "font-size: 10pt; font-family:\"Arial\"; color:#483F33;");
+    html.SetTextSource([](const QPoint&) {
+        return QStringLiteral(
+            "<b>Pfad 2.1</b>\n<table border=0 padding=0>"
+            "<tr><td>Gasgeschwindigkeit</td><td><right>12.41</right></td><td>m/s</td></tr>"
+            "<tr><td>SoS</td><td><right>343.2</right></td><td>m/s</td></tr>"
+            "<tr><td>Performance</td><td><right>100</right></td><td>%</td></tr>"
+            "<tr><td>AGC 2.1</td><td><right>38.5</right></td><td>dB</td></tr>"
+            "<tr><td>SNR 2.1</td><td><right>7</right></td><td>dB</td></tr></table>"
+            "<b>Fehler:</b>\nSignalqualität Pfad 2 gering\n");
+    });
+    host.show();
+    const QPoint cell = grid->GetCellRect(2, 0).center();
+    QMouseEvent move(QEvent::MouseMove, QPointF(cell), grid->viewport()->mapToGlobal(QPointF(cell)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid->viewport(), &move);
+    ASSERT_TRUE(grid->IsTipShown());
+    QMouseEvent over(QEvent::MouseMove, QPointF(20, 20), electronics->mapToGlobal(QPointF(20, 20)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(electronics, &over);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return html.IsVisible(); }, 5000));
+    // A plain tip of a widget's tooltip viewer, here over a switch icon of the status strip.
+    auto* status = new CWidget(&host);
+    status->setGeometry(330, 220, 280, 40);
+    status->ToolTips().SetToolRect(1, "Eichschalter geschlossen", QRect(0, 0, 40, 40));
+    QHelpEvent help(QEvent::ToolTip, QPoint(10, 10), status->mapToGlobal(QPoint(10, 10)));
+    QCoreApplication::sendEvent(status, &help);
+    QWidget* plain = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->inherits("QTipLabel"))
+            plain = w;
+    ASSERT_TRUE(plain);
+    SaveWithFloating(host, {grid->TipWindow(), html.Window(), plain}, "tooltips");
+    QToolTip::hideText();
+}
+
+TEST_F(Gallery, ExpandBar)
+{
+    // The screen tabs that do not fit, listed in the expand bar under the strip; the
+    // pointer rests on the second entry.
+    class Overflow : public CExpDrawer
+    {
+    public:
+        QStringList screens{"Rohdaten", "Diagramme", "Logbücher"};
+        int hovered = 1;
+        void DrawExpanded(QWidget* bar, QPainter& painter) override
+        {
+            CScreenDC dc(&painter, bar->rect(), true);
+            dc.FillSolidRect(bar->rect(), CLR_ACCENT_DARK);
+            for (int i = 0; i < screens.size(); ++i) {
+                const QRect row(0, i * 30, bar->width(), 30);
+                if (i == hovered)
+                    FillStateGradient(dc, row, 0);
+                dc.SelectStyle(8);
+                DrawText(dc, row.adjusted(12, 0, 0, 0), DT_SINGLELINE | DT_VCENTER, screens[i]);
+            }
+            FrameRect(dc, bar->rect(), CLR_ACCENT_DARKEST);
+        }
+        bool OnExpandedClick(int, int, bool) override { return true; }
+        void OnExpandedHover(bool) override {}
+    } drawer;
+    QWidget host;
+    BackHost(host, QSize(520, 160));
+    auto* strip = new CSparkColorTab(&host);
+    strip->setGeometry(0, 0, 520, 26);
+    for (const char* tab : {"Übersicht", "Werte", "Anlage", "Fehler", "..."})
+        strip->addTab(tab);
+    host.show();
+    const QRect more = strip->tabRect(4);
+    auto* bar = new CDlgExpandBar(&host, QRect(host.mapToGlobal(QPoint(more.left() - 100, more.bottom() + 1)),
+                                               QSize(160, 3 * 30)), &drawer);
+    bar->Open();
+    ASSERT_TRUE(bar->isVisible());
+    SaveWithFloating(host, {bar}, "expand_bar");
+    bar->close();
+}
+
+TEST_F(Gallery, TabControlWithPages)
+{
+    // The meter settings' tab control: the strip over a flat page with its fields.
+    QWidget host;
+    BackHost(host, QSize(480, 220));
+    auto* tabs = new CSparkTabCtrl(&host);
+    tabs->setGeometry(10, 10, 460, 200);
+    for (const char* title : {"Modbus", "Grenzwerte", "Diagnose"}) {
+        auto* page = new CDlgChild;
+        auto* form = new QGridLayout(page);
+        form->addWidget(new QLabel("Adresse", page), 0, 0);
+        auto* address = new CSparkColorEdit(page);
+        address->SetInt(1);
+        form->addWidget(address, 0, 1);
+        form->addWidget(new QLabel("Zeitüberschreitung (ms)", page), 1, 0);
+        auto* timeout = new CSparkColorEdit(page);
+        timeout->SetInt(1000);
+        form->addWidget(timeout, 1, 1);
+        form->setRowStretch(2, 1);
+        tabs->AddPage(page, title);
+    }
+    tabs->SetCurSel(1);
+    host.show();
+    QTest::mouseMove(tabs->TabStrip(), tabs->TabStrip()->tabRect(2).center());
+    Save(host, "tab_pages");
 }

@@ -1,6 +1,6 @@
+#include "core/app/crash/CrashReportIni.h"
 #include "CrashReportDialog.h"
 #include "CrashReportFiles.h"
-#include "core/app/crash/CrashReportIni.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,14 +17,15 @@ void WriteText(const QString& path, const QByteArray& text)
     file.write(text);
 }
 
-const QByteArray SETTINGS = "[Settings]\nSprache=1\n\n[passwords]\nanna=E$pbkdf2$abc\nbert=O$pbkdf2$def\n\n"
-                            "[lastselecteddirs]\ntvk=/home/u\n";
+const QByteArray SETTINGS = "[Settings]\nPasswordDigestConfigurator=0123456789abcdef0123456789abcdef\nSprache=1\n"
+                            "PasswordDigestExpert = fedcba9876543210fedcba9876543210\n\n"
+                            "[passwords]\nanna=E$pbkdf2$abc\nbert=O$pbkdf2$def\n\n[lastselecteddirs]\ntvk=/home/u\n";
 
-TEST(CrashReportFiles, PasswordSectionIsLeftOutOfTheSettings)
+TEST(CrashReportFiles, PasswordsAndLevelDigestsAreLeftOutOfTheSettings)
 {
-    EXPECT_EQ(RemovePasswordSection(SETTINGS), "[Settings]\nSprache=1\n\n[lastselecteddirs]\ntvk=/home/u\n");
-    EXPECT_EQ(RemovePasswordSection("[Passwords]\na=b"), "");
-    EXPECT_EQ(RemovePasswordSection("[Settings]\na=b"), "[Settings]\na=b");
+    EXPECT_EQ(RemoveSecretSettings(SETTINGS), "[Settings]\nSprache=1\n\n[lastselecteddirs]\ntvk=/home/u\n");
+    EXPECT_EQ(RemoveSecretSettings("[Passwords]\na=b"), "");
+    EXPECT_EQ(RemoveSecretSettings("[Settings]\na=b"), "[Settings]\na=b");
 }
 
 TEST(CrashReportFiles, ReportHoldsTheExistingFilesAndTheFilteredSettings)
@@ -54,7 +55,10 @@ TEST(CrashReportFiles, ReportHoldsTheExistingFilesAndTheFilteredSettings)
     EXPECT_EQ(written.size(), 3);
     QFile copied(out + QStringLiteral("/quorvalent.conf"));
     ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(copied.readAll().contains("pbkdf2"));
+    const QByteArray sent = copied.readAll();
+    EXPECT_FALSE(sent.contains("pbkdf2"));
+    EXPECT_FALSE(sent.contains("0123456789abcdef"));
+    EXPECT_FALSE(sent.contains("fedcba9876543210"));
 
     // The window lists only the files that exist.
     CCrashReportDialog dialog(QStringLiteral("quorvalent"), dir.path());

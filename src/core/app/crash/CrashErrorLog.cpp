@@ -13,6 +13,13 @@
 namespace {
 
 constexpr int CODE_BYTES = 16;
+
+// Codes up to 0 (SI_USER, SI_QUEUE, SI_TKILL, ...) mark a signal that was sent rather than
+// raised by a fault; such a signal carries the sender instead of an address.
+bool IsSentSignal(int code)
+{
+    return code <= 0;
+}
 constexpr int WORDS_PER_LINE = 4;
 // The user address space of a 64-bit process: 47 bits.
 constexpr unsigned long long USER_ADDRESS_SPACE_KB = (1ULL << 47) / 1024;
@@ -121,6 +128,9 @@ void WriteModuleEntry(int fd, int number, const char* path, std::uint64_t base, 
 
 const char* CrashExceptionText(int signal, int code)
 {
+    // A signal that another process (or kill, raise, abort) sent says nothing of a fault.
+    if (IsSentSignal(code))
+        return "an Unknown exception type";
     switch (signal) {
     case SIGSEGV:
         return "an Access Violation";
@@ -181,7 +191,10 @@ void WriteErrorLog(int fd, int signal, const siginfo_t* info, const void* contex
     CrashLogPrintf(fd, "%ld processor(s), type %s.\r\n", s.processors, s.machine);
     WriteMemoryLines(fd);
 
-    if (signal == SIGSEGV || signal == SIGBUS)
+    if (IsSentSignal(info->si_code))
+        CrashLogPrintf(fd, "Signal %d was sent by process %d (user %d).\r\n", signal, static_cast<int>(info->si_pid),
+                       static_cast<int>(info->si_uid));
+    else if (signal == SIGSEGV || signal == SIGBUS)
         CrashLogPrintf(fd, "%s location %016llx caused an access violation.\r\n",
                        IsWriteFault(context) ? "Write to" : "Read from",
                        static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(info->si_addr)));

@@ -4,6 +4,7 @@
 #include "core/app/crash/CrashLog.h"
 #include "core/app/crash/CrashMemory.h"
 #include "core/app/crash/CrashSetup.h"
+#include "core/platform/ThreadSignalStack.h"
 #include "core/util/Md5.h"
 #include "core/util/Version.h"
 
@@ -27,9 +28,6 @@ sCrashSetup g_crashSetup;
 namespace {
 
 constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-// Room for the handler when the crash was a stack overflow.
-constexpr std::size_t ALT_STACK_SIZE = 128 * 1024;
-alignas(16) char g_altStack[ALT_STACK_SIZE];
 
 // Only the first fatal signal is reported; set at installation.
 std::atomic<bool> g_crashArmed{false};
@@ -198,10 +196,9 @@ void InstallCrashHandler(const QString& crashFolder, const QString& reportProgra
 {
     if (!PrepareSetup(crashFolder, reportProgram))
         return;
-    stack_t stack{};
-    stack.ss_sp = g_altStack;
-    stack.ss_size = sizeof g_altStack;
-    sigaltstack(&stack, nullptr);
+    // Room for the handler when the crash was a stack overflow; the other threads the
+    // program starts bring their own.
+    static const CThreadSignalStack mainThreadStack;
 
     struct sigaction action{};
     action.sa_sigaction = CrashSignalHandler;

@@ -1,45 +1,55 @@
 #include "core/app/users/Passwords.h"
 
-#include "core/util/Ini.h"
 #include "core/app/users/PasswordHash.h"
+#include "core/app/users/UserLevels.h"
+#include "core/util/Ini.h"
 
 #include <QStringList>
 
 int LevelOfPasswordLetter(QChar letter)
 {
     switch (letter.unicode()) {
-    case u'O': return 1;
-    case u'C': return 2;
-    case u'E': return 3;
-    default: return 0;
+    case u'O': return USER_LEVEL_OPERATOR;
+    case u'C': return USER_LEVEL_CONFIGURATOR;
+    case u'E': return USER_LEVEL_EXPERT;
+    default: return USER_LEVEL_MONITOR;
     }
 }
 
 QChar PasswordLetterOfLevel(int level)
 {
     switch (level) {
-    case 1: return u'O';
-    case 2: return u'C';
-    case 3: return u'E';
+    case USER_LEVEL_OPERATOR: return u'O';
+    case USER_LEVEL_CONFIGURATOR: return u'C';
+    case USER_LEVEL_EXPERT: return u'E';
     default: return QChar();
     }
 }
 
-void ReadPasswords(const CIni& ini, std::vector<sJbPw>& list)
+void ReadPasswords(CIni& ini, std::vector<sJbPw>& list)
 {
     list.clear();
     QStringList names;
     ini.GetKeyNames(names, PASSWORDS_SECTION);
+    bool hashed = false;
     for (const QString& name : names) {
         const QString value = ini.GetString(PASSWORDS_SECTION, name, {});
         if (value.size() < 2)
             continue;
         const int level = LevelOfPasswordLetter(value[0]);
-        if (level == 0)
+        if (level == USER_LEVEL_MONITOR)
             continue;
-        const QString rest = value.mid(1);
-        list.push_back({name, IsPasswordHash(rest) ? rest : HashPassword(rest), level});
+        QString hash = value.mid(1);
+        // A password written by hand is stored hashed at once, so it is hashed only once.
+        if (!IsPasswordHash(hash)) {
+            hash = HashPassword(hash);
+            ini.WriteString(PASSWORDS_SECTION, name, value[0] + hash);
+            hashed = true;
+        }
+        list.push_back({name, hash, level});
     }
+    if (hashed)
+        ini.Flush();
 }
 
 void SavePasswords(CIni& ini, const std::vector<sJbPw>& list)

@@ -1,6 +1,8 @@
 #pragma once
 // The password list: named users with a level, kept in the settings section "passwords"
 // as key = user name, value = level letter ('O', 'C', 'E') + the password's salted hash.
+#include "core/app/users/UserLevels.h"
+
 #include <QString>
 #include <vector>
 
@@ -12,18 +14,18 @@ struct sJbPw
 {
     QString userName;
     QString passwordHash; // PasswordHash.h form
-    int level = 1;        // 1 Operator, 2 Configurator, 3 Expert
+    int level = USER_LEVEL_OPERATOR; // Operator, Configurator or Expert
 };
 
-// The level of a storage letter (upper case only), 0 for any other character.
+// The level of a storage letter (upper case only), Monitor for any other character.
 int LevelOfPasswordLetter(QChar letter);
 // The storage letter of a level 1..3, a null character for any other level.
 QChar PasswordLetterOfLevel(int level);
 
 // Empties the list, then appends one entry per well-formed value in the store's key
-// order. A value holding a plain password (written by hand) is hashed on reading, so the
-// next save stores it hashed.
-void ReadPasswords(const CIni& ini, std::vector<sJbPw>& list);
+// order. A value holding a plain password (written by hand) is replaced in the store by
+// its hash on reading.
+void ReadPasswords(CIni& ini, std::vector<sJbPw>& list);
 // Replaces the section's values by the list's entries of levels 1..3; a repeated user
 // name keeps the later entry.
 void SavePasswords(CIni& ini, const std::vector<sJbPw>& list);

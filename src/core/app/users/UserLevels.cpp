@@ -1,12 +1,12 @@
 #include "core/app/users/UserLevels.h"
 
-#include "core/util/Ini.h"
-#include "core/util/LangStrings.h"
+#include "core/app/ProgramSettings.h"
 #include "core/app/users/PasswordHash.h"
 #include "core/app/users/Passwords.h"
-#include "core/app/ProgramSettings.h"
 #include "core/app/users/UserStringIds.h"
 #include "core/util/CodePage.h"
+#include "core/util/Ini.h"
+#include "core/util/LangStrings.h"
 #include "core/util/Md5.h"
 
 #include <vector>
@@ -57,7 +57,7 @@ QString LevelPasswordDigest(const CIni* ini, int level)
     return ini ? ini->GetString(SETTINGS_SECTION, key, def) : def;
 }
 
-bool CheckUserPassword(const CIni* ini, const QString& password, int level, QString* userName)
+bool CheckUserPassword(CIni* ini, const QString& password, int level, QString* userName)
 {
     const QString digest = LevelPasswordDigest(ini, level);
     if (!digest.isEmpty()) {

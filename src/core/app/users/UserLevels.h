@@ -34,4 +34,4 @@ QString LevelPasswordDigest(const CIni* ini, int level);
 // True when the password opens the level: the level password of levels 2 and 3 (the user
 // name becomes empty), else the first list entry of that level with that password (the
 // user name becomes the entry's). userName may be null.
-bool CheckUserPassword(const CIni* ini, const QString& password, int level, QString* userName);
+bool CheckUserPassword(CIni* ini, const QString& password, int level, QString* userName);

@@ -1,12 +1,13 @@
 // The worker thread of a master: opens and reopens the link, serves one queued request
 // per turn and reads the registered blocks pass after pass.
-#include "core/util/LangStrings.h"
 #include "core/meter/modbus/BlockPlanner.h"
 #include "core/meter/modbus/MbSerialLink.h"
 #include "core/meter/modbus/MbTcpLink.h"
 #include "core/meter/modbus/ModbusMaster.h"
 #include "core/meter/modbus/StopEvent.h"
 #include "core/platform/Format.h"
+#include "core/platform/ThreadSignalStack.h"
+#include "core/util/LangStrings.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ constexpr int IDLE_PAUSE_MS = 100; // link down, or nothing registered
 
 void ModbusWorkerThread(CModbusMaster* master)
 {
+    const CThreadSignalStack signalStack;
     master->RunWorker();
 }
 

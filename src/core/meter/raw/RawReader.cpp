@@ -1,7 +1,5 @@
 #include "core/meter/raw/RawReader.h"
 
-#include "core/util/CommLog.h"
-#include "core/util/LangStrings.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/modbus/ModbusMaster.h"
@@ -10,6 +8,9 @@
 #include "core/platform/AppEvent.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Format.h"
+#include "core/platform/ThreadSignalStack.h"
+#include "core/util/CommLog.h"
+#include "core/util/LangStrings.h"
 
 #include <algorithm>
 #include <atomic>
@@ -111,6 +112,7 @@ QString CRawReader::GetStatus() const
 
 void CRawReader::Run()
 {
+    const CThreadSignalStack signalStack;
     for (;;) {
         bool completed = false;
         if (m_record) {

@@ -2,14 +2,15 @@
 #include "core/meter/values/RefValues.h"
 
 #include "core/app/AppCore.h"
-#include "core/util/CommLog.h"
-#include "core/util/FileNameOfName.h"
-#include "core/util/LangStrings.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/DerivedValues.h"
 #include "core/meter/values/UsmValueStore.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Format.h"
+#include "core/util/CommLog.h"
+#include "core/util/FileNameOfName.h"
+#include "core/util/FileUtils.h"
+#include "core/util/LangStrings.h"
 #include "core/util/Numbers.h"
 #include "core/util/StringUtils.h"
 #include "core/util/TimeUtils.h"
@@ -156,10 +157,11 @@ bool CRefValues::Save()
     }
     // A file that did not load is kept aside rather than replaced by what is left of it.
     if (m_damaged && QFile::exists(m_path)) {
-        const QString aside = m_path + QStringLiteral(".damaged");
-        QFile::remove(aside);
-        if (QFile::rename(m_path, aside))
+        const QString aside = KeepDamagedFile(m_path);
+        if (!aside.isEmpty()) {
             CommLog(m_meter->GetName(), u"%s -> %s", m_path, aside);
+            QueueUserMessage(m_meter->GetName(), u"%s", DamagedFileMessage(m_path, aside));
+        }
     }
     m_damaged = false;
     QSaveFile file(m_path);

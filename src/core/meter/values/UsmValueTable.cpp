@@ -271,9 +271,11 @@ void CUsmValueTable::SetLogSource(CUsmValueTable* log, std::int64_t position)
 
 double CUsmValueTable::GetValueAtTime(int slot, std::int64_t time) const
 {
-    if (!IsSlot(slot) || time > m_newestTime)
+    if (!IsSlot(slot))
         return NO_VALUE;
-    return Slot(slot).GetAt(static_cast<int>(std::min<std::int64_t>(m_newestTime - time, m_depth)));
+    // Before the oldest sample held the oldest value counts, after the newest the newest.
+    const std::int64_t oldestAge = std::max(Slot(slot).count - 1, 0);
+    return Slot(slot).GetAt(static_cast<int>(std::clamp<std::int64_t>(m_newestTime - time, 0, oldestAge)));
 }
 
 QString CUsmValueTable::GetTextAtTime(int slot, std::int64_t time) const

@@ -111,10 +111,17 @@ void CBarGraph::SetClampRange(double min, double max)
 
 void CBarGraph::UpdateRange()
 {
-    const auto [loBar, hiBar] = std::minmax_element(m_bars.begin(), m_bars.end(),
-                                                    [](const sBar& a, const sBar& b) { return a.value < b.value; });
-    const double dataLo = loBar->value;
-    const double dataHi = hiBar->value;
+    // Invalid values (NaN, infinite) have no place on the axis: one of them would make the
+    // range unusable until the next rescale. Without a valid value the data count as 0.
+    double dataLo = 0, dataHi = 0;
+    bool anyValid = false;
+    for (const sBar& bar : m_bars) {
+        if (!std::isfinite(bar.value))
+            continue;
+        dataLo = anyValid ? std::min(dataLo, bar.value) : bar.value;
+        dataHi = anyValid ? std::max(dataHi, bar.value) : bar.value;
+        anyValid = true;
+    }
 
     if (m_mode == MODE_FROM_ZERO) {
         const int sign = dataLo >= 0 && dataHi >= 0 ? 1 : (dataLo <= 0 && dataHi <= 0 ? 0 : 2);
@@ -126,10 +133,13 @@ void CBarGraph::UpdateRange()
     double lo = dataLo, hi = dataHi;
     if (!m_limits.empty()) {
         // Limits alone set the range; bars beyond them are cut off at the axis ends.
-        lo = hi = m_limits.front().value * kLimitMargin;
+        bool first = true;
         for (const sLimit& limit : m_limits) {
-            lo = std::min(lo, limit.value * kLimitMargin);
-            hi = std::max(hi, limit.value * kLimitMargin);
+            if (!std::isfinite(limit.value))
+                continue;
+            lo = first ? limit.value * kLimitMargin : std::min(lo, limit.value * kLimitMargin);
+            hi = first ? limit.value * kLimitMargin : std::max(hi, limit.value * kLimitMargin);
+            first = false;
         }
     } else if (Clock::NowSecs() % 60 == 0) {
         const bool highShrank = m_rangeHi / 2 > m_recordedHi;
@@ -195,6 +205,10 @@ void CBarGraph::PlaceBars()
 {
     const int ref = m_axis.ValueToPixelInt(m_referenceValue);
     for (sBar& bar : m_bars) {
+        if (!std::isfinite(bar.value)) {
+            bar.rect = QRect();
+            continue;
+        }
         const int px = m_axis.ValueToPixelInt(bar.value);
         const int left = std::max(std::min(ref, px), m_x0 - kBarOverhang);
         const int right = std::min(std::max(ref, px), m_x1 + kBarOverhang);

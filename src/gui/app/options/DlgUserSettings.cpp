@@ -1,12 +1,11 @@
 #include "gui/app/options/DlgUserSettings.h"
 
 #include "core/app/AppCore.h"
-#include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
 #include "core/app/users/UserStringIds.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/MessageBox.h"
-#include "core/util/Registry.h"
+#include "core/util/LangStrings.h"
+#include "core/util/StringIds.h"
 
 #include <QCoreApplication>
 #include <QCheckBox>
@@ -14,14 +13,12 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QVBoxLayout>
 
 namespace {
 
-const QString COMPAT_SUBKEY = QStringLiteral("Layers");
-const QString COMPAT_VALUE = QStringLiteral("~ TRANSFORMLEGACYCOLORMANAGED PERPROCESSSYSTEMDPIFORCEON DPIUNAWARE");
-QSettings* g_compatStore = nullptr;
+// A fixed English text: the option acts when the window system starts.
+const QString RESTART_NOTICE = QStringLiteral("Changes will only take effect after restarting the application.");
 
 } // namespace
 
@@ -63,29 +60,6 @@ void CDlgUserSettings::UpdateCaption(int)
     setWindowTitle(LoadLangString(IDS_USER_SETTINGS) + QStringLiteral(" : ") + LoadLangString(IDS_USER_INTERFACE_PAGE));
 }
 
-void CDlgUserSettings::SetCompatStore(QSettings* store)
-{
-    g_compatStore = store;
-}
-
-void CDlgUserSettings::WriteCompatFlag(bool lowResolution)
-{
-    QSettings userStore(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Xov"),
-                        QStringLiteral("AppCompatFlags"));
-    QSettings& store = g_compatStore ? *g_compatStore : userStore;
-    const QString program = QCoreApplication::applicationFilePath();
-    if (lowResolution) {
-        if (!WriteRegistryString(store, COMPAT_SUBKEY, program, COMPAT_VALUE))
-            ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s", QStringLiteral("Failed setting compatibility flags."));
-    } else if (!DeleteRegistryValue(store, COMPAT_SUBKEY, program)
-               && store.childGroups().contains(COMPAT_SUBKEY)) {
-        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s", QStringLiteral("Failed deleting compatibility flags."));
-    }
-    store.sync();
-    ShowMessageBoxFor(this, MB_OK | MB_ICONINFORMATION, u"%s",
-                      QStringLiteral("Changes will only take effect after restarting the application."));
-}
-
 bool CDlgUserSettings::ReadOptions(sUserOptions& options)
 {
     CDlgUsr* page = Page();
@@ -95,8 +69,6 @@ bool CDlgUserSettings::ReadOptions(sUserOptions& options)
     options.rememberUdLast = page->m_remember->isChecked();
     options.startScreen = page->m_startScreen->currentData().toInt();
     options.useLowResolutionGfx = page->m_lowResolution->isChecked();
-    if (AppCore() && options.useLowResolutionGfx != AppCore()->Settings().useLowResolutionGfx)
-        WriteCompatFlag(options.useLowResolutionGfx);
     options.language = page->m_language->currentIndex();
     options.csvSeparator = page->m_csvSeparator->currentIndex();
     options.csvDecimalPoint = page->m_csvDecimalPoint->currentIndex();
@@ -121,6 +93,7 @@ bool CDlgUserSettings::ApplyOptions(const sUserOptions& options)
         return false;
     }
     sProgramSettings& s = app->Settings();
+    const bool lowResolutionChanged = options.useLowResolutionGfx != s.useLowResolutionGfx;
     s.userDataDir = app->GetUserDataDir();
     s.startScreen = options.startScreen;
     app->SetLanguage(options.language);
@@ -136,6 +109,10 @@ bool CDlgUserSettings::ApplyOptions(const sUserOptions& options)
     app->EnableDdeServer(options.enableDdeServer);
     s.defaultSite = options.alwaysThisSite ? app->GetSiteName() : QString();
     app->SendMessageToAllFrames(WM_APP_OPTIONS_CHANGED, 0, 0);
+    // The option is stored with the settings at the end of this run and read by the next
+    // start, which then runs without high-DPI scaling.
+    if (lowResolutionChanged)
+        ShowMessageBoxFor(this, MB_OK | MB_ICONINFORMATION, u"%s", RESTART_NOTICE);
     return true;
 }
 

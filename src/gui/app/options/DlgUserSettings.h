@@ -5,8 +5,6 @@
 #include "gui/app/options/SettingsTab.h"
 #include "gui/ui/dialogs/DlgBase.h"
 
-class QSettings;
-
 struct sUserOptions
 {
     QString userDataDir;
@@ -43,16 +41,11 @@ public:
 
     void accept() override;
 
-    // Where the low-resolution flag is kept: under "Layers", named by the program file.
-    // Tests give a store of their own; null: the user's default store.
-    static void SetCompatStore(QSettings* store);
-
 protected:
     bool event(QEvent* e) override;
 
 private:
     void SetTexts();
-    void WriteCompatFlag(bool lowResolution);
 
     CSettingsTab* m_tab;
 };

@@ -1,18 +1,20 @@
 #include "gui/app/sites/DlgSiteSelector.h"
 
-#include "gui/app/QuorvalentApp.h"
-#include "gui/app/sites/SiteStringIds.h"
-#include "gui/app/sites/SiteTree.h"
-#include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
 #include "core/ui/images/PngCache.h"
 #include "core/ui/images/PngIds.h"
-#include "gui/ui/widgets/WindowUtils.h"
+#include "core/util/FileUtils.h"
+#include "core/util/LangStrings.h"
+#include "core/util/StringIds.h"
 #include "core/util/Xml.h"
+#include "gui/app/QuorvalentApp.h"
+#include "gui/app/sites/SiteStringIds.h"
+#include "gui/app/sites/SiteTree.h"
+#include "gui/ui/widgets/WindowUtils.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
@@ -51,6 +53,12 @@ CDlgSiteSelector::CDlgSiteSelector(QWidget* parent, const QString& preselected)
     m_ok->setDefault(true);
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
+    // The picture in the top left corner keeps its room: the buttons stand beside it and
+    // the tree begins below it.
+    const QSize logo = GetPngSize(IDP_SITE_SELECTOR);
+    top->addSpacerItem(new QSpacerItem(logo.width() - layout->contentsMargins().left(),
+                                       logo.height() - layout->contentsMargins().top(), QSizePolicy::Fixed,
+                                       QSizePolicy::Fixed));
     for (QPushButton* button : {newFolder, newSite, m_rename, m_remove})
         top->addWidget(button);
     top->addStretch();
@@ -82,13 +90,34 @@ CDlgSiteSelector::CDlgSiteSelector(QWidget* parent, const QString& preselected)
 
 void CDlgSiteSelector::LoadSitesXml()
 {
-    XmlNodeOwner root(XmlLoadFile(theApp.GetSitesXmlPath(), nullptr, false));
-    if (root) {
+    const QString path = theApp.GetSitesXmlPath();
+    XmlNodeOwner root(XmlLoadFile(path, nullptr, false));
+    if (root && XmlCompareName(root.get(), "sites") == 0) {
         for (const xmlNode* child = root->children; child; child = child->next)
             m_tree->LoadFromXml(nullptr, child, m_siteName);
+    } else if (QFileInfo::exists(path)) {
+        // A site list that cannot be read is kept as it is; the sites' own files stay too.
+        const QString aside = KeepDamagedFile(path);
+        if (!aside.isEmpty())
+            ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s", DamagedFileMessage(path, aside));
     }
-    if (m_tree->topLevelItemCount() == 0)
-        m_tree->setCurrentItem(m_tree->InsertNew(nullptr, CSiteTree::IMAGE_SITE));
+    if (m_tree->topLevelItemCount() == 0) {
+        // A first site to name: typing names it at once. Offering it changes nothing yet.
+        QTreeWidgetItem* first = m_tree->InsertNew(nullptr, CSiteTree::IMAGE_SITE);
+        m_tree->setCurrentItem(first);
+        m_tree->SetChanged(false);
+        m_editFirst = first;
+    }
+}
+
+void CDlgSiteSelector::showEvent(QShowEvent* e)
+{
+    CDlgBase::showEvent(e);
+    if (m_editFirst) {
+        m_tree->setFocus();
+        m_tree->editItem(m_editFirst);
+        m_editFirst = nullptr;
+    }
 }
 
 void CDlgSiteSelector::SaveSitesXml()
@@ -179,7 +208,8 @@ void CDlgSiteSelector::OnOK()
     QTreeWidgetItem* item = m_tree->currentItem();
     if (m_tree->IsEditing() || !item || CSiteTree::IsFolder(item))
         return;
-    if (m_tree->IsChanged())
+    // Without a site list the chosen first site starts one.
+    if (m_tree->IsChanged() || !QFileInfo::exists(theApp.GetSitesXmlPath()))
         SaveSitesXml();
     m_siteName = item->text(0);
     accept();

@@ -38,6 +38,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void OnSelectionChanged();
@@ -53,4 +54,5 @@ private:
     QPushButton* m_ok;
     QPushButton* m_rename;
     QPushButton* m_remove;
+    QTreeWidgetItem* m_editFirst = nullptr; // the offered first site, edited once shown
 };

@@ -1,12 +1,12 @@
 #include "gui/app/sites/SiteTree.h"
 
-#include "gui/app/QuorvalentApp.h"
-#include "gui/app/sites/SiteStringIds.h"
-#include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
 #include "core/platform/MessageBox.h"
 #include "core/ui/images/PngIds.h"
+#include "core/util/LangStrings.h"
+#include "core/util/StringIds.h"
 #include "core/util/Xml.h"
+#include "gui/app/QuorvalentApp.h"
+#include "gui/app/sites/SiteStringIds.h"
 
 #include <QApplication>
 #include <QFile>
@@ -93,6 +93,8 @@ void CSiteTree::LoadFromXml(QTreeWidgetItem* folder, const xmlNode* element, con
         return;
     const QString name = XmlGetAttr(element, "name");
     if (XmlCompareName(element, "site") == 0) {
+        if (name.trimmed().isEmpty())
+            return;
         QTreeWidgetItem* item = AddItem(folder, name, IMAGE_SITE);
         if (name == select) {
             setCurrentItem(item);

@@ -29,7 +29,8 @@ public:
     // the end for -1.
     QTreeWidgetItem* AddItem(QTreeWidgetItem* folder, const QString& name, int image, int index = -1);
     // Adds an element of "sites.xml" with everything below it; a site named exactly like
-    // select is selected and its folder expanded.
+    // select is selected and its folder expanded. A site without a name names no file
+    // and is left out.
     void LoadFromXml(QTreeWidgetItem* folder, const xmlNode* element, const QString& select);
     // Writes the item (and, for a folder, its items) as a child of the element.
     void SaveToXml(xmlNode* parent, QTreeWidgetItem* item) const;
@@ -52,7 +53,7 @@ public:
     bool MoveItem(QTreeWidgetItem* dragged, QTreeWidgetItem* target, bool after);
 
     bool IsChanged() const { return m_changed; }
-    void SetChanged() { m_changed = true; }
+    void SetChanged(bool changed = true) { m_changed = changed; }
     bool IsEditing() const { return state() == QAbstractItemView::EditingState; }
     bool IsDragging() const { return m_dragging; }
     void AutoScroll(int lines);

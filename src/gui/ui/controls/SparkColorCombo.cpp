@@ -1,9 +1,9 @@
 #include "gui/ui/controls/SparkColorCombo.h"
 
-#include "gui/ui/draw/DrawText.h"
-#include "gui/ui/draw/Drawing.h"
-#include "gui/ui/draw/ScreenDC.h"
 #include "core/ui/images/PngCache.h"
+#include "gui/ui/draw/Drawing.h"
+#include "gui/ui/draw/DrawText.h"
+#include "gui/ui/draw/ScreenDC.h"
 #include "gui/ui/style/Palette.h"
 #include "gui/ui/style/UiStyle.h"
 
@@ -20,6 +20,12 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         m_combo->DrawItem(*painter, option.rect, index.row(), option.state & QStyle::State_Selected);
+    }
+    // Rows as high as the closed combo's face, so that the icons fit.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QSize hint = QStyledItemDelegate::sizeHint(option, index);
+        return QSize(hint.width() + m_combo->GetIconWidth(), qMax(hint.height(), m_combo->GetRowHeight()));
     }
 
 private:
@@ -41,7 +47,7 @@ void CSparkColorComboEdit::paintEvent(QPaintEvent* e)
         return;
     }
     CScreenDC dc(this, true);
-    dc.FillSolidRect(rect(), CLR_WHITE);
+    dc.FillSolidRect(rect(), isEnabled() ? CLR_WHITE : CLR_READONLY);
     dc.SetFont(GetStyleFont(0));
     dc.SetTextColor(m_combo->GetCueColor());
     DrawText(dc, rect(), m_combo->GetCueFormat() | DT_SINGLELINE | DT_VCENTER, m_combo->GetCueText());
@@ -65,10 +71,67 @@ void CSparkColorCombo::SetUp()
 {
     setFont(GetStyleFont(0));
     setItemDelegate(new CComboRowDelegate(this));
-    if (isEditable() && !m_edit) {
-        m_edit = new CSparkColorComboEdit(this);
-        setLineEdit(m_edit);
+    EnsureEdit();
+}
+
+void CSparkColorCombo::EnsureEdit()
+{
+    // Also for a combo made editable with setEditable after it was set up.
+    if (!isEditable() || (m_edit && lineEdit() == m_edit))
+        return;
+    const QString text = currentText();
+    m_edit = new CSparkColorComboEdit(this);
+    setLineEdit(m_edit);
+    setEditText(text);
+    ColourEdit();
+    PlaceEdit();
+}
+
+void CSparkColorCombo::ColourEdit()
+{
+    if (!m_edit)
+        return;
+    // The edit part in the combo's colours: white and the text colour, grey when disabled.
+    QPalette pal = m_edit->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(group, QPalette::Base, ToQColor(CLR_WHITE));
+        pal.setColor(group, QPalette::Text, ToQColor(m_textColour));
     }
+    pal.setColor(QPalette::Disabled, QPalette::Base, ToQColor(CLR_READONLY));
+    pal.setColor(QPalette::Disabled, QPalette::Text, ToQColor(CLR_LINE));
+    m_edit->setPalette(pal);
+}
+
+QRect CSparkColorCombo::FaceRect() const { return rect().adjusted(1, 1, -1 - kArrowWidth, -1); }
+
+int CSparkColorCombo::GetRowHeight() const
+{
+    int icons = 0;
+    for (int id : m_icons)
+        if (id != -1 && GetCachedPng(id))
+            icons = qMax(icons, GetPngSize(id).height());
+    return qMax(FaceRect().height(), icons);
+}
+
+void CSparkColorCombo::PlaceEdit()
+{
+    // The edit fills the face, as the text of a drop-down list does; the base style would
+    // place it beside its own, wider arrow.
+    if (m_edit)
+        m_edit->setGeometry(FaceRect().adjusted(kTextIndent - 1, 0, 0, 0));
+}
+
+void CSparkColorCombo::resizeEvent(QResizeEvent* e)
+{
+    QComboBox::resizeEvent(e);
+    PlaceEdit();
+}
+
+void CSparkColorCombo::showEvent(QShowEvent* e)
+{
+    EnsureEdit();
+    QComboBox::showEvent(e);
+    PlaceEdit();
 }
 
 void CSparkColorCombo::AddItemIcon(int pngId)
@@ -102,6 +165,7 @@ void CSparkColorCombo::SetCueFormat(unsigned drawTextFlags) { m_cueFormat = draw
 void CSparkColorCombo::SetTextColor(COLORREF colour)
 {
     m_textColour = colour;
+    ColourEdit();
     update();
 }
 
@@ -132,22 +196,22 @@ void CSparkColorCombo::DrawItem(QPainter& painter, const QRect& rect, int row, b
     if (row < 0 || row >= count())
         return;
     dc.SetFont(GetStyleFont(0));
-    DrawText(dc, textRect.adjusted(2, 0, 0, 0), DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER, itemText(row));
+    DrawText(dc, textRect.adjusted(kTextIndent, 0, 0, 0), DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER, itemText(row));
     const int icon = GetItemIcon(row);
     if (icon != -1)
         dc.DrawPng(rect.left() + rect.width() - GetPngSize(icon).width(), rect.top(), icon);
 }
 
-void CSparkColorCombo::paintEvent(QPaintEvent* e)
+void CSparkColorCombo::paintEvent(QPaintEvent*)
 {
-    if (isEditable()) {
-        QComboBox::paintEvent(e);
-        return;
-    }
+    // Drop-down lists and editable drop-downs look alike: the face (an editable one's edit
+    // part paints its text over it), the arrow button and the frame.
     CScreenDC dc(this, true);
-    constexpr int arrow = 16;
-    const QRect face = rect().adjusted(1, 1, -1 - arrow, -1);
-    DrawItem(dc.Painter(), face, -1, false);
+    if (isEditable())
+        dc.FillSolidRect(FaceRect(), isEnabled() ? CLR_WHITE : CLR_READONLY);
+    else
+        DrawItem(dc.Painter(), FaceRect(), -1, false);
+    constexpr int arrow = kArrowWidth;
     const QRect button(width() - 1 - arrow, 1, arrow, height() - 2);
     dc.FillSolidRect(button, isEnabled() ? CLR_WHITE : CLR_READONLY);
     QPainter& p = dc.Painter();

@@ -1,11 +1,13 @@
 #pragma once
 // The program's combo box: white rows with a PNG icon per item at the right end, a grey
-// look when disabled and a hint text while a drop-down combo's text is empty.
+// look when disabled and a hint text while a drop-down combo's text is empty. Drop-down
+// lists and editable drop-downs are drawn alike.
 #include "core/platform/Colour.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QList>
+#include <QPointer>
 
 class CSparkColorCombo;
 class QPainter;
@@ -48,20 +50,31 @@ public:
 
     // The width every row reserves at its right end: the first loadable icon's width.
     int GetIconWidth() const;
+    // The height of a row in the open list: the closed combo's face, or the tallest icon.
+    int GetRowHeight() const;
     // Draws one row (-1: the current selection, as in the closed combo).
     void DrawItem(QPainter& painter, const QRect& rect, int row, bool selected) const;
+
+    static constexpr int kArrowWidth = 16;
+    static constexpr int kTextIndent = 2;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void SetUp();
+    void EnsureEdit();
+    void ColourEdit();
+    void PlaceEdit();
+    QRect FaceRect() const;
 
     QList<int> m_icons;
     QString m_cueText;
     unsigned m_cueFormat = 0;
     COLORREF m_cueColour = 0x808080;
     COLORREF m_textColour = 0x483F33;
-    CSparkColorComboEdit* m_edit = nullptr;
+    QPointer<CSparkColorComboEdit> m_edit;
 };

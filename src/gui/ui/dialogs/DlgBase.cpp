@@ -9,10 +9,13 @@
 #include "gui/ui/widgets/ScrollMath.h"
 #include "gui/ui/widgets/WindowUtils.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 QWidget* FindCtrl(QWidget* parent, int id)
@@ -43,6 +46,12 @@ void CDlgBase::showEvent(QShowEvent* e)
         m_initialised = true;
         OnInitDialog();
     }
+    // Pages inside another window are laid out by that window.
+    if (!m_fitted && isWindow()) {
+        m_fitted = true;
+        PutContentInScrollArea();
+        FitToWorkArea();
+    }
     QDialog::showEvent(e);
 }
 
@@ -57,47 +66,56 @@ bool CDlgBase::OnInitDialog()
         pal.setColor(QPalette::WindowText, ToQColor(CLR_TEXT));
         label->setPalette(pal);
     }
-    if (!isVisible())
+    // A dialog initialised before it is shown takes the size it will open with: the one
+    // it was given, or else the one its content asks for.
+    if (!isVisible() && !testAttribute(Qt::WA_Resized))
         adjustSize();
     m_fullWidth = width();
     m_fullHeight = height();
-    FitToWorkArea();
     return true;
 }
 
-void CDlgBase::FitToWorkArea()
+QWidget* CDlgBase::Content() const { return m_content ? m_content : const_cast<CDlgBase*>(this); }
+
+void CDlgBase::PutContentInScrollArea()
 {
-    QRect work = m_testWorkArea;
-    if (work.isNull()) {
-        QScreen* s = screen();
-        if (!s)
-            return;
-        work = s->availableGeometry();
+    const QList<QWidget*> children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("dialogContent"));
+    // Taking the layout takes the widgets it manages along; placed widgets follow by hand,
+    // keeping their place and whether they were hidden.
+    if (QLayout* own = layout()) {
+        // A window's layout keeps the margins it had there (a child's default ones differ).
+        const QMargins margins = own->contentsMargins();
+        m_content->setLayout(own);
+        own->setContentsMargins(margins);
     }
-    const int e = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    const sDialogFit fit = ComputeDialogFit(QRect(pos(), size()), work, e, e);
-    if (!fit.needH && !fit.needV)
-        return;
-    setGeometry(fit.window);
-    if (fit.needH) {
-        m_h = new QScrollBar(Qt::Horizontal, this);
-        m_h->setRange(0, qMax(0, m_fullWidth + (fit.needV ? e : 0) - fit.window.width()));
-        m_h->setPageStep(work.width());
-        connect(m_h, &QAbstractSlider::valueChanged, this, [this](int v) { ScrollTo(Qt::Horizontal, v); });
-        m_h->show();
-    }
-    if (fit.needV) {
-        m_v = new QScrollBar(Qt::Vertical, this);
-        m_v->setRange(0, qMax(0, m_fullHeight + (fit.needH ? e : 0) - fit.window.height()));
-        m_v->setPageStep(work.height());
-        connect(m_v, &QAbstractSlider::valueChanged, this, [this](int v) { ScrollTo(Qt::Vertical, v); });
-        m_v->show();
-    }
-    for (QScrollBar* bar : {m_h, m_v}) {
-        if (!bar)
+    for (QWidget* child : children) {
+        if (child->parentWidget() != this || child->isWindow())
             continue;
+        const QRect place = child->geometry();
+        const bool hidden = child->isHidden();
+        child->setParent(m_content);
+        child->setGeometry(place);
+        child->setVisible(!hidden);
+    }
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setWidget(m_content);
+    // The dialog paints the background and the separators under the content.
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_content->setAutoFillBackground(false);
+    m_scroll->viewport()->installEventFilter(this);
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(m_scroll);
+    m_scroll->show();
+    for (QScrollBar* bar : {m_scroll->horizontalScrollBar(), m_scroll->verticalScrollBar()}) {
+        connect(bar, &QAbstractSlider::valueChanged, this, qOverload<>(&QWidget::update));
+        // Arrows and track move by a twentieth and a quarter of the full size.
         connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar](int action) {
-            const int size = bar == m_h ? m_fullWidth : m_fullHeight;
+            const int size = bar->orientation() == Qt::Horizontal ? m_fullWidth : m_fullHeight;
             EScrollRequest r = EScrollRequest::End;
             switch (action) {
             case QAbstractSlider::SliderSingleStepSub: r = EScrollRequest::LineUp; break;
@@ -111,7 +129,43 @@ void CDlgBase::FitToWorkArea()
             bar->setSliderPosition(ScrollPosition(r, bar->value(), size, bar->maximum(), 0));
         });
     }
-    PlaceBars();
+}
+
+void CDlgBase::FitToWorkArea()
+{
+    m_fullWidth = width();
+    m_fullHeight = height();
+    QRect work = m_testWorkArea;
+    if (work.isNull()) {
+        const QScreen* s = QGuiApplication::screenAt(geometry().center());
+        if (!s)
+            s = screen();
+        if (!s)
+            return;
+        work = s->availableGeometry();
+    }
+    const int e = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const sDialogFit fit = ComputeDialogFit(QRect(pos(), size()), work, e, e);
+    if (!fit.needH && !fit.needV)
+        return;
+    // The content keeps its full size and scrolls; the window may shrink below what its
+    // layout asked for.
+    m_content->setMinimumSize(m_fullWidth, m_fullHeight);
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    QRect window = fit.window;
+    // A single bar takes its room beside the content where the work area has it, so that
+    // nothing lies hidden under the bar.
+    if (!fit.needH && window.width() + e <= work.width())
+        window.adjust(-e / 2, 0, e - e / 2, 0);
+    if (!fit.needV && window.height() + e <= work.height())
+        window.adjust(0, -e / 2, 0, e - e / 2);
+    // The bars the fitting found, and only those.
+    m_scroll->setHorizontalScrollBarPolicy(fit.needH ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(fit.needV ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    setGeometry(window);
+    m_h = fit.needH ? m_scroll->horizontalScrollBar() : nullptr;
+    m_v = fit.needV ? m_scroll->verticalScrollBar() : nullptr;
 }
 
 QScrollBar* CDlgBase::ScrollBar(Qt::Orientation o) const { return o == Qt::Horizontal ? m_h : m_v; }
@@ -131,53 +185,24 @@ void CDlgBase::Scroll(Qt::Orientation o, EScrollRequest request, int thumbPos)
     bar->setValue(ScrollPosition(request, bar->value(), size, bar->maximum(), thumbPos));
 }
 
-void CDlgBase::ScrollTo(Qt::Orientation o, int pos)
+void CDlgBase::Wheel(QWheelEvent* e)
 {
-    const int old = o == Qt::Horizontal ? m_scrolled.x() : m_scrolled.y();
-    const int delta = old - pos;
-    if (delta == 0)
-        return;
-    // Children move with the content; the bars stay at the edges.
-    if (o == Qt::Horizontal) {
-        m_scrolled.setX(pos);
-        scroll(delta, 0);
-    } else {
-        m_scrolled.setY(pos);
-        scroll(0, delta);
-    }
-    PlaceBars();
-    update();
-}
-
-void CDlgBase::PlaceBars()
-{
-    const int e = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    if (m_h) {
-        m_h->setGeometry(0, height() - e, width() - (m_v ? e : 0), e);
-        m_h->raise();
-    }
-    if (m_v) {
-        m_v->setGeometry(width() - e, 0, e, height() - (m_h ? e : 0));
-        m_v->raise();
-    }
-}
-
-void CDlgBase::resizeEvent(QResizeEvent* e)
-{
-    QDialog::resizeEvent(e);
-    PlaceBars();
-}
-
-void CDlgBase::wheelEvent(QWheelEvent* e)
-{
-    // One step of a twentieth of the full height per notch, vertically only.
-    const int step = m_fullHeight / 20;
-    const int pos = GetScrollPos(Qt::Vertical);
-    const int last = m_v ? m_v->maximum() : 0;
-    const int next = e->angleDelta().y() <= 0 ? qMin(last, pos + step) : qMax(0, pos - step);
-    if (m_v)
-        m_v->setValue(next);
+    // A twentieth of the full height per notch, vertically only.
+    for (int steps = m_wheel.Add(e); steps != 0; steps += steps > 0 ? -1 : 1)
+        Scroll(Qt::Vertical, steps > 0 ? EScrollRequest::LineUp : EScrollRequest::LineDown);
     e->accept();
+}
+
+void CDlgBase::wheelEvent(QWheelEvent* e) { Wheel(e); }
+
+bool CDlgBase::eventFilter(QObject* watched, QEvent* e)
+{
+    // The scroll area would scroll by its own steps: the dialog's steps apply.
+    if (m_scroll && watched == m_scroll->viewport() && e->type() == QEvent::Wheel) {
+        Wheel(static_cast<QWheelEvent*>(e));
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 void CDlgBase::SkinButtons()
@@ -222,9 +247,11 @@ void CDlgBase::paintEvent(QPaintEvent*)
 {
     CScreenDC dc(this, true);
     dc.FillSolidRect(rect(), CLR_BACK);
-    dc.Painter().translate(-m_scrolled);
+    // Separators lie in the content's coordinates and scroll with it.
+    const QPoint origin = m_content ? m_content->mapTo(this, QPoint(0, 0)) : QPoint(0, 0);
+    dc.Painter().translate(origin);
     for (const QRect& r : m_separators)
         if (r.width() > 0)
             dc.FillSolidRect(r, CLR_LINE);
-    dc.Painter().translate(m_scrolled);
+    dc.Painter().translate(-origin);
 }

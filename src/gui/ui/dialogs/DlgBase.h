@@ -1,9 +1,12 @@
 #pragma once
 // Base of the program's ordinary dialogs: the window background, dark labels, skinned
 // push buttons, thin separator lines, tooltips, and, for a dialog larger than its
-// monitor's work area, shrinking with scroll bars.
+// monitor's work area, shrinking with scroll bars. When a dialog window is first shown its
+// content (children and layout) moves into a scroll area that fills the dialog, so that a
+// laid-out dialog can shrink below its layout's minimum and scroll like a placed one.
 #include "gui/ui/widgets/ScrollMath.h"
 #include "gui/ui/widgets/ToolTipViewer.h"
+#include "gui/ui/widgets/WheelSteps.h"
 
 #include <QDialog>
 #include <QList>
@@ -11,6 +14,7 @@
 #include <vector>
 
 class CSparkButtonSkin;
+class QScrollArea;
 class QScrollBar;
 
 // A child control by its control id (object name "ctrl<id>").
@@ -42,7 +46,10 @@ public:
     int GetFullWidth() const { return m_fullWidth; }
     int GetFullHeight() const { return m_fullHeight; }
     CToolTipViewer& ToolTips() { return m_toolTips; }
+    // The bar the fitting needed, null when the dialog fits its work area.
     QScrollBar* ScrollBar(Qt::Orientation orientation) const;
+    // The widget that holds the dialog's controls once it is shown (the dialog before).
+    QWidget* Content() const;
     int GetScrollPos(Qt::Orientation orientation) const;
     // One scroll request in one direction.
     void Scroll(Qt::Orientation orientation, EScrollRequest request, int thumbPos = 0);
@@ -53,12 +60,12 @@ protected:
     void showEvent(QShowEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void PutContentInScrollArea();
     void FitToWorkArea();
-    void ScrollTo(Qt::Orientation orientation, int pos);
-    void PlaceBars();
+    void Wheel(QWheelEvent* e);
 
     int m_templateId;
     CToolTipViewer m_toolTips;
@@ -67,8 +74,11 @@ private:
     int m_fullWidth = 0;
     int m_fullHeight = 0;
     bool m_initialised = false;
+    bool m_fitted = false;
     QRect m_testWorkArea;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_content = nullptr;
     QScrollBar* m_h = nullptr;
     QScrollBar* m_v = nullptr;
-    QPoint m_scrolled;
+    CWheelSteps m_wheel;
 };

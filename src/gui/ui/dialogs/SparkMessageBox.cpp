@@ -1,18 +1,21 @@
 #include "gui/ui/dialogs/SparkMessageBox.h"
 
-#include "core/util/LangStrings.h"
 #include "core/platform/MessageBox.h"
+#include "core/util/LangStrings.h"
 #include "gui/ui/controls/SparkButton.h"
 #include "gui/ui/dialogs/UiTextIds.h"
 #include "gui/ui/draw/ScreenDC.h"
 #include "gui/ui/style/Palette.h"
 #include "gui/ui/style/UiStyle.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QStyle>
+#include <QThread>
 #include <QVBoxLayout>
 
 namespace {
@@ -24,6 +27,47 @@ std::function<void(CSparkMessageBox&)>& ShowHook()
 }
 
 constexpr int kButtonWidth = 88, kButtonHeight = 26, kButtonGap = 8;
+constexpr int kMaxTextWidth = 560;
+
+// Lets a word wider than a line wrap (a long path would otherwise be cut off): after the
+// marks that part a path or file name, and within a part that is still too wide. Other
+// words keep their usual breaks, so "343.21" or "m/s" never split.
+QString BreakLongWords(const QString& text, const QFontMetrics& fm, int width)
+{
+    constexpr QChar kBreak(0x200B); // zero-width space: a place where a line may break
+    QString out, word;
+    const auto flush = [&] {
+        if (fm.horizontalAdvance(word) <= width) {
+            out += word;
+        } else {
+            int run = 0;
+            for (QChar c : word) {
+                const int w = fm.horizontalAdvance(c);
+                if (run > 0 && run + w > width && !c.isLowSurrogate()) {
+                    out += kBreak;
+                    run = 0;
+                }
+                out += c;
+                run += w;
+                if (QStringView(u"/\\_.-").contains(c)) {
+                    out += kBreak;
+                    run = 0;
+                }
+            }
+        }
+        word.clear();
+    };
+    for (QChar c : text) {
+        if (c.isSpace()) {
+            flush();
+            out += c;
+        } else {
+            word += c;
+        }
+    }
+    flush();
+    return out;
+}
 
 QStyle::StandardPixmap IconOf(unsigned type)
 {
@@ -65,14 +109,16 @@ QString CSparkMessageBox::ButtonText(int id)
 }
 
 CSparkMessageBox::CSparkMessageBox(QWidget* owner, unsigned type, const QString& text)
-    : QDialog(owner), m_owner(owner), m_type(type), m_label(new QLabel(text, this))
+    : QDialog(owner), m_owner(owner), m_type(type), m_text(text), m_label(new QLabel(this))
 {
     setWindowTitle(ApplicationNameText());
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    m_label->setObjectName(QStringLiteral("messageText"));
     m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
     m_label->setFont(GetStyleFont(0));
-    m_label->setMaximumWidth(560);
+    m_label->setMaximumWidth(kMaxTextWidth);
+    m_label->setText(BreakLongWords(text, m_label->fontMetrics(), kMaxTextWidth));
     QPalette pal = m_label->palette();
     pal.setColor(QPalette::WindowText, ToQColor(CLR_TEXT));
     m_label->setPalette(pal);
@@ -110,7 +156,7 @@ CSparkMessageBox::CSparkMessageBox(QWidget* owner, unsigned type, const QString&
     setMinimumWidth(static_cast<int>(ids.size()) * (kButtonWidth + kButtonGap) + 40);
 }
 
-QString CSparkMessageBox::GetText() const { return m_label->text(); }
+QString CSparkMessageBox::GetText() const { return m_text; }
 
 CSparkButton* CSparkMessageBox::GetButton(int id) const
 {
@@ -172,6 +218,9 @@ int CSparkMessageBox::Run(QWidget* owner, unsigned type, const QString& text)
         result = r;
         loop.quit();
     });
+    // An owner destroyed while its box is open takes the box along: the caller gets the
+    // cancelling answer instead of waiting for ever.
+    connect(box, &QObject::destroyed, &loop, &QEventLoop::quit);
     box->show();
     if (ShowHook())
         ShowHook()(*box);
@@ -184,7 +233,17 @@ int CSparkMessageBox::Run(QWidget* owner, unsigned type, const QString& text)
 void InstallSparkMessageBox()
 {
     SetMessageBoxPresenter([](QObject* owner, unsigned type, const QString& text) {
-        QWidget* w = qobject_cast<QWidget*>(owner);
-        return CSparkMessageBox::Run(w, type, text);
+        QCoreApplication* app = QCoreApplication::instance();
+        if (app && QThread::currentThread() != app->thread()) {
+            // Windows live on the user-interface thread: it shows the box, and the worker
+            // waits for the answer. (So the user-interface thread must never wait for a
+            // worker that may be asking.)
+            int result = IDCANCEL;
+            QMetaObject::invokeMethod(
+                app, [&] { result = CSparkMessageBox::Run(qobject_cast<QWidget*>(owner), type, text); },
+                Qt::BlockingQueuedConnection);
+            return result;
+        }
+        return CSparkMessageBox::Run(qobject_cast<QWidget*>(owner), type, text);
     });
 }

@@ -15,7 +15,8 @@ public:
     CSparkMessageBox(QWidget* owner, unsigned type, const QString& text);
 
     // Shows a box and waits for its answer. With an owner the box is modal to the
-    // owner's window only; without one it blocks no window.
+    // owner's window only; without one it blocks no window. Only on the user-interface
+    // thread: the installed presenter hands other threads' calls over to it.
     static int Run(QWidget* owner, unsigned type, const QString& text);
 
     // Called with every box once it is shown (tests answer through it).
@@ -43,6 +44,7 @@ private:
     QList<CSparkButton*> m_buttons;
     QWidget* m_owner;
     unsigned m_type;
+    QString m_text;
     class QLabel* m_label;
 };
 

@@ -26,9 +26,12 @@ struct sGridCell
 // What a fixed or a normal cell looks like unless it says otherwise.
 struct sGridDefaultCell
 {
+    static constexpr int kDefaultMargin = 4;
+
     COLORREF back = 0xFFFFFF;
     COLORREF fore = 0x000000;
     QFont font;
     int height = 30;
     unsigned format = 0;
+    int margin = kDefaultMargin; // pixels between the cell's edges and its picture and text
 };

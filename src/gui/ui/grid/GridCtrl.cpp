@@ -1,10 +1,10 @@
 #include "gui/ui/grid/GridCtrl.h"
 
+#include "core/ui/images/PngCache.h"
 #include "gui/ui/draw/DrawText.h"
 #include "gui/ui/draw/ScreenDC.h"
 #include "gui/ui/grid/GridDelegate.h"
 #include "gui/ui/grid/GridHeader.h"
-#include "core/ui/images/PngCache.h"
 #include "gui/ui/style/UiStyle.h"
 
 #include <QAbstractButton>
@@ -14,7 +14,6 @@
 
 namespace {
 constexpr int kDefaultWidth = 80;
-constexpr int kTextMargin = 4;
 constexpr int kMinAutoWidth = 10;
 } // namespace
 
@@ -41,6 +40,13 @@ CGridCtrl::CGridCtrl(QWidget* parent)
     m_left->setMinimumSectionSize(0);
     m_left->setDefaultSectionSize(m_normalDefault.height);
     connect(m_model, &CGridModel::cellEdited, this, &CGridCtrl::endEdit);
+    // The view forgets that it is editing whenever rows or columns go, even when the
+    // editor's own cell stays: an editor still open keeps the edit going.
+    for (auto removed : {&QAbstractItemModel::rowsRemoved, &QAbstractItemModel::columnsRemoved})
+        connect(m_model, removed, this, [this] {
+            if (m_editor && m_editor->isVisible())
+                setState(QAbstractItemView::EditingState);
+        });
     connect(m_top, &CGridHeader::endDrag, this, &CGridCtrl::headerEndDrag);
     FixedLayoutChanged();
     // The corner over the fixed rows and columns shows their shared cells.
@@ -274,10 +280,10 @@ bool CGridCtrl::AutoSizeColumn(int column)
     int width = kMinAutoWidth;
     for (int r = 0; r < GetRowCount(); ++r) {
         const sGridCell* cell = m_model->Cell(r, column);
-        const QFont& font = IsFixed(r, column) ? m_fixedDefault.font : m_normalDefault.font;
-        int w = QFontMetrics(font).horizontalAdvance(cell->text) + 2 * kTextMargin;
+        const sGridDefaultCell& def = IsFixed(r, column) ? m_fixedDefault : m_normalDefault;
+        int w = QFontMetrics(def.font).horizontalAdvance(cell->text) + 2 * def.margin;
         if (cell->image != -1)
-            w += GetPngSize(cell->image).width() + kTextMargin;
+            w += GetPngSize(cell->image).width() + def.margin;
         width = std::max(width, w);
     }
     return SetColumnWidth(column, width);
@@ -310,15 +316,16 @@ void CGridCtrl::ExpandColumnsToFit()
 
 void CGridCtrl::ExpandLastColumn()
 {
-    const int body = GetColumnCount() - GetFixedColumnCount();
-    if (body <= 0)
+    int last = GetColumnCount() - GetFixedColumnCount() - 1;
+    while (last >= 0 && (m_top->isSectionHidden(last) || m_top->sectionSize(last) == 0))
+        --last;
+    if (last < 0)
         return;
-    int total = 0;
-    for (int c = 0; c < body; ++c)
-        total += m_top->sectionSize(c);
-    const int available = viewport()->width();
-    if (total < available)
-        m_top->resizeSection(body - 1, m_top->sectionSize(body - 1) + available - total);
+    int others = 0;
+    for (int c = 0; c < last; ++c)
+        if (!m_top->isSectionHidden(c))
+            others += m_top->sectionSize(c);
+    m_top->resizeSection(last, qMax(m_lastColumnMinWidth, viewport()->width() - others));
 }
 
 void CGridCtrl::RedrawCell(int row, int column)
@@ -480,16 +487,16 @@ void CGridCtrl::PaintCell(QPainter& painter, const QRect& rect, int row, int col
     // Grid lines on the right and bottom edge of every cell; fixed cells are flat.
     dc.FillSolidRect(QRect(rect.left() + rect.width() - 1, rect.top(), 1, rect.height()), m_gridLines);
     dc.FillSolidRect(QRect(rect.left(), rect.top() + rect.height() - 1, rect.width(), 1), m_gridLines);
-    int left = rect.left() + kTextMargin;
+    int left = rect.left() + def.margin;
     if (cell->image != -1) {
         const QSize size = GetPngSize(cell->image);
         dc.DrawPng(left, rect.top() + (rect.height() - size.height()) / 2, cell->image);
-        left += size.width() + kTextMargin;
+        left += size.width() + def.margin;
     }
     dc.SetFont(def.font);
     dc.SetTextColor(fore);
     const unsigned format = cell->format ? cell->format : def.format;
-    DrawText(dc, QRect(left, rect.top(), rect.left() + rect.width() - kTextMargin - left, rect.height()),
+    DrawText(dc, QRect(left, rect.top(), rect.left() + rect.width() - def.margin - left, rect.height()),
              format | DT_END_ELLIPSIS, cell->text);
     p.restore();
 }
@@ -504,6 +511,13 @@ bool CGridCtrl::edit(const QModelIndex& index, EditTrigger trigger, QEvent* even
             return false;
     }
     return QTableView::edit(index, trigger, event);
+}
+
+void CGridCtrl::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (editor == m_editor)
+        m_editor = nullptr;
+    QTableView::closeEditor(editor, hint);
 }
 
 void CGridCtrl::keyPressEvent(QKeyEvent* e)

@@ -9,6 +9,7 @@
 #include "gui/ui/grid/GridModel.h"
 
 #include <QList>
+#include <QPointer>
 #include <QTableView>
 #include <vector>
 
@@ -62,8 +63,11 @@ public:
     void AutoSizeColumns();
     // Widens the columns in proportion until they fill the view.
     void ExpandColumnsToFit();
-    // Widens the last column until the columns fill the view.
+    // Sizes the last visible column so that the columns fill the view, never narrower
+    // than the last column's minimum width.
     void ExpandLastColumn();
+    void SetLastColumnMinWidth(int width) { m_lastColumnMinWidth = width; }
+    static constexpr int kDefaultLastColumnMinWidth = 20;
     void RedrawCell(int row, int column);
     void Refresh();
     bool EnsureVisible(int row, int column);
@@ -95,6 +99,8 @@ public:
     QRect GetCellRect(int row, int column) const;
     // The cell under a viewport point, fixed cells included: (column, row), (-1, -1) none.
     QPoint CellAt(const QPoint& viewportPoint) const;
+    // The delegate reports the editor it opened.
+    void EditorOpened(QWidget* editor) { m_editor = editor; }
 
 signals:
     // Before a cell is edited; clear allow to refuse.
@@ -107,6 +113,7 @@ signals:
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -143,4 +150,6 @@ private:
     COLORREF m_gridLines = 0xDEDEDE;
     bool m_rowDeletion = false;
     bool m_redraw = true;
+    int m_lastColumnMinWidth = kDefaultLastColumnMinWidth;
+    QPointer<QWidget> m_editor;
 };

@@ -17,12 +17,16 @@ QWidget* CGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
                                      const QModelIndex& index) const
 {
     const sGridCell* cell = m_grid->Model()->Cell(m_grid->Model()->GridRow(index), m_grid->Model()->GridColumn(index));
+    QWidget* editor = nullptr;
     if (cell && !cell->comboOptions.isEmpty()) {
         auto* combo = new QComboBox(parent);
         combo->addItems(cell->comboOptions);
-        return combo;
+        editor = combo;
+    } else {
+        editor = QStyledItemDelegate::createEditor(parent, option, index);
     }
-    return QStyledItemDelegate::createEditor(parent, option, index);
+    m_grid->EditorOpened(editor);
+    return editor;
 }
 
 void CGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const

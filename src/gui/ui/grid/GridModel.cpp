@@ -19,7 +19,23 @@ bool CGridModel::SetRowCount(int rows)
 {
     if (rows < 0)
         return false;
-    Resize(rows, m_columns, m_fixedRows, m_fixedColumns);
+    if (rows < m_fixedRows) {
+        Resize(rows, m_columns, m_fixedRows, m_fixedColumns);
+        return true;
+    }
+    // Body rows come and go at the end: the view keeps its editor, selection, focus cell,
+    // row heights and spans, and appending row by row stays cheap.
+    if (rows > m_rows) {
+        beginInsertRows(QModelIndex(), m_rows - m_fixedRows, rows - m_fixedRows - 1);
+        m_cells.resize(static_cast<size_t>(rows), std::vector<sGridCell>(static_cast<size_t>(m_columns)));
+        m_rows = rows;
+        endInsertRows();
+    } else if (rows < m_rows) {
+        beginRemoveRows(QModelIndex(), rows - m_fixedRows, m_rows - m_fixedRows - 1);
+        m_cells.resize(static_cast<size_t>(rows));
+        m_rows = rows;
+        endRemoveRows();
+    }
     return true;
 }
 
@@ -27,7 +43,23 @@ bool CGridModel::SetColumnCount(int columns)
 {
     if (columns < 0)
         return false;
-    Resize(m_rows, columns, m_fixedRows, m_fixedColumns);
+    if (columns < m_fixedColumns) {
+        Resize(m_rows, columns, m_fixedRows, m_fixedColumns);
+        return true;
+    }
+    if (columns > m_columns) {
+        beginInsertColumns(QModelIndex(), m_columns - m_fixedColumns, columns - m_fixedColumns - 1);
+        for (auto& row : m_cells)
+            row.resize(static_cast<size_t>(columns));
+        m_columns = columns;
+        endInsertColumns();
+    } else if (columns < m_columns) {
+        beginRemoveColumns(QModelIndex(), columns - m_fixedColumns, m_columns - m_fixedColumns - 1);
+        for (auto& row : m_cells)
+            row.resize(static_cast<size_t>(columns));
+        m_columns = columns;
+        endRemoveColumns();
+    }
     return true;
 }
 

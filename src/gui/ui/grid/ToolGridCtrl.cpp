@@ -1,6 +1,7 @@
 #include "gui/ui/grid/ToolGridCtrl.h"
 
-#include <QApplication>
+#include "gui/ui/widgets/TipWindow.h"
+
 #include <QFontDatabase>
 #include <QMouseEvent>
 #include <QScreen>
@@ -9,19 +10,21 @@
 namespace {
 constexpr int kTipOffset = 25;
 constexpr int kTipGap = 30;
-
-QString FixedPitchHtml(const QString& text)
-{
-    const QString family = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
-    return QStringLiteral("<table width='%1'><tr><td style=\"font-family:'%2'; white-space:pre-wrap\">%3</td></tr></table>")
-        .arg(CToolGridCtrl::kMaxTipWidth)
-        .arg(family, text.toHtmlEscaped());
-}
 } // namespace
 
-CToolGridCtrl::CToolGridCtrl(QWidget* parent) : CGridCtrl(parent) { viewport()->setMouseTracking(true); }
+CToolGridCtrl::CToolGridCtrl(QWidget* parent) : CGridCtrl(parent), m_tip(new CTipWindow(this))
+{
+    viewport()->setMouseTracking(true);
+    // A fixed-pitch font of the tooltip's size, so that texts laid out in columns line up.
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSizeF(QToolTip::font().pointSizeF());
+    m_tip->setFont(fixed);
+    m_tip->SetMaxWidth(kMaxTipWidth);
+}
 
 QString CToolGridCtrl::GetCellToolTip(int, int, int) { return QString(); }
+
+bool CToolGridCtrl::IsTipShown() const { return m_tip->isVisible(); }
 
 QPoint CToolGridCtrl::TipPlace(const QPoint& globalTopLeft, int tipHeight, int screenHeight)
 {
@@ -33,9 +36,7 @@ QPoint CToolGridCtrl::TipPlace(const QPoint& globalTopLeft, int tipHeight, int s
 
 void CToolGridCtrl::HideTip()
 {
-    if (m_tipShown)
-        QToolTip::hideText();
-    m_tipShown = false;
+    m_tip->hide();
     m_tipRow = -1;
 }
 
@@ -51,19 +52,17 @@ void CToolGridCtrl::TrackMouse(const QPoint& p)
         return;
     }
     // Within the same row the tip stays as it is, also over another column.
-    if (row == m_tipRow && m_tipShown)
+    if (row == m_tipRow && m_tip->isVisible())
         return;
     m_tipRow = row;
     m_tipText = text;
+    m_tip->SetPlainText(text);
+    // The tip's height is known before it shows, so it goes above the cell near the
+    // screen's bottom from the first time on.
     const QRect r = GetCellRect(row, column);
     const QScreen* s = screen();
-    m_tipPlace = TipPlace(viewport()->mapToGlobal(r.topLeft()), m_tipHeight, s ? s->geometry().height() : 0);
-    QToolTip::showText(m_tipPlace, FixedPitchHtml(text), this);
-    m_tipShown = true;
-    // The tip's height is known from now on, for the next placement.
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->inherits("QTipLabel"))
-            m_tipHeight = w->height();
+    m_tipPlace = TipPlace(viewport()->mapToGlobal(r.topLeft()), m_tip->height(), s ? s->geometry().height() : 0);
+    m_tip->ShowAt(m_tipPlace);
 }
 
 bool CToolGridCtrl::viewportEvent(QEvent* e)

@@ -1,8 +1,12 @@
 #pragma once
 // A grid with a tracking tooltip: over a body cell it shows the text GetCellToolTip gives,
 // placed below and right of the cell (above it near the screen's bottom), in a
-// fixed-pitch font so that columns in the text line up.
+// fixed-pitch font so that columns in the text line up. The tip is a window of our own:
+// it stays while the pointer is in the row (also through clicks) and lets the pointer
+// through.
 #include "gui/ui/grid/GridCtrl.h"
+
+class CTipWindow;
 
 class CToolGridCtrl : public CGridCtrl
 {
@@ -13,7 +17,8 @@ public:
     // The tooltip of a body cell; xInCell is the pointer's distance from the cell's left.
     virtual QString GetCellToolTip(int row, int column, int xInCell);
 
-    bool IsTipShown() const { return m_tipShown; }
+    bool IsTipShown() const;
+    CTipWindow* TipWindow() const { return m_tip; }
     int GetTipRow() const { return m_tipRow; }
     QString GetTipText() const { return m_tipText; }
     QPoint GetTipPlace() const { return m_tipPlace; }
@@ -29,9 +34,8 @@ private:
     void TrackMouse(const QPoint& viewportPoint);
     void HideTip();
 
-    bool m_tipShown = false;
+    CTipWindow* m_tip;
     int m_tipRow = -1;
-    int m_tipHeight = 0;
     QString m_tipText;
     QPoint m_tipPlace;
 };

@@ -1,7 +1,9 @@
 #pragma once
 // A borderless popup for content that does not fit where it belongs. It only hands
 // painting, hover and clicks to its drawer, and closes on a click the drawer accepts or
-// when it loses the focus (the drawer is told with the point (-1, -1)).
+// when it loses the focus: a click elsewhere, Escape, another window or application (the
+// drawer is told with the point (-1, -1)). As a popup it needs no window manager's help
+// to close.
 #include <QDialog>
 #include <QRect>
 
@@ -36,6 +38,7 @@ protected:
     void leaveEvent(QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     bool event(QEvent* e) override;
 
 private:

@@ -23,6 +23,13 @@ int CReportWnd::TabStopTwips(float value) { return static_cast<int>(std::trunc(v
 
 bool CReportWnd::Open(QWidget* parent, bool modal, int cx, int cy)
 {
+    // A window that exists stays as it is, with its one edit and its text.
+    if (m_edit) {
+        show();
+        raise();
+        activateWindow();
+        return true;
+    }
     setParent(parent, Qt::Window);
     m_modal = modal;
     resize(GetDialogTemplateSize(this, QSize(cx, cy)));
@@ -118,7 +125,9 @@ bool CReportWnd::SetBold(bool on)
 {
     if (!m_edit)
         return false;
-    if (!m_normal.isValid()) {
+    // Without a font of its own the formats come from the text's current one. (An empty
+    // format is valid too: only a set weight tells that they were made.)
+    if (!m_bold.hasProperty(QTextFormat::FontWeight)) {
         m_normal = m_edit->currentCharFormat();
         m_normal.setFontWeight(QFont::Normal);
         m_bold = m_normal;
@@ -174,5 +183,11 @@ void CReportWnd::closeEvent(QCloseEvent* e)
         done(QDialog::Accepted);
         return;
     }
+    // A modeless window is destroyed; the object stays with its owner, and what is written
+    // from now on waits for the next opening, as before the first.
     QDialog::closeEvent(e);
+    delete m_edit;
+    m_edit = nullptr;
+    m_normal = QTextCharFormat();
+    m_bold = QTextCharFormat();
 }

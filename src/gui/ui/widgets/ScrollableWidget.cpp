@@ -121,9 +121,11 @@ void CScrollableWidget::Scroll(Qt::Orientation orientation, EScrollRequest reque
 
 void CScrollableWidget::wheelEvent(QWheelEvent* e)
 {
-    // One line per notch, whatever the delta.
-    const int delta = e->angleDelta().y();
-    Scroll(Qt::Vertical, delta <= 0 ? EScrollRequest::LineDown : EScrollRequest::LineUp);
+    // One line per notch, whatever the size of the content.
+    for (int steps = m_wheel.Add(e); steps != 0; steps += steps > 0 ? -1 : 1)
+        Scroll(Qt::Vertical, steps > 0 ? EScrollRequest::LineUp : EScrollRequest::LineDown);
     e->accept();
+    // The row under the pointer may have changed.
+    SetMouseInside(true);
     OnHoverChanged(true);
 }

@@ -3,6 +3,7 @@
 // Positions are content pixels; derived classes subtract them when painting and
 // hit-testing.
 #include "gui/ui/widgets/ScrollMath.h"
+#include "gui/ui/widgets/WheelSteps.h"
 #include "gui/ui/widgets/Widget.h"
 
 #include <QSize>
@@ -40,4 +41,5 @@ private:
 
     QScrollBar* m_h;
     QScrollBar* m_v;
+    CWheelSteps m_wheel;
 };

@@ -59,9 +59,7 @@ bool CToolTipViewer::eventFilter(QObject* watched, QEvent* e)
                 return true;
             }
         }
-        QToolTip::hideText();
-        e->ignore();
-        return true;
     }
+    // Outside the tools the owner shows its own tooltip, or none.
     return false;
 }

@@ -22,6 +22,7 @@ public:
     virtual void OnHoverChanged(bool inside);
 
 protected:
+    void SetMouseInside(bool inside) { m_mouseInside = inside; }
     bool event(QEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void leaveEvent(QEvent* e) override;

@@ -1,8 +1,8 @@
 // Painting of the bar graph; the geometry comes from CBarGraph::Layout.
-#include "gui/ui/draw/DrawText.h"
-#include "gui/ui/draw/Drawing.h"
-#include "gui/ui/draw/ScreenDC.h"
 #include "core/widgets/bargraph/BarGraph.h"
+#include "gui/ui/draw/Drawing.h"
+#include "gui/ui/draw/DrawText.h"
+#include "gui/ui/draw/ScreenDC.h"
 
 #include <QFontMetrics>
 #include <cmath>
@@ -56,8 +56,9 @@ void CBarGraph::Draw(CScreenDC& dc)
     }
 
     for (const sLimit& limit : m_limits)
-        DrawVLinePen(dc, m_axis.ValueToPixelInt(limit.value), m_y0, m_y1 - kLabelGap, limit.colour, 1,
-                     Qt::DotLine);
+        if (std::isfinite(limit.value))
+            DrawVLinePen(dc, m_axis.ValueToPixelInt(limit.value), m_y0, m_y1 - kLabelGap, limit.colour, 1,
+                         Qt::DotLine);
 
     const int textHeight = QFontMetrics(dc.Painter().font()).height();
     for (int i = 0; i < static_cast<int>(m_bars.size()); ++i) {

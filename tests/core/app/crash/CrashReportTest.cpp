@@ -1,6 +1,7 @@
 #include "core/app/crash/CrashDump.h"
 #include "core/app/crash/CrashReport.h"
 #include "core/app/crash/CrashReportIni.h"
+#include "core/platform/ThreadSignalStack.h"
 #include "core/util/Md5.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,8 @@
 #include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <thread>
+#include <sys/mman.h>
 #include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,9 +47,38 @@ void Trap()
     __builtin_trap();
 }
 
-void RaiseBus()
+// A bus error: a mapped page beyond the end of its file.
+void TouchPageBeyondTheFile()
 {
-    raise(SIGBUS);
+    char path[] = "/tmp/qv-crash-XXXXXX";
+    const int fd = mkstemp(path);
+    unlink(path);
+    void* page = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE, fd, 0);
+    volatile const char* byte = static_cast<const char*>(page);
+    (void)*byte;
+}
+
+// Deep enough to overflow any thread's stack; the frame's array keeps the compiler from
+// turning the recursion into a loop.
+volatile bool g_stopRecursion = false;
+
+int Recurse(int depth)
+{
+    if (g_stopRecursion)
+        return depth;
+    volatile char frame[512];
+    frame[0] = static_cast<char>(depth);
+    return Recurse(depth + 1) + frame[0];
+}
+
+// A thread started the way the program starts its threads: it holds its own signal stack.
+void OverflowOnWorkerThread()
+{
+    std::thread worker([] {
+        const CThreadSignalStack signalStack;
+        Recurse(0);
+    });
+    worker.join();
 }
 
 // Crashes a child process with the handler installed and reads what it left behind.
@@ -164,7 +196,7 @@ TEST_F(CrashReportTest, EachFatalSignalIsReportedAndEndsTheProcessWithIt)
         {DivideByZero, SIGFPE, "an Integer Divide by Zero"},
         {Abort, SIGABRT, "an Unknown exception type"},
         {Trap, SIGILL, "an Illegal Instruction"},
-        {RaiseBus, SIGBUS, "an In Page Error"},
+        {TouchPageBeyondTheFile, SIGBUS, "an In Page Error"},
     };
     for (const auto& c : cases) {
         QFile::remove(Path("ERRORLOG.TXT"));
@@ -176,6 +208,43 @@ TEST_F(CrashReportTest, EachFatalSignalIsReportedAndEndsTheProcessWithIt)
             << c.text;
         EXPECT_TRUE(log.endsWith(QStringLiteral("===== [end of ERRORLOG.TXT] =====\r\n"))) << c.text;
     }
+}
+
+TEST_F(CrashReportTest, StackOverflowOnAWorkerThreadIsReported)
+{
+    const int status = CrashChild(OverflowOnWorkerThread);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+    const QString log = ReadLog();
+    EXPECT_TRUE(log.contains(QStringLiteral(" caused an Access Violation (0x000b")));
+    EXPECT_TRUE(log.endsWith(QStringLiteral("===== [end of ERRORLOG.TXT] =====\r\n")));
+    EXPECT_EQ(ViewerArgs(3000).size(), 2);
+}
+
+TEST_F(CrashReportTest, SignalSentByAnotherProcessNamesTheSenderNotAnAddress)
+{
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        InstallCrashHandler(m_dir.path(), Path("viewer.sh"));
+        [[maybe_unused]] const ssize_t written = write(ready[1], "r", 1);
+        for (;;)
+            pause();
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    close(ready[1]);
+    kill(pid, SIGSEGV);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const QString log = ReadLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("Signal 11 was sent by process %1 (user %2).\r\n").arg(getpid()).arg(getuid())))
+        << log.left(2000).toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("access violation")));
+    EXPECT_TRUE(log.contains(QStringLiteral(" caused an Unknown exception type (0x000b0000)")));
 }
 
 TEST_F(CrashReportTest, UnderADebuggerTheLogIsWrittenNothingIsStartedAndASecondFaultIsPassedOn)

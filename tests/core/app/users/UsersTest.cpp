@@ -1,7 +1,7 @@
-#include "support/UsersTestCore.h"
 #include "core/app/users/UserLevels.h"
 #include "core/platform/AppEvent.h"
 #include "core/util/Md5.h"
+#include "support/UsersTestCore.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,7 @@ TEST(UserLevels, CheckPasswordByLevelPasswordThenList)
     core.GetIni()->WriteString(SETTINGS_SECTION, LEVEL2_DIGEST_KEY, Md5Of("konfig"));
     core.AddUser("eva", u'E', "expert-pw");
     core.AddUser("otto", u'O', "op-pw");
-    const CIni* ini = core.GetIni();
+    CIni* ini = core.GetIni();
     QString user = "x";
     EXPECT_TRUE(CheckUserPassword(ini, "konfig", 2, &user));
     EXPECT_EQ("", user);
@@ -77,6 +77,12 @@ TEST(UserLevels, CheckPasswordByLevelPasswordThenList)
     EXPECT_FALSE(CheckUserPassword(ini, "expert-pw", 2, nullptr));
     EXPECT_FALSE(CheckUserPassword(ini, "", 0, nullptr));
     EXPECT_TRUE(CheckUserPassword(ini, "op-pw", 1, nullptr));
+    // The first check stored the hand-written passwords hashed: later logins only verify.
+    for (const QString name : {"eva", "otto"}) {
+        const QString stored = ini->GetString(PASSWORDS_SECTION, name, {});
+        EXPECT_TRUE(IsPasswordHash(stored.mid(1))) << stored.toStdString();
+    }
+    EXPECT_TRUE(ini->GetString(PASSWORDS_SECTION, "eva", {}).startsWith(u'E'));
     EXPECT_EQ(LEVEL3_DIGEST_DEFAULT, LevelPasswordDigest(ini, 3));
     EXPECT_EQ("", LevelPasswordDigest(ini, 1));
 

@@ -3,6 +3,8 @@
 #include "core/inspection/AgaPresets.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/RefValues.h"
+#include "core/tables/SiteLists.h"
+#include "support/MeterTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +21,8 @@ protected:
     {
         MeterTest::SetUp();
         theApp.SetSiteName("Nord");
+        ClearSiteLists();
+        AgaPresets().RemoveUserPresets();
     }
 
     void TearDown() override
@@ -26,6 +30,8 @@ protected:
         while (!theApp.GetMeters().empty())
             theApp.RemoveUsm(theApp.GetMeters().back());
         theApp.SetSiteName({});
+        ClearSiteLists();
+        AgaPresets().RemoveUserPresets();
         MeterTest::TearDown();
     }
 
@@ -55,7 +61,8 @@ protected:
         for (const QString& name : names)
             xml += "<usm><name>" + name.toUtf8() + "</name><state_messwerknr>7</state_messwerknr><mbisip>1</mbisip>"
                    "<ipadresse>10.0.0.1</ipadresse></usm>";
-        return xml + "</usms><other/><usrlist><list name=\"L\"/></usrlist><aga10presets/></site>\n";
+        return xml + "</usms><other/><usrlist><vlist title=\"L\"/></usrlist><aga10presets><preset name=\"P\"/>"
+                     "</aga10presets></site>\n";
     }
 };
 
@@ -106,8 +113,8 @@ TEST_F(SitesTest, LoadingUpdatesInPlaceAddsAndRemovesFromTheEnd)
     EXPECT_EQ(theApp.GetMeters()[0], a);
     // What this site file holds for the value lists and gas presets is written back.
     const QByteArray saved = Read("Nord.xml");
-    EXPECT_TRUE(saved.contains("<list name=\"L\"/>"));
-    EXPECT_TRUE(saved.contains("<aga10presets/>"));
+    EXPECT_TRUE(saved.contains("<vlist title=\"L\"/>"));
+    EXPECT_TRUE(saved.contains("<preset name=\"P\""));
     EXPECT_FALSE(saved.contains("<other"));
 
     theApp.AddUsm(Tcp("10.0.0.2"), "Two", 0, 0, false);
@@ -150,21 +157,137 @@ TEST_F(SitesTest, BadNamesAndDamagedFilesAreNeverReplacedByLess)
     theApp.LoadSiteFile(Path("Nord.xml"), false);
     ASSERT_EQ(theApp.GetMeters().size(), 1u);
     EXPECT_EQ(theApp.GetMeters()[0]->GetName(), "ok");
-    theApp.SaveSiteFile();
     EXPECT_EQ(Read("Nord.xml.damaged"), withBadNames);
     EXPECT_FALSE(Read("Nord.xml").contains("evil"));
+    EXPECT_TRUE(Read("Nord.xml").contains("<name>ok</name>"));
 
+    ASSERT_EQ(m_boxes.size(), 1);
+    EXPECT_EQ(m_boxes[0], "Die Datei " + Path("Nord.xml") + " war beschädigt und konnte nicht gelesen werden. "
+                          "Sie wurde unverändert als " + Path("Nord.xml.damaged") + " aufbewahrt.");
+
+    // A second damage keeps its own copy; the first stays as it was.
     theApp.RemoveUsm(theApp.GetMeters()[0]);
     Write("Nord.xml", "<site><usms><usm><name>cut");
-    theApp.LoadSiteFile(Path("Nord.xml"), false);
+    EXPECT_FALSE(theApp.LoadSiteFile(Path("Nord.xml"), false));
     EXPECT_TRUE(theApp.GetMeters().empty());
+    EXPECT_FALSE(QFile::exists(Path("Nord.xml")));
+    EXPECT_EQ(m_boxes.size(), 2);
+    EXPECT_TRUE(m_boxes.value(1).contains(Path("Nord.xml.damaged.2")));
     theApp.AddUsm(Tcp("10.0.0.1"), "New", 0, 0, true);
-    EXPECT_EQ(Read("Nord.xml.damaged"), "<site><usms><usm><name>cut");
+    EXPECT_EQ(Read("Nord.xml.damaged.2"), "<site><usms><usm><name>cut");
+    EXPECT_EQ(Read("Nord.xml.damaged"), withBadNames);
+    EXPECT_TRUE(Read("Nord.xml").contains("<name>New</name>"));
 
     EXPECT_FALSE(CQuorvalentApp::IsValidMeterName(".."));
     EXPECT_FALSE(CQuorvalentApp::IsValidMeterName("x/y"));
     EXPECT_FALSE(CQuorvalentApp::IsValidMeterName(""));
     EXPECT_TRUE(CQuorvalentApp::IsValidMeterName("FT 4711"));
+}
+
+TEST_F(SitesTest, ImportKeepsTheSiteListsAndAForeignFileChangesNothing)
+{
+    // Each (meters in the site, meters in the file): the saved site file ends with the
+    // lists, plots and presets of both.
+    for (const auto& [inSite, inFile] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{1, 2}}) {
+        while (!theApp.GetMeters().empty())
+            theApp.RemoveUsm(theApp.GetMeters().back());
+        ClearSiteLists();
+        AgaPresets().RemoveUserPresets();
+        Write("Nord.xml", "<site><usms/><usrlist><vlist title=\"Alt\"><entry macro=\"VOS\" usm=\"SELECTED_USM\"/>"
+                          "</vlist></usrlist><aga10presets><preset name=\"AltGas\"/></aga10presets></site>");
+        ASSERT_TRUE(theApp.LoadSiteFile(Path("Nord.xml"), false));
+        for (int i = 0; i < inSite; ++i)
+            theApp.AddUsm(Tcp("10.0.0.1"), QString("S%1").arg(i), 0, 0, true);
+        QStringList names;
+        for (int i = 0; i < inFile; ++i)
+            names << QString("F%1").arg(i);
+        QByteArray imported = SiteWith(names);
+        imported.replace("</site>", "<usrplot><plist name=\"Neu\"/></usrplot></site>");
+        Write("import.xml", imported);
+        ASSERT_TRUE(theApp.LoadSiteFile(Path("import.xml"), true));
+        const QByteArray saved = Read("Nord.xml");
+        for (const char* part : {"<vlist title=\"Alt\">", "<vlist title=\"L\"/>", "<plist name=\"Neu\"/>",
+                                 "<preset name=\"AltGas\"", "<preset name=\"P\""})
+            EXPECT_TRUE(saved.contains(part)) << part << " " << inSite << "/" << inFile;
+    }
+
+    // A file of another kind is refused with a message; the site file and an earlier
+    // damaged copy stay as they are.
+    Write("Nord.xml.damaged", "earlier copy");
+    const QByteArray site = Read("Nord.xml");
+    Write("other.xml", "<winconf version=\"1\"/>");
+    m_boxes.clear();
+    EXPECT_FALSE(theApp.LoadSiteFile(Path("other.xml"), true));
+    EXPECT_EQ(m_boxes, QStringList{"Die Datei " + Path("other.xml") + " ist keine lesbare Anlagendatei."});
+    theApp.AddUsm(Tcp("10.0.0.9"), "Z", 0, 0, true);
+    EXPECT_EQ(Read("Nord.xml.damaged"), "earlier copy");
+    EXPECT_TRUE(QFile::exists(Path("other.xml")));
+    EXPECT_FALSE(QFile::exists(Path("Nord.xml.damaged.2")));
+    EXPECT_NE(Read("Nord.xml"), site);
+}
+
+TEST_F(SitesTest, MeterEntriesOfListsAndPlotsFollowTheirMeter)
+{
+    theApp.AddUsm(Tcp("10.0.0.1"), "A", 0, 0, false);
+    theApp.AddUsm(Tcp("10.0.0.2"), "B", 0, 0, false);
+    theApp.AddUsm(Tcp("10.0.0.3"), "C", 0, 0, false);
+    Write("lists.xml", "<site><usrlist>"
+                       "<vlist title=\"nurB\"><entry macro=\"VOS\" usm=\"1\"/></vlist>"
+                       "<vlist title=\"BC\"><entry macro=\"VOS\" usm=\"1\"/><entry macro=\"VOG\" usm=\"2\"/></vlist>"
+                       "<vlist title=\"leer\"/>"
+                       "<vlist title=\"fremd\"><entry macro=\"VOS\" usm=\"7\"/><entry macro=\"VOG\" usm=\"ALL_USM\"/></vlist>"
+                       "</usrlist><usrplot><plist name=\"p\"><entry macro=\"VOS\" usm=\"1\" color=\"#ff0000\"/>"
+                       "</plist></usrplot></site>");
+    XmlNodeOwner root(XmlLoadFile(Path("lists.xml"), nullptr, false));
+    ReadSiteValueLists(XmlFindChild(root.get(), "usrlist"), Path("lists.xml"));
+    ReadSitePlotLists(XmlFindChild(root.get(), "usrplot"), Path("lists.xml"));
+
+    // C moves to the front: the entries keep naming C, now at position 0.
+    theApp.MoveUsm(2, 0);
+    QByteArray saved = Read("Nord.xml");
+    EXPECT_TRUE(saved.contains("<entry macro=\"VOG\" usm=\"0\"/>")) << saved.constData();
+    EXPECT_TRUE(saved.contains("<entry macro=\"VOS\" usm=\"2\"/>"));
+    // A position outside the meter list was dropped when read.
+    EXPECT_FALSE(saved.contains("usm=\"7\""));
+
+    // B leaves: its entries go, and with them the list and the plot that held only B.
+    theApp.RemoveUsm(theApp.FindUsm("B"));
+    saved = Read("Nord.xml");
+    EXPECT_FALSE(saved.contains("nurB"));
+    EXPECT_FALSE(saved.contains("<plist"));
+    EXPECT_TRUE(saved.contains("<vlist title=\"BC\">\n      <entry macro=\"VOG\" usm=\"0\"/>\n    </vlist>"))
+        << saved.constData();
+    EXPECT_TRUE(saved.contains("<vlist title=\"leer\"/>"));
+    EXPECT_TRUE(saved.contains("<entry macro=\"VOG\" usm=\"ALL_USM\"/>"));
+}
+
+TEST_F(SitesTest, LongNamesAreRefusedForSitesAndMeters)
+{
+    const QString longest = QString(MAX_NAME_FILE_BYTES, u'n');
+    const QString tooLong = longest + u'n';
+    EXPECT_TRUE(CQuorvalentApp::IsValidMeterName(longest));
+    EXPECT_FALSE(CQuorvalentApp::IsValidMeterName(tooLong));
+    EXPECT_FALSE(CQuorvalentApp::IsValidMeterName(QString(MAX_NAME_FILE_BYTES / 2 + 1, u'ä'))); // counted in bytes
+    EXPECT_FALSE(theApp.CheckNewSiteName(nullptr, tooLong));
+    EXPECT_EQ(m_boxes, QStringList{"Der Name ist zu lang."});
+    // The longest name makes every file and the lock.
+    ASSERT_TRUE(theApp.CreateSiteMutex(longest));
+    theApp.SetSiteName(longest);
+    CUSM* meter = theApp.AddUsm(Tcp("10.0.0.1"), longest, 0, 0, true);
+    EXPECT_TRUE(QFile::exists(Path(longest + ".xml")));
+    EXPECT_TRUE(meter->GetRefValues()->Save());
+    EXPECT_TRUE(QFile::exists(Path(longest + ".ref.csv")));
+}
+
+TEST_F(SitesTest, ALockThatCannotBeMadeIsNotAnotherInstance)
+{
+    theApp.SetSettingsDir(Path("missing"));
+    EXPECT_FALSE(theApp.CreateSiteMutex("Nord"));
+    ASSERT_EQ(m_boxes.size(), 1);
+    EXPECT_TRUE(m_boxes[0].startsWith("Die Sperrdatei ")) << m_boxes[0].toStdString();
+    EXPECT_TRUE(m_boxes[0].contains(Path("missing"))) << m_boxes[0].toStdString();
+    EXPECT_FALSE(m_boxes[0].contains("läuft schon"));
+    theApp.SetSettingsDir(m_dir.path());
 }
 
 TEST_F(SitesTest, NewSiteNamesAreChecked)

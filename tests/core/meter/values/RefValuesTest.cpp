@@ -1,9 +1,9 @@
 // Reference values: snapshots per flow class and the reference-value file.
-#include "support/MeterTestSupport.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/RefValues.h"
 #include "core/meter/values/UsmValueStore.h"
 #include "core/platform/Clock.h"
+#include "support/MeterTestSupport.h"
 
 #include <QFile>
 
@@ -141,6 +141,18 @@ TEST_F(RefValuesTest, DamagedFilesFailWithTheirMessageAndAreKeptAside)
     refs.Update();
     QFile aside(path + ".damaged");
     ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), truncated);
+
+    // A second damage gets a copy of its own; the first copy stays.
+    const QByteArray cut = good.left(good.size() - 30);
+    write(cut);
+    EXPECT_FALSE(refs.Load());
+    Feed(3.0);
+    refs.Update();
+    QFile second(path + ".damaged.2");
+    ASSERT_TRUE(second.open(QIODevice::ReadOnly));
+    EXPECT_EQ(second.readAll(), cut);
+    aside.seek(0);
     EXPECT_EQ(aside.readAll(), truncated);
 }
 

@@ -1,7 +1,7 @@
 // The value table: rings, slot names, labels, kinds and the cut-off.
-#include "support/MeterTestSupport.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/UsmValueStore.h"
+#include "support/MeterTestSupport.h"
 
 namespace {
 
@@ -22,6 +22,22 @@ TEST_F(ValueTableTest, RingKeepsTheNewestDepthSamples)
     EXPECT_EQ(value.GetAt(2), 2.0);
     EXPECT_EQ(value.GetAt(3), NO_VALUE);
     EXPECT_EQ(value.GetAt(-1), NO_VALUE);
+}
+
+TEST_F(ValueTableTest, ValueAtATimeOutsideTheSamplesHeldIsTheNearestOne)
+{
+    CUSM meter("M1", 0, 0);
+    CUsmValueTable& table = *meter.GetValueStore();
+    sUsmValue& gm = table.Slot(125);
+    gm.InitComputed(125, "Gm", 824, 0, -1, "%", &meter, 10, false);
+    for (double v : {1.0, 2.0, 3.0})
+        gm.Push(v);
+    table.SetNewestTime(1000);
+    const std::pair<std::int64_t, double> cases[] = {{1005, 3.0}, {1000, 3.0}, {999, 2.0}, {998, 1.0}, {980, 1.0}};
+    for (const auto& [time, value] : cases)
+        EXPECT_EQ(table.GetValueAtTime(125, time), value) << time;
+    EXPECT_EQ(table.GetTextAtTime(125, 1005), table.GetTextAtTime(125, 1000));
+    EXPECT_EQ(table.GetValueAtTime(137, 1000), NO_VALUE);
 }
 
 TEST_F(ValueTableTest, NamesLabelsUnitsAndKinds)

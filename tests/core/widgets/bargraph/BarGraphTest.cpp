@@ -1,10 +1,11 @@
 #include "core/platform/Clock.h"
 #include "core/platform/Format.h"
-#include "gui/ui/draw/ScreenDC.h"
 #include "core/widgets/bargraph/BarGraph.h"
+#include "gui/ui/draw/ScreenDC.h"
 
 #include <QImage>
 #include <QPainter>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -272,4 +273,40 @@ TEST_F(BarGraphTest, TextsStandAtTheirAnchors)
     EXPECT_GT(inked(0, 100, 75, 120), 0);
     EXPECT_EQ(inked(75, 100, 81, 120), 0);
     EXPECT_GT(inked(214, 100, 300, 120), 0);
+}
+
+TEST_F(BarGraphTest, NonFiniteValuesAreSkipped)
+{
+    // A meter delivers NaN for an invalid value: it draws no bar and leaves the range to
+    // the other bars, also at the next rescale, in every mode.
+    for (int mode : {CBarGraph::MODE_SYMMETRIC, CBarGraph::MODE_FROM_ZERO, CBarGraph::MODE_FROM_MINIMUM}) {
+        SCOPED_TRACE(mode);
+        CBarGraph g;
+        SetFlowLayout(g);
+        g.SetMode(mode, 10, QStringLiteral("%.1f"));
+        const int good = g.AddBar(QStringLiteral("1"), kGreen, 60, 10);
+        const int bad = g.AddBar(QStringLiteral("2"), kGreen, 80, 10);
+        g.SetBarValue(good, 4);
+        for (double v : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+            g.SetBarValue(bad, v);
+            g.Rescale();
+            ASSERT_TRUE(g.Layout());
+            EXPECT_TRUE(std::isfinite(g.Axis().GetMin()) && std::isfinite(g.Axis().GetMax()));
+            EXPECT_LT(g.Axis().GetMin(), g.Axis().GetMax());
+            EXPECT_TRUE(g.Bars()[bad].rect.isEmpty());
+            const QRect drawn = g.Bars()[good].rect;
+            EXPECT_EQ(drawn.isEmpty(), mode == CBarGraph::MODE_FROM_MINIMUM) << "only mode 2 starts at the value";
+            Canvas c;
+            c.Draw(g);
+            if (!drawn.isEmpty()) {
+                EXPECT_EQ(c.at(drawn.center().x(), drawn.center().y()), kGreen);
+            }
+        }
+        // Only invalid values: the axis keeps a usable range and no bar is drawn.
+        g.SetBarValue(good, std::nan(""));
+        g.Rescale();
+        ASSERT_TRUE(g.Layout());
+        EXPECT_LT(g.Axis().GetMin(), g.Axis().GetMax());
+        EXPECT_TRUE(g.Bars()[good].rect.isEmpty());
+    }
 }

@@ -1,7 +1,9 @@
 #include "SiteTestFixture.h"
+#include "core/ui/images/PngCache.h"
+#include "core/ui/images/PngIds.h"
+#include "core/util/Xml.h"
 #include "gui/app/sites/DlgSiteSelector.h"
 #include "gui/app/sites/SiteTree.h"
-#include "core/util/Xml.h"
 
 #include <QLineEdit>
 #include <QLockFile>
@@ -332,6 +334,86 @@ TEST_F(SiteSelector, CancelSavesAChangedTreeAndOkNeedsASite)
     EXPECT_EQ(QDialog::Rejected, dlg.result());
     CDlgSiteSelector again(nullptr, {});
     EXPECT_EQ("North[Alpha Coast[Beta]] Gamma neuer Ordner 1[]", Shape(again.GetTree()));
+}
+
+TEST_F(SiteSelector, DamagedSiteListIsKeptAndCancelWritesNothing)
+{
+    Write("Suedhafen.xml", "<site/>");
+    const QByteArray truncated = QByteArray(kTree).left(120);
+    const QByteArray random("\x8f\x01zq\xff<si", 9);
+    int copy = 0;
+    for (const QByteArray& damaged : {truncated, random, QByteArray("<winconf version=\"1\"/>")}) {
+        ++copy;
+        Write("sites.xml", damaged);
+        boxes.clear();
+        CDlgSiteSelector dlg(nullptr, {});
+        EXPECT_EQ("neue Anlage 1", Shape(dlg.GetTree()));
+        const QString aside = Path(copy == 1 ? QString("sites.xml.damaged") : QString("sites.xml.damaged.%1").arg(copy));
+        EXPECT_EQ(boxes, QStringList{"Die Datei " + Path("sites.xml") + " war beschädigt und konnte nicht gelesen "
+                                     "werden. Sie wurde unverändert als " + aside + " aufbewahrt."});
+        dlg.reject();
+        EXPECT_FALSE(Exists("sites.xml"));
+        QFile kept(aside);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), damaged);
+    }
+    EXPECT_TRUE(Exists("Suedhafen.xml"));
+}
+
+TEST_F(SiteSelector, FirstStartWithoutChangesWritesNoListUntilASiteIsChosen)
+{
+    {
+        CDlgSiteSelector dlg(nullptr, {});
+        dlg.reject();
+    }
+    EXPECT_FALSE(Exists("sites.xml"));
+    CDlgSiteSelector dlg(nullptr, {});
+    dlg.OnOK();
+    EXPECT_TRUE(Read("sites.xml").contains(R"(<site name="neue Anlage 1"/>)"));
+}
+
+TEST_F(SiteSelector, SitesWithoutANameAreLeftOut)
+{
+    theApp.SetSiteName("Nord");
+    Write("Nord.xml", "<site/>");
+    Write(".xml", "<site/>");
+    Write("sites.xml", R"(<sites><site name=""/><folder name="F"><site name="  "/></folder><site name="Nord"/></sites>)");
+    CDlgSiteSelector dlg(nullptr, {});
+    CSiteTree* tree = dlg.GetTree();
+    EXPECT_EQ("F[] Nord", Shape(tree));
+    EXPECT_TRUE(tree->RemoveFolder(Find(tree, "F")));
+    EXPECT_TRUE(Exists("Nord.xml"));
+    EXPECT_TRUE(Exists(".xml"));
+    theApp.SetSiteName({});
+}
+
+TEST_F(SiteSelector, TheOfferedFirstSiteIsNamedByTypingAndTheLogoLeavesRoomForTheControls)
+{
+    CDlgSiteSelector dlg(nullptr, {});
+    dlg.show();
+    CSiteTree* tree = dlg.GetTree();
+    ASSERT_TRUE(QTest::qWaitFor([tree] { return tree->IsEditing(); }, 10000));
+    auto* editor = tree->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor, "Suedhafen");
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([tree] { return !tree->IsEditing(); }, 10000));
+    EXPECT_EQ("Suedhafen", Shape(tree));
+
+    const QRect logo(QPoint(0, 0), GetPngSize(IDP_SITE_SELECTOR));
+    ASSERT_FALSE(logo.isEmpty());
+    // The controls lie in the dialog's scrolled content.
+    for (QWidget* control : dlg.Content()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control->isVisible()) {
+            const QRect place(control->mapTo(&dlg, QPoint(0, 0)), control->size());
+            EXPECT_FALSE(place.intersects(logo)) << control->metaObject()->className();
+        }
+    }
+    QDir gallery(QStringLiteral(QV_GALLERY_DIR));
+    gallery.mkpath(QStringLiteral("."));
+    EXPECT_TRUE(dlg.grab().save(gallery.filePath(QStringLiteral("site-selector.png"))));
+    dlg.OnOK();
+    EXPECT_EQ("Suedhafen", dlg.GetSelectedSite());
 }
 
 } // namespace

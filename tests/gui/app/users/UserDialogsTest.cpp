@@ -1,16 +1,16 @@
-#include "support/UsersTestCore.h"
-#include "gui/app/DlgAbout.h"
-#include "gui/app/users/DlgLogin.h"
-#include "gui/app/users/DlgManagePasswords.h"
-#include "gui/app/DlgSplashScreen.h"
-#include "gui/app/options/DlgUserSettings.h"
 #include "core/app/users/UserLevels.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/MessageBox.h"
-#include "gui/ui/grid/SparkGrid.h"
 #include "core/ui/images/PngCache.h"
 #include "core/ui/images/PngIds.h"
 #include "core/util/Md5.h"
+#include "gui/app/DlgAbout.h"
+#include "gui/app/DlgSplashScreen.h"
+#include "gui/app/options/DlgUserSettings.h"
+#include "gui/app/users/DlgLogin.h"
+#include "gui/app/users/DlgManagePasswords.h"
+#include "gui/ui/grid/SparkGrid.h"
+#include "support/UsersTestCore.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -163,6 +163,9 @@ TEST_F(UserDialogs, PasswordEditorKeepsSavedPasswordsHidden)
 TEST_F(UserDialogs, PasswordEditorRefusesARepeatedPassword)
 {
     core.AddUser("anna", u'O', "alt");
+    // The first read stores the hand-written password hashed; a refused save changes nothing.
+    std::vector<sJbPw> list;
+    core.ReadPasswords(list);
     const QString stored = core.GetIni()->GetString(PASSWORDS_SECTION, "anna", {});
     struct sCase
     {
@@ -231,22 +234,10 @@ protected:
         core.SetLanguage(0);
         core.SetUserDataDir(dir.filePath("data"));
         core.SetSiteName("Nord");
-        compat = std::make_unique<QSettings>(dir.filePath("compat.ini"), QSettings::IniFormat);
-        CDlgUserSettings::SetCompatStore(compat.get());
         core.messages.clear();
-    }
-    void TearDown() override
-    {
-        CDlgUserSettings::SetCompatStore(nullptr);
-        UserDialogs::TearDown();
-    }
-    QString CompatValue() const
-    {
-        return compat->value("Layers/" + QCoreApplication::applicationFilePath().replace(u'/', "%2F")).toString();
     }
 
     QTemporaryDir dir;
-    std::unique_ptr<QSettings> compat;
 };
 
 TEST_F(OptionsDialog, UnusableFolderKeepsTheDialogOpen)
@@ -309,9 +300,24 @@ TEST_F(OptionsDialog, OkAppliesEveryOptionAndBroadcasts)
     core.SetLanguage(0);
 }
 
-TEST_F(OptionsDialog, LowResolutionFlagIsWrittenOnChangeOnly)
+TEST_F(OptionsDialog, LowResolutionNoticeOnlyWhenTheOptionChanged)
 {
     const QString restart = "Changes will only take effect after restarting the application.";
+    // A folder that cannot be made refuses the whole OK: no notice, the option unchanged.
+    QFile blocker(dir.filePath("file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    {
+        CDlgUserSettings dlg;
+        dlg.Page()->m_folder->setText(dir.filePath("file/sub"));
+        dlg.Page()->m_lowResolution->setChecked(true);
+        dlg.accept();
+        EXPECT_EQ(QDialog::Rejected, dlg.result());
+    }
+    EXPECT_EQ(1, boxes.size());
+    EXPECT_FALSE(boxes.contains(restart));
+    EXPECT_FALSE(core.Settings().useLowResolutionGfx);
+    boxes.clear();
     {
         CDlgUserSettings dlg;
         dlg.Page()->m_lowResolution->setChecked(true);
@@ -319,7 +325,6 @@ TEST_F(OptionsDialog, LowResolutionFlagIsWrittenOnChangeOnly)
     }
     EXPECT_EQ(QStringList{restart}, boxes);
     EXPECT_TRUE(core.Settings().useLowResolutionGfx);
-    EXPECT_EQ("~ TRANSFORMLEGACYCOLORMANAGED PERPROCESSSYSTEMDPIFORCEON DPIUNAWARE", CompatValue());
     boxes.clear();
     {
         CDlgUserSettings dlg;
@@ -332,7 +337,11 @@ TEST_F(OptionsDialog, LowResolutionFlagIsWrittenOnChangeOnly)
         dlg.accept();
     }
     EXPECT_EQ(QStringList{restart}, boxes);
-    EXPECT_EQ("", CompatValue());
+
+    // The next start reads the stored option before the window system starts.
+    core.Settings().useLowResolutionGfx = true;
+    core.SaveSettings();
+    EXPECT_TRUE(ReadLowResolutionOption(*core.GetIni()));
 }
 
 TEST(AboutDialog, ShowsTheProgramFileDigest)

@@ -1,4 +1,5 @@
 #include "core/platform/RuntimeLocale.h"
+#include "core/ui/images/PngIds.h"
 #include "gui/ui/controls/SparkButton.h"
 #include "gui/ui/controls/SparkColorCombo.h"
 #include "gui/ui/controls/SparkColorEdit.h"
@@ -7,10 +8,12 @@
 #include "gui/ui/controls/SparkHeaderCtrl.h"
 #include "gui/ui/controls/SparkProgressCtrl.h"
 #include "gui/ui/controls/SparkStatic.h"
-#include "core/ui/images/PngIds.h"
+#include "gui/ui/controls/SparkTabCtrl.h"
+#include "gui/ui/dialogs/DlgChild.h"
 #include "gui/ui/widgets/WindowUtils.h"
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QPainter>
@@ -43,8 +46,20 @@ TEST(SparkButton, StatesPaintTheirGradientAndFrame)
     const COLORREF top = PixelOf(button, 50, 2), bottom = PixelOf(button, 50, 27);
     EXPECT_LE(GetRValue(top) - GetRValue(bottom), 8);
     button.setEnabled(true);
+    // Focused: the light face with the dark frame; a button beside it without the focus
+    // keeps the light frame.
+    CSparkButton other("Abbrechen", &host);
+    other.setGeometry(120, 10, 70, 30);
+    other.show();
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
     button.setFocus();
-    EXPECT_EQ(CSparkButton::StateOf(&button, false), button.hasFocus() ? 2 : 1);
+    ASSERT_TRUE(button.hasFocus());
+    EXPECT_EQ(CSparkButton::StateOf(&button, false), 2);
+    EXPECT_EQ(CSparkButton::StateOf(&other, false), 1);
+    EXPECT_EQ(PixelOf(button, 50, 0), 0x764B16u);
+    EXPECT_EQ(PixelOf(other, 35, 0), 0xDEDEDEu);
+    EXPECT_EQ(PixelOf(button, 3, 15), PixelOf(other, 3, 15)) << "the same light face";
 }
 
 TEST(SparkButton, ReturnClicksOnceAndNeverReachesTheDialog)
@@ -266,6 +281,38 @@ TEST(SparkHeaderCtrl, FlatSectionsWithIndentedText)
     EXPECT_GE(firstInk, header.GetIndent());
 }
 
+TEST(SparkColorCombo, EditableCombosLookLikeTheOthers)
+{
+    QWidget host;
+    host.resize(400, 100);
+    CSparkColorCombo list(&host);
+    list.setGeometry(10, 10, 160, 22);
+    list.addItems({"USM 1", "USM 2"});
+    CSparkColorCombo editable(&host);
+    editable.setEditable(true); // as dialogs do after making the combo
+    editable.setGeometry(200, 10, 160, 22);
+    editable.addItems({"USM 1", "USM 2"});
+    host.show();
+    // The same arrow button and frame.
+    const QImage a = list.grab().toImage(), b = editable.grab().toImage();
+    const QRect button(160 - 1 - CSparkColorCombo::kArrowWidth, 0, CSparkColorCombo::kArrowWidth + 1, 22);
+    EXPECT_EQ(a.copy(button), b.copy(button));
+    EXPECT_EQ(ToColorRef(QColor(b.pixel(80, 0))), 0xDEDEDEu) << "the flat frame";
+    // The edit part takes the combo's colours, also the text colour set later, and the grey
+    // of a disabled combo.
+    QLineEdit* edit = editable.lineEdit();
+    ASSERT_TRUE(edit);
+    EXPECT_LE(edit->geometry().right(), button.left());
+    EXPECT_EQ(ToColorRef(edit->palette().color(QPalette::Active, QPalette::Text)), 0x483F33u);
+    editable.SetTextColor(0x0000FF);
+    EXPECT_EQ(ToColorRef(edit->palette().color(QPalette::Active, QPalette::Text)), 0x0000FFu);
+    editable.setEnabled(false);
+    EXPECT_EQ(ToColorRef(edit->palette().color(QPalette::Disabled, QPalette::Base)), 0xEBEBEBu);
+    EXPECT_EQ(ToColorRef(edit->palette().color(QPalette::Disabled, QPalette::Text)), 0xDEDEDEu);
+    EXPECT_EQ(ToColorRef(QColor(editable.grab().toImage().pixel(80, 11))), 0xEBEBEBu);
+    EXPECT_EQ(editable.currentText(), "USM 1");
+}
+
 TEST(SparkColorCombo, DropDownHintShowsWhileEmptyAlsoWithFocus)
 {
     QWidget host;
@@ -291,4 +338,53 @@ TEST(SparkColorCombo, DropDownHintShowsWhileEmptyAlsoWithFocus)
     combo.addItem("USM 1");
     combo.setCurrentIndex(0);
     EXPECT_EQ(combo.currentText(), "USM 1");
+}
+
+TEST(SparkTabCtrl, PagesSwitchAndTheUsersChangeCanBeRefused)
+{
+    CSparkTabCtrl tabs;
+    tabs.resize(400, 300);
+    QList<CDlgChild*> pages;
+    for (const char* title : {"Modbus", "Grenzwerte", "Verbindung"}) {
+        pages << new CDlgChild;
+        EXPECT_EQ(tabs.AddPage(pages.back(), title), pages.size() - 1);
+    }
+    tabs.show();
+    EXPECT_EQ(tabs.GetCurSel(), 0);
+    EXPECT_TRUE(pages[0]->isVisible());
+    EXPECT_FALSE(pages[1]->isVisible());
+    EXPECT_EQ(tabs.GetPageTitle(1), "Grenzwerte");
+    QSignalSpy changed(&tabs, &CSparkTabCtrl::selChanged);
+    bool refuse = false;
+    std::vector<std::pair<int, int>> asked;
+    QObject::connect(&tabs, &CSparkTabCtrl::selChanging, [&](int from, int to, bool* allow) {
+        asked.emplace_back(from, to);
+        *allow = !refuse;
+    });
+    const auto click = [&](int tab) {
+        QTest::mouseClick(tabs.TabStrip(), Qt::LeftButton, {}, tabs.TabStrip()->tabRect(tab).center());
+    };
+    click(2);
+    EXPECT_EQ(tabs.GetCurSel(), 2);
+    EXPECT_TRUE(pages[2]->isVisible());
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].toInt(), 2);
+    EXPECT_EQ(asked.back(), std::make_pair(0, 2));
+    // A refused change keeps the page and puts the strip back.
+    refuse = true;
+    click(0);
+    EXPECT_EQ(tabs.GetCurSel(), 2);
+    EXPECT_EQ(tabs.TabStrip()->currentIndex(), 2);
+    EXPECT_TRUE(pages[2]->isVisible());
+    EXPECT_EQ(changed.count(), 1);
+    // The program's own change asks nobody.
+    const size_t questions = asked.size();
+    EXPECT_TRUE(tabs.SetCurSel(1));
+    EXPECT_FALSE(tabs.SetCurSel(3));
+    EXPECT_EQ(tabs.GetCurSel(), 1);
+    EXPECT_TRUE(pages[1]->isVisible());
+    EXPECT_EQ(asked.size(), questions);
+    EXPECT_EQ(changed.count(), 1);
+    // The page area is flat in the window colour.
+    EXPECT_EQ(PixelOf(tabs, 200, 200), 0xEEEEEEu);
 }

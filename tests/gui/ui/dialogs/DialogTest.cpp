@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QtEndian>
 #include "gui/ui/style/UiStyle.h"
 #include <gtest/gtest.h>
@@ -111,19 +112,29 @@ TEST(CDlgBase, OversizedDialogScrollsItsContent)
     ASSERT_TRUE(d.ScrollBar(Qt::Vertical));
     EXPECT_EQ(d.ScrollBar(Qt::Horizontal), nullptr);
     EXPECT_EQ(d.height(), 600);
+    EXPECT_EQ(d.Content()->parentWidget()->size(), QSize(400, 600)) << "the whole width beside the bar";
     EXPECT_EQ(d.GetFullHeight(), 1000);
-    const int before = d.below->y();
+    const auto below = [&] { return d.below->mapTo(&d, QPoint(0, 0)).y(); };
+    const int before = below();
     QWheelEvent wheel(QPointF(20, 20), d.mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(&d, &wheel);
     EXPECT_EQ(d.GetScrollPos(Qt::Vertical), 50);
-    EXPECT_EQ(d.below->y(), before - 50);
+    EXPECT_EQ(below(), before - 50);
+    // A wheel that no control takes reaches the scrolled area and scrolls the dialog too.
+    QCoreApplication::sendEvent(d.Content()->parentWidget(), &wheel);
+    EXPECT_EQ(d.GetScrollPos(Qt::Vertical), 100);
     d.Scroll(Qt::Vertical, EScrollRequest::PageDown);
-    EXPECT_EQ(d.GetScrollPos(Qt::Vertical), 300);
+    EXPECT_EQ(d.GetScrollPos(Qt::Vertical), 350);
     d.Scroll(Qt::Vertical, EScrollRequest::Bottom);
     EXPECT_EQ(d.GetScrollPos(Qt::Vertical), d.ScrollBar(Qt::Vertical)->maximum());
+    // The last position shows the content's bottom at the window's bottom.
+    EXPECT_EQ(d.ScrollBar(Qt::Vertical)->maximum(), 1000 - 600);
     d.Scroll(Qt::Vertical, EScrollRequest::Top);
-    EXPECT_EQ(d.below->y(), before);
+    EXPECT_EQ(below(), before);
+    // Separators scroll with the content.
+    d.Scroll(Qt::Vertical, EScrollRequest::Thumb, 60);
+    EXPECT_EQ(ToColorRef(QColor(d.grab().toImage().pixel(150, 70 - 60))), 0xDEDEDEu);
 
     // A dialog without a vertical bar stays where it is on the wheel.
     Dialog small;
@@ -131,6 +142,94 @@ TEST(CDlgBase, OversizedDialogScrollsItsContent)
     small.show();
     QCoreApplication::sendEvent(&small, &wheel);
     EXPECT_EQ(small.GetScrollPos(Qt::Vertical), 0);
+}
+
+namespace {
+// A dialog laid out as the program's real dialogs are: rows in a layout whose minimum
+// height is far more than a small screen's.
+class LaidOut : public CDlgBase
+{
+public:
+    QPushButton* ok;
+    QLineEdit* first;
+    explicit LaidOut(int rows) : CDlgBase(606, nullptr)
+    {
+        auto* layout = new QVBoxLayout(this);
+        for (int i = 0; i < rows; ++i) {
+            auto* edit = new QLineEdit(this);
+            edit->setMinimumHeight(30);
+            layout->addWidget(edit);
+            if (i == 0)
+                first = edit;
+        }
+        ok = new QPushButton("OK", this);
+        layout->addWidget(ok);
+        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    }
+};
+
+bool InsideWindow(QWidget* control, QWidget* window)
+{
+    return window->rect().contains(QRect(control->mapTo(window, QPoint(0, 0)), control->size()));
+}
+} // namespace
+
+TEST(CDlgBase, LaidOutDialogShrinksAndScrollsToItsButtons)
+{
+    LaidOut d(30);
+    d.SetWorkAreaForTest(QRect(0, 0, 1024, 600));
+    d.show();
+    ASSERT_GT(d.GetFullHeight(), 600);
+    EXPECT_LE(d.height(), 600) << "the layout's minimum no longer holds the window";
+    ASSERT_TRUE(d.ScrollBar(Qt::Vertical));
+    EXPECT_FALSE(d.ScrollBar(Qt::Horizontal));
+    EXPECT_TRUE(d.ScrollBar(Qt::Vertical)->isVisible());
+    EXPECT_FALSE(InsideWindow(d.ok, &d));
+    d.Scroll(Qt::Vertical, EScrollRequest::Bottom);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(InsideWindow(d.ok, &d)) << "OK can be reached";
+    // A relayout (here from a new size) keeps the scrolled place.
+    const int pos = d.GetScrollPos(Qt::Vertical);
+    d.resize(d.width() + 20, d.height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.GetScrollPos(Qt::Vertical), pos);
+    EXPECT_TRUE(InsideWindow(d.ok, &d));
+    QSignalSpy accepted(&d, &QDialog::accepted);
+    d.ok->click();
+    EXPECT_EQ(accepted.count(), 1);
+}
+
+TEST(CDlgBase, ContentKeepsTheWindowsLayoutMargins)
+{
+    // Controls stand where a plain dialog with the same layout puts them.
+    QDialog plain;
+    auto* layout = new QVBoxLayout(&plain);
+    auto* edit = new QLineEdit(&plain);
+    layout->addWidget(edit);
+    plain.show();
+    LaidOut d(1);
+    d.SetWorkAreaForTest(QRect(0, 0, 1600, 1200));
+    d.show();
+    EXPECT_EQ(d.first->mapTo(&d, QPoint(0, 0)), edit->mapTo(&plain, QPoint(0, 0)));
+}
+
+TEST(CDlgBase, InitialisedBeforeShowKeepsItsGivenSize)
+{
+    // As the site dialogs do: size from the template, then initialised in the constructor.
+    LaidOut d(2);
+    d.resize(500, 260);
+    d.OnInitDialog();
+    EXPECT_EQ(d.size(), QSize(500, 260));
+    EXPECT_EQ(d.GetFullWidth(), 500);
+    d.SetWorkAreaForTest(QRect(0, 0, 1600, 1200));
+    d.show();
+    EXPECT_EQ(d.size(), QSize(500, 260));
+    EXPECT_FALSE(d.ScrollBar(Qt::Vertical));
+    // Without a given size it takes the one its layout asks for.
+    LaidOut unsized(2);
+    unsized.OnInitDialog();
+    EXPECT_GE(unsized.width(), unsized.sizeHint().width());
+    EXPECT_GE(unsized.height(), unsized.sizeHint().height());
 }
 
 namespace {

@@ -1,5 +1,5 @@
-#include "core/util/LangStrings.h"
 #include "core/platform/MessageBox.h"
+#include "core/util/LangStrings.h"
 #include "gui/ui/controls/SparkButton.h"
 #include "gui/ui/dialogs/SparkFileDialog.h"
 #include "gui/ui/dialogs/SparkMessageBox.h"
@@ -9,7 +9,10 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
+#include <thread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,6 +82,60 @@ TEST(SparkMessageBox, CancelHasTheFocusAndTextIsFormatted)
     EXPECT_EQ(answer.focused, "Abbrechen");
     EXPECT_EQ(answer.message, "50 % von USM 1");
     EXPECT_EQ(answer.caption, "Quorvalent");
+}
+
+TEST(SparkMessageBox, OwnerDestroyedWhileOpenEndsTheBox)
+{
+    auto* owner = new QWidget;
+    owner->show();
+    // The owner goes away while its box is open (its frame was closed by the program).
+    BoxAnswer answer([owner](CSparkMessageBox&) { QTimer::singleShot(0, owner, [owner] { delete owner; }); });
+    EXPECT_EQ(ShowMessageBoxFor(owner, MB_YESNO, u"Weiter?"), IDCANCEL);
+}
+
+TEST(SparkMessageBox, WorkerThreadCallIsShownByTheUserInterfaceThread)
+{
+    QThread* boxThread = nullptr;
+    BoxAnswer answer([&](CSparkMessageBox& box) {
+        boxThread = box.thread();
+        box.GetButton(IDYES)->click();
+    });
+    std::atomic<int> result{0};
+    std::thread worker([&] { result = ShowMessageBox(MB_YESNO, u"Prüfung fertig. Bericht zeigen?"); });
+    // The user-interface thread keeps serving events while the worker waits.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return result != 0; }, 20000));
+    worker.join();
+    EXPECT_EQ(result, IDYES);
+    EXPECT_EQ(boxThread, QCoreApplication::instance()->thread());
+    EXPECT_EQ(answer.message, "Prüfung fertig. Bericht zeigen?");
+}
+
+TEST(SparkMessageBox, LongWordsWrapInsteadOfBeingCut)
+{
+    // A file name longer than a line, with no place where a line would break by itself.
+    const QString path = QStringLiteral("C:\\Quorvalent\\Anlage_Nord\\Parameter\\"
+                                        "USM_2_Sicherung_vom_Inbetriebnahmetag_mit_allen_Werten_und_"
+                                        "Grenzwerten_der_Messstrecke_3_nach_dem_Tausch_der_Elektronik.par.cfg");
+    QSize boxSize, labelSize, labelNeeds;
+    BoxAnswer answer([&](CSparkMessageBox& box) {
+        QLabel* label = nullptr;
+        for (QLabel* l : box.findChildren<QLabel*>())
+            if (l->text().contains("Parameter"))
+                label = l;
+        ASSERT_TRUE(label);
+        boxSize = box.size();
+        labelSize = label->size();
+        // What the label's text needs when wrapped at the label's width.
+        labelNeeds = label->fontMetrics()
+                         .boundingRect(QRect(0, 0, label->width(), 10000), Qt::TextWordWrap, label->text())
+                         .size();
+        box.GetButton(IDOK)->click();
+    });
+    EXPECT_EQ(ShowMessageBox(MB_OK, u"Datei %s kann nicht geöffnet werden.", path), IDOK);
+    EXPECT_TRUE(answer.message.contains(path)) << "the text itself is unchanged";
+    EXPECT_LE(boxSize.width(), 700);
+    EXPECT_LE(labelNeeds.width(), labelSize.width()) << "no line wider than the label";
+    EXPECT_LE(labelNeeds.height(), labelSize.height()) << "every line shown";
 }
 
 TEST(SparkMessageBox, ButtonsFollowTheLanguageAndFallBackToGerman)

@@ -1,14 +1,15 @@
-#include "gui/ui/draw/DrawText.h"
+#include "core/ui/images/PngIds.h"
 #include "gui/ui/draw/Drawing.h"
+#include "gui/ui/draw/DrawText.h"
 #include "gui/ui/draw/ScreenDC.h"
 #include "gui/ui/draw/VersionInfo.h"
-#include "core/ui/images/PngIds.h"
 #include "gui/ui/style/UiStyle.h"
 
 #include <QImage>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QPainter>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -232,6 +233,44 @@ TEST(Drawing, SmoothLineWithOneEndPointIsADot)
     }
     EXPECT_EQ(c.at(10, 10), 0x0000FFu);
     EXPECT_EQ(c.at(10, 2), 0xFFFFFFu);
+}
+
+TEST(Drawing, ArcRunsClockwiseFromTheXAxis)
+{
+    // A circle of radius 40 around (50, 50); the arc is red, 3 pixels wide. Points on the
+    // circle at an angle measured clockwise from the x axis (y grows downwards).
+    const auto onCircle = [](double degrees) {
+        const double r = degrees * M_PI / 180;
+        return QPoint(qRound(50 + 40 * std::cos(r)), qRound(50 + 40 * std::sin(r)));
+    };
+    const auto drawn = [&](double start, double sweep) {
+        Canvas c(100, 100);
+        {
+            QPainter p(&c.image);
+            CScreenDC dc(&p, c.image.rect(), true);
+            dc.DrawArc(10, 10, 80, 80, start, sweep, 0x0000FF, 3);
+        }
+        return [c, onCircle](double degrees) {
+            const QPoint at = onCircle(degrees);
+            return GetRValue(c.at(at.x(), at.y())) > 200 && GetGValue(c.at(at.x(), at.y())) < 100;
+        };
+    };
+    // 0 to 90 degrees: the lower right quarter, not the upper right one.
+    auto quarter = drawn(0, 90);
+    EXPECT_TRUE(quarter(45));
+    EXPECT_FALSE(quarter(-45));
+    EXPECT_FALSE(quarter(180));
+    // The performance ring of the status strip: from 270 - s with sweep s, so a quarter
+    // (25 %) fills the upper left quarter up to the top, and 75 % leaves the upper right.
+    auto ring25 = drawn(270 - 90, 90);
+    EXPECT_TRUE(ring25(225));
+    EXPECT_FALSE(ring25(315));
+    EXPECT_FALSE(ring25(135));
+    auto ring75 = drawn(270 - 270, 270);
+    EXPECT_TRUE(ring75(45));
+    EXPECT_TRUE(ring75(135));
+    EXPECT_TRUE(ring75(225));
+    EXPECT_FALSE(ring75(315));
 }
 
 TEST(Drawing, VersionLine)

@@ -83,6 +83,27 @@ void BM_ScrollAndRepaint(benchmark::State& state)
 }
 BENCHMARK(BM_ScrollAndRepaint)->Unit(benchmark::kMillisecond);
 
+// A logbook that grows while it is shown: one row at a time, as entries arrive. The time
+// per row must not grow with the rows already there.
+void BM_AppendRowByRow(benchmark::State& state)
+{
+    for (auto _ : state) {
+        CSparkGrid grid;
+        grid.resize(1000, 700);
+        grid.SetColumnCount(kColumns);
+        grid.SetRowCount(1);
+        grid.SetFixedRowCount(1);
+        grid.show();
+        for (int r = 1; r <= state.range(0); ++r) {
+            grid.SetRowCount(r + 1);
+            grid.SetItemText(r, 0, QString::number(r));
+        }
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(grid.GetRowCount());
+    }
+}
+BENCHMARK(BM_AppendRowByRow)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -1,7 +1,7 @@
+#include "core/ui/images/PngIds.h"
 #include "gui/ui/draw/DrawText.h"
 #include "gui/ui/grid/SparkGrid.h"
 #include "gui/ui/grid/ToolGridCtrl.h"
-#include "core/ui/images/PngIds.h"
 #include "gui/ui/style/UiStyle.h"
 
 #include <QApplication>
@@ -222,6 +222,93 @@ TEST(SparkGrid, ColumnsFitAndStretch)
     EXPECT_TRUE(f.grid.viewport()->rect().intersects(f.grid.GetCellRect(20, 1)));
 }
 
+TEST(SparkGrid, RowCountChangesKeepTheViewsState)
+{
+    Logbook f;
+    f.grid.SetColumnWidth(2, 123);
+    f.grid.SetRowHeight(5, 0);
+    ASSERT_TRUE(f.grid.MergeCells(3, 1, 3, 2));
+    ASSERT_TRUE(f.grid.EditCell(7, 2));
+    ASSERT_TRUE(f.grid.IsEditing());
+    // Rows appended one by one (as a logbook grows) and rows cut off at the end.
+    for (int rows = 22; rows <= 25; ++rows)
+        ASSERT_TRUE(f.grid.SetRowCount(rows));
+    EXPECT_TRUE(f.grid.GetItemText(24, 1).isEmpty());
+    EXPECT_EQ(f.grid.GetRowHeight(24), f.grid.GetDefaultCell(false).height);
+    f.grid.SetItemText(24, 1, "neu");
+    EXPECT_EQ(f.grid.GetItemText(24, 1), "neu");
+    ASSERT_TRUE(f.grid.SetRowCount(10));
+    EXPECT_EQ(f.grid.GetRowCount(), 10);
+    EXPECT_TRUE(f.grid.IsEditing()) << "the open editor stays";
+    EXPECT_EQ(f.grid.GetFocusCell(), QPoint(2, 7));
+    EXPECT_EQ(f.grid.GetRowHeight(5), 0) << "the hidden row stays hidden";
+    EXPECT_EQ(f.grid.columnSpan(3 - 1, 1 - 1), 2) << "merged cells stay merged";
+    EXPECT_EQ(f.grid.GetColumnWidth(2), 123);
+    EXPECT_EQ(f.grid.GetItemText(9, 3), "9/3");
+    // Columns likewise.
+    ASSERT_TRUE(f.grid.SetColumnCount(5));
+    EXPECT_EQ(f.grid.GetColumnWidth(2), 123);
+    EXPECT_TRUE(f.grid.IsEditing());
+    ASSERT_TRUE(f.grid.SetColumnCount(4));
+    EXPECT_EQ(f.grid.GetItemText(9, 3), "9/3");
+}
+
+TEST(SparkGrid, CellMarginIsAnOption)
+{
+    Logbook f;
+    f.grid.SetItemText(2, 1, "Messwert");
+    const auto widthWith = [&](int margin) {
+        f.grid.GetDefaultCell(false).margin = margin;
+        f.grid.GetDefaultCell(true).margin = margin;
+        f.grid.AutoSizeColumn(1);
+        return f.grid.GetColumnWidth(1);
+    };
+    EXPECT_EQ(f.grid.GetDefaultCell(false).margin, 4);
+    const int four = widthWith(4);
+    EXPECT_EQ(widthWith(5), four + 2);
+    // The text starts at the margin: a left-aligned "I" in a cell of its own.
+    f.grid.SetItemText(2, 1, "I");
+    f.grid.SetItemFgColour(2, 1, 0x000000);
+    for (int margin : {4, 5}) {
+        f.grid.GetDefaultCell(false).margin = margin;
+        f.grid.Refresh();
+        const QRect cell = f.grid.GetCellRect(2, 1);
+        const QImage img = f.grid.viewport()->grab(cell).toImage();
+        int first = -1;
+        for (int x = 0; x < img.width() && first < 0; ++x)
+            for (int y = 2; y < img.height() - 2; ++y)
+                if (qGray(img.pixel(x, y)) < 128) {
+                    first = x;
+                    break;
+                }
+        EXPECT_NEAR(first, margin, 1) << margin;
+    }
+}
+
+TEST(SparkGrid, LastColumnFillsButKeepsItsMinimumWidth)
+{
+    Logbook f;
+    const int view = f.grid.viewport()->width();
+    f.grid.SetColumnWidth(1, 100);
+    f.grid.SetColumnWidth(2, 100);
+    f.grid.SetColumnWidth(3, 30);
+    f.grid.ExpandLastColumn();
+    EXPECT_EQ(f.grid.GetColumnWidth(3), view - 200);
+    // Wider columns before it leave it its minimum width, by default 20.
+    f.grid.SetColumnWidth(1, view);
+    f.grid.ExpandLastColumn();
+    EXPECT_EQ(f.grid.GetColumnWidth(3), CGridCtrl::kDefaultLastColumnMinWidth);
+    f.grid.SetLastColumnMinWidth(50);
+    f.grid.ExpandLastColumn();
+    EXPECT_EQ(f.grid.GetColumnWidth(3), 50);
+    // A hidden last column leaves the stretching to the one before it.
+    f.grid.SetColumnWidth(1, 100);
+    f.grid.SetColumnWidth(3, 0);
+    f.grid.ExpandLastColumn();
+    EXPECT_EQ(f.grid.GetColumnWidth(2), view - 100);
+    EXPECT_EQ(f.grid.GetColumnWidth(3), 0);
+}
+
 TEST(SparkGrid, HeaderEndDragReportsTheColumn)
 {
     Logbook f;
@@ -238,12 +325,30 @@ TEST(SparkGrid, HeaderEndDragReportsTheColumn)
 }
 
 namespace {
+// Three columns, one heading row and five body rows, shown; column 2 has no tips.
 class TipGrid : public CToolGridCtrl
 {
 public:
+    TipGrid()
+    {
+        resize(400, 300);
+        SetColumnCount(3);
+        SetRowCount(6);
+        SetFixedRowCount(1);
+        show();
+    }
     QString GetCellToolTip(int row, int column, int) override
     {
         return column == 2 ? QString() : QStringLiteral("Zeile %1").arg(row);
+    }
+    // The pointer moves to the middle of a cell.
+    void Move(int row, int column)
+    {
+        const QPoint p = GetCellRect(row, column).center();
+        QTest::mouseMove(viewport(), p);
+        QMouseEvent e(QEvent::MouseMove, QPointF(p), viewport()->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport(), &e);
     }
 };
 } // namespace
@@ -251,17 +356,7 @@ public:
 TEST(ToolGridCtrl, TipFollowsRowsAndHidesOnEmptyTexts)
 {
     TipGrid grid;
-    grid.resize(400, 300);
-    grid.SetColumnCount(3);
-    grid.SetRowCount(6);
-    grid.SetFixedRowCount(1);
-    grid.show();
-    auto move = [&](int row, int column) {
-        const QPoint p = grid.GetCellRect(row, column).center();
-        QMouseEvent e(QEvent::MouseMove, QPointF(p), grid.viewport()->mapToGlobal(QPointF(p)), Qt::NoButton,
-                      Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(grid.viewport(), &e);
-    };
+    const auto move = [&](int row, int column) { grid.Move(row, column); };
     move(2, 0);
     EXPECT_TRUE(grid.IsTipShown());
     EXPECT_EQ(grid.GetTipText(), "Zeile 2");
@@ -281,4 +376,45 @@ TEST(ToolGridCtrl, TipFollowsRowsAndHidesOnEmptyTexts)
     // Near the bottom of the screen the tip goes above the cell.
     EXPECT_EQ(CToolGridCtrl::TipPlace(QPoint(100, 100), 40, 1000), QPoint(125, 125));
     EXPECT_EQ(CToolGridCtrl::TipPlace(QPoint(100, 960), 40, 1000), QPoint(125, 985 - 70));
+}
+
+namespace {
+// The tooltip windows on the screen.
+QList<QWidget*> VisibleTips()
+{
+    QList<QWidget*> tips;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowType() == Qt::ToolTip)
+            tips << w;
+    return tips;
+}
+} // namespace
+
+TEST(ToolGridCtrl, TipLastsThroughClicksAndFitsItsText)
+{
+    TipGrid grid;
+    const auto move = [&](int row, int column) { grid.Move(row, column); };
+    move(2, 0);
+    ASSERT_EQ(VisibleTips().size(), 1);
+    QWidget* tip = VisibleTips().front();
+    // Short texts make a narrow tip; the pointer passes through it to the grid.
+    EXPECT_LT(tip->width(), CToolGridCtrl::kMaxTipWidth / 2);
+    EXPECT_TRUE(tip->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(tip->windowFlags() & Qt::WindowTransparentForInput);
+    // A click into the row (as when a value is edited) leaves the tip where it is, and
+    // moving on in the same row keeps it.
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.GetCellRect(2, 1).center());
+    QCoreApplication::processEvents();
+    move(2, 1);
+    EXPECT_EQ(VisibleTips().size(), 1);
+    EXPECT_TRUE(grid.IsTipShown());
+    // Leaving hides it, coming back shows it again.
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(grid.viewport(), &leave);
+    EXPECT_TRUE(VisibleTips().isEmpty());
+    move(2, 1);
+    EXPECT_EQ(VisibleTips().size(), 1);
+    // Hiding the grid (another screen) takes the tip away.
+    grid.hide();
+    EXPECT_TRUE(VisibleTips().isEmpty());
 }

@@ -1,9 +1,12 @@
-#include "core/meter/catalogue/UsmWerte.h"
 #include "core/meter/catalogue/Usewert.h"
+#include "core/meter/catalogue/UsmWerte.h"
 #include "gui/ui/grid/ListCtrlDragOrder.h"
 #include "gui/ui/grid/TreeValues.h"
 
+#include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -139,6 +142,49 @@ TEST(ListCtrlDragOrder, DeleteAndSelectAll)
     f.list.clear();
     QTest::keyClick(&f.list, Qt::Key_A, Qt::ControlModifier);
     EXPECT_TRUE(f.list.selectedItems().isEmpty());
+}
+
+TEST(ListCtrlDragOrder, DraggedRowIsShownAndMovesAreReported)
+{
+    DragList f;
+    QSignalSpy moved(&f.list, &CListCtrlDragOrder::rowMoved);
+    const QRect rowC = f.list.visualItemRect(f.list.topLevelItem(2));
+    const QPoint start = f.list.visualItemRect(f.list.topLevelItem(0)).center();
+    QTest::mousePress(f.list.viewport(), Qt::LeftButton, {}, start);
+    const QPoint to(start.x(), rowC.center().y());
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), f.list.viewport()->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f.list.viewport(), &move);
+    // While dragging: the row's picture at the pointer, the line above the row under it.
+    ASSERT_TRUE(f.list.IsDragging());
+    EXPECT_TRUE(f.list.DragImage()->isVisible());
+    EXPECT_FALSE(f.list.DragImage()->pixmap().isNull());
+    EXPECT_EQ(f.list.DragImage()->pos(), QPoint(0, to.y()));
+    EXPECT_TRUE(f.list.DropMark()->isVisible());
+    EXPECT_LE(std::abs(f.list.DropMark()->y() - rowC.top()), 1);
+    QTest::mouseRelease(f.list.viewport(), Qt::LeftButton, {}, to);
+    EXPECT_FALSE(f.list.DragImage()->isVisible());
+    EXPECT_FALSE(f.list.DropMark()->isVisible());
+    EXPECT_EQ(f.order(), "bacd");
+    ASSERT_EQ(moved.count(), 1);
+    EXPECT_EQ(moved[0][0].toInt(), 0);
+    EXPECT_EQ(moved[0][1].toInt(), 1);
+    // A drop that changes nothing reports nothing.
+    f.drag(1, f.list.visualItemRect(f.list.topLevelItem(2)).center());
+    EXPECT_EQ(moved.count(), 1);
+}
+
+TEST(ListCtrlDragOrder, DeletionsAreReportedRowByRow)
+{
+    DragList f;
+    QSignalSpy deleted(&f.list, &CListCtrlDragOrder::rowDeleted);
+    f.list.topLevelItem(1)->setSelected(true);
+    f.list.topLevelItem(3)->setSelected(true);
+    QTest::keyClick(&f.list, Qt::Key_Delete);
+    EXPECT_EQ(f.order(), "ac");
+    ASSERT_EQ(deleted.count(), 2);
+    EXPECT_EQ(deleted[0][0].toInt(), 1);
+    EXPECT_EQ(deleted[1][0].toInt(), 2); // "d" was at 2 once "b" had gone
 }
 
 TEST(TreeValues, FillsFromACatalogueVersion)

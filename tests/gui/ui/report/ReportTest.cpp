@@ -1,13 +1,17 @@
+#include "core/platform/MessageBox.h"
+#include "gui/ui/controls/SparkButton.h"
+#include "gui/ui/dialogs/SparkMessageBox.h"
 #include "gui/ui/report/ExpandBar.h"
 #include "gui/ui/report/ReportWnd.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 TEST(CReportWnd, TextBeforeOpeningAndAfter)
@@ -59,6 +63,57 @@ TEST(CReportWnd, TitleTabStopsAndBold)
     c.setPosition(7);
     EXPECT_EQ(c.charFormat().fontWeight(), QFont::Normal);
     EXPECT_TRUE(wnd.SetMargins(10, 20));
+}
+
+TEST(CReportWnd, ClosingAModelessWindowDestroysIt)
+{
+    CReportWnd wnd;
+    ASSERT_TRUE(wnd.Open(nullptr, false, 200, 100));
+    wnd.Printf(u"erste Prüfung\n");
+    wnd.close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(wnd.IsOpen());
+    EXPECT_FALSE(wnd.isVisible());
+    // Text written now waits for the next opening, which shows it in one fresh edit.
+    wnd.Printf(u"zweite Prüfung\n");
+    EXPECT_FALSE(wnd.SetBold(true)) << "no window, no formats";
+    ASSERT_TRUE(wnd.Open(nullptr, false, 200, 100));
+    EXPECT_TRUE(wnd.isVisible());
+    EXPECT_EQ(wnd.findChildren<QTextEdit*>().size(), 1);
+    EXPECT_EQ(wnd.GetText(), "zweite Prüfung\n");
+    // Opening an open window keeps it and its text.
+    ASSERT_TRUE(wnd.Open(nullptr, false, 200, 100));
+    EXPECT_EQ(wnd.findChildren<QTextEdit*>().size(), 1);
+    EXPECT_EQ(wnd.GetText(), "zweite Prüfung\n");
+}
+
+TEST(CReportWnd, ModalWindowEndsWithOkWhenClosed)
+{
+    CReportWnd wnd;
+    wnd.Printf(u"Liste\n");
+    ASSERT_TRUE(wnd.Open(nullptr, true, 200, 100));
+    QString shown;
+    QTimer::singleShot(0, &wnd, [&] {
+        shown = wnd.GetText();
+        wnd.close();
+    });
+    EXPECT_EQ(wnd.DoModal(), 1); // IDOK
+    EXPECT_EQ(shown, "Liste\n");
+}
+
+TEST(CReportWnd, BoldWithoutAFontOfItsOwn)
+{
+    CReportWnd wnd;
+    ASSERT_TRUE(wnd.Open(nullptr, false, 200, 100));
+    EXPECT_TRUE(wnd.SetBold(true));
+    wnd.Printf(u"Kopf\n");
+    EXPECT_TRUE(wnd.SetBold(false));
+    wnd.Printf(u"Zeile\n");
+    QTextCursor c(wnd.Edit()->document());
+    c.setPosition(2);
+    EXPECT_EQ(c.charFormat().fontWeight(), QFont::Bold);
+    c.setPosition(7);
+    EXPECT_EQ(c.charFormat().fontWeight(), QFont::Normal);
 }
 
 namespace {
@@ -128,4 +183,88 @@ TEST(CDlgExpandBar, AcceptedClickClosesAndFocusLossDuringAClickDoesNot)
     QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(3, 4));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(bar);
+}
+
+TEST(CDlgExpandBar, IsAPopupThatClosesOnAClickElsewhereOrEscape)
+{
+    for (int way = 0; way < 2; ++way) {
+        SCOPED_TRACE(way == 0 ? "click elsewhere" : "Escape");
+        Drawer drawer;
+        QPointer<CDlgExpandBar> bar = new CDlgExpandBar(nullptr, QRect(100, 100, 120, 40), &drawer);
+        bar->Open();
+        EXPECT_EQ(bar->windowType(), Qt::Popup);
+        if (way == 0)
+            QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(300, 5)); // the popup sees it
+        else
+            QTest::keyClick(bar, Qt::Key_Escape);
+        ASSERT_EQ(drawer.clicks.size(), 1u) << "the drawer hears of it once";
+        EXPECT_EQ(drawer.clicks[0], QPoint(-1, -1));
+        EXPECT_TRUE(drawer.rights[0]);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(bar);
+    }
+}
+
+TEST(CDlgExpandBar, HoverFollowsThePointerOverTheBar)
+{
+    class Hover : public Drawer
+    {
+    public:
+        std::vector<bool> seen;
+        void OnExpandedHover(bool inside) override { seen.push_back(inside); }
+    } drawer;
+    QPointer<CDlgExpandBar> bar = new CDlgExpandBar(nullptr, QRect(0, 0, 120, 40), &drawer);
+    bar->Open();
+    for (QPoint p : {QPoint(10, 10), QPoint(20, 10), QPoint(300, 10) /* beyond the bar */, QPoint(310, 10)}) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(p), bar->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &move);
+    }
+    EXPECT_EQ(drawer.seen, std::vector<bool>({true, true, false}));
+    bar->close();
+}
+
+TEST(CDlgExpandBar, MessageBoxFromAClickKeepsTheBarAndTakesItsAnswer)
+{
+    // The drawer asks a question from its click; the question's window takes the pointer
+    // (the clicks go through the window system, as a person's do).
+    class Asking : public Drawer
+    {
+    public:
+        int answer = 0;
+        bool OnExpandedClick(int x, int y, bool right) override
+        {
+            if (x >= 0)
+                answer = ShowMessageBox(MB_YESNO, u"Bildschirm wechseln?");
+            return Drawer::OnExpandedClick(x, y, right);
+        }
+    } drawer;
+    InstallSparkMessageBox();
+    CSparkMessageBox::SetShowHook([](CSparkMessageBox& box) {
+        QTimer::singleShot(0, &box, [&box] {
+            CSparkButton* no = box.GetButton(IDNO);
+            QTest::mouseClick(box.windowHandle(), Qt::LeftButton, {}, no->mapTo(&box, no->rect().center()));
+        });
+    });
+    QWidget main;
+    main.resize(400, 300);
+    main.show();
+    QPointer<CDlgExpandBar> bar = new CDlgExpandBar(&main, QRect(main.mapToGlobal(QPoint(10, 10)), QSize(120, 40)), &drawer);
+    bar->Open();
+    QTest::mouseClick(bar->windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drawer.answer != 0; }, 10000));
+    EXPECT_EQ(drawer.answer, IDNO);
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), bar.data());
+    // A click on the main window then ends the bar.
+    QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, QPoint(300, 250));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return !bar;
+    }, 10000));
+    ASSERT_EQ(drawer.clicks.size(), 2u);
+    EXPECT_EQ(drawer.clicks[1], QPoint(-1, -1));
+    CSparkMessageBox::SetShowHook(nullptr);
+    SetMessageBoxPresenter(nullptr);
 }

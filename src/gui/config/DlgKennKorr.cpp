@@ -1,0 +1,20 @@
+#include "gui/config/DlgKennKorr.h"
+
+CDlgKennKorr* CDlgKennKorr::Create(QWidget*, CUSM*)
+{
+    return nullptr;
+}
+
+// The tool-window list holds guarded pointers, so a closed window leaves it by itself.
+CDlgKennKorr::CDlgKennKorr(QWidget* parent, CUSM* meter) : QDialog(parent), m_meter(meter)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+void CDlgKennKorr::LoadWindowState(const xmlNode*)
+{
+}
+
+void CDlgKennKorr::SaveWindowState(xmlNode*) const
+{
+}
