@@ -4,16 +4,20 @@
 void CMasterLogQueue::ReadFileRecord(int file, int record, int length, sMbResult* completion, int cookie,
                                      std::uint8_t unit, std::uint8_t trace)
 {
-    m_master->QueueReadFileRecord(file, record, length, completion, m_window, cookie, unit, trace);
+    if (m_master)
+        m_master->QueueReadFileRecord(file, record, length, completion, m_window, cookie, unit, trace);
 }
 
 void CMasterLogQueue::ReadFileRecords(int file, int first, int n, int length, sMbResult* const* completions,
                                       int cookie, std::uint8_t unit, std::uint8_t trace)
 {
-    m_master->QueueReadFileRecords(file, first, n, length, completions, m_window, cookie, unit, trace);
+    if (m_master)
+        m_master->QueueReadFileRecords(file, first, n, length, completions, m_window, cookie, unit, trace);
 }
 
 void CMasterLogQueue::CancelQueued()
 {
-    m_master->CancelQueued(m_window);
+    // A master that is gone took its queue with it.
+    if (m_master && CModbusMaster::IsAlive(m_master))
+        m_master->CancelQueued(m_window);
 }

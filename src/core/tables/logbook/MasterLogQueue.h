@@ -1,6 +1,6 @@
 #pragma once
 // The request queue of a logbook read on a meter's Modbus master: completions are posted
-// to the reader's window.
+// to the reader's window. Without a master nothing is queued.
 #include "core/tables/logbook/LogRequestQueue.h"
 #include "core/platform/PostTarget.h"
 
@@ -10,6 +10,8 @@ class CMasterLogQueue : public CLogRequestQueue
 {
 public:
     CMasterLogQueue(CModbusMaster* master, PostHandle window) : m_master(master), m_window(window) {}
+    // The master of the meter whose logs are read next.
+    void SetMaster(CModbusMaster* master) { m_master = master; }
 
     void ReadFileRecord(int file, int record, int length, sMbResult* completion, int cookie, std::uint8_t unit,
                         std::uint8_t trace) override;
