@@ -13,6 +13,7 @@
 #include "core/tables/logbook/ProgramLogs.h"
 #include "core/util/CommLog.h"
 #include "core/util/LangStrings.h"
+#include "gui/tables/logbook/LogRowsInGrid.h"
 #include "gui/tables/logbook/LogsScreenLink.h"
 #include "gui/ui/style/Palette.h"
 #include "gui/ui/style/UiStyle.h"
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr int HEADER_HEIGHT = 30;
-constexpr int ROW_HEIGHT = 28;
 constexpr int CELL_MARGIN = 5;
 constexpr int LAST_COLUMN_MIN = 50;
 constexpr int HEADER_STYLE = 2;
@@ -47,9 +47,9 @@ CGridLogs::CGridLogs(CLogsScreenLink* screen, QWidget* parent)
     fixed.margin = CELL_MARGIN;
     sGridDefaultCell& normal = GetDefaultCell(false);
     normal.font = GetStyleLogFont(BODY_STYLE);
-    normal.height = ROW_HEIGHT;
+    normal.height = LOG_ROW_HEIGHT;
     normal.margin = CELL_MARGIN;
-    verticalHeader()->setDefaultSectionSize(ROW_HEIGHT);
+    verticalHeader()->setDefaultSectionSize(LOG_ROW_HEIGHT);
     setSelectionMode(QAbstractItemView::NoSelection);
     SetEditable(false);
     SetLastColumnMinWidth(LAST_COLUMN_MIN);
@@ -148,24 +148,7 @@ void CGridLogs::ApplyWidths()
 
 void CGridLogs::ShowRows()
 {
-    SetRedraw(false);
-    const int first = GetFixedRowCount();
-    SetRowCount(first + static_cast<int>(m_table.rows.size()));
-    for (std::size_t i = 0; i < m_table.rows.size(); ++i) {
-        const sLogRow& row = m_table.rows[i];
-        const int r = first + static_cast<int>(i);
-        for (int c = 0; c < row.cells.size() && c < GetColumnCount(); ++c)
-            SetItemText(r, c, row.cells[c]);
-        if (row.warnColumn >= 0)
-            SetItemFgColour(r, row.warnColumn, LOG_WARN_COLOUR);
-        if (m_kind == LOG_KIND_PARAMETERS)
-            SetItemData(r, 1, reinterpret_cast<std::intptr_t>(row.definition));
-        if (IsArchiveKind(m_kind))
-            SetItemData(r, 0, row.recordTime);
-        if (row.hidden)
-            SetRowHeight(r, 0);
-    }
-    SetRedraw(true);
+    ShowLogRows(*this, m_table);
 }
 
 void CGridLogs::OnModbusDone(std::uintptr_t wParam, std::intptr_t cookie)
@@ -232,7 +215,7 @@ void CGridLogs::ApplyRowVisibility(int changed)
     const int first = GetFixedRowCount();
     for (std::size_t i = 0; i < m_table.rows.size(); ++i) {
         const int r = first + static_cast<int>(i);
-        const int height = m_table.rows[i].hidden ? 0 : ROW_HEIGHT;
+        const int height = m_table.rows[i].hidden ? 0 : LOG_ROW_HEIGHT;
         if (GetRowHeight(r) != height)
             SetRowHeight(r, height);
     }
