@@ -173,6 +173,7 @@ void CGridLogs::OnModbusDone(std::uintptr_t wParam, std::intptr_t cookie)
         CommLog(m_meter ? m_meter->GetName() : QString(), u"%s: %s", GetLogKindName(m_kind), text);
         if (m_screen) {
             m_screen->SetReadProgress(-1);
+            m_screen->ShowArchiveDates(0, 0, false);
             m_screen->ShowReadFailure(text);
         }
         return;
