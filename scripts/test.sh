@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs all tests.
+# Installs what is missing, builds everything (warnings are errors here), runs all tests,
+# then installs into a temporary prefix and runs the installed program's text export.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_WERROR=ON
 cmake --build build
 scripts/fuzz.sh 15
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+scripts/install-check.sh build

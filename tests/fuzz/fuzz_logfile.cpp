@@ -1,7 +1,7 @@
 // Fuzzes the log-file reader: any bytes are read or refused with a message, never read past
 // a buffer; a log it accepts writes a file that reads back and writes again byte for byte.
 #include "core/meter/catalogue/MatrixCatalogue.h"
-#include "core/meter/usm/MeterCatalogue.h"
+#include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/meter/usm/Usm.h"
 #include "core/tables/log/LogData.h"
 #include "core/tables/log/LogFileFormat.h"

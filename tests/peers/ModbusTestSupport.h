@@ -1,10 +1,10 @@
 #pragma once
 // What the Modbus tests share: a receiver of WM_APP_MODBUS_DONE, waiting with the event
 // loop running, and the communication log as a list of texts.
-#include "core/util/CommLog.h"
 #include "core/meter/modbus/ModbusMaster.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/PostTarget.h"
+#include "core/util/CommLog.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // Our master against pymodbus and libmodbus slaves, and their masters against our simulator.
-#include "PeerProcess.h"
 #include "core/meter/modbus/MbId.h"
 #include "ModbusTestSupport.h"
+#include "PeerProcess.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The simulator's own parts: the catalogue loader and the slave's answers.
+#include "core/meter/modbus/MbId.h"
 #include "ModbusTestSupport.h"
 #include "PeerProcess.h"
 #include "SimCatalogue.h"
 #include "SimSlave.h"
-#include "core/meter/modbus/MbId.h"
 
 #include <QDateTime>
 #include <cstring>

@@ -1,9 +1,9 @@
 // Benchmark, not a test: reads of 100 registers over TCP loopback from the simulator, by
 // our master's cyclic reads and by a libmodbus client, side by side; then the CPU time of
 // an idle connected master.
+#include "core/meter/modbus/MbId.h"
 #include "ModbusTestSupport.h"
 #include "PeerProcess.h"
-#include "core/meter/modbus/MbId.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

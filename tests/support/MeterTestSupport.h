@@ -1,11 +1,12 @@
 #pragma once
 // A catalogue loaded from the build's program data, the error tables, and a settings folder
 // of the test's own, for tests that build meters without the start-up.
-#include "gui/app/QuorvalentApp.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
-#include "core/meter/usm/MeterCatalogue.h"
+#include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/meter/values/ErrorTables.h"
 #include "core/platform/MessageBox.h"
+#include "gui/app/QuorvalentApp.h"
+#include "support/MessageBoxCapture.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -36,20 +37,12 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         SetMeterCatalogue(s_catalogue.get());
         theApp.SetSettingsDir(m_dir.path());
-        m_previousBox = SetMessageBoxPresenter([this](QObject*, unsigned, const QString& text) {
-            m_boxes << text;
-            return m_boxAnswer;
-        });
     }
-
-    void TearDown() override { SetMessageBoxPresenter(m_previousBox); }
 
     QString Path(const QString& name) const { return m_dir.filePath(name); }
 
     QTemporaryDir m_dir;
-    QStringList m_boxes;
-    int m_boxAnswer = IDOK;
-    MessageBoxPresenter m_previousBox;
+    CMessageBoxCapture m_boxes;
     static inline std::unique_ptr<QTemporaryDir> s_catalogueDir;
     static inline std::unique_ptr<CMatrixCatalogue> s_catalogue;
 };

@@ -2,8 +2,9 @@
 // An application core for the user tests: its own settings store, counted broadcasts and
 // the meter-history lines it was asked to write.
 #include "core/app/AppCore.h"
-#include "core/app/users/Passwords.h"
 #include "core/app/users/PasswordHash.h"
+#include "core/app/users/Passwords.h"
+#include "support/IsolatedSettings.h"
 
 #include <QFile>
 #include <QSettings>
@@ -18,8 +19,7 @@ public:
     {
         SetPasswordHashIterations(8);
         m_settingsDir = m_dir.path();
-        // A settings store of this process alone: CTest runs the cases side by side.
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
+        IsolateSettings(m_dir.path());
         m_ini = std::make_unique<CIni>(QStringLiteral("quorvalent-users-test"));
         m_ini->DeleteSectionKeys(PASSWORDS_SECTION);
         m_ini->DeleteSectionKeys(SETTINGS_SECTION);

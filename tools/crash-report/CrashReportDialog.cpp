@@ -1,8 +1,8 @@
 #include "CrashReportDialog.h"
-#include "CrashTextIds.h"
 
-#include "core/util/LangStrings.h"
 #include "core/platform/Format.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/CrashTextIds.h"
 
 #include <QDateTime>
 #include <QDesktopServices>

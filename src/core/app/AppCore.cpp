@@ -1,11 +1,14 @@
 #include "core/app/AppCore.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
-#include "core/util/LangStrings.h"
+#include "core/meter/usm/Usm.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
 #include "core/platform/RuntimeLocale.h"
+#include "core/util/FileNameOfName.h"
+#include "core/util/LangStrings.h"
+#include "core/util/PathUtils.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -49,12 +52,29 @@ CAppCore* AppCore()
 CAppCore::CAppCore() : m_catalogue(std::make_unique<CMatrixCatalogue>())
 {
     g_app = this;
+    SetCatalogueHost(this);
+    SetValuesHost(this);
+    SetUsmHost(this);
 }
 
 CAppCore::~CAppCore()
 {
-    if (g_app == this)
-        g_app = nullptr;
+    if (g_app != this)
+        return;
+    g_app = nullptr;
+    SetCatalogueHost(nullptr);
+    SetValuesHost(nullptr);
+    SetUsmHost(nullptr);
+}
+
+sCatalogueOptions CAppCore::GetCatalogueOptions() const
+{
+    sCatalogueOptions options;
+    options.advancedMode = m_settings.advancedMode;
+    options.useMacroForFiltering = m_settings.useMacroForFiltering;
+    options.userLevel = m_userLevel;
+    options.csvDecimalPoint = GetCsvDecimalPoint();
+    return options;
 }
 
 const std::vector<CUSM*>& CAppCore::GetMeters() const
@@ -65,6 +85,35 @@ const std::vector<CUSM*>& CAppCore::GetMeters() const
 
 void CAppCore::SaveSiteFile(const QString&)
 {
+}
+
+CUSM* CAppCore::AddUsm(const sUsmSettings&, const QString&, unsigned, int, bool)
+{
+    return nullptr;
+}
+
+void CAppCore::UpdateUsm(CUSM*, const sUsmSettings&)
+{
+}
+
+void CAppCore::RenameUsm(CUSM*, const QString&)
+{
+}
+
+CUSM* CAppCore::FindUsm(const QString& name) const
+{
+    for (CUSM* meter : GetMeters()) {
+        if (meter->GetName() == name)
+            return meter;
+    }
+    return nullptr;
+}
+
+bool CAppCore::IsValidMeterName(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    return !trimmed.isEmpty() && IsValidFileName(trimmed) && !trimmed.contains(QStringLiteral(".."))
+           && !IsNameTooLongForFiles(trimmed);
 }
 
 void CAppCore::ResetCore()
@@ -82,7 +131,7 @@ void CAppCore::ResetCore()
     m_country.clear();
     m_reportImage.clear();
     m_siteLoaded = false;
-    m_userLevel = 0;
+    m_userLevel = USER_LEVEL_MONITOR;
     m_userName.clear();
     m_language = -1;
     m_localeId = 0;

@@ -1,10 +1,15 @@
 #pragma once
 // The application state that code without windows needs: the three folders, the
 // language, the options, the CSV conventions and the program-wide broadcast. The
-// application object derives from it; AppCore() reaches it from anywhere.
-#include "core/util/Ini.h"
-#include "core/app/users/Passwords.h"
+// application object derives from it; AppCore() reaches it from anywhere. It is the host
+// the meter subsystem sees through its own interfaces (catalogue, value store, meter).
 #include "core/app/ProgramSettings.h"
+#include "core/app/users/Passwords.h"
+#include "core/meter/catalogue/CatalogueInterfaces.h"
+#include "core/meter/usm/UsmInterfaces.h"
+#include "core/meter/values/ValuesInterfaces.h"
+#include "core/util/Ini.h"
+#include "core/util/UserLevel.h"
 
 #include <QChar>
 #include <QDateTime>
@@ -14,6 +19,7 @@
 #include <vector>
 
 class CUSM;
+struct sUsmSettings;
 
 // One entry of the meter history as read back.
 struct sUsmHistEntry
@@ -23,20 +29,20 @@ struct sUsmHistEntry
 
 class CMatrixCatalogue;
 
-class CAppCore
+class CAppCore : public CCatalogueHost, public CValuesHost, public CUsmHost
 {
 public:
     CAppCore();
-    virtual ~CAppCore();
+    ~CAppCore() override;
     CAppCore(const CAppCore&) = delete;
     CAppCore& operator=(const CAppCore&) = delete;
 
     // The program-wide broadcast; the user interface delivers it to every window.
-    virtual void SendMessageToAllFrames(unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
+    void SendMessageToAllFrames(unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) override;
 
     // Folders: read-only program data, the user's settings-like files, the user's documents.
-    QString GetProgramDir() const { return m_programDir; }
-    QString GetSettingsDir() const { return m_settingsDir; }
+    QString GetProgramDir() const override { return m_programDir; }
+    QString GetSettingsDir() const override { return m_settingsDir; }
     QString GetUserDataDir() const { return m_userDataDir; }
     QString GetExecutableDir() const { return m_executableDir; }
     // The start-up sets the settings folder; tests set their own.
@@ -58,11 +64,11 @@ public:
 
     // Language: index 0..4 (German, English, Russian, Polish, Spanish), -1 before the first.
     void SetLanguage(int index);
-    int GetLanguage() const { return m_language; }
+    int GetLanguage() const override { return m_language; }
     int GetLocaleId() const { return m_localeId; }
     QString GetLanguageCode() const;
     int GetClockType() const { return m_clockType; }
-    QString GetErrorTablePath(int language) const;
+    QString GetErrorTablePath(int language) const override;
     QString GetManualPath() const;
     QString GetWorkflowDir() const;
 
@@ -77,8 +83,10 @@ public:
     QString GetRememberedFolder(const QString& key) const;
     void RememberFolder(const QString& key, const QString& folder);
 
+    // The settings the catalogue's rules depend on.
+    sCatalogueOptions GetCatalogueOptions() const override;
     // The value catalogue of all installed meter firmware versions.
-    CMatrixCatalogue& GetCatalogue() { return *m_catalogue; }
+    CMatrixCatalogue& GetCatalogue() override { return *m_catalogue; }
     const CMatrixCatalogue& GetCatalogue() const { return *m_catalogue; }
 
     // The site and the user.
@@ -97,7 +105,7 @@ public:
         m_country = country;
         m_reportImage = reportImage;
     }
-    int GetUserLevel() const { return m_userLevel; }
+    int GetUserLevel() const override { return m_userLevel; }
     QString GetUserName() const { return m_userName; }
     QString GetUserLevelName() const;
     // The user's name; without one, what names the level password's user.
@@ -112,12 +120,24 @@ public:
 
     // The meters of the site, in list order, and writing the site file (the application
     // object has both; the core alone has no meters).
-    virtual const std::vector<CUSM*>& GetMeters() const;
-    virtual void SaveSiteFile(const QString& path = {});
+    const std::vector<CUSM*>& GetMeters() const override;
+    void SaveSiteFile(const QString& path = {}) override;
+    // Adds a meter to the site (announced: broadcast and site file written) and returns it;
+    // applies changed settings to a meter of the site. Null and nothing without a site.
+    virtual CUSM* AddUsm(const sUsmSettings& settings, const QString& name, unsigned serialNumber, int serialState,
+                         bool announce);
+    virtual void UpdateUsm(CUSM* meter, const sUsmSettings& settings);
+    // Renames a meter of the site with the files named after it.
+    virtual void RenameUsm(CUSM* meter, const QString& name);
+    // The site's meter of that name; null when there is none.
+    CUSM* FindUsm(const QString& name) const;
+    // A meter name that may become part of a file name: not empty, no path separator, no
+    // "..", nothing the file system refuses, and short enough for every file made of it.
+    static bool IsValidMeterName(const QString& name);
 
     // The meter history "wynhist.csv" in the settings folder.
     QString GetHistoryPath() const;
-    void AddHistoryEntry(const QString& meterName, const QString& message) const;
+    void AddHistoryEntry(const QString& meterName, const QString& message) const override;
     bool ReadHistory(std::vector<sUsmHistEntry>& entries) const;
     void DeleteHistoryFile() const;
 
@@ -136,7 +156,7 @@ protected:
     QString m_siteName;
     QString m_client, m_location, m_country, m_reportImage;
     bool m_siteLoaded = false;
-    int m_userLevel = 0;
+    int m_userLevel = USER_LEVEL_MONITOR;
     QString m_userName;
 
 private:

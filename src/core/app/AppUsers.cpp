@@ -1,11 +1,11 @@
 // The user level and the password list of the application.
 #include "core/app/AppCore.h"
 
-#include "core/util/LangStrings.h"
 #include "core/app/users/UserLevels.h"
-#include "core/app/users/UserStringIds.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/Format.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/UsersTextIds.h"
 
 QString CAppCore::GetUserLevelName() const
 {

@@ -2,15 +2,14 @@
 // The program's options (section "Settings"), read once at start-up and written once at
 // shut-down, and the 44-byte window-placement record that "Winpos" and "KennKorrWinpos"
 // hold.
+#include "core/util/Ini.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QRect>
 #include <QString>
 #include <cstdint>
 
-class CIni;
-
-inline const QString SETTINGS_SECTION = QStringLiteral("Settings");
 inline const QString LASTDIRS_SECTION = QStringLiteral("lastselecteddirs");
 
 constexpr int SW_SHOWNORMAL = 1;

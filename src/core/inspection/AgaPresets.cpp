@@ -1,6 +1,6 @@
 #include "core/inspection/AgaPresets.h"
 #include "core/util/LangStrings.h"
-#include "core/inspection/InspectionStringIds.h"
+#include "core/util/textids/InspectionTextIds.h"
 #include "core/util/Xml.h"
 
 #include <algorithm>

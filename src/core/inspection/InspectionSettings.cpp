@@ -1,9 +1,9 @@
 #include "core/inspection/InspectionSettings.h"
 #include "core/app/AppCore.h"
 #include "core/inspection/AgaPresets.h"
-#include "core/inspection/InspectionStringIds.h"
 #include "core/inspection/IspFilePath.h"
 #include "core/meter/usm/Usm.h"
+#include "core/util/textids/InspectionTextIds.h"
 #include "core/util/Xml.h"
 
 #include <QFile>

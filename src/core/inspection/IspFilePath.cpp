@@ -1,7 +1,7 @@
 #include "core/inspection/IspFilePath.h"
 #include "core/app/AppCore.h"
-#include "core/util/FileNameOfName.h"
 #include "core/meter/usm/Usm.h"
+#include "core/util/FileNameOfName.h"
 
 QString GetIspFilePath(const CUSM* meter)
 {

@@ -3,7 +3,8 @@
 #include <QLoggingCategory>
 #include <mutex>
 
-Q_LOGGING_CATEGORY(lcMessageBox, "quorvalent.messagebox")
+// In the category scheme of core/util/LogCategories.h (the platform layer sits below it).
+Q_LOGGING_CATEGORY(lcMessageBox, "qv.messagebox", QtWarningMsg)
 
 namespace {
 

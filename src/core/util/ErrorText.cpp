@@ -1,8 +1,8 @@
 #include "core/util/ErrorText.h"
 
-#include "core/util/LangStrings.h"
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
+#include "core/util/LangStrings.h"
 
 #include <cerrno>
 #include <cstring>

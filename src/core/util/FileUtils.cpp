@@ -5,6 +5,7 @@
 #include "core/util/LangStrings.h"
 #include "core/util/PathUtils.h"
 #include "core/util/StringUtils.h"
+#include "core/util/textids/UtilTextIds.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr unsigned IDS_FILE_IS_OPEN = 188;
 constexpr int kTempNameAttempts = 100;
 
 bool HasWildcards(QStringView text)
@@ -103,7 +103,6 @@ QString KeepDamagedFile(const QString& path)
 
 QString DamagedFileMessage(const QString& path, const QString& aside)
 {
-    constexpr unsigned IDS_FILE_KEPT_ASIDE = 20900;
     return Sprintf(LoadLangString(IDS_FILE_KEPT_ASIDE), path, aside);
 }
 

@@ -10,6 +10,9 @@
 
 class QSettings;
 
+// The section of the program's options (the level-password digests among them).
+inline const QString SETTINGS_SECTION = QStringLiteral("Settings");
+
 // The store's name for the program: the executable's base name ("quorvalent" when there is
 // none).
 QString IniNameOfProgram(const QString& programPath);

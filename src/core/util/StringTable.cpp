@@ -2,8 +2,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 
 namespace {
+
+// The name column of the German tables: "IDS_" and upper-case letters, digits, '_'.
+bool IsIdName(QStringView field)
+{
+    if (!field.startsWith(u"IDS_"))
+        return false;
+    return std::all_of(field.begin(), field.end(),
+                       [](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_'; });
+}
 
 QString Unescape(QStringView text)
 {
@@ -39,7 +49,11 @@ QStringList CStringTable::AddFile(const QByteArray& contents, const QString& nam
             problems << QStringLiteral("%1:%2").arg(name).arg(n + 1);
             continue;
         }
-        m_texts.insert(id, Unescape(line.mid(tab + 1)));
+        QStringView text = line.mid(tab + 1);
+        const qsizetype nameTab = text.indexOf(u'\t');
+        if (nameTab > 0 && IsIdName(text.left(nameTab)))
+            text = text.mid(nameTab + 1);
+        m_texts.insert(id, Unescape(text));
     }
     return problems;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A table of texts by string id, read from UTF-8 files of "id<TAB>text" lines.
-// In texts, \n, \t and \\ stand for a line feed, a tab and a backslash; '#' starts a comment line.
+// A table of texts by string id, read from UTF-8 files of "id<TAB>text" lines; the
+// compiled-in German tables name each id too: "id<TAB>IDS_NAME<TAB>text" (the name is
+// for the generated headers and skipped here). In texts, \n, \t and \\ stand for a line feed, a tab and a backslash; '#' starts a comment line.
 #include <QHash>
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "core/util/TextFile.h"
 
 #include "core/util/CodePage.h"
-#include "core/util/UtilLog.h"
+#include "core/util/LogCategories.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,9 +1,10 @@
 #include "core/util/Xml.h"
 
-#include "core/util/LangStrings.h"
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
-#include "core/util/UtilLog.h"
+#include "core/util/LangStrings.h"
+#include "core/util/LogCategories.h"
+#include "core/util/textids/UtilTextIds.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,9 +14,6 @@
 #include <limits>
 
 namespace {
-
-constexpr unsigned IDS_XML_READ_ERROR = 3124;
-constexpr unsigned IDS_LINE = 548;
 
 // No blank text nodes between elements. Nothing is fetched from the network and
 // external entities stay unresolved, whatever the document asks for; the parser's own

@@ -1,27 +1,27 @@
 // The site, its single-instance lock and the list of meters.
-#include "gui/app/QuorvalentApp.h"
-#include "core/inspection/AgaPresets.h"
-#include "core/util/CommLog.h"
-#include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
 #include "core/config/ParCfgPath.h"
 #include "core/config/ParCheck.h"
 #include "core/inspection/AgaPresets.h"
+#include "core/inspection/AgaPresets.h"
 #include "core/inspection/IspFilePath.h"
 #include "core/meter/modbus/ModbusMaster.h"
+#include "core/meter/usm/RefValues.h"
 #include "core/meter/usm/Usm.h"
-#include "core/meter/values/RefValues.h"
 #include "core/meter/values/UsmValueStore.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/MessageBox.h"
 #include "core/tables/SiteLists.h"
 #include "core/util/CommLog.h"
+#include "core/util/CommLog.h"
 #include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
+#include "core/util/LangStrings.h"
 #include "core/util/PathUtils.h"
-#include "core/util/StringIds.h"
 #include "core/util/StringUtils.h"
+#include "core/util/textids/AppTextIds.h"
+#include "core/util/textids/ValuesTextIds.h"
 #include "core/util/Xml.h"
+#include "gui/app/QuorvalentApp.h"
 #include "gui/app/QuorvalentApp.h"
 
 #include <QFile>
@@ -266,22 +266,6 @@ CParCheck* CQuorvalentApp::GetParCheck(const CUSM* meter) const
 {
     const auto it = m_parChecks.find(meter);
     return it == m_parChecks.end() ? nullptr : it->second.get();
-}
-
-CUSM* CQuorvalentApp::FindUsm(const QString& name) const
-{
-    for (CUSM* meter : m_meters.View()) {
-        if (meter->GetName() == name)
-            return meter;
-    }
-    return nullptr;
-}
-
-bool CQuorvalentApp::IsValidMeterName(const QString& name)
-{
-    const QString trimmed = name.trimmed();
-    return !trimmed.isEmpty() && IsValidFileName(trimmed) && !trimmed.contains(QStringLiteral(".."))
-           && !IsNameTooLongForFiles(trimmed);
 }
 
 bool CQuorvalentApp::CheckNewSiteName(QWidget* parent, const QString& name)

@@ -5,7 +5,7 @@
 #include "core/platform/MessageBox.h"
 #include "core/util/CommLog.h"
 #include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
+#include "core/util/textids/AppTextIds.h"
 #include "gui/app/QuorvalentApp.h"
 
 #include <QTimerEvent>

@@ -1,13 +1,13 @@
 #include "gui/app/DlgAbout.h"
 
-#include "gui/app/DlgSplashScreen.h"
-#include "core/util/LangStrings.h"
-#include "core/app/users/UserStringIds.h"
 #include "core/platform/Format.h"
-#include "gui/ui/draw/Drawing.h"
 #include "core/ui/images/PngCache.h"
 #include "core/ui/images/PngIds.h"
+#include "core/util/LangStrings.h"
 #include "core/util/Md5.h"
+#include "core/util/textids/UsersTextIds.h"
+#include "gui/app/DlgSplashScreen.h"
+#include "gui/ui/draw/Drawing.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,10 +1,10 @@
 #include "gui/app/DlgSplashScreen.h"
 
-#include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
-#include "gui/ui/draw/ScreenDC.h"
 #include "core/ui/images/PngCache.h"
 #include "core/ui/images/PngIds.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/UiTextIds.h"
+#include "gui/ui/draw/ScreenDC.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,9 +1,9 @@
 #include "gui/app/FrameElement.h"
-#include "gui/app/QuorvalentApp.h"
 #include "core/meter/usm/Usm.h"
-#include "gui/mainwindow/MainFrame.h"
 #include "core/util/Monitor.h"
 #include "core/util/Xml.h"
+#include "gui/app/QuorvalentApp.h"
+#include "gui/mainwindow/MainFrame.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "core/platform/AppEvent.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
 #include "core/util/StringUtils.h"
+#include "core/util/textids/ValuesTextIds.h"
 #include "gui/app/MessageHook.h"
 #include "gui/config/DlgKennKorr.h"
 #include "gui/mainwindow/MainFrame.h"
@@ -51,6 +51,8 @@ void CollectDescendants(QWidget* parent, std::vector<QPointer<QWidget>>& out)
 
 CQuorvalentApp::CQuorvalentApp()
 {
+    SetMainFrameHost(this);
+    SetSiteHost(this);
     // The built-in gas presets are there before anything of the application runs.
     AgaPresets();
     m_plugin.setFileName(ExecutableFolder() + QStringLiteral("/VectorParam"));
@@ -60,6 +62,10 @@ CQuorvalentApp::CQuorvalentApp()
 
 CQuorvalentApp::~CQuorvalentApp()
 {
+    if (MainFrameHost() == this)
+        SetMainFrameHost(nullptr);
+    if (SiteHost() == this)
+        SetSiteHost(nullptr);
     m_ini.reset();
     if (m_plugin.isLoaded())
         m_plugin.unload();

@@ -6,6 +6,8 @@
 #include "core/app/UsmList.h"
 #include "core/util/FileNameOfName.h"
 #include "core/util/Xml.h"
+#include "gui/app/sites/SiteHost.h"
+#include "gui/mainwindow/MainFrameHost.h"
 
 #include <QLibrary>
 #include <QLockFile>
@@ -39,7 +41,7 @@ struct sAppPaths
     QString documentsDir;
 };
 
-class CQuorvalentApp : public QObject, public CAppCore
+class CQuorvalentApp : public QObject, public CAppCore, public CMainFrameHost, public CSiteHost
 {
     Q_OBJECT
 public:
@@ -68,9 +70,9 @@ public:
     const sCommandLine& GetCommandLine() const { return m_commandLine; }
 
     // Window lists. Windows add themselves when created and remove themselves when destroyed.
-    void AddMainFrame(CMainFrame* frame);
-    void RemoveMainFrame(CMainFrame* frame);
-    std::vector<CMainFrame*> GetMainFrames() const;
+    void AddMainFrame(CMainFrame* frame) override;
+    void RemoveMainFrame(CMainFrame* frame) override;
+    std::vector<CMainFrame*> GetMainFrames() const override;
     void AddToolWindow(QWidget* window) { m_toolWindows.push_back(window); }
     void RemoveToolWindow(QWidget* window);
     void AddWorkflowWindow(QWidget* window) { m_workflowWindows.push_back(window); }
@@ -106,30 +108,26 @@ public:
     GetSvnRevisionFn GetPluginRevisionFunction() const { return m_getSvnRevision; }
 
     // The site and its meters.
-    QString GetSiteFilePath(const QString& name = {}) const;
-    QString GetSitesXmlPath() const;
+    QString GetSiteFilePath(const QString& name = {}) const override;
+    QString GetSitesXmlPath() const override;
     bool CreateSiteMutex(const QString& name);
     // True while a running instance (this one included) holds the site's lock.
-    bool IsSiteInUse(const QString& name) const;
+    bool IsSiteInUse(const QString& name) const override;
     // False when the file could not be read; the user is told, and the current site's own
     // file is kept aside as a damaged copy.
     bool LoadSiteFile(const QString& path, bool announce);
     void SaveSiteFile(const QString& path = {}) override;
     CUSM* AddUsm(const sUsmSettings& settings, const QString& name, unsigned serialNumber, int serialState,
-                 bool announce);
-    void UpdateUsm(CUSM* meter, const sUsmSettings& settings);
+                 bool announce) override;
+    void UpdateUsm(CUSM* meter, const sUsmSettings& settings) override;
     void MoveUsm(int from, int to);
     void RemoveUsm(CUSM* meter);
-    void RenameUsm(CUSM* meter, const QString& name);
-    CUSM* FindUsm(const QString& name) const;
+    void RenameUsm(CUSM* meter, const QString& name) override;
     const std::vector<CUSM*>& GetMeters() const override { return m_meters.View(); }
     // The meter's parameter check; null for a meter not in the list.
     CParCheck* GetParCheck(const CUSM* meter) const;
-    // A meter name that may become part of a file name: not empty, no path separator, no
-    // "..", nothing the file system refuses, and short enough for every file made of it.
-    static bool IsValidMeterName(const QString& name);
-    bool CheckNewSiteName(QWidget* parent, const QString& name);
-    bool RenameSite(const QString& name);
+    bool CheckNewSiteName(QWidget* parent, const QString& name) override;
+    bool RenameSite(const QString& name) override;
     void RenameSiteInSitesXml(const QString& oldName, const QString& newName, bool* found);
 
     // File dialogs: the initial folder for a kind of file (empty key: the user-data folder,

@@ -1,11 +1,13 @@
 #include "gui/config/DlgUsmSettings.h"
+#include "core/app/AppCore.h"
 #include "core/meter/usm/Usm.h"
 #include "core/platform/MessageBox.h"
+#include "core/util/FileNameOfName.h"
 #include "core/util/LangStrings.h"
 #include "core/util/PathUtils.h"
-#include "core/util/StringIds.h"
 #include "core/util/StringUtils.h"
-#include "gui/app/QuorvalentApp.h"
+#include "core/util/textids/AppTextIds.h"
+#include "core/util/textids/ValuesTextIds.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -98,10 +100,10 @@ bool CDlgUsmSettings::CheckInput(const QString& name, QString& address, int& por
 {
     unsigned problem = 0;
     QString subject = name;
-    const CUSM* namesake = theApp.FindUsm(name);
+    const CUSM* namesake = AppCore()->FindUsm(name);
     if (name.isEmpty())
         problem = IDS_USM_NAME_MISSING;
-    else if (!CQuorvalentApp::IsValidMeterName(name))
+    else if (!CAppCore::IsValidMeterName(name))
         problem = IsNameTooLongForFiles(name) ? IDS_NAME_TOO_LONG : IDS_SITE_NAME_INVALID;
     else if (namesake && namesake != m_meter)
         problem = IDS_USM_EXISTS;
@@ -138,10 +140,10 @@ void CDlgUsmSettings::accept()
     if (m_meter) {
         // The rename moves the meter's reference, inspection and parameter files with it.
         if (name != m_meter->GetName())
-            theApp.RenameUsm(m_meter, name);
-        theApp.UpdateUsm(m_meter, settings);
+            AppCore()->RenameUsm(m_meter, name);
+        AppCore()->UpdateUsm(m_meter, settings);
     } else {
-        m_meter = theApp.AddUsm(settings, name, 0, 0, true);
+        m_meter = AppCore()->AddUsm(settings, name, 0, 0, true);
     }
     QDialog::accept();
 }

@@ -1,10 +1,12 @@
 #include "gui/mainwindow/MainFrame.h"
-#include "gui/app/QuorvalentApp.h"
-#include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
+#include "core/app/AppCore.h"
 #include "core/meter/usm/Usm.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/Format.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/AppTextIds.h"
+#include "core/util/textids/UiTextIds.h"
+#include "gui/mainwindow/MainFrameHost.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -21,11 +23,12 @@ CMainFrame::CMainFrame(CUSM* selection, CUSM* meter, int startScreen)
     m_form->setWidget(content);
     m_form->setWidgetResizable(true);
     setCentralWidget(m_form);
-    const sWindowPlacement& placement = theApp.Settings().winpos;
-    QRect rect = placement.NormalRect();
-    if (!theApp.GetMainFrames().empty())
+    QRect rect = AppCore() ? AppCore()->Settings().winpos.NormalRect() : QRect();
+    CMainFrameHost* host = MainFrameHost();
+    if (host && !host->GetMainFrames().empty())
         rect.translate(10, 10); // cascade
-    theApp.AddMainFrame(this);
+    if (host)
+        host->AddMainFrame(this);
     if (!rect.isEmpty())
         setGeometry(rect);
     UpdateTitle();
@@ -33,7 +36,8 @@ CMainFrame::CMainFrame(CUSM* selection, CUSM* meter, int startScreen)
 
 CMainFrame::~CMainFrame()
 {
-    theApp.RemoveMainFrame(this);
+    if (CMainFrameHost* host = MainFrameHost())
+        host->RemoveMainFrame(this);
 }
 
 bool CMainFrame::CheckMissingValues(void*)
@@ -45,8 +49,9 @@ void CMainFrame::UpdateTitle()
 {
     const QString meterText = m_meter ? m_meter->GetName() : LoadLangString(IDS_ALL_USMS);
     const QString product = LoadLangString(IDS_PRODUCT_NAME);
-    if (!theApp.GetSiteName().isEmpty())
-        setWindowTitle(Sprintf(u"%s - %s - %s", meterText, theApp.GetSiteName(), product));
+    const QString site = AppCore() ? AppCore()->GetSiteName() : QString();
+    if (!site.isEmpty())
+        setWindowTitle(Sprintf(u"%s - %s - %s", meterText, site, product));
     else
         setWindowTitle(Sprintf(u"%s - %s", meterText, product));
     if (auto* content = qobject_cast<QLabel*>(m_form->widget()))

@@ -1,9 +1,9 @@
 #include "core/app/AppCore.h"
-#include "core/util/LangStrings.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/Clock.h"
 #include "core/platform/MessageBox.h"
 #include "core/platform/RuntimeLocale.h"
+#include "core/util/LangStrings.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "support/IsolatedSettings.h"
+#include "support/MessageBoxCapture.h"
 #include "support/QtPrinters.h"
 
 namespace {
@@ -48,21 +50,15 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_previous = SetMessageBoxPresenter([this](QObject*, unsigned, const QString& text) {
-            m_boxes << text;
-            return IDOK;
-        });
     }
     void TearDown() override
     {
-        SetMessageBoxPresenter(m_previous);
         UnloadLanguageTable();
         Clock::Release();
     }
 
     QTemporaryDir m_dir;
-    QStringList m_boxes;
-    MessageBoxPresenter m_previous;
+    CMessageBoxCapture m_boxes;
 };
 
 TEST_F(AppCoreTest, DatedFileNamesCountUp)
@@ -121,7 +117,7 @@ TEST_F(AppCoreTest, UserDataFolderChecks)
 
 TEST_F(AppCoreTest, RememberedFoldersMustExist)
 {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path() + "/config");
+    IsolateSettings(m_dir.path() + "/config");
     CCountingCore core;
     core.OpenStore();
     ASSERT_TRUE(core.SetUserDataDir(m_dir.path() + "/docs"));
@@ -161,7 +157,7 @@ TEST_F(AppCoreTest, LanguageSwitchReloadsTextsAndBroadcastsOncePerChange)
     core.SetLanguage(1);
     EXPECT_EQ("Cancel", LoadLangString(954));
     EXPECT_EQ(4, core.languageBroadcasts);
-    EXPECT_TRUE(m_boxes.isEmpty());
+    EXPECT_TRUE(m_boxes.texts.isEmpty());
 }
 
 TEST_F(AppCoreTest, MissingLanguageTableWarnsOnceAndKeepsGerman)
@@ -170,8 +166,8 @@ TEST_F(AppCoreTest, MissingLanguageTableWarnsOnceAndKeepsGerman)
     core.SetFolders(m_dir.path(), m_dir.path(), m_dir.path());
     core.SetLanguage(0);
     core.SetLanguage(2);
-    ASSERT_EQ(1, m_boxes.size());
-    EXPECT_EQ("couldn't load " + m_dir.path() + "/lang/ru_RU", m_boxes[0]);
+    ASSERT_EQ(1, m_boxes.texts.size());
+    EXPECT_EQ("couldn't load " + m_dir.path() + "/lang/ru_RU", m_boxes.texts[0]);
     EXPECT_EQ("Abbrechen", LoadLangString(954));
     EXPECT_EQ(QChar(','), RuntimeLocale().decimalPoint);
     EXPECT_EQ("ru", core.GetLanguageCode());

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "support/IsolatedSettings.h"
 #include "support/QtPrinters.h"
 
 namespace {
@@ -19,8 +20,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path() + "/user");
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, m_dir.path() + "/system");
+        IsolateSettings(m_dir.path() + "/user", m_dir.path() + "/system");
     }
 
     void WriteFile(const QByteArray& contents)

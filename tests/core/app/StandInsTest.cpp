@@ -1,9 +1,10 @@
 #include "core/app/AppCore.h"
-#include "core/util/FileNameOfName.h"
 #include "core/config/ParCfgPath.h"
 #include "core/inspection/IspFilePath.h"
+#include "core/meter/catalogue/Coordinate.h"
 #include "core/meter/usm/Usm.h"
-#include "core/tables/Coordinate.h"
+#include "core/tables/PlotLineType.h"
+#include "core/util/FileNameOfName.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Gas presets: the built-in ones, the user's in the site file's element, and a site file
 // read twice.
-#include "core/util/LangStrings.h"
 #include "core/inspection/AgaPresets.h"
-#include "core/inspection/InspectionStringIds.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/InspectionTextIds.h"
 #include "core/util/Xml.h"
 
 #include <QTemporaryDir>

@@ -1,11 +1,11 @@
 // The inspection settings: defaults from the meter, the file "<meter>_isp.xml" read field
 // by field, written independently of the language, and never replaced by a failed read.
-#include "support/MeterTestSupport.h"
-#include "core/inspection/InspectionSettings.h"
 #include "core/inspection/gas/UnitCodes.h"
+#include "core/inspection/InspectionSettings.h"
 #include "core/meter/usm/Usm.h"
 #include "core/platform/RuntimeLocale.h"
 #include "core/util/Xml.h"
+#include "support/MeterTestSupport.h"
 
 #include <QDate>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The recorded log: snapshot depth, reading by age and by time with clamping, means.
-#include "LogTestSupport.h"
 #include "core/tables/log/LogData.h"
+#include "LogTestSupport.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The log file: the written form, the round trip, and every message of the reader.
-#include "LogTestSupport.h"
 #include "core/tables/log/LogData.h"
 #include "core/tables/log/LogFileWriter.h"
+#include "LogTestSupport.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -31,7 +31,7 @@ protected:
         ASSERT_GT(m_nameRow, 0);
     }
 
-    // Reads the bytes as a file into a new log of the meter; the boxes it showed are in m_boxes.
+    // Reads the bytes as a file into a new log of the meter; the boxes it showed are in m_boxes.texts.
     std::unique_ptr<CLogData> Read(const QByteArray& bytes, bool* ok)
     {
         QFile file(Path("test.log.csv"));
@@ -75,7 +75,7 @@ TEST_F(LogFileTest, FixtureHasTheFileFormAndWritesBackByteForByte)
 
     bool ok = false;
     const auto log = Read(m_fixture, &ok);
-    ASSERT_TRUE(ok) << m_boxes.join("|").toStdString();
+    ASSERT_TRUE(ok) << m_boxes.texts.join("|").toStdString();
     EXPECT_EQ(log->GetSampleCount(), FIXTURE_COUNT);
     EXPECT_EQ(log->GetNewestTime(), Clock::NowSecs());
     EXPECT_EQ(log->GetFileName(), Path("test.log.csv"));
@@ -86,7 +86,7 @@ TEST_F(LogFileTest, FixtureHasTheFileFormAndWritesBackByteForByte)
     EXPECT_EQ(log->GetValueAtTime(SLOT_USE09STATUS, log->GetOldestTime()), 712.0); // "02C8"
     ASSERT_TRUE(log->WriteFile(Path("again.log.csv")));
     EXPECT_EQ(ReadBytes(Path("again.log.csv")), m_fixture);
-    EXPECT_TRUE(m_boxes.isEmpty());
+    EXPECT_TRUE(m_boxes.texts.isEmpty());
 }
 
 // Under either decimal point a written log reads back with its samples, times, values,
@@ -101,7 +101,7 @@ TEST_F(LogFileTest, WrittenLogReadsBackTheSame)
         ASSERT_TRUE(written->WriteFile(Path("round.log.csv")));
         EXPECT_TRUE(written->GetFileName().isEmpty());
         CLogData read(&m_meter);
-        ASSERT_TRUE(read.ReadFile(nullptr, Path("round.log.csv"))) << m_boxes.join("|").toStdString();
+        ASSERT_TRUE(read.ReadFile(nullptr, Path("round.log.csv"))) << m_boxes.texts.join("|").toStdString();
         EXPECT_EQ(read.GetSampleCount(), 30);
         EXPECT_EQ(read.GetNewestTime(), written->GetNewestTime());
         for (int slot = 0; slot < USM_SLOT_COUNT; ++slot) {
@@ -123,7 +123,7 @@ TEST_F(LogFileTest, WrittenLogReadsBackTheSame)
         EXPECT_EQ(read.GetValueAtTime(SLOT_VWK, read.GetNewestTime() - 7), NO_VALUE);
         EXPECT_EQ(read.GetMean(SLOT_SWIRLAVERAGE), written->GetMean(SLOT_SWIRLAVERAGE));
     }
-    EXPECT_TRUE(m_boxes.isEmpty());
+    EXPECT_TRUE(m_boxes.texts.isEmpty());
 }
 
 TEST_F(LogFileTest, ReaderNamesTheFaultAndItsLine)
@@ -172,11 +172,11 @@ TEST_F(LogFileTest, ReaderNamesTheFaultAndItsLine)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        m_boxes.clear();
+        m_boxes.texts.clear();
         bool ok = true;
         Read(c.bytes, &ok);
         EXPECT_FALSE(ok);
-        EXPECT_EQ(m_boxes, QStringList{c.message});
+        EXPECT_EQ(m_boxes.texts, QStringList{c.message});
     }
 }
 
@@ -187,10 +187,10 @@ TEST_F(LogFileTest, FilesThatCannotBeReadNameTheFile)
     // A file the system refuses to read: the system's own message.
     CLogData unreadable(&m_meter);
     EXPECT_FALSE(unreadable.ReadFile(nullptr, "/proc/self/mem"));
-    ASSERT_EQ(m_boxes.size(), 2);
-    EXPECT_EQ(m_boxes[0], "Fehler beim Lesen von log-File " + Path("none.log.csv"));
-    EXPECT_TRUE(m_boxes[1].startsWith("/proc/self/mem:\n")) << m_boxes[1].toStdString();
-    EXPECT_GT(m_boxes[1].size(), QString("/proc/self/mem:\n").size());
+    ASSERT_EQ(m_boxes.texts.size(), 2);
+    EXPECT_EQ(m_boxes.texts[0], "Fehler beim Lesen von log-File " + Path("none.log.csv"));
+    EXPECT_TRUE(m_boxes.texts[1].startsWith("/proc/self/mem:\n")) << m_boxes.texts[1].toStdString();
+    EXPECT_GT(m_boxes.texts[1].size(), QString("/proc/self/mem:\n").size());
 }
 
 TEST_F(LogFileTest, RowsBeyondTheCountAreIgnoredAndMissingRowsReadAsMissing)
@@ -214,7 +214,7 @@ TEST_F(LogFileTest, RowsBeyondTheCountAreIgnoredAndMissingRowsReadAsMissing)
     EXPECT_EQ(log->GetValueAtTime(SLOT_VWK, Clock::NowSecs() - 2), 12.0);
     EXPECT_EQ(log->GetValueAtTime(SLOT_VWK, Clock::NowSecs() - 3), NO_VALUE);
     EXPECT_EQ(log->GetValueAtTime(SLOT_VWK, log->GetOldestTime()), NO_VALUE);
-    EXPECT_TRUE(m_boxes.isEmpty());
+    EXPECT_TRUE(m_boxes.texts.isEmpty());
 }
 
 TEST_F(LogFileTest, HeaderLineWithTheWrongNumberOfFieldsIsIgnored)
@@ -237,7 +237,7 @@ TEST_F(LogFileTest, LogThatHoldsSamplesIsNotReadAgain)
     const auto log = Read(m_fixture, &ok);
     ASSERT_TRUE(ok);
     EXPECT_FALSE(log->ReadFile(nullptr, FIXTURE));
-    EXPECT_TRUE(m_boxes.isEmpty());
+    EXPECT_TRUE(m_boxes.texts.isEmpty());
 }
 
 TEST_F(LogFileTest, WriteFailuresAreReported)
@@ -247,7 +247,7 @@ TEST_F(LogFileTest, WriteFailuresAreReported)
     ASSERT_TRUE(ok);
     const QString path = Path("no/such/folder/x.log.csv");
     EXPECT_FALSE(log->WriteFile(path));
-    EXPECT_EQ(m_boxes, QStringList{"kann " + path + " nicht öffnen"});
+    EXPECT_EQ(m_boxes.texts, QStringList{"kann " + path + " nicht öffnen"});
     // A device that refuses the bytes stops the writer.
     QByteArray bytes;
     QBuffer readOnly(&bytes);

@@ -1,7 +1,7 @@
 // Benchmark, not a test: the time to write and to read a recorded log of every slot over an
 // hour (137 slots x 3,600 seconds). The target is under 200 ms each.
 #include "core/meter/catalogue/MatrixCatalogue.h"
-#include "core/meter/usm/MeterCatalogue.h"
+#include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/meter/usm/Usm.h"
 #include "core/platform/Clock.h"
 #include "core/tables/log/LogData.h"

@@ -1,35 +1,11 @@
-#include "UtilTestSupport.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/FileUtils.h"
+#include "support/MessageBoxCapture.h"
+#include "UtilTestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
-
-namespace {
-
-// Answers every box with the given buttons in turn and remembers the texts.
-class CResponder
-{
-public:
-    explicit CResponder(QList<int> answers) : m_answers(std::move(answers))
-    {
-        m_previous = SetMessageBoxPresenter([this](QObject*, unsigned type, const QString& text) {
-            types << type;
-            texts << text;
-            return m_answers.isEmpty() ? IDCANCEL : m_answers.takeFirst();
-        });
-    }
-    ~CResponder() { SetMessageBoxPresenter(m_previous); }
-    QList<unsigned> types;
-    QStringList texts;
-
-private:
-    QList<int> m_answers;
-    MessageBoxPresenter m_previous;
-};
-
-} // namespace
 
 TEST(File, ExistsWithWildcards)
 {
@@ -122,7 +98,7 @@ TEST(File, CheckFileNotOpenKeepsTheFile)
 {
     QTemporaryDir dir;
     const QString path = WriteBytes(dir, "report.pdf", "old contents");
-    CResponder responder({});
+    CMessageBoxCapture responder(IDCANCEL);
     EXPECT_TRUE(CheckFileNotOpen(path));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -138,7 +114,8 @@ TEST(File, CheckFileNotOpenAsksUntilCancel)
     QTemporaryDir dir;
     const QString path = dir.filePath("locked.pdf");
     QDir(dir.path()).mkdir("locked.pdf");
-    CResponder responder({IDRETRY, IDRETRY, IDCANCEL});
+    CMessageBoxCapture responder(IDCANCEL);
+    responder.answers = {IDRETRY, IDRETRY, IDCANCEL};
     EXPECT_FALSE(CheckFileNotOpen(path));
     ASSERT_EQ(responder.texts.size(), 3);
     EXPECT_EQ(responder.types[0], MB_RETRYCANCEL | MB_ICONWARNING);

@@ -2,7 +2,9 @@
 #include "core/util/ErrorText.h"
 #include "core/util/Monitor.h"
 #include "core/util/Resource.h"
+#include "core/util/textids/UtilTextIds.h"
 #include "core/util/Version.h"
+#include "support/MessageBoxCapture.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -52,22 +54,18 @@ TEST(ErrorText, SystemSocketAndUnknownCodes)
 
 TEST(ErrorText, WarningWithTheLastError)
 {
-    QStringList texts;
-    const MessageBoxPresenter previous = SetMessageBoxPresenter([&](QObject*, unsigned type, const QString& text) {
-        EXPECT_EQ(type & MB_ICONMASK, MB_ICONWARNING);
-        texts << text;
-        return IDOK;
-    });
+    CMessageBoxCapture boxes;
     errno = ENOENT;
-    ShowLastErrorMessage("/x/y.csv", 188);
+    ShowLastErrorMessage("/x/y.csv", IDS_FILE_IS_OPEN);
     errno = 0;
-    ShowLastErrorMessage("/x/z.csv", 188);
-    SetMessageBoxPresenter(previous);
-    ASSERT_EQ(texts.size(), 2);
-    EXPECT_TRUE(texts[0].contains("/x/y.csv"));
-    EXPECT_TRUE(texts[0].endsWith("\rNo such file or directory"));
-    EXPECT_TRUE(texts[1].contains("/x/z.csv"));
-    EXPECT_FALSE(texts[1].contains(u'\r'));
+    ShowLastErrorMessage("/x/z.csv", IDS_FILE_IS_OPEN);
+    ASSERT_EQ(boxes.texts.size(), 2);
+    for (const unsigned type : boxes.types)
+        EXPECT_EQ(type & MB_ICONMASK, MB_ICONWARNING);
+    EXPECT_TRUE(boxes.texts[0].contains("/x/y.csv"));
+    EXPECT_TRUE(boxes.texts[0].endsWith("\rNo such file or directory"));
+    EXPECT_TRUE(boxes.texts[1].contains("/x/z.csv"));
+    EXPECT_FALSE(boxes.texts[1].contains(u'\r'));
 }
 
 TEST(Monitor, FitRectToMonitor)

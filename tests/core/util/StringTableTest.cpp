@@ -8,10 +8,12 @@
 TEST(StringTableTest, ReadsIdsTextsAndEscapes)
 {
     CStringTable table;
-    const QStringList problems = table.AddFile("# comment\n10\tZeile\\nzwei\r\n11\t\n12\ta\\\\b\\tc\nxx\tbad\n\tnoid\n", "t.tsv");
+    const QStringList problems =
+        table.AddFile("# comment\n10\tZeile\\nzwei\r\n11\t\n12\ta\\\\b\\tc\nxx\tbad\n\tnoid\n13\tIDS_NAMED_1\tbenannt\n", "t.tsv");
     EXPECT_EQ(QString("Zeile\nzwei"), table.Text(10));
     EXPECT_TRUE(table.Contains(11));
     EXPECT_EQ(QString("a\\b\tc"), table.Text(12));
+    EXPECT_EQ(QString("benannt"), table.Text(13)); // the German tables' name column
     EXPECT_EQ((QStringList{"t.tsv:5", "t.tsv:6"}), problems);
 }
 

@@ -1,8 +1,8 @@
-#include "UtilTestSupport.h"
 #include "core/platform/RuntimeLocale.h"
 #include "core/util/CodePage.h"
 #include "core/util/LineBuffer.h"
 #include "core/util/TextFile.h"
+#include "UtilTestSupport.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>

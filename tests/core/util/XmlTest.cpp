@@ -1,7 +1,8 @@
-#include "UtilTestSupport.h"
 #include "core/platform/MessageBox.h"
 #include "core/platform/RuntimeLocale.h"
 #include "core/util/Xml.h"
+#include "support/MessageBoxCapture.h"
+#include "UtilTestSupport.h"
 
 #include <QDir>
 #include <QTcpServer>
@@ -20,23 +21,6 @@ XmlNodeOwner Load(const QTemporaryDir& dir, const QByteArray& xml)
 {
     return XmlNodeOwner(XmlLoadFile(WriteBytes(dir, "in.xml", xml), nullptr, false));
 }
-
-class CBoxes
-{
-public:
-    CBoxes()
-    {
-        m_previous = SetMessageBoxPresenter([this](QObject*, unsigned, const QString& text) {
-            texts << text;
-            return IDOK;
-        });
-    }
-    ~CBoxes() { SetMessageBoxPresenter(m_previous); }
-    QStringList texts;
-
-private:
-    MessageBoxPresenter m_previous;
-};
 
 } // namespace
 
@@ -189,7 +173,7 @@ TEST(Xml, LoadErrorsAreShownOnce)
 {
     QTemporaryDir dir;
     const QString path = WriteBytes(dir, "broken.xml", "<r>\n<a>\n</r>\n");
-    CBoxes boxes;
+    CMessageBoxCapture boxes;
     EXPECT_EQ(XmlLoadFile(path, nullptr, false), nullptr);
     EXPECT_TRUE(boxes.texts.isEmpty());
     EXPECT_EQ(XmlLoadFile(path, nullptr, true), nullptr);

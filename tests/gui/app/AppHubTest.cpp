@@ -1,9 +1,10 @@
-#include "gui/app/MessageHook.h"
-#include "gui/app/QuorvalentApp.h"
-#include "core/util/CommLog.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/MessageBox.h"
+#include "core/util/CommLog.h"
+#include "gui/app/MessageHook.h"
+#include "gui/app/QuorvalentApp.h"
 #include "gui/mainwindow/MainFrame.h"
+#include "support/MessageBoxCapture.h"
 #include "support/QtPrinters.h"
 
 #include <QApplication>
@@ -43,20 +44,10 @@ protected:
     void SetUp() override
     {
         ClearCommLogAndQueue();
-        m_previous = SetMessageBoxPresenter([this](QObject*, unsigned, const QString& text) {
-            m_boxes << text;
-            return onBox ? onBox() : IDOK;
-        });
     }
-    void TearDown() override
-    {
-        SetMessageBoxPresenter(m_previous);
-        ClearCommLogAndQueue();
-    }
+    void TearDown() override { ClearCommLogAndQueue(); }
 
-    QStringList m_boxes;
-    std::function<int()> onBox;
-    MessageBoxPresenter m_previous;
+    CMessageBoxCapture m_boxes;
 };
 
 TEST_F(AppHubTest, BroadcastReachesEveryListedWindowAndItsDescendantsOnce)
@@ -91,11 +82,11 @@ TEST_F(AppHubTest, FlushShowsTheNewestFourWarningsAndTellsLogReaders)
     CommLog("M1", u"timeout");
     theApp.FlushMessages();
     EXPECT_EQ((QStringList{"USM M1:\nwarning 2", "USM M1:\nwarning 3", "USM M1:\nwarning 4", "USM M1:\nwarning 5"}),
-              m_boxes);
+              m_boxes.texts);
     EXPECT_EQ(1, tool.received);
     theApp.FlushMessages(); // nothing new
     EXPECT_EQ(1, tool.received);
-    EXPECT_EQ(4, m_boxes.size());
+    EXPECT_EQ(4, m_boxes.texts.size());
     theApp.RemoveToolWindow(&tool);
 }
 
@@ -105,7 +96,7 @@ TEST_F(AppHubTest, TickIsNeverReentered)
     QueueUserMessage("M1", u"second");
     int depth = 0;
     int deepest = 0;
-    onBox = [&] {
+    m_boxes.onBox = [&] {
         ++depth;
         deepest = std::max(deepest, depth);
         theApp.AppTimerProc(); // the next tick arriving while the box is open
@@ -114,7 +105,7 @@ TEST_F(AppHubTest, TickIsNeverReentered)
     };
     theApp.AppTimerProc();
     EXPECT_EQ(1, deepest);
-    EXPECT_EQ((QStringList{"USM M1:\nfirst", "USM M1:\nsecond"}), m_boxes);
+    EXPECT_EQ((QStringList{"USM M1:\nfirst", "USM M1:\nsecond"}), m_boxes.texts);
 }
 
 // A frame whose form is larger than its window, with an edit field, a combo box and a grid.

@@ -7,6 +7,8 @@
 #include "gui/config/DlgUsmSettings.h"
 #include "gui/mainwindow/MainFrame.h"
 #include "gui/ui/dialogs/ModalRunner.h"
+#include "support/IsolatedSettings.h"
+#include "support/MessageBoxCapture.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
@@ -28,17 +30,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Path("config"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, Path("system"));
+        IsolateSettings(Path("config"), Path("system"));
         // German, whatever the machine's locale: no language table is needed.
         QSettings(QSettings::NativeFormat, QSettings::SystemScope, "Xov", "Quorval").setValue("settings/Sprache", 0);
         // The program folder is the build folder, which holds the catalogue beside the tests.
         theApp.SetPaths({m_programDir, Path("appdata"), Path("docs")});
         theApp.SetFirstSampleWaitMs(0);
-        m_previousBox = SetMessageBoxPresenter([this](QObject*, unsigned, const QString& text) {
-            m_boxes << text;
-            return m_boxAnswer;
-        });
         m_previousModal = SetModalResponder([this](QDialog& dialog) { return Answer(dialog); });
     }
 
@@ -46,7 +43,6 @@ protected:
     {
         Finish();
         SetModalResponder(m_previousModal);
-        SetMessageBoxPresenter(m_previousBox);
     }
 
     int Answer(QDialog& dialog)
@@ -108,12 +104,10 @@ protected:
     QString m_meterIp;
     QString m_preselected;
     QString m_quitOn; // the dialog during which SIGTERM comes
-    int m_boxAnswer = IDOK;
     QStringList m_dialogs;
-    QStringList m_boxes;
+    CMessageBoxCapture m_boxes;
     bool m_running = false;
     int m_exitCode = 0;
-    MessageBoxPresenter m_previousBox;
     ModalResponder m_previousModal;
 };
 
@@ -123,7 +117,7 @@ TEST_F(StartupTest, CancelledSiteChoiceEndsWithoutWritingSettings)
     EXPECT_EQ((QStringList{"CDlgSplashScreen", "CDlgSiteSelector"}), m_dialogs);
     EXPECT_EQ(0, Finish());
     EXPECT_FALSE(QFile::exists(SettingsFile()));
-    EXPECT_TRUE(m_boxes.isEmpty());
+    EXPECT_TRUE(m_boxes.texts.isEmpty());
 }
 
 TEST_F(StartupTest, RunWithASiteWritesEveryDefaultAtShutDown)
@@ -181,7 +175,7 @@ TEST_F(StartupTest, CancelledMeterSettingsEndsTheStart)
 TEST_F(StartupTest, RefusedCommandLineTouchesNothing)
 {
     EXPECT_FALSE(Start({"--port", "COM1"}));
-    EXPECT_EQ((QStringList{UsageText("/opt/q/quorvalent")}), m_boxes);
+    EXPECT_EQ((QStringList{UsageText("/opt/q/quorvalent")}), m_boxes.texts);
     EXPECT_TRUE(m_dialogs.isEmpty());
     EXPECT_NE(0, Finish());
     EXPECT_FALSE(QDir(Path("appdata")).exists());
@@ -198,9 +192,9 @@ TEST_F(StartupTest, TextExportEndsWithoutSplashWindowOrSettings)
     EXPECT_GT(QFileInfo(Path("out.tvq")).size(), 1000);
     EXPECT_TRUE(QFile::exists(Path("appdata/Quorvalent/tvqcache.bin")));
 
-    m_boxes.clear();
+    m_boxes.texts.clear();
     EXPECT_FALSE(Start({"--wfile", Path("none.tvq"), "--wmv", "3"}));
-    EXPECT_EQ((QStringList{"Matrix version 3 is not installed"}), m_boxes);
+    EXPECT_EQ((QStringList{"Matrix version 3 is not installed"}), m_boxes.texts);
     EXPECT_FALSE(QFile::exists(Path("none.tvq")));
     EXPECT_EQ(1, Finish());
 }
@@ -211,7 +205,7 @@ TEST_F(StartupTest, MissingCatalogueEndsTheStart)
     QDir().mkpath(m_programDir);
     theApp.SetPaths({m_programDir, Path("appdata"), Path("docs")});
     EXPECT_FALSE(Start({"--ip", "127.0.0.1", "--usmname", "M1"}));
-    EXPECT_EQ(1, m_boxes.size());
+    EXPECT_EQ(1, m_boxes.texts.size());
     EXPECT_NE(0, Finish());
     EXPECT_FALSE(QFile::exists(SettingsFile()));
 }
@@ -232,7 +226,7 @@ TEST_F(StartupTest, CommandLineMeterSkipsSplashAndSelectorAndHoldsTheLock)
     // Another instance holding the meter's lock refuses this start.
     ASSERT_TRUE(second.tryLock(0));
     EXPECT_FALSE(Start({"--ip", "127.0.0.1", "--usmname", "M1"}));
-    EXPECT_EQ((QStringList{"Quorvalent läuft schon\n(USM: M1)"}), m_boxes);
+    EXPECT_EQ((QStringList{"Quorvalent läuft schon\n(USM: M1)"}), m_boxes.texts);
     EXPECT_EQ(1, Finish());
 }
 
@@ -243,7 +237,7 @@ TEST_F(StartupTest, SecondInstanceOfASiteIsRefused)
     ASSERT_TRUE(other.tryLock(0));
     m_site = " a/b "; // the lock follows the site's file name
     EXPECT_FALSE(Start({}));
-    EXPECT_EQ((QStringList{"Quorvalent läuft schon\n(Anlage: a/b)"}), m_boxes);
+    EXPECT_EQ((QStringList{"Quorvalent läuft schon\n(Anlage: a/b)"}), m_boxes.texts);
     EXPECT_EQ(1, Finish());
 }
 
@@ -277,10 +271,10 @@ TEST_F(StartupTest, UncreatableUserDataFolderAndCancelEndsTheStart)
         QSettings stored(SettingsFile(), QSettings::IniFormat);
         stored.setValue("Settings/UserDataDir", Path("file/sub"));
     }
-    m_boxAnswer = IDCANCEL;
+    m_boxes.answer = IDCANCEL;
     EXPECT_FALSE(Start({}));
-    ASSERT_EQ(1, m_boxes.size());
-    EXPECT_EQ("Kann Directory " + Path("file/sub") + " nicht erzeugen. Bitte wählen sie eine andere aus.", m_boxes[0]);
+    ASSERT_EQ(1, m_boxes.texts.size());
+    EXPECT_EQ("Kann Directory " + Path("file/sub") + " nicht erzeugen. Bitte wählen sie eine andere aus.", m_boxes.texts[0]);
     EXPECT_FALSE(m_dialogs.contains("CDlgSiteSelector"));
 }
 
@@ -329,16 +323,16 @@ TEST_F(StartupTest, SettingsFolderThatCannotBeMadeIsNotASecondInstance)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     EXPECT_FALSE(Start({"--ip", "127.0.0.1", "--usmname", "M1"}));
-    ASSERT_EQ(1, m_boxes.size());
-    EXPECT_TRUE(m_boxes[0].startsWith("Die Sperrdatei " + Path("appdata/Quorvalent/"))) << m_boxes[0].toStdString();
+    ASSERT_EQ(1, m_boxes.texts.size());
+    EXPECT_TRUE(m_boxes.texts[0].startsWith("Die Sperrdatei " + Path("appdata/Quorvalent/"))) << m_boxes.texts[0].toStdString();
     EXPECT_EQ(1, Finish());
 }
 
 TEST_F(StartupTest, CommandLineMeterNameTooLongForItsFilesIsRefused)
 {
     EXPECT_FALSE(Start({"--ip", "127.0.0.1", "--usmname", QString(210, u'M')}));
-    ASSERT_EQ(1, m_boxes.size());
-    EXPECT_TRUE(m_boxes[0].startsWith("Der Name ist zu lang.\n\nerror parsing command line")) << m_boxes[0].toStdString();
+    ASSERT_EQ(1, m_boxes.texts.size());
+    EXPECT_TRUE(m_boxes.texts[0].startsWith("Der Name ist zu lang.\n\nerror parsing command line")) << m_boxes.texts[0].toStdString();
     EXPECT_EQ(2, Finish());
 }
 
@@ -351,7 +345,7 @@ TEST_F(StartupTest, SiteFileWithSeveralMetersForACommandLineMeterEndsTheStart)
                "<usm><name>B</name><ipadresse>10.0.0.2</ipadresse></usm></usms></site>");
     site.close();
     EXPECT_FALSE(Start({"--ip", "127.0.0.1", "--usmname", "M1"}));
-    EXPECT_EQ(1, m_boxes.size());
+    EXPECT_EQ(1, m_boxes.texts.size());
     EXPECT_EQ(1, Finish());
 }
 
@@ -365,8 +359,8 @@ TEST_F(StartupTest, DamagedSiteFileIsKeptAndTheUserToldBeforeTheFirstMeterIsAske
     m_site = "Nord";
     m_meterIp = "127.0.0.1";
     ASSERT_TRUE(Start({}));
-    ASSERT_EQ(1, m_boxes.size());
-    EXPECT_TRUE(m_boxes[0].contains(Path("appdata/Quorvalent/Nord.xml.damaged"))) << m_boxes[0].toStdString();
+    ASSERT_EQ(1, m_boxes.texts.size());
+    EXPECT_TRUE(m_boxes.texts[0].contains(Path("appdata/Quorvalent/Nord.xml.damaged"))) << m_boxes.texts[0].toStdString();
     EXPECT_EQ("CDlgUsmSettings", m_dialogs.value(2));
     QFile kept(Path("appdata/Quorvalent/Nord.xml.damaged"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

@@ -1,10 +1,11 @@
-#include "gui/app/QuorvalentApp.h"
-#include "gui/app/WindowConfig.h"
 #include "core/meter/usm/Usm.h"
 #include "core/platform/MessageBox.h"
-#include "gui/mainwindow/MainFrame.h"
 #include "core/util/Monitor.h"
 #include "core/util/Xml.h"
+#include "gui/app/QuorvalentApp.h"
+#include "gui/app/WindowConfig.h"
+#include "gui/mainwindow/MainFrame.h"
+#include "support/MessageBoxCapture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -34,17 +35,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_previous = SetMessageBoxPresenter([this](QObject*, unsigned, const QString& text) {
-            m_boxes << text;
-            return IDOK;
-        });
     }
 
     void TearDown() override
     {
         for (CMainFrame* frame : theApp.GetMainFrames())
             delete frame;
-        SetMessageBoxPresenter(m_previous);
     }
 
     QString Write(const QByteArray& text)
@@ -65,8 +61,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    QStringList m_boxes;
-    MessageBoxPresenter m_previous;
+    CMessageBoxCapture m_boxes;
 };
 
 TEST_F(WindowConfigTest, SavedFramesAreRestoredWithMeterScreenAndPlacement)
@@ -101,7 +96,7 @@ TEST_F(WindowConfigTest, SavedFramesAreRestoredWithMeterScreenAndPlacement)
     EXPECT_EQ(frames[2]->GetSelection(), nullptr);
     EXPECT_EQ(frames[2]->GetCurrentUsm(), theApp.FindUsm(QStringLiteral("Nord")));
     EXPECT_EQ(frames[2]->GetStartScreen(), 2);
-    EXPECT_TRUE(m_boxes.isEmpty());
+    EXPECT_TRUE(m_boxes.texts.isEmpty());
 }
 
 TEST_F(WindowConfigTest, OnlyVersionOneOfTheRightRootOpensWindows)
@@ -117,7 +112,7 @@ TEST_F(WindowConfigTest, OnlyVersionOneOfTheRightRootOpensWindows)
         theApp.RestoreWindowConfig(nullptr, Write(text));
         EXPECT_TRUE(theApp.GetMainFrames().empty()) << text.constData();
     }
-    EXPECT_TRUE(m_boxes.isEmpty()); // silently
+    EXPECT_TRUE(m_boxes.texts.isEmpty()); // silently
 }
 
 TEST_F(WindowConfigTest, UnknownElementsAreSkippedAndMissingPartsFallBack)
@@ -153,7 +148,7 @@ TEST_F(WindowConfigTest, MissingOrMalformedFileShowsTheReadersBox)
     theApp.RestoreWindowConfig(nullptr, Write("<winconf version=\"1\"><mainframe></winconf>"));
     theApp.RestoreWindowConfig(nullptr, m_dir.filePath(QStringLiteral("none.tvk")));
     EXPECT_TRUE(theApp.GetMainFrames().empty());
-    EXPECT_EQ(m_boxes.size(), 2);
+    EXPECT_EQ(m_boxes.texts.size(), 2);
 }
 
 } // namespace

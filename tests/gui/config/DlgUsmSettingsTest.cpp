@@ -1,6 +1,6 @@
 // The meter settings dialog: what it refuses, and what it adds, renames and updates.
+#include "core/meter/usm/RefValues.h"
 #include "core/meter/usm/Usm.h"
-#include "core/meter/values/RefValues.h"
 #include "gui/config/DlgUsmSettings.h"
 #include "support/MeterTestSupport.h"
 
@@ -30,10 +30,10 @@ protected:
     // OK with the input; the message it showed, empty when it took the input.
     QString Ok(CDlgUsmSettings& dialog)
     {
-        m_boxes.clear();
+        m_boxes.texts.clear();
         dialog.accept();
-        EXPECT_EQ(dialog.result() == QDialog::Accepted, m_boxes.isEmpty());
-        return m_boxes.value(0);
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, m_boxes.texts.isEmpty());
+        return m_boxes.texts.value(0);
     }
 
     static sUsmSettings Tcp(const QString& ip)

@@ -2,6 +2,7 @@
 // The password list: named users with a level, kept in the settings section "passwords"
 // as key = user name, value = level letter ('O', 'C', 'E') + the password's salted hash.
 #include "core/app/users/UserLevels.h"
+#include "core/util/UserLevel.h"
 
 #include <QString>
 #include <vector>

@@ -1,13 +1,12 @@
 #include "core/app/users/UserLevels.h"
 
-#include "core/app/ProgramSettings.h"
 #include "core/app/users/PasswordHash.h"
 #include "core/app/users/Passwords.h"
-#include "core/app/users/UserStringIds.h"
 #include "core/util/CodePage.h"
 #include "core/util/Ini.h"
 #include "core/util/LangStrings.h"
 #include "core/util/Md5.h"
+#include "core/util/textids/UsersTextIds.h"
 
 #include <vector>
 

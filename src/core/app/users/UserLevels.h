@@ -2,14 +2,11 @@
 // The four user levels, their names, and the password check that opens a level: the
 // level passwords of Configurator and Expert (MD5 digests kept as settings), then the
 // password list.
+#include "core/util/UserLevel.h"
+
 #include <QString>
 
 class CIni;
-
-constexpr int USER_LEVEL_MONITOR = 0;
-constexpr int USER_LEVEL_OPERATOR = 1;
-constexpr int USER_LEVEL_CONFIGURATOR = 2;
-constexpr int USER_LEVEL_EXPERT = 3;
 
 // The level passwords: settings "PasswordDigestConfigurator" and "PasswordDigestExpert"
 // of section "Settings", each the MD5 of the password as 32 lower-case hex digits.

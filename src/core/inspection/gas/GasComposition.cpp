@@ -1,7 +1,8 @@
 #include "core/inspection/gas/GasComposition.h"
-#include "core/util/LangStrings.h"
 #include "core/meter/values/UsmValueTable.h"
 #include "core/meter/values/ValueSlots.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/InspectionTextIds.h"
 #include "core/util/Xml.h"
 
 #include <algorithm>
@@ -10,29 +11,29 @@
 
 // clang-format off
 const std::array<sGasComponentInfo, GAS_COMPONENTS> GAS_COMPONENT_TABLE = {{
-    {356, "C1",  "ch4",      false},
-    {357, "C2",  "c2h6",     false},
-    {358, "C3",  "c3h8",     false},
-    {359, "IC4", "ic4h10",   false},
-    {360, "C4",  "nc4h10",   false},
-    {361, "IC5", "ic5h12",   false},
-    {362, "NC5", "nc5h12",   false},
-    {626, "nC5", "neop",     false},
-    {363, "C6+", nullptr,    false},
-    {364, "C6",  "c6h14",    true},
-    {365, "C7",  "c7h16",    true},
-    {366, "C8",  "c8h18",    true},
-    {367, "C9",  "c9h20",    true},
-    {368, "C10", "c10h22",   true},
-    {369, "CO2", "co2",      false},
-    {370, "N2",  "n2",       false},
-    {371, "CO",  "co",       false},
-    {372, "H2S", "h2s",      false},
-    {373, "He",  "he",       false},
-    {374, "Ar",  "ar",       false},
-    {375, "O2",  "o2",       false},
-    {392, "H2",  "hydrogen", false},
-    {376, "H2O", "h2o",      false},
+    {IDS_GAS_METHANE,           "C1",  "ch4",      false},
+    {IDS_GAS_ETHANE,            "C2",  "c2h6",     false},
+    {IDS_GAS_PROPANE,           "C3",  "c3h8",     false},
+    {IDS_GAS_ISOBUTANE,         "IC4", "ic4h10",   false},
+    {IDS_GAS_N_BUTANE,          "C4",  "nc4h10",   false},
+    {IDS_GAS_ISOPENTANE,        "IC5", "ic5h12",   false},
+    {IDS_GAS_N_PENTANE,         "NC5", "nc5h12",   false},
+    {IDS_GAS_NEOPENTANE,        "nC5", "neop",     false},
+    {IDS_GAS_HEXANES_PLUS,      "C6+", nullptr,    false},
+    {IDS_GAS_HEXANE,            "C6",  "c6h14",    true},
+    {IDS_GAS_HEPTANE,           "C7",  "c7h16",    true},
+    {IDS_GAS_OCTANE,            "C8",  "c8h18",    true},
+    {IDS_GAS_NONANE,            "C9",  "c9h20",    true},
+    {IDS_GAS_DECANE,            "C10", "c10h22",   true},
+    {IDS_GAS_CARBON_DIOXIDE,    "CO2", "co2",      false},
+    {IDS_GAS_NITROGEN,          "N2",  "n2",       false},
+    {IDS_GAS_CARBON_MONOXIDE,   "CO",  "co",       false},
+    {IDS_GAS_HYDROGEN_SULPHIDE, "H2S", "h2s",      false},
+    {IDS_GAS_HELIUM,            "He",  "he",       false},
+    {IDS_GAS_ARGON,             "Ar",  "ar",       false},
+    {IDS_GAS_OXYGEN,            "O2",  "o2",       false},
+    {IDS_GAS_HYDROGEN,          "H2",  "hydrogen", false},
+    {IDS_GAS_WATER,             "H2O", "h2o",      false},
 }};
 // clang-format on
 

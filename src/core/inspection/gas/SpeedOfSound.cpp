@@ -1,7 +1,7 @@
 #include "core/inspection/gas/SpeedOfSound.h"
-#include "core/inspection/gas/UnitCodes.h"
 #include "core/inspection/gas/GasComposition.h"
 #include "core/inspection/gas/IdealGasTables.h"
+#include "core/inspection/gas/UnitCodes.h"
 
 #include <cmath>
 

@@ -1,21 +1,12 @@
 #include "core/inspection/gas/UnitCodes.h"
 #include "core/util/LangStrings.h"
+#include "core/util/textids/InspectionTextIds.h"
 
 #include <array>
 
 namespace {
 
 // String ids of the unit texts.
-constexpr unsigned IDS_TEMPERATURE_C = 1167; // "°C"
-constexpr unsigned IDS_TEMPERATURE_K = 1168;
-constexpr unsigned IDS_TEMPERATURE_F = 1169;
-constexpr unsigned IDS_TEMPERATURE_R = 1170;
-constexpr unsigned IDS_PRESSURE_BARA = 1171;
-constexpr unsigned IDS_PRESSURE_BARG = 1172;
-constexpr unsigned IDS_PRESSURE_PSIA = 1173;
-constexpr unsigned IDS_PRESSURE_PSIG = 1174;
-constexpr unsigned IDS_PRESSURE_PSI = 1175;
-constexpr unsigned IDS_PRESSURE_BAR = 1176;
 
 constexpr std::array<unsigned, 4> PRESSURE_TEXTS = {IDS_PRESSURE_BARA, IDS_PRESSURE_PSIA, IDS_PRESSURE_BARG,
                                                     IDS_PRESSURE_PSIG};

@@ -1,14 +1,14 @@
 #include "core/meter/catalogue/BitNames.h"
 #include "core/meter/catalogue/CatalogueInterfaces.h"
-#include "core/meter/catalogue/UsmWerte.h"
 #include "core/meter/catalogue/Usewert.h"
+#include "core/meter/catalogue/UsmWerte.h"
 #include "core/util/LangStrings.h"
 #include "core/util/StringUtils.h"
+#include "core/util/textids/MeterTextIds.h"
 
 #include <algorithm>
 
 namespace {
-constexpr unsigned kTextPath = 867; // "Pfad"
 }
 
 QString CBitNames::GetBitName(int bit) const
@@ -108,7 +108,7 @@ QString GetBitSetTitle(const sBitNameEntry& entry)
     QString text = def->GetText();
     if (!entry.set || entry.set->pathPosition < 0)
         return text;
-    const QString word = LoadLangString(kTextPath);
+    const QString word = LoadLangString(IDS_PATH);
     const qsizetype at = word.isEmpty() ? -1 : StrStrNoCase(text, word);
     if (at < 0)
         return text;

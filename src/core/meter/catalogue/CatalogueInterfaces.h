@@ -1,9 +1,13 @@
 #pragma once
-// What the catalogue needs of a meter and of a registration set. The meter object and the
-// Modbus registration set implement these, so the catalogue stays free of both.
+// What the catalogue needs of a meter, of a registration set and of the application. The
+// meter object, the Modbus registration set and the application implement these, so the
+// catalogue stays free of all three.
+#include "core/meter/catalogue/CatalogueOptions.h"
+
 #include <QString>
 #include <cstdint>
 
+class CMatrixCatalogue;
 class CUSMWerte;
 
 class CCatalogueMeter
@@ -28,3 +32,17 @@ public:
     // Copies count registers from address when they are registered and fresh.
     virtual bool Read(int address, int count, std::uint16_t* buffer) const = 0;
 };
+
+class CCatalogueHost
+{
+public:
+    virtual ~CCatalogueHost() = default;
+    // The settings the catalogue's rules depend on, as the application holds them now.
+    virtual sCatalogueOptions GetCatalogueOptions() const = 0;
+    // The catalogue of all installed firmware versions.
+    virtual CMatrixCatalogue& GetCatalogue() = 0;
+};
+
+// The application registers itself while it exists; null before and after.
+CCatalogueHost* CatalogueHost();
+void SetCatalogueHost(CCatalogueHost* host);

@@ -34,7 +34,6 @@ constexpr int kMaxVersions = 32;        // a version's bit must fit a uint32
 constexpr int kHeaderOnlyRegister = 65535;
 constexpr int kMenuIndexCount = 702;    // A..Z, AA..ZZ
 constexpr int kMaxPathNumber = 8;
-constexpr int kUserLevelConfigurator = 2;
 
 // The user-interface language as a language index 0..4.
 int UiLanguage();

@@ -1,9 +1,10 @@
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/catalogue/CatalogueInterfaces.h"
-#include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/FileUtils.h"
+#include "core/util/LangStrings.h"
+#include "core/util/LogCategories.h"
+#include "core/util/textids/UiTextIds.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -117,6 +118,7 @@ bool CMatrixCatalogue::Load(const QString& programDir, const QString& settingsDi
     }
     if (newest != 0 && ReadCache(newest, static_cast<std::uint32_t>(crc))) {
         m_fromCache = true;
+        qCInfo(lcCatalogue) << numbers.size() << "versions from the cache in" << settingsDir;
         return true;
     }
     for (int language = 0; language < kLanguageCount; ++language)
@@ -130,6 +132,7 @@ bool CMatrixCatalogue::Load(const QString& programDir, const QString& settingsDi
         LoadOverlayEs(version);
     }
     WriteCache(newest, static_cast<std::uint32_t>(crc));
+    qCInfo(lcCatalogue) << numbers.size() << "versions read from" << programDir;
     return true;
 }
 

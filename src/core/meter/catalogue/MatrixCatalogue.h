@@ -3,8 +3,8 @@
 // status-bit names. Filled once at start-up from the program folder (or the cache in the
 // settings folder) and read-only afterwards.
 #include "core/meter/catalogue/BitNames.h"
-#include "core/meter/catalogue/UsmWerte.h"
 #include "core/meter/catalogue/Usewert.h"
+#include "core/meter/catalogue/UsmWerte.h"
 
 #include <QString>
 #include <QStringList>

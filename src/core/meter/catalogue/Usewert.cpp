@@ -2,12 +2,12 @@
 #include "core/meter/catalogue/BitNames.h"
 #include "core/meter/catalogue/CatalogueInterfaces.h"
 #include "core/meter/catalogue/CatalogueOptions.h"
+#include "core/meter/catalogue/Coordinate.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/catalogue/UsmWerte.h"
-#include "core/util/LangStrings.h"
-#include "core/tables/Coordinate.h"
-#include "core/util/StringUtils.h"
 #include "core/platform/Format.h"
+#include "core/util/LangStrings.h"
+#include "core/util/StringUtils.h"
 
 namespace {
 
@@ -208,7 +208,7 @@ bool Cusewert::IsWritable(const Cusewert* def, const CCatalogueMeter* meter)
 {
     if (!def || def->GetProtection(meter) == PROT_DISPLAY)
         return false;
-    return CatalogueOptions().userLevel >= kUserLevelConfigurator;
+    return CatalogueOptions().userLevel >= USER_LEVEL_CONFIGURATOR;
 }
 
 bool Cusewert::IsVisible(const Cusewert* def, const CCatalogueMeter* meter)

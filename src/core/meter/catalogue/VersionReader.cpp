@@ -1,13 +1,14 @@
 // Reading catalogue version files and their language overlays.
-#include "core/util/LangStrings.h"
 #include "core/meter/catalogue/CatalogueLines.h"
+#include "core/meter/catalogue/Coordinate.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/catalogue/Scramble.h"
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
-#include "core/tables/Coordinate.h"
+#include "core/util/LangStrings.h"
 #include "core/util/Numbers.h"
 #include "core/util/TextFile.h"
+#include "core/util/textids/CatalogueTextIds.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr unsigned kTextFileInvalid = 182;  // "File %s ungültig"
-constexpr unsigned kTextReadError = 24111;   // "Fehler beim Lesen"
 constexpr int kCodePageVersion = 437;
 constexpr int kVersionColumns = 19;
 constexpr int kOverlayColumns = 5;
@@ -33,7 +32,7 @@ bool g_formatWarningShown = false;
 
 [[noreturn]] void RaiseInvalid(const QString& path)
 {
-    throw sCatalogueFileError{Sprintf(LoadLangString(kTextFileInvalid), path)};
+    throw sCatalogueFileError{Sprintf(LoadLangString(IDS_FILE_INVALID), path)};
 }
 
 // A whole column as a decimal integer.
@@ -103,7 +102,7 @@ bool ReadScrambled(const QString& path, QByteArray* bytes)
         return false;
     qint64 length = 0;
     if (ReadFileToBuffer(file, *bytes, length) != length || file.error() != QFileDevice::NoError) {
-        ShowMessageBox(MB_ICONWARNING, u"%s\n%s", LoadLangString(kTextReadError), file.errorString());
+        ShowMessageBox(MB_ICONWARNING, u"%s\n%s", LoadLangString(IDS_CATALOGUE_READ_ERROR), file.errorString());
         return false;
     }
     DescrambleVersionFile(reinterpret_cast<unsigned char*>(bytes->data()), static_cast<size_t>(bytes->size()), kCatalogueKey);
@@ -375,6 +374,6 @@ void CMatrixCatalogue::ParseOverlayText(CUSMWerte* version, int language, const 
         }
     } catch (const sCatalogueFileError& error) {
         // A malformed list in an overlay is reported like any other bad overlay line.
-        ShowMessageBox(MB_ICONWARNING, u"%s", error.message.startsWith(u"Menu seltsam") ? Sprintf(LoadLangString(kTextFileInvalid), path) : error.message);
+        ShowMessageBox(MB_ICONWARNING, u"%s", error.message.startsWith(u"Menu seltsam") ? Sprintf(LoadLangString(IDS_FILE_INVALID), path) : error.message);
     }
 }

@@ -1,10 +1,10 @@
 #include "core/meter/dde/DDEServer.h"
 
-#include "core/app/AppCore.h"
 #include "core/meter/catalogue/CatalogueTypes.h"
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/catalogue/UsmWerte.h"
 #include "core/meter/usm/Usm.h"
+#include "core/meter/usm/UsmInterfaces.h"
 #include "core/meter/values/MbRegisterSet.h"
 #include "core/util/Numbers.h"
 #include "core/util/StringUtils.h"
@@ -12,6 +12,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTimer>
+#include <QVariant>
 #include <algorithm>
 
 namespace {
@@ -30,10 +31,10 @@ QString& NameStore()
 // Whether the meter is still one of the application's (an entry may outlive its meter).
 bool IsMeterAlive(const CUSM* meter)
 {
-    const CAppCore* app = AppCore();
-    if (!app)
+    const CUsmHost* host = UsmHost();
+    if (!host)
         return false;
-    const auto& meters = app->GetMeters();
+    const auto& meters = host->GetMeters();
     return std::find(meters.begin(), meters.end(), meter) != meters.end();
 }
 
@@ -107,10 +108,10 @@ void CDDEServer::Stop()
 
 CUSM* CDDEServer::FindMeter(const QStringList& parts)
 {
-    const CAppCore* app = AppCore();
-    if (!app)
+    const CUsmHost* host = UsmHost();
+    if (!host)
         return nullptr;
-    const auto& meters = app->GetMeters();
+    const auto& meters = host->GetMeters();
     if (parts.size() == 2)
         return meters.empty() ? nullptr : meters.front();
     const QString& choice = parts[2];

@@ -1,9 +1,10 @@
 #include "core/meter/modbus/MbSerialLink.h"
-#include "core/util/LangStrings.h"
 #include "core/meter/modbus/ModbusFrames.h"
 #include "core/meter/modbus/ModbusMaster.h"
 #include "core/meter/modbus/StopEvent.h"
 #include "core/platform/Format.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/MeterTextIds.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,9 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr unsigned TXT_NOT_A_PORT = 44, TXT_OPENED = 45, TXT_CRC_WRONG = 121, TXT_CLOSED = 190,
-                   TXT_CANNOT_OPEN = 195;
 
 QString ErrorText(int error)
 {
@@ -59,20 +57,20 @@ bool CMbSerialLink::Open(const QString& portName)
     const QByteArray path = DevicePath(portName).toLocal8Bit();
     const int fd = open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        m_master.Log(Sprintf(LoadLangString(TXT_CANNOT_OPEN), portName, ErrorText(errno)));
+        m_master.Log(Sprintf(LoadLangString(IDS_CANNOT_OPEN_REASON), portName, ErrorText(errno)));
         return false;
     }
     struct stat info {};
     termios tio {};
     if (fstat(fd, &info) != 0 || !S_ISCHR(info.st_mode) || tcgetattr(fd, &tio) != 0) {
         close(fd);
-        m_master.Log(Sprintf(LoadLangString(TXT_NOT_A_PORT), portName));
+        m_master.Log(Sprintf(LoadLangString(IDS_NOT_A_PORT), portName));
         return false;
     }
     ioctl(fd, TIOCEXCL); // exclusive, like the system's own COM ports
     m_fd = fd;
     m_portName = portName;
-    m_master.Log(Sprintf(LoadLangString(TXT_OPENED), portName));
+    m_master.Log(Sprintf(LoadLangString(IDS_PORT_OPENED), portName));
     return true;
 }
 
@@ -83,7 +81,7 @@ void CMbSerialLink::Close(bool log)
     close(m_fd);
     m_fd = -1;
     if (log)
-        m_master.Log(Sprintf(LoadLangString(TXT_CLOSED), m_portName));
+        m_master.Log(Sprintf(LoadLangString(IDS_PORT_CLOSED), m_portName));
 }
 
 bool CMbSerialLink::Apply(int baud, int dataBits, int parity, int stopBits)
@@ -212,7 +210,7 @@ bool CMbSerialLink::Receive(std::uint8_t* buffer, int size, int* length, int fun
     if (got < 3)
         return false;
     if (!MbCrcMatches(buffer, got)) {
-        m_master.Log(Sprintf(u"%s: %d bytes received", LoadLangString(TXT_CRC_WRONG), got));
+        m_master.Log(Sprintf(u"%s: %d bytes received", LoadLangString(IDS_CRC_WRONG), got));
         return false;
     }
     *length = got - 2;

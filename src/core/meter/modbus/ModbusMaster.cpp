@@ -1,11 +1,13 @@
 #include "core/meter/modbus/ModbusMaster.h"
-#include "core/util/CommLog.h"
-#include "core/util/LangStrings.h"
 #include "core/meter/modbus/MbSerialLink.h"
 #include "core/meter/modbus/MbTcpLink.h"
 #include "core/meter/modbus/StopEvent.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/MessageBox.h"
+#include "core/util/CommLog.h"
+#include "core/util/LangStrings.h"
+#include "core/util/LogCategories.h"
+#include "core/util/textids/MeterTextIds.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -14,7 +16,6 @@
 
 namespace {
 
-constexpr unsigned TXT_BAUD_INVALID = 39, TXT_FRAME_INVALID = 40;
 constexpr int ALLOWED_BAUD[] = {2400, 4800, 9600, 19200, 38400, 57600};
 
 std::mutex& AliveLock()
@@ -102,6 +103,7 @@ void CModbusMaster::Log(const QString& text) const
         std::lock_guard guard(m_settingsLock);
         source = m_settings.name;
     }
+    qCInfo(lcModbus).noquote() << source << text;
     CommLogText(source, text);
 }
 
@@ -115,7 +117,7 @@ bool CModbusMaster::CheckSerialSettings()
 {
     const sMbSettings s = Settings();
     if (std::find(std::begin(ALLOWED_BAUD), std::end(ALLOWED_BAUD), s.baudRate) == std::end(ALLOWED_BAUD)) {
-        ShowMessageBox(MB_ICONWARNING, LoadLangString(TXT_BAUD_INVALID), s.baudRate);
+        ShowMessageBox(MB_ICONWARNING, LoadLangString(IDS_BAUD_INVALID), s.baudRate);
         return false;
     }
     int dataBits = 0, stopBits = 0;
@@ -124,7 +126,7 @@ bool CModbusMaster::CheckSerialSettings()
     const bool scanned = std::sscanf(format.constData(), "%d%c%d", &dataBits, &parity, &stopBits) == 3;
     if (!scanned || (dataBits != 7 && dataBits != 8) || (stopBits != 1 && stopBits != 2)
         || (parity != 'E' && parity != 'N' && parity != 'O')) {
-        ShowMessageBox(MB_ICONWARNING, LoadLangString(TXT_FRAME_INVALID), s.frameFormat);
+        ShowMessageBox(MB_ICONWARNING, LoadLangString(IDS_FRAME_INVALID), s.frameFormat);
         return false;
     }
     if (s.comPort.isEmpty())

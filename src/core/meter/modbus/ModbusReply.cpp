@@ -1,14 +1,11 @@
 #include "core/meter/modbus/ModbusReply.h"
-#include "core/util/LangStrings.h"
 #include "core/meter/modbus/ModbusFrames.h"
 #include "core/meter/modbus/ModbusLimits.h"
 #include "core/platform/Format.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/MeterTextIds.h"
 
 namespace {
-
-constexpr unsigned TXT_TOO_SHORT = 119, TXT_ILLEGAL_FUNCTION = 123, TXT_ILLEGAL_ADDRESS = 125,
-                   TXT_ILLEGAL_VALUE = 117, TXT_DEVICE_FAILURE = 127, TXT_GATEWAY_PATH = 753,
-                   TXT_GATEWAY_TARGET = 754, TXT_UNKNOWN_EXCEPTION = 129;
 
 void CopyRegisters(const std::uint8_t* from, int count, std::uint16_t* out)
 {
@@ -29,20 +26,20 @@ bool PassesExceptionAndUnit(const std::uint8_t* reply, int length, std::uint8_t 
 int MbDecodeException(const std::uint8_t* reply, int length, QStringList& log)
 {
     if (length < 3) {
-        log << Sprintf(u"%s: %d", LoadLangString(TXT_TOO_SHORT), length);
+        log << Sprintf(u"%s: %d", LoadLangString(IDS_TOO_SHORT), length);
         return MB_EXC_SHORT;
     }
     if ((reply[1] & 0x80) == 0)
         return MB_EXC_NONE;
     switch (reply[2]) {
-    case 1: log << LoadLangString(TXT_ILLEGAL_FUNCTION); return MB_EXC_ILLEGAL_FUNCTION;
-    case 2: log << LoadLangString(TXT_ILLEGAL_ADDRESS); return MB_EXC_ILLEGAL_ADDRESS;
-    case 3: log << LoadLangString(TXT_ILLEGAL_VALUE); return MB_EXC_ILLEGAL_VALUE;
-    case 4: log << LoadLangString(TXT_DEVICE_FAILURE); return MB_EXC_DEVICE_FAILURE;
-    case 10: log << LoadLangString(TXT_GATEWAY_PATH); return MB_EXC_GATEWAY_PATH;
-    case 11: log << LoadLangString(TXT_GATEWAY_TARGET); return MB_EXC_GATEWAY_TARGET;
+    case 1: log << LoadLangString(IDS_ILLEGAL_FUNCTION); return MB_EXC_ILLEGAL_FUNCTION;
+    case 2: log << LoadLangString(IDS_ILLEGAL_ADDRESS); return MB_EXC_ILLEGAL_ADDRESS;
+    case 3: log << LoadLangString(IDS_ILLEGAL_VALUE); return MB_EXC_ILLEGAL_VALUE;
+    case 4: log << LoadLangString(IDS_DEVICE_FAILURE); return MB_EXC_DEVICE_FAILURE;
+    case 10: log << LoadLangString(IDS_GATEWAY_PATH); return MB_EXC_GATEWAY_PATH;
+    case 11: log << LoadLangString(IDS_GATEWAY_TARGET); return MB_EXC_GATEWAY_TARGET;
     default:
-        log << Sprintf(u"%s: %2.2Xh", LoadLangString(TXT_UNKNOWN_EXCEPTION), static_cast<unsigned>(reply[2]));
+        log << Sprintf(u"%s: %2.2Xh", LoadLangString(IDS_UNKNOWN_EXCEPTION), static_cast<unsigned>(reply[2]));
         return MB_EXC_UNKNOWN;
     }
 }

@@ -1,37 +1,40 @@
 // One exchange of the worker: send a request, receive its reply, check it and complete
 // the request.
-#include "core/util/CommLog.h"
-#include "core/util/LangStrings.h"
 #include "core/meter/modbus/MbSerialLink.h"
 #include "core/meter/modbus/MbTcpLink.h"
 #include "core/meter/modbus/ModbusFrames.h"
 #include "core/meter/modbus/ModbusMaster.h"
 #include "core/meter/modbus/ModbusReply.h"
+#include "core/util/CommLog.h"
+#include "core/util/LangStrings.h"
+#include "core/util/LogCategories.h"
+#include "core/util/textids/MeterTextIds.h"
 
 #include <QStringList>
 #include <algorithm>
 
-namespace {
-
-constexpr unsigned TXT_ILLEGAL_VALUE = 117;
-
-} // namespace
-
 bool CModbusMaster::Send(std::uint8_t* frame, int length, std::uint8_t trace)
 {
+    qCDebug(lcModbusFrames).noquote() << Settings().name << "->"
+                                      << QByteArray(reinterpret_cast<const char*>(frame), length).toHex(' ');
     return m_linkTcp ? m_tcp->Send(frame, length, trace) : m_serial->Send(frame, length);
 }
 
 bool CModbusMaster::Receive(std::uint8_t* buffer, int size, int* length, int function)
 {
-    return m_linkTcp ? m_tcp->Receive(buffer, size, length) : m_serial->Receive(buffer, size, length, function);
+    const bool received =
+        m_linkTcp ? m_tcp->Receive(buffer, size, length) : m_serial->Receive(buffer, size, length, function);
+    if (received)
+        qCDebug(lcModbusFrames).noquote() << Settings().name << "<-"
+                                          << QByteArray(reinterpret_cast<const char*>(buffer), *length).toHex(' ');
+    return received;
 }
 
 void CModbusMaster::ReportReply(const QStringList& log, int exception, bool warnUser)
 {
     LogLines(log);
     if (exception == MB_EXC_ILLEGAL_VALUE && warnUser)
-        QueueUserMessageText(Settings().name, LoadLangString(TXT_ILLEGAL_VALUE));
+        QueueUserMessageText(Settings().name, LoadLangString(IDS_ILLEGAL_VALUE));
 }
 
 bool CModbusMaster::SendReadHolding(sReadBlock& block)

@@ -8,10 +8,10 @@
 #include "core/platform/Format.h"
 #include "core/platform/ThreadSignalStack.h"
 #include "core/util/LangStrings.h"
+#include "core/util/textids/MeterTextIds.h"
 
 namespace {
 
-constexpr unsigned TXT_MODBUS_OK = 115, TXT_CLOSED = 190;
 constexpr int IDLE_PAUSE_MS = 100; // link down, or nothing registered
 
 } // namespace
@@ -147,7 +147,7 @@ void CModbusMaster::Turn(sReadBlock& block, int& lastStart, bool& passFailed, in
             if (m_serial->IsOpen()) {
                 m_serial->Close(false);
                 m_serialOpen = false;
-                Log(Sprintf(LoadLangString(TXT_CLOSED), m_serial->PortName()));
+                Log(Sprintf(LoadLangString(IDS_PORT_CLOSED), m_serial->PortName()));
             }
             m_reopenRequest = true;
         }
@@ -184,7 +184,7 @@ void CModbusMaster::Turn(sReadBlock& block, int& lastStart, bool& passFailed, in
         if (lastStart == 0)
             Pause(IDLE_PAUSE_MS);
         if (!passFailed && m_commError)
-            Log(LoadLangString(TXT_MODBUS_OK));
+            Log(LoadLangString(IDS_MODBUS_OK));
         m_commError = passFailed;
         passFailed = false;
         Log(Sprintf(u"totalqueries=%d,totalregs=%d\n", queries, registers));

@@ -1,7 +1,9 @@
 #include "core/meter/raw/RawDataFile.h"
-#include "core/util/LangStrings.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/CodePage.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/MeterTextIds.h"
+#include "core/util/textids/WidgetsAxisTextIds.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -12,10 +14,6 @@
 
 namespace {
 
-constexpr unsigned IDS_CANNOT_OPEN = 28;     // "kann %s nicht öffnen"
-constexpr unsigned IDS_READ_ERROR = 665;     // "Fehler beim Lesen"
-constexpr unsigned IDS_WRITE_ERROR = 262;    // "Fehler beim Schreiben"
-constexpr unsigned IDS_UNKNOWN = 1087;       // "unbekannt"
 constexpr int kV001CommentSize = 11;
 constexpr int kOldPaddingSize = 8;
 constexpr int kSampleBytes = RAW_SAMPLE_COUNT * 4;

@@ -1,16 +1,17 @@
 #include "core/meter/raw/RawReader.h"
 
 #include "core/meter/catalogue/MatrixCatalogue.h"
+#include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/modbus/ModbusMaster.h"
-#include "core/meter/usm/MeterCatalogue.h"
-#include "core/meter/usm/Usm.h"
+#include "core/meter/values/ValuesInterfaces.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Format.h"
 #include "core/platform/ThreadSignalStack.h"
 #include "core/util/CommLog.h"
 #include "core/util/LangStrings.h"
+#include "core/util/textids/MeterTextIds.h"
 
 #include <algorithm>
 #include <atomic>
@@ -43,7 +44,7 @@ void CRawReader::SetRetryPauseMs(int ms)
     RetryPauseMs() = ms;
 }
 
-CRawReader::CRawReader(CUSM* meter) : m_meter(meter)
+CRawReader::CRawReader(CValuesMeter* meter) : m_meter(meter)
 {
     m_thread = std::thread(&CRawReader::Run, this);
 }
@@ -179,7 +180,7 @@ void CRawReader::Step(bool ok, const std::uint16_t* data)
         CMatrixCatalogue* catalogue = MeterCatalogue();
         const Cusewert* select = catalogue ? catalogue->FindByMacro(m_meter, SELECT_MACRO) : nullptr;
         if (!select) {
-            status = Sprintf(LoadLangString(27), SELECT_MACRO);
+            status = Sprintf(LoadLangString(IDS_MACRO_NOT_FOUND), SELECT_MACRO);
             QueueUserMessageText(m_meter->GetName(), status);
             m_state = STATE_FAILED;
             break;

@@ -12,7 +12,7 @@
 #include <mutex>
 #include <thread>
 
-class CUSM;
+class CValuesMeter;
 struct sMbResult;
 
 class CRawReader
@@ -30,7 +30,7 @@ public:
     enum { STATE_IDLE = -1, STATE_FAILED = -2, STATE_START = 0, STATE_SELECTING = 1,
            STATE_WAITING = 2, STATE_READING = 3 };
 
-    explicit CRawReader(CUSM* meter);
+    explicit CRawReader(CValuesMeter* meter);
     virtual ~CRawReader();
     CRawReader(const CRawReader&) = delete;
     CRawReader& operator=(const CRawReader&) = delete;
@@ -62,7 +62,7 @@ private:
     void Post(unsigned message, std::uintptr_t wParam);
 
     std::thread m_thread;
-    CUSM* m_meter;
+    CValuesMeter* m_meter;
     QString m_status;                     // under m_lock
     std::deque<sRawRequest*> m_queue;     // oldest first, under m_lock
     mutable std::mutex m_lock;

@@ -1,32 +1,28 @@
 // The meter object: settings, identification, paths and the forwarders to its store.
 #include "core/meter/usm/Usm.h"
 
-#include "core/app/AppCore.h"
-#include "core/util/LangStrings.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
-#include "core/meter/usm/MeterCatalogue.h"
+#include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/meter/modbus/ModbusMaster.h"
 #include "core/meter/raw/RawReader.h"
-#include "core/meter/values/RefValues.h"
+#include "core/meter/usm/RefValues.h"
+#include "core/meter/usm/UsmInterfaces.h"
+#include "core/meter/values/DerivedValues.h"
 #include "core/meter/values/UsmValueStore.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/AppTextIds.h"
+#include "core/util/textids/MeterTextIds.h"
+#include "core/util/textids/ValuesTextIds.h"
+#include "core/util/UserLevel.h"
 
 #include <QCoreApplication>
 #include <algorithm>
 #include <QTimer>
 
 namespace {
-
-constexpr unsigned IDS_USM = 756;
-constexpr unsigned IDS_VERSION_MISSING = 808;
-constexpr unsigned IDS_PATH = 867;
-constexpr unsigned IDS_SERIAL_OK_AGAIN = 1589;
-constexpr unsigned IDS_REF_DISABLED = 1590;
-constexpr unsigned IDS_REF_BAD_SERIAL = 1591;
-constexpr unsigned IDS_REF_LOG_PLAYER = 1592;
-constexpr unsigned IDS_SERIAL_UNEXPECTED = 25010;
 
 constexpr double FT_TO_M = 0.3048;
 constexpr double M_TO_FT = 3.280839895013123;
@@ -172,12 +168,12 @@ void CUSM::SetMatrixVersion(int version)
     m_version = catalogue ? catalogue->FindVersion(version, true) : nullptr;
     if (m_version && m_version->versionNumber != version) {
         const QString text = Sprintf(LoadLangString(IDS_VERSION_MISSING), m_name, MakeVersionFileName(version),
-                                     AppCore() ? AppCore()->GetProgramDir() : QString(),
+                                     UsmHost() ? UsmHost()->GetProgramDir() : QString(),
                                      MakeVersionFileName(m_version->versionNumber));
         Defer(m_alive, [text] { ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", text); });
     }
-    if (AppCore())
-        AppCore()->SendMessageToAllFrames(WM_APP_METER_VERSION_CHANGED, reinterpret_cast<std::uintptr_t>(this), 0);
+    if (UsmHost())
+        UsmHost()->SendMessageToAllFrames(WM_APP_METER_VERSION_CHANGED, reinterpret_cast<std::uintptr_t>(this), 0);
 }
 
 void CUSM::CheckSerialNumber(std::uint32_t read)
@@ -231,8 +227,8 @@ void CUSM::AnswerSerialNumber(std::uint32_t read, int answer)
 
 void CUSM::SaveAfterSerialChange(bool numberChanged, bool stateChanged)
 {
-    if ((numberChanged || stateChanged) && AppCore())
-        AppCore()->SaveSiteFile();
+    if ((numberChanged || stateChanged) && UsmHost())
+        UsmHost()->SaveSiteFile();
     if (numberChanged)
         m_refValues->Save();
 }
@@ -243,10 +239,10 @@ void CUSM::SetPathMask(const QString& mask)
         return;
     m_pathMask = mask;
     m_threePath = mask == THREE_PATH_MASK;
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < USM_PATH_POSITIONS; ++i)
         m_pathActive[static_cast<std::size_t>(i)] = i < mask.size() && mask[i] != u'0';
-    if (AppCore())
-        AppCore()->SendMessageToAllFrames(WM_APP_METER_PATHS_CHANGED, reinterpret_cast<std::uintptr_t>(this), 0);
+    if (UsmHost())
+        UsmHost()->SendMessageToAllFrames(WM_APP_METER_PATHS_CHANGED, reinterpret_cast<std::uintptr_t>(this), 0);
 }
 
 std::uint32_t CUSM::GetVersionBit() const
@@ -266,12 +262,12 @@ int CUSM::GetVersionBitIndex() const
 
 bool CUSM::IsCoordinateOnInactivePath(const QString& letters) const
 {
-    if (AppCore() && AppCore()->GetUserLevel() >= 3)
+    if (UsmHost() && UsmHost()->GetUserLevel() >= USER_LEVEL_EXPERT)
         return false;
     if (!m_version)
         return false;
     const int path = m_version->GetMenuPath(letters);
-    if (path < 0 || path >= (m_threePath ? 3 : 8))
+    if (path < 0 || path >= (m_threePath ? USM_THREE_PATHS : USM_PATH_POSITIONS))
         return false;
     return !m_pathActive[static_cast<std::size_t>(path)];
 }
@@ -294,6 +290,12 @@ bool CUSM::IsPathTextValid(const QString& text) const
             return false;
     }
     return true;
+}
+
+void CUSM::UpdateRefValues()
+{
+    if (m_refValues)
+        m_refValues->Update();
 }
 
 bool CUSM::CanUseRefValues(QString* reason) const
@@ -429,15 +431,15 @@ int CUSM::GetAgcStatus(QString* text, int direction) const
     if (text)
         text->clear();
     int worst = 0;
-    const int paths = m_threePath ? 3 : USM_PATHS;
+    const int paths = m_threePath ? USM_THREE_PATHS : USM_PATHS;
     for (int path = 0; path < paths; ++path) {
         for (bool up : {true, false}) {
             QString found;
             const int severity = CheckAgc(path, up, &found, direction);
-            if (severity == 3) {
+            if (severity == AGC_MISSING) {
                 if (text)
                     *text = found;
-                return 3;
+                return AGC_MISSING;
             }
             if (!found.isEmpty() && text) {
                 if (!text->isEmpty())
@@ -537,10 +539,10 @@ int GetUsmIndex(const CUSM* meter)
 {
     if (!meter)
         return 0;
-    const CAppCore* core = AppCore();
-    if (!core)
+    const CUsmHost* host = UsmHost();
+    if (!host)
         return -1;
-    const auto& meters = core->GetMeters();
+    const auto& meters = host->GetMeters();
     for (std::size_t i = 0; i < meters.size(); ++i) {
         if (meters[i] == meter)
             return static_cast<int>(i);

@@ -1,8 +1,9 @@
 #pragma once
 // One meter of the loaded site: its name and serial number, the catalogue version of its
 // firmware, its path set and limits, and the objects that talk to it and hold its data.
-#include "core/meter/catalogue/CatalogueInterfaces.h"
 #include "core/meter/usm/UsmSettings.h"
+#include "core/meter/values/ValuesInterfaces.h"
+#include "core/meter/values/ValueSlots.h"
 
 #include <QString>
 #include <array>
@@ -24,7 +25,7 @@ enum ESerialState { SERIAL_UNCONFIRMED = 0, SERIAL_CONFIRMED = 1, SERIAL_MISMATC
 // Answers to the question about an unexpected serial number.
 enum ESerialAnswer { SERIAL_ANSWER_REPLACED = 0, SERIAL_ANSWER_REFUSED = 1 };
 
-class CUSM : public CCatalogueMeter
+class CUSM : public CValuesMeter
 {
 public:
     // Asks whether the meter was replaced; SERIAL_ANSWER_REPLACED or _REFUSED. A question
@@ -39,7 +40,7 @@ public:
     void Stop();
 
     // --- name and settings ---
-    QString GetName() const { return m_name; }
+    QString GetName() const override { return m_name; }
     void SetName(const QString& name) { m_name = name; }
     std::uint32_t GetSerialNumber() const { return m_serialNumber; }
     void SetSerialNumber(std::uint32_t number) { m_serialNumber = number; }
@@ -49,18 +50,18 @@ public:
     void ApplySettings(const sUsmSettings& settings, bool restart = false);
     void GetSettings(sUsmSettings& settings) const;
     sUsmSettings GetSettings() const;
-    const sUsmLimits& GetLimits() const { return m_limits; }
+    const sUsmLimits& GetLimits() const override { return m_limits; }
 
-    // --- identification (the value store calls these) ---
-    void SetMatrixVersion(int version);
+    // --- identification (the value store calls these through CValuesMeter) ---
+    void SetMatrixVersion(int version) override;
     int GetVersionNumber() const { return m_versionNumber; }
-    void CheckSerialNumber(std::uint32_t read);
-    void SetPathMask(const QString& mask);
+    void CheckSerialNumber(std::uint32_t read) override;
+    void SetPathMask(const QString& mask) override;
     QString GetPathMask() const { return m_pathMask; }
     std::uint16_t GetStatusWord() const { return m_statusWord; }
-    void SetStatusWord(std::uint16_t word) { m_statusWord = word; }
-    bool IsByteOrderOk() const { return m_byteOrderOk; }
-    void SetByteOrderOk(bool ok) { m_byteOrderOk = ok; }
+    void SetStatusWord(std::uint16_t word) override { m_statusWord = word; }
+    bool IsByteOrderOk() const override { return m_byteOrderOk; }
+    void SetByteOrderOk(bool ok) override { m_byteOrderOk = ok; }
     // The question of CheckSerialNumber; tests and the settings dialogs install their own.
     static void SetSerialNumberPrompt(SerialPrompt prompt);
 
@@ -71,7 +72,7 @@ public:
     bool IsThreePath() const override { return m_threePath; }
 
     // --- paths ---
-    bool IsPathActive(int path) const;
+    bool IsPathActive(int path) const override;
     bool IsPathTextValid(const QString& text) const;
 
     // --- reference values ---
@@ -102,7 +103,7 @@ public:
     int GetVersionBitIndex() const;
     bool GetCalibrationSwitch() const;
     const Cusewert* FindByCoordinate(const QString& letters, int number) const;
-    bool IsDataValid() const;
+    bool IsDataValid() const override;
 
     // --- unit conversions between the meter's units and metric ---
     double GetValueMetric(int slot) const;
@@ -111,9 +112,10 @@ public:
     void GetMetricUnit(QString& out, int slot) const;
     double ConvertUnit(int slot, double value, const QString& unit) const;
 
-    CModbusMaster* GetMaster() const { return m_master.get(); }
+    CModbusMaster* GetMaster() const override { return m_master.get(); }
     CUsmValueStore* GetValueStore() const { return m_store.get(); }
     CRefValues* GetRefValues() const { return m_refValues.get(); }
+    void UpdateRefValues() override;
     // The raw-signal reader, created on the first request.
     CRawReader* CreateRawReader();
 
@@ -130,7 +132,7 @@ private:
     CUSMWerte* m_version = nullptr;
     int m_versionNumber = -1;
     std::uint16_t m_statusWord = 0;
-    std::array<bool, 8> m_pathActive{};
+    std::array<bool, USM_PATH_POSITIONS> m_pathActive{};
     sUsmLimits m_limits;
     bool m_byteOrderOk = true;
     std::unique_ptr<CModbusMaster> m_master;

@@ -1,43 +1,11 @@
 #pragma once
 // What the user configures for one meter: how to reach it and the limits the diagnosis
 // compares its values with. Stored as the "usm" element of the site file.
+#include "core/meter/values/UsmLimits.h"
+
 #include <QString>
 #include <cstdint>
 #include <libxml/tree.h>
-
-// The warning and alarm limits with their "used" flags; the meter holds the same block.
-struct sUsmLimits
-{
-    double performanceMinWarning = 85.0;
-    double performanceMinAlarm = 33.0;
-    double sosDeviationWarning = 2.0;
-    double sosDeviationAlarm = 5.0;
-    double agcDeviationWarning = 10.0;
-    double agcDeviationAlarm = 20.0;
-    double snrMinWarning = 20.0;
-    double snrMinAlarm = 15.0;
-    double swirlMaxWarning = 10.0;
-    double swirlMaxAlarm = 15.0;
-    double turbulenceMaxWarning = 10.0;
-    double turbulenceMaxAlarm = 20.0;
-    double profileFactorDeviationWarning = 0.2;
-    double profileFactorDeviationAlarm = 0.3;
-    double profileFactorTarget = 1.11;
-    double symmetryDeviationWarning = 0.2;
-    double symmetryDeviationAlarm = 0.3;
-    double symmetryTarget = 1.0;
-    bool performanceUsed = false;
-    bool sosUsed = false;
-    bool agcUsed = false;
-    bool snrUsed = false;
-    bool swirlUsed = false;
-    bool turbulenceUsed = false;
-    bool profileFactorUsed = false;
-    bool symmetryUsed = false;
-
-    // Bit for bit: a limit that differs in its last bit differs.
-    bool Differs(const sUsmLimits& other) const;
-};
 
 struct sUsmSettings
 {

@@ -1,20 +1,16 @@
 // Derived values of a meter's samples.
 #include "core/meter/values/DerivedValues.h"
 
-#include "core/util/LangStrings.h"
-#include "core/meter/usm/UsmSettings.h"
+#include "core/meter/values/UsmLimits.h"
 #include "core/meter/values/ValueSlots.h"
 #include "core/platform/Format.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/MeterTextIds.h"
+#include "core/util/textids/ValuesTextIds.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr unsigned IDS_AGC = 861;
-constexpr unsigned IDS_PATH = 867;
-constexpr unsigned IDS_VALUES_MISSING = 1088;
-constexpr unsigned IDS_ALARM_LIMIT = 1089;
-constexpr unsigned IDS_WARNING_LIMIT = 1090;
 
 constexpr double FLOW_CLASS_BOUNDS[] = {0.2, 2, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40};
 

@@ -1,12 +1,13 @@
 // Error-text tables and the path named in an error's text.
 #include "core/meter/values/ErrorTables.h"
 
-#include "core/app/AppCore.h"
-#include "core/util/LangStrings.h"
+#include "core/meter/values/ValuesInterfaces.h"
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
+#include "core/util/LangStrings.h"
 #include "core/util/StringUtils.h"
 #include "core/util/TextFile.h"
+#include "core/util/textids/MeterTextIds.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <QFile>
@@ -14,11 +15,6 @@
 #include <pcre2.h>
 
 namespace {
-
-constexpr unsigned IDS_CANNOT_OPEN = 28;
-constexpr unsigned IDS_SYNTAX_LINE = 29;
-constexpr unsigned IDS_LINK_ERROR = 761;
-constexpr unsigned IDS_NO_ERROR_TEXT = 1103;
 
 struct sTables
 {
@@ -113,11 +109,11 @@ void LoadErrorTables()
 {
     if (Tables().loaded)
         return;
-    const CAppCore* core = AppCore();
-    if (!core)
+    const CValuesHost* host = ValuesHost();
+    if (!host)
         return;
-    LoadErrorTableFiles({core->GetErrorTablePath(0), core->GetErrorTablePath(2), core->GetErrorTablePath(3),
-                         core->GetErrorTablePath(4)});
+    LoadErrorTableFiles({host->GetErrorTablePath(0), host->GetErrorTablePath(2), host->GetErrorTablePath(3),
+                         host->GetErrorTablePath(4)});
 }
 
 const sErrorEntry& GetErrorEntry(int code)
@@ -173,7 +169,7 @@ void LookupErrorText(QString* out, int code)
         out->clear();
         return;
     }
-    const int language = AppCore() ? AppCore()->GetLanguage() : 0;
+    const int language = ValuesHost() ? ValuesHost()->GetLanguage() : 0;
     *out = GetErrorEntry(code).texts[static_cast<std::size_t>(language >= 0 && language < 5 ? language : 0)];
     if (out->isEmpty())
         *out = Sprintf(LoadLangString(IDS_NO_ERROR_TEXT), code);

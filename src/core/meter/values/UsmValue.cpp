@@ -1,18 +1,18 @@
 // One slot of the value table.
 #include "core/meter/values/UsmValue.h"
 
-#include "core/util/LangStrings.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
-#include "core/meter/usm/MeterCatalogue.h"
-#include "core/meter/usm/Usm.h"
+#include "core/meter/catalogue/MeterCatalogue.h"
+#include "core/meter/values/ValuesInterfaces.h"
 #include "core/platform/Format.h"
+#include "core/util/LangStrings.h"
 #include "core/util/Numbers.h"
 
 #include <algorithm>
 
 namespace {
 
-const Cusewert* LookUp(CUSM* meter, const QString& name)
+const Cusewert* LookUp(CValuesMeter* meter, const QString& name)
 {
     CMatrixCatalogue* catalogue = MeterCatalogue();
     return catalogue ? catalogue->FindByMacro(meter, name) : nullptr;
@@ -35,7 +35,7 @@ void sUsmValue::Allocate(int samples)
     depth = samples;
 }
 
-void sUsmValue::InitRegister(int index, const QString& valueName, int valueKind, CUSM* owner, int historyDepth)
+void sUsmValue::InitRegister(int index, const QString& valueName, int valueKind, CValuesMeter* owner, int historyDepth)
 {
     slot = index;
     name = valueName;
@@ -52,7 +52,7 @@ void sUsmValue::InitRegister(int index, const QString& valueName, int valueKind,
 }
 
 void sUsmValue::InitComputed(int index, const QString& valueName, unsigned label, int path, int unitSlotOrNone,
-                             const QString& unitText, CUSM* owner, int historyDepth, bool lookUp)
+                             const QString& unitText, CValuesMeter* owner, int historyDepth, bool lookUp)
 {
     slot = index;
     name = valueName;

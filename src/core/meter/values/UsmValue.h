@@ -6,13 +6,13 @@
 #include <vector>
 
 class Cusewert;
-class CUSM;
+class CValuesMeter;
 
 struct sUsmValue
 {
     int slot = 0;
     const Cusewert* definition = nullptr;
-    CUSM* meter = nullptr;
+    CValuesMeter* meter = nullptr;
     QString name;
     bool computed = false;
     bool inUse = false;
@@ -32,11 +32,11 @@ struct sUsmValue
     double mean = NO_VALUE;
 
     // A meter value: its definition is looked up by name for the meter.
-    void InitRegister(int index, const QString& valueName, int valueKind, CUSM* owner, int historyDepth);
+    void InitRegister(int index, const QString& valueName, int valueKind, CValuesMeter* owner, int historyDepth);
     // A value the program computes, unless lookUp finds a catalogue value of that name.
     // unitSlotOrNone up to 136 names the slot whose unit this one shows; else unitText holds.
     void InitComputed(int index, const QString& valueName, unsigned label, int path, int unitSlotOrNone,
-                      const QString& unitText, CUSM* owner, int historyDepth, bool lookUp);
+                      const QString& unitText, CValuesMeter* owner, int historyDepth, bool lookUp);
     void Push(double value);
     void PushText(const QString& valueText, bool forFiles);
     double GetAt(int age) const;

@@ -1,18 +1,20 @@
 // The live value store: identification, registrations and the once-a-second sample.
 #include "core/meter/values/UsmValueStore.h"
 
-#include "core/util/CommLog.h"
-#include "core/util/LangStrings.h"
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/modbus/ModbusMaster.h"
-#include "core/meter/usm/Usm.h"
 #include "core/meter/values/DerivedValues.h"
 #include "core/meter/values/MbRegisterSet.h"
-#include "core/meter/values/RefValues.h"
+#include "core/meter/values/ValuesInterfaces.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
+#include "core/util/CommLog.h"
+#include "core/util/LangStrings.h"
+#include "core/util/LogCategories.h"
+#include "core/util/textids/MeterTextIds.h"
+#include "core/util/textids/ValuesTextIds.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -20,10 +22,6 @@
 
 namespace {
 
-constexpr unsigned IDS_NOT_A_METER = 782;
-constexpr unsigned IDS_BYTE_ORDER_WRONG = 1656;
-constexpr unsigned IDS_BYTE_ORDER_OK = 1657;
-constexpr unsigned IDS_INVALID_FLOAT = 25011;
 constexpr double WEIGHT_TOLERANCE = 0.01;
 
 QString DeviceName(int code)
@@ -49,7 +47,7 @@ bool& InvalidFloatShown()
 
 } // namespace
 
-CUsmValueStore::CUsmValueStore(CUSM* meter) : CUsmValueTable(meter)
+CUsmValueStore::CUsmValueStore(CValuesMeter* meter) : CUsmValueTable(meter)
 {
     LoadErrorTables();
 }
@@ -114,6 +112,7 @@ void CUsmValueStore::Identify()
     std::uint16_t version = 0;
     if (!m_registrations.Read(master, REG_VERSION, 1, &version))
         return;
+    qCInfo(lcValues) << m_meter->GetName() << "identified, catalogue version" << static_cast<std::int16_t>(version);
     m_meter->SetMatrixVersion(static_cast<std::int16_t>(version));
     m_state = STATE_SAMPLING;
     if (!m_firstSample) {
@@ -277,7 +276,7 @@ void CUsmValueStore::DecodeErrors()
 
 void CUsmValueStore::CheckByteOrder()
 {
-    const int paths = m_meter->IsThreePath() ? 3 : 8;
+    const int paths = m_meter->IsThreePath() ? USM_THREE_PATHS : USM_PATH_POSITIONS;
     double sum = 0.0;
     bool any = false;
     for (int p = 0; p < paths; ++p) {
@@ -329,13 +328,13 @@ void CUsmValueStore::Sample(std::int64_t time)
         if (serialDef->ReadInt(m_meter, &set, &serial))
             m_meter->CheckSerialNumber(static_cast<std::uint32_t>(serial));
     }
-    if (valid && windowFull && m_meter->GetRefValues())
-        m_meter->GetRefValues()->Update();
+    if (valid && windowFull)
+        m_meter->UpdateRefValues();
 }
 
 int CUsmValueStore::DerivedPaths() const
 {
-    return m_meter->IsThreePath() ? 3 : USM_PATHS;
+    return m_meter->IsThreePath() ? USM_THREE_PATHS : USM_PATHS;
 }
 
 bool CUsmValueStore::ComputeTurbulence()
@@ -452,7 +451,7 @@ void CUsmValueStore::GetPathStatus(int path, int* errors, int* warnings) const
     if (path == -1) {
         *errors = m_generalError ? 1 : 0;
         *warnings = m_generalWarning ? 1 : 0;
-    } else if (path >= 0 && path < 8) {
+    } else if (path >= 0 && path < USM_PATH_POSITIONS) {
         *errors = m_pathErrors[static_cast<std::size_t>(path)];
         *warnings = m_pathWarnings[static_cast<std::size_t>(path)];
     } else {

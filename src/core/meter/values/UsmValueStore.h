@@ -24,7 +24,7 @@ public:
 
     enum EState { STATE_BUILD = 0, STATE_IDENTIFY = 1, STATE_SAMPLING = 2 };
 
-    explicit CUsmValueStore(CUSM* meter);
+    explicit CUsmValueStore(CValuesMeter* meter);
     ~CUsmValueStore();
 
     void Poll();
@@ -71,8 +71,8 @@ private:
     int m_turbulenceWindow = 0;
     std::int64_t m_lastSampleTime = 0;
     std::array<bool, ERROR_CODE_COUNT> m_errorActive{};
-    std::array<std::int32_t, 8> m_pathErrors{};
-    std::array<std::int32_t, 8> m_pathWarnings{};
+    std::array<std::int32_t, USM_PATH_POSITIONS> m_pathErrors{};
+    std::array<std::int32_t, USM_PATH_POSITIONS> m_pathWarnings{};
     bool m_generalError = false;
     bool m_generalWarning = false;
     bool m_linkFailed = false;

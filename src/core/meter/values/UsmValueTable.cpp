@@ -2,9 +2,10 @@
 #include "core/meter/values/UsmValueTable.h"
 
 #include "core/meter/catalogue/Usewert.h"
-#include "core/meter/usm/Usm.h"
 #include "core/meter/values/DerivedValues.h"
+#include "core/meter/values/ValuesInterfaces.h"
 #include "core/platform/Format.h"
+#include "core/util/textids/MeterTextIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,14 +18,6 @@ bool IsSlot(int slot)
 }
 
 // Text ids of the computed slots' labels.
-constexpr unsigned IDS_TURBULENCE_PATH = 1047;
-constexpr unsigned IDS_PERFORMANCE = 824;
-constexpr unsigned IDS_VE_LEVEL = 1045;
-constexpr unsigned IDS_LEVEL = 1046;
-constexpr unsigned IDS_LEVEL_12 = 1041;
-constexpr unsigned IDS_LEVEL_32 = 1042;
-constexpr unsigned IDS_LEVEL_13 = 1043;
-constexpr unsigned IDS_SWIRL_AVERAGE = 1040;
 
 struct sComputed
 {
@@ -133,7 +126,7 @@ const std::array<QString, USM_SLOT_COUNT>& CUsmValueTable::SlotNames()
     return names;
 }
 
-CUsmValueTable::CUsmValueTable(CUSM* meter) : m_meter(meter)
+CUsmValueTable::CUsmValueTable(CValuesMeter* meter) : m_meter(meter)
 {
     for (int i = 0; i < USM_SLOT_COUNT; ++i)
         m_slots[static_cast<std::size_t>(i)].slot = i;

@@ -8,12 +8,12 @@
 #include <cstdint>
 
 class Cusewert;
-class CUSM;
+class CValuesMeter;
 
 class CUsmValueTable
 {
 public:
-    explicit CUsmValueTable(CUSM* meter);
+    explicit CUsmValueTable(CValuesMeter* meter);
     ~CUsmValueTable();
     CUsmValueTable(const CUsmValueTable&) = delete;
     CUsmValueTable& operator=(const CUsmValueTable&) = delete;
@@ -48,7 +48,7 @@ public:
 
     int GetSampleCount() const { return m_samples; }
     int GetDepth() const { return m_depth; }
-    CUSM* GetMeter() const { return m_meter; }
+    CValuesMeter* GetMeter() const { return m_meter; }
     sUsmValue& Slot(int slot) { return m_slots[static_cast<std::size_t>(slot)]; }
     const sUsmValue& Slot(int slot) const { return m_slots[static_cast<std::size_t>(slot)]; }
     // The bytes the histories take.
@@ -58,7 +58,7 @@ public:
     static const std::array<QString, USM_SLOT_COUNT>& SlotNames();
 
 protected:
-    CUSM* m_meter;
+    CValuesMeter* m_meter;
     std::array<sUsmValue, USM_SLOT_COUNT> m_slots;
     int m_depth = 0;
     int m_samples = 0;

@@ -8,6 +8,8 @@ constexpr int USM_SLOT_COUNT = 137;
 constexpr int USM_NO_SLOT = USM_SLOT_COUNT; // "no unit slot"
 constexpr int USM_HISTORY_DEPTH = 14400;    // four hours at one sample a second
 constexpr int USM_PATHS = 6;                // paths with velocity slots
+constexpr int USM_PATH_POSITIONS = 8;       // positions of the path mask and the path status
+constexpr int USM_THREE_PATHS = 3;          // paths of a three-path meter
 constexpr int USM_LEVELS = 3;
 
 enum EUsmSlot : int {

@@ -1,24 +1,20 @@
 // Writing values to a meter.
 #include "core/meter/values/WriteValue.h"
 
-#include "core/app/AppCore.h"
-#include "core/util/LangStrings.h"
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/modbus/MbResult.h"
 #include "core/meter/modbus/ModbusMaster.h"
-#include "core/meter/usm/Usm.h"
 #include "core/meter/values/MbRegisterSet.h"
+#include "core/meter/values/ValuesInterfaces.h"
 #include "core/platform/Format.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/ValuesTextIds.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr unsigned IDS_NEW_VALUE = 668;
-constexpr unsigned IDS_OLD_VALUE = 669;
-constexpr unsigned IDS_CHANGED = 1613;
-
-void Queue(const Cusewert* variant, CUSM* meter, sMbResult* record, PostHandle window, int cookie)
+void Queue(const Cusewert* variant, CValuesMeter* meter, sMbResult* record, PostHandle window, int cookie)
 {
     meter->GetMaster()->QueueWriteRegisters(variant->reg, variant->count, record, window, cookie);
     record->Release();
@@ -26,7 +22,7 @@ void Queue(const Cusewert* variant, CUSM* meter, sMbResult* record, PostHandle w
 
 } // namespace
 
-bool WriteRegisters(const Cusewert* def, CUSM* meter, const std::uint16_t* registers, PostHandle window, int cookie)
+bool WriteRegisters(const Cusewert* def, CValuesMeter* meter, const std::uint16_t* registers, PostHandle window, int cookie)
 {
     const Cusewert* variant = def->VariantOrSelf(meter);
     auto* record = new sMbResult;
@@ -35,7 +31,7 @@ bool WriteRegisters(const Cusewert* def, CUSM* meter, const std::uint16_t* regis
     return true;
 }
 
-bool WriteText(const Cusewert* def, CUSM* meter, const QString& text, CMbId* set, bool record, bool forFiles)
+bool WriteText(const Cusewert* def, CValuesMeter* meter, const QString& text, CMbId* set, bool record, bool forFiles)
 {
     QString oldValue;
     if (set) {
@@ -49,14 +45,14 @@ bool WriteText(const Cusewert* def, CUSM* meter, const QString& text, CMbId* set
     }
     const Cusewert* variant = def->VariantOrSelf(meter);
     Queue(variant, meter, result, 0, 0);
-    if (record && AppCore()) {
+    if (record && ValuesHost()) {
         QString message = Sprintf(u"%s (%s): ", variant->GetDisplayText(meter), def->macro);
         if (variant->GetType(meter) == TYPE_CODE)
             message += LoadLangString(IDS_CHANGED);
         else
             message += Sprintf(u"%s: %s %s: %s", LoadLangString(IDS_OLD_VALUE), oldValue,
                                LoadLangString(IDS_NEW_VALUE), text);
-        AppCore()->AddHistoryEntry(meter->GetName(), message);
+        ValuesHost()->AddHistoryEntry(meter->GetName(), message);
     }
     return true;
 }

@@ -7,13 +7,13 @@
 #include <cstdint>
 
 class CMbId;
-class CUSM;
+class CValuesMeter;
 class Cusewert;
 
 // Queues the register data (host order) of the definition's variant for the meter; the
 // window, when given, receives WM_APP_MODBUS_DONE with the cookie. Always true.
-bool WriteRegisters(const Cusewert* def, CUSM* meter, const std::uint16_t* registers, PostHandle window, int cookie);
+bool WriteRegisters(const Cusewert* def, CValuesMeter* meter, const std::uint16_t* registers, PostHandle window, int cookie);
 // Parses the text and queues its write; with record set the change goes to the meter
 // history with the old value read through set (empty without one). False, with nothing
 // sent or recorded, when the text does not parse.
-bool WriteText(const Cusewert* def, CUSM* meter, const QString& text, CMbId* set, bool record, bool forFiles);
+bool WriteText(const Cusewert* def, CValuesMeter* meter, const QString& text, CMbId* set, bool record, bool forFiles);

@@ -9,7 +9,8 @@
 #include "core/tables/log/LogFileReader.h"
 #include "core/tables/log/LogFileWriter.h"
 #include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
+#include "core/util/textids/MeterTextIds.h"
+#include "core/util/textids/TablesTextIds.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -16,9 +16,3 @@ inline constexpr QChar LOG_FILE_SEPARATOR = u';';
 // a damaged file and would ask for memory the program cannot have.
 constexpr int LOG_FILE_MAX_COUNT = USM_HISTORY_DEPTH;
 
-constexpr unsigned IDS_LOG_TIME = 25;             // "Zeit": first field of the label row
-constexpr unsigned IDS_LOG_READ_FAILED = 622;     // "Fehler beim Lesen von log-File %s"
-constexpr unsigned IDS_LOG_INVALID_FILE = 710;    // "ungültiger File"
-constexpr unsigned IDS_LOG_UNEXPECTED_END = 1160; // "unerwartetes Fileende"
-constexpr unsigned IDS_LOG_WRONG_VERSION = 1161;  // "falsche Version"
-constexpr unsigned IDS_LOG_FIELD_COUNT = 1162;    // "falsche Anzahl Felder"

@@ -6,9 +6,10 @@
 #include "core/tables/log/LogFileFormat.h"
 #include "core/util/LangStrings.h"
 #include "core/util/Scan.h"
-#include "core/util/StringIds.h"
 #include "core/util/StringUtils.h"
 #include "core/util/TextFile.h"
+#include "core/util/textids/TablesTextIds.h"
+#include "core/util/textids/UtilTextIds.h"
 #include "core/util/TimeUtils.h"
 
 #include <QFileDevice>

@@ -6,6 +6,7 @@
 #include "core/tables/log/LogFileFormat.h"
 #include "core/util/LangStrings.h"
 #include "core/util/TextFile.h"
+#include "core/util/textids/TablesTextIds.h"
 #include "core/util/TimeUtils.h"
 
 #include <vector>

@@ -1,11 +1,12 @@
 #include "gui/app/options/DlgUserSettings.h"
 
 #include "core/app/AppCore.h"
-#include "core/app/users/UserStringIds.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
+#include "core/util/Registry.h"
+#include "core/util/textids/AppTextIds.h"
+#include "core/util/textids/UsersTextIds.h"
 
 #include <QCoreApplication>
 #include <QCheckBox>

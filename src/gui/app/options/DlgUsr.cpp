@@ -1,10 +1,10 @@
 #include "gui/app/options/DlgUsr.h"
 
-#include "gui/app/options/StartScreenCombo.h"
 #include "core/app/AppCore.h"
-#include "core/util/LangStrings.h"
-#include "core/app/users/UserStringIds.h"
 #include "core/platform/AppEvent.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/UsersTextIds.h"
+#include "gui/app/options/StartScreenCombo.h"
 #include "gui/ui/controls/SparkCheckBox.h"
 #include "gui/ui/dialogs/SparkFileDialog.h"
 #include "gui/ui/widgets/WindowUtils.h"
@@ -104,8 +104,9 @@ void CDlgUsr::Fill()
     m_folder->setText(app->GetUserDataDir());
     m_remember->setChecked(s.rememberUdLast);
     FillStartScreenCombo(m_startScreen);
-    for (int language = 0; language < LANGUAGE_COUNT; ++language)
-        m_language->addItem(LoadLangString(IDS_LANGUAGE_FIRST + static_cast<unsigned>(language)));
+    for (const unsigned id : {IDS_LANGUAGE_GERMAN, IDS_LANGUAGE_ENGLISH, IDS_LANGUAGE_RUSSIAN, IDS_LANGUAGE_POLISH,
+                              IDS_LANGUAGE_SPANISH})
+        m_language->addItem(LoadLangString(id));
     m_language->setCurrentIndex(qBound(0, app->GetLanguage(), LANGUAGE_COUNT - 1));
     SetComboDropHeight(m_language, LANGUAGE_COUNT);
     m_csvSeparator->addItems({QStringLiteral(";"), QStringLiteral("TAB")});
@@ -127,7 +128,7 @@ void CDlgUsr::SetTexts()
     for (const auto& [label, id] : m_labels)
         label->setText(LoadLangString(id));
     for (int screen = 0; screen < m_startScreen->count(); ++screen)
-        m_startScreen->setItemText(screen, LoadLangString(IDS_SCREEN_FIRST + static_cast<unsigned>(screen)));
+        m_startScreen->setItemText(screen, LoadLangString(ScreenNameId(screen)));
 }
 
 bool CDlgUsr::event(QEvent* e)

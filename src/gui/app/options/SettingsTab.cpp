@@ -1,8 +1,8 @@
 #include "gui/app/options/SettingsTab.h"
 
-#include "gui/app/options/DlgUsr.h"
 #include "core/util/LangStrings.h"
-#include "core/app/users/UserStringIds.h"
+#include "core/util/textids/UsersTextIds.h"
+#include "gui/app/options/DlgUsr.h"
 
 CSettingsTab::CSettingsTab(QWidget* parent) : QTabWidget(parent), m_page(new CDlgUsr(this))
 {

@@ -1,20 +1,21 @@
 #include "gui/app/sites/DlgSiteInfo.h"
 
-#include "gui/app/QuorvalentApp.h"
-#include "gui/app/sites/SiteCountries.h"
-#include "gui/app/sites/SiteStringIds.h"
-#include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
+#include "core/app/AppCore.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
+#include "core/util/ErrorText.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/AppTextIds.h"
+#include "core/util/textids/SitesTextIds.h"
+#include "gui/app/sites/SiteCountries.h"
+#include "gui/app/sites/SiteHost.h"
 #include "gui/ui/controls/SparkColorCombo.h"
 #include "gui/ui/controls/SparkColorEdit.h"
 #include "gui/ui/controls/SparkColorEditWithPng.h"
 #include "gui/ui/dialogs/SparkFileDialog.h"
 #include "gui/ui/draw/DrawText.h"
 #include "gui/ui/style/Palette.h"
-#include "core/util/ErrorText.h"
 #include "gui/ui/widgets/WindowUtils.h"
 
 #include <QGridLayout>
@@ -89,14 +90,14 @@ bool CDlgSiteSettings::OnInitDialog()
     CDlgBase::OnInitDialog();
     SkinButtons();
     setWindowTitle(LoadLangString(IDS_SITE_INFO_CAPTION));
-    m_name->SetText(theApp.GetSiteName());
-    m_location->setText(theApp.GetSiteLocation());
-    m_client->SetText(theApp.GetSiteClient());
-    m_image->SetText(theApp.GetSiteReportImage());
+    m_name->SetText(AppCore()->GetSiteName());
+    m_location->setText(AppCore()->GetSiteLocation());
+    m_client->SetText(AppCore()->GetSiteClient());
+    m_image->SetText(AppCore()->GetSiteReportImage());
 
     FillCombo(m_country, SiteCountries(), 0);
     SetComboDropHeight(m_country, COMBO_DROP_ITEMS);
-    m_country->setEditText(theApp.GetSiteCountry());
+    m_country->setEditText(AppCore()->GetSiteCountry());
 
     const QString hint = LoadLangString(IDS_SITE_INFO_HINT);
     m_country->SetCueText(Sprintf(hint, LoadLangString(IDS_SITE_INFO_SELECT_COUNTRY)));
@@ -119,17 +120,17 @@ void CDlgSiteSettings::OnBrowse()
 void CDlgSiteSettings::OnOK()
 {
     const QString name = m_name->text().trimmed();
-    if (name != theApp.GetSiteName()) {
-        if (!theApp.CheckNewSiteName(this, name)) {
+    if (name != AppCore()->GetSiteName()) {
+        if (!SiteHost()->CheckNewSiteName(this, name)) {
             m_name->setFocus();
             return;
         }
         // A failed move leaves the site under its old name; the user must know that.
-        if (!theApp.RenameSite(name))
+        if (!SiteHost()->RenameSite(name))
             ShowLastErrorMessage(name, IDS_SITE_RENAME_FAILED);
     }
-    theApp.SetSiteInfo(m_client->text(), m_location->text(), m_country->currentText(), m_image->text());
-    theApp.SaveSiteFile();
-    theApp.SendMessageToAllFrames(WM_APP_SITE_INFO_CHANGED, 0, 0);
+    AppCore()->SetSiteInfo(m_client->text(), m_location->text(), m_country->currentText(), m_image->text());
+    AppCore()->SaveSiteFile();
+    AppCore()->SendMessageToAllFrames(WM_APP_SITE_INFO_CHANGED, 0, 0);
     accept();
 }

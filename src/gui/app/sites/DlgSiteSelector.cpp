@@ -6,10 +6,11 @@
 #include "core/ui/images/PngIds.h"
 #include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
+#include "core/util/textids/AppTextIds.h"
+#include "core/util/textids/SitesTextIds.h"
+#include "core/util/textids/UiTextIds.h"
 #include "core/util/Xml.h"
-#include "gui/app/QuorvalentApp.h"
-#include "gui/app/sites/SiteStringIds.h"
+#include "gui/app/sites/SiteHost.h"
 #include "gui/app/sites/SiteTree.h"
 #include "gui/ui/widgets/WindowUtils.h"
 
@@ -90,7 +91,7 @@ CDlgSiteSelector::CDlgSiteSelector(QWidget* parent, const QString& preselected)
 
 void CDlgSiteSelector::LoadSitesXml()
 {
-    const QString path = theApp.GetSitesXmlPath();
+    const QString path = SiteHost()->GetSitesXmlPath();
     XmlNodeOwner root(XmlLoadFile(path, nullptr, false));
     if (root && XmlCompareName(root.get(), "sites") == 0) {
         for (const xmlNode* child = root->children; child; child = child->next)
@@ -125,7 +126,7 @@ void CDlgSiteSelector::SaveSitesXml()
     xmlNode* root = XmlNewElement("sites");
     for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
         m_tree->SaveToXml(root, m_tree->topLevelItem(i));
-    XmlSaveFile(theApp.GetSitesXmlPath(), root);
+    XmlSaveFile(SiteHost()->GetSitesXmlPath(), root);
 }
 
 void CDlgSiteSelector::OnSelectionChanged()
@@ -209,7 +210,7 @@ void CDlgSiteSelector::OnOK()
     if (m_tree->IsEditing() || !item || CSiteTree::IsFolder(item))
         return;
     // Without a site list the chosen first site starts one.
-    if (m_tree->IsChanged() || !QFileInfo::exists(theApp.GetSitesXmlPath()))
+    if (m_tree->IsChanged() || !QFileInfo::exists(SiteHost()->GetSitesXmlPath()))
         SaveSitesXml();
     m_siteName = item->text(0);
     accept();

@@ -3,10 +3,10 @@
 #include "core/platform/MessageBox.h"
 #include "core/ui/images/PngIds.h"
 #include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
+#include "core/util/textids/AppTextIds.h"
+#include "core/util/textids/SitesTextIds.h"
 #include "core/util/Xml.h"
-#include "gui/app/QuorvalentApp.h"
-#include "gui/app/sites/SiteStringIds.h"
+#include "gui/app/sites/SiteHost.h"
 
 #include <QApplication>
 #include <QFile>
@@ -158,14 +158,14 @@ QTreeWidgetItem* CSiteTree::InsertNew(QTreeWidgetItem* at, int image)
 bool CSiteTree::RenameItem(QTreeWidgetItem* item, const QString& text)
 {
     const QString name = text.trimmed();
-    if (!item || name == item->text(0) || !theApp.CheckNewSiteName(this, name))
+    if (!item || name == item->text(0) || !SiteHost()->CheckNewSiteName(this, name))
         return false;
     if (!IsFolder(item) && !CheckNotInUse(item->text(0)))
         return false;
     if (!IsFolder(item)) {
-        const QString from = theApp.GetSiteFilePath(item->text(0));
+        const QString from = SiteHost()->GetSiteFilePath(item->text(0));
         if (QFileInfo::exists(from))
-            QFile::rename(from, theApp.GetSiteFilePath(name));
+            QFile::rename(from, SiteHost()->GetSiteFilePath(name));
     }
     item->setText(0, name);
     m_changed = true;
@@ -189,7 +189,7 @@ bool CSiteTree::IsNamedElsewhere(const QString& name, const QTreeWidgetItem* exc
 // The file of a site that another instance has open must stay where that instance writes.
 bool CSiteTree::CheckNotInUse(const QString& name)
 {
-    if (!theApp.IsSiteInUse(name))
+    if (!SiteHost()->IsSiteInUse(name))
         return true;
     ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, LoadLangString(IDS_SITE_IN_USE), name);
     return false;
@@ -202,7 +202,7 @@ bool CSiteTree::DeleteItem(const QString& name, QTreeWidgetItem* item)
     if (!CheckNotInUse(name))
         return false;
     if (!IsNamedElsewhere(name, item))
-        QFile::remove(theApp.GetSiteFilePath(name));
+        QFile::remove(SiteHost()->GetSiteFilePath(name));
     delete item;
     m_changed = true;
     return true;

@@ -1,12 +1,12 @@
 #include "gui/app/users/DlgLogin.h"
 
 #include "core/app/AppCore.h"
-#include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
 #include "core/app/users/UserLevels.h"
-#include "core/app/users/UserStringIds.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/Colour.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/AppTextIds.h"
+#include "core/util/textids/UsersTextIds.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -28,7 +28,7 @@ CDlgLogin::CDlgLogin(QWidget* parent)
     , m_passwordLabel(new QLabel(this))
 {
     auto* layout = new QGridLayout(this);
-    for (int level = 0; level < 4; ++level) {
+    for (int level = USER_LEVEL_MONITOR; level <= USER_LEVEL_EXPERT; ++level) {
         m_levels[level] = new QRadioButton(this);
         SetCtrlId(m_levels[level], LEVEL_IDS[level]);
         layout->addWidget(m_levels[level], level, 0, 1, 2);
@@ -55,7 +55,7 @@ CDlgLogin::CDlgLogin(QWidget* parent)
 void CDlgLogin::SetTexts()
 {
     setWindowTitle(LoadLangString(IDS_LOGIN_CAPTION));
-    for (int level = 0; level < 4; ++level)
+    for (int level = USER_LEVEL_MONITOR; level <= USER_LEVEL_EXPERT; ++level)
         m_levels[level]->setText(UserLevelName(level));
     m_passwordLabel->setText(LoadLangString(m_wrongPassword ? IDS_WRONG_PASSWORD : IDS_PASSWORD));
     if (auto* buttons = findChild<QDialogButtonBox*>()) {
@@ -81,7 +81,7 @@ void CDlgLogin::OnLevelClicked()
 
 int CDlgLogin::GetChosenLevel() const
 {
-    for (int level = 0; level < 4; ++level) {
+    for (int level = USER_LEVEL_MONITOR; level <= USER_LEVEL_EXPERT; ++level) {
         if (m_levels[level]->isChecked())
             return level;
     }

@@ -1,14 +1,14 @@
 #include "gui/app/users/DlgManagePasswords.h"
 
-#include "gui/app/users/PasswordCellDelegate.h"
 #include "core/app/AppCore.h"
-#include "core/util/LangStrings.h"
 #include "core/app/users/PasswordHash.h"
-#include "core/util/StringIds.h"
 #include "core/app/users/UserLevels.h"
-#include "core/app/users/UserStringIds.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/MessageBox.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/AppTextIds.h"
+#include "core/util/textids/UsersTextIds.h"
+#include "gui/app/users/PasswordCellDelegate.h"
 #include "gui/ui/grid/SparkGrid.h"
 
 #include <QDialogButtonBox>
@@ -200,7 +200,7 @@ void CDlgManagePasswords::accept()
         const sSecret secret = Secret(row);
         const int level = static_cast<int>(levels.indexOf(m_grid->GetItemText(row, COL_LEVEL))) + 1;
         list.push_back({name, secret.hash.isEmpty() ? HashPassword(secret.plain.trimmed()) : secret.hash,
-                        level < 1 ? USER_LEVEL_OPERATOR : level});
+                        level < USER_LEVEL_OPERATOR ? USER_LEVEL_OPERATOR : level});
     }
     if (AppCore())
         AppCore()->SavePasswords(list);

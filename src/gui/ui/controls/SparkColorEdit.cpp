@@ -1,11 +1,11 @@
 #include "gui/ui/controls/SparkColorEdit.h"
 
 #include "core/platform/Format.h"
+#include "core/util/Numbers.h"
+#include "core/util/Scan.h"
 #include "gui/ui/controls/SparkColorCombo.h"
 #include "gui/ui/style/Palette.h"
 #include "gui/ui/style/UiStyle.h"
-#include "core/util/Numbers.h"
-#include "core/util/Scan.h"
 
 #include <QEvent>
 

@@ -1,7 +1,7 @@
 #include "gui/ui/controls/SparkColorTab.h"
 
-#include "gui/ui/draw/DrawText.h"
 #include "gui/ui/draw/Drawing.h"
+#include "gui/ui/draw/DrawText.h"
 #include "gui/ui/draw/ScreenDC.h"
 #include "gui/ui/style/Palette.h"
 #include "gui/ui/style/UiStyle.h"

@@ -1,7 +1,9 @@
 #include "gui/ui/dialogs/SparkFileDialog.h"
 
 #include "core/util/LangStrings.h"
-#include "gui/ui/dialogs/UiTextIds.h"
+#include "core/util/textids/AppTextIds.h"
+#include "core/util/textids/UiFrameworkTextIds.h"
+#include "gui/ui/dialogs/ApplicationName.h"
 
 #include <QDir>
 
@@ -34,8 +36,8 @@ void SetProgramTexts(QFileDialog& dialog, bool open)
     dialog.setLabelText(QFileDialog::LookIn, LoadLangString(open ? IDS_UI_LOOK_IN : IDS_UI_SAVE_IN) + ':');
     dialog.setLabelText(QFileDialog::FileName, LoadLangString(IDS_UI_FILE_NAME) + ':');
     dialog.setLabelText(QFileDialog::FileType, LoadLangString(IDS_UI_FILE_TYPE) + ':');
-    dialog.setLabelText(QFileDialog::Accept, LoadLangString(IDS_UI_OK));
-    dialog.setLabelText(QFileDialog::Reject, LoadLangString(IDS_UI_CANCEL));
+    dialog.setLabelText(QFileDialog::Accept, LoadLangString(IDS_OK));
+    dialog.setLabelText(QFileDialog::Reject, LoadLangString(IDS_CANCEL));
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 
 #include "core/platform/MessageBox.h"
 #include "core/util/LangStrings.h"
+#include "core/util/textids/AppTextIds.h"
+#include "core/util/textids/UiFrameworkTextIds.h"
 #include "gui/ui/controls/SparkButton.h"
-#include "gui/ui/dialogs/UiTextIds.h"
+#include "gui/ui/dialogs/ApplicationName.h"
 #include "gui/ui/draw/ScreenDC.h"
 #include "gui/ui/style/Palette.h"
 #include "gui/ui/style/UiStyle.h"
@@ -97,9 +99,9 @@ QList<int> CSparkMessageBox::ButtonIds(unsigned type)
 QString CSparkMessageBox::ButtonText(int id)
 {
     switch (id) {
-    case IDOK: return LoadLangString(IDS_UI_OK);
+    case IDOK: return LoadLangString(IDS_OK);
     case IDCANCEL:
-    case IDABORT: return LoadLangString(IDS_UI_CANCEL);
+    case IDABORT: return LoadLangString(IDS_CANCEL);
     case IDRETRY: return LoadLangString(IDS_UI_RETRY);
     case IDIGNORE: return LoadLangString(IDS_UI_IGNORE);
     case IDYES: return LoadLangString(IDS_UI_YES);

@@ -1,8 +1,8 @@
 #include "gui/ui/draw/Drawing.h"
 
+#include "core/ui/images/PngCache.h"
 #include "gui/ui/draw/DrawText.h"
 #include "gui/ui/draw/ScreenDC.h"
-#include "core/ui/images/PngCache.h"
 #include "gui/ui/style/Palette.h"
 #include "gui/ui/style/UiStyle.h"
 

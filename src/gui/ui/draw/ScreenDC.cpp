@@ -1,9 +1,9 @@
 #include "gui/ui/draw/ScreenDC.h"
 
-#include "core/util/LangStrings.h"
-#include "gui/ui/draw/DrawText.h"
-#include "gui/ui/draw/Drawing.h"
 #include "core/ui/images/PngCache.h"
+#include "core/util/LangStrings.h"
+#include "gui/ui/draw/Drawing.h"
+#include "gui/ui/draw/DrawText.h"
 #include "gui/ui/style/UiStyle.h"
 
 #include <QPaintDevice>

@@ -1,10 +1,10 @@
 #include "gui/ui/draw/VersionInfo.h"
 
 #include "core/platform/Format.h"
-#include "gui/ui/draw/DrawText.h"
-#include "gui/ui/draw/Drawing.h"
-#include "gui/ui/draw/ScreenDC.h"
 #include "core/util/Version.h"
+#include "gui/ui/draw/Drawing.h"
+#include "gui/ui/draw/DrawText.h"
+#include "gui/ui/draw/ScreenDC.h"
 
 namespace {
 

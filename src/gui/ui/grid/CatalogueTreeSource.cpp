@@ -1,7 +1,7 @@
 #include "gui/ui/grid/CatalogueTreeSource.h"
 
-#include "core/meter/catalogue/UsmWerte.h"
 #include "core/meter/catalogue/Usewert.h"
+#include "core/meter/catalogue/UsmWerte.h"
 #include "core/platform/Format.h"
 
 int CCatalogueTreeSource::Count() const { return m_version ? static_cast<int>(m_version->size()) : 0; }

@@ -1,6 +1,6 @@
 #include "gui/ui/report/ReportWnd.h"
 
-#include "gui/ui/dialogs/UiTextIds.h"
+#include "gui/ui/dialogs/ApplicationName.h"
 #include "gui/ui/widgets/WindowUtils.h"
 
 #include <QCloseEvent>

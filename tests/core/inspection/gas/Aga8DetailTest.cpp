@@ -1,9 +1,9 @@
 // The AGA 8 detail characterisation: published reference points, the tables, the cache
 // and the density search at its edges.
 #include "core/inspection/AgaPresets.h"
-#include "core/inspection/InspectionStringIds.h"
 #include "core/inspection/gas/Aga8Detail.h"
 #include "core/inspection/gas/SpeedOfSound.h"
+#include "core/util/textids/InspectionTextIds.h"
 #include "ReferenceGases.h"
 
 #include <cmath>

@@ -1,10 +1,10 @@
 // Gas compositions: normalisation, the C6+ split, the XML form and reading from a log.
-#include "support/MeterTestSupport.h"
 #include "core/inspection/gas/GasComposition.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/UsmValueStore.h"
 #include "core/platform/RuntimeLocale.h"
 #include "core/util/Xml.h"
+#include "support/MeterTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <initializer_list>

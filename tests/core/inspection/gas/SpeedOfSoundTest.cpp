@@ -1,11 +1,11 @@
 // The speed of sound: a published reference value, the unit conversions, the composition
 // rules, both heat-capacity tables and the inputs that give no result.
 #include "core/inspection/AgaPresets.h"
-#include "core/inspection/InspectionStringIds.h"
-#include "core/inspection/gas/UnitCodes.h"
 #include "core/inspection/gas/GasComposition.h"
 #include "core/inspection/gas/IdealGasTables.h"
 #include "core/inspection/gas/SpeedOfSound.h"
+#include "core/inspection/gas/UnitCodes.h"
+#include "core/util/textids/InspectionTextIds.h"
 #include "ReferenceGases.h"
 
 #include <cmath>

@@ -3,9 +3,9 @@
 // density search and the sums), as the gas-input page recalculates once a second.
 // Run build/bench_speed_of_sound; target: well under 10 µs for a fresh gas.
 #include "core/inspection/AgaPresets.h"
-#include "core/inspection/InspectionStringIds.h"
 #include "core/inspection/gas/GasComposition.h"
 #include "core/inspection/gas/SpeedOfSound.h"
+#include "core/util/textids/InspectionTextIds.h"
 
 #include <benchmark/benchmark.h>
 

@@ -66,7 +66,7 @@ QStringList ArchiveCoordinates()
 struct Authored
 {
     QTemporaryDir settings;
-    CBoxRecorder boxes;
+    CMessageBoxCapture boxes;
     CMatrixCatalogue catalogue;
     Authored() { loaded = catalogue.Load(QCoreApplication::applicationDirPath(), settings.path()); }
     bool loaded;

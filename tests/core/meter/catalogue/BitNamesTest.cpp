@@ -9,7 +9,7 @@ namespace {
 struct BitFolder : sCatalogueDirs
 {
     CMatrixCatalogue catalogue;
-    CBoxRecorder boxes;
+    CMessageBoxCapture boxes;
     void Xml(const char* name, const QString& body)
     {
         WriteBytes(Program(QString::fromLatin1(name)), (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<bitvalues>") + body

@@ -100,7 +100,7 @@ QString BuildProgramDir()
 
 struct CacheFolder : sCatalogueDirs
 {
-    CBoxRecorder boxes;
+    CMessageBoxCapture boxes;
     CacheFolder()
     {
         // A copy of the authored data, so that tests may touch and break files.
@@ -203,7 +203,7 @@ TEST(CatalogueCache, TruncatedOrTamperedCacheIsRejected)
 TEST(CatalogueCache, IndexOutOfRangeLeavesTheCatalogueEmpty)
 {
     sCatalogueDirs dirs;
-    CBoxRecorder boxes;
+    CMessageBoxCapture boxes;
     const QStringList lines = {Line(1, QStringLiteral("A-1"), QStringLiteral("V1")), Line(3, QStringLiteral("A-2"), QStringLiteral("V2")),
                                Line(5, QStringLiteral("A-3"), QStringLiteral("V3")), Line(7, QStringLiteral("A-4"), QStringLiteral("V4")),
                                Line(9, QStringLiteral("A-5"), QStringLiteral("V5"))};
@@ -233,7 +233,7 @@ TEST(CatalogueCache, IndexOutOfRangeLeavesTheCatalogueEmpty)
 TEST(CatalogueCache, TooLongTextMakesEveryStartReadTheSources)
 {
     sCatalogueDirs dirs;
-    CBoxRecorder boxes;
+    CMessageBoxCapture boxes;
     WriteVersionFile(dirs.Program("USM_100.tvq"), {Line(1, QStringLiteral("A-1"), QStringLiteral("V"), 2, QStringLiteral("Float"), QStringLiteral("A"),
                                                         QString(), QStringLiteral("%f"), QString(), QString(201, u'x'))});
     for (int start = 0; start < 2; ++start) {

@@ -9,7 +9,7 @@ namespace {
 struct ModelFolder : sCatalogueDirs
 {
     CMatrixCatalogue catalogue;
-    CBoxRecorder boxes;
+    CMessageBoxCapture boxes;
     ModelFolder()
     {
         SelectRuntimeLocale(LANG_DE);

@@ -43,19 +43,6 @@ void ShiftModTime(const QString& path, int seconds)
     ASSERT_TRUE(file.setFileTime(t, QFileDevice::FileModificationTime));
 }
 
-CBoxRecorder::CBoxRecorder()
-{
-    m_previous = SetMessageBoxPresenter([this](QObject*, unsigned, const QString& text) {
-        texts.append(text);
-        return IDOK;
-    });
-}
-
-CBoxRecorder::~CBoxRecorder()
-{
-    SetMessageBoxPresenter(m_previous);
-}
-
 bool CFakeRegisters::Read(int address, int count, std::uint16_t* buffer) const
 {
     for (int i = 0; i < count; ++i) {

@@ -1,22 +1,17 @@
 #pragma once
 // Helpers of the catalogue tests: temporary program and settings folders, scrambled files,
-// a message-box recorder, a meter and a register set without Modbus.
+// a meter and a register set without Modbus.
 #include "core/app/AppCore.h"
 #include "core/meter/catalogue/CatalogueInterfaces.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/platform/MessageBox.h"
+#include "support/MessageBoxCapture.h"
+#include "support/QtPrinters.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
 #include <map>
-#include <ostream>
 #include <set>
-
-// Readable QString values in test failures.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 // A value line with 19 columns from the fields tests vary.
 QString Line(int reg, const QString& coord, const QString& macro, int count = 2, const QString& type = QStringLiteral("Float"),
@@ -30,17 +25,6 @@ void WriteScrambled(const QString& path, const QString& text, int codePage);
 void WriteBytes(const QString& path, const QByteArray& bytes);
 // Moves a file's modification time by seconds.
 void ShiftModTime(const QString& path, int seconds);
-
-class CBoxRecorder
-{
-public:
-    CBoxRecorder();
-    ~CBoxRecorder();
-    QStringList texts;
-
-private:
-    MessageBoxPresenter m_previous;
-};
 
 struct sCatalogueDirs
 {

@@ -17,7 +17,7 @@ QByteArray ReadFile(const QString& path)
 struct ExportFolder : sCatalogueDirs
 {
     CMatrixCatalogue catalogue;
-    CBoxRecorder boxes;
+    CMessageBoxCapture boxes;
     QString Out() const { return settings.path() + QStringLiteral("/out.txt"); }
 };
 

@@ -13,7 +13,7 @@ const QString kValue = Line(1000, QStringLiteral("A-1"), QStringLiteral("Flow"))
 struct CatalogueFolder : sCatalogueDirs
 {
     CMatrixCatalogue catalogue;
-    CBoxRecorder boxes;
+    CMessageBoxCapture boxes;
     bool Load() { return catalogue.Load(program.path(), settings.path()); }
 };
 

@@ -1,12 +1,12 @@
 // The value server through a local-socket client: items, requests, advises and their
 // registrations on three meters of one simulator.
-#include "support/MeterTestSupport.h"
-#include "ModbusTestSupport.h"
-#include "PeerProcess.h"
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/catalogue/UsmWerte.h"
 #include "core/meter/dde/DDEServer.h"
 #include "core/meter/usm/Usm.h"
+#include "ModbusTestSupport.h"
+#include "PeerProcess.h"
+#include "support/MeterTestSupport.h"
 
 #include <QLocalSocket>
 
@@ -24,10 +24,15 @@ public:
     }
 
     // Sends one line and returns the next line the server sends.
+    // The answer to a command; advise lines that the server's own timer sends meanwhile are
+    // not answers and are skipped.
     QString Ask(const QString& line)
     {
         m_socket.write(line.toUtf8() + '\n');
-        return NextLine();
+        QString answer = NextLine();
+        while (answer.startsWith(QLatin1String("ADV\t")))
+            answer = NextLine();
+        return answer;
     }
 
     QString NextLine()

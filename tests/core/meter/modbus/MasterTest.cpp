@@ -1,8 +1,9 @@
-#include "ModbusTestSupport.h"
-#include "core/util/LangStrings.h"
 #include "core/meter/modbus/MbId.h"
 #include "core/platform/MessageBox.h"
+#include "core/util/LangStrings.h"
+#include "ModbusTestSupport.h"
 #include "PeerProcess.h"
+#include "support/MessageBoxCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -160,12 +161,7 @@ struct sSerialCase
 
 TEST_F(MasterTest, SerialSettingsAreChecked)
 {
-    QStringList boxes;
-    const MessageBoxPresenter old = SetMessageBoxPresenter([&](QObject*, unsigned type, const QString& text) {
-        EXPECT_EQ(type & MB_ICONMASK, MB_ICONWARNING);
-        boxes << text;
-        return IDOK;
-    });
+    CMessageBoxCapture boxes;
     const sSerialCase cases[] = {
         {9600, "8N1", true, nullptr},
         {57600, "8E1", true, nullptr},
@@ -179,21 +175,22 @@ TEST_F(MasterTest, SerialSettingsAreChecked)
         {9600, "", false, "BPS  unzulässig"},
     };
     for (const sSerialCase& c : cases) {
-        boxes.clear();
+        boxes.texts.clear();
         CModbusMaster master;
         sMbSettings s = RtuSettings(QStringLiteral("ser"), QStringLiteral("ttyS0"));
         s.baudRate = c.baud;
         s.frameFormat = QString::fromLatin1(c.format);
         master.SetSettings(s);
         EXPECT_EQ(master.CheckSerialSettings(), c.ok) << c.baud << c.format;
-        EXPECT_EQ(boxes, c.box ? QStringList{QString::fromUtf8(c.box)} : QStringList{}) << c.baud << c.format;
+        EXPECT_EQ(boxes.texts, c.box ? QStringList{QString::fromUtf8(c.box)} : QStringList{}) << c.baud << c.format;
     }
-    boxes.clear();
+    boxes.texts.clear();
     CModbusMaster master;
     master.SetSettings(RtuSettings(QStringLiteral("ser"), QString()));
     EXPECT_FALSE(master.CheckSerialSettings()); // no port: no box either
-    EXPECT_TRUE(boxes.isEmpty());
-    SetMessageBoxPresenter(old);
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    for (const unsigned type : boxes.types)
+        EXPECT_EQ(type & MB_ICONMASK, MB_ICONWARNING);
     EXPECT_TRUE(IsValidCharTimeout(50));
     EXPECT_TRUE(IsValidCharTimeout(1000));
     EXPECT_FALSE(IsValidCharTimeout(49));

@@ -1,6 +1,6 @@
 // The master against the simulator: every exchange, then the faults one by one.
-#include "ModbusTestSupport.h"
 #include "core/meter/modbus/MbId.h"
+#include "ModbusTestSupport.h"
 #include "PeerProcess.h"
 
 #include <gtest/gtest.h>

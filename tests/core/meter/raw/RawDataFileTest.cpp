@@ -1,6 +1,7 @@
+#include "core/meter/raw/RawDataFile.h"
 #include "core/platform/MessageBox.h"
 #include "core/platform/RuntimeLocale.h"
-#include "core/meter/raw/RawDataFile.h"
+#include "support/MessageBoxCapture.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -172,18 +173,14 @@ TEST(RawDataFile, OlderTagsAndFifoSizeZero)
 TEST(RawDataFile, LoadAndSaveShowTheirWarnings)
 {
     SelectRuntimeLocale(0);
-    QStringList shown;
-    const MessageBoxPresenter previous = SetMessageBoxPresenter([&](QObject*, unsigned, const QString& text) {
-        shown << text;
-        return IDOK;
-    });
+    CMessageBoxCapture shown;
     QTemporaryDir dir;
     const QString good = dir.filePath(QStringLiteral("good.bin"));
     ASSERT_TRUE(SaveRawDataFile(good, QStringLiteral("USM"), {MakePath(0, 2048)}));
     sRawDataFile file;
     EXPECT_TRUE(LoadRawDataFile(good, 8, file));
     EXPECT_EQ(file.comment, QStringLiteral("USM"));
-    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(shown.texts.isEmpty());
 
     const QString bad = dir.filePath(QStringLiteral("bad.bin"));
     QFile f(bad);
@@ -191,16 +188,15 @@ TEST(RawDataFile, LoadAndSaveShowTheirWarnings)
     f.write(QByteArray(120, 'x'));
     f.close();
     EXPECT_FALSE(LoadRawDataFile(bad, 8, file));
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0], bad + QStringLiteral("\ninvalid tag"));
+    ASSERT_EQ(shown.texts.size(), 1);
+    EXPECT_EQ(shown.texts[0], bad + QStringLiteral("\ninvalid tag"));
 
     const QString missing = dir.filePath(QStringLiteral("nothing/here.bin"));
     EXPECT_FALSE(LoadRawDataFile(missing, 8, file));
-    ASSERT_EQ(shown.size(), 2);
-    EXPECT_TRUE(shown[1].startsWith(QStringLiteral("kann %1 nicht öffnen\n").arg(missing))) << shown[1].toStdString();
+    ASSERT_EQ(shown.texts.size(), 2);
+    EXPECT_TRUE(shown.texts[1].startsWith(QStringLiteral("kann %1 nicht öffnen\n").arg(missing))) << shown.texts[1].toStdString();
 
     EXPECT_FALSE(SaveRawDataFile(missing, QStringLiteral("USM"), {MakePath(0, 2048)}));
-    ASSERT_EQ(shown.size(), 3);
-    EXPECT_TRUE(shown[2].startsWith(QStringLiteral("kann %1 nicht öffnen\n").arg(missing)));
-    SetMessageBoxPresenter(previous);
+    ASSERT_EQ(shown.texts.size(), 3);
+    EXPECT_TRUE(shown.texts[2].startsWith(QStringLiteral("kann %1 nicht öffnen\n").arg(missing)));
 }

@@ -1,11 +1,11 @@
 // The raw-signal reader of a meter against the simulator: selecting the path, waiting for
 // the meter to prepare the record, reading it in file-record chunks, time-outs and cancels.
-#include "support/MeterTestSupport.h"
-#include "ModbusTestSupport.h"
-#include "PeerProcess.h"
 #include "core/meter/raw/RawReader.h"
 #include "core/meter/usm/Usm.h"
 #include "core/platform/Clock.h"
+#include "ModbusTestSupport.h"
+#include "PeerProcess.h"
+#include "support/MeterTestSupport.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,6 +1,6 @@
 // The meter history file "wynhist.csv".
-#include "support/MeterTestSupport.h"
 #include "core/platform/Clock.h"
+#include "support/MeterTestSupport.h"
 
 #include <QDir>
 #include <QFile>

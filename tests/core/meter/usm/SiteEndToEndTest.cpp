@@ -1,18 +1,20 @@
 // A whole start against two simulated meters: a site file with a TCP meter and an RTU meter
 // (through a pseudo-terminal) loads, both are identified and sampled by the application's
 // tick, derive their values, report their errors and write their reference snapshots.
-#include "ModbusTestSupport.h"
-#include "PeerProcess.h"
-#include "gui/ui/dialogs/ModalRunner.h"
-#include "gui/app/QuorvalentApp.h"
 #include "core/meter/modbus/ModbusMaster.h"
+#include "core/meter/usm/RefValues.h"
 #include "core/meter/usm/Usm.h"
-#include "core/meter/values/RefValues.h"
 #include "core/meter/values/UsmValueStore.h"
 #include "core/meter/values/WriteValue.h"
 #include "core/platform/Clock.h"
 #include "core/platform/MessageBox.h"
+#include "gui/app/QuorvalentApp.h"
 #include "gui/mainwindow/MainFrame.h"
+#include "gui/ui/dialogs/ModalRunner.h"
+#include "ModbusTestSupport.h"
+#include "PeerProcess.h"
+#include "support/IsolatedSettings.h"
+#include "support/MessageBoxCapture.h"
 
 #include <QDialog>
 #include <QDir>
@@ -31,16 +33,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Path("config"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, Path("system"));
+        IsolateSettings(Path("config"), Path("system"));
         QSettings(QSettings::NativeFormat, QSettings::SystemScope, "Xov", "Quorval").setValue("settings/Sprache", 0);
         QSettings(Path("config/Xov/quorvalent.conf"), QSettings::IniFormat).setValue("Settings/DefaultSite", "Werk");
         theApp.SetPaths({QCoreApplication::applicationDirPath(), Path("appdata"), Path("docs")});
         theApp.SetFirstSampleWaitMs(0);
-        m_previousBox = SetMessageBoxPresenter([this](QObject*, unsigned, const QString& text) {
-            m_boxes << text;
-            return IDOK;
-        });
         m_previousModal = SetModalResponder([](QDialog& dialog) {
             dialog.accept();
             return dialog.result();
@@ -57,7 +54,6 @@ protected:
         }
         Clock::Release();
         SetModalResponder(m_previousModal);
-        SetMessageBoxPresenter(m_previousBox);
     }
 
     QString Path(const QString& name) const { return m_dir.path() + '/' + name; }
@@ -89,9 +85,8 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    QStringList m_boxes;
+    CMessageBoxCapture m_boxes;
     bool m_running = false;
-    MessageBoxPresenter m_previousBox;
     ModalResponder m_previousModal;
 };
 
@@ -166,7 +161,7 @@ TEST_F(SiteEndToEndTest, TcpAndRtuMetersOfASiteAreIdentifiedSampledAndWrittenTo)
     const QByteArray xml = site.readAll();
     EXPECT_EQ(xml.count("<messwerknr>4711</messwerknr>"), 2);
     EXPECT_TRUE(xml.contains("client=\"Stadtwerke\""));
-    EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join('|').toStdString();
+    EXPECT_TRUE(m_boxes.texts.isEmpty()) << m_boxes.texts.join('|').toStdString();
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 // Sites: the site file, the meter list operations, names, renames and the lock.
-#include "support/MeterTestSupport.h"
 #include "core/inspection/AgaPresets.h"
+#include "core/meter/usm/RefValues.h"
+#include "core/meter/usm/RefValues.h"
 #include "core/meter/usm/Usm.h"
-#include "core/meter/values/RefValues.h"
 #include "core/tables/SiteLists.h"
+#include "support/MeterTestSupport.h"
 #include "support/MeterTestSupport.h"
 
 #include <QDir>
@@ -161,8 +162,8 @@ TEST_F(SitesTest, BadNamesAndDamagedFilesAreNeverReplacedByLess)
     EXPECT_FALSE(Read("Nord.xml").contains("evil"));
     EXPECT_TRUE(Read("Nord.xml").contains("<name>ok</name>"));
 
-    ASSERT_EQ(m_boxes.size(), 1);
-    EXPECT_EQ(m_boxes[0], "Die Datei " + Path("Nord.xml") + " war beschädigt und konnte nicht gelesen werden. "
+    ASSERT_EQ(m_boxes.texts.size(), 1);
+    EXPECT_EQ(m_boxes.texts[0], "Die Datei " + Path("Nord.xml") + " war beschädigt und konnte nicht gelesen werden. "
                           "Sie wurde unverändert als " + Path("Nord.xml.damaged") + " aufbewahrt.");
 
     // A second damage keeps its own copy; the first stays as it was.
@@ -171,8 +172,8 @@ TEST_F(SitesTest, BadNamesAndDamagedFilesAreNeverReplacedByLess)
     EXPECT_FALSE(theApp.LoadSiteFile(Path("Nord.xml"), false));
     EXPECT_TRUE(theApp.GetMeters().empty());
     EXPECT_FALSE(QFile::exists(Path("Nord.xml")));
-    EXPECT_EQ(m_boxes.size(), 2);
-    EXPECT_TRUE(m_boxes.value(1).contains(Path("Nord.xml.damaged.2")));
+    EXPECT_EQ(m_boxes.texts.size(), 2);
+    EXPECT_TRUE(m_boxes.texts.value(1).contains(Path("Nord.xml.damaged.2")));
     theApp.AddUsm(Tcp("10.0.0.1"), "New", 0, 0, true);
     EXPECT_EQ(Read("Nord.xml.damaged.2"), "<site><usms><usm><name>cut");
     EXPECT_EQ(Read("Nord.xml.damaged"), withBadNames);
@@ -216,9 +217,9 @@ TEST_F(SitesTest, ImportKeepsTheSiteListsAndAForeignFileChangesNothing)
     Write("Nord.xml.damaged", "earlier copy");
     const QByteArray site = Read("Nord.xml");
     Write("other.xml", "<winconf version=\"1\"/>");
-    m_boxes.clear();
+    m_boxes.texts.clear();
     EXPECT_FALSE(theApp.LoadSiteFile(Path("other.xml"), true));
-    EXPECT_EQ(m_boxes, QStringList{"Die Datei " + Path("other.xml") + " ist keine lesbare Anlagendatei."});
+    EXPECT_EQ(m_boxes.texts, QStringList{"Die Datei " + Path("other.xml") + " ist keine lesbare Anlagendatei."});
     theApp.AddUsm(Tcp("10.0.0.9"), "Z", 0, 0, true);
     EXPECT_EQ(Read("Nord.xml.damaged"), "earlier copy");
     EXPECT_TRUE(QFile::exists(Path("other.xml")));
@@ -269,7 +270,7 @@ TEST_F(SitesTest, LongNamesAreRefusedForSitesAndMeters)
     EXPECT_FALSE(CQuorvalentApp::IsValidMeterName(tooLong));
     EXPECT_FALSE(CQuorvalentApp::IsValidMeterName(QString(MAX_NAME_FILE_BYTES / 2 + 1, u'ä'))); // counted in bytes
     EXPECT_FALSE(theApp.CheckNewSiteName(nullptr, tooLong));
-    EXPECT_EQ(m_boxes, QStringList{"Der Name ist zu lang."});
+    EXPECT_EQ(m_boxes.texts, QStringList{"Der Name ist zu lang."});
     // The longest name makes every file and the lock.
     ASSERT_TRUE(theApp.CreateSiteMutex(longest));
     theApp.SetSiteName(longest);
@@ -283,10 +284,10 @@ TEST_F(SitesTest, ALockThatCannotBeMadeIsNotAnotherInstance)
 {
     theApp.SetSettingsDir(Path("missing"));
     EXPECT_FALSE(theApp.CreateSiteMutex("Nord"));
-    ASSERT_EQ(m_boxes.size(), 1);
-    EXPECT_TRUE(m_boxes[0].startsWith("Die Sperrdatei ")) << m_boxes[0].toStdString();
-    EXPECT_TRUE(m_boxes[0].contains(Path("missing"))) << m_boxes[0].toStdString();
-    EXPECT_FALSE(m_boxes[0].contains("läuft schon"));
+    ASSERT_EQ(m_boxes.texts.size(), 1);
+    EXPECT_TRUE(m_boxes.texts[0].startsWith("Die Sperrdatei ")) << m_boxes.texts[0].toStdString();
+    EXPECT_TRUE(m_boxes.texts[0].contains(Path("missing"))) << m_boxes.texts[0].toStdString();
+    EXPECT_FALSE(m_boxes.texts[0].contains("läuft schon"));
     theApp.SetSettingsDir(m_dir.path());
 }
 
@@ -305,9 +306,9 @@ TEST_F(SitesTest, NewSiteNamesAreChecked)
                  {"Vorhanden", "Anlage Vorhanden schon vorhanden"},
                  {"Ispringen", nullptr}};
     for (const auto& c : cases) {
-        m_boxes.clear();
+        m_boxes.texts.clear();
         EXPECT_EQ(theApp.CheckNewSiteName(nullptr, QString::fromUtf8(c.name)), c.message == nullptr) << c.name;
-        EXPECT_EQ(m_boxes.value(0), QString::fromUtf8(c.message ? c.message : "")) << c.name;
+        EXPECT_EQ(m_boxes.texts.value(0), QString::fromUtf8(c.message ? c.message : "")) << c.name;
     }
     EXPECT_EQ(theApp.GetSiteFilePath(" a/b "), Path("a_b.xml"));
 }
@@ -359,7 +360,7 @@ TEST_F(SitesTest, CommandLineMeterNameAndPort)
     EXPECT_EQ(name, "Demo");
     theApp.SetArguments({"quorvalent", "--ip", "10.0.0.1", "--usmname", "../Demo"});
     EXPECT_FALSE(theApp.ParseCommandLine(record, name));
-    EXPECT_EQ(m_boxes.size(), 1);
+    EXPECT_EQ(m_boxes.texts.size(), 1);
     theApp.SetArguments({"quorvalent"});
     EXPECT_TRUE(theApp.ParseCommandLine(record, name));
     EXPECT_FALSE(theApp.IsCommandLineMeter());
@@ -370,8 +371,8 @@ TEST_F(SitesTest, SecondLockOfASiteIsRefused)
     QLockFile other(Path(LOCK_PREFIX + "Nord.lock"));
     ASSERT_TRUE(other.tryLock(0));
     EXPECT_FALSE(theApp.CreateSiteMutex(" Nord "));
-    ASSERT_EQ(m_boxes.size(), 1);
-    EXPECT_EQ(m_boxes[0], "Quorvalent läuft schon\n(Anlage:  Nord )");
+    ASSERT_EQ(m_boxes.texts.size(), 1);
+    EXPECT_EQ(m_boxes.texts[0], "Quorvalent läuft schon\n(Anlage:  Nord )");
     other.unlock();
     EXPECT_TRUE(theApp.CreateSiteMutex("Nord"));
 }

@@ -1,8 +1,8 @@
 // The meter object: path mask, path texts, unit conversions and the version switch.
-#include "support/MeterTestSupport.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/UsmValueStore.h"
 #include "core/platform/AppEvent.h"
+#include "support/MeterTestSupport.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -90,7 +90,7 @@ TEST_F(UsmTest, SameVersionDoesNothingAnotherBroadcasts)
     meter.SetMatrixVersion(146);
     EXPECT_EQ(counter.Count(WM_APP_METER_VERSION_CHANGED), 1);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(m_boxes.isEmpty());
+    EXPECT_TRUE(m_boxes.texts.isEmpty());
 }
 
 TEST_F(UsmTest, ReferenceValuesNeedTheSerialNumber)

@@ -1,6 +1,7 @@
 // Error-text tables: the path named in a text, the table files and the text look-up.
 #include "core/meter/values/ErrorTables.h"
 #include "core/platform/MessageBox.h"
+#include "support/MessageBoxCapture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -27,14 +28,6 @@ TEST(ErrorTables, PathNamedInTheText)
 class ErrorTableFiles : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_previous = SetMessageBoxPresenter([this](QObject*, unsigned, const QString& text) {
-            m_boxes << text;
-            return IDOK;
-        });
-    }
-    void TearDown() override { SetMessageBoxPresenter(m_previous); }
 
     QString Write(const QString& name, const QByteArray& bytes)
     {
@@ -45,8 +38,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    QStringList m_boxes;
-    MessageBoxPresenter m_previous;
+    CMessageBoxCapture m_boxes;
 };
 
 TEST_F(ErrorTableFiles, FirstWarningLanguagesAndTheFirstSyntaxErrorOnly)
@@ -57,8 +49,8 @@ TEST_F(ErrorTableFiles, FirstWarningLanguagesAndTheFirstSyntaxErrorOnly)
     LoadErrorTableFiles({main, ru, m_dir.filePath("none_pl.csv"), m_dir.filePath("none_es.csv")});
 
     EXPECT_EQ(GetFirstWarningCode(), 100);
-    ASSERT_EQ(m_boxes.size(), 1);
-    EXPECT_EQ(m_boxes[0], main + " Syntaxfehler Zeile 5");
+    ASSERT_EQ(m_boxes.texts.size(), 1);
+    EXPECT_EQ(m_boxes.texts[0], main + " Syntaxfehler Zeile 5");
     EXPECT_EQ(GetErrorEntry(3).texts[1], "Path 2: gone");
     EXPECT_EQ(GetErrorEntry(3).pathCode, 0x21);
     EXPECT_EQ(GetErrorEntry(3).texts[2], QString::fromUtf8("Путь"));
@@ -80,8 +72,8 @@ TEST_F(ErrorTableFiles, MissingMainTableIsReportedAndLeavesEveryTextEmpty)
 {
     const QString main = m_dir.filePath("fehtab.csv");
     LoadErrorTableFiles({main, {}, {}, {}});
-    ASSERT_EQ(m_boxes.size(), 1);
-    EXPECT_EQ(m_boxes[0], "kann " + main + " nicht öffnen");
+    ASSERT_EQ(m_boxes.texts.size(), 1);
+    EXPECT_EQ(m_boxes.texts[0], "kann " + main + " nicht öffnen");
     EXPECT_EQ(GetFirstWarningCode(), FIRST_WARNING_DEFAULT);
     EXPECT_EQ(GetErrorEntry(3).pathCode, 0);
 }

@@ -1,14 +1,14 @@
 // The live value store of a meter against the simulator: identification, sampling with the
 // settable clock, derived values, active errors, serial numbers, versions and writing.
-#include "support/MeterTestSupport.h"
-#include "ModbusTestSupport.h"
-#include "PeerProcess.h"
 #include "core/meter/modbus/ModbusMaster.h"
+#include "core/meter/usm/RefValues.h"
 #include "core/meter/usm/Usm.h"
-#include "core/meter/values/RefValues.h"
 #include "core/meter/values/UsmValueStore.h"
 #include "core/meter/values/WriteValue.h"
 #include "core/platform/Clock.h"
+#include "ModbusTestSupport.h"
+#include "PeerProcess.h"
+#include "support/MeterTestSupport.h"
 
 #include <QFile>
 
@@ -187,7 +187,7 @@ TEST_F(StoreSimTest, LostLinkReportsTheCommunicationErrorAndReidentifies)
     Seconds(1);
     EXPECT_EQ(m_meter->GetSampleCount(), 3);
     EXPECT_EQ(m_meter->GetValue(SLOT_VK0, 2), 10.0);
-    EXPECT_TRUE(m_boxes.isEmpty());
+    EXPECT_TRUE(m_boxes.texts.isEmpty());
 }
 
 TEST_F(StoreSimTest, UninstalledVersionFallsBackWithAWarning)
@@ -198,8 +198,8 @@ TEST_F(StoreSimTest, UninstalledVersionFallsBackWithAWarning)
     QCoreApplication::processEvents();
     EXPECT_EQ(m_meter->GetVersionNumber(), 999);
     ASSERT_TRUE(m_meter->GetUsmWerte());
-    ASSERT_EQ(m_boxes.size(), 1);
-    EXPECT_TRUE(m_boxes[0].startsWith("M1: USM_999.tvq fehlt in")) << m_boxes[0].toStdString();
+    ASSERT_EQ(m_boxes.texts.size(), 1);
+    EXPECT_TRUE(m_boxes.texts[0].startsWith("M1: USM_999.tvq fehlt in")) << m_boxes.texts[0].toStdString();
 }
 
 TEST_F(StoreSimTest, AnotherDeviceOfTheMakerIsNotSampled)
@@ -248,8 +248,8 @@ TEST_F(StoreSimTest, SerialNumberStates)
         Seconds(1);
         return m_meter->GetSerialState() == SERIAL_CONFIRMED;
     }));
-    ASSERT_EQ(m_boxes.size(), 1);
-    EXPECT_EQ(m_boxes[0], "USM M1:\nDie Messwerknummer ist jetzt richtig");
+    ASSERT_EQ(m_boxes.texts.size(), 1);
+    EXPECT_EQ(m_boxes.texts[0], "USM M1:\nDie Messwerknummer ist jetzt richtig");
 
     // Replaced: the new number is kept and the reference values are emptied.
     m_promptAnswer = SERIAL_ANSWER_REPLACED;
@@ -265,12 +265,12 @@ TEST_F(StoreSimTest, SerialNumberStates)
 TEST_F(StoreSimTest, SerialQuestionClosedWithoutAnswerIsTheSafeChoice)
 {
     CUSM::SetSerialNumberPrompt(nullptr);
-    m_boxAnswer = IDCANCEL;
+    m_boxes.answer = IDCANCEL;
     Connect(1234, SERIAL_CONFIRMED);
     ASSERT_TRUE(WaitSampling());
     Seconds(1);
     Seconds(1);
-    ASSERT_EQ(m_boxes.size(), 1);
+    ASSERT_EQ(m_boxes.texts.size(), 1);
     EXPECT_EQ(m_meter->GetSerialState(), SERIAL_MISMATCH);
     EXPECT_EQ(m_meter->GetSerialNumber(), 1234u);
 }
@@ -297,8 +297,8 @@ TEST_F(StoreSimTest, FloatingPointChecks)
     Seconds(1);
     Seconds(1);
     EXPECT_FALSE(m_meter->IsByteOrderOk());
-    ASSERT_EQ(m_boxes.size(), 1);
-    EXPECT_EQ(m_boxes[0], "Gleitkommazahl Bytereihenfolge ist falsch.\n USM M1\n  ");
+    ASSERT_EQ(m_boxes.texts.size(), 1);
+    EXPECT_EQ(m_boxes.texts[0], "Gleitkommazahl Bytereihenfolge ist falsch.\n USM M1\n  ");
     EXPECT_TRUE(CommLogTexts().join('|').contains("M1: wrong byte order in floating point number."))
         << CommLogTexts().join('|').toStdString();
     setFloat(2014, 0x3DCCCCCD); // W0 = 0.1
@@ -314,8 +314,8 @@ TEST_F(StoreSimTest, FloatingPointChecks)
     Seconds(1);
     Seconds(1);
     EXPECT_EQ(m_meter->GetValue(SLOT_VK0 + 5), 0.0);
-    ASSERT_EQ(m_boxes.size(), 2);
-    EXPECT_EQ(m_boxes[1], "invalid floating point number read.\n USM M1 macro VK5");
+    ASSERT_EQ(m_boxes.texts.size(), 2);
+    EXPECT_EQ(m_boxes.texts[1], "invalid floating point number read.\n USM M1 macro VK5");
 }
 
 TEST_F(StoreSimTest, OneTimeValuesAreReadOnceWithProgress)

@@ -1,12 +1,12 @@
 // Benchmark, not a test: the cost of one application tick for eight meters that sample
 // every slot from the simulator, and the memory of one meter's value store.
-#include "ModbusTestSupport.h"
-#include "PeerProcess.h"
-#include "gui/app/QuorvalentApp.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/UsmValueStore.h"
 #include "core/platform/Clock.h"
+#include "gui/app/QuorvalentApp.h"
+#include "ModbusTestSupport.h"
+#include "PeerProcess.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
-#include "SiteTestFixture.h"
+#include "core/platform/AppEvent.h"
 #include "gui/app/sites/DlgSiteInfo.h"
 #include "gui/app/sites/SiteCountries.h"
-#include "core/platform/AppEvent.h"
 #include "gui/ui/controls/SparkColorCombo.h"
+#include "SiteTestFixture.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -89,7 +89,7 @@ TEST_F(SiteInfo, ChangingTheClientSavesAndBroadcastsWithoutRename)
     Country(dlg)->setEditText("Atlantis");
     dlg.OnOK();
     EXPECT_EQ(QDialog::Accepted, dlg.result());
-    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_TRUE(boxes.texts.isEmpty());
     EXPECT_EQ(1, counter.count);
     EXPECT_EQ("Alpha", theApp.GetSiteName());
     const QByteArray file = Read("Alpha.xml");
@@ -112,7 +112,7 @@ TEST_F(SiteInfo, TheNameOfAnotherSiteIsRefusedAndTheDialogStaysOpen)
     Edit(dlg, CDlgSiteSettings::IDC_CLIENT)->setFocus();
     Edit(dlg, CDlgSiteSettings::IDC_NAME)->setText("Beta");
     dlg.OnOK();
-    EXPECT_EQ((QStringList{"Anlage Beta schon vorhanden"}), boxes);
+    EXPECT_EQ((QStringList{"Anlage Beta schon vorhanden"}), boxes.texts);
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(FindCtrl(&dlg, CDlgSiteSettings::IDC_NAME), QApplication::focusWidget());
     EXPECT_EQ(0, counter.count);
@@ -138,8 +138,8 @@ TEST_F(SiteInfo, AFailedRenameIsReportedAndTheFieldsStayWithTheOldName)
     Edit(dlg, CDlgSiteSettings::IDC_NAME)->setText("Gamma");
     Edit(dlg, CDlgSiteSettings::IDC_CLIENT)->setText("Kept");
     dlg.OnOK();
-    ASSERT_EQ(1, boxes.size());
-    EXPECT_TRUE(boxes.first().startsWith("Die Anlage konnte nicht in Gamma umbenannt werden.")) << boxes.first().toStdString();
+    ASSERT_EQ(1, boxes.texts.size());
+    EXPECT_TRUE(boxes.texts.first().startsWith("Die Anlage konnte nicht in Gamma umbenannt werden.")) << boxes.texts.first().toStdString();
     EXPECT_EQ("Alpha", theApp.GetSiteName());
     EXPECT_TRUE(Read("Alpha.xml").contains(R"(client="Kept")"));
     EXPECT_FALSE(Exists("Gamma.xml"));

@@ -1,9 +1,9 @@
-#include "SiteTestFixture.h"
 #include "core/ui/images/PngCache.h"
 #include "core/ui/images/PngIds.h"
 #include "core/util/Xml.h"
 #include "gui/app/sites/DlgSiteSelector.h"
 #include "gui/app/sites/SiteTree.h"
+#include "SiteTestFixture.h"
 
 #include <QLineEdit>
 #include <QLockFile>
@@ -142,7 +142,7 @@ TEST_F(SiteSelector, ContextMenuPlacesNewItemsAtTheClickedItemWithoutSelectingTh
     EXPECT_FALSE(Find(tree, "Coast")->isExpanded());
 
     dlg.OnContextCommand(Find(tree, "Gamma"), Command::Remove);
-    EXPECT_EQ((QStringList{"Soll die Anlage Gamma wirklich gelöscht werden?"}), boxes);
+    EXPECT_EQ((QStringList{"Soll die Anlage Gamma wirklich gelöscht werden?"}), boxes.texts);
     EXPECT_EQ("North[Alpha Coast[Beta neue Anlage 1]] neuer Ordner 1[] neue Anlage 2", Shape(tree));
 }
 
@@ -174,18 +174,18 @@ TEST_F(SiteSelector, FolderRemovalAsksPerSiteAndStopsAtNo)
     CDlgSiteSelector dlg(nullptr, {});
     CSiteTree* tree = dlg.GetTree();
     tree->setCurrentItem(Find(tree, "F"));
-    answers = {IDYES, IDNO};
+    boxes.answers = {IDYES, IDNO};
     Click(dlg, CDlgSiteSelector::IDC_REMOVE);
     EXPECT_EQ((QStringList{"Soll die Anlage S1 wirklich gelöscht werden?", "Soll die Anlage S2 wirklich gelöscht werden?"}),
-              boxes);
+              boxes.texts);
     EXPECT_EQ("F[S2 S3] S1", Shape(tree));
     // S1 still stands in the tree at the root, so its file stays.
     EXPECT_TRUE(Exists("S1.xml"));
     EXPECT_TRUE(Exists("S2.xml"));
 
-    boxes.clear();
+    boxes.texts.clear();
     Click(dlg, CDlgSiteSelector::IDC_REMOVE);
-    EXPECT_EQ(2, boxes.size());
+    EXPECT_EQ(2, boxes.texts.size());
     EXPECT_EQ("S1", Shape(tree));
     EXPECT_FALSE(Exists("S2.xml"));
     EXPECT_FALSE(Exists("S3.xml"));
@@ -260,7 +260,7 @@ TEST_F(SiteSelector, RenamingChecksTheNameAndMovesTheSiteFile)
     EXPECT_FALSE(tree->RenameItem(Find(tree, "Coast"), "Gamma"));
     EXPECT_EQ((QStringList{"site hat eine spezielle Bedeutung. Benutzen Sie einen anderen Namen.",
                            "Anlage Gamma schon vorhanden"}),
-              boxes);
+              boxes.texts);
     EXPECT_EQ("North[Alpha Coast[Beta]] Gamma", Shape(tree));
     EXPECT_FALSE(tree->IsChanged());
 
@@ -284,7 +284,7 @@ TEST_F(SiteSelector, TheLabelEditorCommitsThroughTheNameCheck)
     dlg.OnOK();
     EXPECT_NE(QDialog::Accepted, dlg.result());
     CommitLabel(tree, editor, "usrplot");
-    EXPECT_EQ((QStringList{"usrplot hat eine spezielle Bedeutung. Benutzen Sie einen anderen Namen."}), boxes);
+    EXPECT_EQ((QStringList{"usrplot hat eine spezielle Bedeutung. Benutzen Sie einen anderen Namen."}), boxes.texts);
     EXPECT_EQ("Gamma", tree->currentItem()->text(0));
 
     Click(dlg, CDlgSiteSelector::IDC_RENAME);
@@ -307,8 +307,8 @@ TEST_F(SiteSelector, ASiteOpenInAnotherInstanceIsNeitherDeletedNorRenamed)
     CSiteTree* tree = dlg.GetTree();
     EXPECT_FALSE(tree->RenameItem(Find(tree, "Gamma"), "Delta"));
     EXPECT_FALSE(tree->DeleteItem("Gamma", Find(tree, "Gamma")));
-    EXPECT_EQ(3, boxes.size());
-    EXPECT_EQ("Die Anlage Gamma ist in einem anderen Quorvalent geöffnet.", boxes.last());
+    EXPECT_EQ(3, boxes.texts.size());
+    EXPECT_EQ("Die Anlage Gamma ist in einem anderen Quorvalent geöffnet.", boxes.texts.last());
     EXPECT_EQ("North[Alpha Coast[Beta]] Gamma", Shape(tree));
     EXPECT_TRUE(Exists("Gamma.xml"));
 
@@ -345,11 +345,11 @@ TEST_F(SiteSelector, DamagedSiteListIsKeptAndCancelWritesNothing)
     for (const QByteArray& damaged : {truncated, random, QByteArray("<winconf version=\"1\"/>")}) {
         ++copy;
         Write("sites.xml", damaged);
-        boxes.clear();
+        boxes.texts.clear();
         CDlgSiteSelector dlg(nullptr, {});
         EXPECT_EQ("neue Anlage 1", Shape(dlg.GetTree()));
         const QString aside = Path(copy == 1 ? QString("sites.xml.damaged") : QString("sites.xml.damaged.%1").arg(copy));
-        EXPECT_EQ(boxes, QStringList{"Die Datei " + Path("sites.xml") + " war beschädigt und konnte nicht gelesen "
+        EXPECT_EQ(boxes.texts, QStringList{"Die Datei " + Path("sites.xml") + " war beschädigt und konnte nicht gelesen "
                                      "werden. Sie wurde unverändert als " + aside + " aufbewahrt."});
         dlg.reject();
         EXPECT_FALSE(Exists("sites.xml"));

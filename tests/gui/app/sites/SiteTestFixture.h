@@ -2,7 +2,7 @@
 // Site dialogs work on the application's settings folder: each test gets a folder of its
 // own and answers the message boxes from a list (Yes once the list is empty).
 #include "gui/app/QuorvalentApp.h"
-#include "core/platform/MessageBox.h"
+#include "support/MessageBoxCapture.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,16 +17,8 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         m_previousDir = theApp.GetSettingsDir();
         theApp.SetSettingsDir(m_dir.path());
-        m_previous = SetMessageBoxPresenter([this](QObject*, unsigned, const QString& text) {
-            boxes << text;
-            return answers.isEmpty() ? IDYES : answers.takeFirst();
-        });
     }
-    void TearDown() override
-    {
-        SetMessageBoxPresenter(m_previous);
-        theApp.SetSettingsDir(m_previousDir);
-    }
+    void TearDown() override { theApp.SetSettingsDir(m_previousDir); }
 
     QString Path(const QString& name) const { return m_dir.filePath(name); }
     void Write(const QString& name, const QByteArray& text) const
@@ -42,11 +34,9 @@ protected:
     }
     bool Exists(const QString& name) const { return QFile::exists(Path(name)); }
 
-    QStringList boxes;
-    QList<int> answers;
+    CMessageBoxCapture boxes{IDYES};
 
 private:
     QTemporaryDir m_dir;
     QString m_previousDir;
-    MessageBoxPresenter m_previous;
 };

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "support/MessageBoxCapture.h"
 #include "support/QtPrinters.h"
 
 namespace {
@@ -30,20 +31,8 @@ namespace {
 class UserDialogs : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_previous = SetMessageBoxPresenter([this](QObject*, unsigned, const QString& text) {
-            boxes << text;
-            return IDOK;
-        });
-    }
-    void TearDown() override { SetMessageBoxPresenter(m_previous); }
-
     CUsersTestCore core;
-    QStringList boxes;
-
-private:
-    MessageBoxPresenter m_previous;
+    CMessageBoxCapture boxes;
 };
 
 QString Md5Of(const QByteArray& bytes)
@@ -149,7 +138,7 @@ TEST_F(UserDialogs, PasswordEditorKeepsSavedPasswordsHidden)
     grid->Model()->setData(grid->Model()->BodyIndex(1, CDlgManagePasswords::COL_PASSWORD), QString(), Qt::EditRole);
     dlg.accept();
     EXPECT_EQ(QDialog::Accepted, dlg.result());
-    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_TRUE(boxes.texts.isEmpty());
 
     std::vector<sJbPw> list;
     core.ReadPasswords(list);
@@ -176,7 +165,7 @@ TEST_F(UserDialogs, PasswordEditorRefusesARepeatedPassword)
                                       {"bert", "x", "carl", " x ", "x"},
                                       {"", "y", "carl", "y", "y"}};
     for (const sCase& c : cases) {
-        boxes.clear();
+        boxes.texts.clear();
         CDlgManagePasswords dlg;
         CSparkGrid* grid = dlg.Grid();
         SetRow(grid, 2, c.name1, c.password1, "Operator");
@@ -185,7 +174,7 @@ TEST_F(UserDialogs, PasswordEditorRefusesARepeatedPassword)
         SetRow(grid, 3, c.name2, c.password2, "Operator");
         dlg.accept();
         EXPECT_EQ(QDialog::Rejected, dlg.result()) << c.shown.toStdString();
-        EXPECT_EQ(QStringList{"Passwort doppelt " + c.shown}, boxes);
+        EXPECT_EQ(QStringList{"Passwort doppelt " + c.shown}, boxes.texts);
         EXPECT_EQ(stored, core.GetIni()->GetString(PASSWORDS_SECTION, "anna", {}));
     }
 }
@@ -252,14 +241,14 @@ TEST_F(OptionsDialog, UnusableFolderKeepsTheDialogOpen)
         EXPECT_EQ(QDialog::Rejected, dlg.result());
         EXPECT_FALSE(core.Settings().enableDdeServer);
         EXPECT_TRUE(core.messages.empty());
-        EXPECT_TRUE(boxes.isEmpty());
+        EXPECT_TRUE(boxes.texts.isEmpty());
     }
     // A folder that cannot be made is reported and nothing is applied.
     CDlgUserSettings dlg;
     dlg.Page()->m_folder->setText(dir.filePath("file/below"));
     dlg.accept();
     EXPECT_EQ(QDialog::Rejected, dlg.result());
-    EXPECT_EQ(1, boxes.size());
+    EXPECT_EQ(1, boxes.texts.size());
     EXPECT_TRUE(core.messages.empty());
     EXPECT_EQ(dir.filePath("data"), core.GetUserDataDir());
 }
@@ -314,29 +303,29 @@ TEST_F(OptionsDialog, LowResolutionNoticeOnlyWhenTheOptionChanged)
         dlg.accept();
         EXPECT_EQ(QDialog::Rejected, dlg.result());
     }
-    EXPECT_EQ(1, boxes.size());
-    EXPECT_FALSE(boxes.contains(restart));
+    EXPECT_EQ(1, boxes.texts.size());
+    EXPECT_FALSE(boxes.texts.contains(restart));
     EXPECT_FALSE(core.Settings().useLowResolutionGfx);
-    boxes.clear();
+    boxes.texts.clear();
     {
         CDlgUserSettings dlg;
         dlg.Page()->m_lowResolution->setChecked(true);
         dlg.accept();
     }
-    EXPECT_EQ(QStringList{restart}, boxes);
+    EXPECT_EQ(QStringList{restart}, boxes.texts);
     EXPECT_TRUE(core.Settings().useLowResolutionGfx);
-    boxes.clear();
+    boxes.texts.clear();
     {
         CDlgUserSettings dlg;
         dlg.accept();
     }
-    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_TRUE(boxes.texts.isEmpty());
     {
         CDlgUserSettings dlg;
         dlg.Page()->m_lowResolution->setChecked(false);
         dlg.accept();
     }
-    EXPECT_EQ(QStringList{restart}, boxes);
+    EXPECT_EQ(QStringList{restart}, boxes.texts);
 
     // The next start reads the stored option before the window system starts.
     core.Settings().useLowResolutionGfx = true;

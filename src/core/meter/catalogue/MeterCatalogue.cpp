@@ -1,6 +1,6 @@
-#include "core/meter/usm/MeterCatalogue.h"
+#include "core/meter/catalogue/MeterCatalogue.h"
 
-#include "core/app/AppCore.h"
+#include "core/meter/catalogue/CatalogueInterfaces.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ CMatrixCatalogue* MeterCatalogue()
 {
     if (g_catalogue)
         return g_catalogue;
-    return AppCore() ? &AppCore()->GetCatalogue() : nullptr;
+    return CatalogueHost() ? &CatalogueHost()->GetCatalogue() : nullptr;
 }
 
 void SetMeterCatalogue(CMatrixCatalogue* catalogue)

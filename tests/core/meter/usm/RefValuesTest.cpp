@@ -1,6 +1,6 @@
 // Reference values: snapshots per flow class and the reference-value file.
+#include "core/meter/usm/RefValues.h"
 #include "core/meter/usm/Usm.h"
-#include "core/meter/values/RefValues.h"
 #include "core/meter/values/UsmValueStore.h"
 #include "core/platform/Clock.h"
 #include "support/MeterTestSupport.h"

@@ -1,10 +1,10 @@
 // Reference values per flow class and their file.
-#include "core/meter/values/RefValues.h"
+#include "core/meter/usm/RefValues.h"
 
-#include "core/app/AppCore.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/DerivedValues.h"
 #include "core/meter/values/UsmValueStore.h"
+#include "core/meter/values/ValuesInterfaces.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Format.h"
 #include "core/util/CommLog.h"
@@ -13,6 +13,7 @@
 #include "core/util/LangStrings.h"
 #include "core/util/Numbers.h"
 #include "core/util/StringUtils.h"
+#include "core/util/textids/MeterTextIds.h"
 #include "core/util/TimeUtils.h"
 
 #include <QFile>
@@ -21,10 +22,6 @@
 
 namespace {
 
-constexpr unsigned IDS_CANNOT_OPEN = 28;
-constexpr unsigned IDS_WRONG_VERSION = 663;
-constexpr unsigned IDS_SYNTAX = 664;
-constexpr unsigned IDS_READ_ERROR = 665;
 const QString HEADER = QStringLiteral("Quorvalent Reference File Ver2.0");
 const QString SERIAL_PREFIX = QStringLiteral("MesswerkNr ");
 
@@ -43,7 +40,7 @@ CRefValues::CRefValues(CUSM* meter) : m_meter(meter)
 
 QString CRefValues::BuildPath() const
 {
-    const QString folder = AppCore() ? AppCore()->GetSettingsDir() : QString();
+    const QString folder = ValuesHost() ? ValuesHost()->GetSettingsDir() : QString();
     return folder + u'/' + FileNameOfName(m_meter->GetName()) + QStringLiteral(".ref.csv");
 }
 

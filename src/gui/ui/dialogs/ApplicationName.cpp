@@ -1,6 +1,7 @@
-#include "gui/ui/dialogs/UiTextIds.h"
+#include "gui/ui/dialogs/ApplicationName.h"
 
 #include "core/util/LangStrings.h"
+#include "core/util/textids/UiTextIds.h"
 
 #include <QGuiApplication>
 

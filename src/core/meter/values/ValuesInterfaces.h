@@ -1,0 +1,48 @@
+#pragma once
+// What the value store, the value table and writing values need of their meter and of the
+// application. The meter object and the application implement these, so the value store
+// stays free of both.
+#include "core/meter/catalogue/CatalogueInterfaces.h"
+
+#include <QString>
+#include <cstdint>
+
+class CModbusMaster;
+struct sUsmLimits;
+
+class CValuesMeter : public CCatalogueMeter
+{
+public:
+    virtual QString GetName() const = 0;
+    virtual CModbusMaster* GetMaster() const = 0;
+    virtual const sUsmLimits& GetLimits() const = 0;
+    virtual bool IsPathActive(int path) const = 0;
+    virtual bool IsDataValid() const = 0;
+
+    // What the identification found; the meter checks and keeps it.
+    virtual void SetMatrixVersion(int version) = 0;
+    virtual void CheckSerialNumber(std::uint32_t read) = 0;
+    virtual void SetPathMask(const QString& mask) = 0;
+    virtual void SetStatusWord(std::uint16_t word) = 0;
+    virtual bool IsByteOrderOk() const = 0;
+    virtual void SetByteOrderOk(bool ok) = 0;
+    // Once a second while the data are valid and the averaging window is full.
+    virtual void UpdateRefValues() = 0;
+};
+
+class CValuesHost
+{
+public:
+    virtual ~CValuesHost() = default;
+    // The user-interface language as an index 0..4, -1 before the first is set.
+    virtual int GetLanguage() const = 0;
+    virtual QString GetSettingsDir() const = 0;
+    // The error-text table of a language index.
+    virtual QString GetErrorTablePath(int language) const = 0;
+    // One line of the meter history.
+    virtual void AddHistoryEntry(const QString& meterName, const QString& message) const = 0;
+};
+
+// The application registers itself while it exists; null before and after.
+CValuesHost* ValuesHost();
+void SetValuesHost(CValuesHost* host);

@@ -1,0 +1,7 @@
+#include "core/util/LogCategories.h"
+
+Q_LOGGING_CATEGORY(lcUtil, "qv.util", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcCatalogue, "qv.catalogue", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcModbus, "qv.modbus", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcModbusFrames, "qv.modbus.frames", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcValues, "qv.values", QtWarningMsg)

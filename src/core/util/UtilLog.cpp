@@ -1,3 +1,0 @@
-#include "core/util/UtilLog.h"
-
-Q_LOGGING_CATEGORY(lcUtil, "qv.util")

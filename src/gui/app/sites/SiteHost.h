@@ -1,0 +1,24 @@
+#pragma once
+// What the site dialogs need of the application beyond its core: where site files live,
+// which sites are open, and renaming. The application implements it.
+#include <QString>
+
+class QWidget;
+
+class CSiteHost
+{
+public:
+    virtual ~CSiteHost() = default;
+    // The site file of a site name (empty: the loaded site's).
+    virtual QString GetSiteFilePath(const QString& name = {}) const = 0;
+    virtual QString GetSitesXmlPath() const = 0;
+    // True while a running instance (this one included) holds the site's lock.
+    virtual bool IsSiteInUse(const QString& name) const = 0;
+    // False, after telling the user why, for a name a new site cannot have.
+    virtual bool CheckNewSiteName(QWidget* parent, const QString& name) = 0;
+    virtual bool RenameSite(const QString& name) = 0;
+};
+
+// The application registers itself while it exists; null before and after.
+CSiteHost* SiteHost();
+void SetSiteHost(CSiteHost* host);

@@ -1,0 +1,14 @@
+#pragma once
+// Points this process's native settings at folders of the test's own: CTest runs the
+// cases side by side, and no case may read or change the user's real settings.
+#include <QSettings>
+#include <QString>
+
+// The user scope goes to userFolder; the system scope (the machine-wide default
+// language) to systemFolder when one is given.
+inline void IsolateSettings(const QString& userFolder, const QString& systemFolder = {})
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, userFolder);
+    if (!systemFolder.isEmpty())
+        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, systemFolder);
+}
