@@ -1,7 +1,8 @@
 #include "core/tables/logbook/LogDecoders.h"
 #include "core/tables/logbook/LogTable.h"
 #include "core/tables/logbook/LogbookFormat.h"
-#include "core/tables/logbook/LogbookStringIds.h"
+#include "core/util/textids/LogbooksTextIds.h"
+#include "core/util/textids/WidgetsAxisTextIds.h"
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/usm/Usm.h"
 #include "core/platform/Format.h"
@@ -46,14 +47,14 @@ const Cusewert* Find(const CUSM* meter, const sArchiveCoordinate& c)
 
 QString Title(const Cusewert* def, const CUSM* meter)
 {
-    return def ? def->GetDisplayText(meter) : LoadLangString(IDS_LOG_UNKNOWN);
+    return def ? def->GetDisplayText(meter) : LoadLangString(IDS_UNKNOWN);
 }
 
 } // namespace
 
 void SetArchiveColumns(const CUSM* meter, CLogTable& table)
 {
-    table.headers = {LoadLangString(IDS_LOG_TIME)};
+    table.headers = {LoadLangString(IDS_LOGBOOK_TIME)};
     table.columnDefinitions = {nullptr};
     for (const sArchiveCoordinate& c : VALUE_COLUMNS) {
         const Cusewert* def = Find(meter, c);

@@ -1,5 +1,5 @@
 #include "core/tables/logbook/LogCoordinate.h"
-#include "core/tables/Coordinate.h"
+#include "core/meter/catalogue/Coordinate.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 #include "core/tables/logbook/LogKinds.h"
 #include "core/tables/logbook/LogbookFormat.h"
-#include "core/tables/logbook/LogbookStringIds.h"
+#include "core/util/textids/LogbooksTextIds.h"
+#include "core/util/textids/AppTextIds.h"
+#include "core/util/textids/MeterTextIds.h"
 #include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
 
 #include <algorithm>
 #include <numeric>
@@ -45,16 +46,16 @@ QStringList LogColumnHeaders(int kind)
 {
     std::vector<unsigned> ids;
     switch (kind) {
-    case LOG_KIND_HISTORY: ids = {IDS_LOG_TIME, IDS_USM, IDS_LOG_USER, IDS_LOG_EVENT}; break;
+    case LOG_KIND_HISTORY: ids = {IDS_LOGBOOK_TIME, IDS_USM, IDS_LOG_USER, IDS_LOG_EVENT}; break;
     case LOG_KIND_PARAMETERS:
-        ids = {IDS_LOG_TIME, IDS_LOG_COORDINATE, IDS_LOG_NAME, IDS_LOG_OLD_VALUE, IDS_LOG_NEW_VALUE};
+        ids = {IDS_LOGBOOK_TIME, IDS_LOG_COORDINATE, IDS_LOG_NAME, IDS_LOG_OLD_VALUE, IDS_LOG_NEW_VALUE};
         break;
-    case LOG_KIND_EVENTS: ids = {IDS_LOG_TIME, IDS_LOG_TYPE, IDS_LOG_INFO}; break;
-    case LOG_KIND_COMMLOG: ids = {IDS_LOG_TIME, IDS_USM, IDS_LOG_MESSAGE}; break;
+    case LOG_KIND_EVENTS: ids = {IDS_LOGBOOK_TIME, IDS_LOG_TYPE, IDS_LOG_INFO}; break;
+    case LOG_KIND_COMMLOG: ids = {IDS_LOGBOOK_TIME, IDS_USM, IDS_LOG_MESSAGE}; break;
     case LOG_KIND_SUBSTITUTES:
-        ids = {IDS_LOG_RANGE, IDS_LOG_FROM_SPEED, IDS_LOG_TO_SPEED, IDS_LOG_TIME, IDS_LOG_STATUS, IDS_LOG_PATH};
+        ids = {IDS_LOG_RANGE, IDS_LOG_FROM_SPEED, IDS_LOG_TO_SPEED, IDS_LOGBOOK_TIME, IDS_LOG_STATUS, IDS_PATH};
         for (int p = 0; p < SUBST_PATHS; ++p)
-            ids.push_back(IDS_LOG_FACTOR_FIRST + static_cast<unsigned>(p));
+            ids.push_back(IDS_LOG_FACTOR_P1 + static_cast<unsigned>(p));
         break;
     default: break;
     }

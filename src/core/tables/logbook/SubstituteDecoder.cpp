@@ -1,7 +1,7 @@
 #include "core/tables/logbook/LogDecoders.h"
 #include "core/tables/logbook/LogTable.h"
 #include "core/tables/logbook/LogbookFormat.h"
-#include "core/tables/logbook/LogbookStringIds.h"
+#include "core/util/textids/LogbooksTextIds.h"
 #include "core/platform/Format.h"
 #include "core/util/CodePage.h"
 #include "core/util/LangStrings.h"

@@ -9,7 +9,7 @@
 #include "core/tables/logbook/LogFilter.h"
 #include "core/tables/logbook/LogKinds.h"
 #include "core/tables/logbook/LogbookFormat.h"
-#include "core/tables/logbook/LogbookStringIds.h"
+#include "core/util/textids/LogbooksTextIds.h"
 #include "core/tables/logbook/ProgramLogs.h"
 #include "core/util/CommLog.h"
 #include "core/util/LangStrings.h"

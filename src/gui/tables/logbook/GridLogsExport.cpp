@@ -4,9 +4,9 @@
 #include "core/app/AppCore.h"
 #include "core/platform/MessageBox.h"
 #include "core/tables/logbook/LogExport.h"
-#include "core/tables/logbook/LogbookStringIds.h"
+#include "core/util/textids/LogbooksTextIds.h"
+#include "core/util/textids/MeterTextIds.h"
 #include "core/util/LangStrings.h"
-#include "core/util/StringIds.h"
 #include "gui/ui/dialogs/ModalRunner.h"
 #include "gui/ui/dialogs/SparkFileDialog.h"
 

@@ -191,7 +191,7 @@ TEST_F(GridLogsTest, HistoryFilteredAndExported)
     ASSERT_EQ(lines.size(), 7); // header, 5 rows, the end
     EXPECT_EQ(lines[0], "Zeit;USM;Benutzer;Ereignis\r");
     EXPECT_TRUE(lines[1].contains(";Nord;")) << lines[1].toStdString();
-    EXPECT_EQ(m_boxes.last(), "Log exportiert\n" + path + "\n");
+    EXPECT_EQ(m_boxes.texts.last(), "Log exportiert\n" + path + "\n");
 }
 
 TEST_F(GridLogsTest, ExportThatCannotBeWrittenAsksAgain)
@@ -204,18 +204,17 @@ TEST_F(GridLogsTest, ExportThatCannotBeWrittenAsksAgain)
         return int(QDialog::Accepted);
     });
     int asked = 0;
-    const MessageBoxPresenter box = SetMessageBoxPresenter([&](QObject*, unsigned, const QString& text) {
-        m_boxes << text;
-        // Retry once after making the folder, then the write succeeds.
+    // Retry once after making the folder, then the write succeeds.
+    m_boxes.onBox = [&] {
         if (++asked == 1)
             QDir(m_dir.path()).mkdir("missing");
         return IDRETRY;
-    });
+    };
     m_grid.ExportText(LOG_KIND_HISTORY);
-    SetMessageBoxPresenter(box);
+    m_boxes.onBox = nullptr;
     SetModalResponder(previous);
-    ASSERT_GE(m_boxes.size(), 2);
-    EXPECT_EQ(m_boxes[0], "kann " + path + " nicht öffnen");
+    ASSERT_GE(m_boxes.texts.size(), 2);
+    EXPECT_EQ(m_boxes.texts[0], "kann " + path + " nicht öffnen");
     EXPECT_TRUE(QFile::exists(path));
 }
 

@@ -2,7 +2,7 @@
 // the meter's count can show) and a day archive of 1,000 records in the logbook grid.
 // Target: under 100 ms each on a development machine; the read itself is bounded by the link.
 #include "core/meter/catalogue/MatrixCatalogue.h"
-#include "core/meter/usm/MeterCatalogue.h"
+#include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/ErrorTables.h"
 #include "core/platform/RuntimeLocale.h"
