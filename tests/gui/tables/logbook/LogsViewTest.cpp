@@ -76,6 +76,14 @@ protected:
         LogsTest::TearDown();
     }
 
+    // A picture of the screen for the gallery.
+    void Snap(QWidget& widget, const QString& name)
+    {
+        QDir gallery(QStringLiteral(QV_GALLERY_DIR));
+        gallery.mkpath(QStringLiteral("."));
+        EXPECT_TRUE(widget.grab().save(gallery.filePath(QStringLiteral("logs-%1.png").arg(name))));
+    }
+
     bool WaitForRead() { return WaitUntil([&] { return !m_view.GetGrid()->IsReading(); }, 30000); }
 
     // A kind as the user picks it in the list.
@@ -103,6 +111,7 @@ TEST_F(LogsViewTest, KindReadWithProgressInTheGridsPlace)
     const QRect box = m_view.GetMessageRect();
     EXPECT_EQ(box.width(), std::min(m_view.width() - 20, 640));
     EXPECT_NEAR(box.center().x(), m_view.width() / 2, 1);
+    Snap(m_host, QStringLiteral("reading"));
     m_sim.Command(QStringLiteral("delay 0"));
     ASSERT_TRUE(WaitForRead());
     EXPECT_TRUE(m_view.GetGrid()->isVisible());
@@ -199,6 +208,7 @@ TEST_F(LogsViewTest, ArchiveThatFailsShowsWhyInsteadOfReading)
     EXPECT_EQ(m_view.GetProgress(), -1);
     m_view.repaint();
     EXPECT_FALSE(m_view.GetMessageRect().isEmpty());
+    Snap(m_host, QStringLiteral("archive-failed"));
     EXPECT_FALSE(m_view.GetGrid()->isVisible());
     EXPECT_TRUE(m_view.HasRefreshButton());
     m_sim.Command(QStringLiteral("clear"));
@@ -280,8 +290,6 @@ TEST_F(LogsViewTest, GalleryOfEveryKind)
     ASSERT_TRUE(m_host.meter);
     m_host.show();
     m_view.OnMeterChanged(m_host.meter);
-    QDir gallery(QStringLiteral(QV_GALLERY_DIR));
-    gallery.mkpath(QStringLiteral("."));
     const char* names[] = {"history", "parameter-log", "event-log", "modbus-messages", "substitute-values",
                            "period-archive", "day-archive", "month-archive"};
     for (int kind = 0; kind < LOG_KIND_COUNT; ++kind) {
@@ -289,8 +297,7 @@ TEST_F(LogsViewTest, GalleryOfEveryKind)
         ASSERT_EQ(m_view.GetKind(), kind);
         ASSERT_TRUE(WaitForRead());
         EXPECT_TRUE(m_view.GetGrid()->HasRows()) << names[kind];
-        const QString file = gallery.filePath(QStringLiteral("logs-%1.png").arg(QLatin1String(names[kind])));
-        EXPECT_TRUE(m_host.grab().save(file));
+        Snap(m_host, QLatin1String(names[kind]));
     }
     AppCore()->SetUser(0, {});
 }
