@@ -86,6 +86,17 @@ protected:
 
     bool WaitForRead() { return WaitUntil([&] { return !m_view.GetGrid()->IsReading(); }, 30000); }
 
+    // The screen shown on the simulator's meter, as the frame's meter: its first load.
+    bool OpenOnSimMeter()
+    {
+        m_host.meter = AddSimMeter();
+        if (!m_host.meter)
+            return false;
+        m_host.show();
+        m_view.OnMeterChanged(m_host.meter);
+        return true;
+    }
+
     // A kind as the user picks it in the list.
     void Pick(int kind) { m_host.m_list.SelectKind(kind); }
 
@@ -95,10 +106,7 @@ protected:
 
 TEST_F(LogsViewTest, KindReadWithProgressInTheGridsPlace)
 {
-    m_host.meter = AddSimMeter();
-    ASSERT_TRUE(m_host.meter);
-    m_host.show();
-    m_view.OnMeterChanged(m_host.meter); // the first load: the meter history
+    ASSERT_TRUE(OpenOnSimMeter()); // the first load: the meter history
     EXPECT_EQ(m_view.GetKind(), LOG_KIND_HISTORY);
     EXPECT_FALSE(m_view.HasExportButton()); // its export is a PDF document
 
@@ -161,10 +169,7 @@ TEST_F(LogsViewTest, HistoryFilterEditsFollowTheColumns)
 
 TEST_F(LogsViewTest, ArchiveDatePickersAndDelete)
 {
-    m_host.meter = AddSimMeter();
-    ASSERT_TRUE(m_host.meter);
-    m_host.show();
-    m_view.OnMeterChanged(m_host.meter);
+    ASSERT_TRUE(OpenOnSimMeter());
     Pick(LOG_KIND_MONTH_ARCHIVE);
     ASSERT_TRUE(WaitForRead());
     CGridLogs* grid = m_view.GetGrid();
@@ -198,10 +203,7 @@ TEST_F(LogsViewTest, ArchiveDatePickersAndDelete)
 
 TEST_F(LogsViewTest, ArchiveThatFailsShowsWhyInsteadOfReading)
 {
-    m_host.meter = AddSimMeter();
-    ASSERT_TRUE(m_host.meter);
-    m_host.show();
-    m_view.OnMeterChanged(m_host.meter);
+    ASSERT_TRUE(OpenOnSimMeter());
     m_sim.Command(QStringLiteral("exception 4"));
     Pick(LOG_KIND_PERIOD_ARCHIVE);
     ASSERT_TRUE(WaitForRead());
@@ -220,10 +222,7 @@ TEST_F(LogsViewTest, ArchiveThatFailsShowsWhyInsteadOfReading)
 
 TEST_F(LogsViewTest, MeterChangedWhileHiddenAsksForRefresh)
 {
-    m_host.meter = AddSimMeter();
-    ASSERT_TRUE(m_host.meter);
-    m_host.show();
-    m_view.OnMeterChanged(m_host.meter);
+    ASSERT_TRUE(OpenOnSimMeter());
     Pick(LOG_KIND_PARAMETERS);
     ASSERT_TRUE(WaitForRead());
 
@@ -286,10 +285,7 @@ TEST_F(LogsViewTest, GalleryOfEveryKind)
     AppCore()->AddHistoryEntry(QStringLiteral("Nord"), QStringLiteral("Parameter J-45 geschrieben"));
     AppCore()->AddHistoryEntry(QStringLiteral("Nord"), QStringLiteral("Login Experte"));
     AppCore()->SetUser(USER_LEVEL_EXPERT, {});
-    m_host.meter = AddSimMeter();
-    ASSERT_TRUE(m_host.meter);
-    m_host.show();
-    m_view.OnMeterChanged(m_host.meter);
+    ASSERT_TRUE(OpenOnSimMeter());
     const char* names[] = {"history", "parameter-log", "event-log", "modbus-messages", "substitute-values",
                            "period-archive", "day-archive", "month-archive"};
     for (int kind = 0; kind < LOG_KIND_COUNT; ++kind) {
