@@ -14,6 +14,8 @@ packages=(
   # tests and their independent peers
   libgtest-dev libgmock-dev googletest libbenchmark-dev libxml2-utils poppler-utils
   libmodbus-dev python3-pymodbus python3-serial python3-serial-asyncio socat
+  # trying the windows under a virtual display (xvfb-run)
+  xvfb
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
 )

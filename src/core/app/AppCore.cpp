@@ -273,6 +273,21 @@ void CAppCore::RememberFolder(const QString& key, const QString& folder)
     m_ini->Flush();
 }
 
+QString CAppCore::GetFileDialogFolder(const QString& key) const
+{
+    if (!key.isEmpty())
+        return GetRememberedFolder(key);
+    return m_settings.rememberUdLast ? m_lastDialogFolder : m_userDataDir;
+}
+
+void CAppCore::RememberFileDialogFolder(const QString& chosen, const QString& key)
+{
+    const QFileInfo info(chosen);
+    const QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+    m_lastDialogFolder = folder;
+    RememberFolder(key, folder);
+}
+
 QString FindProgramDir(const QString& executableDir)
 {
     const QString marker = QStringLiteral("/fehtab.csv");

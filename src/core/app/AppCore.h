@@ -82,6 +82,11 @@ public:
     // Remembered folders of the file dialogs ("lastselecteddirs").
     QString GetRememberedFolder(const QString& key) const;
     void RememberFolder(const QString& key, const QString& folder);
+    // The folder a file dialog starts in: the remembered one of the key; without a key the
+    // user-data folder, or the last chosen folder when "RememberUdLast" is set. Empty: none.
+    QString GetFileDialogFolder(const QString& key) const;
+    // Remembers the folder of a chosen file (or a chosen folder) as the last one and under the key.
+    void RememberFileDialogFolder(const QString& chosen, const QString& key);
 
     // The settings the catalogue's rules depend on.
     sCatalogueOptions GetCatalogueOptions() const override;
@@ -149,6 +154,7 @@ protected:
     QString m_programDir;
     QString m_settingsDir;
     QString m_userDataDir;
+    QString m_lastDialogFolder;
     std::unique_ptr<CIni> m_ini;
     sProgramSettings m_settings;
     std::unique_ptr<CMatrixCatalogue> m_catalogue;

@@ -254,6 +254,16 @@ std::int64_t VariantTimeToTime(double oleDate)
     return FromLocal(MakeTm(date, clock), time) ? time : 0;
 }
 
+double TimeToVariantTime(std::int64_t time)
+{
+    std::tm tm{};
+    if (!ToLocal(time, tm))
+        return 0;
+    const QDate date(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    const int seconds = (tm.tm_hour * 60 + tm.tm_min) * 60 + tm.tm_sec;
+    return static_cast<double>(kOleEpoch.daysTo(date)) + static_cast<double>(seconds) / kSecondsPerDay;
+}
+
 bool HasInvalidTimeFormat(QStringView format, QStringView extraAllowed)
 {
     for (qsizetype i = 0; i < format.size(); ++i) {

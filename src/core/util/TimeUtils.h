@@ -29,6 +29,8 @@ std::int64_t GmtToLocalTime(std::int32_t time);
 std::int64_t LocalToUtcTime(std::int64_t time);
 // An OLE date (days since 30 December 1899, local time) as a time; 0 before 1970.
 std::int64_t VariantTimeToTime(double oleDate);
+// A time as an OLE date of its local time; 0 when it cannot be converted.
+double TimeToVariantTime(std::int64_t time);
 
 // True when the format holds a conversion ('%' or "%#" and a letter) whose letter is not
 // one of "aAbBcdHIjmMpSUwWxXyzZ%" nor of extraAllowed.

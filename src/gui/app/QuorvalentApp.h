@@ -164,7 +164,6 @@ private:
     sAppPaths m_paths;
     int m_firstSampleWaitMs = FIRST_SAMPLE_WAIT_MS;
     int m_exitCode = 0;
-    QString m_lastDialogFolder;
 
     sCommandLine m_commandLine;
     CUsmList m_meters;

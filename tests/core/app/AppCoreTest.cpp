@@ -127,6 +127,14 @@ TEST_F(AppCoreTest, RememberedFoldersMustExist)
     core.RememberFolder("RecordCsv", m_dir.path());
     EXPECT_EQ(m_dir.path(), core.GetRememberedFolder("RecordCsv"));
     EXPECT_EQ(m_dir.path() + "/docs", core.GetRememberedFolder("RawDataBin"));
+
+    // File dialogs without a key start in the user-data folder, or in the last chosen one.
+    EXPECT_EQ(core.GetFileDialogFolder(QString()), m_dir.path() + "/docs");
+    core.RememberFileDialogFolder(m_dir.path() + "/chart.jpg", "RecordCsv");
+    EXPECT_EQ(core.GetFileDialogFolder(QString()), m_dir.path() + "/docs");
+    EXPECT_EQ(core.GetFileDialogFolder("RecordCsv"), m_dir.path());
+    core.Settings().rememberUdLast = true;
+    EXPECT_EQ(core.GetFileDialogFolder(QString()), m_dir.path());
 }
 
 TEST_F(AppCoreTest, LanguageSwitchReloadsTextsAndBroadcastsOncePerChange)

@@ -166,6 +166,12 @@ TEST(Time, OleDates)
     EXPECT_EQ(VariantTimeToTime(20000.0), 0);              // 1954
     EXPECT_EQ(VariantTimeToTime(NAN), 0);
     EXPECT_EQ(VariantTimeToTime(1e300), 0);
+    EXPECT_DOUBLE_EQ(TimeToVariantTime(kJuly1Noon2026Utc), 46204.5);
+    EXPECT_DOUBLE_EQ(TimeToVariantTime(0), 25569.0);
+    // Local time: Berlin's summer noon UTC is 14:00 on the wall.
+    CTimeZone berlin("Europe/Berlin");
+    EXPECT_DOUBLE_EQ(TimeToVariantTime(kJuly1Noon2026Utc), 46204.5 + 2.0 / 24);
+    EXPECT_EQ(VariantTimeToTime(TimeToVariantTime(kJuly1Noon2026Utc + 17)), kJuly1Noon2026Utc + 17);
 }
 
 TEST(Time, Durations)

@@ -20,6 +20,12 @@ class QScrollBar;
 // A child control by its control id (object name "ctrl<id>").
 QWidget* FindCtrl(QWidget* parent, int id);
 void SetCtrlId(QWidget* control, int id);
+// The control, given its control id.
+template <typename T> T* WithCtrlId(T* control, int id)
+{
+    SetCtrlId(control, id);
+    return control;
+}
 
 class CDlgBase : public QDialog
 {

@@ -1,0 +1,181 @@
+// Chart export and printing: the JPEG size dialog with its presets, the file choice and
+// refused sizes; the print dialog's remembered area and its checks, and a printout into a
+// PDF file whose chart fills the chosen rectangle.
+#include "core/app/AppCore.h"
+#include "core/util/textids/WidgetsTextIds.h"
+#include "gui/ui/controls/SparkColorEdit.h"
+#include "gui/ui/dialogs/ModalRunner.h"
+#include "gui/ui/dialogs/SparkFileDialog.h"
+#include "gui/widgets/chart/Chart.h"
+#include "gui/widgets/chart/ChartExport.h"
+#include "gui/widgets/chart/DlgPlotExportJpg.h"
+#include "gui/widgets/chart/PEPrint.h"
+#include "support/MessageBoxCapture.h"
+#include "support/PdfTools.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ChartExportTest : public ::testing::Test
+{
+protected:
+    ChartExportTest() : m_chart(nullptr, 1001)
+    {
+        m_chart.resize(640, 480);
+        m_chart.show();
+        m_chart.SetCurveCount(1);
+        m_chart.SetPointCount(3);
+        for (int p = 0; p < 3; ++p)
+            m_chart.SetPoint(0, p, p, p * p);
+        m_chart.EndUpdate();
+        m_previousModal = SetModalResponder([this](QDialog& dialog) {
+            if (auto* files = qobject_cast<CSparkFileDialog*>(&dialog))
+            {
+                if (m_target.isEmpty())
+                    return int(QDialog::Rejected);
+                files->selectFile(m_target);
+                return int(QDialog::Accepted);
+            }
+            return m_answer ? m_answer(dialog) : int(QDialog::Rejected);
+        });
+        sProgramSettings& settings = AppCore()->Settings();
+        settings.pePrintBreite = 200;
+        settings.pePrintHoehe = 100;
+        settings.pePrintRandLinks = 0;
+        settings.pePrintRandOben = 0;
+        settings.pePrintOrientierung = 0;
+    }
+
+    ~ChartExportTest() override
+    {
+        SetModalResponder(m_previousModal);
+    }
+
+    CChart m_chart;
+    QTemporaryDir m_dir;
+    QString m_target;
+    CMessageBoxCapture m_boxes;
+    std::function<int(QDialog&)> m_answer;
+    ModalResponder m_previousModal;
+};
+
+TEST_F(ChartExportTest, JpegDialogPresetsTheClientSizeAndWritesTheTypedSize)
+{
+    QSize preset;
+    QString caption;
+    QString width = "800", height = "600";
+    m_answer = [&](QDialog& dialog) {
+        auto& sizes = dynamic_cast<CDlgPlotExportJpg&>(dialog);
+        caption = sizes.windowTitle();
+        preset = QSize(sizes.WidthEdit()->text().toInt(), sizes.HeightEdit()->text().toInt());
+        sizes.WidthEdit()->setText(width);
+        sizes.HeightEdit()->setText(height);
+        sizes.OnOK();
+        return sizes.result();
+    };
+    m_target = m_dir.filePath("plot.jpg");
+    ExportChartJpeg(nullptr, &m_chart, IDS_PLOT_EXPORT_CAPTION);
+    EXPECT_EQ(preset, QSize(640, 480));
+    EXPECT_EQ(caption, "Plot als jpg-Bild speichern");
+    EXPECT_EQ(QImage(m_target).size(), QSize(800, 600));
+
+    // An absurd size is explained and nothing is written; no file is even asked for.
+    width = "100000";
+    height = "100000";
+    m_target = m_dir.filePath("huge.jpg");
+    ExportChartJpeg(nullptr, &m_chart, IDS_RAW_EXPORT_CAPTION);
+    EXPECT_EQ(caption, "Rohdaten als Bild speichern");
+    ASSERT_EQ(m_boxes.texts.size(), 1);
+    EXPECT_FALSE(QFile::exists(m_target));
+
+    // A cancelled file choice writes nothing either.
+    width = "320";
+    height = "200";
+    m_target.clear();
+    ExportChartJpeg(nullptr, &m_chart, IDS_PLOT_EXPORT_CAPTION);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"plot.jpg"});
+}
+
+TEST_F(ChartExportTest, PrintDialogRaisesSmallSizesAndKeepsBadValuesOpen)
+{
+    AppCore()->Settings().pePrintBreite = 5;
+    AppCore()->Settings().pePrintRandOben = 3;
+    CPEPrint dialog(nullptr, "Trend");
+    EXPECT_EQ(dialog.windowTitle(), "Trend drucken");
+    EXPECT_EQ(dialog.Edit(CPEPrint::IDC_WIDTH)->text(), "20");
+    EXPECT_EQ(AppCore()->Settings().pePrintBreite, 20);
+    EXPECT_EQ(dialog.Edit(CPEPrint::IDC_HEIGHT)->text(), "100");
+    EXPECT_EQ(dialog.Edit(CPEPrint::IDC_TOP)->text(), "3");
+
+    dialog.show();
+    const struct
+    {
+        int id;
+        const char* text;
+    } bad[] = {{CPEPrint::IDC_WIDTH, "0"}, {CPEPrint::IDC_HEIGHT, "x"}, {CPEPrint::IDC_TOP, "-1"}, {CPEPrint::IDC_LEFT, ""}};
+    for (const auto& b : bad)
+    {
+        dialog.Edit(b.id)->setText(b.text);
+        dialog.OnOK();
+        EXPECT_TRUE(dialog.isVisible()) << b.id;
+        EXPECT_EQ(dialog.focusWidget(), dialog.Edit(b.id)) << b.id;
+        dialog.Edit(b.id)->setText("7");
+    }
+    dialog.OnOK();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(AppCore()->Settings().pePrintBreite, 7);
+    EXPECT_EQ(AppCore()->Settings().pePrintRandOben, 7);
+    EXPECT_EQ(AppCore()->Settings().pePrintOrientierung, CPEPrint::ORIENTATION_PORTRAIT);
+}
+
+TEST_F(ChartExportTest, PrintoutFillsTheChosenRectangleOnThePage)
+{
+    const QString pdf = m_dir.filePath("print.pdf");
+    QRectF paper;
+    m_answer = [&](QDialog& dialog) {
+        auto& print = dynamic_cast<CPEPrint&>(dialog);
+        print.Edit(CPEPrint::IDC_WIDTH)->setText("150");
+        print.Edit(CPEPrint::IDC_LEFT)->setText("15");
+        print.Edit(CPEPrint::IDC_TOP)->setText("25");
+        print.Printer().setOutputFileName(pdf);
+        print.OnOK();
+        paper = print.Printer().pageLayout().paintRect(QPageLayout::Point);
+        return print.result();
+    };
+    PrintChart(nullptr, &m_chart, QString());
+    ASSERT_TRUE(m_boxes.texts.isEmpty()) << m_boxes.texts.join(' ').toStdString();
+    EXPECT_EQ(pdftools::Info(pdf, "Pages"), "1");
+    const QImage page = pdftools::Render(pdf, 72);
+    ASSERT_FALSE(page.isNull());
+    QRect box;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (page.pixel(x, y) != qRgb(255, 255, 255))
+                box |= QRect(x, y, 1, 1);
+    // The chart's white background cannot be seen: its frame and texts lie inside the
+    // rectangle of 150 x 100 mm at 15 mm, 25 mm from the printable area's corner.
+    constexpr double PT = 72 / 25.4;
+    const QRectF want(paper.left() + 15 * PT, paper.top() + 25 * PT, 150 * PT, 100 * PT);
+    EXPECT_GE(box.left(), want.left() - 1);
+    EXPECT_GE(box.top(), want.top() - 1);
+    EXPECT_LE(box.right(), want.right() + 1);
+    EXPECT_LE(box.bottom(), want.bottom() + 1);
+    EXPECT_GT(box.width(), want.width() * 0.8);
+    EXPECT_GT(box.height(), want.height() * 0.8);
+
+    // A printer that cannot start gives the printer warning.
+    m_answer = [&](QDialog& dialog) {
+        auto& print = dynamic_cast<CPEPrint&>(dialog);
+        print.Printer().setOutputFileName(m_dir.filePath("missing/print.pdf"));
+        print.OnOK();
+        return print.result();
+    };
+    PrintChart(nullptr, &m_chart, QString());
+    EXPECT_EQ(m_boxes.texts, QStringList{"Fehler bei Druckerinitialisierung"});
+}
+
+} // namespace

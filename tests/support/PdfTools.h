@@ -1,0 +1,86 @@
+#pragma once
+// Reads PDF files back with poppler's tools, so tests check what another reader sees.
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace pdftools {
+
+// The tool's standard output; empty when it could not run or failed.
+inline QString Run(const QString& tool, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+inline QString Text(const QString& pdf)
+{
+    return Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+}
+
+// One field of pdfinfo, e.g. "Pages" or "Page size".
+inline QString Info(const QString& pdf, const QString& field)
+{
+    const QString info = Run(QStringLiteral("pdfinfo"), {pdf});
+    const QRegularExpression re(QStringLiteral("^%1:\\s*(.*)$").arg(QRegularExpression::escape(field)),
+                                QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = re.match(info);
+    return m.hasMatch() ? m.captured(1).trimmed() : QString();
+}
+
+struct sImageEntry
+{
+    int page = 0;
+    QString type; // "image" or "smask"
+    int width = 0;
+    int height = 0;
+};
+
+// The entries of "pdfimages -list".
+inline QList<sImageEntry> Images(const QString& pdf)
+{
+    QList<sImageEntry> entries;
+    const QStringList lines = Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(u'\n');
+    for (const QString& line : lines.mid(2))
+    {
+        const QStringList f = line.simplified().split(u' ');
+        if (f.size() < 5)
+            continue;
+        entries.append({f[0].toInt(), f[2], f[3].toInt(), f[4].toInt()});
+    }
+    return entries;
+}
+
+// Page 1 rendered at the resolution (pixels per inch).
+inline QImage Render(const QString& pdf, int dpi)
+{
+    QTemporaryDir dir;
+    const QString base = dir.filePath(QStringLiteral("page"));
+    Run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
+                                     QStringLiteral("-singlefile"), pdf, base});
+    return QImage(base + QStringLiteral(".png"));
+}
+
+// The words of page 1 with their boxes in points (pdftotext -bbox), as "word" -> box.
+inline QList<QPair<QString, QRectF>> Words(const QString& pdf)
+{
+    QList<QPair<QString, QRectF>> words;
+    const QString html = Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression re(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    for (auto it = re.globalMatch(html); it.hasNext();)
+    {
+        const QRegularExpressionMatch m = it.next();
+        words.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return words;
+}
+
+} // namespace pdftools
