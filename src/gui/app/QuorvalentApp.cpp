@@ -13,6 +13,7 @@
 #include "gui/app/MessageHook.h"
 #include "gui/config/DlgKennKorr.h"
 #include "gui/mainwindow/MainFrame.h"
+#include "gui/tables/DlgLogPlayer.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -143,6 +144,9 @@ void CQuorvalentApp::SendMessageToAllFrames(unsigned message, std::uintptr_t wPa
 {
     // Snapshots: a receiver may open or close windows while the message travels.
     std::vector<QPointer<QWidget>> windows;
+    // The log player first: it lets go of a removed meter before the screens hear of it.
+    if (CDlgLogPlayer* player = CDlgLogPlayer::GetOpen())
+        windows.emplace_back(player);
     for (const auto& frame : m_mainFrames)
         windows.emplace_back(frame.data());
     for (const auto* list : {&m_toolWindows, &m_workflowWindows, &m_statusBitWindows})

@@ -1,57 +1,39 @@
 #include "gui/tables/LogPlayer.h"
 
-#include "core/meter/usm/Usm.h"
 #include "core/tables/log/LogData.h"
+#include "gui/tables/OpenLogFile.h"
 
-namespace {
+#include <QWindow>
 
-CDlgLogPlayer* g_player = nullptr;
-
-} // namespace
-
-CDlgLogPlayer::CDlgLogPlayer(CUSM* meter, CLogData* log) : m_meter(meter), m_log(log), m_replayTime(0)
+void OpenLogPlayer(QWidget* parent, CUSM* meter)
 {
-    delete g_player;
-    g_player = this;
-    SetReplayTime(GetStartTime(this));
-}
-
-CDlgLogPlayer::~CDlgLogPlayer()
-{
-    if (m_meter)
-        m_meter->SetLogSource(nullptr, 0);
-    if (g_player == this)
-        g_player = nullptr;
-}
-
-void CDlgLogPlayer::SetReplayTime(std::int64_t time)
-{
-    m_replayTime = time;
-    if (m_meter)
-        m_meter->SetLogSource(m_log, time);
-}
-
-std::int64_t CDlgLogPlayer::GetReplayTime(const CDlgLogPlayer* player)
-{
-    return player ? player->m_replayTime : 0;
-}
-
-int CDlgLogPlayer::GetSampleCount(const CDlgLogPlayer* player)
-{
-    return player && player->m_log ? player->m_log->GetSampleCount() : 0;
-}
-
-std::int64_t CDlgLogPlayer::GetStartTime(const CDlgLogPlayer* player)
-{
-    return GetSampleCount(player) > 0 ? player->m_log->GetOldestTime() : 0;
+    if (CDlgLogPlayer::GetOpen() || !meter)
+        return;
+    std::unique_ptr<CLogData> log = OpenLogFile(parent, meter);
+    if (!log)
+        return;
+    // The frame owns the player's place and stacking, not its life: a child would die with its
+    // frame, in the middle of the frame's destruction, while the player still tells the
+    // other windows that the replay ends.
+    auto* player = new CDlgLogPlayer(meter, std::move(log));
+    player->setAttribute(Qt::WA_DeleteOnClose);
+    player->setModal(false);
+    if (parent) {
+        player->winId();
+        player->windowHandle()->setTransientParent(parent->window()->windowHandle());
+        player->move(parent->window()->geometry().center() - player->rect().center());
+    }
+    player->show();
 }
 
 void CloseLogPlayer()
 {
-    delete g_player;
+    if (CDlgLogPlayer* player = CDlgLogPlayer::GetOpen())
+        player->close();
 }
 
 CDlgLogPlayer* FindLogPlayerForUsm(const CUSM* meter)
 {
-    return g_player && meter && g_player->GetMeter() == meter ? g_player : nullptr;
+    CDlgLogPlayer* player = CDlgLogPlayer::GetOpen();
+    return player && meter && player->GetMeter() == meter ? player : nullptr;
 }

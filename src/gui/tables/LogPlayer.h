@@ -1,38 +1,15 @@
 #pragma once
-// The log player as the rest of the program reaches it. Until the player window exists, a
-// stand-in holds what its callers read: the meter it replays, the recorded log and the
-// replay position. At most one player is open; making one opens it, deleting it closes it.
-#include <cstdint>
+// The log player as the rest of the program reaches it: the main frame's Log Player
+// command, closing it with the frames and at exit, and the player replaying a meter, whose
+// replay time and log the trend widget reads (CDlgLogPlayer's static accessors).
+#include "gui/tables/DlgLogPlayer.h"
 
-class CLogData;
 class CUSM;
+class QWidget;
 
-class CDlgLogPlayer
-{
-public:
-    // Replays the recorded log on the meter, from the log's first sample.
-    CDlgLogPlayer(CUSM* meter, CLogData* log);
-    ~CDlgLogPlayer();
-    CDlgLogPlayer(const CDlgLogPlayer&) = delete;
-    CDlgLogPlayer& operator=(const CDlgLogPlayer&) = delete;
-
-    CUSM* GetMeter() const { return m_meter; }
-    // Moves the replay position; the meter's values follow it.
-    void SetReplayTime(std::int64_t time);
-
-    // The replay position, seconds since 1970.
-    static std::int64_t GetReplayTime(const CDlgLogPlayer* player);
-    // The samples of the player's log; 0 without a player or a log.
-    static int GetSampleCount(const CDlgLogPlayer* player);
-    // The time of the log's oldest sample; 0 without a player, a log or a sample.
-    static std::int64_t GetStartTime(const CDlgLogPlayer* player);
-
-private:
-    CUSM* m_meter;
-    CLogData* m_log;
-    std::int64_t m_replayTime;
-};
-
+// Asks for a recorded log and opens the player for the meter; nothing when a player is
+// open already, there is no meter, or no log was chosen and read.
+void OpenLogPlayer(QWidget* parent, CUSM* meter);
 // Closes the log player window when one is open.
 void CloseLogPlayer();
 // The player replaying the meter, or null.

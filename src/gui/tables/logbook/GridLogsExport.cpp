@@ -21,7 +21,7 @@ void CGridLogs::ExportText(int)
 {
     sProgramSettings& settings = AppCore()->Settings();
     const bool txt = settings.logExportTyp == 0;
-    const QString files = LoadLangString(IDS_LOG_FILES);
+    const QString files = LoadLangString(IDS_LOGBOOK_FILES);
     const QString filter = QStringLiteral("Text-%1 (*.txt)|*.txt|csv-%1 (*.csv)|*.csv||").arg(files);
     CSparkFileDialog dialog(false, txt ? TXT : CSV, {}, OFN_OVERWRITEPROMPT, filter, this);
     dialog.selectNameFilter(dialog.nameFilters().value(txt ? 0 : 1));

@@ -1,6 +1,6 @@
 // The trend widget: its value groups and time ranges, the plotted window live on a meter of
-// the simulator, the per-second moving on, clock jumps, replaying through the log player's
-// stand-in, the axis title and the chart menu.
+// the simulator, the per-second moving on, clock jumps, replaying through the log player,
+// the axis title and the chart menu.
 #include "TrendTestSupport.h"
 #include "core/platform/AppEvent.h"
 #include "core/tables/log/LogData.h"
@@ -11,6 +11,7 @@
 #include "gui/widgets/trend/TrendSet.h"
 
 #include <QCoreApplication>
+#include <QPushButton>
 
 namespace {
 
@@ -190,13 +191,15 @@ protected:
     // A log of LOG_SAMPLES seconds ending ten days ago: flow = the sample's number.
     void OpenPlayer()
     {
-        m_log = std::make_unique<CLogData>(m_meter.get());
-        m_log->InitSamples(LOG_SAMPLES);
+        auto log = std::make_unique<CLogData>(m_meter.get());
+        log->InitSamples(LOG_SAMPLES);
         for (int i = 0; i < LOG_SAMPLES; ++i)
-            m_log->Slot(SLOT_VOLUMENSTROM).Push(i);
+            log->Slot(SLOT_VOLUMENSTROM).Push(i);
         m_newest = Clock::NowSecs() - 10 * 86400;
-        m_log->SetNewestTime(m_newest);
-        m_player = std::make_unique<CDlgLogPlayer>(m_meter.get(), m_log.get());
+        log->SetNewestTime(m_newest);
+        m_player = std::make_unique<CDlgLogPlayer>(m_meter.get(), std::move(log));
+        // Paused: the test moves the replay itself, whatever the player's own clock does.
+        static_cast<QPushButton*>(FindCtrl(m_player.get(), CDlgLogPlayer::IDC_PAUSE))->click();
         SendReplayChanged();
     }
 
@@ -212,7 +215,6 @@ protected:
         TrendTest::TearDown();
     }
 
-    std::unique_ptr<CLogData> m_log;
     std::unique_ptr<CDlgLogPlayer> m_player;
     std::int64_t m_newest = 0;
 };

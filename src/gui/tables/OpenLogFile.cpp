@@ -1,0 +1,33 @@
+#include "gui/tables/OpenLogFile.h"
+
+#include "core/inspection/InspectionSettings.h"
+#include "core/tables/log/LogData.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/TablesTextIds.h"
+#include "core/util/textids/UiTextIds.h"
+#include "gui/ui/dialogs/ModalRunner.h"
+#include "gui/ui/dialogs/SparkFileDialog.h"
+
+namespace {
+
+const QString LOG_FILE_PATTERN = QStringLiteral("*.log.csv");
+const QString LOG_DEFAULT_EXTENSION = QStringLiteral("csv");
+
+} // namespace
+
+std::unique_ptr<CLogData> OpenLogFile(QWidget* parent, CUSM* meter)
+{
+    const QString filter = LoadLangString(IDS_PRODUCT_NAME) + ' ' + LoadLangString(IDS_LOG_FILES) + " ("
+                           + LOG_FILE_PATTERN + ")|" + LOG_FILE_PATTERN + "||";
+    CSparkFileDialog dialog(true, LOG_DEFAULT_EXTENSION, {}, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, parent);
+    CInspectionSettings settings(meter);
+    settings.Load();
+    dialog.setDirectory(settings.log_dir);
+    dialog.setWindowTitle(LoadLangString(IDS_LOG_FILE_CHOOSE));
+    if (RunModal(dialog) != QDialog::Accepted)
+        return nullptr;
+    auto log = std::make_unique<CLogData>(meter);
+    if (!log->ReadFile(parent, dialog.GetPathName()))
+        return nullptr;
+    return log;
+}
