@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_WERROR=ON
+# Every Modbus peer must be there: a missing one fails the run instead of skipping tests.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_WERROR=ON -DQV_REQUIRE_PEERS=ON
 cmake --build build
 scripts/fuzz.sh 15
 ctest --test-dir build --output-on-failure -j "$(nproc)"

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -24,7 +25,11 @@ void CheckReply(const std::uint8_t* reply, int length, std::uint8_t selector)
     case 1: MbCheckWriteMultiple(r, length, 1, 1000, count, log); break;
     case 2: MbCheckWriteSingle(r, length, 1, 1000, 0x1234, log); break;
     case 3: MbCheckReadFileRecord(r, length, 1, 1 + selector % MB_FILE_RECORD_MAX_REGS, out, log); break;
-    default: MbReplyFailureCode(r, length); break;
+    default:
+        // A failed reply never completes with the success code.
+        if (MbReplyFailureCode(r, length) == 0)
+            std::abort();
+        break;
     }
 }
 

@@ -76,6 +76,12 @@ bool CChildProcess::ReadMore(int timeoutMs)
     return true;
 }
 
+void CChildProcess::ReadAvailable()
+{
+    while (ReadMore(0)) {
+    }
+}
+
 QString CChildProcess::ReadLine(int timeoutMs)
 {
     QElapsedTimer timer;

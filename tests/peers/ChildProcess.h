@@ -19,9 +19,12 @@ public:
     // Reads output until the text appears or timeoutMs pass; all output read so far.
     bool WaitForText(const QString& text, int timeoutMs);
     QString Output() const { return QString::fromUtf8(m_seen); }
+    // Reads what output there is without waiting for more.
+    void ReadAvailable();
     // Waits for the end; -1 when it did not end in time (it is then killed) or crashed.
     int WaitForExit(int timeoutMs);
     void Stop();
+    pid_t Pid() const { return m_pid; }
 
 private:
     bool ReadMore(int timeoutMs);

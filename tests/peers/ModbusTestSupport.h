@@ -20,7 +20,11 @@ struct sDone
     std::intptr_t cookie;
 };
 
-inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
+// How long a test waits for a condition before it fails: generous, so that a busy machine
+// cannot fail a test that is right. Every wait ends as soon as its condition holds.
+constexpr int TEST_WAIT_MS = 20000;
+
+inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = TEST_WAIT_MS)
 {
     QElapsedTimer timer;
     timer.start();
@@ -40,7 +44,7 @@ public:
     PostHandle Handle() const { return m_target.handle(); }
     std::vector<sDone> done;
 
-    bool WaitFor(std::size_t n, int timeoutMs = 5000)
+    bool WaitFor(std::size_t n, int timeoutMs = TEST_WAIT_MS)
     {
         return WaitUntil([&] { return done.size() >= n; }, timeoutMs);
     }
@@ -73,7 +77,7 @@ inline bool LogHas(const QString& text)
     return CommLogTexts().contains(text);
 }
 
-inline bool WaitForLog(const QString& text, int timeoutMs = 5000)
+inline bool WaitForLog(const QString& text, int timeoutMs = TEST_WAIT_MS)
 {
     return WaitUntil([&] { return LogHas(text); }, timeoutMs);
 }

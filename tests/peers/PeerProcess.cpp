@@ -6,6 +6,13 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 
+namespace {
+
+// How long a peer may take to start or to answer a command on a busy machine.
+constexpr int PEER_WAIT_MS = 20000;
+
+} // namespace
+
 int FreeTcpPort()
 {
     QTcpServer server;
@@ -36,7 +43,7 @@ bool CSimPeer::Start(const QStringList& arguments)
     if (!m_process.Start(QStringLiteral(USM_SIM_PATH), all, false))
         return false;
     while (true) {
-        const QString line = m_process.ReadLine(5000);
+        const QString line = m_process.ReadLine(PEER_WAIT_MS);
         if (line.isEmpty())
             return false;
         if (line.startsWith(QLatin1String("tcp ")))
@@ -50,17 +57,20 @@ QString CSimPeer::Command(const QString& line)
 {
     if (!m_process.Write((line + QLatin1Char('\n')).toUtf8()))
         return {};
-    return m_process.ReadLine(5000);
+    return m_process.ReadLine(PEER_WAIT_MS);
 }
 
 CPtyPair::~CPtyPair() = default;
 
-bool CPtyPair::Start()
+bool CPtyPair::Start(bool reportTransfers)
 {
-    if (!m_process.Start(QStringLiteral("socat"), {QStringLiteral("-d"), QStringLiteral("-d"),
-                                                   QStringLiteral("pty,raw,echo=0"), QStringLiteral("pty,raw,echo=0")}))
+    QStringList arguments{QStringLiteral("-d"), QStringLiteral("-d")};
+    if (reportTransfers)
+        arguments << QStringLiteral("-d");
+    arguments << QStringLiteral("pty,raw,echo=0") << QStringLiteral("pty,raw,echo=0");
+    if (!m_process.Start(QStringLiteral("socat"), arguments))
         return false;
-    if (!m_process.WaitForText(QStringLiteral("starting data transfer loop"), 5000))
+    if (!m_process.WaitForText(QStringLiteral("starting data transfer loop"), PEER_WAIT_MS))
         return false;
     static const QRegularExpression pty(QStringLiteral("PTY is (\\S+)"));
     auto it = pty.globalMatch(m_process.Output());
@@ -71,7 +81,26 @@ bool CPtyPair::Start()
         return false;
     m_first = names[0];
     m_second = names[1];
+    static const QRegularExpression loop(QStringLiteral("transfer loop with FDs \\[(\\d+),\\d+\\] and \\[(\\d+),\\d+\\]"));
+    const QRegularExpressionMatch fds = loop.match(m_process.Output());
+    if (!fds.hasMatch())
+        return false;
+    m_fromFirst = QStringLiteral(" bytes from %1 to %2").arg(fds.captured(1), fds.captured(2));
     return true;
+}
+
+qint64 CPtyPair::BytesToSecond()
+{
+    m_process.ReadAvailable();
+    static const QRegularExpression transfer(QStringLiteral("transferred (\\d+)( bytes from \\d+ to \\d+)"));
+    qint64 total = 0;
+    auto it = transfer.globalMatch(m_process.Output());
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(2) == m_fromFirst)
+            total += m.captured(1).toLongLong();
+    }
+    return total;
 }
 
 sRunResult RunProgram(const QString& program, const QStringList& arguments, int timeoutMs)

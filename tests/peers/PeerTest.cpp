@@ -14,6 +14,8 @@ QString PeerFile(const char* name)
     return QStringLiteral(PEERS_DIR "/") + QLatin1String(name);
 }
 
+constexpr int PEER_REGISTERS = 10000; // the slaves' holding registers 0..9999
+
 std::uint16_t Expected(int address)
 {
     return static_cast<std::uint16_t>(7 * address);
@@ -22,14 +24,12 @@ std::uint16_t Expected(int address)
 // Runs one request and waits for it; returns the record's result (or -1 on no answer).
 int RunRequest(const std::function<void(sMbResult*)>& queue, std::uint16_t* data = nullptr, int n = 0)
 {
-    auto* record = new sMbResult;
-    record->CreateEvent();
-    queue(record);
-    const bool done = record->event->Wait(5000);
+    const CMbRecordRef record = CMbRecordRef::NewWithEvent();
+    queue(record.get());
+    const bool done = record->event->Wait(TEST_WAIT_MS);
     const int result = done ? record->result.load() : -1;
     if (data)
         std::copy_n(record->data, n, data);
-    record->Release();
     return result;
 }
 
@@ -40,7 +40,7 @@ void ExerciseMaster(CModbusMaster& master)
     std::uint16_t regs[MB_RESULT_REGS] = {};
     ASSERT_TRUE(WaitUntil([&] {
         return RunRequest([&](sMbResult* r) { master.QueueReadRegisters(100, 100, r, 0, 0); }, regs, 100) == 0;
-    }, 15000));
+    }));
     for (int i = 0; i < 100; ++i)
         ASSERT_EQ(regs[i], Expected(100 + i)) << i;
 
@@ -61,11 +61,19 @@ void ExerciseMaster(CModbusMaster& master)
     EXPECT_EQ(RunRequest([&](sMbResult* r) { master.QueueReadRegister(9078, r, 0, 0); }, regs, 1), 0);
     EXPECT_EQ(regs[0], Expected(9078));
 
+    // Past the slave's registers: its exception 2 in the completion code.
+    CDoneCollector done;
+    const CMbRecordRef record = CMbRecordRef::New();
+    master.QueueReadRegister(PEER_REGISTERS, record.get(), done.Handle(), 1);
+    ASSERT_TRUE(done.WaitFor(1));
+    EXPECT_EQ(done.done[0].wParam, 0x83u * 256 + 2);
+    EXPECT_EQ(record->result, 1);
+
     CMbId set;
     set.Register(&master, 0, 50);
     set.Register(&master, 60, 10);
     set.Register(&master, 200, 1);
-    ASSERT_TRUE(WaitUntil([&] { return set.IsUpdated() && !master.IsCommError(); }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return set.IsUpdated() && !master.IsCommError(); }));
     std::uint16_t block[50];
     ASSERT_TRUE(set.Read(&master, 60, 10, block));
     EXPECT_EQ(block[9], Expected(69));
@@ -94,8 +102,7 @@ protected:
 
     void MasterAgainstRtuServer(const QString& program, QStringList arguments)
     {
-        if (!HaveProgram(QStringLiteral("socat")))
-            GTEST_SKIP() << "socat is not installed";
+        QV_REQUIRE_PEER(HaveProgram(QStringLiteral("socat")), "socat");
         CPtyPair ptys;
         ASSERT_TRUE(ptys.Start());
         CPeerProcess server;
@@ -114,8 +121,7 @@ protected:
         CSimPeer sim;
         QStringList arguments = before;
         if (rtu) {
-            if (!HaveProgram(QStringLiteral("socat")))
-                GTEST_SKIP() << "socat is not installed";
+            QV_REQUIRE_PEER(HaveProgram(QStringLiteral("socat")), "socat");
             ASSERT_TRUE(ptys.Start());
             ASSERT_TRUE(sim.StartRtu(ptys.First()));
             arguments << QStringLiteral("rtu") << ptys.Second();
@@ -137,16 +143,14 @@ bool HavePymodbus()
 
 TEST_F(PeerTest, MasterReadsAndWritesPymodbusServerOverTcp)
 {
-    if (!HavePymodbus())
-        GTEST_SKIP() << "pymodbus is not installed";
+    QV_REQUIRE_PEER(HavePymodbus(), "pymodbus");
     const int port = FreeTcpPort();
     MasterAgainstTcpServer(PYTHON, {PeerFile("pymodbus_server.py"), QStringLiteral("tcp"), QString::number(port)}, port);
 }
 
 TEST_F(PeerTest, MasterReadsAndWritesPymodbusServerOverRtu)
 {
-    if (!HavePymodbus() || !HavePythonModule(QStringLiteral("serial")))
-        GTEST_SKIP() << "pymodbus or pyserial is not installed";
+    QV_REQUIRE_PEER(HavePymodbus() && HavePythonModule(QStringLiteral("serial")), "pymodbus or pyserial");
     MasterAgainstRtuServer(PYTHON, {PeerFile("pymodbus_server.py"), QStringLiteral("rtu")});
 }
 
@@ -175,15 +179,13 @@ TEST_F(PeerTest, LibmodbusClientReadsAndWritesSimulatorOverRtu)
 
 TEST_F(PeerTest, PymodbusClientReadsWritesAndReadsFileRecordsOverTcp)
 {
-    if (!HavePymodbus())
-        GTEST_SKIP() << "pymodbus is not installed";
+    QV_REQUIRE_PEER(HavePymodbus(), "pymodbus");
     ClientAgainstSimulator(PYTHON, {PeerFile("pymodbus_client.py")}, false);
 }
 
 TEST_F(PeerTest, PymodbusClientReadsWritesAndReadsFileRecordsOverRtu)
 {
-    if (!HavePymodbus() || !HavePythonModule(QStringLiteral("serial")))
-        GTEST_SKIP() << "pymodbus or pyserial is not installed";
+    QV_REQUIRE_PEER(HavePymodbus() && HavePythonModule(QStringLiteral("serial")), "pymodbus or pyserial");
     ClientAgainstSimulator(PYTHON, {PeerFile("pymodbus_client.py")}, true);
 }
 

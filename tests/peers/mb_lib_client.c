@@ -23,7 +23,7 @@ int main(int argc, char** argv)
     modbus_t* ctx = strcmp(argv[1], "tcp") == 0 ? modbus_new_tcp("127.0.0.1", atoi(argv[2]))
                                                 : modbus_new_rtu(argv[2], 9600, 'N', 8, 1);
     modbus_set_slave(ctx, 1);
-    modbus_set_response_timeout(ctx, 2, 0);
+    modbus_set_response_timeout(ctx, 20, 0); /* a busy machine may delay a reply by seconds */
     if (modbus_connect(ctx) < 0) {
         printf("cannot connect: %s\n", modbus_strerror(errno));
         return 2;

@@ -36,10 +36,11 @@ int main(int argc, char** argv)
         fflush(stdout);
         for (;;) {
             int s = listener;
-            if (modbus_tcp_accept(ctx, &s) < 0)
+            const int client = modbus_tcp_accept(ctx, &s);
+            if (client < 0)
                 return 1;
             serve(ctx, map);
-            close(s);
+            close(client); /* the listener stays open for the next client */
         }
     }
     modbus_t* ctx = modbus_new_rtu(argv[2], 9600, 'N', 8, 1);

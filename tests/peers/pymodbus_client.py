@@ -8,6 +8,7 @@ from pymodbus.client import ModbusSerialClient, ModbusTcpClient
 from pymodbus.file_message import FileRecord, ReadFileRecordRequest
 
 failures = []
+TIMEOUT = 20  # seconds
 
 
 def check(what, got, expected):
@@ -16,16 +17,18 @@ def check(what, got, expected):
 
 
 def main():
+    # A busy machine may delay a reply by seconds; one that came after its time-out would
+    # pass for the reply to the next request.
     if sys.argv[1] == "tcp":
-        client = ModbusTcpClient("127.0.0.1", port=int(sys.argv[2]), timeout=3, retries=1)
+        client = ModbusTcpClient("127.0.0.1", port=int(sys.argv[2]), timeout=TIMEOUT, retries=1)
     else:
-        client = ModbusSerialClient(port=sys.argv[2], baudrate=9600, timeout=1, retries=1)
+        client = ModbusSerialClient(port=sys.argv[2], baudrate=9600, timeout=TIMEOUT, retries=1)
     if not client.connect():
         print("cannot connect")
         return 2
 
     r = client.read_holding_registers(12, 5, slave=1)
-    check("identification", None if r.isError() else r.registers, [88, 111, 118, 0, 1001])
+    check("identification", None if r.isError() else r.registers, [88, 111, 118, 3, 1001])
 
     r = client.write_register(1400, 1234, slave=1)
     check("write single", r.isError(), False)
@@ -40,15 +43,19 @@ def main():
     r = client.read_holding_registers(5000, 4, slave=1)
     check("hole", getattr(r, "exception_code", None), 2)
 
+    # Two sub-requests in one request: the reply carries one record for each.
+    wanted = [(1, 100, 10), (2, 40, 5)]
     request = ReadFileRecordRequest(
-        records=[FileRecord(file_number=1, record_number=100, record_length=10)], unit=1)
+        records=[FileRecord(file_number=f, record_number=n, record_length=k) for f, n, k in wanted], unit=1)
     r = client.execute(request)
     if r.isError():
-        failures.append(f"file record: {r}")
+        failures.append(f"file records: {r}")
     else:
-        data = r.records[0].record_data
-        words = [int.from_bytes(data[i:i + 2], "big") for i in range(0, len(data), 2)]
-        check("file record", words, [(1 << 12) ^ (100 + i) for i in range(10)])
+        check("file records", len(r.records), len(wanted))
+        for record, (f, n, k) in zip(r.records, wanted):
+            data = record.record_data
+            words = [int.from_bytes(data[i:i + 2], "big") for i in range(0, len(data), 2)]
+            check(f"file {f} record {n}", words, [(f << 12) ^ (n + i) for i in range(k)])
 
     client.close()
     for failure in failures:

@@ -18,7 +18,7 @@ LAYERS = [
     ["core/meter/usm"],
     ["core/meter/dde"],
     ["core/app"],
-    ["core/tables", "core/config", "core/inspection"],
+    ["core/tables", "core/config", "core/inspection", "core/widgets"],
     ["gui/ui"],
     ["gui/widgets", "gui/tables", "gui/config", "gui/inspection"],
     ["gui/mainwindow"],

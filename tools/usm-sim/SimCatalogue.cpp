@@ -9,6 +9,7 @@ namespace {
 
 constexpr int COLUMNS = 19;
 constexpr int NO_REGISTER = 65535; // header lines
+const QString DISPLAY_ONLY = QStringLiteral("A"); // protection of values no client writes
 
 // How a value moves, by its name: mean, amplitude and period (s) of a wave, or the start
 // and the increase per second (in period) of a counter.
@@ -110,6 +111,7 @@ bool LoadSimCatalogue(const QString& path, CSimRegisterMap& map, QString* error)
         if (v.address + v.count > 65536 || map.Covers(v.address, v.count))
             continue;
         v.name = c[3];
+        v.readOnly = c[7] == DISPLAY_ONLY;
         v.text = c[13];
         v.base = DefaultNumber(c[13], c[9]);
         if (c[5] == QLatin1String("Unixtime"))

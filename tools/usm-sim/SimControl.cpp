@@ -80,6 +80,8 @@ QString CSimControl::Execute(const QString& line)
         return QStringLiteral("value %1").arg(m_slave.Get(f[1].toInt(), f[2].toInt()));
     else if (cmd == QLatin1String("count"))
         return QStringLiteral("count %1").arg(m_slave.requests);
+    else if (cmd == QLatin1String("writes"))
+        return QStringLiteral("writes %1").arg(m_slave.writesMultiple);
     else if (cmd == QLatin1String("quit"))
         QCoreApplication::quit();
     else

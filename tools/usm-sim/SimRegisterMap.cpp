@@ -161,6 +161,10 @@ bool LoadSimRegisterMap(const QString& path, CSimRegisterMap& map, QString* erro
             map.logbooks = true;
             continue;
         }
+        if (f[0] == QLatin1String("rawsignals") && f.size() == 1) {
+            map.rawSignals = true;
+            continue;
+        }
         if (f[0] == QLatin1String("file") && f.size() == 3) {
             const sSimFile fl{f[1].toInt(&ok1), f[2].toInt(&ok2)};
             if (!ok1 || !ok2 || fl.length < 1)

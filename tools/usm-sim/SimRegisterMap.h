@@ -43,6 +43,7 @@ public:
     std::vector<sSimHole> holes;
     std::vector<sSimFile> files;
     bool logbooks = false; // files 1, 2, 3 and 11 to 16 hold the meter's logbooks (SimLogbooks.h)
+    bool rawSignals = false; // file 0 holds the raw-signal record of the path chosen by RawDataSelect (SimRawSignals.h)
 
     bool InHole(int first, int count) const;
     // Whether any value already covers a register of first..first+count-1.

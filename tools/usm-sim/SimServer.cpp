@@ -2,6 +2,7 @@
 
 #include <QSocketNotifier>
 #include <QTimer>
+#include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -9,6 +10,8 @@
 #include <unistd.h>
 
 namespace {
+
+constexpr int RTU_RETRY_MS = 500; // how often a line without peer is looked at
 
 std::uint16_t Crc16(const QByteArray& bytes)
 {
@@ -64,7 +67,7 @@ CSimServer::~CSimServer()
 
 int CSimServer::ListenTcp(int port)
 {
-    if (!m_server.listen(QHostAddress::Any, static_cast<quint16>(port)))
+    if (!m_server.listen(m_address, static_cast<quint16>(port)))
         return -1;
     m_port = m_server.serverPort();
     return m_port;
@@ -123,7 +126,9 @@ void CSimServer::OnTcpData(QTcpSocket* socket)
         if (socket->bytesAvailable() < 6 + length)
             return;
         const QByteArray adu = socket->read(6 + length);
-        if (m_slave.faults.noReply)
+        // Another protocol's frame on our port: a Modbus server drops it unanswered.
+        const bool modbus = header[2] == 0 && header[3] == 0;
+        if (m_slave.faults.noReply || !modbus)
             continue;
         const int unit = static_cast<std::uint8_t>(adu[6]);
         const QByteArray pdu = adu.mid(7);
@@ -191,6 +196,12 @@ void CSimServer::OnRtuData()
     ssize_t n;
     while ((n = read(m_rtuFd, chunk, sizeof chunk)) > 0)
         m_rtuBuffer.append(chunk, static_cast<int>(n));
+    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+        // The other end of the line is gone (a pseudo-terminal's peer ended): look again
+        // later instead of being woken for it over and over.
+        m_rtuNotifier->setEnabled(false);
+        QTimer::singleShot(RTU_RETRY_MS, this, [this] { m_rtuNotifier->setEnabled(true); });
+    }
     while (true) {
         const int length = RtuRequestLength(m_rtuBuffer);
         if (length < 0) {

@@ -19,6 +19,8 @@ public:
     explicit CSimServer(CSimSlave& slave, QObject* parent = nullptr);
     ~CSimServer() override;
 
+    // The address to listen on: the loopback address unless set otherwise.
+    void SetListenAddress(const QHostAddress& address) { m_address = address; }
     // Listens on port (0: any free port); returns the port or -1.
     int ListenTcp(int port);
     void CloseTcp();     // no listening, every connection reset
@@ -38,6 +40,7 @@ private:
 
     CSimSlave& m_slave;
     QTcpServer m_server;
+    QHostAddress m_address = QHostAddress::LocalHost;
     int m_port = 0;
     int m_rtuFd = -1;
     QSocketNotifier* m_rtuNotifier = nullptr;

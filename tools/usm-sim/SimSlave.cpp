@@ -3,6 +3,8 @@
 namespace {
 
 constexpr int VERSION_REGISTER = 200; // the catalogue version, which lays out file 3
+// The response data length of function 20 may not exceed 0xF5 bytes.
+constexpr int MAX_FILE_RESPONSE_BYTES = 0xF5;
 
 int Word(const std::uint8_t* p)
 {
@@ -23,7 +25,9 @@ std::uint16_t SimFileRegister(int file, int index)
 }
 
 CSimSlave::CSimSlave(const CSimRegisterMap& map, const std::vector<int>& units)
-    : m_map(map), m_logbooks(map.logbooks ? std::make_unique<CSimLogbooks>() : nullptr)
+    : m_map(map),
+      m_logbooks(map.logbooks ? std::make_unique<CSimLogbooks>() : nullptr),
+      m_raw(map.rawSignals ? std::make_unique<CSimRawSignals>(map) : nullptr)
 {
     for (int unit : units)
         m_units[unit];
@@ -79,13 +83,17 @@ QByteArray CSimSlave::Process(int unit, const QByteArray& pdu)
     if (faults.exception != 0)
         return Exception(function, faults.exception);
     sUnit& u = m_units[unit];
+    if (m_raw)
+        m_raw->Update(unit, u.regs.data());
     switch (function) {
     case 3: return ReadHolding(u, p, n);
     case 6:
         if (n == 5 && m_logbooks && m_logbooks->IsDeleteCommand(unit, Word(p + 1)))
             return DeleteArchive(p, n);
         return WriteSingle(u, p, n);
-    case 16: return WriteMultiple(u, p, n);
+    case 16:
+        ++writesMultiple;
+        return WriteMultiple(u, p, n);
     case 20: return FileRecordReply(unit, p, n);
     default: return Exception(function, 1);
     }
@@ -153,6 +161,8 @@ QByteArray CSimSlave::FileRecordReply(int unit, const std::uint8_t* p, int n)
 
 bool CSimSlave::FileWords(int unit, int number, int record, int length, std::vector<std::uint16_t>& words) const
 {
+    if (m_raw && m_raw->Serves(number))
+        return m_raw->Read(unit, record, length, words);
     if (m_logbooks && m_logbooks->Serves(unit, number))
         return m_logbooks->Read(unit, number, record, length, Get(unit, VERSION_REGISTER), words);
     const sSimFile* file = m_map.File(number);
@@ -180,7 +190,7 @@ QByteArray CSimSlave::ReadFileRecord(int unit, const std::uint8_t* p, int n)
         for (std::uint16_t word : words)
             AppendWord(body, word);
     }
-    if (body.size() > 250)
+    if (body.size() > MAX_FILE_RESPONSE_BYTES)
         return Exception(20, 3);
     QByteArray out;
     out.append(static_cast<char>(20));

@@ -3,6 +3,7 @@
 // the PDU of function codes 3, 6, 16 and 20, and the switchable faults that the
 // transports apply to their frames.
 #include "SimLogbooks.h"
+#include "SimRawSignals.h"
 #include "SimRegisterMap.h"
 
 #include <QByteArray>
@@ -49,6 +50,7 @@ public:
     long long fileRequests = 0; // of them, function 20
     // The logbooks when the map holds them, else none.
     CSimLogbooks* Logbooks() const { return m_logbooks.get(); }
+    long long writesMultiple = 0; // function-code-16 requests among them
 
 private:
     struct sUnit
@@ -71,6 +73,7 @@ private:
     std::map<int, sUnit> m_units;
     std::unique_ptr<CSimLogbooks> m_logbooks;
     QByteArray m_lastFileReply;
+    std::unique_ptr<CSimRawSignals> m_raw; // when the map serves raw-signal records
 };
 
 // The contents of register i of a file: a pattern that tells file and offset apart.

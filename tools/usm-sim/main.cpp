@@ -1,7 +1,10 @@
 // usm-sim: a simulated meter for tests and for trying the program without a meter.
 //
-//   usm-sim --map FILE [--catalogue FILE] [--tcp PORT] [--rtu DEVICE] [--baud N] [--units 1,2]
+//   usm-sim --map FILE [--catalogue FILE] [--tcp PORT] [--listen ADDRESS] [--rtu DEVICE]
+//           [--baud N] [--units 1,2]
 //
+// TCP listens on the loopback address unless --listen names another (0.0.0.0: every
+// interface), so a test's writable meter is not open to the network.
 // The map gives registers and their movement (meter-map.txt stands alone; with a catalogue
 // source such as data/catalogue/USM_150.txt, meter-fixed.txt gives the fixed points that
 // the catalogue does not describe).
@@ -10,7 +13,8 @@
 // then "ready". Commands on standard input, each answered with a line:
 //   delay MS | noreply on|off | badcrc on|off | exception CODE | partial on|off |
 //   echo on|off | wrongunit on|off | trailing on|off | clear | drop | close | open |
-//   set UNIT ADDRESS VALUE | get UNIT ADDRESS | count (requests answered) | quit |
+//   set UNIT ADDRESS VALUE | get UNIT ADDRESS | count (requests answered) |
+//   writes (function-code-16 requests answered) | quit |
 //   failfile K [CODE] (the k-th function-20 request from now fails, once) |
 //   stale K (the k-th function-20 request from now gets the reply to the one before) |
 //   filecount (function-20 requests answered) |
@@ -35,6 +39,7 @@ int main(int argc, char* argv[])
     parser.addOption({QStringLiteral("map"), QStringLiteral("Register map file."), QStringLiteral("file")});
     parser.addOption({QStringLiteral("catalogue"), QStringLiteral("Catalogue version source (CTSv1) to serve."), QStringLiteral("file")});
     parser.addOption({QStringLiteral("tcp"), QStringLiteral("Modbus TCP port (0: any free port)."), QStringLiteral("port")});
+    parser.addOption({QStringLiteral("listen"), QStringLiteral("Address to listen on for TCP."), QStringLiteral("address"), QStringLiteral("127.0.0.1")});
     parser.addOption({QStringLiteral("rtu"), QStringLiteral("Serial device for Modbus RTU."), QStringLiteral("device")});
     parser.addOption({QStringLiteral("baud"), QStringLiteral("Baud rate of the serial device."), QStringLiteral("rate"), QStringLiteral("9600")});
     parser.addOption({QStringLiteral("units"), QStringLiteral("Unit ids served."), QStringLiteral("list"), QStringLiteral("1,2")});
@@ -55,6 +60,12 @@ int main(int argc, char* argv[])
     CSimServer server(slave);
 
     if (parser.isSet(QStringLiteral("tcp"))) {
+        const QHostAddress address(parser.value(QStringLiteral("listen")));
+        if (address.isNull()) {
+            std::fprintf(stderr, "not an address: %s\n", qPrintable(parser.value(QStringLiteral("listen"))));
+            return 2;
+        }
+        server.SetListenAddress(address);
         const int port = server.ListenTcp(parser.value(QStringLiteral("tcp")).toInt());
         if (port < 0) {
             std::fprintf(stderr, "cannot listen on TCP port %s\n", qPrintable(parser.value(QStringLiteral("tcp"))));

@@ -100,6 +100,11 @@ void CAppCore::RenameUsm(CUSM*, const QString&)
 {
 }
 
+CParCheck* CAppCore::GetParCheck(const CUSM*) const
+{
+    return nullptr;
+}
+
 CUSM* CAppCore::FindUsm(const QString& name) const
 {
     for (CUSM* meter : GetMeters()) {

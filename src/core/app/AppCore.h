@@ -19,6 +19,7 @@
 #include <vector>
 
 class CUSM;
+class CParCheck;
 struct sUsmSettings;
 
 // One entry of the meter history as read back.
@@ -47,6 +48,7 @@ public:
     QString GetExecutableDir() const { return m_executableDir; }
     // The start-up sets the settings folder; tests set their own.
     void SetSettingsDir(const QString& path) { m_settingsDir = path; }
+    void SetProgramDir(const QString& path) { m_programDir = path; }
     // False for an empty text, a path that cannot be created or a file.
     bool SetUserDataDir(const QString& path);
     static bool IsUsableFolder(const QString& path);
@@ -134,6 +136,8 @@ public:
     virtual void UpdateUsm(CUSM* meter, const sUsmSettings& settings);
     // Renames a meter of the site with the files named after it.
     virtual void RenameUsm(CUSM* meter, const QString& name);
+    // The parameter check of a meter of the site; null when it has none.
+    virtual CParCheck* GetParCheck(const CUSM* meter) const;
     // The site's meter of that name; null when there is none.
     CUSM* FindUsm(const QString& name) const;
     // A meter name that may become part of a file name: not empty, no path separator, no

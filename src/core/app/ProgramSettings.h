@@ -13,6 +13,7 @@
 inline const QString LASTDIRS_SECTION = QStringLiteral("lastselecteddirs");
 
 constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOWMINIMIZED = 2;
 constexpr int SW_SHOWMAXIMIZED = 3;
 
 // The classic window-placement layout: length, flags, show command, minimised and

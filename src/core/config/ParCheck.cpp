@@ -1,6 +1,9 @@
 #include "core/config/ParCheck.h"
 
 #include "core/config/ParCfgPath.h"
+#include "core/ui/images/PngIds.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/WidgetsDiagnosisTextIds.h"
 
 CParCheck::CParCheck(CUSM* meter) : m_meter(meter)
 {
@@ -25,4 +28,14 @@ void CParCheck::WaitStop()
         return;
     m_cancel = true;
     m_thread.join();
+}
+
+int CParCheck::GetStatusIcon() const
+{
+    return IDP_STATE_NODATA;
+}
+
+QString CParCheck::GetSummary() const
+{
+    return LoadLangString(IDS_PARCHECK_NOT_CHECKED);
 }

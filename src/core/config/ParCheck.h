@@ -22,10 +22,17 @@ public:
     // Cancels a running check and waits for its thread.
     void WaitStop();
     QString GetParCfgFile() const { return m_parCfgPath; }
+    // The state picture of the status display: no data while no check has run.
+    int GetStatusIcon() const;
+    // The state for the status display's tooltip.
+    QString GetSummary() const;
+    // The result text of the last check; empty before one has run.
+    QString GetDetails() const { return m_details; }
 
 private:
     CUSM* m_meter;
     QString m_parCfgPath;
+    QString m_details;
     std::atomic<bool> m_cancel{false};
     std::thread m_thread;
 };

@@ -52,6 +52,8 @@ QString CFmtArg::asText() const
 
 namespace {
 
+// The largest width or precision a conversion may ask for.
+constexpr int MAX_FIELD = 4096;
 constexpr size_t SMALL_NUMBER_CHARS = 64;
 
 struct sConversion
@@ -85,7 +87,7 @@ sConversion ParseConversion(QStringView format, qsizetype pos)
     } else {
         while (i < n && format[i].isDigit() && format[i].unicode() < 128) {
             conv.width = (conv.width < 0 ? 0 : conv.width) * 10 + (format[i++].unicode() - '0');
-            if (conv.width > 4096)
+            if (conv.width > MAX_FIELD)
                 return conv;
         }
     }
@@ -98,7 +100,7 @@ sConversion ParseConversion(QStringView format, qsizetype pos)
         } else {
             while (i < n && format[i].isDigit() && format[i].unicode() < 128) {
                 conv.precision = conv.precision * 10 + (format[i++].unicode() - '0');
-                if (conv.precision > 4096)
+                if (conv.precision > MAX_FIELD)
                     return conv;
             }
         }
@@ -238,7 +240,7 @@ QString SprintfWith(QChar decimalPoint, QStringView format, std::initializer_lis
         }
         if (conv.starWidth) {
             const CFmtArg* w = take();
-            conv.width = w ? static_cast<int>(std::min<long long>(w->asInt(), 4096)) : -1;
+            conv.width = w ? static_cast<int>(std::min<long long>(w->asInt(), MAX_FIELD)) : -1;
             if (conv.width < 0) {
                 conv.flags += '-';
                 conv.width = -conv.width;
@@ -246,7 +248,7 @@ QString SprintfWith(QChar decimalPoint, QStringView format, std::initializer_lis
         }
         if (conv.starPrecision) {
             const CFmtArg* p = take();
-            conv.precision = p ? static_cast<int>(std::clamp<long long>(p->asInt(), -1, 4096)) : -1;
+            conv.precision = p ? static_cast<int>(std::clamp<long long>(p->asInt(), -1, MAX_FIELD)) : -1;
         }
         const QString converted = Convert(conv, take(), decimalPoint);
         if (converted.isNull() && !QStringView(u"diuxXofFeEgGcsSp").contains(conv.conversion))

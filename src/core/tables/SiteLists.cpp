@@ -4,12 +4,6 @@
 
 namespace {
 
-CSiteMeterLists& ValueLists()
-{
-    static CSiteMeterLists lists("usrlist", "vlist");
-    return lists;
-}
-
 CSiteMeterLists& PlotLists()
 {
     static CSiteMeterLists lists("usrplot", "plist");
@@ -17,21 +11,6 @@ CSiteMeterLists& PlotLists()
 }
 
 } // namespace
-
-void ReadSiteValueLists(const xmlNode* element, const QString&)
-{
-    ValueLists().Read(element);
-}
-
-xmlNode* BuildSiteValueListsXml()
-{
-    return ValueLists().Build();
-}
-
-void RemoveUsmFromValueLists(const CUSM* meter)
-{
-    ValueLists().RemoveUsm(meter);
-}
 
 void ReadSitePlotLists(const xmlNode* element, const QString&)
 {
@@ -50,6 +29,6 @@ void RemoveUsmFromPlotLists(const CUSM* meter)
 
 void ClearSiteLists()
 {
-    ValueLists().Clear();
+    ClearSiteValueLists();
     PlotLists().Clear();
 }

@@ -1,20 +1,15 @@
 #pragma once
 // The site's own value lists and plot definitions, read from and written to the site file
-// and cleared of a meter that leaves the site. Until the lists are built they are kept as
-// the site file holds them.
+// and cleared of a meter that leaves the site. The value lists are the value-list store's;
+// the plot definitions are kept as the site file holds them until the plots are built.
+#include "core/tables/lists/ValueListStore.h"
+
 #include <QString>
 #include <libxml/tree.h>
 
 class CUSM;
 
-// The site file's "usrlist" element: its lists join the site's own value lists.
-void ReadSiteValueLists(const xmlNode* element, const QString& path);
-// A new "usrlist" element, owned by the caller, with the site's own value lists.
-xmlNode* BuildSiteValueListsXml();
-// The meter's entries leave the site's value lists; lists left empty go too.
-void RemoveUsmFromValueLists(const CUSM* meter);
-
-// The same for the site's own plot definitions ("usrplot").
+// The site's own plot definitions ("usrplot"): read, written and cleared of a meter.
 void ReadSitePlotLists(const xmlNode* element, const QString& path);
 xmlNode* BuildSitePlotListsXml();
 void RemoveUsmFromPlotLists(const CUSM* meter);

@@ -2,8 +2,8 @@
 #include "core/config/ParCfgPath.h"
 #include "core/config/ParCheck.h"
 #include "core/inspection/AgaPresets.h"
-#include "core/inspection/AgaPresets.h"
 #include "core/inspection/IspFilePath.h"
+#include "core/meter/dde/DDEServer.h"
 #include "core/meter/modbus/ModbusMaster.h"
 #include "core/meter/usm/RefValues.h"
 #include "core/meter/usm/Usm.h"
@@ -18,9 +18,9 @@
 #include "core/util/LangStrings.h"
 #include "core/util/PathUtils.h"
 #include "core/util/StringUtils.h"
+#include "core/util/Xml.h"
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/ValuesTextIds.h"
-#include "core/util/Xml.h"
 #include "gui/app/QuorvalentApp.h"
 #include "gui/app/QuorvalentApp.h"
 
@@ -114,7 +114,9 @@ bool CQuorvalentApp::LoadSiteFile(const QString& path, bool announce)
         if (child->type != XML_ELEMENT_NODE)
             continue;
         if (XmlCompareName(child, "usrlist") == 0) {
-            ReadSiteValueLists(child, path);
+            // Entries that could not be read make the file one that did not load whole.
+            if (!ReadSiteValueLists(child, path))
+                skipped = true;
         } else if (XmlCompareName(child, "usrplot") == 0) {
             ReadSitePlotLists(child, path);
         } else if (XmlCompareName(child, "aga10presets") == 0) {
@@ -237,8 +239,10 @@ void CQuorvalentApp::RemoveUsm(CUSM* meter)
         return;
     RemoveUsmFromValueLists(meter);
     RemoveUsmFromPlotLists(meter);
-    // Windows drop their references while the meter still exists.
+    // Windows and the value server drop their references while the meter still exists.
     SendMessageToAllFrames(WM_APP_METER_LIST_CHANGED, 0, 0);
+    if (m_ddeServer)
+        m_ddeServer->DropMeter(meter);
     StopMeter(meter);
     m_parChecks.erase(meter);
     removed.reset();

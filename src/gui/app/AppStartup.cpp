@@ -10,36 +10,27 @@
 #include "core/platform/MessageBox.h"
 #include "core/tables/SiteLists.h"
 #include "core/util/CommLog.h"
-#include "core/util/CommLog.h"
-#include "core/util/LangStrings.h"
 #include "core/util/LangStrings.h"
 #include "core/util/textids/AppTextIds.h"
 #include "gui/app/DlgSplashScreen.h"
-#include "gui/app/DlgSplashScreen.h"
-#include "gui/app/MessageHook.h"
 #include "gui/app/MessageHook.h"
 #include "gui/app/QuorvalentApp.h"
-#include "gui/app/QuorvalentApp.h"
-#include "gui/app/sites/DlgSiteSelector.h"
 #include "gui/app/sites/DlgSiteSelector.h"
 #include "gui/app/users/DlgLogin.h"
-#include "gui/app/users/DlgLogin.h"
-#include "gui/app/WindowConfig.h"
-#include "gui/app/WindowConfig.h"
-#include "gui/config/DlgUsmSettings.h"
 #include "gui/config/DlgUsmSettings.h"
 #include "gui/mainwindow/MainFrame.h"
 #include "gui/tables/LogPlayer.h"
 #include "gui/ui/dialogs/ModalRunner.h"
-#include "gui/ui/dialogs/ModalRunner.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTimer>
+#include <algorithm>
 #include <libxml/parser.h>
 
 namespace {
@@ -71,6 +62,7 @@ void CQuorvalentApp::ResetRunState()
     m_siteLock.reset();
     m_quitRequested = false;
     m_mainFrames.clear();
+    m_mainFrameWnd = nullptr;
     m_toolWindows.clear();
     m_workflowWindows.clear();
     m_statusBitWindows.clear();
@@ -281,8 +273,12 @@ bool CQuorvalentApp::CheckConnections()
 
 void CQuorvalentApp::PollFirstSamples()
 {
-    for (int pass = 0; pass < FIRST_SAMPLE_PASSES; ++pass) {
-        WaitMs(m_firstSampleWaitMs);
+    // Looked at often within the time limit: the window opens as soon as the samples are
+    // there, not at the next step of a coarse wait.
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        WaitMs(std::min(FIRST_SAMPLE_CHECK_MS, m_firstSampleLimitMs));
         bool all = true;
         for (CUSM* meter : m_meters.View()) {
             if (!PollValueStore(meter)) {
@@ -292,7 +288,7 @@ void CQuorvalentApp::PollFirstSamples()
         }
         if (all)
             return;
-    }
+    } while (waited.elapsed() < m_firstSampleLimitMs);
 }
 
 int CQuorvalentApp::ExitInstance()
@@ -364,11 +360,6 @@ void CQuorvalentApp::StopMeter(CUSM* meter)
     if (CParCheck* check = GetParCheck(meter))
         check->WaitStop();
     meter->Stop();
-}
-
-void CQuorvalentApp::RestoreWindowConfig(QWidget* parent, const QString& file)
-{
-    RestoreWindowConfigFile(parent, file);
 }
 
 void CQuorvalentApp::WriteCrashReportIni()

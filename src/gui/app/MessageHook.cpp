@@ -1,5 +1,5 @@
 #include "gui/app/MessageHook.h"
-#include "gui/mainwindow/MainFrame.h"
+#include "gui/ui/widgets/FrameHost.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSlider>
@@ -8,7 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QScrollArea>
+#include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTextEdit>
@@ -89,10 +89,10 @@ bool CMessageHook::FilterKey(QWidget* widget, QKeyEvent* event)
     const int key = event->key();
     if (!IsScrollKey(key) || event->modifiers() != Qt::NoModifier || KeepsKey(widget, key))
         return false;
-    auto* frame = qobject_cast<CMainFrame*>(widget->window());
-    if (!frame || !frame->GetFormScrollArea())
+    // The keys scroll a main frame's form when it scrolls.
+    auto* form = qobject_cast<QAbstractScrollArea*>(GetFrameForm(widget));
+    if (!form)
         return false;
-    QScrollArea* form = frame->GetFormScrollArea();
     QScrollBar* bar = IsVerticalKey(key) ? form->verticalScrollBar() : form->horizontalScrollBar();
     if (!bar || !bar->isVisible())
         return false;

@@ -4,6 +4,7 @@
 #include "core/inspection/AgaPresets.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/dde/DDEServer.h"
+#include "core/meter/modbus/TcpAddress.h"
 #include "core/meter/usm/Usm.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/MessageBox.h"
@@ -14,6 +15,7 @@
 #include "gui/config/DlgKennKorr.h"
 #include "gui/mainwindow/MainFrame.h"
 #include "gui/tables/DlgLogPlayer.h"
+#include "gui/ui/widgets/AppMessage.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -34,18 +36,6 @@ template <typename List>
 void RemoveFrom(List& list, const QWidget* window)
 {
     std::erase_if(list, [window](const auto& p) { return p.isNull() || p.data() == window; });
-}
-
-// Child widgets at every depth; dialogs owned by a window are windows of their own and
-// are not its descendants.
-void CollectDescendants(QWidget* parent, std::vector<QPointer<QWidget>>& out)
-{
-    for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (child->isWindow())
-            continue;
-        out.emplace_back(child);
-        CollectDescendants(child, out);
-    }
 }
 
 } // namespace
@@ -89,8 +79,12 @@ bool CQuorvalentApp::ParseCommandLine(sUsmSettings& record, QString& meterName)
     record.comPort = line.comPort;
     record.ipAddress = line.ipAddress;
     record.useTcp = line.useTcp;
-    // "--ip host:port" reaches a meter (or the simulator) on another port than 502.
-    SplitHostPort(line.ipAddress, record.ipAddress, record.tcpPort);
+    // "--ip host:port" reaches a meter (or the simulator) on another port than 502; an
+    // address the link could never reach is refused here rather than polled in vain.
+    if (line.useTcp && !ParseTcpAddress(line.ipAddress, &record.ipAddress, &record.tcpPort)) {
+        ShowMessageBox(MB_OK | MB_ICONWARNING, LoadLangString(IDS_TCP_ADDRESS_INVALID), line.ipAddress);
+        return false;
+    }
     meterName = line.meterName;
     if (line.commandLineMeter && !IsValidMeterName(meterName)) {
         // The reason first: a name may be refused only for its length.
@@ -125,6 +119,20 @@ std::vector<CMainFrame*> CQuorvalentApp::GetMainFrames() const
     return frames;
 }
 
+CMainFrame* CQuorvalentApp::GetMainFrameWnd() const { return m_mainFrameWnd; }
+
+void CQuorvalentApp::SetMainFrameWnd(CMainFrame* frame) { m_mainFrameWnd = frame; }
+
+void CQuorvalentApp::CloseToolWindows()
+{
+    for (const auto* list : {&m_toolWindows, &m_workflowWindows, &m_statusBitWindows}) {
+        for (const QPointer<QWidget>& window : *list) {
+            if (window)
+                QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+        }
+    }
+}
+
 void CQuorvalentApp::RemoveToolWindow(QWidget* window)
 {
     RemoveFrom(m_toolWindows, window);
@@ -154,16 +162,9 @@ void CQuorvalentApp::SendMessageToAllFrames(unsigned message, std::uintptr_t wPa
     for (const QPointer<QWidget>& window : windows) {
         if (!window)
             continue;
-        std::vector<QPointer<QWidget>> descendants;
-        CollectDescendants(window, descendants);
         CAppEvent event(message, wParam, lParam);
         QCoreApplication::sendEvent(window, &event);
-        for (const QPointer<QWidget>& child : descendants) {
-            if (child) {
-                CAppEvent childEvent(message, wParam, lParam);
-                QCoreApplication::sendEvent(child, &childEvent);
-            }
-        }
+        SendMessageToDescendants(window, message, wParam, lParam);
     }
 }
 
@@ -190,12 +191,9 @@ void CQuorvalentApp::EnableDdeServer(bool on)
 void CQuorvalentApp::StartDdeServer()
 {
     if (!m_ddeServer) {
-        m_ddeServer = new CDDEServer;
-        m_ddeServer->setParent(this);
-        if (m_ddeServer->Start() != 0) {
-            delete m_ddeServer;
-            m_ddeServer = nullptr;
-        }
+        m_ddeServer = std::make_unique<CDDEServer>();
+        if (m_ddeServer->Start() != 0)
+            m_ddeServer.reset();
     }
     m_ddeRunning = m_ddeServer != nullptr;
 }
@@ -204,8 +202,7 @@ void CQuorvalentApp::StopDdeServer()
 {
     if (m_ddeServer) {
         m_ddeServer->Stop();
-        delete m_ddeServer;
-        m_ddeServer = nullptr;
+        m_ddeServer.reset();
     }
     m_ddeRunning = false;
 }

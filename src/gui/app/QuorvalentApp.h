@@ -46,17 +46,17 @@ class CQuorvalentApp : public QObject, public CAppCore, public CMainFrameHost, p
     Q_OBJECT
 public:
     static constexpr int TICK_MS = 1000;
-    static constexpr int FIRST_SAMPLE_PASSES = 10;
-    static constexpr int FIRST_SAMPLE_WAIT_MS = 100;
+    static constexpr int FIRST_SAMPLE_LIMIT_MS = 1000; // how long the start waits for first samples
+    static constexpr int FIRST_SAMPLE_CHECK_MS = 10;   // how often it looks
 
     CQuorvalentApp();
     ~CQuorvalentApp() override;
 
     // The arguments as main() received them, before the toolkit took its own options.
     void SetArguments(const QStringList& args) { m_arguments = args; }
-    // Test seams: the folders the start-up uses and the wait between first-sample passes.
+    // Test seams: the folders the start-up uses and how long it waits for first samples.
     void SetPaths(const sAppPaths& paths) { m_paths = paths; }
-    void SetFirstSampleWaitMs(int ms) { m_firstSampleWaitMs = ms; }
+    void SetFirstSampleLimitMs(int ms) { m_firstSampleLimitMs = ms; }
 
     // The start-up; false ends the program (ExitInstance still runs).
     bool InitInstance();
@@ -66,7 +66,7 @@ public:
     // The window the user works in, for boxes and dialogs without an owner.
     QWidget* GetMainWnd() const;
     bool ParseCommandLine(sUsmSettings& record, QString& meterName);
-    bool IsCommandLineMeter() const { return m_commandLine.commandLineMeter; }
+    bool IsCommandLineMeter() const override { return m_commandLine.commandLineMeter; }
     const sCommandLine& GetCommandLine() const { return m_commandLine; }
 
     // Window lists. Windows add themselves when created and remove themselves when destroyed.
@@ -77,7 +77,7 @@ public:
     void RemoveToolWindow(QWidget* window);
     void AddWorkflowWindow(QWidget* window) { m_workflowWindows.push_back(window); }
     void RemoveWorkflowWindow(QWidget* window);
-    void AddStatusBitWindow(QWidget* window) { m_statusBitWindows.push_back(window); }
+    void AddStatusBitWindow(QWidget* window) override { m_statusBitWindows.push_back(window); }
     void RemoveStatusBitWindow(QWidget* window);
 
     // Sends the message to every window of the four lists and all their descendants.
@@ -88,22 +88,32 @@ public:
     // The one-second tick: poll the value stores, then FlushMessages; never re-entered.
     void AppTimerProc();
 
-    void OpenFrame(CUSM* selection, CUSM* meter, int startScreen);
+    // Opens and shows a frame, unless its creation is refused.
+    void OpenFrame(CUSM* selection, CUSM* meter, int startScreen) override;
+    // The frame with the main-window role.
+    CMainFrame* GetMainFrameWnd() const override;
+    void SetMainFrameWnd(CMainFrame* frame) override;
+    // Posts a close to every window of the tool, workflow and status-bit lists.
+    void CloseToolWindows() override;
     // The curve-correction window of the meter, restored from a window-configuration
     // element when one is given; it joins the tool windows.
-    void OpenCurveCorrection(CUSM* meter, const xmlNode* element);
-    // Window-configuration files: the open windows saved, and reopened beside those open.
-    void SaveWindowConfig(const QString& path);
+    void OpenCurveCorrection(CUSM* meter, const xmlNode* element) override;
+    // Window-configuration files: the open windows saved (false when the file could not be
+    // written), and reopened beside those open.
+    bool SaveWindowConfig(const QString& path) override;
     void RestoreWindowConfig(QWidget* parent, const QString& file);
+    void RestoreWindowConfigElements(const xmlNode* root) override;
+    // The application's dialogs that frame commands open.
+    void RunAppDialog(EAppDialog dialog, QWidget* parent, CUSM* meter = nullptr) override;
     void EnableDdeServer(bool on) override;
     bool IsDdeServerRunning() const { return m_ddeRunning; }
-    CDDEServer* GetDdeServer() const { return m_ddeServer; }
+    CDDEServer* GetDdeServer() const { return m_ddeServer.get(); }
     // SIGTERM or SIGINT: modal dialogs are cancelled and the main frames closed, so the
     // program ends as it does when the user closes its last window.
     void OnQuitSignal();
 
     // The optional vector-parametrisation plug-in and its revision function.
-    bool IsVectorParamLoaded() const { return m_plugin.isLoaded(); }
+    bool IsVectorParamLoaded() const override { return m_plugin.isLoaded(); }
     using GetSvnRevisionFn = int (*)();
     GetSvnRevisionFn GetPluginRevisionFunction() const { return m_getSvnRevision; }
 
@@ -125,14 +135,14 @@ public:
     void RenameUsm(CUSM* meter, const QString& name) override;
     const std::vector<CUSM*>& GetMeters() const override { return m_meters.View(); }
     // The meter's parameter check; null for a meter not in the list.
-    CParCheck* GetParCheck(const CUSM* meter) const;
+    CParCheck* GetParCheck(const CUSM* meter) const override;
     bool CheckNewSiteName(QWidget* parent, const QString& name) override;
     bool RenameSite(const QString& name) override;
     void RenameSiteInSitesXml(const QString& oldName, const QString& newName, bool* found);
 
     // File dialogs: the initial folder for a kind of file (empty key: the user-data folder,
     // or the last folder when "RememberUdLast" is set), and remembering the chosen one.
-    void SetFileDialogFolder(QFileDialog& dialog, const QString& key = {});
+    void SetFileDialogFolder(QFileDialog& dialog, const QString& key = {}) override;
     void RememberFolderOfFile(const QFileDialog& dialog, const QString& key);
 
     // The user-data folder: the setting, else documents + "/Quorvalent"; created, or
@@ -162,7 +172,7 @@ private:
 
     QStringList m_arguments;
     sAppPaths m_paths;
-    int m_firstSampleWaitMs = FIRST_SAMPLE_WAIT_MS;
+    int m_firstSampleLimitMs = FIRST_SAMPLE_LIMIT_MS;
     int m_exitCode = 0;
 
     sCommandLine m_commandLine;
@@ -172,6 +182,7 @@ private:
     std::unique_ptr<CQuitSignals> m_quitSignals;
     bool m_quitRequested = false;
     std::vector<QPointer<CMainFrame>> m_mainFrames;
+    QPointer<CMainFrame> m_mainFrameWnd;
     std::vector<QPointer<QWidget>> m_toolWindows;
     std::vector<QPointer<QWidget>> m_workflowWindows;
     std::vector<QPointer<QWidget>> m_statusBitWindows;
@@ -179,7 +190,7 @@ private:
     int m_timerId = 0;
     bool m_inTick = false;
     bool m_ddeRunning = false;
-    CDDEServer* m_ddeServer = nullptr;  // a child of the application while running
+    std::unique_ptr<CDDEServer> m_ddeServer;  // while the value server runs
     bool m_started = false;
     QLibrary m_plugin;
     GetSvnRevisionFn m_getSvnRevision = nullptr;

@@ -1,7 +1,9 @@
 #include "gui/config/DlgKennKorr.h"
+#include "gui/ui/dialogs/NotAvailableYet.h"
 
-CDlgKennKorr* CDlgKennKorr::Create(QWidget*, CUSM*)
+CDlgKennKorr* CDlgKennKorr::Create(QWidget* parent, CUSM*)
 {
+    ShowNotAvailableYet(parent);
     return nullptr;
 }
 

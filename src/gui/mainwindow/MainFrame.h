@@ -1,36 +1,110 @@
 #pragma once
-// A main window showing one meter (or all meters) of the site. Minimal frame: it joins
-// and leaves the application's frame list and holds a scrollable form; the menu bar, the
-// main form and its screens come with the user-interface framework.
+// The program's top-level window. Several frames may be open at once; each shows one
+// meter or all meters of the site on the eight screens of its form, carries the menu bar,
+// and owns the meter selection that every window inside it reads. It relays selection and
+// screen changes to its descendants, keeps the placement new frames start from, asks its
+// descendants before it closes, warns once when a meter's serial port disappears, and
+// writes and reads its element of the window-configuration file.
+#include "core/app/ProgramSettings.h"
+#include "gui/ui/widgets/FrameHost.h"
+
+#include <QBasicTimer>
 #include <QMainWindow>
+#include <QStringList>
+#include <functional>
+#include <libxml/tree.h>
 
+class CMainForm;
+class CMyMenu;
 class CUSM;
-class QScrollArea;
+struct sMenuContext;
 
-class CMainFrame : public QMainWindow
+class CMainFrame : public QMainWindow, public CFrameHost
 {
     Q_OBJECT
 public:
-    // selection: the selected meter, null for all meters; meter: the current meter.
+    static constexpr int MIN_WIDTH = 440;
+    static constexpr int MIN_HEIGHT = 280;
+    // A frame opened beside others starts this far right and down of the last placement.
+    static constexpr int CASCADE = 10;
+    // The serial ports are listed this often: the stand-in for a device-removal message.
+    static constexpr int PORT_POLL_MS = 2000;
+
+    // The names and device paths of the serial ports present now.
+    using PortListSource = std::function<QStringList()>;
+
+    // selection: the meter chosen, null for all meters; meter: the current meter.
     CMainFrame(CUSM* selection, CUSM* meter, int startScreen);
+    // From the frame's element of a window-configuration file.
+    explicit CMainFrame(const xmlNode* element);
     ~CMainFrame() override;
 
-    // Creates the window; true when the frame may be shown.
-    bool CheckMissingValues(void* element);
+    // Creates the window and asks once per run about values the meters' catalogue versions
+    // lack; false when the frame must not be shown (its opener closes it). With an element,
+    // the screens read their settings from it.
+    bool CheckMissingValues(const xmlNode* element);
+    void WriteXml(xmlNode* element) const;
+    void UpdateTitle();
+    // Closes every frame (but this one unless thisFrameToo), every tool window and the log player.
+    void CloseAllWindows(bool thisFrameToo);
+    // A menu command; group is the report-template group of commands 8100-8199.
+    void OnCommand(int id, int group = -1);
+    void OnRestoreWindowConfig();
 
     CUSM* GetSelection() const { return m_selection; }
     CUSM* GetCurrentUsm() const { return m_meter; }
     int GetStartScreen() const { return m_startScreen; }
-    // The frame's form: the scrolling area that the scroll keys move.
-    QScrollArea* GetFormScrollArea() const { return m_form; }
-    void UpdateTitle();
+    CMainForm* GetForm() const { return m_form; }
+    CMyMenu* GetMenu() const { return m_menu; }
+    bool IsCreated() const { return m_created; }
+    // The show command and normal rectangle the frame shows with, or last had.
+    const sWindowPlacement& GetPlacement() const { return m_placement; }
+
+    // CFrameHost
+    CUSM* GetFrameSelection() const override { return m_selection; }
+    CUSM* GetFrameCurrentUsm() const override { return m_meter; }
+    QWidget* GetFrameFormWindow() const override;
+    CUSM* GetFrameFormUsm() const override;
+    bool IsFrameReplayingOnDashboard() const override;
+
+    // Tests list their own ports; empty restores the system's list.
+    static void SetPortListSource(PortListSource source);
+    // The one-time question about missing catalogue values is asked again (tests).
+    static void ResetMissingValuesCheck();
+    // Lists the ports and acts on those that disappeared since the last look.
+    void CheckSerialPorts();
+
+    void setVisible(bool visible) override;
 
 protected:
-    bool event(QEvent* event) override;
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void timerEvent(QTimerEvent* e) override;
 
 private:
-    CUSM* m_selection;
-    CUSM* m_meter;
-    int m_startScreen;
-    QScrollArea* m_form;
+    void Create();
+    void BuildMenuBar();
+    sMenuContext MenuContext() const;
+    void OnMeterSelected(CUSM* meter);
+    void OnMeterListChanged();
+    void StorePlacement();
+    // The placement the window has now.
+    int CurrentShowCommand() const;
+    QRect CurrentNormalRect() const;
+    void OnPortRemoved(const QString& port);
+    QString ChooseWindowConfigFile(bool save);
+
+    CUSM* m_selection = nullptr;
+    CUSM* m_meter = nullptr;
+    int m_startScreen = 1;
+    sWindowPlacement m_placement;
+    CMainForm* m_form = nullptr;
+    CMyMenu* m_menu = nullptr;
+    bool m_created = false;
+    bool m_shownOnce = false;
+    QBasicTimer m_portTimer;
+    QStringList m_ports;
 };

@@ -61,8 +61,14 @@ protected:
             store.Sample(time);
             for (int slot = 0; slot < USM_SLOT_COUNT; ++slot) {
                 sUsmValue& value = store.Slot(slot);
-                if (!value.history.empty())
-                    value.history[static_cast<std::size_t>(value.newest)] = sample(slot, static_cast<int>(newest - time));
+                const double number = sample(slot, static_cast<int>(newest - time));
+                if (value.history.empty())
+                    continue;
+                // A one-time value holds what its single read gave; the store leaves it.
+                if (value.kind == SLOT_KIND_ONCE)
+                    value.Push(number);
+                else
+                    value.history[static_cast<std::size_t>(value.newest)] = number;
             }
         }
     }

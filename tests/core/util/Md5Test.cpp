@@ -44,7 +44,7 @@ TEST(Md5, FilesAgainstMd5sum)
 
         QProcess md5sum;
         md5sum.start("md5sum", {path});
-        ASSERT_TRUE(md5sum.waitForFinished(5000));
+        ASSERT_TRUE(md5sum.waitForFinished(30000));
         const QString expected = QString::fromLatin1(md5sum.readAllStandardOutput()).section(u' ', 0, 0);
 
         CMd5 md5;

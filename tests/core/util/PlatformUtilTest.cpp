@@ -22,7 +22,7 @@ TEST(Version, TextsFromTheBuild)
     // The revision is the commit count of the checkout the tests were built from.
     QProcess git;
     git.start("git", {"-C", QStringLiteral(QV_SOURCE_DIR), "rev-list", "--count", "HEAD"});
-    ASSERT_TRUE(git.waitForFinished(5000));
+    ASSERT_TRUE(git.waitForFinished(30000));
     const QString count = QString::fromLatin1(git.readAllStandardOutput()).trimmed();
     bool number = false;
     GetRevisionText().toUInt(&number);

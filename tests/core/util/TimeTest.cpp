@@ -1,35 +1,11 @@
 #include "core/platform/RuntimeLocale.h"
 #include "core/util/TimeUtils.h"
+#include "support/ScopedTimeZone.h"
 
-#include <QByteArray>
 #include <cstdlib>
-#include <ctime>
 #include <gtest/gtest.h>
 
 namespace {
-
-// Puts the process into a time zone for one test and back afterwards.
-class CTimeZone
-{
-public:
-    explicit CTimeZone(const char* zone) : m_had(qEnvironmentVariableIsSet("TZ")), m_old(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~CTimeZone()
-    {
-        if (m_had)
-            qputenv("TZ", m_old);
-        else
-            qunsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_had;
-    QByteArray m_old;
-};
 
 constexpr std::int64_t kJuly1Noon2026Utc = 1782907200;  // 2026-07-01 12:00:00 UTC
 
@@ -37,7 +13,7 @@ constexpr std::int64_t kJuly1Noon2026Utc = 1782907200;  // 2026-07-01 12:00:00 U
 
 TEST(Time, IsoFormsInUtc)
 {
-    CTimeZone zone("UTC");
+    CScopedTimeZone zone("UTC");
     EXPECT_EQ(FormatTime(kJuly1Noon2026Utc, true, false), "2026-07-01 12:00:00");
     EXPECT_EQ(FormatTime(kJuly1Noon2026Utc, true, true), "12:00:00");
     EXPECT_EQ(FormatTime(INT64_MAX, true, false), "1970-01-01 00:00:00");
@@ -61,7 +37,7 @@ TEST(Time, IsoFormsInUtc)
 
 TEST(Time, RoundTripsUnderDaylightSaving)
 {
-    CTimeZone zone("Europe/Berlin");
+    CScopedTimeZone zone("Europe/Berlin");
     const std::int64_t winter = 1767268800;  // 2026-01-01 12:00:00 UTC
     EXPECT_EQ(FormatTime(kJuly1Noon2026Utc, true, false), "2026-07-01 14:00:00");
     EXPECT_EQ(FormatTime(winter, true, false), "2026-01-01 13:00:00");
@@ -89,7 +65,7 @@ TEST(Time, RoundTripsUnderDaylightSaving)
 
 TEST(Time, LocaleFormEdges)
 {
-    CTimeZone zone("UTC");
+    CScopedTimeZone zone("UTC");
     SelectRuntimeLocale(0);
     std::int64_t time = 5;
     EXPECT_TRUE(ParseDateTime(u"01.07.2026 12:00", time, false));
@@ -108,7 +84,7 @@ TEST(Time, LocaleFormEdges)
 
 TEST(Time, TypedDatesNeedNoLeadingZeros)
 {
-    CTimeZone zone("UTC");
+    CScopedTimeZone zone("UTC");
     const std::int64_t march5 = 1804240800;  // 2027-03-05 10:00:00 UTC
     const struct
     {
@@ -148,7 +124,7 @@ TEST(Time, TypedDatesNeedNoLeadingZeros)
 
 TEST(Time, MeterTimes)
 {
-    CTimeZone zone("Europe/Berlin");
+    CScopedTimeZone zone("Europe/Berlin");
     // The meter's wall clock 2026-07-01 12:00:00 comes as that figure taken as UTC.
     const std::int64_t local = GmtToLocalTime(static_cast<std::int32_t>(kJuly1Noon2026Utc));
     EXPECT_EQ(FormatTime(local, true, false), "2026-07-01 12:00:00");
@@ -159,7 +135,7 @@ TEST(Time, MeterTimes)
 
 TEST(Time, OleDates)
 {
-    CTimeZone zone("UTC");
+    CScopedTimeZone zone("UTC");
     EXPECT_EQ(VariantTimeToTime(25569.0), 0);             // 1970-01-01
     EXPECT_EQ(VariantTimeToTime(46204.5), kJuly1Noon2026Utc);
     EXPECT_EQ(VariantTimeToTime(1.0), 0);                  // 1899
@@ -169,7 +145,7 @@ TEST(Time, OleDates)
     EXPECT_DOUBLE_EQ(TimeToVariantTime(kJuly1Noon2026Utc), 46204.5);
     EXPECT_DOUBLE_EQ(TimeToVariantTime(0), 25569.0);
     // Local time: Berlin's summer noon UTC is 14:00 on the wall.
-    CTimeZone berlin("Europe/Berlin");
+    CScopedTimeZone berlin("Europe/Berlin");
     EXPECT_DOUBLE_EQ(TimeToVariantTime(kJuly1Noon2026Utc), 46204.5 + 2.0 / 24);
     EXPECT_EQ(VariantTimeToTime(TimeToVariantTime(kJuly1Noon2026Utc + 17)), kJuly1Noon2026Utc + 17);
 }

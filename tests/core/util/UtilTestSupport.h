@@ -22,7 +22,7 @@ inline QByteArray IconvBytes(const QString& text, const QString& encoding)
     iconv.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"), encoding});
     iconv.write(text.toUtf8());
     iconv.closeWriteChannel();
-    if (!iconv.waitForFinished(5000) || iconv.exitCode() != 0)
+    if (!iconv.waitForFinished(30000) || iconv.exitCode() != 0)
         return {};
     return iconv.readAllStandardOutput();
 }

@@ -14,7 +14,7 @@ bool XmllintAccepts(const QString& path)
 {
     QProcess xmllint;
     xmllint.start("xmllint", {"--noout", "--nonet", path});
-    return xmllint.waitForFinished(5000) && xmllint.exitStatus() == QProcess::NormalExit && xmllint.exitCode() == 0;
+    return xmllint.waitForFinished(30000) && xmllint.exitStatus() == QProcess::NormalExit && xmllint.exitCode() == 0;
 }
 
 XmlNodeOwner Load(const QTemporaryDir& dir, const QByteArray& xml)

@@ -4,6 +4,7 @@
 #include "gui/app/MessageHook.h"
 #include "gui/app/QuorvalentApp.h"
 #include "gui/mainwindow/MainFrame.h"
+#include "gui/ui/widgets/FrameHost.h"
 #include "support/MessageBoxCapture.h"
 #include "support/QtPrinters.h"
 
@@ -53,6 +54,7 @@ protected:
 TEST_F(AppHubTest, BroadcastReachesEveryListedWindowAndItsDescendantsOnce)
 {
     auto* frame = new CMainFrame(nullptr, nullptr, 1);
+    ASSERT_TRUE(frame->CheckMissingValues(nullptr));
     auto* inner = new CCounter(frame->centralWidget());
     auto* deeper = new CCounter(inner);
     auto* owned = new QDialog(frame); // a window of its own, not a descendant
@@ -108,13 +110,32 @@ TEST_F(AppHubTest, TickIsNeverReentered)
     EXPECT_EQ((QStringList{"USM M1:\nfirst", "USM M1:\nsecond"}), m_boxes.texts);
 }
 
+// A frame whose form scrolls: the keys scroll any such form, whatever the frame.
+class CScrollingFrame : public QWidget, public CFrameHost
+{
+public:
+    CScrollingFrame() : m_form(new QScrollArea(this)) {}
+    QScrollArea* GetFormScrollArea() const { return m_form; }
+    CUSM* GetFrameSelection() const override { return nullptr; }
+    CUSM* GetFrameCurrentUsm() const override { return nullptr; }
+    QWidget* GetFrameFormWindow() const override { return m_form; }
+    CUSM* GetFrameFormUsm() const override { return nullptr; }
+    bool IsFrameReplayingOnDashboard() const override { return false; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { m_form->setGeometry(rect()); }
+
+private:
+    QScrollArea* m_form;
+};
+
 // A frame whose form is larger than its window, with an edit field, a combo box and a grid.
 class KeyRoutingTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        m_frame = new CMainFrame(nullptr, nullptr, 1);
+        m_frame = new CScrollingFrame;
         auto* content = new QWidget;
         content->setMinimumSize(3000, 3000);
         auto* layout = new QVBoxLayout(content);
@@ -145,7 +166,7 @@ protected:
     int Horizontal() const { return m_frame->GetFormScrollArea()->horizontalScrollBar()->value(); }
 
     CMessageHook m_hook;
-    CMainFrame* m_frame = nullptr;
+    CScrollingFrame* m_frame = nullptr;
     QLineEdit* m_edit = nullptr;
     QComboBox* m_combo = nullptr;
 };

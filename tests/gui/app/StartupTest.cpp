@@ -18,6 +18,7 @@
 #include <QLockFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,7 +36,7 @@ protected:
         QSettings(QSettings::NativeFormat, QSettings::SystemScope, "Xov", "Quorval").setValue("settings/Sprache", 0);
         // The program folder is the build folder, which holds the catalogue beside the tests.
         theApp.SetPaths({m_programDir, Path("appdata"), Path("docs")});
-        theApp.SetFirstSampleWaitMs(0);
+        theApp.SetFirstSampleLimitMs(0);
         m_previousModal = SetModalResponder([this](QDialog& dialog) { return Answer(dialog); });
     }
 
@@ -160,6 +161,31 @@ TEST_F(StartupTest, RunWithASiteWritesEveryDefaultAtShutDown)
     EXPECT_EQ("Nord", m_preselected);
 }
 
+TEST_F(StartupTest, ClosingTheLastFrameEndsTheProgram)
+{
+    m_site = "Nord";
+    m_meterIp = "127.0.0.1";
+    ASSERT_TRUE(Start({}));
+    ASSERT_EQ(1u, theApp.GetMainFrames().size());
+    CMainFrame* first = theApp.GetMainFrames().front();
+    first->OnCommand(8001); // a second window
+    ASSERT_EQ(2u, theApp.GetMainFrames().size());
+
+    // The program runs on while a frame is open, and ends with the last one.
+    std::size_t leftAfterFirst = 0;
+    QTimer::singleShot(0, first, &QWidget::close);
+    QTimer::singleShot(200, [&leftAfterFirst] {
+        leftAfterFirst = theApp.GetMainFrames().size();
+        theApp.GetMainFrames().front()->close();
+    });
+    QTimer limit;
+    limit.callOnTimeout([] { QCoreApplication::exit(7); });
+    limit.start(10000);
+    EXPECT_EQ(0, QCoreApplication::exec());
+    EXPECT_EQ(1u, leftAfterFirst);
+    EXPECT_TRUE(theApp.GetMainFrames().empty());
+}
+
 TEST_F(StartupTest, CancelledMeterSettingsEndsTheStart)
 {
     m_site = "Nord";
@@ -228,6 +254,36 @@ TEST_F(StartupTest, CommandLineMeterSkipsSplashAndSelectorAndHoldsTheLock)
     EXPECT_FALSE(Start({"--ip", "127.0.0.1", "--usmname", "M1"}));
     EXPECT_EQ((QStringList{"Quorvalent läuft schon\n(USM: M1)"}), m_boxes.texts);
     EXPECT_EQ(1, Finish());
+}
+
+TEST_F(StartupTest, MeterAddressesTheLinkCannotReachAreRefusedWhereTheyEnter)
+{
+    for (const QString address : {"not an ip!", "::1", "127.0.0.1:0"}) {
+        m_boxes.texts.clear();
+        EXPECT_FALSE(Start({"--ip", address, "--usmname", "M1"})) << address.toStdString();
+        ASSERT_EQ(1, m_boxes.texts.size()) << address.toStdString();
+        EXPECT_TRUE(m_boxes.texts[0].startsWith("Adresse " + address + " ungültig")) << m_boxes.texts[0].toStdString();
+        EXPECT_TRUE(theApp.GetMeters().empty());
+        Finish();
+    }
+    ASSERT_TRUE(Start({"--ip", "127.0.0.1:5020", "--usmname", "M1"}));
+    ASSERT_EQ(1u, theApp.GetMeters().size());
+    EXPECT_EQ("127.0.0.1", theApp.GetMeters()[0]->GetSettings().ipAddress);
+    EXPECT_EQ(5020, theApp.GetMeters()[0]->GetSettings().tcpPort);
+    Finish();
+
+    // The first-meter dialog says why it does not close, and splits a port off.
+    m_site = "Nord";
+    m_boxes.texts.clear();
+    m_meterIp = "::1";
+    EXPECT_FALSE(Start({}));
+    ASSERT_EQ(1, m_boxes.texts.size());
+    EXPECT_EQ("::1 ist keine gültige IP-Adresse.", m_boxes.texts[0]);
+    Finish();
+    m_meterIp = "127.0.0.1:5021";
+    ASSERT_TRUE(Start({}));
+    ASSERT_EQ(1u, theApp.GetMeters().size());
+    EXPECT_EQ(5021, theApp.GetMeters()[0]->GetSettings().tcpPort);
 }
 
 TEST_F(StartupTest, SecondInstanceOfASiteIsRefused)

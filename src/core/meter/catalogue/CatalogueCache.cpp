@@ -2,9 +2,11 @@
 // next start need not read and descramble every source file.
 #include "core/meter/catalogue/CacheStream.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
+#include "core/platform/BuildId.h"
 
 #include <QFile>
 #include <QSaveFile>
+#include <zlib.h>
 
 namespace {
 
@@ -14,12 +16,30 @@ constexpr int kMaxSets = 10000;
 constexpr int kMaxDefinitions = 200000;
 // A definition record takes at least this many bytes (fixed fields and empty strings).
 constexpr int kMinDefinitionBytes = 148;
+constexpr int kChecksumSize = 4;
+
+// The CRC-32 of the bytes, little-endian like every integer of the file.
+QByteArray CacheChecksum(const QByteArray& bytes)
+{
+    const auto crc = static_cast<std::uint32_t>(
+        crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.constData()), static_cast<uInt>(bytes.size())));
+    CCacheWriter out;
+    out.UInt32(crc);
+    return out.Data();
+}
 
 } // namespace
 
+void SealCacheBytes(QByteArray& bytes)
+{
+    bytes.append(CacheChecksum(bytes));
+}
+
 QByteArray CacheBuildStamp()
 {
-    QByteArray stamp = QByteArrayLiteral("TVQBIN " __DATE__ " " __TIME__);
+    // The program's build id rather than a compile time: an incremental build need not
+    // compile this file, but it always links the program anew.
+    QByteArray stamp = QByteArrayLiteral("TVQBIN ") + ExecutableBuildId().left(kStampSize - 8);
     stamp.resize(kStampSize, '\0');
     return stamp;
 }
@@ -150,11 +170,13 @@ void CMatrixCatalogue::WriteCache(std::int64_t newestTime, std::uint32_t crc) co
     out.Int32(static_cast<std::int32_t>(heads.size()));
     for (const Cusewert* head : heads)
         out.Int32(head->cacheIndex);
+    QByteArray bytes = out.Data();
+    SealCacheBytes(bytes);
     // Written whole or not at all: a full disk leaves the old file, never half a new one.
     QSaveFile file(CachePath(m_settingsDir));
     if (!file.open(QIODevice::WriteOnly))
         return;
-    file.write(out.Data());
+    file.write(bytes);
     file.commit();
 }
 
@@ -168,7 +190,10 @@ bool CMatrixCatalogue::ReadCache(std::int64_t newestTime, std::uint32_t crc)
 
 bool CMatrixCatalogue::ReadCacheBytes(const QByteArray& bytes, std::int64_t newestTime, std::uint32_t crc)
 {
-    CCacheReader in(bytes);
+    // A damaged byte anywhere, even one that still parses, rejects the whole file.
+    if (bytes.size() < kChecksumSize || CacheChecksum(bytes.chopped(kChecksumSize)) != bytes.right(kChecksumSize))
+        return false;
+    CCacheReader in(bytes.chopped(kChecksumSize));
     if (in.Bytes(kStampSize) != CacheBuildStamp())
         return false;
     const std::int64_t storedTime = in.Int64();

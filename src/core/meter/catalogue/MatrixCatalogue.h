@@ -101,3 +101,5 @@ std::vector<sVersionFile> FindVersionFiles(const QString& programDir);
 void ResetCatalogueFormatWarning();
 // The stamp of this build that a cache file must carry (27 characters and a zero).
 QByteArray CacheBuildStamp();
+// Appends the checksum that closes a cache file: the CRC-32 of every byte before it.
+void SealCacheBytes(QByteArray& bytes);

@@ -55,6 +55,12 @@ double ToDouble(const std::uint16_t* r)
     return d;
 }
 
+// Truncated toward zero and held to the int range; a NaN has no integer and reads as 0.
+int TruncToInt(double d)
+{
+    return std::isnan(d) ? 0 : static_cast<int>(std::clamp<double>(std::trunc(d), INT_MIN, INT_MAX));
+}
+
 void StoreFloat(float f, std::uint16_t* r)
 {
     std::uint32_t bits;
@@ -182,12 +188,8 @@ bool Cusewert::ReadInt(const CCatalogueMeter* meter, const CRegisterSet* set, in
     if (!set || !set->Read(v->reg, v->count, r))
         return false;
     switch (v->type) {
-    case TYPE_FLOAT: *out = static_cast<int>(std::clamp<double>(std::trunc(ToFloat(r)), INT_MIN, INT_MAX)); break;
-    case TYPE_DOUBLE: {
-        const double d = ToDouble(r);
-        *out = std::isnan(d) ? 0 : static_cast<int>(std::clamp<double>(std::trunc(d), INT_MIN, INT_MAX));
-        break;
-    }
+    case TYPE_FLOAT: *out = TruncToInt(ToFloat(r)); break;
+    case TYPE_DOUBLE: *out = TruncToInt(ToDouble(r)); break;
     case TYPE_UNIXTIME:
     case TYPE_LONG: *out = static_cast<std::int32_t>(Low32(r)); break;
     case TYPE_INTEGER:

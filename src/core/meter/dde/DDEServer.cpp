@@ -11,9 +11,12 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QVariant>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -28,16 +31,6 @@ QString& NameStore()
     return name;
 }
 
-// Whether the meter is still one of the application's (an entry may outlive its meter).
-bool IsMeterAlive(const CUSM* meter)
-{
-    const CUsmHost* host = UsmHost();
-    if (!host)
-        return false;
-    const auto& meters = host->GetMeters();
-    return std::find(meters.begin(), meters.end(), meter) != meters.end();
-}
-
 } // namespace
 
 void CDDEServer::SetServerName(const QString& name)
@@ -48,6 +41,31 @@ void CDDEServer::SetServerName(const QString& name)
 QString CDDEServer::ServerName()
 {
     return NameStore();
+}
+
+QString CDDEServer::ServerPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + u'/' + ServerName();
+}
+
+// Whether the entry's meter is still one of the application's: the same object, not a
+// later meter that took its address.
+bool CDDEServer::IsMeterAlive(const cWert& entry)
+{
+    const CUsmHost* host = UsmHost();
+    if (!host)
+        return false;
+    const auto& meters = host->GetMeters();
+    return std::find(meters.begin(), meters.end(), entry.meter) != meters.end()
+           && entry.meter->GetMaster()->Id() == entry.masterId;
+}
+
+void CDDEServer::Unregister(const cWert& entry)
+{
+    if (!IsMeterAlive(entry))
+        return;
+    CMbRegisterSet set(m_registers, entry.meter->GetMaster());
+    entry.definition->Unregister(entry.meter, &set);
 }
 
 CDDEServer::CDDEServer() = default;
@@ -67,13 +85,13 @@ int CDDEServer::Start()
     // A name that another running program answers on stays its own; one left behind by
     // a program that ended abnormally is taken over.
     QLocalSocket probe;
-    probe.connectToServer(ServerName());
+    probe.connectToServer(ServerPath());
     if (probe.waitForConnected(PROBE_MS)) {
         delete server;
         return 1;
     }
-    QLocalServer::removeServer(ServerName());
-    if (!server->listen(ServerName())) {
+    QLocalServer::removeServer(ServerPath());
+    if (!server->listen(ServerPath())) {
         delete server;
         return 1;
     }
@@ -97,13 +115,26 @@ void CDDEServer::Stop()
     m_conversations.clear();
     delete m_server;
     m_server = nullptr;
-    for (const cWert& entry : m_advises) {
-        if (IsMeterAlive(entry.meter)) {
-            CMbRegisterSet set(m_registers, entry.meter->GetMaster());
-            entry.definition->Unregister(entry.meter, &set);
+    for (const cWert& entry : m_advises)
+        Unregister(entry);
+    m_advises.clear();
+}
+
+void CDDEServer::DropMeter(const CUSM* meter)
+{
+    for (auto it = m_advises.begin(); it != m_advises.end();) {
+        if (it->meter == meter) {
+            Unregister(*it);
+            it = m_advises.erase(it);
+        } else {
+            ++it;
         }
     }
-    m_advises.clear();
+}
+
+void CDDEServer::DropRemovedMeters()
+{
+    m_advises.remove_if([](const cWert& entry) { return !IsMeterAlive(entry); });
 }
 
 CUSM* CDDEServer::FindMeter(const QStringList& parts)
@@ -154,7 +185,7 @@ bool CDDEServer::AddAdvise(const QString& item, Conversation conversation)
         if (entry.item == item && entry.conversation == conversation)
             return true;
     }
-    m_advises.push_back({item, conversation, *found, meter, kind});
+    m_advises.push_back({item, conversation, *found, meter, meter->GetMaster()->Id(), kind});
     CMbRegisterSet set(m_registers, meter->GetMaster());
     (*found)->Register(meter, &set);
     return true;
@@ -167,10 +198,7 @@ void CDDEServer::RemoveAdvise(const QString& item, Conversation conversation)
             ++it;
             continue;
         }
-        if (IsMeterAlive(it->meter)) {
-            CMbRegisterSet set(m_registers, it->meter->GetMaster());
-            it->definition->Unregister(it->meter, &set);
-        }
+        Unregister(*it);
         it = m_advises.erase(it);
         if (!item.isEmpty())
             return;
@@ -182,7 +210,7 @@ QString CDDEServer::GetItemText(const QString& item, Conversation conversation) 
     for (const cWert& entry : m_advises) {
         if (entry.item != item || entry.conversation != conversation)
             continue;
-        if (!IsMeterAlive(entry.meter))
+        if (!IsMeterAlive(entry))
             break;
         const CMbRegisterSet set(m_registers, entry.meter->GetMaster());
         if (entry.kind == u'E')
@@ -203,10 +231,16 @@ QString CDDEServer::GetItemText(const QString& item, Conversation conversation) 
 
 void CDDEServer::OnTimer()
 {
-    if (!m_registers.IsUpdated())
+    DropRemovedMeters();
+    // A slow meter's values are sent again only once they were read again.
+    if (!m_registers.TakeFreshData())
         return;
+    // A client dropped on the way takes its entries with it: walk a copy.
+    std::vector<std::pair<Conversation, QString>> due;
     for (const cWert& entry : m_advises)
-        Send(entry.conversation, QStringLiteral("ADV\t%1\t%2").arg(entry.item, GetItemText(entry.item, entry.conversation)));
+        due.emplace_back(entry.conversation, entry.item);
+    for (const auto& [conversation, item] : due)
+        Send(conversation, QStringLiteral("ADV\t%1\t%2").arg(item, GetItemText(item, conversation)));
 }
 
 void CDDEServer::OnNewConnection()
@@ -229,7 +263,8 @@ void CDDEServer::OnReadyRead(QLocalSocket* socket)
             socket->abort(); // a line without end: not a client of ours
             return;
         }
-        socket->write(Answer(QString::fromUtf8(line.chopped(1)), conversation));
+        if (!Write(socket, Answer(QString::fromUtf8(line.chopped(1)), conversation)))
+            return;
     }
     if (socket->bytesAvailable() > MAX_LINE_BYTES)
         socket->abort();
@@ -271,5 +306,16 @@ QByteArray CDDEServer::Answer(const QString& line, Conversation conversation)
 void CDDEServer::Send(Conversation conversation, const QString& line)
 {
     if (QLocalSocket* socket = m_conversations.value(conversation))
-        socket->write(line.toUtf8() + '\n');
+        Write(socket, line.toUtf8() + '\n');
+}
+
+bool CDDEServer::Write(QLocalSocket* socket, const QByteArray& bytes)
+{
+    if (socket->state() != QLocalSocket::ConnectedState)
+        return false;
+    socket->write(bytes);
+    if (socket->bytesToWrite() <= MAX_PENDING_BYTES)
+        return true;
+    socket->abort(); // a client that stopped reading; its disconnect ends its advises
+    return false;
 }

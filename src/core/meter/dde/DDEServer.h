@@ -28,6 +28,7 @@ public:
         Conversation conversation = 0;
         const Cusewert* definition = nullptr;
         CUSM* meter = nullptr;
+        std::uint64_t masterId = 0;    // tells this meter from a later one at its address
         QChar kind;                    // K, N, W or E
     };
 
@@ -44,13 +45,21 @@ public:
     // An empty item removes every entry of the conversation.
     void RemoveAdvise(const QString& item, Conversation conversation);
     QString GetItemText(const QString& item, Conversation conversation) const;
+    // Drops the entries of a meter that is about to be removed from the site.
+    void DropMeter(const CUSM* meter);
 
-    // The advise pass of the timer: sends every advised item when all values are fresh.
+    // The advise pass of the timer: sends every advised item when every advised value was
+    // read again since the last pass that sent them.
     void OnTimer();
 
     // The server name; tests take names of their own.
     static void SetServerName(const QString& name);
     static QString ServerName();
+    // Where clients connect: the name in the user's runtime folder, which no other user
+    // can enter.
+    static QString ServerPath();
+    // Output a client may leave unread before it is dropped.
+    static constexpr qint64 MAX_PENDING_BYTES = 1 << 20;
 
 private:
     void OnNewConnection();
@@ -58,7 +67,13 @@ private:
     void OnDisconnected(QLocalSocket* socket);
     QByteArray Answer(const QString& line, Conversation conversation);
     static CUSM* FindMeter(const QStringList& parts);
+    static bool IsMeterAlive(const cWert& entry);
+    void Unregister(const cWert& entry);
+    // Forgets the entries of meters that left the site.
+    void DropRemovedMeters();
     void Send(Conversation conversation, const QString& line);
+    // Writes to a client; one that let too much output pile up is dropped.
+    static bool Write(QLocalSocket* socket, const QByteArray& bytes);
 
     QLocalServer* m_server = nullptr;
     QTimer* m_timer = nullptr;

@@ -2,6 +2,7 @@
 #include "core/platform/Format.h"
 
 #include <algorithm>
+#include <type_traits>
 
 CMbId::~CMbId()
 {
@@ -31,15 +32,16 @@ void CMbId::Register(CModbusMaster* master, int address, int count)
         entry->references = 0;
     }
     ++entry->references;
-    m_nodes.push_back({master, entry});
+    m_nodes.push_back({master->Id(), entry, entry->reads});
     m_allUpdated = false;
+    master->WakeWorker();
 }
 
 void CMbId::Unregister(CModbusMaster* master, int address)
 {
     std::lock_guard guard(master->ValueListLock());
     const auto it = std::find_if(m_nodes.begin(), m_nodes.end(), [&](const sNode& node) {
-        return node.master == master && node.entry->address == address;
+        return node.masterId == master->Id() && node.entry->address == address;
     });
     if (it == m_nodes.end())
         return;
@@ -48,24 +50,39 @@ void CMbId::Unregister(CModbusMaster* master, int address)
     Drop(master, entry);
 }
 
+// Calls visit(master, nodes) once per living master of the nodes, with the nodes of that
+// master, under the registry's lock and that master's value-list lock. Entries of a master
+// that no longer exists went with it; only the living are touched.
+template<class Nodes, class Visit>
+void CMbId::ForEachLivingMaster(Nodes& nodes, Visit&& visit)
+{
+    using Node = std::remove_reference_t<decltype(*nodes.begin())>;
+    const auto living = CModbusMaster::LockLiving();
+    std::vector<std::uint64_t> seen;
+    for (const Node& first : nodes) {
+        if (std::find(seen.begin(), seen.end(), first.masterId) != seen.end())
+            continue;
+        seen.push_back(first.masterId);
+        CModbusMaster* master = CModbusMaster::FindLiving(first.masterId);
+        if (!master)
+            continue;
+        std::vector<Node*> ofMaster;
+        for (Node& node : nodes) {
+            if (node.masterId == first.masterId)
+                ofMaster.push_back(&node);
+        }
+        std::lock_guard guard(master->ValueListLock());
+        visit(master, ofMaster);
+    }
+}
+
 void CMbId::UnregisterAll()
 {
-    // Entries of a master that no longer exists went with it; only the living are touched.
-    while (!m_nodes.empty()) {
-        CModbusMaster* master = m_nodes.front().master;
-        const bool alive = CModbusMaster::IsAlive(master);
-        std::vector<sNode> rest;
-        std::unique_lock<std::mutex> guard;
-        if (alive)
-            guard = std::unique_lock(master->ValueListLock());
-        for (const sNode& node : m_nodes) {
-            if (node.master != master)
-                rest.push_back(node);
-            else if (alive)
-                Drop(master, node.entry);
-        }
-        m_nodes.swap(rest);
-    }
+    ForEachLivingMaster(m_nodes, [](CModbusMaster* master, const std::vector<sNode*>& nodes) {
+        for (const sNode* node : nodes)
+            Drop(master, node->entry);
+    });
+    m_nodes.clear();
 }
 
 bool CMbId::Read(CModbusMaster* master, int address, int count, std::uint16_t* out) const
@@ -86,25 +103,37 @@ bool CMbId::IsUpdated()
 {
     if (m_allUpdated)
         return true;
-    for (const sNode& node : m_nodes) {
-        if (!CModbusMaster::IsAlive(node.master))
-            continue;
-        std::lock_guard guard(node.master->ValueListLock());
-        if (!node.entry->updated)
-            return false;
-    }
-    m_allUpdated = true;
+    bool all = true;
+    ForEachLivingMaster(m_nodes, [&all](CModbusMaster*, const std::vector<sNode*>& nodes) {
+        for (const sNode* node : nodes)
+            all = all && node->entry->updated;
+    });
+    m_allUpdated = all;
+    return all;
+}
+
+bool CMbId::TakeFreshData()
+{
+    bool fresh = true;
+    ForEachLivingMaster(m_nodes, [&fresh](CModbusMaster*, const std::vector<sNode*>& nodes) {
+        for (const sNode* node : nodes)
+            fresh = fresh && node->entry->reads > node->seenReads;
+    });
+    if (!fresh)
+        return false;
+    ForEachLivingMaster(m_nodes, [](CModbusMaster*, const std::vector<sNode*>& nodes) {
+        for (sNode* node : nodes)
+            node->seenReads = node->entry->reads;
+    });
     return true;
 }
 
 int CMbId::CountUpdated() const
 {
     int n = 0;
-    for (const sNode& node : m_nodes) {
-        if (!CModbusMaster::IsAlive(node.master))
-            continue;
-        std::lock_guard guard(node.master->ValueListLock());
-        n += node.entry->updated ? 1 : 0;
-    }
+    ForEachLivingMaster(m_nodes, [&n](CModbusMaster*, const std::vector<const sNode*>& nodes) {
+        for (const sNode* node : nodes)
+            n += node->entry->updated ? 1 : 0;
+    });
     return n;
 }

@@ -25,17 +25,23 @@ public:
     bool Read(CModbusMaster* master, int address, int count, std::uint16_t* out) const;
     bool IsUpdated();
     int CountUpdated() const;
+    // True when every block of the set was read again since this returned true before (or
+    // since its registration), and takes that data as seen.
+    bool TakeFreshData();
 
 private:
-    // The master is kept beside the entry: the entries of a master that was deleted are
-    // gone and must not be touched.
+    // The master's id is kept beside the entry: the entries of a master that was deleted
+    // are gone and must not be touched, even when a new master took its address.
     struct sNode
     {
-        CModbusMaster* master;
+        std::uint64_t masterId;
         CModbusMaster::sWert* entry;
+        std::uint64_t seenReads;   // the entry's reads when this set last took its data
     };
 
     static void Drop(CModbusMaster* master, CModbusMaster::sWert* entry);
+    template<class Nodes, class Visit>
+    static void ForEachLivingMaster(Nodes& nodes, Visit&& visit);
 
     std::vector<sNode> m_nodes;
     bool m_allUpdated = false;

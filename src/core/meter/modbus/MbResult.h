@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 // A manual event the worker sets when a request completes; a requester may wait on it.
 class CMbEvent
@@ -43,4 +44,32 @@ struct sMbResult
 private:
     friend class CModbusMaster;
     bool m_embedded = false;
+};
+
+// One reference to a completion record, given back when the handle goes: a new record
+// with the requester's reference (New, NewWithEvent), or one more reference on a record
+// (Share). Requesters, the request queue and the raw-signal reader hold records this way.
+class CMbRecordRef
+{
+public:
+    CMbRecordRef() = default;
+    static CMbRecordRef New();
+    // A new record with an event the requester can wait on.
+    static CMbRecordRef NewWithEvent();
+    static CMbRecordRef Share(sMbResult* record);
+    ~CMbRecordRef() { Reset(); }
+    CMbRecordRef(CMbRecordRef&& other) noexcept : m_record(std::exchange(other.m_record, nullptr)) {}
+    CMbRecordRef& operator=(CMbRecordRef&& other) noexcept;
+    CMbRecordRef(const CMbRecordRef&) = delete;
+    CMbRecordRef& operator=(const CMbRecordRef&) = delete;
+
+    sMbResult* get() const { return m_record; }
+    sMbResult* operator->() const { return m_record; }
+    explicit operator bool() const { return m_record != nullptr; }
+    // Gives the reference back now.
+    void Reset();
+
+private:
+    explicit CMbRecordRef(sMbResult* record) : m_record(record) {}
+    sMbResult* m_record = nullptr;
 };

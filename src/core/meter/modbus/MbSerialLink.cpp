@@ -1,6 +1,5 @@
 #include "core/meter/modbus/MbSerialLink.h"
 #include "core/meter/modbus/ModbusFrames.h"
-#include "core/meter/modbus/ModbusMaster.h"
 #include "core/meter/modbus/StopEvent.h"
 #include "core/platform/Format.h"
 #include "core/util/LangStrings.h"
@@ -49,28 +48,29 @@ CMbSerialLink::~CMbSerialLink()
         close(m_fd);
 }
 
-bool CMbSerialLink::Open(const QString& portName)
+bool CMbSerialLink::Open(const sMbLinkTarget& target)
 {
     Close();
+    const QString& portName = target.port;
     if (portName.isEmpty())
         return false;
     const QByteArray path = DevicePath(portName).toLocal8Bit();
     const int fd = open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        m_master.Log(Sprintf(LoadLangString(IDS_CANNOT_OPEN_REASON), portName, ErrorText(errno)));
+        m_context.log(Sprintf(LoadLangString(IDS_CANNOT_OPEN_REASON), portName, ErrorText(errno)));
         return false;
     }
     struct stat info {};
     termios tio {};
     if (fstat(fd, &info) != 0 || !S_ISCHR(info.st_mode) || tcgetattr(fd, &tio) != 0) {
         close(fd);
-        m_master.Log(Sprintf(LoadLangString(IDS_NOT_A_PORT), portName));
+        m_context.log(Sprintf(LoadLangString(IDS_NOT_A_PORT), portName));
         return false;
     }
     ioctl(fd, TIOCEXCL); // exclusive, like the system's own COM ports
     m_fd = fd;
     m_portName = portName;
-    m_master.Log(Sprintf(LoadLangString(IDS_PORT_OPENED), portName));
+    m_context.log(Sprintf(LoadLangString(IDS_PORT_OPENED), portName));
     return true;
 }
 
@@ -81,14 +81,16 @@ void CMbSerialLink::Close(bool log)
     close(m_fd);
     m_fd = -1;
     if (log)
-        m_master.Log(Sprintf(LoadLangString(IDS_PORT_CLOSED), m_portName));
+        m_context.log(Sprintf(LoadLangString(IDS_PORT_CLOSED), m_portName));
 }
 
-bool CMbSerialLink::Apply(int baud, int dataBits, int parity, int stopBits)
+void CMbSerialLink::Apply(const sMbLinkTarget& target)
 {
+    m_charTimeout = target.charTimeout;
+    const int baud = target.baudRate, dataBits = target.dataBits, parity = target.parity, stopBits = target.stopBits;
     termios tio {};
     if (m_fd < 0 || tcgetattr(m_fd, &tio) != 0)
-        return true;
+        return;
     cfmakeraw(&tio);
     cfsetispeed(&tio, SpeedOf(baud));
     cfsetospeed(&tio, SpeedOf(baud));
@@ -107,16 +109,15 @@ bool CMbSerialLink::Apply(int baud, int dataBits, int parity, int stopBits)
     ioctl(m_fd, TIOCMBIS, &dtr);
     ioctl(m_fd, TIOCMBIC, &rts);
     tcflush(m_fd, TCIOFLUSH);
-    return true;
 }
 
-bool CMbSerialLink::Send(std::uint8_t* frame, int length)
+bool CMbSerialLink::Send(std::uint8_t* frame, int length, std::uint8_t)
 {
     // A reply that came after its time-out must not pass for the answer to this request.
     tcflush(m_fd, TCIFLUSH);
     MbAppendCrc(frame, length);
     const int total = length + 2;
-    const int writeTimeout = m_master.Timeouts().serialWriteTotal;
+    const int writeTimeout = m_context.timeouts().serialWriteTotal;
     const std::int64_t deadline = MbNowMs() + writeTimeout;
     int written = 0;
     while (written < total) {
@@ -126,16 +127,16 @@ bool CMbSerialLink::Send(std::uint8_t* frame, int length)
             continue;
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR) {
-            m_master.Log(Sprintf(u"Write %s: %s", m_portName, ErrorText(errno)));
-            m_master.m_reopenRequest = true;
+            m_context.log(Sprintf(u"Write %s: %s", m_portName, ErrorText(errno)));
+            m_context.requestReopen();
             return false;
         }
         const int left = static_cast<int>(deadline - MbNowMs());
-        if (left <= 0 || m_master.m_stopEvent->WaitFd(m_fd, POLLOUT, left) <= 0)
+        if (left <= 0 || m_context.stop->WaitFd(m_fd, POLLOUT, left) <= 0)
             break;
     }
     if (written < total) {
-        m_master.Log(Sprintf(u"Write %s: Timeout", m_portName));
+        m_context.log(Sprintf(u"Write %s: Timeout", m_portName));
         return false;
     }
     m_lastLength = std::min(total, MB_LAST_FRAME_MAX);
@@ -143,15 +144,24 @@ bool CMbSerialLink::Send(std::uint8_t* frame, int length)
     return true;
 }
 
-int CMbSerialLink::ReadBytes(std::uint8_t* buffer, int want)
+bool CMbSerialLink::IsStartOfSentFrame(const std::uint8_t* frame, int length) const
 {
-    const int interval = m_master.Settings().charTimeout;
-    const std::int64_t deadline = MbNowMs() + m_master.Timeouts().serialReadTotal;
-    int got = 0;
+    return length <= m_lastLength && std::memcmp(frame, m_lastFrame, static_cast<size_t>(length)) == 0;
+}
+
+int CMbSerialLink::ReadBytes(std::uint8_t* frame, int have, int want, bool endWhenComplete)
+{
+    const int interval = m_charTimeout;
+    const std::int64_t deadline = MbNowMs() + m_context.timeouts().serialReadTotal;
+    int got = have;
     while (got < want) {
-        const ssize_t n = read(m_fd, buffer + got, static_cast<size_t>(want - got));
+        const ssize_t n = read(m_fd, frame + got, static_cast<size_t>(want - got));
         if (n > 0) {
             got += static_cast<int>(n);
+            // A whole reply needs no silence after it to end. What could still become the
+            // converter's echo of our request waits for it, as before.
+            if (endWhenComplete && MbIsCompleteRtuReply(frame, got) && !IsStartOfSentFrame(frame, got))
+                break;
             continue;
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR)
@@ -159,8 +169,8 @@ int CMbSerialLink::ReadBytes(std::uint8_t* buffer, int want)
         const int left = static_cast<int>(deadline - MbNowMs());
         if (left <= 0)
             break;
-        const int wait = got == 0 ? left : std::min(left, interval);
-        if (m_master.m_stopEvent->WaitFd(m_fd, POLLIN, wait) <= 0)
+        const int wait = got == have ? left : std::min(left, interval);
+        if (m_context.stop->WaitFd(m_fd, POLLIN, wait) <= 0)
             break;
     }
     return got;
@@ -168,33 +178,31 @@ int CMbSerialLink::ReadBytes(std::uint8_t* buffer, int want)
 
 void CMbSerialLink::LogReadError(int function, int error)
 {
-    m_master.Log(Sprintf(u"Read Func%2.2d %s: %s", function, m_portName, ErrorText(error)));
+    m_context.log(Sprintf(u"Read Func%2.2d %s: %s", function, m_portName, ErrorText(error)));
 }
 
 bool CMbSerialLink::Receive(std::uint8_t* buffer, int size, int* length, int function)
 {
     const int first = std::min(m_lastLength, size);
-    int got = ReadBytes(buffer, first);
+    int got = ReadBytes(buffer, 0, first, true);
     if (got < 0) {
         LogReadError(function, errno);
         return false;
     }
     bool echo = false;
-    if (got == first && first > 0) {
-        int more;
-        if (std::memcmp(buffer, m_lastFrame, static_cast<size_t>(first)) == 0) {
+    const bool sentBack = got == first && first > 0 && IsStartOfSentFrame(buffer, first);
+    if (sentBack || (got == first && first > 0 && !MbIsCompleteRtuReply(buffer, got))) {
+        if (sentBack) {
             // The RS-485 converter sent our request back; the reply follows.
             echo = true;
-            more = ReadBytes(buffer, size);
-            got = 0;
+            got = ReadBytes(buffer, 0, size, true);
         } else {
-            more = ReadBytes(buffer + got, size - got);
+            got = ReadBytes(buffer, got, size, true);
         }
-        if (more < 0) {
+        if (got < 0) {
             LogReadError(function, errno);
             return false;
         }
-        got += more;
     }
     if (got == 0 && echo && m_lastLength > 2 && m_lastFrame[1] == MB_FC_WRITE_SINGLE) {
         // The answer to a write-single repeats the request byte for byte: what looked like
@@ -203,14 +211,14 @@ bool CMbSerialLink::Receive(std::uint8_t* buffer, int size, int* length, int fun
         got = m_lastLength;
     }
     if (got == 0) {
-        m_master.Log(Sprintf(u"Read Func%2.2d  %s: Timeout, converter echo=%s", function, m_portName,
+        m_context.log(Sprintf(u"Read Func%2.2d  %s: Timeout, converter echo=%s", function, m_portName,
                              echo ? "true" : "false"));
         return false;
     }
     if (got < 3)
         return false;
     if (!MbCrcMatches(buffer, got)) {
-        m_master.Log(Sprintf(u"%s: %d bytes received", LoadLangString(IDS_CRC_WRONG), got));
+        m_context.log(Sprintf(u"%s: %d bytes received", LoadLangString(IDS_CRC_WRONG), got));
         return false;
     }
     *length = got - 2;

@@ -1,6 +1,6 @@
 #include "core/meter/modbus/MbTcpLink.h"
+#include "core/meter/modbus/HostLookup.h"
 #include "core/meter/modbus/ModbusFrames.h"
-#include "core/meter/modbus/ModbusMaster.h"
 #include "core/meter/modbus/StopEvent.h"
 #include "core/platform/Format.h"
 
@@ -8,7 +8,6 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -16,6 +15,8 @@
 #include <unistd.h>
 
 namespace {
+
+constexpr int PROBE_PENDING_PAUSE_MS = 50;
 
 QString ErrorText(int error)
 {
@@ -32,7 +33,7 @@ QString ByteList(const std::uint8_t* bytes, int n)
 
 } // namespace
 
-void CMbTcpLink::Close()
+void CMbTcpLink::Close(bool)
 {
     if (m_socket >= 0)
         close(m_socket);
@@ -41,21 +42,23 @@ void CMbTcpLink::Close()
 
 void CMbTcpLink::Fail(const QString& text)
 {
-    m_master.Log(text);
-    m_master.m_reopenRequest = true;
+    m_context.log(text);
+    m_context.requestReopen();
 }
 
-bool CMbTcpLink::Connect(const QString& address, int port)
+bool CMbTcpLink::Open(const sMbLinkTarget& target)
 {
+    const QString& address = target.address;
+    const int port = target.tcpPort;
     Close();
     const int s = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (s < 0) {
-        m_master.Log(Sprintf(u"Create Socket: %s", ErrorText(errno)));
+        m_context.log(Sprintf(u"Create Socket: %s", ErrorText(errno)));
         return false;
     }
     m_socket = s;
     if (address.isEmpty()) {
-        m_master.Log(QStringLiteral("IP-Address missing"));
+        m_context.log(QStringLiteral("IP-Address missing"));
         Close();
         return false;
     }
@@ -63,7 +66,7 @@ bool CMbTcpLink::Connect(const QString& address, int port)
     for (QChar c : address)
         ascii = ascii && c.unicode() > 32 && c.unicode() < 127;
     if (!ascii) {
-        m_master.Log(Sprintf(u"Can't convert %s to ASCII", address));
+        m_context.log(Sprintf(u"Can't convert %s to ASCII", address));
         Close();
         return false;
     }
@@ -72,26 +75,22 @@ bool CMbTcpLink::Connect(const QString& address, int port)
     peer.sin_family = AF_INET;
     peer.sin_port = htons(static_cast<std::uint16_t>(port));
     if (inet_pton(AF_INET, host.constData(), &peer.sin_addr) != 1) {
-        addrinfo hints {};
-        hints.ai_family = AF_INET;
-        hints.ai_socktype = SOCK_STREAM;
-        addrinfo* found = nullptr;
-        if (getaddrinfo(host.constData(), nullptr, &hints, &found) != 0 || !found) {
-            m_master.Log(Sprintf(u"Invalid IP-Address %s", address));
+        const EHostLookup lookup = LookUpHost(host, *m_context.stop, &peer.sin_addr);
+        if (lookup != EHostLookup::Found) {
+            if (lookup == EHostLookup::NotFound)
+                m_context.log(Sprintf(u"Invalid IP-Address %s", address));
             Close();
             return false;
         }
-        peer.sin_addr = reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr;
-        freeaddrinfo(found);
     }
     if (connect(s, reinterpret_cast<sockaddr*>(&peer), sizeof peer) != 0) {
         if (errno != EINPROGRESS) {
-            m_master.Log(Sprintf(u"Socket connect: %s", ErrorText(errno)));
+            m_context.log(Sprintf(u"Socket connect: %s", ErrorText(errno)));
             Close();
             return false;
         }
         // No time limit of our own: the system's connect time-out or the stop request ends it.
-        const int ready = m_master.m_stopEvent->WaitFd(s, POLLOUT, -1);
+        const int ready = m_context.stop->WaitFd(s, POLLOUT, -1);
         if (ready < 0) {
             Close();
             return false;
@@ -100,27 +99,27 @@ bool CMbTcpLink::Connect(const QString& address, int port)
         socklen_t size = sizeof error;
         getsockopt(s, SOL_SOCKET, SO_ERROR, &error, &size);
         if (error != 0) {
-            m_master.Log(Sprintf(u"Socket connect: %s", ErrorText(error)));
+            m_context.log(Sprintf(u"Socket connect: %s", ErrorText(error)));
             Close();
             return false;
         }
     }
     const int one = 1;
     setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    m_master.Log(Sprintf(u"Socket connected to %s port %d", address, port));
+    m_context.log(Sprintf(u"Socket connected to %s port %d", address, port));
     return true;
 }
 
-bool CMbTcpLink::Send(const std::uint8_t* frame, int length, std::uint8_t trace)
+bool CMbTcpLink::Send(std::uint8_t* frame, int length, std::uint8_t trace)
 {
     std::uint8_t packet[MB_MBAP_SIZE + MB_FRAME_BUFFER];
     MbBuildMbapHeader(packet, trace, length);
     std::memcpy(packet + MB_MBAP_SIZE, frame, static_cast<size_t>(length));
     const int total = length + MB_MBAP_SIZE;
     if (trace != 0)
-        m_master.Log(QStringLiteral("send: ") + ByteList(packet, std::min(total, 18)) + QLatin1Char('\n'));
+        m_context.log(QStringLiteral("send: ") + ByteList(packet, std::min(total, 18)) + QLatin1Char('\n'));
     m_sentTrace = trace;
-    const std::int64_t deadline = MbNowMs() + m_master.Timeouts().tcpSendReceive;
+    const std::int64_t deadline = MbNowMs() + m_context.timeouts().tcpSendReceive;
     int sent = 0;
     while (sent < total) {
         const ssize_t n = send(m_socket, packet + sent, static_cast<size_t>(total - sent), MSG_NOSIGNAL);
@@ -133,7 +132,7 @@ bool CMbTcpLink::Send(const std::uint8_t* frame, int length, std::uint8_t trace)
             return false;
         }
         const int left = static_cast<int>(deadline - MbNowMs());
-        if (left <= 0 || m_master.m_stopEvent->WaitFd(m_socket, POLLOUT, left) <= 0)
+        if (left <= 0 || m_context.stop->WaitFd(m_socket, POLLOUT, left) <= 0)
             break;
     }
     if (sent < total) {
@@ -145,7 +144,7 @@ bool CMbTcpLink::Send(const std::uint8_t* frame, int length, std::uint8_t trace)
 
 CMbTcpLink::ERecv CMbTcpLink::ReceiveAll(std::uint8_t* buffer, int want, int* got, int* error, bool waitFirst)
 {
-    const std::int64_t deadline = MbNowMs() + m_master.Timeouts().tcpSendReceive;
+    const std::int64_t deadline = MbNowMs() + m_context.timeouts().tcpSendReceive;
     *got = 0;
     bool wait = waitFirst;
     while (*got < want) {
@@ -153,7 +152,7 @@ CMbTcpLink::ERecv CMbTcpLink::ReceiveAll(std::uint8_t* buffer, int want, int* go
             const int left = static_cast<int>(deadline - MbNowMs());
             if (left <= 0)
                 return ERecv::TimedOut;
-            const int ready = m_master.m_stopEvent->WaitFd(m_socket, POLLIN, left);
+            const int ready = m_context.stop->WaitFd(m_socket, POLLIN, left);
             if (ready < 0)
                 return ERecv::Stopped;
             if (ready == 0)
@@ -175,13 +174,13 @@ CMbTcpLink::ERecv CMbTcpLink::ReceiveAll(std::uint8_t* buffer, int want, int* go
     return ERecv::Complete;
 }
 
-bool CMbTcpLink::Receive(std::uint8_t* buffer, int size, int* length)
+bool CMbTcpLink::Receive(std::uint8_t* buffer, int size, int* length, int)
 {
     std::uint8_t header[MB_MBAP_SIZE];
     int got = 0, error = 0;
     switch (ReceiveAll(header, MB_MBAP_SIZE, &got, &error, true)) {
     case ERecv::Complete: break;
-    case ERecv::Stopped: m_master.m_reopenRequest = true; return false;
+    case ERecv::Stopped: m_context.requestReopen(); return false;
     case ERecv::Closed: Fail(QStringLiteral("Receive Header: Connection closed gracefully")); return false;
     case ERecv::Error: Fail(Sprintf(u"Receive Header: %s", ErrorText(error))); return false;
     case ERecv::TimedOut:
@@ -190,7 +189,7 @@ bool CMbTcpLink::Receive(std::uint8_t* buffer, int size, int* length)
         return false;
     }
     if (header[1] != 0)
-        m_master.Log(QStringLiteral("receive-msg-hdr: ") + ByteList(header, MB_MBAP_SIZE) + QLatin1Char('\n'));
+        m_context.log(QStringLiteral("receive-msg-hdr: ") + ByteList(header, MB_MBAP_SIZE) + QLatin1Char('\n'));
     // The transaction id carries our trace flag; anything else is a reply to another
     // request, and the stream is out of step.
     const int expected = MbParseMbapHeader(header, m_sentTrace, size);
@@ -205,7 +204,7 @@ bool CMbTcpLink::Receive(std::uint8_t* buffer, int size, int* length)
     }
     switch (ReceiveAll(buffer, expected, &got, &error, false)) {
     case ERecv::Complete: break;
-    case ERecv::Stopped: m_master.m_reopenRequest = true; return false;
+    case ERecv::Stopped: m_context.requestReopen(); return false;
     case ERecv::Closed: Fail(QStringLiteral("Receive: Connection closed gracefully")); return false;
     case ERecv::Error: Fail(Sprintf(u"Receive: %s", ErrorText(error))); return false;
     case ERecv::TimedOut:
@@ -215,9 +214,10 @@ bool CMbTcpLink::Receive(std::uint8_t* buffer, int size, int* length)
         return false;
     }
     if (header[1] != 0)
-        m_master.Log(QStringLiteral("receive-msg-data: ") + ByteList(buffer, std::min(expected, 16)) + QLatin1Char('\n'));
+        m_context.log(QStringLiteral("receive-msg-data: ") + ByteList(buffer, std::min(expected, 16)) + QLatin1Char('\n'));
     *length = expected;
-    if (!m_master.IsTcpReady())
-        m_master.Pause(50);
+    // While the link probe is pending the meter may still be busy with the connect.
+    if (!m_context.answersAtOnce())
+        m_context.stop->Sleep(PROBE_PENDING_PAUSE_MS);
     return true;
 }

@@ -1,26 +1,24 @@
 #pragma once
-// Modbus TCP on a POSIX socket: connect, send and receive all wait in poll() beside the
-// worker's stop event, so stopping the master never waits for the network.
+// Modbus TCP on a POSIX socket: the name lookup, connect, send and receive all wait in
+// poll() beside the worker's stop event, so stopping the master never waits for the network.
+#include "core/meter/modbus/MbLink.h"
+
 #include <QString>
 #include <cstdint>
 
-class CModbusMaster;
-
-class CMbTcpLink
+class CMbTcpLink : public CMbLink
 {
 public:
-    explicit CMbTcpLink(CModbusMaster& master) : m_master(master) {}
-    ~CMbTcpLink() { Close(); }
-    CMbTcpLink(const CMbTcpLink&) = delete;
-    CMbTcpLink& operator=(const CMbTcpLink&) = delete;
+    using CMbLink::CMbLink;
+    ~CMbTcpLink() override { Close(); }
 
-    bool Connect(const QString& address, int port);
-    void Close();
-    bool IsOpen() const { return m_socket >= 0; }
+    bool Open(const sMbLinkTarget& target) override;
+    void Close(bool log = true) override;
+    bool IsOpen() const override { return m_socket >= 0; }
     // Prepends the MBAP header and sends the frame.
-    bool Send(const std::uint8_t* frame, int length, std::uint8_t trace);
+    bool Send(std::uint8_t* frame, int length, std::uint8_t trace) override;
     // Receives one reply; the buffer starts with the unit address.
-    bool Receive(std::uint8_t* buffer, int size, int* length);
+    bool Receive(std::uint8_t* buffer, int size, int* length, int function) override;
 
 private:
     enum class ERecv { Complete, TimedOut, Closed, Error, Stopped };
@@ -29,7 +27,6 @@ private:
     ERecv ReceiveAll(std::uint8_t* buffer, int want, int* got, int* error, bool waitFirst);
     void Fail(const QString& text);
 
-    CModbusMaster& m_master;
     int m_socket = -1;
     std::uint8_t m_sentTrace = 0;
 };

@@ -27,6 +27,21 @@ bool MbCrcMatches(const std::uint8_t* frame, int length)
     return frame[length - 2] == (crc & 0xFF) && frame[length - 1] == (crc >> 8);
 }
 
+bool MbIsCompleteRtuReply(const std::uint8_t* frame, int length)
+{
+    constexpr int HEAD = 3, CRC = 2, EXCEPTION = 5, WRITE_ECHO = 8;
+    if (length < HEAD)
+        return false;
+    int expected = 0;
+    if (frame[1] & 0x80)
+        expected = EXCEPTION;
+    else if (frame[1] == MB_FC_READ_HOLDING || frame[1] == MB_FC_READ_FILE_RECORD)
+        expected = HEAD + frame[2] + CRC;
+    else if (frame[1] == MB_FC_WRITE_SINGLE || frame[1] == MB_FC_WRITE_MULTIPLE)
+        expected = WRITE_ECHO;
+    return length == expected && MbCrcMatches(frame, length);
+}
+
 int MbBuildReadHolding(std::uint8_t* frame, std::uint8_t unit, int address, int count)
 {
     frame[0] = unit;

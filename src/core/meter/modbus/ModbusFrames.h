@@ -18,6 +18,11 @@ int MbBuildWriteMultiple(std::uint8_t* frame, std::uint8_t unit, int address, in
 int MbBuildWriteSingle(std::uint8_t* frame, std::uint8_t unit, int address, std::uint16_t value);
 int MbBuildReadFileRecord(std::uint8_t* frame, std::uint8_t unit, int file, int record, int length);
 
+// Whether the first length bytes of a serial reply are one whole RTU frame with a correct
+// CRC: an exception (5 bytes), a reply of function 3 or 20 (5 bytes plus its byte count)
+// or of function 6 or 16 (8 bytes). Replies of other functions are never known complete.
+bool MbIsCompleteRtuReply(const std::uint8_t* frame, int length);
+
 // The six MBAP bytes: 0, trace, 0, 0, then the length of unit plus PDU.
 void MbBuildMbapHeader(std::uint8_t* header, std::uint8_t trace, int frameLength);
 

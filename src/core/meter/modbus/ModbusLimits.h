@@ -6,7 +6,7 @@ constexpr int MB_CYCLIC_MAX_REGS = 100;    // registers of one cyclic block read
 constexpr int MB_GAP_BRIDGE = 20;          // unregistered registers read along in a block
 constexpr int MB_READ_BLOCK_REGS = 101;    // registers a read block can hold
 constexpr int MB_WRITE_MAX_REGS = 123;     // a write-multiple frame fits 256 bytes with its CRC
-constexpr int MB_FILE_RECORD_MAX_REGS = 124; // one record sub-request inside a 253-byte PDU
+constexpr int MB_FILE_RECORD_MAX_REGS = 121; // a reply carries at most 0xF5 bytes of record data
 constexpr int MB_RESULT_REGS = 256;        // registers of a completion record
 constexpr int MB_FRAME_BUFFER = 256;       // request frame buffer (CRC included)
 constexpr int MB_RECEIVE_BUFFER = 1000;
@@ -38,3 +38,9 @@ constexpr int MB_EXC_ILLEGAL_VALUE = 130;
 constexpr int MB_EXC_DEVICE_FAILURE = 140;
 constexpr int MB_EXC_GATEWAY_PATH = 150;
 constexpr int MB_EXC_GATEWAY_TARGET = 160;
+
+// Completion codes (wParam of WM_APP_MODBUS_DONE); a failed read of one register or of a
+// file record may instead carry the reply's function code × 256 + its third byte.
+constexpr int MB_DONE_OK = 0;
+constexpr int MB_DONE_FAILED = 1;
+constexpr int MB_DONE_INVALID_DATA = 2; // a write answered with exception 3

@@ -1,6 +1,4 @@
 #include "core/meter/modbus/ModbusMaster.h"
-#include "core/meter/modbus/MbSerialLink.h"
-#include "core/meter/modbus/MbTcpLink.h"
 #include "core/meter/modbus/StopEvent.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/MessageBox.h"
@@ -12,22 +10,31 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
 constexpr int ALLOWED_BAUD[] = {2400, 4800, 9600, 19200, 38400, 57600};
 
-std::mutex& AliveLock()
+std::mutex& LivingLock()
 {
     static std::mutex lock;
     return lock;
 }
 
-std::vector<const CModbusMaster*>& AliveMasters()
+// Under LivingLock.
+std::unordered_map<std::uint64_t, CModbusMaster*>& LivingMasters()
 {
-    static std::vector<const CModbusMaster*> masters;
+    static std::unordered_map<std::uint64_t, CModbusMaster*> masters;
     return masters;
+}
+
+std::uint64_t NextMasterId()
+{
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 } // namespace
@@ -37,20 +44,19 @@ bool IsValidCharTimeout(int ms)
     return ms >= MB_CHAR_TIMEOUT_MIN && ms <= MB_CHAR_TIMEOUT_MAX;
 }
 
-CModbusMaster::CModbusMaster(CUSM* meter) : m_meter(meter)
+CModbusMaster::CModbusMaster(CUSM* meter) : m_meter(meter), m_id(NextMasterId())
 {
     m_probe.m_embedded = true;
-    std::lock_guard guard(AliveLock());
-    AliveMasters().push_back(this);
+    std::lock_guard guard(LivingLock());
+    LivingMasters().emplace(m_id, this);
 }
 
 CModbusMaster::~CModbusMaster()
 {
     Stop();
     {
-        std::lock_guard guard(AliveLock());
-        auto& alive = AliveMasters();
-        alive.erase(std::remove(alive.begin(), alive.end(), this), alive.end());
+        std::lock_guard guard(LivingLock());
+        LivingMasters().erase(m_id);
     }
     while (m_values) {
         sWert* entry = m_values;
@@ -58,17 +64,19 @@ CModbusMaster::~CModbusMaster()
         delete[] entry->buffer;
         delete entry;
     }
-    for (sMbQueue* request : m_queue) {
-        request->completion->Release();
-        delete request;
-    }
+    m_queue.clear();
 }
 
-bool CModbusMaster::IsAlive(const CModbusMaster* master)
+std::unique_lock<std::mutex> CModbusMaster::LockLiving()
 {
-    std::lock_guard guard(AliveLock());
-    const auto& alive = AliveMasters();
-    return std::find(alive.begin(), alive.end(), master) != alive.end();
+    return std::unique_lock(LivingLock());
+}
+
+CModbusMaster* CModbusMaster::FindLiving(std::uint64_t id)
+{
+    const auto& living = LivingMasters();
+    const auto it = living.find(id);
+    return it == living.end() ? nullptr : it->second;
 }
 
 void CModbusMaster::SetSettings(const sMbSettings& settings)
@@ -138,12 +146,12 @@ bool CModbusMaster::CheckSerialSettings()
     if (!IsValidCharTimeout(m_settings.charTimeout))
         m_settings.charTimeout = MB_CHAR_TIMEOUT_DEFAULT;
     m_tcpActive = false;
-    if (!m_serialOpen)
-        m_reopenRequest = true;
+    if (m_linkState != ELinkState::SerialOpen)
+        m_requests.reopen = true;
     else if (m_openPortName == m_settings.comPort)
-        m_settingsChanged = true;
+        m_requests.reapply = true;
     else
-        m_reopenRequest = true;
+        m_requests.reopen = true;
     return true;
 }
 
@@ -154,10 +162,10 @@ bool CModbusMaster::ApplyConnection()
         if (m_settings.tcp) {
             m_activeIp = m_settings.ipAddress;
             m_activePort = m_settings.tcpPort;
-            m_reopenRequest = true;
+            m_requests.reopen = true;
             m_tcpActive = true;
-            m_closeRequest = false;
-            m_settingsChanged = false;
+            m_requests.close = false;
+            m_requests.reapply = false;
             return true;
         }
     }
@@ -171,7 +179,7 @@ bool CModbusMaster::IsTcpReady() const
         std::lock_guard guard(m_settingsLock);
         haveAddress = !m_activeIp.isEmpty();
     }
-    return haveAddress && m_connected && m_probe.result == 0;
+    return haveAddress && m_linkState == ELinkState::TcpConnected && m_probe.result == 0;
 }
 
 bool CModbusMaster::Start()
@@ -209,7 +217,7 @@ void CModbusMaster::Stop()
 void CModbusMaster::OnDeviceChange()
 {
     if (!m_tcpActive)
-        m_closeRequest = true;
+        m_requests.close = true;
 }
 
 bool CModbusMaster::CheckQueueLimits(const sMbQueue& r) const
@@ -228,52 +236,59 @@ bool CModbusMaster::CheckQueueLimits(const sMbQueue& r) const
     return inRange;
 }
 
-void CModbusMaster::Enqueue(const sMbQueue& request)
+void CModbusMaster::Enqueue(int type, int address, int count, int file, sMbResult* completion,
+                            PostHandle window, int cookie, std::uint8_t unit, std::uint8_t trace)
 {
-    auto* queued = new sMbQueue(request);
-    if (queued->unit == 0)
-        queued->unit = m_unit;
-    queued->completion->AddRef();
+    auto queued = std::make_unique<sMbQueue>();
+    queued->type = type;
+    queued->address = address;
+    queued->count = count;
+    queued->file = file;
+    queued->completion = CMbRecordRef::Share(completion);
+    queued->window = window;
+    queued->trace = trace;
+    queued->unit = unit != 0 ? unit : m_unit.load();
+    queued->cookie = cookie;
     if (!CheckQueueLimits(*queued)) {
         // A request that can never be framed fails at once, like one the link cannot carry.
-        Complete(queued, 1, false);
+        Complete(std::move(queued), MB_DONE_FAILED);
         return;
     }
     std::lock_guard guard(m_queueLock);
-    m_queue.push_back(queued);
+    m_queue.push_back(std::move(queued));
 }
 
 void CModbusMaster::QueueWriteRegisters(int address, int count, sMbResult* completion,
                                         PostHandle window, int cookie, std::uint8_t unit,
                                         std::uint8_t trace)
 {
-    Enqueue({TYPE_WRITE_REGISTERS, address, count, 0, completion, window, trace, unit, cookie});
+    Enqueue(TYPE_WRITE_REGISTERS, address, count, 0, completion, window, cookie, unit, trace);
 }
 
 void CModbusMaster::QueueWriteRegister(int address, int, sMbResult* completion, PostHandle window,
                                        int cookie, std::uint8_t unit, std::uint8_t trace)
 {
-    Enqueue({TYPE_WRITE_REGISTER, address, 1, 0, completion, window, trace, unit, cookie});
+    Enqueue(TYPE_WRITE_REGISTER, address, 1, 0, completion, window, cookie, unit, trace);
 }
 
 void CModbusMaster::QueueReadRegisters(int address, int count, sMbResult* completion,
                                        PostHandle window, int cookie, std::uint8_t unit,
                                        std::uint8_t trace)
 {
-    Enqueue({TYPE_READ_REGISTERS, address, count, 0, completion, window, trace, unit, cookie});
+    Enqueue(TYPE_READ_REGISTERS, address, count, 0, completion, window, cookie, unit, trace);
 }
 
 void CModbusMaster::QueueReadRegister(int address, sMbResult* completion, PostHandle window,
                                       int cookie, std::uint8_t unit, std::uint8_t trace)
 {
-    Enqueue({TYPE_READ_REGISTER, address, 1, 0, completion, window, trace, unit, cookie});
+    Enqueue(TYPE_READ_REGISTER, address, 1, 0, completion, window, cookie, unit, trace);
 }
 
 void CModbusMaster::QueueReadFileRecord(int file, int record, int length, sMbResult* completion,
                                         PostHandle window, int cookie, std::uint8_t unit,
                                         std::uint8_t trace)
 {
-    Enqueue({TYPE_READ_FILE_RECORD, record, length, file, completion, window, trace, unit, cookie});
+    Enqueue(TYPE_READ_FILE_RECORD, record, length, file, completion, window, cookie, unit, trace);
 }
 
 void CModbusMaster::QueueReadFileRecords(int file, int firstRecord, int n, int length,
@@ -286,49 +301,43 @@ void CModbusMaster::QueueReadFileRecords(int file, int firstRecord, int n, int l
 
 int CModbusMaster::CancelQueued(PostHandle window)
 {
-    std::vector<sMbQueue*> dropped;
     if (window == 0)
         return 0; // requests without a receiver belong to nobody who could cancel them
+    std::vector<std::unique_ptr<sMbQueue>> dropped; // released outside the lock
     {
         std::lock_guard guard(m_queueLock);
         const auto kept = std::stable_partition(m_queue.begin(), m_queue.end(),
-                                                [window](const sMbQueue* r) { return r->window != window; });
-        dropped.assign(kept, m_queue.end());
+                                                [window](const std::unique_ptr<sMbQueue>& r) { return r->window != window; });
+        std::move(kept, m_queue.end(), std::back_inserter(dropped));
         m_queue.erase(kept, m_queue.end());
-    }
-    for (sMbQueue* request : dropped) {
-        request->completion->Release();
-        delete request;
     }
     return static_cast<int>(dropped.size());
 }
 
-void CModbusMaster::Complete(sMbQueue* request, int wParam, bool ok)
+void CModbusMaster::Complete(std::unique_ptr<sMbQueue> request, int code)
 {
-    sMbResult* completion = request->completion;
-    completion->result = ok ? 0 : 1;
+    sMbResult* completion = request->completion.get();
+    completion->result = code == MB_DONE_OK ? 0 : 1;
     if (request->window != 0)
-        CPostTarget::Post(request->window, new CAppEvent(WM_APP_MODBUS_DONE, static_cast<std::uintptr_t>(wParam), request->cookie));
+        CPostTarget::Post(request->window, new CAppEvent(WM_APP_MODBUS_DONE, static_cast<std::uintptr_t>(code), request->cookie));
     if (completion->event)
         completion->event->Set();
-    completion->Release();
-    delete request;
 }
 
-CModbusMaster::sMbQueue* CModbusMaster::TakeOldest()
+std::unique_ptr<CModbusMaster::sMbQueue> CModbusMaster::TakeOldest()
 {
     std::lock_guard guard(m_queueLock);
     if (m_queue.empty())
         return nullptr;
-    sMbQueue* request = m_queue.front();
+    std::unique_ptr<sMbQueue> request = std::move(m_queue.front());
     m_queue.pop_front();
     return request;
 }
 
 void CModbusMaster::FailAllQueued()
 {
-    while (sMbQueue* request = TakeOldest())
-        Complete(request, 1, false);
+    while (std::unique_ptr<sMbQueue> request = TakeOldest())
+        Complete(std::move(request), MB_DONE_FAILED);
 }
 
 CModbusMaster::sWert* CModbusMaster::FindOrInsertValue(int address)

@@ -2,9 +2,11 @@
 // The Modbus client of one meter. Any thread queues one-shot requests with a completion
 // record; registration sets (CMbId) keep register blocks in the address-sorted value list.
 // The worker thread serves one request per turn and reads the registered blocks over and
-// over (ModbusWorker.cpp); the links are MbSerialLink and MbTcpLink.
+// over (ModbusWorker.cpp) through its link, MbSerialLink or MbTcpLink.
+#include "core/meter/modbus/MbLink.h"
 #include "core/meter/modbus/MbResult.h"
 #include "core/meter/modbus/ModbusLimits.h"
+#include "core/meter/modbus/StopEvent.h"
 #include "core/platform/PostTarget.h"
 
 #include <QString>
@@ -17,9 +19,6 @@
 #include <thread>
 
 class CUSM;
-class CStopEvent;
-class CMbSerialLink;
-class CMbTcpLink;
 
 // The connection values of the meter's settings record.
 struct sMbSettings
@@ -27,21 +26,12 @@ struct sMbSettings
     QString name;                 // the meter's name: the source of its log lines
     bool tcp = false;
     QString ipAddress;            // host name or dotted address
-    int tcpPort = 502;
+    int tcpPort = MB_TCP_DEFAULT_PORT;
     QString comPort;              // as the system names it: ttyUSB0 or a full path
     int baudRate = 9600;
     QString frameFormat = QStringLiteral("8N1");
     int charTimeout = MB_CHAR_TIMEOUT_DEFAULT; // ms
     std::uint8_t unit = 1;
-};
-
-// Waits of the links; tests shorten them.
-struct sMbTimeouts
-{
-    int serialReadTotal = 1000; // ms for one serial read
-    int serialWriteTotal = 100;
-    int tcpSendReceive = 2000;
-    int sendFailurePause = 500;
 };
 
 class CModbusMaster
@@ -53,7 +43,7 @@ public:
         int address = 0;    // type 4: the record number
         int count = 0;      // type 4: the record length
         int file = 0;
-        sMbResult* completion = nullptr;
+        CMbRecordRef completion;    // the queue's reference
         PostHandle window = 0;
         std::uint8_t trace = 0;
         std::uint8_t unit = 0;
@@ -69,6 +59,7 @@ public:
         sWert* next = nullptr;
         sWert* previous = nullptr;
         bool updated = false;
+        std::uint64_t reads = 0;   // blocks stored into the buffer so far
         CModbusMaster* master = nullptr;
     };
 
@@ -126,15 +117,20 @@ public:
     sWert* FindOrInsertValue(int address);
     void RemoveValue(sWert* entry);
 
-    // Masters alive, in order of creation (registration sets release only into these).
-    static bool IsAlive(const CModbusMaster* master);
+    // A number no other master of this program run has or will have: a master's address
+    // may pass to the next master once it is deleted, its id never does.
+    std::uint64_t Id() const { return m_id; }
+    // Locks the registry of living masters and finds the one with this id (null when it
+    // is gone); while the lock is held that master cannot be deleted.
+    static std::unique_lock<std::mutex> LockLiving();
+    static CModbusMaster* FindLiving(std::uint64_t id);
 
     // Writes one line of this meter to the communication log.
     void Log(const QString& text) const;
+    // Ends the worker's idle pause: a block was registered and wants reading.
+    void WakeWorker() { m_wake.Set(); }
 
 private:
-    friend class CMbSerialLink;
-    friend class CMbTcpLink;
     friend void ModbusWorkerThread(CModbusMaster* master);
 
     struct sReadBlock
@@ -147,20 +143,48 @@ private:
         std::uint16_t data[MB_READ_BLOCK_REGS] = {};
     };
 
-    void Enqueue(const sMbQueue& request);
+    // The worker's walk over the value list, kept from turn to turn.
+    struct sPass
+    {
+        sReadBlock block;       // the block of this turn; count 0 at the end of a pass
+        int lastStart = 0;      // start of the last block planned
+        bool failed = true;     // something failed since the pass began
+        int queries = 0;        // block reads tried in this pass
+        int registers = 0;      // registers planned in this pass
+    };
+
+    // The link as the worker left it.
+    enum class ELinkState : std::uint8_t { Closed, SerialOpen, TcpConnected };
+
+    // What the user-interface thread asks of the worker; it takes each at its next turn.
+    struct sLinkRequests
+    {
+        std::atomic<bool> reopen{false};    // open the link anew
+        std::atomic<bool> close{false};     // close the serial port: a device came or went
+        std::atomic<bool> reapply{false};   // apply the changed serial settings to the open port
+    };
+
+    void Enqueue(int type, int address, int count, int file, sMbResult* completion, PostHandle window,
+                 int cookie, std::uint8_t unit, std::uint8_t trace);
     bool CheckQueueLimits(const sMbQueue& request) const;
-    void Complete(sMbQueue* request, int wParam, bool ok);
+    // Reports the outcome (a completion code) and gives the queue's reference back.
+    static void Complete(std::unique_ptr<sMbQueue> request, int code);
     void FailAllQueued();
-    sMbQueue* TakeOldest();
+    std::unique_ptr<sMbQueue> TakeOldest();
 
     // Worker side (ModbusWorker.cpp, ModbusRequests.cpp).
     void RunWorker();
-    void Turn(sReadBlock& block, int& lastStart, bool& passFailed, int& queries, int& registers);
-    void PlanNextBlock(sReadBlock& block, int& lastStart);
+    sMbLinkContext LinkContext();
+    sMbLinkTarget LinkTarget() const;
+    void Turn(sPass& pass);
+    // Ends a pass over the value list: the comm-error flag follows the pass.
+    void EndPass(sPass& pass);
+    void PlanNextBlock(sPass& pass);
     void StoreBlock(const sReadBlock& block);
     bool OpenComPort();
     bool ApplyComSettings();
     bool ConnectTcp();
+    // Send and receive on the link of this turn; each frame goes to the frames' log category.
     bool Send(std::uint8_t* frame, int length, std::uint8_t trace);
     bool Receive(std::uint8_t* buffer, int size, int* length, int function);
     bool SendReadHolding(sReadBlock& block);
@@ -168,15 +192,19 @@ private:
     bool ProcessQueued();
     // Writes the checks' log lines; exception 3 also reaches the user when warnUser is set.
     void ReportReply(const QStringList& log, int exception, bool warnUser);
-    void RecvWriteMultiple(sMbQueue* request, bool& served);
-    void RecvWriteSingle(sMbQueue* request, bool& served);
-    void RecvReadOne(sMbQueue* request, bool& served);
-    void RecvReadFileRecord(sMbQueue* request, bool& served);
+    // Each receives the reply to a request it was sent, checks it and gives the completion
+    // code; the reads store what they read into the completion record.
+    int RecvWrite(const sMbQueue& request);
+    int RecvReadOne(const sMbQueue& request);
+    int RecvReadFileRecord(const sMbQueue& request);
     void CloseLinks();
     void LogLines(const QStringList& lines) const;
     void Pause(int ms);
+    // The pause of a worker with nothing registered; a registration ends it.
+    void IdlePause();
 
     CUSM* m_meter;
+    const std::uint64_t m_id;
     std::atomic<bool> m_commError{true};
     std::atomic<bool> m_deviceIsMeter{true};
 
@@ -191,22 +219,20 @@ private:
     std::atomic<std::uint8_t> m_unit{1};
 
     std::thread m_worker;
-    std::atomic<bool> m_reopenRequest{false};
     std::atomic<bool> m_running{false};
     std::unique_ptr<CStopEvent> m_stopEvent;
-    std::atomic<bool> m_tcpActive{false};
-    std::atomic<bool> m_closeRequest{false};
-    std::atomic<bool> m_settingsChanged{false};
-    std::atomic<bool> m_connected{false};
-    std::unique_ptr<CMbSerialLink> m_serial;  // worker thread only
-    std::unique_ptr<CMbTcpLink> m_tcp;        // worker thread only
-    bool m_linkTcp = false;                   // the link of the current turn, worker only
-    std::atomic<bool> m_serialOpen{false};
+    CWakeEvent m_wake;
+    std::atomic<bool> m_tcpActive{false};     // the transport the link is to use
+    sLinkRequests m_requests;
+    std::atomic<ELinkState> m_linkState{ELinkState::Closed};
+    std::unique_ptr<CMbLink> m_serialLink;    // worker thread only, while it runs
+    std::unique_ptr<CMbLink> m_tcpLink;       // worker thread only, while it runs
+    CMbLink* m_link = nullptr;                // the link of the current turn, worker only
     QString m_openPortName;                   // under m_settingsLock
     sMbResult m_probe;
 
     std::mutex m_queueLock;
-    std::deque<sMbQueue*> m_queue;
+    std::deque<std::unique_ptr<sMbQueue>> m_queue;
 
     std::mutex m_valueLock;
     sWert* m_values = nullptr;

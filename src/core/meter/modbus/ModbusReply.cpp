@@ -119,5 +119,8 @@ int MbReplyFailureCode(const std::uint8_t* reply, int length)
 {
     const int code = length > 1 ? reply[1] : 0;
     const int third = length > 2 ? reply[2] : 0;
-    return code * 256 + third;
+    // A reply too short to carry a function code is a failure all the same: 0 would say
+    // success.
+    const int failure = code * 256 + third;
+    return failure != 0 ? failure : MB_DONE_FAILED;
 }

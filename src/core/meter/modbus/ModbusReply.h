@@ -26,5 +26,5 @@ sMbReplyCheck MbCheckReadFileRecord(const std::uint8_t* reply, int length, std::
                                     int recordLength, std::uint16_t* out, QStringList& log);
 
 // The completion code of a failed one-register or file-record read whose reply arrived:
-// the reply's function code times 256 plus its third byte.
+// the reply's function code times 256 plus its third byte; 1 when that would be 0.
 int MbReplyFailureCode(const std::uint8_t* reply, int length);

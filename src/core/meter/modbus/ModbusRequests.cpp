@@ -1,7 +1,5 @@
 // One exchange of the worker: send a request, receive its reply, check it and complete
 // the request.
-#include "core/meter/modbus/MbSerialLink.h"
-#include "core/meter/modbus/MbTcpLink.h"
 #include "core/meter/modbus/ModbusFrames.h"
 #include "core/meter/modbus/ModbusMaster.h"
 #include "core/meter/modbus/ModbusReply.h"
@@ -17,13 +15,12 @@ bool CModbusMaster::Send(std::uint8_t* frame, int length, std::uint8_t trace)
 {
     qCDebug(lcModbusFrames).noquote() << Settings().name << "->"
                                       << QByteArray(reinterpret_cast<const char*>(frame), length).toHex(' ');
-    return m_linkTcp ? m_tcp->Send(frame, length, trace) : m_serial->Send(frame, length);
+    return m_link->Send(frame, length, trace);
 }
 
 bool CModbusMaster::Receive(std::uint8_t* buffer, int size, int* length, int function)
 {
-    const bool received =
-        m_linkTcp ? m_tcp->Receive(buffer, size, length) : m_serial->Receive(buffer, size, length, function);
+    const bool received = m_link->Receive(buffer, size, length, function);
     if (received)
         qCDebug(lcModbusFrames).noquote() << Settings().name << "<-"
                                           << QByteArray(reinterpret_cast<const char*>(buffer), *length).toHex(' ');
@@ -61,7 +58,7 @@ bool CModbusMaster::RecvReadHolding(sReadBlock& block)
 
 bool CModbusMaster::ProcessQueued()
 {
-    sMbQueue* request = TakeOldest();
+    std::unique_ptr<sMbQueue> request = TakeOldest();
     if (!request)
         return true;
     const int pause = Timeouts().sendFailurePause;
@@ -72,14 +69,14 @@ bool CModbusMaster::ProcessQueued()
         block.trace = request->trace;
         block.unit = request->unit;
         if (!SendReadHolding(block)) {
-            Complete(request, 1, false);
+            Complete(std::move(request), MB_DONE_FAILED);
             Pause(pause);
             return false;
         }
         const bool ok = RecvReadHolding(block);
         if (ok)
             std::copy_n(block.data, block.count, request->completion->data);
-        Complete(request, ok ? 0 : 1, ok);
+        Complete(std::move(request), ok ? MB_DONE_OK : MB_DONE_FAILED);
         return ok;
     }
 
@@ -102,84 +99,67 @@ bool CModbusMaster::ProcessQueued()
     }
     if (!Send(frame, length, request->trace)) {
         Pause(pause);
-        Complete(request, 1, false);
+        Complete(std::move(request), MB_DONE_FAILED);
         return false;
     }
-    bool served = false;
+    const bool write = request->type == TYPE_WRITE_REGISTERS || request->type == TYPE_WRITE_REGISTER;
+    int code = MB_DONE_FAILED;
     switch (request->type) {
-    case TYPE_WRITE_REGISTERS: RecvWriteMultiple(request, served); break;
-    case TYPE_WRITE_REGISTER: RecvWriteSingle(request, served); break;
-    case TYPE_READ_REGISTER: RecvReadOne(request, served); break;
-    default: RecvReadFileRecord(request, served); break;
+    case TYPE_READ_REGISTER: code = RecvReadOne(*request); break;
+    case TYPE_READ_FILE_RECORD: code = RecvReadFileRecord(*request); break;
+    default: code = RecvWrite(*request); break;
     }
-    return served;
+    Complete(std::move(request), code);
+    // A write the meter refused as invalid data counts as served: the user was told why.
+    return code == MB_DONE_OK || (write && code == MB_DONE_INVALID_DATA);
 }
 
-void CModbusMaster::RecvWriteMultiple(sMbQueue* request, bool& served)
+int CModbusMaster::RecvWrite(const sMbQueue& request)
 {
+    const bool multiple = request.type == TYPE_WRITE_REGISTERS;
     std::uint8_t reply[MB_RECEIVE_BUFFER];
     int length = 0;
     sMbReplyCheck check;
-    if (Receive(reply, MB_RECEIVE_BUFFER, &length, MB_FC_WRITE_MULTIPLE)) {
+    if (Receive(reply, MB_RECEIVE_BUFFER, &length, multiple ? MB_FC_WRITE_MULTIPLE : MB_FC_WRITE_SINGLE)) {
         QStringList log;
-        check = MbCheckWriteMultiple(reply, length, request->unit, request->address, request->count, log);
-        ReportReply(log, check.exception, request->window == 0);
+        check = multiple ? MbCheckWriteMultiple(reply, length, request.unit, request.address, request.count, log)
+                         : MbCheckWriteSingle(reply, length, request.unit, request.address,
+                                              request.completion->data[1], log);
+        ReportReply(log, check.exception, request.window == 0);
     }
-    const bool invalidData = check.exception == MB_EXC_ILLEGAL_VALUE;
-    served = check.ok || invalidData;
-    Complete(request, check.ok ? 0 : invalidData ? 2 : 1, check.ok);
+    if (check.ok)
+        return MB_DONE_OK;
+    return check.exception == MB_EXC_ILLEGAL_VALUE ? MB_DONE_INVALID_DATA : MB_DONE_FAILED;
 }
 
-void CModbusMaster::RecvWriteSingle(sMbQueue* request, bool& served)
+int CModbusMaster::RecvReadOne(const sMbQueue& request)
 {
     std::uint8_t reply[MB_RECEIVE_BUFFER];
     int length = 0;
-    sMbReplyCheck check;
-    if (Receive(reply, MB_RECEIVE_BUFFER, &length, MB_FC_WRITE_SINGLE)) {
-        QStringList log;
-        check = MbCheckWriteSingle(reply, length, request->unit, request->address,
-                                   request->completion->data[1], log);
-        ReportReply(log, check.exception, request->window == 0);
-    }
-    const bool invalidData = check.exception == MB_EXC_ILLEGAL_VALUE;
-    served = check.ok || invalidData;
-    Complete(request, check.ok ? 0 : invalidData ? 2 : 1, check.ok);
-}
-
-void CModbusMaster::RecvReadOne(sMbQueue* request, bool& served)
-{
-    std::uint8_t reply[MB_RECEIVE_BUFFER];
-    int length = 0;
-    if (!Receive(reply, MB_RECEIVE_BUFFER, &length, MB_FC_READ_HOLDING)) {
-        served = false;
-        Complete(request, 1, false);
-        return;
-    }
+    if (!Receive(reply, MB_RECEIVE_BUFFER, &length, MB_FC_READ_HOLDING))
+        return MB_DONE_FAILED;
     QStringList log;
     std::uint16_t value = 0;
-    const sMbReplyCheck check = MbCheckReadHolding(reply, length, request->unit, 1, &value, log);
+    const sMbReplyCheck check = MbCheckReadHolding(reply, length, request.unit, 1, &value, log);
     ReportReply(log, check.exception, true);
-    if (check.ok)
-        request->completion->data[0] = value;
-    served = check.ok;
-    Complete(request, check.ok ? 0 : MbReplyFailureCode(reply, length), check.ok);
+    if (!check.ok)
+        return MbReplyFailureCode(reply, length);
+    request.completion->data[0] = value;
+    return MB_DONE_OK;
 }
 
-void CModbusMaster::RecvReadFileRecord(sMbQueue* request, bool& served)
+int CModbusMaster::RecvReadFileRecord(const sMbQueue& request)
 {
     std::uint8_t reply[MB_RECEIVE_BUFFER];
     int length = 0;
-    if (!Receive(reply, MB_RECEIVE_BUFFER, &length, MB_FC_READ_FILE_RECORD)) {
-        served = false;
-        Complete(request, 1, false);
-        return;
-    }
+    if (!Receive(reply, MB_RECEIVE_BUFFER, &length, MB_FC_READ_FILE_RECORD))
+        return MB_DONE_FAILED;
     QStringList log;
     std::uint16_t records[MB_FILE_RECORD_MAX_REGS];
-    const sMbReplyCheck check = MbCheckReadFileRecord(reply, length, request->unit, request->count, records, log);
+    const sMbReplyCheck check = MbCheckReadFileRecord(reply, length, request.unit, request.count, records, log);
     ReportReply(log, check.exception, true);
-    if (check.ok)
-        std::copy_n(records, request->count, request->completion->data);
-    served = check.ok;
-    Complete(request, check.ok ? 0 : MbReplyFailureCode(reply, length), check.ok);
+    if (!check.ok)
+        return MbReplyFailureCode(reply, length);
+    std::copy_n(records, request.count, request.completion->data);
+    return MB_DONE_OK;
 }

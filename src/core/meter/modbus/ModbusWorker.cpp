@@ -10,11 +10,7 @@
 #include "core/util/LangStrings.h"
 #include "core/util/textids/MeterTextIds.h"
 
-namespace {
-
-constexpr int IDLE_PAUSE_MS = 100; // link down, or nothing registered
-
-} // namespace
+#include <poll.h>
 
 void ModbusWorkerThread(CModbusMaster* master)
 {
@@ -27,78 +23,91 @@ void CModbusMaster::Pause(int ms)
     m_stopEvent->Sleep(ms);
 }
 
+void CModbusMaster::IdlePause()
+{
+    if (m_stopEvent->WaitFd(m_wake.fd(), POLLIN, Timeouts().idlePause) > 0)
+        m_wake.Consume();
+}
+
 void CModbusMaster::RunWorker()
 {
-    m_serial = std::make_unique<CMbSerialLink>(*this);
-    m_tcp = std::make_unique<CMbTcpLink>(*this);
+    m_serialLink = std::make_unique<CMbSerialLink>(LinkContext());
+    m_tcpLink = std::make_unique<CMbTcpLink>(LinkContext());
     m_commError = true;
-    bool passFailed = true;
-    int queries = 0, registers = 0, lastStart = 0;
-    auto block = std::make_unique<sReadBlock>();
+    auto pass = std::make_unique<sPass>();
     while (m_running)
-        Turn(*block, lastStart, passFailed, queries, registers);
-    m_serial->Close(false);
-    m_serialOpen = false;
-    m_tcp->Close();
-    m_connected = false;
-    m_serial.reset();
-    m_tcp.reset();
+        Turn(*pass);
+    m_serialLink->Close(false);
+    m_tcpLink->Close();
+    m_linkState = ELinkState::Closed;
+    m_link = nullptr;
+    m_serialLink.reset();
+    m_tcpLink.reset();
+}
+
+sMbLinkContext CModbusMaster::LinkContext()
+{
+    sMbLinkContext context;
+    context.stop = m_stopEvent.get();
+    context.timeouts = [this] { return Timeouts(); };
+    context.log = [this](const QString& text) { Log(text); };
+    context.requestReopen = [this] { m_requests.reopen = true; };
+    context.answersAtOnce = [this] { return IsTcpReady(); };
+    return context;
+}
+
+sMbLinkTarget CModbusMaster::LinkTarget() const
+{
+    std::lock_guard guard(m_settingsLock);
+    sMbLinkTarget target;
+    target.port = m_settings.comPort;
+    target.baudRate = m_settings.baudRate;
+    target.dataBits = m_dataBits;
+    target.parity = m_parity;
+    target.stopBits = m_stopBits;
+    target.charTimeout = m_settings.charTimeout;
+    target.address = m_activeIp;
+    target.tcpPort = m_activePort;
+    return target;
 }
 
 void CModbusMaster::CloseLinks()
 {
-    if (m_serial->IsOpen()) {
-        m_serial->Close();
-        m_serialOpen = false;
-    }
-    m_tcp->Close();
-    m_connected = false;
+    if (m_serialLink->IsOpen())
+        m_serialLink->Close();
+    m_tcpLink->Close();
+    m_linkState = ELinkState::Closed;
 }
 
 bool CModbusMaster::OpenComPort()
 {
     CloseLinks();
-    const QString port = Settings().comPort;
-    if (!m_serial->Open(port))
+    const sMbLinkTarget target = LinkTarget();
+    if (!m_serialLink->Open(target))
         return false;
     {
         std::lock_guard guard(m_settingsLock);
-        m_openPortName = port;
+        m_openPortName = target.port;
     }
-    m_serialOpen = true;
-    m_reopenRequest = false;
+    m_linkState = ELinkState::SerialOpen;
+    m_requests.reopen = false;
     return ApplyComSettings();
 }
 
 bool CModbusMaster::ApplyComSettings()
 {
-    int baud, dataBits, parity, stopBits;
-    {
-        std::lock_guard guard(m_settingsLock);
-        baud = m_settings.baudRate;
-        dataBits = m_dataBits;
-        parity = m_parity;
-        stopBits = m_stopBits;
-    }
-    m_serial->Apply(baud, dataBits, parity, stopBits);
-    m_settingsChanged = false;
+    m_serialLink->Apply(LinkTarget());
+    m_requests.reapply = false;
     return true;
 }
 
 bool CModbusMaster::ConnectTcp()
 {
     CloseLinks();
-    QString address;
-    int port;
-    {
-        std::lock_guard guard(m_settingsLock);
-        address = m_activeIp;
-        port = m_activePort;
-    }
-    if (!m_tcp->Connect(address, port))
+    if (!m_tcpLink->Open(LinkTarget()))
         return false;
-    m_connected = true;
-    m_reopenRequest = false;
+    m_linkState = ELinkState::TcpConnected;
+    m_requests.reopen = false;
     // The probe tells whether the meter answers, not only whether its port accepts.
     m_probe.event.reset();
     m_probe.result = MB_PROBE_PENDING;
@@ -107,11 +116,12 @@ bool CModbusMaster::ConnectTcp()
     return true;
 }
 
-void CModbusMaster::PlanNextBlock(sReadBlock& block, int& lastStart)
+void CModbusMaster::PlanNextBlock(sPass& pass)
 {
+    sReadBlock& block = pass.block;
     int from = 0;
     if (block.count == 0)
-        lastStart = 0;
+        pass.lastStart = 0;
     else
         from = block.resume;
     block.unit = m_unit;
@@ -121,7 +131,7 @@ void CModbusMaster::PlanNextBlock(sReadBlock& block, int& lastStart)
     block.count = planned.count;
     block.resume = planned.resume;
     if (planned.count != 0)
-        lastStart = planned.start;
+        pass.lastStart = planned.start;
 }
 
 void CModbusMaster::StoreBlock(const sReadBlock& block)
@@ -135,66 +145,71 @@ void CModbusMaster::StoreBlock(const sReadBlock& block)
             continue;
         std::copy_n(block.data + (entry->address - block.start), entry->count, entry->buffer);
         entry->updated = true;
+        ++entry->reads;
     }
 }
 
-void CModbusMaster::Turn(sReadBlock& block, int& lastStart, bool& passFailed, int& queries, int& registers)
+void CModbusMaster::EndPass(sPass& pass)
 {
-    m_linkTcp = m_tcpActive;
-    if (m_closeRequest) {
+    if (pass.lastStart == 0)
+        IdlePause();
+    if (!pass.failed && m_commError)
+        Log(LoadLangString(IDS_MODBUS_OK));
+    m_commError = pass.failed;
+    pass.failed = false;
+    Log(Sprintf(u"totalqueries=%d,totalregs=%d\n", pass.queries, pass.registers));
+    pass.queries = pass.registers = 0;
+}
+
+void CModbusMaster::Turn(sPass& pass)
+{
+    const bool tcp = m_tcpActive;
+    m_link = tcp ? m_tcpLink.get() : m_serialLink.get();
+    if (m_requests.close) {
         m_commError = true;
-        if (!m_linkTcp) {
-            if (m_serial->IsOpen()) {
-                m_serial->Close(false);
-                m_serialOpen = false;
-                Log(Sprintf(LoadLangString(IDS_PORT_CLOSED), m_serial->PortName()));
+        if (!tcp) {
+            if (m_serialLink->IsOpen()) {
+                m_serialLink->Close();
+                m_linkState = ELinkState::Closed;
             }
-            m_reopenRequest = true;
+            m_requests.reopen = true;
         }
-        m_closeRequest = false;
+        m_requests.close = false;
     }
-    if (m_reopenRequest) {
+    if (m_requests.reopen) {
         m_commError = true;
-        if (m_linkTcp)
+        if (tcp)
             ConnectTcp();
         else
             OpenComPort();
     }
-    if (m_settingsChanged) {
-        if (m_linkTcp) {
-            m_settingsChanged = false;
+    if (m_requests.reapply) {
+        if (tcp) {
+            m_requests.reapply = false;
         } else {
             m_commError = true;
             ApplyComSettings();
         }
     }
-    const bool linkUp = m_linkTcp ? m_connected.load() : m_serialOpen.load();
-    if (!linkUp) {
+    if (m_linkState != (tcp ? ELinkState::TcpConnected : ELinkState::SerialOpen)) {
         FailAllQueued();
         m_commError = true;
-        passFailed = true;
-        Pause(IDLE_PAUSE_MS);
+        pass.failed = true;
+        Pause(Timeouts().idlePause);
         return;
     }
     if (!ProcessQueued())
-        passFailed = true;
-    PlanNextBlock(block, lastStart);
-    registers += block.count;
-    if (block.count == 0) {
-        if (lastStart == 0)
-            Pause(IDLE_PAUSE_MS);
-        if (!passFailed && m_commError)
-            Log(LoadLangString(IDS_MODBUS_OK));
-        m_commError = passFailed;
-        passFailed = false;
-        Log(Sprintf(u"totalqueries=%d,totalregs=%d\n", queries, registers));
-        queries = registers = 0;
+        pass.failed = true;
+    PlanNextBlock(pass);
+    pass.registers += pass.block.count;
+    if (pass.block.count == 0) {
+        EndPass(pass);
         return;
     }
-    ++queries;
-    if (!SendReadHolding(block) || !RecvReadHolding(block)) {
-        passFailed = true;
+    ++pass.queries;
+    if (!SendReadHolding(pass.block) || !RecvReadHolding(pass.block)) {
+        pass.failed = true;
         return;
     }
-    StoreBlock(block);
+    StoreBlock(pass.block);
 }

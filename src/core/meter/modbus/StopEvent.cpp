@@ -33,6 +33,26 @@ bool CStopEvent::Sleep(int ms)
     return poll(&p, 1, ms) == 0;
 }
 
+CWakeEvent::CWakeEvent() : m_fd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
+CWakeEvent::~CWakeEvent()
+{
+    if (m_fd >= 0)
+        close(m_fd);
+}
+
+void CWakeEvent::Set()
+{
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = write(m_fd, &one, sizeof one);
+}
+
+void CWakeEvent::Consume()
+{
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t n = read(m_fd, &count, sizeof count);
+}
+
 int CStopEvent::WaitFd(int fd, short events, int ms)
 {
     pollfd p[2] = {{fd, events, 0}, {m_fd, POLLIN, 0}};

@@ -28,3 +28,21 @@ public:
 private:
     int m_fd;
 };
+
+// Wakes the worker from its idle pause (a new registration); each Set wakes one wait.
+class CWakeEvent
+{
+public:
+    CWakeEvent();
+    ~CWakeEvent();
+    CWakeEvent(const CWakeEvent&) = delete;
+    CWakeEvent& operator=(const CWakeEvent&) = delete;
+
+    void Set();
+    // Takes the wake-up that ended a wait, so that the next wait waits again.
+    void Consume();
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};

@@ -52,18 +52,18 @@ CRawReader::CRawReader(CValuesMeter* meter) : m_meter(meter)
 CRawReader::~CRawReader()
 {
     Stop();
-    for (sRawRequest* request : m_queue)
-        delete request;
-    delete m_current;
-    if (m_record)
-        m_record->Release();
 }
 
 void CRawReader::QueueRequest(int path, void* buffer, int length, PostHandle window, int cookie)
 {
+    CMatrixCatalogue* catalogue = MeterCatalogue();
+    const Cusewert* select = catalogue ? catalogue->FindByMacro(m_meter, SELECT_MACRO) : nullptr;
+    auto request = std::make_unique<sRawRequest>(sRawRequest{path, window, buffer, std::max(length, 0), cookie,
+                                                             select ? select->GetRegister(m_meter) : -1,
+                                                             m_meter->GetName()});
     {
         std::lock_guard guard(m_lock);
-        m_queue.push_back(new sRawRequest{path, window, buffer, std::max(length, 0), cookie});
+        m_queue.push_back(std::move(request));
         m_signalled = true;
     }
     m_wake.notify_all();
@@ -72,14 +72,7 @@ void CRawReader::QueueRequest(int path, void* buffer, int length, PostHandle win
 void CRawReader::CancelRequests(PostHandle window)
 {
     std::unique_lock guard(m_lock);
-    for (auto it = m_queue.begin(); it != m_queue.end();) {
-        if ((*it)->window == window) {
-            delete *it;
-            it = m_queue.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::erase_if(m_queue, [window](const std::unique_ptr<sRawRequest>& request) { return request->window == window; });
     if (!m_current || m_current->window != window)
         return;
     // The caller frees its buffer after this returns, whether or not the reader has
@@ -136,7 +129,7 @@ void CRawReader::Run()
             std::lock_guard guard(m_lock);
             if (m_queue.empty())
                 continue;
-            m_current = m_queue.front();
+            m_current = std::move(m_queue.front());
             m_queue.pop_front();
         }
         m_state = STATE_START;
@@ -146,17 +139,15 @@ void CRawReader::Run()
 
 void CRawReader::OnRecordCompleted()
 {
-    sMbResult* record = m_record;
-    m_record = nullptr;
+    const CMbRecordRef record = std::move(m_record);
     bool cancelled = false;
     {
         std::lock_guard guard(m_lock);
         if (m_cancelWindow != 0 && m_current && m_current->window == m_cancelWindow) {
             cancelled = true;
             m_state = STATE_IDLE;
-            Post(WM_APP_RAWDATA_DONE, 2);
-            delete m_current;
-            m_current = nullptr;
+            Post(WM_APP_RAWDATA_DONE, RAW_DONE_CANCELLED);
+            m_current.reset();
             m_cancelWindow = 0;
         }
     }
@@ -164,7 +155,6 @@ void CRawReader::OnRecordCompleted()
         m_cancelled.notify_all();
     else
         Step(record->result.load() == 0, record->data);
-    record->Release();
 }
 
 void CRawReader::Step(bool ok, const std::uint16_t* data)
@@ -177,15 +167,12 @@ void CRawReader::Step(bool ok, const std::uint16_t* data)
         m_state = STATE_SELECTING;
         m_registersRead = 0;
         PostProgress();
-        CMatrixCatalogue* catalogue = MeterCatalogue();
-        const Cusewert* select = catalogue ? catalogue->FindByMacro(m_meter, SELECT_MACRO) : nullptr;
-        if (!select) {
+        if (m_current->selectRegister < 0) {
             status = Sprintf(LoadLangString(IDS_MACRO_NOT_FOUND), SELECT_MACRO);
-            QueueUserMessageText(m_meter->GetName(), status);
+            QueueUserMessageText(m_current->meterName, status);
             m_state = STATE_FAILED;
             break;
         }
-        m_selectRegister = select->GetRegister(m_meter);
         WriteSelect();
         break;
     }
@@ -265,40 +252,41 @@ void CRawReader::RequestChunk(QString& status)
 
 void CRawReader::Finish(const QString& status)
 {
+    {
+        // The status first: a window told of the end asks for it at once.
+        std::lock_guard guard(m_lock);
+        m_status = status;
+    }
     if ((m_state == STATE_IDLE || m_state == STATE_FAILED) && m_current) {
         const bool failed = m_state == STATE_FAILED;
-        Post(WM_APP_RAWDATA_DONE, failed ? 1 : 0);
         if (failed)
-            CommLogText(m_meter->GetName(), status);
+            CommLogText(m_current->meterName, status);
+        Post(WM_APP_RAWDATA_DONE, failed ? RAW_DONE_FAILED : RAW_DONE_OK);
         {
             std::lock_guard guard(m_lock);
-            delete m_current;
-            m_current = nullptr;
+            m_current.reset();
         }
         m_cancelled.notify_all();
         m_state = STATE_IDLE;
     }
-    std::lock_guard guard(m_lock);
-    m_status = status;
 }
 
 void CRawReader::WriteSelect()
 {
     sMbResult* record = NewRecord();
     record->data[0] = static_cast<std::uint16_t>(m_current->path + 1);
-    m_meter->GetMaster()->QueueWriteRegisters(m_selectRegister, 1, record, 0, 0);
+    m_meter->GetMaster()->QueueWriteRegisters(m_current->selectRegister, 1, record, 0, 0);
 }
 
 void CRawReader::ReadSelect()
 {
-    m_meter->GetMaster()->QueueReadRegisters(m_selectRegister, 1, NewRecord(), 0, 0);
+    m_meter->GetMaster()->QueueReadRegisters(m_current->selectRegister, 1, NewRecord(), 0, 0);
 }
 
 sMbResult* CRawReader::NewRecord()
 {
-    m_record = new sMbResult;
-    m_record->CreateEvent();
-    return m_record;
+    m_record = CMbRecordRef::NewWithEvent();
+    return m_record.get();
 }
 
 void CRawReader::Pause()

@@ -3,17 +3,18 @@
 // selects the path through the value RawDataSelect, waits until the meter has prepared
 // the record and reads it with file-record requests into the caller's buffer, posting
 // WM_APP_RAWDATA_PROGRESS and WM_APP_RAWDATA_DONE to the requesting window.
+#include "core/meter/modbus/MbResult.h"
 #include "core/platform/PostTarget.h"
 
 #include <QString>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 
 class CValuesMeter;
-struct sMbResult;
 
 class CRawReader
 {
@@ -25,10 +26,16 @@ public:
         void* buffer = nullptr;     // the caller's record buffer; null once cancelled
         int length = 0;             // bytes; length / 2 registers are read
         int cookie = 0;             // lParam of the messages
+        // Taken on the user-interface thread when the request is queued: the reader thread
+        // never reads the meter's name or catalogue, which that thread may change meanwhile.
+        int selectRegister = -1;    // register of RawDataSelect; -1 when not in the catalogue
+        QString meterName;          // source of the request's log lines
     };
 
     enum { STATE_IDLE = -1, STATE_FAILED = -2, STATE_START = 0, STATE_SELECTING = 1,
            STATE_WAITING = 2, STATE_READING = 3 };
+    // wParam of WM_APP_RAWDATA_DONE.
+    enum { RAW_DONE_OK = 0, RAW_DONE_FAILED = 1, RAW_DONE_CANCELLED = 2 };
 
     explicit CRawReader(CValuesMeter* meter);
     virtual ~CRawReader();
@@ -56,6 +63,7 @@ private:
     void Finish(const QString& status);
     void WriteSelect();
     void ReadSelect();
+    // A new completion record for the next Modbus request, held as the one in flight.
     sMbResult* NewRecord();
     void Pause();
     void PostProgress();
@@ -64,19 +72,18 @@ private:
     std::thread m_thread;
     CValuesMeter* m_meter;
     QString m_status;                     // under m_lock
-    std::deque<sRawRequest*> m_queue;     // oldest first, under m_lock
+    std::deque<std::unique_ptr<sRawRequest>> m_queue; // oldest first, under m_lock
     mutable std::mutex m_lock;
     std::condition_variable m_wake;       // the request event
     bool m_signalled = false;
     std::condition_variable m_cancelled;
     PostHandle m_cancelWindow = 0;        // under m_lock
     bool m_stop = false;                  // under m_lock
-    sRawRequest* m_current = nullptr;     // set and cleared under m_lock
+    std::unique_ptr<sRawRequest> m_current; // set and cleared under m_lock
     int m_state = STATE_IDLE;             // reader thread only from here on
     std::int64_t m_phaseStart = 0;
     int m_registersRead = 0;
     int m_retryCount = 0;
     int m_chunkLength = 0;
-    int m_selectRegister = 0;
-    sMbResult* m_record = nullptr;        // the Modbus request in flight, if any
+    CMbRecordRef m_record;                // the Modbus request in flight, if any
 };

@@ -274,7 +274,7 @@ bool CUSM::IsCoordinateOnInactivePath(const QString& letters) const
 
 bool CUSM::IsPathActive(int path) const
 {
-    if (path < 0 || path >= 8 || (m_threePath && path >= 3))
+    if (path < 0 || path >= USM_PATH_POSITIONS || (m_threePath && path >= USM_THREE_PATHS))
         return false;
     return m_pathActive[static_cast<std::size_t>(path)];
 }
@@ -286,7 +286,7 @@ bool CUSM::IsPathTextValid(const QString& text) const
     const QString word = LoadLangString(IDS_PATH);
     for (qsizetype at = text.indexOf(word); at >= 0; at = text.indexOf(word, at + 1)) {
         const qsizetype next = at + word.size();
-        if (next < text.size() && text[next].isDigit() && text[next].digitValue() > 3)
+        if (next < text.size() && text[next].isDigit() && text[next].digitValue() > USM_THREE_PATHS)
             return false;
     }
     return true;
@@ -423,7 +423,7 @@ bool CUSM::IsErrorActive(int code) const
 
 int CUSM::CheckAgc(int path, bool up, QString* text, int direction) const
 {
-    return m_store ? m_store->CheckAgc(path, up, text, direction) : 3;
+    return m_store ? m_store->CheckAgc(path, up, text, direction) : AGC_MISSING;
 }
 
 int CUSM::GetAgcStatus(QString* text, int direction) const

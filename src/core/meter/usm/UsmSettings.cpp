@@ -65,3 +65,8 @@ void sUsmSettings::WriteXml(xmlNode* parent, const QString& name, std::uint32_t 
     for (const auto& key : USM_LIMIT_FLAG_KEYS)
         XmlAddChildBool(usm, key.key, limits.*key.field);
 }
+
+bool sUsmSettings::IsConnectionComplete() const
+{
+    return useTcp ? IsValidTcpHost(ipAddress) && IsValidTcpPort(tcpPort) : !comPort.isEmpty();
+}

@@ -1,6 +1,7 @@
 #pragma once
 // What the user configures for one meter: how to reach it and the limits the diagnosis
 // compares its values with. Stored as the "usm" element of the site file.
+#include "core/meter/modbus/TcpAddress.h"
 #include "core/meter/values/UsmLimits.h"
 
 #include <QString>
@@ -9,7 +10,7 @@
 
 struct sUsmSettings
 {
-    static constexpr int DEFAULT_TCP_PORT = 502;
+    static constexpr int DEFAULT_TCP_PORT = MB_TCP_DEFAULT_PORT;
     static constexpr int DEFAULT_BAUD = 38400;
     static constexpr int DEFAULT_CHAR_TIMEOUT = 50;
 
@@ -24,8 +25,9 @@ struct sUsmSettings
     bool ignoreSerialNumber = false;
     sUsmLimits limits;
 
-    // What the connection type needs: an IP address for TCP, a port for a serial link.
-    bool IsConnectionComplete() const { return useTcp ? !ipAddress.isEmpty() : !comPort.isEmpty(); }
+    // What the connection type needs: an IP address (with a port) the link can use for
+    // TCP, a port for a serial link.
+    bool IsConnectionComplete() const;
     // The COM port counts only when one of the two records is in serial mode.
     bool Differs(const sUsmSettings& other) const;
     // Missing children leave their field (and out-value) as it was; false for a null node.

@@ -112,8 +112,8 @@ void CUsmValueStore::Identify()
     std::uint16_t version = 0;
     if (!m_registrations.Read(master, REG_VERSION, 1, &version))
         return;
-    qCInfo(lcValues) << m_meter->GetName() << "identified, catalogue version" << static_cast<std::int16_t>(version);
-    m_meter->SetMatrixVersion(static_cast<std::int16_t>(version));
+    qCInfo(lcValues) << m_meter->GetName() << "identified, catalogue version" << version;
+    m_meter->SetMatrixVersion(version);
     m_state = STATE_SAMPLING;
     if (!m_firstSample) {
         Init(USM_HISTORY_DEPTH);
@@ -186,6 +186,9 @@ void CUsmValueStore::ReadSlots()
             continue;
         const Cusewert* def = value.definition;
         bool readOk = false;
+        // A one-time value keeps its single sample once its read is over.
+        if (value.kind == SLOT_KIND_ONCE && !value.registered)
+            continue;
         if (!value.history.empty()) {
             double number = NO_VALUE;
             if (value.registered && def) {
@@ -243,11 +246,16 @@ void CUsmValueStore::ReportOneTimeProgress()
 
 void CUsmValueStore::DecodeErrors()
 {
+    DecodeErrorWords(m_meter->IsDataValid() || m_logSource);
+}
+
+void CUsmValueStore::DecodeErrorWords(bool linkUp)
+{
     m_errorActive.fill(false);
     m_pathErrors.fill(0);
     m_pathWarnings.fill(0);
     m_generalError = m_generalWarning = m_linkFailed = false;
-    if (!m_meter->IsDataValid() && !m_logSource) {
+    if (!linkUp) {
         m_linkFailed = true;
         return;
     }
@@ -268,7 +276,7 @@ void CUsmValueStore::DecodeErrors()
                 (warning ? m_generalWarning : m_generalError) = true;
             } else {
                 auto& words = warning ? m_pathWarnings : m_pathErrors;
-                words[static_cast<std::size_t>((pathCode & 0x0F) % 8)] |= pathCode & ~0x0F;
+                words[static_cast<std::size_t>((pathCode & 0x0F) % USM_PATH_POSITIONS)] |= pathCode & ~0x0F;
             }
         }
     }

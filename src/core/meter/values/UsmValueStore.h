@@ -42,6 +42,10 @@ public:
     bool ComputeTurbulence();
     void ComputePathMean();
     void ComputeLevels();
+    // The active errors from the newest error words; with the link down only the failed
+    // link is active. Sample decides the link from the meter; a meter fed without a
+    // link (tests) says it.
+    void DecodeErrorWords(bool linkUp);
 
     int GetState() const { return m_state; }
     bool IsNotAMeter() const { return m_notMeter; }

@@ -38,6 +38,7 @@ enum EUsmSlot : int {
     SLOT_KV_R1 = 80,
     SLOT_VB_R1 = 82,
     SLOT_MATRIXVERSION = 86,
+    SLOT_DRUCK = 90,
     SLOT_AGA10KOMP0 = 98,
     SLOT_TURBULENZ0 = 119,
     SLOT_GM = 125,

@@ -14,10 +14,10 @@
 
 namespace {
 
-void Queue(const Cusewert* variant, CValuesMeter* meter, sMbResult* record, PostHandle window, int cookie)
+// Nobody waits for the write: the record goes with the request.
+void Queue(const Cusewert* variant, CValuesMeter* meter, const CMbRecordRef& record, PostHandle window, int cookie)
 {
-    meter->GetMaster()->QueueWriteRegisters(variant->reg, variant->count, record, window, cookie);
-    record->Release();
+    meter->GetMaster()->QueueWriteRegisters(variant->reg, variant->count, record.get(), window, cookie);
 }
 
 } // namespace
@@ -25,7 +25,7 @@ void Queue(const Cusewert* variant, CValuesMeter* meter, sMbResult* record, Post
 bool WriteRegisters(const Cusewert* def, CValuesMeter* meter, const std::uint16_t* registers, PostHandle window, int cookie)
 {
     const Cusewert* variant = def->VariantOrSelf(meter);
-    auto* record = new sMbResult;
+    const CMbRecordRef record = CMbRecordRef::New();
     std::copy_n(registers, std::clamp(variant->count, 0, static_cast<int>(MB_RESULT_REGS)), record->data);
     Queue(variant, meter, record, window, cookie);
     return true;
@@ -38,11 +38,9 @@ bool WriteText(const Cusewert* def, CValuesMeter* meter, const QString& text, CM
         const CMbRegisterSet registers(*set, meter->GetMaster());
         Cusewert::ReadText(def, oldValue, meter, &registers, nullptr, false);
     }
-    auto* result = new sMbResult;
-    if (!def->ParseToRegisters(meter, text, result->data, forFiles)) {
-        result->Release();
+    const CMbRecordRef result = CMbRecordRef::New();
+    if (!def->ParseToRegisters(meter, text, result->data, forFiles))
         return false;
-    }
     const Cusewert* variant = def->VariantOrSelf(meter);
     Queue(variant, meter, result, 0, 0);
     if (record && ValuesHost()) {

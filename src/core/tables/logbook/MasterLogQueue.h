@@ -4,14 +4,16 @@
 #include "core/tables/logbook/LogRequestQueue.h"
 #include "core/platform/PostTarget.h"
 
+#include <cstdint>
+
 class CModbusMaster;
 
 class CMasterLogQueue : public CLogRequestQueue
 {
 public:
-    CMasterLogQueue(CModbusMaster* master, PostHandle window) : m_master(master), m_window(window) {}
+    CMasterLogQueue(CModbusMaster* master, PostHandle window);
     // The master of the meter whose logs are read next.
-    void SetMaster(CModbusMaster* master) { m_master = master; }
+    void SetMaster(CModbusMaster* master);
 
     void ReadFileRecord(int file, int record, int length, sMbResult* completion, int cookie, std::uint8_t unit,
                         std::uint8_t trace) override;
@@ -20,6 +22,7 @@ public:
     void CancelQueued() override;
 
 private:
-    CModbusMaster* m_master;
+    CModbusMaster* m_master = nullptr;
+    std::uint64_t m_masterId = 0; // finds the master again only while it lives
     PostHandle m_window;
 };

@@ -37,6 +37,7 @@ constexpr int IDP_ADD = 692;
 constexpr int IDP_EXPORT = 693;
 constexpr int IDP_PERFORMANCE_RING = 694;
 constexpr int IDP_RECORD_STOP = 697;
+constexpr int IDP_LINK_FAILED = 698;
 constexpr int IDP_REFRESH = 699;
 constexpr int IDP_DIRECTION_SHOWN = 700, IDP_DIRECTION_HIDDEN = 701;
 constexpr int IDP_REFRESH_SMALL = 702;
@@ -59,8 +60,8 @@ constexpr int IDP_IS_DEFAULT = 759, IDP_SET_DEFAULT = 760;
 constexpr int IDP_RED_CROSS = 764, IDP_GREEN_TICK = 765;
 
 // Every picture the program draws; a test decodes each of them.
-constexpr std::array<int, 86> kAllPngIds = {
+constexpr std::array<int, 87> kAllPngIds = {
     144, 601, 618, 619, 620, 621, 625, 626, 627, 628, 629, 631, 632, 633, 634, 635, 636, 637, 638, 639, 641, 642,
     643, 644, 645, 646, 647, 648, 649, 650, 651, 653, 659, 664, 665, 666, 668, 669, 671, 672, 674, 675, 677, 678,
-    680, 681, 683, 684, 686, 687, 691, 692, 693, 694, 697, 699, 700, 701, 702, 703, 704, 705, 706, 707, 708, 709,
+    680, 681, 683, 684, 686, 687, 691, 692, 693, 694, 697, 698, 699, 700, 701, 702, 703, 704, 705, 706, 707, 708, 709,
     711, 716, 717, 719, 720, 728, 730, 731, 732, 733, 734, 735, 750, 756, 757, 759, 760, 764, 765, 1707};

@@ -5,7 +5,6 @@
 #include <QStringView>
 #include <cstdint>
 
-// The label of a time (seconds since 1970) by a strftime format, at most 80 characters.
-// Understood: %a %A %b %B %c %d %H %I %j %m %M %p %S %w %x %X %y %Y %% (a '#' after '%' is
-// ignored); any other conversion stays as written.
+// The label of a time (seconds since 1970) by a strftime format (FormatStrfTime), at most
+// 80 characters.
 QString FormatChartTime(QStringView format, std::int64_t time);

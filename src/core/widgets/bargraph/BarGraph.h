@@ -57,7 +57,8 @@ public:
 
     // A disabled limit at 0; returns its index.
     int AddLimit(COLORREF colour, bool direction);
-    // A colour of -1 keeps the colour; a changed value rescales the axis at the next draw.
+    static constexpr COLORREF KEEP_COLOUR = static_cast<COLORREF>(-1);
+    // KEEP_COLOUR keeps the colour; a changed value rescales the axis at the next draw.
     void SetLimit(int index, double value, bool enabled, COLORREF colour);
     // Bar values are clamped into [min, max] unless the two are equal.
     void SetClampRange(double min, double max);

@@ -4,6 +4,7 @@
 #include "core/app/AppCore.h"
 #include "core/platform/MessageBox.h"
 #include "core/tables/logbook/LogExport.h"
+#include "core/util/textids/ListsTextIds.h"
 #include "core/util/textids/LogbooksTextIds.h"
 #include "core/util/textids/MeterTextIds.h"
 #include "core/util/LangStrings.h"
@@ -21,7 +22,7 @@ void CGridLogs::ExportText(int)
 {
     sProgramSettings& settings = AppCore()->Settings();
     const bool txt = settings.logExportTyp == 0;
-    const QString files = LoadLangString(IDS_LOGBOOK_FILES);
+    const QString files = LoadLangString(IDS_LISTS_FILES);
     const QString filter = QStringLiteral("Text-%1 (*.txt)|*.txt|csv-%1 (*.csv)|*.csv||").arg(files);
     CSparkFileDialog dialog(false, txt ? TXT : CSV, {}, OFN_OVERWRITEPROMPT, filter, this);
     dialog.selectNameFilter(dialog.nameFilters().value(txt ? 0 : 1));

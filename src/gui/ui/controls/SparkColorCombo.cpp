@@ -185,7 +185,7 @@ void CSparkColorCombo::DrawItem(QPainter& painter, const QRect& rect, int row, b
         dc.FillSolidRect(rect, ToColorRef(palette().color(QPalette::Highlight)));
         dc.SetTextColor(ToColorRef(palette().color(QPalette::HighlightedText)));
     } else if (isEnabled()) {
-        dc.FillSolidRect(rect, CLR_WHITE);
+        dc.FillSolidRect(rect, GetFaceColor());
         dc.SetTextColor(m_textColour);
     } else {
         dc.FillSolidRect(rect, CLR_READONLY);
@@ -213,7 +213,7 @@ void CSparkColorCombo::paintEvent(QPaintEvent*)
         DrawItem(dc.Painter(), FaceRect(), -1, false);
     constexpr int arrow = kArrowWidth;
     const QRect button(width() - 1 - arrow, 1, arrow, height() - 2);
-    dc.FillSolidRect(button, isEnabled() ? CLR_WHITE : CLR_READONLY);
+    dc.FillSolidRect(button, isEnabled() ? GetFaceColor() : CLR_READONLY);
     QPainter& p = dc.Painter();
     p.save();
     p.setRenderHint(QPainter::Antialiasing);

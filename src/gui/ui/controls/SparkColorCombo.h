@@ -31,6 +31,8 @@ class CSparkColorCombo : public QComboBox
 {
     Q_OBJECT
 public:
+    static constexpr COLORREF CLR_FACE = 0xFFFFFF;
+
     explicit CSparkColorCombo(QWidget* parent = nullptr);
     ~CSparkColorCombo() override;
 
@@ -59,6 +61,9 @@ public:
     static constexpr int kTextIndent = 2;
 
 protected:
+    // The background of the closed combo's face and of unselected rows while enabled.
+    virtual COLORREF GetFaceColor() const { return CLR_FACE; }
+
     void paintEvent(QPaintEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;

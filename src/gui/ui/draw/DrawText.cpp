@@ -22,6 +22,19 @@ int DrawTextQtFlags(unsigned flags)
     return q;
 }
 
+namespace {
+
+constexpr int TEXT_REACH = 2000; // room of a text drawn at an anchor point
+
+} // namespace
+
+void DrawTextAt(CScreenDC& dc, int x, int y, unsigned flags, const QString& text)
+{
+    const int left = flags & DT_RIGHT ? x - TEXT_REACH : flags & DT_CENTER ? x - TEXT_REACH / 2 : x;
+    const int top = flags & DT_BOTTOM ? y - TEXT_REACH : y;
+    DrawText(dc, QRect(left, top, TEXT_REACH, TEXT_REACH), flags | DT_SINGLELINE | DT_NOPREFIX, text);
+}
+
 int DrawText(CScreenDC& dc, const QRect& rect, unsigned flags, const QString& text)
 {
     QPainter& p = dc.Painter();

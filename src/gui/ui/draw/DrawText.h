@@ -17,5 +17,10 @@ int DrawTextQtFlags(unsigned flags);
 // Draws text in the context's font and text colour into rect; returns the height drawn.
 int DrawText(CScreenDC& dc, const QRect& rect, unsigned flags, const QString& text);
 
+// Draws a single line of text at an anchor point, aligned to it as the flags say
+// (DT_LEFT / DT_CENTER / DT_RIGHT, DT_TOP / DT_BOTTOM), the way TextOut draws with a text
+// alignment.
+void DrawTextAt(CScreenDC& dc, int x, int y, unsigned flags, const QString& text);
+
 // A rectangle given by its edges, right and bottom excluded.
 inline QRect RectLTRB(int l, int t, int r, int b) { return QRect(l, t, r - l, b - t); }

@@ -4,6 +4,7 @@
 #include "core/platform/AppEvent.h"
 
 class QObject;
+class QWidget;
 
 class CAppQueryEvent : public CAppEvent
 {
@@ -21,3 +22,8 @@ bool SetAppMessageResult(QEvent* event, std::intptr_t result);
 
 // Sends the message to receiver at once and returns its answer (0 without a receiver).
 std::intptr_t SendAppMessage(QObject* receiver, unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
+
+// Sends the message to every descendant of the window, parents before their children, at
+// every depth. Windows of their own inside it (owned dialogs, popups) are not descendants,
+// nor is anything inside them. A receiver may close or delete windows meanwhile.
+void SendMessageToDescendants(QWidget* window, unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);

@@ -1,5 +1,7 @@
 #include "gui/ui/widgets/Widget.h"
 
+#include "core/platform/AppEvent.h"
+
 #include <QEvent>
 
 CWidget::CWidget(QWidget* parent) : QWidget(parent), m_toolTips(this)
@@ -17,10 +19,14 @@ void CWidget::SetUp()
 
 void CWidget::OnHoverChanged(bool) { m_hoverTracking = false; }
 
+bool CWidget::OnAppMessage(CAppEvent&) { return false; }
+
 bool CWidget::event(QEvent* e)
 {
     if (!m_setUp && (e->type() == QEvent::Polish || e->type() == QEvent::MouseMove || e->type() == QEvent::Show))
         SetUp();
+    if (CAppEvent::MessageOf(e) && OnAppMessage(static_cast<CAppEvent&>(*e)))
+        return true;
     return QWidget::event(e);
 }
 

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+class CAppEvent;
+
 class CWidget : public QWidget
 {
     Q_OBJECT
@@ -20,6 +22,10 @@ public:
     // The mouse moved inside (on every move) or left. The base version switches hover
     // tracking off, so only classes that override it are told about the mouse.
     virtual void OnHoverChanged(bool inside);
+
+    // A program message (WM_APP_...) arrived; true when it was handled. A query is answered
+    // through SetAppMessageResult. The base handles none.
+    virtual bool OnAppMessage(CAppEvent& message);
 
 protected:
     void SetMouseInside(bool inside) { m_mouseInside = inside; }

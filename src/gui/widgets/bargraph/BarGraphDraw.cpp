@@ -9,19 +9,10 @@
 
 namespace {
 
-constexpr int kTextReach = 2000;   // room of a text drawn at an anchor point
 constexpr int kLabelGap = 8;       // tick labels and unit label stand this far below the axis
 constexpr int kUnitIndent = 10;
 constexpr int kMajorStroke = 5;
 constexpr int kMinorStroke = 3;
-
-// Text at an anchor point, aligned as the flags say (left/centre/right, top/bottom).
-void TextAt(CScreenDC& dc, int x, int y, unsigned flags, const QString& text)
-{
-    const int left = flags & DT_RIGHT ? x - kTextReach : flags & DT_CENTER ? x - kTextReach / 2 : x;
-    const int top = flags & DT_BOTTOM ? y - kTextReach : y;
-    DrawText(dc, QRect(left, top, kTextReach, kTextReach), flags | DT_SINGLELINE | DT_NOPREFIX, text);
-}
 
 } // namespace
 
@@ -32,8 +23,8 @@ void CBarGraph::Draw(CScreenDC& dc)
     if (m_backgroundPng >= 0)
         dc.DrawPng(m_backgroundX, m_backgroundY, m_backgroundPng);
     dc.SelectStyle(m_textStyle);
-    TextAt(dc, m_captionX, m_captionY, DT_RIGHT | DT_BOTTOM, m_caption);
-    TextAt(dc, m_x1 + kUnitIndent, m_y1 + kLabelGap, DT_LEFT | DT_TOP, m_unitLabel);
+    DrawTextAt(dc, m_captionX, m_captionY, DT_RIGHT | DT_BOTTOM, m_caption);
+    DrawTextAt(dc, m_x1 + kUnitIndent, m_y1 + kLabelGap, DT_LEFT | DT_TOP, m_unitLabel);
     DrawHLinePen(dc, m_x0, m_x1, m_y1, kLineColour, 1, Qt::SolidLine);
 
     const double tolerance = m_axis.GetStep() * 1e-9;
@@ -51,7 +42,7 @@ void CBarGraph::Draw(CScreenDC& dc)
             DrawVLinePen(dc, pixel, m_y1, m_y1 - stroke, kLineColour, 1, Qt::SolidLine);
         }
         if (!label.isEmpty())
-            TextAt(dc, pixel, m_y1 + kLabelGap, DT_CENTER | DT_TOP, label);
+            DrawTextAt(dc, pixel, m_y1 + kLabelGap, DT_CENTER | DT_TOP, label);
         first = false;
     }
 
@@ -66,7 +57,7 @@ void CBarGraph::Draw(CScreenDC& dc)
         dc.FillSolidRect(bar.rect, BarFillColour(i));
         const int top = bar.topY;
         const int y = top + bar.height / 2 - textHeight / 2;
-        TextAt(dc, m_captionX, y, DT_RIGHT | DT_TOP, bar.label);
-        TextAt(dc, m_valueX, y, DT_LEFT | DT_TOP, ValueText(i));
+        DrawTextAt(dc, m_captionX, y, DT_RIGHT | DT_TOP, bar.label);
+        DrawTextAt(dc, m_valueX, y, DT_LEFT | DT_TOP, ValueText(i));
     }
 }

@@ -182,7 +182,7 @@ TEST_F(CrashReportTest, AccessViolationWritesLogDumpAndStartsTheReportProgram)
     EXPECT_EQ(type, DUMP_SIGNAL);
     EXPECT_EQ(signal, SIGSEGV);
 
-    EXPECT_EQ(ViewerArgs(3000), QStringList({QFileInfo(program).fileName(), m_dir.path()}));
+    EXPECT_EQ(ViewerArgs(20000), QStringList({QFileInfo(program).fileName(), m_dir.path()}));
 }
 
 TEST_F(CrashReportTest, EachFatalSignalIsReportedAndEndsTheProcessWithIt)

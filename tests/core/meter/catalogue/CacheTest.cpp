@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -151,6 +152,14 @@ TEST(CatalogueCache, StaleOrForeignCacheIsRejected)
     }
     const QByteArray good = ReadAll(f.Cache());
     ASSERT_EQ(good.left(28), CacheBuildStamp());
+    // The stamp names this very build: the build id the linker gave the executable.
+    QProcess readelf;
+    readelf.start(QStringLiteral("readelf"), {QStringLiteral("-n"), QCoreApplication::applicationFilePath()});
+    ASSERT_TRUE(readelf.waitForFinished(30000));
+    const QString notes = QString::fromLatin1(readelf.readAllStandardOutput());
+    const qsizetype at = notes.indexOf(QLatin1String("Build ID: "));
+    ASSERT_GE(at, 0) << notes.toStdString();
+    EXPECT_EQ(QString::fromLatin1(CacheBuildStamp().left(27)), "TVQBIN " + notes.mid(at + 10, 20));
 
     // One byte of the stamp changed.
     QByteArray foreign = good;
@@ -200,6 +209,43 @@ TEST(CatalogueCache, TruncatedOrTamperedCacheIsRejected)
     EXPECT_TRUE(f.boxes.texts.isEmpty());
 }
 
+TEST(CatalogueCache, EveryDamagedByteRejectsTheFile)
+{
+    CacheFolder f;
+    CMatrixCatalogue reference;
+    ASSERT_TRUE(f.Load(reference));
+    const QByteArray good = ReadAll(f.Cache());
+    // Every byte of the header and the last ones, and a spread over the records; each
+    // flipped in one bit and in all of them.
+    QList<qsizetype> positions;
+    for (qsizetype i = 0; i < 64; ++i)
+        positions << i;
+    for (qsizetype i = 64; i < good.size() - 8; i += std::max<qsizetype>(1, good.size() / 300))
+        positions << i;
+    for (qsizetype i = good.size() - 8; i < good.size(); ++i)
+        positions << i;
+    for (const qsizetype at : positions) {
+        for (const char mask : {'\x01', '\xFF'}) {
+            QByteArray bad = good;
+            bad[at] = static_cast<char>(bad[at] ^ mask);
+            CMatrixCatalogue c;
+            EXPECT_FALSE(c.ReadCacheBytes(bad, 0, 0)) << at;
+            EXPECT_TRUE(c.definitions.empty()) << at;
+        }
+    }
+    // The file as written is taken, and a damaged one is replaced by the next full load.
+    CMatrixCatalogue intact;
+    ASSERT_TRUE(f.Load(intact));
+    EXPECT_TRUE(intact.LoadedFromCache());
+    QByteArray bad = good;
+    bad[good.size() / 2] = static_cast<char>(bad[good.size() / 2] ^ 0x10);
+    WriteBytes(f.Cache(), bad);
+    CMatrixCatalogue rebuilt;
+    ASSERT_TRUE(f.Load(rebuilt));
+    EXPECT_FALSE(rebuilt.LoadedFromCache());
+    EXPECT_EQ(ReadAll(f.Cache()), good);
+}
+
 TEST(CatalogueCache, IndexOutOfRangeLeavesTheCatalogueEmpty)
 {
     sCatalogueDirs dirs;
@@ -216,7 +262,10 @@ TEST(CatalogueCache, IndexOutOfRangeLeavesTheCatalogueEmpty)
     const QByteArray list = QByteArray::fromHex("050000000000000001000000");
     const qsizetype at = bytes.indexOf(list);
     ASSERT_GT(at, 0);
+    // Sealed anew, so that the index check and not the checksum rejects it.
+    bytes.chop(4);
     bytes[at + 4] = 5;
+    SealCacheBytes(bytes);
     WriteBytes(CMatrixCatalogue::CachePath(dirs.settings.path()), bytes);
     CMatrixCatalogue probe;
     ASSERT_TRUE(probe.Load(dirs.program.path(), dirs.settings.path()) );

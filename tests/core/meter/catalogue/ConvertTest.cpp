@@ -2,8 +2,10 @@
 #include "CatalogueTestSupport.h"
 #include "core/platform/Clock.h"
 #include "core/platform/RuntimeLocale.h"
+#include "support/ScopedTimeZone.h"
 
 #include <QTimeZone>
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,6 +57,14 @@ TEST_F(Convert, FloatBothWays)
     int n = 0;
     ASSERT_TRUE(d.ReadInt(&meter, &regs, &n));
     EXPECT_EQ(n, 1);
+    // Not a number, and numbers past the integer range.
+    const struct { std::uint16_t high; int expected; } special[] = {
+        {0x7FC0, 0}, {0xFFC0, 0}, {0x7F80, INT_MAX}, {0xFF80, INT_MIN}};
+    for (const auto& c : special) {
+        regs.Set(0, {0x0000, c.high});
+        ASSERT_TRUE(d.ReadInt(&meter, &regs, &n));
+        EXPECT_EQ(n, c.expected) << c.high;
+    }
     ASSERT_TRUE(d.ParseToRegisters(&meter, QStringLiteral(" 1.5 "), back, false));
     EXPECT_EQ(back[1], 0x3FC0);
     EXPECT_FALSE(d.ParseToRegisters(&meter, QStringLiteral("1.5x"), back, false));
@@ -218,6 +228,8 @@ TEST_F(Convert, TextAndCode)
 
 TEST_F(Convert, UnixtimeIsTheMetersWallClock)
 {
+    // Outside UTC, where wall clock and UTC differ.
+    CScopedTimeZone zone("Europe/Berlin");
     Cusewert d;
     Define(d, TYPE_UNIXTIME, 2);
     std::uint16_t out[kMaxRegisterCount] = {};

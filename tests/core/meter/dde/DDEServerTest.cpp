@@ -8,7 +8,10 @@
 #include "PeerProcess.h"
 #include "support/MeterTestSupport.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLocalSocket>
+#include <QStandardPaths>
 
 namespace {
 
@@ -19,7 +22,7 @@ class CClient
 public:
     bool Connect()
     {
-        m_socket.connectToServer(CDDEServer::ServerName());
+        m_socket.connectToServer(CDDEServer::ServerPath());
         return WaitUntil([this] { return m_socket.state() == QLocalSocket::ConnectedState; });
     }
 
@@ -117,7 +120,13 @@ TEST_F(DDEServerTest, KindsAndMeterChoices)
     };
     for (const auto& c : cases) {
         m_client.Ask("ADVISE\tvalue\t" + c.item);
-        EXPECT_EQ(m_client.Ask("REQUEST\tvalue\t" + c.item), "DATA\t" + c.item + "\t" + c.text);
+        // The unit follows the meter's unit selector, which reads "???" until it was read.
+        const QString expected = "DATA\t" + c.item + "\t" + c.text;
+        QString answer;
+        EXPECT_TRUE(WaitUntil([&] {
+            answer = m_client.Ask("REQUEST\tvalue\t" + c.item);
+            return answer == expected;
+        })) << answer.toStdString();
     }
     EXPECT_FALSE(flow->GetCoordinate().isEmpty());
 }
@@ -167,6 +176,91 @@ TEST_F(DDEServerTest, SameItemTwiceIsOneEntryAndDisconnectLeavesNothing)
     m_client.m_socket.disconnectFromServer();
     other.m_socket.disconnectFromServer();
     EXPECT_TRUE(WaitUntil([&] { return References(m1, "VolumenStrom") == 0; }));
+}
+
+TEST_F(DDEServerTest, SlowMeterValuesAreAdvisedOnlyOnceReadAgain)
+{
+    m_client.Ask("ADVISE\tvalue\tVolumenStrom:W");
+    ASSERT_TRUE(WaitUntil([&] {
+        m_server.OnTimer();
+        return m_client.m_socket.canReadLine();
+    }));
+    EXPECT_TRUE(m_client.NextLine().startsWith("ADV\tVolumenStrom:W\t"));
+    // The meter stops answering. Once a reply failed to come, nothing is read any more;
+    // what was read before that may still go out once.
+    ASSERT_EQ(m_sim.Command("noreply on"), "ok");
+    ASSERT_TRUE(WaitForLog(QStringLiteral("Receive Header: Connection timed out")));
+    m_server.OnTimer();
+    m_client.m_socket.write("REQUEST\tother\tVolumenStrom:W\n");
+    QString line;
+    while (line.startsWith("ADV\t") || line.isEmpty())
+        line = m_client.NextLine();
+    ASSERT_EQ(line, "NODATA\tVolumenStrom:W");
+    for (int pass = 0; pass < 3; ++pass)
+        m_server.OnTimer();
+    EXPECT_EQ(m_client.Ask("REQUEST\tother\tVolumenStrom:W"), "NODATA\tVolumenStrom:W");
+    ASSERT_EQ(m_sim.Command("noreply off"), "ok");
+    ASSERT_TRUE(WaitUntil([&] {
+        m_server.OnTimer();
+        return m_client.m_socket.canReadLine();
+    }));
+    EXPECT_TRUE(m_client.NextLine().startsWith("ADV\tVolumenStrom:W\t"));
+}
+
+TEST_F(DDEServerTest, AClientThatStopsReadingIsDropped)
+{
+    CClient idle;
+    ASSERT_TRUE(idle.Connect());
+    idle.Ask("ADVISE\tvalue\tVolumenStrom:W");
+    // Requests pile up answers the client never reads (its socket takes no more than this).
+    idle.m_socket.setReadBufferSize(1024);
+    const QByteArray request = "REQUEST\tvalue\tVolumenStrom:W\n";
+    qint64 written = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+        if (written < 8 * CDDEServer::MAX_PENDING_BYTES && idle.m_socket.bytesToWrite() < 65536) {
+            idle.m_socket.write(request.repeated(1000));
+            written += 1000 * request.size();
+        }
+        return idle.m_socket.state() == QLocalSocket::UnconnectedState;
+    }));
+    // The other client is served as before.
+    EXPECT_EQ(m_client.Ask("REQUEST\tother\tX:W"), "NODATA\tX:W");
+}
+
+TEST_F(DDEServerTest, ItemsOfARemovedMeterAreDroppedEvenWhenAnotherTakesItsPlace)
+{
+    sUsmSettings settings;
+    settings.ipAddress = "127.0.0.1";
+    settings.tcpPort = m_sim.Port();
+    CUSM* gone = theApp.AddUsm(settings, "Gone", 0, 0, false);
+    m_client.Ask("ADVISE\tvalue\tVolumenStrom:W:Gone");
+    EXPECT_EQ(References(gone, "VolumenStrom"), 1);
+    theApp.RemoveUsm(gone);
+    // The next meter usually gets the removed one's memory.
+    theApp.AddUsm(settings, "Gone", 0, 0, false);
+    EXPECT_EQ(m_client.Ask("REQUEST\tvalue\tVolumenStrom:W:Gone"),
+              "DATA\tVolumenStrom:W:Gone\tVolumenStrom:W:Gone not found");
+    m_server.OnTimer();
+    m_server.Stop(); // must not release the removed meter's registration a second time
+
+    // A meter the application drops with the server's help leaves no registration behind.
+    ASSERT_EQ(m_server.Start(), 0);
+    CClient client;
+    ASSERT_TRUE(client.Connect());
+    CUSM* m3 = theApp.GetMeters()[2];
+    client.Ask("ADVISE\tvalue\tVolumenStrom:W:M3");
+    EXPECT_EQ(References(m3, "VolumenStrom"), 1);
+    m_server.DropMeter(m3);
+    EXPECT_EQ(References(m3, "VolumenStrom"), 0);
+}
+
+TEST_F(DDEServerTest, TheSocketLiesInTheUsersRuntimeFolder)
+{
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    EXPECT_TRUE(CDDEServer::ServerPath().startsWith(runtime + '/')) << CDDEServer::ServerPath().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(CDDEServer::ServerPath()));
+    EXPECT_FALSE(QFileInfo::exists(QDir::tempPath() + '/' + CDDEServer::ServerName()));
+    EXPECT_EQ(QFileInfo(runtime).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther), 0);
 }
 
 TEST_F(DDEServerTest, SecondServerDoesNotTakeARunningName)

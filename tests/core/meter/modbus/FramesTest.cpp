@@ -56,6 +56,24 @@ TEST(ModbusFrames, RequestFramesOfEachType)
     EXPECT_EQ(Bytes(h, h + 6), (Bytes{0, 0, 0, 0, 1, 44}));
 }
 
+TEST(ModbusFrames, CompleteRtuRepliesAreKnownByTheirLength)
+{
+    const struct { const char* name; Bytes frame; bool complete; } cases[] = {
+        {"one register", WithCrc({1, 3, 2, 0x12, 0x34}), true},
+        {"exception", WithCrc({1, 0x83, 2}), true},
+        {"write multiple", WithCrc({1, 16, 0x03, 0xE8, 0, 3}), true},
+        {"write single", WithCrc({1, 6, 0, 100, 0x12, 0x34}), true},
+        {"file record", WithCrc({1, 20, 4, 3, 6, 0xAA, 0xBB}), true},
+        {"byte count not there yet", {1, 3}, false},
+        {"one byte short", Bytes{1, 3, 2, 0x12, 0x34, 0}, false},
+        {"wrong CRC", Bytes{1, 3, 2, 0x12, 0x34, 0, 0}, false},
+        {"trailing bytes", [] { Bytes b = WithCrc({1, 3, 2, 0x12, 0x34}); b.push_back(0x55); return b; }(), false},
+        {"unknown function", WithCrc({1, 43, 14, 1}), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MbIsCompleteRtuReply(c.frame.data(), static_cast<int>(c.frame.size())), c.complete) << c.name;
+}
+
 TEST(ModbusFrames, ReceivedMbapHeaderMustMatchTheTransaction)
 {
     struct sCase
@@ -179,10 +197,20 @@ TEST(ModbusReply, FileRecordReply)
     EXPECT_FALSE(MbCheckReadFileRecord(ref7.data(), 9, 1, 2, out, log).ok);
     EXPECT_EQ(MbReplyFailureCode(ref7.data(), 9), 20 * 256 + 6);
     EXPECT_FALSE(MbCheckReadFileRecord(good.data(), 8, 1, 2, out, log).ok);
-    EXPECT_EQ(MbReplyFailureCode(good.data(), 1), 0);
     const Bytes exc = {1, 0x94, 2};
     EXPECT_EQ(MbCheckReadFileRecord(exc.data(), 3, 1, 2, out, log).exception, 120);
     EXPECT_EQ(MbReplyFailureCode(exc.data(), 3), 0x94 * 256 + 2);
+}
+
+TEST(ModbusReply, AFailedReplyNeverCompletesWithTheSuccessCode)
+{
+    // An MBAP length of 0 or 1, or a 3-byte RTU frame whose CRC happens to fit, leaves a
+    // reply too short to name a function code.
+    const Bytes zeros = {0, 0, 0};
+    for (int length : {0, 1, 2, 3})
+        EXPECT_EQ(MbReplyFailureCode(zeros.data(), length), 1) << length;
+    const Bytes unitOnly = {1};
+    EXPECT_EQ(MbReplyFailureCode(unitOnly.data(), 1), 1);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "core/meter/modbus/HostLookup.h"
 #include "core/meter/modbus/MbId.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/LangStrings.h"
@@ -5,7 +6,14 @@
 #include "PeerProcess.h"
 #include "support/MessageBoxCapture.h"
 
+#include <QElapsedTimer>
+#include <atomic>
+#include <chrono>
+#include <cstddef>
 #include <gtest/gtest.h>
+#include <memory>
+#include <new>
+#include <thread>
 
 namespace {
 
@@ -75,14 +83,57 @@ TEST_F(MasterTest, OversizedRegistrationIsRefusedWithALogLine)
     EXPECT_TRUE(set.IsUpdated());
 }
 
-TEST_F(MasterTest, SetOutlivingItsMasterForgetsTheEntries)
+TEST_F(MasterTest, SetOutlivingItsMasterLeavesTheNextMasterAtTheSameAddressAlone)
 {
-    auto master = std::make_unique<CModbusMaster>();
-    auto set = std::make_unique<CMbId>();
-    set->Register(master.get(), 10, 2);
-    master.reset();
-    EXPECT_TRUE(set->IsUpdated());
-    set.reset(); // must not touch the freed entry (AddressSanitizer watches)
+    // A new master usually gets the freed master's memory; here it surely does.
+    auto storage = std::make_unique<std::byte[]>(sizeof(CModbusMaster));
+    auto* first = new (storage.get()) CModbusMaster;
+    CMbId stale;
+    stale.Register(first, 10, 2);
+    first->~CModbusMaster();
+    auto* second = new (storage.get()) CModbusMaster;
+    CMbId live;
+    live.Register(second, 10, 2);
+    live.Register(second, 500, 2);
+
+    EXPECT_EQ(stale.CountUpdated(), 0);
+    EXPECT_TRUE(stale.IsUpdated()); // nothing of a living master to wait for
+    stale.Unregister(second, 10);  // a node of the old master is not one of the new
+    stale.UnregisterAll();         // must not free the old entry a second time
+    EXPECT_EQ(EntryCount(*second), 2);
+    {
+        std::lock_guard guard(second->ValueListLock());
+        EXPECT_EQ(second->ValueListHead()->references, 1);
+    }
+    live.UnregisterAll();
+    EXPECT_EQ(EntryCount(*second), 0);
+    second->~CModbusMaster();
+}
+
+TEST_F(MasterTest, StoppingDoesNotWaitForAHostNameLookup)
+{
+    // A resolver that hangs, as one does when its name server is unreachable.
+    std::atomic<bool> entered{false}, released{false}, left{false};
+    SetHostResolver([&](const QByteArray&, in_addr*) {
+        entered = true;
+        for (int i = 0; i < 1000 && !released; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        left = true;
+        return false;
+    });
+    CModbusMaster master;
+    sMbSettings settings = TcpSettings(QStringLiteral("slow"), 502);
+    settings.ipAddress = QStringLiteral("meter.site.example");
+    master.SetSettings(settings);
+    ASSERT_TRUE(master.Start());
+    ASSERT_TRUE(WaitUntil([&] { return entered.load(); }));
+    QElapsedTimer timer;
+    timer.start();
+    master.Stop();
+    EXPECT_LT(timer.elapsed(), 2000);
+    released = true;
+    EXPECT_TRUE(WaitUntil([&] { return left.load(); }));
+    SetHostResolver(nullptr);
 }
 
 TEST_F(MasterTest, RequestsBeyondTheFrameLimitsFailAtOnce)

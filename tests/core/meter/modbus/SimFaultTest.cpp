@@ -9,18 +9,12 @@
 
 namespace {
 
-// A completion record the test waits on; released by the destructor.
-class CRecord
+// A completion record the test waits on.
+class CRecord : public CMbRecordRef
 {
 public:
-    CRecord() : m_record(new sMbResult) { m_record->CreateEvent(); }
-    ~CRecord() { m_record->Release(); }
-    sMbResult* get() const { return m_record; }
-    sMbResult* operator->() const { return m_record; }
-    bool Wait(int ms = 5000) const { return m_record->event->Wait(ms); }
-
-private:
-    sMbResult* m_record;
+    CRecord() : CMbRecordRef(NewWithEvent()) {}
+    bool Wait(int ms = TEST_WAIT_MS) const { return get()->event->Wait(ms); }
 };
 
 class SimTcpTest : public ::testing::Test
@@ -123,8 +117,8 @@ TEST_F(SimTcpTest, OneShotRequestsOfEveryType)
     EXPECT_EQ(device, 1001);
 
     CRecord file;
-    EXPECT_EQ(Run([&](sMbResult* c, PostHandle h, int k) { m_master.QueueReadFileRecord(1, 100, 124, c, h, k); }, file.get()), 0u);
-    for (int i = 0; i < 124; ++i)
+    EXPECT_EQ(Run([&](sMbResult* c, PostHandle h, int k) { m_master.QueueReadFileRecord(1, 100, 121, c, h, k); }, file.get()), 0u);
+    for (int i = 0; i < 121; ++i)
         ASSERT_EQ(file->data[i], (1 << 12) ^ (100 + i)) << i;
 
     // A run of records, one request each, completed in order.
@@ -239,6 +233,23 @@ TEST_F(SimTcpTest, EachExceptionCodeIsDecoded)
     EXPECT_EQ(warning->text, QString::fromUtf8("Modbusfehler: Ungültige Daten\nEichschalter ?\nLog-Speicher voll?"));
 }
 
+TEST_F(SimTcpTest, ARegistrationEndsTheIdlePause)
+{
+    // A worker with nothing to read rests; here for longer than the test waits.
+    sMbTimeouts t = TestTimeouts();
+    t.idlePause = 60000;
+    m_master.Stop();
+    m_master.SetTimeouts(t);
+    ASSERT_TRUE(m_master.Start());
+    ASSERT_TRUE(WaitUntil([&] { return m_master.IsTcpReady(); }));
+    CMbId set;
+    QElapsedTimer timer;
+    timer.start();
+    set.Register(&m_master, 1000, 10);
+    ASSERT_TRUE(WaitUntil([&] { return set.IsUpdated(); }));
+    EXPECT_LT(timer.elapsed(), 10000);
+}
+
 TEST_F(SimTcpTest, TimeoutPartialAndMalformedRepliesFail)
 {
     ASSERT_EQ(m_sim.Command("noreply on"), "ok");
@@ -333,9 +344,8 @@ protected:
     void SetUp() override
     {
         ClearCommLogAndQueue();
-        if (!HaveProgram(QStringLiteral("socat")))
-            GTEST_SKIP() << "socat is not installed";
-        ASSERT_TRUE(m_ptys.Start());
+        QV_REQUIRE_PEER(HaveProgram(QStringLiteral("socat")), "socat");
+        ASSERT_TRUE(m_ptys.Start(ReportTransfers()));
         ASSERT_TRUE(m_sim.StartRtu(m_ptys.First()));
         m_master.SetSettings(RtuSettings(QStringLiteral("rtu"), m_ptys.Second()));
         m_master.SetTimeouts(TestTimeouts());
@@ -347,6 +357,8 @@ protected:
         m_master.Stop();
         ClearCommLogAndQueue();
     }
+
+    virtual bool ReportTransfers() const { return false; }
 
     int ReadOne(int address, std::uint16_t* value = nullptr)
     {
@@ -380,6 +392,41 @@ TEST_F(SimRtuTest, ReadsWritesAndCyclicBlocks)
     set.Register(&m_master, 1100, 54);
     ASSERT_TRUE(WaitUntil([&] { return set.IsUpdated(); }));
     ASSERT_TRUE(WaitForLog(QStringLiteral("Modbus ok")));
+}
+
+TEST_F(SimRtuTest, AWholeReplyEndsWithoutWaitingForSilence)
+{
+    // The longest inter-character time-out: a reply that waited for it would take a second.
+    sMbSettings s = m_master.Settings();
+    s.charTimeout = 1000;
+    m_master.SetSettings(s);
+    ASSERT_TRUE(m_master.CheckSerialSettings());
+    sMbTimeouts t = TestTimeouts();
+    t.serialReadTotal = 3000;
+    m_master.SetTimeouts(t);
+    ASSERT_EQ(ReadOne(16), 0);
+    QElapsedTimer timer;
+    timer.start();
+    constexpr int ROUNDS = 3;
+    for (int round = 0; round < ROUNDS; ++round) {
+        EXPECT_EQ(ReadOne(16), 0);                 // shorter than the request
+        CRecord block, write, file, refused;
+        m_master.QueueReadRegisters(1000, 100, block.get(), 0, 0); // longer than the request
+        write->data[0] = 7;
+        m_master.QueueWriteRegisters(1400, 1, write.get(), 0, 0);
+        m_master.QueueReadFileRecord(0, 0, 100, file.get(), 0, 0);
+        m_master.QueueReadRegisters(5000, 2, refused.get(), 0, 0); // an exception
+        for (const CRecord* r : {&block, &write, &file, &refused})
+            ASSERT_TRUE(r->Wait());
+        EXPECT_EQ(block->result, 0);
+        EXPECT_EQ(write->result, 0);
+        EXPECT_EQ(file->result, 0);
+        EXPECT_EQ(refused->result, 1);
+    }
+    // Fifteen exchanges; waiting for silence would have taken fifteen seconds.
+    EXPECT_LT(timer.elapsed(), 7500);
+    EXPECT_TRUE(LogHas(QStringLiteral("Modbusfehler: ungültige Adresse")));
+    EXPECT_FALSE(CommLogTexts().join('|').contains(QLatin1String("CRC falsch")));
 }
 
 TEST_F(SimRtuTest, DeviceChangeReopensThePortAndNewSettingsApplyToTheOpenPort)
@@ -434,13 +481,24 @@ TEST_F(SimRtuTest, CrcErrorTimeoutPartialAndException)
     ASSERT_EQ(m_sim.Command("exception 2"), "ok");
     EXPECT_EQ(ReadOne(16), 1);
     EXPECT_TRUE(LogHas(QStringLiteral("Modbusfehler: ungültige Adresse")));
-    ASSERT_EQ(m_sim.Command("clear"), "ok");
+}
 
-    // A late reply of an earlier request must not pass for the next one.
-    ASSERT_EQ(m_sim.Command("delay 400"), "ok");
+// Counts what socat passes to the master's pseudo-terminal, to know when a reply is there.
+class SimRtuLateReplyTest : public SimRtuTest
+{
+protected:
+    bool ReportTransfers() const override { return true; }
+};
+
+TEST_F(SimRtuLateReplyTest, ALateReplyDoesNotPassForTheNextOne)
+{
+    constexpr int READ_ONE_REPLY_BYTES = 7; // unit, function, count, register, CRC
+    // Well past the read time-out, so the reply comes late however slow the machine is.
+    ASSERT_EQ(m_sim.Command(QStringLiteral("delay %1").arg(4 * TestTimeouts().serialReadTotal)), "ok");
+    const qint64 before = m_ptys.BytesToSecond();
     EXPECT_EQ(ReadOne(12), 1);
     ASSERT_EQ(m_sim.Command("clear"), "ok");
-    QThread::msleep(200);
+    ASSERT_TRUE(WaitUntil([&] { return m_ptys.BytesToSecond() >= before + READ_ONE_REPLY_BYTES; }));
     std::uint16_t device = 0;
     EXPECT_EQ(ReadOne(16, &device), 0);
     EXPECT_EQ(device, 1001);

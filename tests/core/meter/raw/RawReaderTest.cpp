@@ -96,7 +96,7 @@ protected:
         return WaitUntil([&] {
             PrepareRecord();
             return condition();
-        }, 10000);
+        });
     }
 
     CSimPeer m_sim;
@@ -223,6 +223,27 @@ TEST_F(RawReaderTest, CancelOfTheRunningRequestStartsTheNextOne)
     // At most the one that had already started reports, and only as cancelled.
     EXPECT_LE(first.done.size(), 2u);
     EXPECT_TRUE(std::all_of(first.done.begin(), first.done.end(), [](int w) { return w == 2; }));
+}
+
+TEST_F(RawReaderTest, RenamingAndSwitchingVersionsWhileReadingIsSafe)
+{
+    Connect();
+    CRawWindow window;
+    constexpr int REQUESTS = 4;
+    std::vector<std::vector<std::uint8_t>> buffers(REQUESTS, std::vector<std::uint8_t>(400));
+    CRawReader* reader = m_meter->CreateRawReader();
+    for (int i = 0; i < REQUESTS; ++i)
+        reader->QueueRequest(i, buffers[static_cast<std::size_t>(i)].data(), 400, window.Handle(), i);
+    // The user renames the meter and its catalogue version changes while the reader thread
+    // works (the thread sanitizer watches).
+    int round = 0;
+    ASSERT_TRUE(ServeUntil([&] {
+        ++round;
+        m_meter->SetName(QStringLiteral("M1-%1").arg(round));
+        m_meter->SetMatrixVersion(round % 2 ? 146 : 150);
+        return window.done.size() == REQUESTS;
+    }));
+    EXPECT_EQ(window.done, std::vector<int>(REQUESTS, 0));
 }
 
 TEST_F(RawReaderTest, MissingSelectValueFailsWithAUserWarning)

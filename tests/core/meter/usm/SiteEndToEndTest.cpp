@@ -17,10 +17,12 @@
 #include "support/MessageBoxCapture.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,7 +39,7 @@ protected:
         QSettings(QSettings::NativeFormat, QSettings::SystemScope, "Xov", "Quorval").setValue("settings/Sprache", 0);
         QSettings(Path("config/Xov/quorvalent.conf"), QSettings::IniFormat).setValue("Settings/DefaultSite", "Werk");
         theApp.SetPaths({QCoreApplication::applicationDirPath(), Path("appdata"), Path("docs")});
-        theApp.SetFirstSampleWaitMs(0);
+        theApp.SetFirstSampleLimitMs(0);
         m_previousModal = SetModalResponder([](QDialog& dialog) {
             dialog.accept();
             return dialog.result();
@@ -80,8 +82,7 @@ protected:
                         return false;
                 }
                 return true;
-            },
-            10000);
+            });
     }
 
     QTemporaryDir m_dir;
@@ -92,8 +93,7 @@ protected:
 
 TEST_F(SiteEndToEndTest, TcpAndRtuMetersOfASiteAreIdentifiedSampledAndWrittenTo)
 {
-    if (!HaveProgram("socat"))
-        GTEST_SKIP() << "socat is needed for the pseudo-terminals";
+    QV_REQUIRE_PEER(HaveProgram("socat"), "socat");
     CSimPeer tcpSim, rtuSim;
     CPtyPair pty;
     ASSERT_TRUE(tcpSim.Start({"--map", MAP, "--tcp", "0"}));
@@ -162,6 +162,40 @@ TEST_F(SiteEndToEndTest, TcpAndRtuMetersOfASiteAreIdentifiedSampledAndWrittenTo)
     EXPECT_EQ(xml.count("<messwerknr>4711</messwerknr>"), 2);
     EXPECT_TRUE(xml.contains("client=\"Stadtwerke\""));
     EXPECT_TRUE(m_boxes.texts.isEmpty()) << m_boxes.texts.join('|').toStdString();
+}
+
+TEST_F(SiteEndToEndTest, TheStartWaitsForFirstSamplesOnlyAsLongAsTheyTake)
+{
+    CSimPeer sim;
+    ASSERT_TRUE(sim.Start({"--map", MAP, "--tcp", "0"}));
+    WriteSite("<site><usms><usm><name>Ost</name><mbisip>1</mbisip><ipadresse>127.0.0.1</ipadresse><ipport>"
+              + QByteArray::number(sim.Port()) + "</ipport></usm></usms></site>");
+    theApp.SetFirstSampleLimitMs(CQuorvalentApp::FIRST_SAMPLE_LIMIT_MS);
+    // While the start waits, this watches for the moment the meter's values are there (the
+    // identified meter's registrations all read) and for how long the start still waits
+    // after it: it should look again soon, not at the next step of a coarse wait.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 dataThere = -1, stillWaiting = -1;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (theApp.GetMeters().empty())
+            return;
+        CUsmValueStore* store = theApp.GetMeters()[0]->GetValueStore();
+        if (store->IsFirstSampleTaken())
+            return;
+        if (dataThere < 0 && store->GetState() == CUsmValueStore::STATE_SAMPLING && store->Registrations().IsUpdated())
+            dataThere = clock.elapsed();
+        if (dataThere >= 0)
+            stillWaiting = clock.elapsed();
+    });
+    watch.start(1);
+    m_running = true;
+    ASSERT_TRUE(theApp.InitInstance());
+    ASSERT_EQ(theApp.GetMeters().size(), 1u);
+    EXPECT_TRUE(theApp.GetMeters()[0]->GetValueStore()->IsFirstSampleTaken());
+    ASSERT_GE(dataThere, 0);
+    EXPECT_LT(stillWaiting - dataThere, 50) << "data there at " << dataThere << " ms, still waiting at " << stillWaiting;
 }
 
 } // namespace

@@ -114,7 +114,8 @@ TEST_F(SitesTest, LoadingUpdatesInPlaceAddsAndRemovesFromTheEnd)
     EXPECT_EQ(theApp.GetMeters()[0], a);
     // What this site file holds for the value lists and gas presets is written back.
     const QByteArray saved = Read("Nord.xml");
-    EXPECT_TRUE(saved.contains("<vlist title=\"L\"/>"));
+    EXPECT_TRUE(saved.contains("<vlist title=\"L\" "));
+    EXPECT_EQ(saved.count("<vlist title=\"L\" "), 1); // read twice, kept once
     EXPECT_TRUE(saved.contains("<preset name=\"P\""));
     EXPECT_FALSE(saved.contains("<other"));
 
@@ -194,7 +195,7 @@ TEST_F(SitesTest, ImportKeepsTheSiteListsAndAForeignFileChangesNothing)
             theApp.RemoveUsm(theApp.GetMeters().back());
         ClearSiteLists();
         AgaPresets().RemoveUserPresets();
-        Write("Nord.xml", "<site><usms/><usrlist><vlist title=\"Alt\"><entry macro=\"VOS\" usm=\"SELECTED_USM\"/>"
+        Write("Nord.xml", "<site><usms/><usrlist><vlist title=\"Alt\"><entry macro=\"Cm\" usm=\"SELECTED_USM\"/>"
                           "</vlist></usrlist><aga10presets><preset name=\"AltGas\"/></aga10presets></site>");
         ASSERT_TRUE(theApp.LoadSiteFile(Path("Nord.xml"), false));
         for (int i = 0; i < inSite; ++i)
@@ -207,7 +208,7 @@ TEST_F(SitesTest, ImportKeepsTheSiteListsAndAForeignFileChangesNothing)
         Write("import.xml", imported);
         ASSERT_TRUE(theApp.LoadSiteFile(Path("import.xml"), true));
         const QByteArray saved = Read("Nord.xml");
-        for (const char* part : {"<vlist title=\"Alt\">", "<vlist title=\"L\"/>", "<plist name=\"Neu\"/>",
+        for (const char* part : {"<vlist title=\"Alt\" ", "<vlist title=\"L\" ", "<plist name=\"Neu\"/>",
                                  "<preset name=\"AltGas\"", "<preset name=\"P\""})
             EXPECT_TRUE(saved.contains(part)) << part << " " << inSite << "/" << inFile;
     }
@@ -233,11 +234,11 @@ TEST_F(SitesTest, MeterEntriesOfListsAndPlotsFollowTheirMeter)
     theApp.AddUsm(Tcp("10.0.0.2"), "B", 0, 0, false);
     theApp.AddUsm(Tcp("10.0.0.3"), "C", 0, 0, false);
     Write("lists.xml", "<site><usrlist>"
-                       "<vlist title=\"nurB\"><entry macro=\"VOS\" usm=\"1\"/></vlist>"
-                       "<vlist title=\"BC\"><entry macro=\"VOS\" usm=\"1\"/><entry macro=\"VOG\" usm=\"2\"/></vlist>"
+                       "<vlist title=\"nurB\"><entry macro=\"Cm\" usm=\"1\"/></vlist>"
+                       "<vlist title=\"BC\"><entry macro=\"Cm\" usm=\"1\"/><entry macro=\"Vwk\" usm=\"2\"/></vlist>"
                        "<vlist title=\"leer\"/>"
-                       "<vlist title=\"fremd\"><entry macro=\"VOS\" usm=\"7\"/><entry macro=\"VOG\" usm=\"ALL_USM\"/></vlist>"
-                       "</usrlist><usrplot><plist name=\"p\"><entry macro=\"VOS\" usm=\"1\" color=\"#ff0000\"/>"
+                       "<vlist title=\"fremd\"><entry macro=\"Cm\" usm=\"7\"/><entry macro=\"Vwk\" usm=\"ALL_USM\"/></vlist>"
+                       "</usrlist><usrplot><plist name=\"p\"><entry macro=\"Cm\" usm=\"1\" color=\"#ff0000\"/>"
                        "</plist></usrplot></site>");
     XmlNodeOwner root(XmlLoadFile(Path("lists.xml"), nullptr, false));
     ReadSiteValueLists(XmlFindChild(root.get(), "usrlist"), Path("lists.xml"));
@@ -246,8 +247,8 @@ TEST_F(SitesTest, MeterEntriesOfListsAndPlotsFollowTheirMeter)
     // C moves to the front: the entries keep naming C, now at position 0.
     theApp.MoveUsm(2, 0);
     QByteArray saved = Read("Nord.xml");
-    EXPECT_TRUE(saved.contains("<entry macro=\"VOG\" usm=\"0\"/>")) << saved.constData();
-    EXPECT_TRUE(saved.contains("<entry macro=\"VOS\" usm=\"2\"/>"));
+    EXPECT_TRUE(saved.contains("<entry macro=\"Vwk\" usm=\"0\"/>")) << saved.constData();
+    EXPECT_TRUE(saved.contains("<entry macro=\"Cm\" usm=\"2\"/>"));
     // A position outside the meter list was dropped when read.
     EXPECT_FALSE(saved.contains("usm=\"7\""));
 
@@ -256,10 +257,10 @@ TEST_F(SitesTest, MeterEntriesOfListsAndPlotsFollowTheirMeter)
     saved = Read("Nord.xml");
     EXPECT_FALSE(saved.contains("nurB"));
     EXPECT_FALSE(saved.contains("<plist"));
-    EXPECT_TRUE(saved.contains("<vlist title=\"BC\">\n      <entry macro=\"VOG\" usm=\"0\"/>\n    </vlist>"))
+    EXPECT_TRUE(saved.contains("title_es=\"\">\n      <entry macro=\"Vwk\" usm=\"0\"/>\n    </vlist>"))
         << saved.constData();
-    EXPECT_TRUE(saved.contains("<vlist title=\"leer\"/>"));
-    EXPECT_TRUE(saved.contains("<entry macro=\"VOG\" usm=\"ALL_USM\"/>"));
+    EXPECT_TRUE(saved.contains("<vlist title=\"leer\" "));
+    EXPECT_TRUE(saved.contains("<entry macro=\"Vwk\" usm=\"ALL_USM\"/>"));
 }
 
 TEST_F(SitesTest, LongNamesAreRefusedForSitesAndMeters)

@@ -1,5 +1,6 @@
 // The live value store of a meter against the simulator: identification, sampling with the
 // settable clock, derived values, active errors, serial numbers, versions and writing.
+#include "core/meter/catalogue/UsmWerte.h"
 #include "core/meter/modbus/ModbusMaster.h"
 #include "core/meter/usm/RefValues.h"
 #include "core/meter/usm/Usm.h"
@@ -192,14 +193,22 @@ TEST_F(StoreSimTest, LostLinkReportsTheCommunicationErrorAndReidentifies)
 
 TEST_F(StoreSimTest, UninstalledVersionFallsBackWithAWarning)
 {
-    ASSERT_EQ(m_sim.Command("set 1 200 999"), "ok");
-    Connect();
-    ASSERT_TRUE(WaitSampling());
-    QCoreApplication::processEvents();
-    EXPECT_EQ(m_meter->GetVersionNumber(), 999);
-    ASSERT_TRUE(m_meter->GetUsmWerte());
-    ASSERT_EQ(m_boxes.texts.size(), 1);
-    EXPECT_TRUE(m_boxes.texts[0].startsWith("M1: USM_999.tvq fehlt in")) << m_boxes.texts[0].toStdString();
+    // Register 200 is unsigned: an uninitialised 0xFFFF is a version like any other.
+    for (const int version : {999, 40000, 65535}) {
+        ASSERT_EQ(m_sim.Command(QStringLiteral("set 1 200 %1").arg(version)), "ok");
+        m_boxes.texts.clear();
+        Connect();
+        ASSERT_TRUE(WaitSampling());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m_meter->GetVersionNumber(), version);
+        ASSERT_TRUE(m_meter->GetUsmWerte());
+        EXPECT_EQ(m_meter->GetUsmWerte()->versionNumber, 150);
+        ASSERT_EQ(m_boxes.texts.size(), 1) << version;
+        EXPECT_TRUE(m_boxes.texts[0].startsWith(QStringLiteral("M1: USM_%1.tvq fehlt in").arg(version)))
+            << m_boxes.texts[0].toStdString();
+        m_meter->Stop();
+        m_meter.reset();
+    }
 }
 
 TEST_F(StoreSimTest, AnotherDeviceOfTheMakerIsNotSampled)
@@ -342,8 +351,13 @@ TEST_F(StoreSimTest, OneTimeValuesAreReadOnceWithProgress)
     EXPECT_EQ(progress.percents, QList<std::intptr_t>{100});
     EXPECT_EQ(m_meter->GetValue(SLOT_MATRIXVERSION), 150.0);
     EXPECT_FALSE(Store().Slot(SLOT_MATRIXVERSION).registered);
+    // Read on demand only: not registered now, and the single sample stays.
+    const double pressure = m_meter->GetValue(SLOT_DRUCK);
+    EXPECT_NE(pressure, NO_VALUE);
     Seconds(1);
-    EXPECT_EQ(m_meter->GetValue(SLOT_MATRIXVERSION), NO_VALUE); // read on demand only: not registered now
+    Seconds(2);
+    EXPECT_EQ(m_meter->GetValue(SLOT_MATRIXVERSION), 150.0);
+    EXPECT_EQ(m_meter->GetValue(SLOT_DRUCK), pressure);
 }
 
 TEST_F(StoreSimTest, WrittenTextReachesTheMeterAndTheHistory)

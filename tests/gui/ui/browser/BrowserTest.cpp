@@ -40,7 +40,7 @@ TEST(CBrowser, LoadsPagesReachesTheDocumentAndMayRefuseNavigation)
         done = true;
     });
     QSignalSpy wait(browser, &QWebEngineView::titleChanged);
-    for (int i = 0; i < 200 && !done; ++i)
+    for (int i = 0; i < 400 && !done; ++i)
         wait.wait(50);
     EXPECT_EQ(value.toString(), "42");
 
@@ -51,7 +51,8 @@ TEST(CBrowser, LoadsPagesReachesTheDocumentAndMayRefuseNavigation)
     });
     loaded.clear();
     browser->Navigate2(QUrl("http://localhost/verboten.html"));
-    loaded.wait(5000);
+    for (int i = 0; i < 400 && asked.isEmpty(); ++i)
+        loaded.wait(50);
     ASSERT_FALSE(asked.isEmpty());
     EXPECT_EQ(asked.last().path(), "/verboten.html");
     EXPECT_EQ(browser->title(), "Schritt 1");

@@ -1,0 +1,65 @@
+#include "core/tables/lists/ValueListIni.h"
+
+#include "core/meter/catalogue/MatrixCatalogue.h"
+#include "core/meter/catalogue/MeterCatalogue.h"
+#include "core/platform/MessageBox.h"
+#include "core/util/CodePage.h"
+#include "core/util/LangStrings.h"
+#include "core/util/TextFile.h"
+#include "core/util/textids/ListsTextIds.h"
+
+#include <QFile>
+#include <algorithm>
+
+namespace {
+
+constexpr QChar TITLE_MARK = QChar(0x01);
+
+bool HasTitle(const ValueListArray& lists, const QString& title)
+{
+    return std::any_of(lists.begin(), lists.end(), [&](const auto& list) { return list->title == title; });
+}
+
+// The open list joins target unless it is empty or its title is taken.
+int Close(std::unique_ptr<sValueList>& open, ValueListArray& target)
+{
+    std::unique_ptr<sValueList> list = std::move(open);
+    if (!list || list->entries.empty() || HasTitle(target, list->title))
+        return 0;
+    target.push_back(std::move(list));
+    return 1;
+}
+
+} // namespace
+
+int ReadValueListsIni(const QString& path, ValueListArray& target)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    CMatrixCatalogue* catalogue = MeterCatalogue();
+    int count = 0;
+    std::unique_ptr<sValueList> open;
+    QString line;
+    while (ReadLineCp(file, CP_ACP, line)) {
+        while (!line.isEmpty() && line.back().isSpace())
+            line.chop(1);
+        if (!line.isEmpty() && (line.front() == u' ' || line.front() == u'\t')) {
+            if (!open)
+                continue;
+            const Cusewert* def = catalogue ? catalogue->FindByMacro(nullptr, line.trimmed()) : nullptr;
+            if (def)
+                open->entries.emplace_back(SELECTED_USM, def);
+            continue;
+        }
+        count += Close(open, target);
+        open = std::make_unique<sValueList>();
+        open->kind = LIST_USER;
+        open->title = line.startsWith(TITLE_MARK) ? line.mid(1) : line;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s\r%s", LoadLangString(IDS_LISTS_READ_ERROR), file.errorString());
+        return count;
+    }
+    return count + Close(open, target);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The table of the site overview: eight columns whose three value columns share the width
+// left by the fixed ones, and one row of 40 pixels per meter under a header row.
+#include <QRect>
+#include <array>
+
+constexpr int SITE_COLUMNS = 8;
+constexpr int SITE_ROW_HEIGHT = 40;
+constexpr int SITE_MIN_WIDTH = 1001; // narrower clients scroll over this width
+constexpr int SITE_CELL_INDENT = 5;
+
+enum ESiteColumn {
+    SITE_NAME = 0, SITE_SERIAL, SITE_STATE, SITE_PERFORMANCE, SITE_FLOW, SITE_VELOCITY, SITE_SOS, SITE_SWITCHES
+};
+
+// The column widths for a client width.
+std::array<int, SITE_COLUMNS> SiteColumnWidths(int clientWidth);
+int SiteContentWidth(int clientWidth);
+int SiteContentHeight(int meters);
+// The meter row under a content y (the scroll position added), -1 for the header and
+// for anything below the last meter.
+int SiteRowAt(int contentY, int meters);
+
+// Where the flow text ends in its cell: the texts of all rows end at one x, so that a
+// value of the widest form (measured) with its unit stands centred with its arrow.
+int SiteFlowTextRight(const QRect& cell, int widestTextWidth);
+constexpr int SITE_ARROW_GAP = 5;
+constexpr int SITE_ARROW_SIZE = 16;

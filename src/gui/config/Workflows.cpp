@@ -1,0 +1,12 @@
+#include "gui/config/Workflows.h"
+#include "gui/ui/dialogs/NotAvailableYet.h"
+
+QStringList FindWorkflowFiles()
+{
+    return {};
+}
+
+void OpenWorkflow(int, CUSM*)
+{
+    ShowNotAvailableYet(nullptr);
+}

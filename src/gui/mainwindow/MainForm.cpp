@@ -1,0 +1,169 @@
+#include "gui/mainwindow/MainForm.h"
+#include "core/platform/AppEvent.h"
+#include "core/ui/images/PngIds.h"
+#include "core/util/LangStrings.h"
+#include "core/util/Xml.h"
+#include "gui/mainwindow/MainFrameHost.h"
+#include "gui/mainwindow/screens/ScreenDashboard.h"
+#include "gui/mainwindow/screens/ScreenErrors.h"
+#include "gui/mainwindow/screens/ScreenLogs.h"
+#include "gui/mainwindow/screens/ScreenPlots.h"
+#include "gui/mainwindow/screens/ScreenRawData.h"
+#include "gui/mainwindow/screens/ScreenSite.h"
+#include "gui/mainwindow/screens/ScreenValues.h"
+#include "gui/mainwindow/screens/WidgetSlot.h"
+#include "gui/mainwindow/WidgetTab.h"
+#include "gui/tables/LogPlayer.h"
+#include "gui/ui/dialogs/DlgBase.h"
+#include "gui/ui/widgets/AppMessage.h"
+#include "gui/ui/widgets/FrameHost.h"
+#include "gui/widgets/site/WidgetUsmCombo.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::array<int, SCREEN_COUNT> kTabIcons = {IDP_TAB_SITE,  IDP_TAB_DASHBOARD, IDP_TAB_VALUES,
+                                                     IDP_TAB_LISTS, IDP_TAB_PLOTS,     IDP_TAB_RAWDATA,
+                                                     IDP_TAB_LOGS,  CWidgetTab::ICON_WORST_STATE};
+
+} // namespace
+
+CMainForm::CMainForm(QWidget* parent)
+    : QWidget(parent)
+    , m_tab(new CWidgetTab(this))
+    , m_status(new CWidgetSlot(IDC_USM_STATUS, QStringLiteral("USM_STATUS"), CWidgetSlot::ELook::Strip, this))
+    , m_picker(new CWidgetUsmCombo(this))
+{
+    SetCtrlId(m_tab, IDC_TAB);
+    SetCtrlId(m_picker, IDC_USM_COMBO);
+    for (int i = 0; i < SCREEN_COUNT; ++i)
+        m_tab->AddTab(ScreenNameId(i), kTabIcons[static_cast<std::size_t>(i)]);
+    connect(m_tab, &CWidgetTab::selectionChanged, this, &CMainForm::OnScreenSelChange);
+    // The login opens after the click that asked for it has been handled.
+    connect(m_tab, &CWidgetTab::loginCommand, this, &CMainForm::OnLoginCommand, Qt::QueuedConnection);
+}
+
+CMainForm::~CMainForm() = default;
+
+void CMainForm::SetFrameMeter(CUSM* meter)
+{
+    m_formMeter = meter;
+    if (m_dashboard)
+        m_dashboard->SetMeter(meter);
+}
+
+void CMainForm::SetStartScreen(int screen)
+{
+    m_startScreen = screen < 0 || screen >= SCREEN_COUNT ? SCREEN_DASHBOARD : screen;
+}
+
+void CMainForm::OnInitialUpdate()
+{
+    m_dashboard = new CScreenDashboard(this);
+    m_screens = {new CScreenSite(this),       m_dashboard,           new CScreenUsmValues(this),
+                 new CScreenCustomLists(this), new CScreenPlots(this), new CScreenRawData(this),
+                 new CScreenLogs(this),        new CScreenErrors(this)};
+    for (CScreen* screen : m_screens)
+        screen->hide();
+    m_dashboard->SetMeter(m_formMeter);
+    Layout();
+    SendMessageToDescendants(this, WM_APP_LANGUAGE_CHANGED);
+    m_tab->SetCurSel(m_startScreen);
+    OnScreenSelChange();
+}
+
+CScreen* CMainForm::GetScreen(int index) const
+{
+    return index >= 0 && index < SCREEN_COUNT ? m_screens[static_cast<std::size_t>(index)] : nullptr;
+}
+
+bool CMainForm::IsReplayingOnDashboard() const
+{
+    return m_shown == SCREEN_DASHBOARD && m_formMeter && FindLogPlayerForUsm(m_formMeter);
+}
+
+int CMainForm::GetScreenIndex() const { return m_tab->GetCurSel(); }
+
+QString CMainForm::GetScreenName() const { return LoadLangString(m_tab->GetCurText()); }
+
+void CMainForm::ReadScreenSettings(const xmlNode* element)
+{
+    for (CScreen* screen : m_screens) {
+        if (!screen)
+            continue;
+        const QByteArray name = screen->GetSettingsName().toLatin1();
+        if (const xmlNode* child = XmlFindChild(element, name.constData()))
+            screen->ReadSettings(child);
+    }
+}
+
+void CMainForm::WriteScreenSettings(xmlNode* element)
+{
+    for (CScreen* screen : m_screens) {
+        if (screen)
+            screen->WriteSettings(XmlAddChild(element, screen->GetSettingsName().toLatin1().constData()));
+    }
+}
+
+void CMainForm::Layout()
+{
+    const int w = width(), h = height();
+    constexpr int pickerWidth = CWidgetUsmCombo::WIDGET_WIDTH;
+    m_tab->setGeometry(0, 0, w, TAB_STRIP_HEIGHT);
+    m_picker->setGeometry(0, TAB_STRIP_HEIGHT, pickerWidth, CWidgetUsmCombo::WIDGET_HEIGHT);
+    const int statusRight = std::max(w, pickerWidth + STATUS_MIN_WIDTH);
+    m_status->setGeometry(pickerWidth, TAB_STRIP_HEIGHT, statusRight - pickerWidth, STATUS_HEIGHT);
+    for (int i = 0; i < SCREEN_COUNT; ++i) {
+        CScreen* screen = m_screens[static_cast<std::size_t>(i)];
+        if (!screen)
+            continue;
+        const int top = i == SCREEN_SITE ? TAB_STRIP_HEIGHT : TAB_STRIP_HEIGHT + STATUS_HEIGHT;
+        screen->setGeometry(0, top, w, h - top);
+    }
+}
+
+void CMainForm::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    Layout();
+}
+
+void CMainForm::OnScreenSelChange()
+{
+    if (CScreen* shown = GetScreen(m_shown))
+        shown->hide();
+    const int index = m_tab->GetCurSel();
+    CScreen* screen = GetScreen(index);
+    if (!screen)
+        return;
+    screen->show();
+    m_shown = index;
+    // The site screen covers the picker's and the status strip's place.
+    m_picker->setVisible(index != SCREEN_SITE);
+    m_status->setVisible(index != SCREEN_SITE);
+    SendAppMessage(GetFrameWindow(this), WM_APP_SCREEN_CHANGED, index == SCREEN_ERRORS ? 1 : 0, 0);
+}
+
+void CMainForm::OnLoginCommand() { MainFrameHost()->RunAppDialog(EAppDialog::Login, this); }
+
+void CMainForm::OnShowMeter(CUSM* meter)
+{
+    SendAppMessage(GetFrameWindow(this), WM_APP_METER_SELECTED, reinterpret_cast<std::uintptr_t>(meter),
+                   reinterpret_cast<std::intptr_t>(this));
+    m_tab->SetCurSel(SCREEN_DASHBOARD);
+    OnScreenSelChange();
+}
+
+bool CMainForm::event(QEvent* e)
+{
+    switch (CAppEvent::MessageOf(e)) {
+    case WM_APP_SHOW_METER:
+        OnShowMeter(reinterpret_cast<CUSM*>(static_cast<CAppEvent*>(e)->wParam()));
+        return true;
+    case WM_APP_LANGUAGE_CHANGED:
+        return true;
+    default:
+        return QWidget::event(e);
+    }
+}

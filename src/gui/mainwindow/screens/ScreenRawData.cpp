@@ -1,0 +1,236 @@
+#include "gui/mainwindow/screens/ScreenRawData.h"
+#include "core/app/AppCore.h"
+#include "core/meter/catalogue/MatrixCatalogue.h"
+#include "core/meter/usm/Usm.h"
+#include "core/meter/values/MbRegisterSet.h"
+#include "core/meter/values/WriteValue.h"
+#include "core/platform/AppEvent.h"
+#include "core/ui/images/PngIds.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/UiTextIds.h"
+#include "core/util/UserLevel.h"
+#include "gui/mainwindow/screens/Screens.h"
+#include "gui/mainwindow/screens/WidgetSlot.h"
+#include "gui/ui/controls/SparkColorCombo.h"
+#include "gui/ui/controls/SparkColorEdit.h"
+#include "gui/ui/dialogs/DlgBase.h"
+#include "gui/ui/draw/DrawText.h"
+#include "gui/ui/draw/ScreenDC.h"
+#include "gui/ui/style/UiStyle.h"
+#include "gui/ui/widgets/FrameHost.h"
+#include "gui/ui/widgets/WindowUtils.h"
+
+#include <QFocusEvent>
+#include <QTimerEvent>
+
+namespace {
+
+constexpr int BOX_HEIGHT = 60;
+constexpr int SELECTOR_TOP_OFFSET = 60;
+constexpr int TYPE_TOP = 63;
+constexpr int SUBTYPE_TOP = 93;
+constexpr int CONTROL_HEIGHT = 24;
+constexpr int LABEL_LEFT = 26;
+constexpr int LABEL_GAP = 12;
+constexpr COLORREF CLR_BOX = 0xD4D4D4;
+
+int LabelWidth(const Cusewert* def, const CUSM* meter)
+{
+    return MeasureText(def->GetDisplayText(meter), 0).width();
+}
+
+} // namespace
+
+CScreenRawData::CScreenRawData(QWidget* parent)
+    : CScreen(false, parent)
+    , m_chart(new CWidgetSlot(IDC_CHART, QStringLiteral("PERAWDATA"), CWidgetSlot::ELook::Panel, this))
+    , m_selector(new CWidgetSlot(IDC_SELECTOR, QStringLiteral("RAWDATASELECTOR"), CWidgetSlot::ELook::Panel, this))
+    , m_type(new CSparkColorCombo(this))
+    , m_subType(new CSparkColorEdit(this))
+{
+    // The pane is as wide as the path selector needs and cannot be dragged.
+    SetSplitterPos(PANE_WIDTH);
+    SetCtrlId(m_type, IDC_TYPE);
+    SetCtrlId(m_subType, IDC_SUBTYPE);
+    m_selector->setFocusPolicy(Qt::ClickFocus);
+    m_type->installEventFilter(this);
+    m_subType->installEventFilter(this);
+    OnMeterChanged();
+    UpdateWriteAccess();
+    m_poll.start(POLL_MS, this);
+}
+
+CScreenRawData::~CScreenRawData() = default;
+
+QWidget* CScreenRawData::GetSelector() const { return m_selector; }
+
+QWidget* CScreenRawData::GetChart() const { return m_chart; }
+
+void CScreenRawData::OnMeterChanged()
+{
+    m_set.UnregisterAll();
+    m_meter = GetFrameUsm(this, false);
+    m_typeDef = nullptr;
+    m_subTypeDef = nullptr;
+    if (m_meter && AppCore()) {
+        m_typeDef = AppCore()->GetCatalogue().FindByMacro(m_meter, QStringLiteral("RawDataTypeSelect"));
+        m_subTypeDef = AppCore()->GetCatalogue().FindByMacro(m_meter, QStringLiteral("RawDataSubType"));
+    }
+    m_type->clear();
+    m_subType->setText(QString());
+    const bool shown = HasDefinitions();
+    m_type->setVisible(shown);
+    m_subType->setVisible(shown);
+    if (shown) {
+        CMbRegisterSet set(m_set, m_meter->GetMaster());
+        m_typeDef->Register(m_meter, &set);
+        m_subTypeDef->Register(m_meter, &set);
+        RecalcLayout();
+    }
+    update();
+}
+
+void CScreenRawData::UpdateWriteAccess()
+{
+    m_type->setEnabled(Cusewert::IsWritable(m_typeDef, m_meter));
+    m_subType->setEnabled(Cusewert::IsWritable(m_subTypeDef, m_meter));
+}
+
+void CScreenRawData::Poll()
+{
+    if (!m_meter || !m_set.IsUpdated())
+        return;
+    const CMbRegisterSet set(m_set, m_meter->GetMaster());
+    if (m_typeDef && !m_type->hasFocus()) {
+        if (m_type->count() == 0) {
+            const QStringList texts = m_typeDef->GetEnumTexts(m_meter);
+            QString current;
+            Cusewert::ReadText(m_typeDef, current, m_meter, &set);
+            FillComboFromArray(m_type, texts, current);
+            SetComboDropHeight(m_type, static_cast<int>(texts.size()));
+        } else if (int index = 0; m_typeDef->ReadInt(m_meter, &set, &index)) {
+            m_type->setCurrentIndex(index);
+        }
+    }
+    if (m_subTypeDef && !m_subType->hasFocus()) {
+        QString text;
+        Cusewert::ReadText(m_subTypeDef, text, m_meter, &set);
+        if (text != m_subType->text()) {
+            m_subType->setText(text);
+            m_subType->setCursorPosition(0); // the start of a long text shows
+        }
+    }
+}
+
+void CScreenRawData::WriteControl(const Cusewert* def, QWidget* control, bool& guard)
+{
+    if (guard || !def || !m_meter)
+        return;
+    guard = true;
+    auto* combo = qobject_cast<QComboBox*>(control);
+    auto* edit = qobject_cast<QLineEdit*>(control);
+    const QString text = combo ? combo->currentText() : edit->text();
+    if (!WriteText(def, m_meter, text, &m_set, true, false)) {
+        // The meter's own value comes back.
+        const CMbRegisterSet set(m_set, m_meter->GetMaster());
+        QString value;
+        Cusewert::ReadText(def, value, m_meter, &set);
+        if (combo)
+            combo->setCurrentText(value);
+        else
+            edit->setText(value);
+    }
+    guard = false;
+}
+
+bool CScreenRawData::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::FocusOut) {
+        // The combo's own popup takes the focus without the user leaving it.
+        if (static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {
+            if (watched == m_type)
+                WriteControl(m_typeDef, m_type, m_writingType);
+            else if (watched == m_subType)
+                WriteControl(m_subTypeDef, m_subType, m_writingSubType);
+        }
+    }
+    return CScreen::eventFilter(watched, e);
+}
+
+void CScreenRawData::RecalcLayout()
+{
+    PlaceLeftPaneList(m_selector, nullptr, false, SELECTOR_TOP_OFFSET);
+    PlaceMainControl(m_chart, 0, true);
+    if (!HasDefinitions())
+        return;
+    const int s = GetSplitterPos();
+    const int typeLeft = 20 + LabelWidth(m_typeDef, m_meter) + LABEL_GAP;
+    m_type->setGeometry(typeLeft, TYPE_TOP, s - 16 - typeLeft, m_type->sizeHint().height());
+    const int subLeft = 20 + LabelWidth(m_subTypeDef, m_meter) + LABEL_GAP;
+    m_subType->setGeometry(subLeft, SUBTYPE_TOP, s - 16 - subLeft, CONTROL_HEIGHT);
+}
+
+void CScreenRawData::paintEvent(QPaintEvent*)
+{
+    CScreenDC dc(this, true);
+    FillBackground(dc);
+    DrawLeftPane(dc, LoadLangString(IDS_TRANSDUCER), false);
+    dc.FillSolidRect(GetLeftPaneBoxRect(BOX_HEIGHT), CLR_BOX);
+    if (HasDefinitions()) {
+        dc.SelectStyle(0);
+        const unsigned format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+        DrawText(dc, RectLTRB(LABEL_LEFT, TYPE_TOP, m_type->x(), TYPE_TOP + CONTROL_HEIGHT), format,
+                 m_typeDef->GetDisplayText(m_meter));
+        DrawText(dc, RectLTRB(LABEL_LEFT, SUBTYPE_TOP, m_subType->x(), SUBTYPE_TOP + CONTROL_HEIGHT), format,
+                 m_subTypeDef->GetDisplayText(m_meter));
+    }
+    QPoint button = DrawMainPanel(dc, LoadLangString(ScreenNameId(SCREEN_RAWDATA)), true, true);
+    // Without a chart there is no file, no live data, no zoom and no autosave.
+    DrawIconButton(dc, button.x(), button.y(), IDP_EDIT, IDS_RAW_COLOURS, true);
+    button.rx() -= BUTTON_STEP;
+    DrawIconButton(dc, button.x(), button.y(), IDP_SAVE_IMAGE, IDS_RAW_SAVE_IMAGE, true);
+    button.rx() -= BUTTON_STEP;
+    DrawIconButton(dc, button.x(), button.y(), IDP_IMPORT_RAW, IDS_RAW_IMPORT, true);
+    for (int id : {IDP_EXPORT, IDP_END_IMPORT, IDP_RESET_ZOOM, IDP_RECORD_STOP, IDP_RECORD_START})
+        RemoveIconButton(id);
+    if (AppCore() && AppCore()->GetUserLevel() >= USER_LEVEL_EXPERT) {
+        button.rx() -= BUTTON_STEP;
+        DrawIconButton(dc, button.x(), button.y(), IDP_SHOW_HEADER, IDS_RAW_SHOW_HEADER, true);
+    } else {
+        RemoveIconButton(IDP_SHOW_HEADER);
+    }
+}
+
+void CScreenRawData::mousePressEvent(QMouseEvent* e)
+{
+    CScreen::mousePressEvent(e);
+    // An edited control loses the focus and writes its value.
+    m_selector->setFocus(Qt::MouseFocusReason);
+}
+
+void CScreenRawData::timerEvent(QTimerEvent* e)
+{
+    if (e->timerId() == m_poll.timerId())
+        Poll();
+    CScreen::timerEvent(e);
+}
+
+bool CScreenRawData::OnAppMessage(CAppEvent& message)
+{
+    switch (message.message()) {
+    case WM_APP_METER_SELECTED:
+    case WM_APP_METER_LIST_CHANGED:
+        OnMeterChanged();
+        UpdateWriteAccess();
+        return true;
+    case WM_APP_USER_LEVEL_CHANGED:
+        UpdateWriteAccess();
+        update();
+        return true;
+    case WM_APP_LANGUAGE_CHANGED:
+        update();
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,121 @@
+// The CSV recording of the values grid: three header lines, then one line of values every
+// raster seconds; while it runs, closing the window, switching the list and removing a
+// shown meter ask first.
+#include "gui/tables/grid/GridValues.h"
+
+#include "core/app/AppCore.h"
+#include "core/meter/catalogue/Usewert.h"
+#include "core/meter/usm/Usm.h"
+#include "core/meter/values/MbRegisterSet.h"
+#include "core/platform/MessageBox.h"
+#include "core/tables/grid/ValuesGridLayout.h"
+#include "core/tables/log/LogFileFormat.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/ListsTextIds.h"
+#include "core/util/textids/MeterTextIds.h"
+#include "core/util/textids/TablesTextIds.h"
+#include "core/util/textids/WidgetsAxisTextIds.h"
+#include "gui/tables/recording/DlgAufzeichnen.h"
+#include "gui/ui/dialogs/ModalRunner.h"
+
+void CGridValues::StartRecording()
+{
+    if (m_rowsAdded == 0)
+        return;
+    CDlgAufzeichnen dialog(this, m_caption, m_raster);
+    if (RunModal(dialog) == QDialog::Accepted)
+        StartRecordingTo(dialog.GetPath(), dialog.GetRaster());
+}
+
+bool CGridValues::StartRecordingTo(const QString& path, unsigned raster)
+{
+    if (!m_record.Open(path)) {
+        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, LoadLangString(IDS_CANNOT_OPEN), path);
+        return false;
+    }
+    m_raster = raster;
+    m_separator = AppCore() ? QString(AppCore()->GetCsvSeparator()) : QStringLiteral(";");
+    WriteHeaderLines();
+    m_ticks = 0;
+    return m_record.IsOpen();
+}
+
+void CGridValues::StopRecording()
+{
+    m_record.Close();
+}
+
+void CGridValues::WriteHeaderLines()
+{
+    QString meters, names = LoadLangString(IDS_LOG_TIME), units;
+    for (int row = GetFixedRowCount(); row < GetRowCount(); ++row) {
+        CUSM* meter = GetRowUsm(row);
+        if (!meter)
+            continue;
+        const CMbRegisterSet set(m_registrations, meter->GetMaster());
+        meters += m_separator + meter->GetName();
+        names += m_separator + GetRowDefinition(row)->GetDisplayText(meter);
+        units += m_separator + GetRowDefinition(row)->GetUnit(meter, &set);
+    }
+    for (const QString& line : {meters, names, units}) {
+        if (!m_record.WriteLine(line)) {
+            RecordWriteFailed();
+            return;
+        }
+    }
+}
+
+void CGridValues::AppendLineValue(QString& line, int row)
+{
+    CUSM* meter = GetRowUsm(row);
+    const CMbRegisterSet set(m_registrations, meter->GetMaster());
+    QString text;
+    line += m_separator + Cusewert::ReadText(GetRowDefinition(row), text, meter, &set, nullptr, true);
+}
+
+void CGridValues::EndLine(const QString& line)
+{
+    if (!m_record.WriteLine(line) || (CCsvRecordFile::IsFlushDue(m_ticks) && !m_record.Flush()))
+        RecordWriteFailed();
+}
+
+void CGridValues::RecordWriteFailed()
+{
+    // A recording that cannot be written ends at once, and the user learns of it.
+    const QString path = m_record.GetPath();
+    StopRecording();
+    ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s: %s", LoadLangString(IDS_WRITE_ERROR), path);
+}
+
+bool CGridValues::AskStopRecording()
+{
+    if (ShowMessageBoxFor(parentWidget(), MB_YESNO, LoadLangString(IDS_STOP_RECORDING_QUESTION),
+                          m_record.GetPath()) != IDYES)
+        return false;
+    StopRecording();
+    return true;
+}
+
+bool CGridValues::QueryStopRecording()
+{
+    return !IsRecording() || AskStopRecording();
+}
+
+void CGridValues::OnQueryClose(bool* mayClose)
+{
+    if (mayClose && *mayClose && !QueryStopRecording())
+        *mayClose = false;
+}
+
+void CGridValues::OnQueryRemoveMeter(const CUSM* meter, bool* mayRemove)
+{
+    if (!mayRemove || !*mayRemove || !IsRecording())
+        return;
+    for (int row = GetFixedRowCount(); row < GetRowCount(); ++row) {
+        if (GetRowUsm(row) == meter) {
+            if (!AskStopRecording())
+                *mayRemove = false;
+            return;
+        }
+    }
+}

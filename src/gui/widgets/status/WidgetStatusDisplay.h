@@ -1,0 +1,33 @@
+#pragma once
+// "Statusanzeige": the frame's meter summed up in six rows, each with a state icon: speed
+// of sound, AGC, SNR, profile, swirl and the parameter check. A click on the parameter
+// check's icon shows its details.
+#include "core/widgets/diagnosis/DiagnosisValues.h"
+#include "gui/widgets/diagnosis/DiagnosisWidget.h"
+
+#include <QRect>
+#include <array>
+
+class CParCheck;
+
+class CWidgetStatusDisplay : public CDiagnosisWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int ROWS = 6;
+    enum ERow { ROW_SOS = 0, ROW_AGC, ROW_SNR, ROW_PROFILE, ROW_SWIRL, ROW_PARCHECK };
+
+    explicit CWidgetStatusDisplay(QWidget* parent = nullptr);
+
+    // The state picture of each row, as the next paint draws them.
+    std::array<int, ROWS> StateIcons() const;
+    // Where the parameter check's icon stands.
+    static QRect ParCheckRect();
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    CParCheck* ParCheck() const;
+};

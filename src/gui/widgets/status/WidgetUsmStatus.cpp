@@ -1,0 +1,152 @@
+#include "gui/widgets/status/WidgetUsmStatus.h"
+
+#include "core/meter/usm/Usm.h"
+#include "core/platform/AppEvent.h"
+#include "core/platform/Format.h"
+#include "core/ui/images/PngIds.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/WidgetsDiagnosisTextIds.h"
+#include "core/widgets/diagnosis/DiagnosisValues.h"
+#include "core/widgets/status/UsmStatusStrip.h"
+#include "gui/ui/draw/Drawing.h"
+#include "gui/ui/draw/ScreenDC.h"
+#include "gui/ui/widgets/FrameHost.h"
+#include "gui/widgets/status/PerformanceGauge.h"
+
+#include <QTimerEvent>
+
+namespace {
+
+constexpr int TEXT_STYLE = 0;
+constexpr int ICON_TOP = 4;
+constexpr int ICON_SIZE = 32;
+constexpr int GAUGE_TEXT_INDENT = 37;
+constexpr int ARROW_INDENT = 20, ARROW_TOP = 12;
+constexpr int FLOW_TEXT_INDENT = 41;
+constexpr int SEPARATOR_MARGIN = 5;
+constexpr int SWITCH_INDENT = 4, SWITCH_WIDTH = 28, SWITCH_STEP = 40;
+constexpr COLORREF BOTTOM_LINE = 0xD4D4D4;
+constexpr COLORREF SEPARATOR = 0xDEDEDE;
+constexpr COLORREF BACKGROUND = 0xFFFFFF;
+constexpr int TOOL_STATE = 1, TOOL_FIRST_SWITCH = 2;
+
+void Separator(CScreenDC& dc, int x, int height)
+{
+    DrawVLine(dc, x, SEPARATOR_MARGIN, height - SEPARATOR_MARGIN, SEPARATOR, 1);
+}
+
+// A value of the meter with its label and unit from x to the strip's right edge.
+void ValueColumn(CScreenDC& dc, const CUSM& meter, unsigned labelId, int slot, const QRect& rect)
+{
+    QString value, unit;
+    meter.GetValueText(value, slot);
+    meter.GetValueUnit(unit, slot);
+    const QString label = LoadLangString(labelId);
+    DrawLabelValueUnit(dc, &label, value, &unit, rect);
+}
+
+} // namespace
+
+CWidgetUsmStatus::CWidgetUsmStatus(QWidget* parent) : CWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_timer.start(REFRESH_MS, this);
+}
+
+QSize CWidgetUsmStatus::sizeHint() const
+{
+    return QSize(MIN_WIDTH, ROW_HEIGHT);
+}
+
+QSize CWidgetUsmStatus::minimumSizeHint() const
+{
+    return QSize(MIN_WIDTH, ROW_HEIGHT);
+}
+
+bool CWidgetUsmStatus::OnAppMessage(CAppEvent& message)
+{
+    switch (message.message()) {
+    case WM_APP_SCREEN_CHANGED: {
+        CUSM* selection = GetFrameUsm(this, true);
+        m_meter = selection ? selection : GetFormUsm(this);
+        update();
+        return true;
+    }
+    case WM_APP_METER_SELECTED:
+    case WM_APP_METER_LIST_CHANGED:
+        if (CUSM* selection = GetFrameUsm(this, true))
+            m_meter = selection;
+        update();
+        return true;
+    case WM_APP_LANGUAGE_CHANGED:
+        update();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CWidgetUsmStatus::paintEvent(QPaintEvent*)
+{
+    CScreenDC dc(this, true);
+    const QRect client = rect();
+    dc.FillSolidRect(client, BACKGROUND);
+    dc.DrawTopShadow();
+    dc.FillSolidRect(QRect(0, client.height() - 1, client.width(), 1), BOTTOM_LINE);
+    if (!m_meter)
+        return;
+    const CUSM& meter = *m_meter;
+    dc.SelectStyle(TEXT_STYLE);
+    const sStatusStripLayout at = StatusStripLayout(client.left(), client.right());
+
+    std::int16_t word = 0;
+    const bool present = meter.GetValueShort(SLOT_USE09STATUS, &word);
+    const auto status = static_cast<std::uint16_t>(word);
+    const sStatusIcon state = OverallStateIcon(present, status);
+    dc.DrawPng(at.stateX, ICON_TOP, state.png);
+    ToolTips().SetToolRect(TOOL_STATE, LoadLangString(state.textId), QRect(at.stateX, ICON_TOP, ICON_SIZE, ICON_SIZE));
+    if (!present) {
+        for (int i = 0; i < SWITCH_COUNT; ++i)
+            ToolTips().RemoveTool(TOOL_FIRST_SWITCH + i);
+        return;
+    }
+
+    const double performance = meter.GetValue(SLOT_PERFORMANCE);
+    if (IsShownValue(performance)) {
+        DrawPerformanceGauge(dc, at.performanceX, ICON_TOP, performance, meter.GetLimits(), true);
+        QRect text = client;
+        text.setLeft(at.performanceX + GAUGE_TEXT_INDENT);
+        const QString percent = QStringLiteral("%");
+        DrawLabelValueUnit(dc, nullptr, Sprintf(u"%.0f", performance), &percent, text);
+        dc.SelectStyle(TEXT_STYLE);
+    }
+    Separator(dc, at.separator1X, client.height());
+
+    QString flow;
+    meter.GetValueText(flow, SLOT_VOLUMENSTROM);
+    dc.DrawPng(at.flowX + ARROW_INDENT, ARROW_TOP,
+               FlowArrowIcon(flow, IsShownValue(meter.GetValue(SLOT_VOLUMENSTROM))));
+    const auto from = [&](int x) { return QRect(x, client.top(), client.right() - x + 1, client.height()); };
+    ValueColumn(dc, meter, IDS_FLOW, SLOT_VOLUMENSTROM, from(at.flowX + FLOW_TEXT_INDENT));
+    ValueColumn(dc, meter, IDS_GAS_VELOCITY, SLOT_VWK, from(at.velocityX));
+    ValueColumn(dc, meter, IDS_SOS, SLOT_CM, from(at.sosX));
+    dc.SelectStyle(TEXT_STYLE);
+    Separator(dc, at.separator2X, client.height());
+
+    const auto switches = SwitchIcons(status);
+    for (int i = 0; i < SWITCH_COUNT; ++i) {
+        const int x = at.switchesX + SWITCH_INDENT + i * SWITCH_STEP;
+        const sStatusIcon& icon = switches[static_cast<std::size_t>(i)];
+        dc.DrawPng(x, ICON_TOP, icon.png);
+        ToolTips().SetToolRect(TOOL_FIRST_SWITCH + i, LoadLangString(icon.textId),
+                               QRect(x, ICON_TOP, SWITCH_WIDTH, ICON_SIZE));
+    }
+}
+
+void CWidgetUsmStatus::timerEvent(QTimerEvent* e)
+{
+    if (e->timerId() == m_timer.timerId())
+        update();
+    else
+        CWidget::timerEvent(e);
+}

@@ -1,0 +1,61 @@
+// The CSV recording file: line ends, code page, the raster and the flushes.
+#include "core/tables/recording/CsvRecordFile.h"
+
+#include "core/platform/RuntimeLocale.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(CsvRecordFile, LinesEndWithCrLfInTheLanguagesCodePage)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("r.csv");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("older and longer content");
+    }
+    const struct
+    {
+        int language;
+        QByteArray bytes;
+    } cases[] = {{0, "\xb0" "C;\xe4\r\n"}, {2, "\xe6\r\n"}, {3, "\xb3\r\n"}};
+    const QString texts[] = {QString::fromUtf8("°C;ä"), QString::fromUtf8("ж"), QString::fromUtf8("ł")};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SelectRuntimeLocale(cases[i].language);
+        CCsvRecordFile file;
+        ASSERT_TRUE(file.Open(path));
+        EXPECT_TRUE(file.WriteLine(texts[i]));
+        EXPECT_TRUE(file.Flush());
+        file.Close();
+        EXPECT_EQ(ReadAll(path), cases[i].bytes) << cases[i].language;
+    }
+    SelectRuntimeLocale(0);
+    CCsvRecordFile closed;
+    EXPECT_FALSE(closed.WriteLine("x"));
+    EXPECT_FALSE(closed.Open(dir.filePath("missing/folder.csv")));
+}
+
+TEST(CsvRecordFile, LinesEveryRasterAndFlushesEveryTwentySeconds)
+{
+    std::vector<unsigned> lines, flushes;
+    for (unsigned tick = 1; tick <= 60; ++tick) {
+        if (CCsvRecordFile::IsLineDue(tick, 5))
+            lines.push_back(tick);
+        if (CCsvRecordFile::IsLineDue(tick, 5) && CCsvRecordFile::IsFlushDue(tick))
+            flushes.push_back(tick);
+    }
+    EXPECT_EQ(lines, (std::vector<unsigned>{5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60}));
+    EXPECT_EQ(flushes, (std::vector<unsigned>{20, 40, 60}));
+    EXPECT_FALSE(CCsvRecordFile::IsLineDue(3, 0));
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+// The application's value lists: loading with the list windows, the site's lists, replacing,
+// deleting and adding with their messages, the remembered list and meter removal.
+#include "ListsTestSupport.h"
+#include "core/util/Xml.h"
+
+namespace {
+
+const QByteArray DEFLIST = R"(<usrlist><vlist title="Overview"><entry macro="Vwk" usm="SELECTED_USM"/></vlist>
+<vlist title="Flows"><entry macro="VolumenStrom" usm="ALL_USM"/></vlist></usrlist>)";
+const QByteArray USRLIST = R"(<usrlist><vlist title="Mine"><entry macro="Cm" usm="SELECTED_USM"/></vlist></usrlist>)";
+
+class ValueListStoreTest : public ListsTest
+{
+protected:
+    static QStringList Titles()
+    {
+        QStringList out;
+        for (const auto& list : GetValueLists())
+            out << QString::number(list->kind) + u':' + list->title;
+        return out;
+    }
+
+    static sValueList* Find(const QString& title)
+    {
+        for (const auto& list : GetValueLists())
+            if (list->title == title)
+                return list.get();
+        return nullptr;
+    }
+
+    static std::unique_ptr<sValueList> NewList(int kind, const QString& title, std::vector<CListEntry> entries = {})
+    {
+        auto list = std::make_unique<sValueList>();
+        list->kind = kind;
+        list->title = title;
+        list->entries = std::move(entries);
+        return list;
+    }
+};
+
+TEST_F(ValueListStoreTest, FirstWindowLoadsProgramListsLastFreesThemButNotTheSites)
+{
+    Write("deflist.xml", DEFLIST);
+    Write("usrlist.xml", USRLIST);
+    ReadSite(R"(<usrlist><vlist title="Site"><entry macro="Cm" usm="SELECTED_USM"/></vlist></usrlist>)");
+    AcquireValueLists();
+    AcquireValueLists();
+    EXPECT_EQ(Titles(), (QStringList{"2:Site", "0:Overview", "0:Flows", "1:Mine"}));
+    ReleaseValueLists();
+    EXPECT_EQ(Titles().size(), 4);
+    ReleaseValueLists();
+    EXPECT_EQ(Titles(), QStringList{"2:Site"});
+
+    // A save of the site file after the last list window still holds the site's lists.
+    XmlNodeOwner site(BuildSiteValueListsXml());
+    ValueListArray read;
+    EXPECT_EQ(ReadValueListsXml(site.get(), read, LIST_SITE), 1);
+    AcquireValueLists();
+    EXPECT_EQ(Titles(), (QStringList{"2:Site", "0:Overview", "0:Flows", "1:Mine"}));
+}
+
+TEST_F(ValueListStoreTest, ImportingTheSameSiteListsAddsNoDuplicates)
+{
+    AddMeters(1);
+    const QByteArray site = R"(<usrlist><vlist title="A"><entry macro="Cm" usm="0"/></vlist>
+        <vlist title="B"><entry macro="Vwk" usm="SELECTED_USM"/></vlist></usrlist>)";
+    ReadSite(site);
+    ReadSite(site);
+    ReadSite(R"(<usrlist><vlist title="B"/><vlist title="C"/><vlist title="C"/></usrlist>)");
+    EXPECT_EQ(Titles(), (QStringList{"2:A", "2:B", "2:C", "2:C"}));
+    ReadSite(R"(<usrlist><vlist title="D"><entry macro="Cm" usm="7"/></vlist></usrlist>)", false);
+    ClearSiteValueLists();
+    EXPECT_TRUE(GetValueLists().empty());
+}
+
+TEST_F(ValueListStoreTest, UsrlistIniIsConvertedOnceWhenUsrlistXmlHoldsNoList)
+{
+    Write("usrlist.ini", "Old\n Cm\n");
+    Write("usrlist.xml", "<usrlist><other/></usrlist>");
+    AcquireValueLists();
+    EXPECT_EQ(Titles(), QStringList{"1:Old"});
+    EXPECT_TRUE(Read("usrlist.xml").contains("title=\"Old\""));
+    EXPECT_TRUE(QFile::exists(Path("usrlist.ini")));
+    ReleaseValueLists();
+
+    // With lists in the XML file the text file is left alone.
+    Write("usrlist.ini", "Older\n Vwk\n");
+    AcquireValueLists();
+    EXPECT_EQ(Titles(), QStringList{"1:Old"});
+}
+
+TEST_F(ValueListStoreTest, ReplaceDeleteAndAddAnnounceThemselvesAndSave)
+{
+    Write("usrlist.xml", USRLIST);
+    AcquireValueLists();
+    CListMessages messages;
+    sValueList* mine = Find("Mine");
+    auto edited = NewList(LIST_USER, "Mine 2", {CListEntry(SELECTED_USM, Def("Vwk"))});
+    sValueList* replacement = edited.get();
+    ReplaceValueList(mine, std::move(edited));
+    ASSERT_EQ(messages.seen.size(), 2u);
+    EXPECT_EQ(messages.seen[0].message, WM_APP_VALUE_LIST_REPLACED);
+    EXPECT_EQ(messages.seen[0].wParam, reinterpret_cast<std::uintptr_t>(mine));
+    EXPECT_EQ(messages.seen[0].lParam, reinterpret_cast<std::intptr_t>(replacement));
+    EXPECT_EQ(messages.seen[1].message, WM_APP_VALUE_LISTS_CHANGED);
+    EXPECT_EQ(Titles(), QStringList{"1:Mine 2"});
+    EXPECT_TRUE(Read("usrlist.xml").contains("title=\"Mine 2\""));
+
+    ReplaceValueList(nullptr, NewList(LIST_USER, "Added"));
+    EXPECT_EQ(messages.seen[2].listCount, 1u); // announced before it joins
+    EXPECT_EQ(messages.seen[3].listCount, 2u);
+    ReplaceValueList(replacement, nullptr);
+    EXPECT_EQ(Titles(), QStringList{"1:Added"});
+    EXPECT_FALSE(Read("usrlist.xml").contains("Mine"));
+
+    // A site list is saved with the site file; a predefined list is never replaced.
+    ReplaceValueList(nullptr, NewList(LIST_SITE, "Site list", {CListEntry(SELECTED_USM, Def("Cm"))}));
+    EXPECT_TRUE(Read("Nord.xml").contains("title=\"Site list\""));
+    auto predefined = NewList(LIST_PREDEFINED, "P");
+    const std::size_t seen = messages.seen.size();
+    ReplaceValueList(predefined.get(), nullptr);
+    EXPECT_EQ(messages.seen.size(), seen);
+}
+
+TEST_F(ValueListStoreTest, RememberedTitleFollowsReplaceAndDelete)
+{
+    Write("deflist.xml", DEFLIST);
+    AcquireValueLists();
+    EXPECT_EQ(FindRememberedValueList(false), nullptr);
+    EXPECT_EQ(FindRememberedValueList(true), Find("Overview"));
+
+    // Added while no list is remembered: the new list becomes the remembered one.
+    ReplaceValueList(nullptr, NewList(LIST_USER, "New"));
+    EXPECT_EQ(theApp.Settings().defaultList, "New");
+    ReplaceValueList(Find("New"), NewList(LIST_USER, "Renamed"));
+    EXPECT_EQ(theApp.Settings().defaultList, "Renamed");
+    ReplaceValueList(Find("Renamed"), nullptr);
+    EXPECT_EQ(theApp.Settings().defaultList, "");
+
+    SetRememberedListTitle(Find("Flows"));
+    EXPECT_EQ(FindRememberedValueList(false), Find("Flows"));
+    ReplaceValueList(nullptr, NewList(LIST_USER, "Other"));
+    EXPECT_EQ(theApp.Settings().defaultList, "Flows");
+    SetRememberedListTitle(nullptr);
+    EXPECT_EQ(theApp.Settings().defaultList, "");
+}
+
+TEST_F(ValueListStoreTest, UserListsAreNeverWrittenWhileNotLoaded)
+{
+    Write("usrlist.xml", USRLIST);
+    SaveValueLists(LIST_USER);
+    EXPECT_EQ(Read("usrlist.xml"), USRLIST);
+}
+
+TEST_F(ValueListStoreTest, RemovingAMeterEmptiesOnlyItsListsThatNameMeters)
+{
+    AddMeters(2);
+    ReadSite(R"(<usrlist>
+        <vlist title="Only M1"><entry macro="Cm" usm="0"/><entry macro="Vwk" usm="0"/></vlist>
+        <vlist title="Both"><entry macro="Cm" usm="0"/><entry macro="Cm" usm="1"/></vlist>
+        <vlist title="Chosen, empty"/>
+        <vlist title="Selected"><entry macro="Cm" usm="SELECTED_USM"/></vlist></usrlist>)");
+    Find("Chosen, empty")->scope = SCOPE_CHOSEN;
+    CListMessages messages;
+    sValueList* gone = Find("Only M1");
+    RemoveUsmFromValueLists(m_meters[0]);
+    EXPECT_EQ(Titles(), (QStringList{"2:Both", "2:Selected"}));
+    EXPECT_EQ(Describe(*Find("Both")), QStringList{"Cm@M2"});
+    ASSERT_EQ(messages.seen.size(), 2u);
+    EXPECT_EQ(messages.seen[1].wParam, reinterpret_cast<std::uintptr_t>(gone));
+    EXPECT_EQ(messages.seen[1].lParam, 0);
+}
+
+} // namespace

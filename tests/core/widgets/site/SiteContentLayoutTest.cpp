@@ -1,0 +1,55 @@
+// The site overview's column widths, content size and row hit test.
+#include "core/widgets/site/SiteContentLayout.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SiteContentLayoutTest, ColumnWidths)
+{
+    const struct
+    {
+        int client;
+        std::array<int, SITE_COLUMNS> widths;
+    } cases[] = {
+        {1001, {155, 100, 60, 90, 181, 160, 130, 125}},
+        {1300, {155, 100, 60, 90, 281, 260, 229, 125}},
+        {800, {155, 100, 60, 90, 181, 160, 130, 125}}, // laid out for 1001 and scrolled
+    };
+    for (const auto& c : cases) {
+        const auto widths = SiteColumnWidths(c.client);
+        EXPECT_EQ(widths, c.widths) << c.client;
+        int sum = 0;
+        for (const int w : widths)
+            sum += w;
+        EXPECT_EQ(sum, SiteContentWidth(c.client)) << c.client;
+    }
+    EXPECT_EQ(SiteContentWidth(1000), 1001);
+    EXPECT_EQ(SiteContentWidth(1200), 1200);
+}
+
+TEST(SiteContentLayoutTest, RowsUnderThePointer)
+{
+    EXPECT_EQ(SiteContentHeight(0), 40);
+    EXPECT_EQ(SiteContentHeight(8), 360);
+    const struct
+    {
+        int y, meters, row;
+        const char* why;
+    } cases[] = {
+        {10, 2, -1, "header"},      {39, 2, -1, "header's last pixel"}, {40, 2, 0, "first meter"},
+        {85, 2, 1, "second meter"}, {120, 2, -1, "below the last meter"}, {50, 0, -1, "no meters"},
+        {-5, 2, -1, "above"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SiteRowAt(c.y, c.meters), c.row) << c.why;
+}
+
+TEST(SiteContentLayoutTest, FlowTextEndsLeftOfItsArrowAroundTheCentre)
+{
+    // A cell from 405 to 586 (181 wide, centre 495) and a widest text of 100 pixels:
+    // the text ends at 495 + 60 - 21 = 534, the arrow stands from 539 to 555.
+    EXPECT_EQ(SiteFlowTextRight(QRect(405, 40, 181, 40), 100), 534);
+}
+
+} // namespace

@@ -1,0 +1,242 @@
+#include "core/meter/catalogue/MatrixCatalogue.h"
+#include "core/platform/AppEvent.h"
+#include "core/util/CommLog.h"
+#include "FrameTestFixture.h"
+#include "gui/mainwindow/MainForm.h"
+#include "gui/mainwindow/MenuCommands.h"
+#include "gui/mainwindow/MyMenu.h"
+#include "gui/mainwindow/screens/Screen.h"
+#include "gui/mainwindow/WidgetTab.h"
+#include "gui/ui/widgets/AppMessage.h"
+#include "gui/ui/widgets/FrameHost.h"
+
+#include <QMenu>
+#include <QTest>
+
+namespace {
+
+// A window inside a frame that may refuse the frame's closing.
+class CCloseVeto : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    bool refuse = true;
+    int asked = 0;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (CAppEvent::MessageOf(e) != WM_APP_QUERY_CLOSE)
+            return QWidget::event(e);
+        ++asked;
+        if (refuse)
+            *reinterpret_cast<bool*>(static_cast<CAppEvent*>(e)->lParam()) = false;
+        return true;
+    }
+};
+
+void Select(CMainFrame* frame, CUSM* meter)
+{
+    SendAppMessage(frame, WM_APP_METER_SELECTED, reinterpret_cast<std::uintptr_t>(meter), 0);
+}
+
+using MainFrameTest = FrameTest;
+
+TEST_F(MainFrameTest, TitleNamesScreenCurrentMeterSiteAndProgram)
+{
+    CMainFrame* frame = Open(nullptr, Meter("Nord"), SCREEN_DASHBOARD);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Armaturenbrett - Nord - Nordanlage - Quorvalent"));
+    ShowScreen(frame, SCREEN_VALUES);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Werte - Nord - Nordanlage - Quorvalent"));
+
+    // "Alle USMs" on the errors screen keeps the current meter, and the title names it.
+    ShowScreen(frame, SCREEN_ERRORS);
+    Select(frame, Meter("Sued"));
+    Select(frame, nullptr);
+    EXPECT_EQ(frame->GetSelection(), nullptr);
+    EXPECT_EQ(frame->GetCurrentUsm(), Meter("Sued"));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Fehler - Sued - Nordanlage - Quorvalent"));
+
+    theApp.SetSiteName(QString());
+    SendAppMessage(frame, WM_APP_SITE_INFO_CHANGED);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Fehler - Sued - Quorvalent"));
+}
+
+TEST_F(MainFrameTest, FirstFrameStartsAtTheLastPlacementAndNewWindowCascadesOnTheSameScreen)
+{
+    CMainFrame* first = Open(Meter("Sued"), Meter("Sued"), SCREEN_DASHBOARD);
+    EXPECT_EQ(first->geometry(), QRect(100, 100, 500, 300));
+    EXPECT_EQ(first->minimumSize(), QSize(440, 280));
+    ShowScreen(first, SCREEN_PLOTS);
+
+    first->OnCommand(CMD_NEW_WINDOW);
+    ASSERT_EQ(theApp.GetMainFrames().size(), 2u);
+    CMainFrame* second = theApp.GetMainFrames().back();
+    EXPECT_EQ(second->geometry(), first->geometry().translated(10, 10));
+    EXPECT_EQ(second->GetForm()->GetScreenIndex(), SCREEN_PLOTS);
+    EXPECT_EQ(second->GetSelection(), Meter("Sued"));
+    EXPECT_EQ(second->GetCurrentUsm(), Meter("Sued"));
+
+    // The icon at the bar's right end does the same.
+    second->OnCommand(CMD_NEW_WINDOW_ICON);
+    ASSERT_EQ(theApp.GetMainFrames().size(), 3u);
+    EXPECT_EQ(theApp.GetMainFrames().back()->geometry(), second->geometry().translated(10, 10));
+}
+
+TEST_F(MainFrameTest, ADescendantsVetoKeepsTheFrameOpenAndInTheList)
+{
+    CMainFrame* frame = Open(nullptr, Meter("Nord"), SCREEN_DASHBOARD);
+    auto* veto = new CCloseVeto(frame->GetForm()->GetScreen(SCREEN_LOGS));
+    EXPECT_FALSE(frame->close());
+    EXPECT_EQ(veto->asked, 1);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(theApp.GetMainFrames().size(), 1u);
+
+    veto->refuse = false;
+    const QPointer<CMainFrame> guard(frame);
+    EXPECT_TRUE(frame->close());
+    EXPECT_TRUE(theApp.GetMainFrames().empty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull()); // the frame deletes itself
+}
+
+TEST_F(MainFrameTest, TheMainWindowRolePassesToTheRemainingFrameWithTheLowestIndex)
+{
+    CMainFrame* first = Open(nullptr, Meter("Nord"), SCREEN_DASHBOARD);
+    CMainFrame* second = Open(nullptr, Meter("Nord"), SCREEN_DASHBOARD);
+    CMainFrame* third = Open(nullptr, Meter("Nord"), SCREEN_DASHBOARD);
+    EXPECT_EQ(theApp.GetMainFrameWnd(), first);
+    first->close();
+    EXPECT_EQ(theApp.GetMainFrameWnd(), second);
+    second->close();
+    EXPECT_EQ(theApp.GetMainFrameWnd(), third);
+}
+
+TEST_F(MainFrameTest, RemovingTheCurrentMeterFallsBackToTheFirstMeter)
+{
+    const QString name = QStringLiteral("Gone");
+    CUSM* gone = theApp.AddUsm(sUsmSettings{}, name, 0, 0, false);
+    CMainFrame* selecting = Open(gone, gone, SCREEN_DASHBOARD);
+    CMainFrame* all = Open(nullptr, gone, SCREEN_DASHBOARD);
+    theApp.RemoveUsm(gone);
+    EXPECT_EQ(selecting->GetCurrentUsm(), Meter("Nord"));
+    EXPECT_EQ(selecting->GetSelection(), Meter("Nord"));
+    EXPECT_EQ(all->GetCurrentUsm(), Meter("Nord"));
+    EXPECT_EQ(all->GetSelection(), nullptr);
+    EXPECT_TRUE(all->windowTitle().contains(QStringLiteral(" - Nord - ")));
+}
+
+TEST_F(MainFrameTest, MissingCatalogueValuesAreAskedAboutUntilAnsweredYes)
+{
+    CMatrixCatalogue& catalogue = theApp.GetCatalogue();
+    auto frameAsks = [&] {
+        catalogue.missing = {QStringLiteral("NeuerWert")};
+        const int boxes = m_boxes.size();
+        auto* frame = new CMainFrame(nullptr, Meter("Nord"), SCREEN_DASHBOARD);
+        const bool shown = frame->CheckMissingValues(nullptr);
+        if (!shown)
+            delete frame;
+        return std::pair{shown, static_cast<int>(m_boxes.size()) - boxes};
+    };
+    m_boxAnswer = IDNO;
+    EXPECT_EQ(frameAsks(), std::pair(false, 1));
+    EXPECT_TRUE(m_boxes.last().contains(QStringLiteral("NeuerWert")));
+    m_boxAnswer = IDYES;
+    EXPECT_EQ(frameAsks(), std::pair(true, 1));
+    EXPECT_EQ(frameAsks(), std::pair(true, 0));
+    catalogue.missing.clear();
+}
+
+TEST_F(MainFrameTest, ARemovedSerialPortIsReportedOncePerMeterByTheMainWindowOnly)
+{
+    for (CUSM* meter : {Meter("Nord"), Meter("Sued")}) {
+        sUsmSettings settings = meter->GetSettings();
+        settings.useTcp = false;
+        settings.comPort = QStringLiteral("ttyUSB0");
+        meter->ApplySettings(settings, false);
+    }
+    QStringList ports{QStringLiteral("ttyUSB0"), QStringLiteral("/dev/ttyUSB0"), QStringLiteral("ttyS0")};
+    CMainFrame::SetPortListSource([&ports] { return ports; });
+    CMainFrame* main = Open(nullptr, Meter("Nord"), SCREEN_DASHBOARD);
+    CMainFrame* other = Open(nullptr, Meter("Nord"), SCREEN_DASHBOARD);
+    ClearCommLogAndQueue();
+
+    ports = {QStringLiteral("ttyS0")};
+    other->CheckSerialPorts();
+    EXPECT_TRUE(m_boxes.isEmpty());
+    main->CheckSerialPorts();
+    EXPECT_EQ(m_boxes, (QStringList{"Nord ttyUSB0 wurde entfernt", "Sued ttyUSB0 wurde entfernt"}));
+    main->CheckSerialPorts(); // still gone: no second box
+    EXPECT_EQ(m_boxes.size(), 2);
+    {
+        std::lock_guard lock(CommLogMutex());
+        EXPECT_EQ(CommLogEntries().size(), 2u);
+    }
+
+    CMainFrame::SetPortListSource({});
+    for (CUSM* meter : {Meter("Nord"), Meter("Sued")})
+        meter->ApplySettings(sUsmSettings{}, false);
+}
+
+TEST_F(MainFrameTest, MenusFollowTheUserLevelWhenTheyOpen)
+{
+    CMainFrame* frame = Open(nullptr, Meter("Nord"), SCREEN_DASHBOARD);
+    QMenu* settings = frame->GetMenu()->GetMenu(811);
+    ASSERT_NE(settings, nullptr);
+    auto passwords = [settings]() -> QAction* {
+        emit settings->aboutToShow();
+        for (QAction* action : settings->actions())
+            if (action->data().toInt() == CMD_MANAGE_PASSWORDS)
+                return action;
+        return nullptr;
+    };
+    ASSERT_NE(passwords(), nullptr);
+    EXPECT_FALSE(passwords()->isEnabled());
+    const CMyMenu* bar = frame->GetMenu();
+    theApp.SetUser(3, {});
+    EXPECT_EQ(frame->GetMenu(), bar); // the same bar, opened again
+    EXPECT_TRUE(passwords()->isEnabled());
+
+    // A chosen item runs its command with the frame's current meter.
+    passwords()->trigger();
+    EXPECT_EQ(m_dialogs, QStringList{"CDlgManagePasswords"});
+}
+
+TEST_F(MainFrameTest, ALanguageChangeFromAMenuCommandKeepsTheBarItRunsFrom)
+{
+    CMainFrame* frame = Open(nullptr, Meter("Nord"), SCREEN_DASHBOARD);
+    CMyMenu* bar = frame->GetMenu();
+    QMenu* settings = bar->GetMenu(811);
+    emit settings->aboutToShow();
+    QAction* userSettings = nullptr;
+    for (QAction* action : settings->actions())
+        if (action->data().toInt() == CMD_USER_SETTINGS)
+            userSettings = action;
+    ASSERT_NE(userSettings, nullptr);
+    onDialog = [](QDialog& dialog) {
+        theApp.SendMessageToAllFrames(WM_APP_LANGUAGE_CHANGED);
+        dialog.reject();
+    };
+    userSettings->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frame->GetMenu(), bar);
+    EXPECT_EQ(settings->title(), QStringLiteral("Einstellungen"));
+    EXPECT_EQ(m_dialogs, QStringList{"CDlgUserSettings"});
+}
+
+TEST_F(MainFrameTest, CommandsOfFunctionsNotBuiltYetSaySo)
+{
+    CMainFrame* frame = Open(nullptr, Meter("Nord"), SCREEN_DASHBOARD);
+    for (int id : {CMD_INSPECTION, CMD_PARAMETER_REPORT, CMD_CHOOSE_TEMPLATE, CMD_STATUS_BITS}) {
+        const int boxes = m_boxes.size();
+        frame->OnCommand(id);
+        EXPECT_EQ(m_boxes.size(), boxes + 1) << id;
+    }
+    // Below its level a command does nothing, even when sent.
+    const int boxes = m_boxes.size();
+    frame->OnCommand(CMD_WRITE_PARAMETERS);
+    frame->OnCommand(CMD_REPORT_EDITOR);
+    EXPECT_EQ(m_boxes.size(), boxes);
+}
+
+} // namespace

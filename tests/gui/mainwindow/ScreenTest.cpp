@@ -1,0 +1,157 @@
+#include "core/ui/images/PngIds.h"
+#include "core/util/Xml.h"
+#include "FrameTestFixture.h"
+#include "gui/mainwindow/MainForm.h"
+#include "gui/mainwindow/screens/Screen.h"
+#include "gui/mainwindow/screens/ScreenDashboard.h"
+#include "gui/mainwindow/screens/ScreenLogs.h"
+#include "gui/mainwindow/screens/ScreenValues.h"
+#include "gui/ui/controls/SparkColorEditWithPng.h"
+
+#include <QListWidget>
+#include <QTest>
+
+namespace {
+
+// A screen with a left pane and one control in each pane.
+class CTestScreen : public CScreen
+{
+public:
+    explicit CTestScreen(bool leftPane) : CScreen(leftPane) {}
+    QWidget* main = new QWidget(this);
+    void RecalcLayout() override {}
+};
+
+TEST(Screen, ControlsFillTheirPanesByRow)
+{
+    CTestScreen screen(true);
+    screen.resize(1000, 700);
+    struct Case
+    {
+        int row;
+        bool besideLeftPane;
+        QRect rect;
+    };
+    const Case cases[] = {
+        {0, false, QRect(20, 70, 960, 610)},
+        {1, false, QRect(20, 106, 960, 574)},
+        {2, true, QRect(220, 132, 760, 548)},
+    };
+    for (const Case& c : cases) {
+        screen.PlaceMainControl(screen.main, c.row, c.besideLeftPane);
+        EXPECT_EQ(screen.main->geometry(), c.rect) << c.row;
+    }
+
+    // A list view with items shows whole rows: 300 pixels become 286 (13 rows).
+    QListWidget list(&screen);
+    QWidget filter(&screen);
+    screen.resize(1000, 390);
+    screen.PlaceLeftPaneList(&list, nullptr, false, 0);
+    EXPECT_EQ(list.geometry(), QRect(20, 70, 170, 300));
+    list.addItem(QStringLiteral("row"));
+    screen.PlaceLeftPaneList(&list, nullptr, false, 0);
+    EXPECT_EQ(list.geometry(), QRect(20, 70, 170, 286));
+    screen.PlaceLeftPaneList(&list, &filter, true, 0);
+    EXPECT_EQ(filter.geometry(), QRect(20, 70, 170, 24));
+    EXPECT_EQ(list.geometry(), QRect(20, 104, 170, 198)); // above the button row, 9 rows
+}
+
+TEST(Screen, TheSplitterIsDraggedBetweenTwoAnd250AndRestoredAsStored)
+{
+    CTestScreen screen(true);
+    screen.resize(1000, 700);
+    screen.show();
+    struct Case
+    {
+        int to;
+        int splitter;
+    };
+    for (const Case c : {Case{1, 2}, Case{400, 250}, Case{120, 120}}) {
+        const QPoint grip(screen.GetSplitterPos() + 5, 300);
+        QTest::mousePress(&screen, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(&screen, QPoint(c.to, 300));
+        QTest::mouseRelease(&screen, Qt::LeftButton, {}, QPoint(c.to, 300));
+        EXPECT_EQ(screen.GetSplitterPos(), c.splitter) << c.to;
+    }
+    const XmlNodeOwner element(XmlNewElement("CTestScreen"));
+    XmlAddChildInt(element.get(), "splitterpos", 400);
+    screen.ReadSettings(element.get());
+    EXPECT_EQ(screen.GetSplitterPos(), 400);
+}
+
+TEST(Screen, PanesAndButtonsStandWhereTheLookPutsThem)
+{
+    CScreenCustomLists screen;
+    screen.resize(1000, 700);
+    screen.grab();
+    // Title line: the first button at (W - 50, 20); pane row: from (S - 40, H - 60) leftwards.
+    EXPECT_EQ(screen.IconButtonRect(IDP_RECORD_START), QRect(950, 20, 30, 30));
+    EXPECT_EQ(screen.IconButtonRect(IDP_DELETE), QRect(160, 640, 30, 30));
+    EXPECT_EQ(screen.IconButtonRect(IDP_ADD), QRect(120, 640, 30, 30));
+    EXPECT_TRUE(screen.IconButtonRect(IDP_EDIT).isEmpty());
+    EXPECT_EQ(screen.HitTestIconButton(QPoint(165, 645)), IDP_DELETE); // disabled, still hit
+    EXPECT_EQ(screen.GetFilterEdit()->geometry(), QRect(20, 70, 170, 24));
+}
+
+TEST(Screen, ScreensWriteAndReadTheirOwnSettings)
+{
+    CScreenUsmValues values;
+    values.SetSplitterPos(180);
+    values.GetFilterEdit()->setText(QStringLiteral("Druck"));
+    const XmlNodeOwner element(XmlNewElement("CScreenUsmValues"));
+    values.WriteSettings(element.get());
+    int splitter = 0;
+    QString filter;
+    EXPECT_TRUE(XmlGetChildInt(element.get(), "splitterpos", splitter));
+    EXPECT_EQ(splitter, 180);
+    EXPECT_TRUE(XmlGetChildText(element.get(), "filter", filter));
+    EXPECT_EQ(filter, QStringLiteral("Druck"));
+    CScreenUsmValues valuesBack;
+    valuesBack.ReadSettings(element.get());
+    EXPECT_EQ(valuesBack.GetSplitterPos(), 180);
+    EXPECT_EQ(valuesBack.GetFilterEdit()->text(), QStringLiteral("Druck"));
+
+    // "logtype" 6 is the day archive, whose grid starts below the two date pickers.
+    const XmlNodeOwner day(XmlNewElement("CScreenLogs"));
+    XmlAddChildInt(day.get(), "logtype", 6);
+    XmlAddChildText(day.get(), "filter_1", u"Anmeldung");
+    CScreenLogs logs;
+    logs.resize(1000, 700);
+    logs.ReadSettings(day.get());
+    EXPECT_EQ(logs.GetKind(), 6);
+    EXPECT_EQ(logs.GetGrid()->geometry().top(), 132);
+    const XmlNodeOwner written(XmlNewElement("CScreenLogs"));
+    logs.WriteSettings(written.get());
+    EXPECT_TRUE(XmlGetChildText(written.get(), "filter_1", filter));
+    EXPECT_EQ(filter, QStringLiteral("Anmeldung"));
+    EXPECT_TRUE(XmlFindChild(written.get(), "filter_4"));
+}
+
+using DashboardTest = FrameTest;
+
+TEST_F(DashboardTest, ThreePathMetersGetTheirOwnLayoutAndSmallWindowsScroll)
+{
+    CScreenDashboard dashboard;
+    dashboard.resize(800, 600);
+    dashboard.show();
+    CUSM* meter = Meter("Nord");
+    dashboard.SetMeter(meter);
+    EXPECT_EQ(dashboard.GetWidget(CScreenDashboard::Turbulence)->geometry(), QRect(10, 700, 302, 196));
+    EXPECT_TRUE(dashboard.HasScrollBar(Qt::Horizontal));
+    EXPECT_TRUE(dashboard.HasScrollBar(Qt::Vertical));
+
+    meter->SetPathMask(QStringLiteral("11100000"));
+    dashboard.SetMeter(meter);
+    EXPECT_EQ(dashboard.GetWidget(CScreenDashboard::Turbulence)->geometry(), QRect(10, 490, 302, 200));
+    EXPECT_EQ(dashboard.GetWidget(CScreenDashboard::SpeedOfSound)->geometry(), QRect(10, 700, 302, 196));
+    EXPECT_EQ(dashboard.GetWidget(CScreenDashboard::Trend1)->geometry().left(), 322);
+    EXPECT_TRUE(dashboard.GetWidget(CScreenDashboard::SwirlAngle)->isHidden());
+    EXPECT_TRUE(dashboard.GetWidget(CScreenDashboard::AxialVelocities)->isHidden());
+
+    dashboard.resize(1400, 1000);
+    EXPECT_FALSE(dashboard.HasScrollBar(Qt::Horizontal));
+    EXPECT_FALSE(dashboard.HasScrollBar(Qt::Vertical));
+    meter->SetPathMask(QStringLiteral("11111100"));
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+// The values grid against the meter simulator: live values, a parameter written as one
+// function-code-16 request with its history line, text that does not parse, the Monitor's
+// read-only cells, and a CSV recording byte for byte.
+#include "GridTestSupport.h"
+#include "ModbusTestSupport.h"
+#include "PeerProcess.h"
+#include "core/meter/modbus/ModbusMaster.h"
+#include "core/meter/values/UsmValueStore.h"
+#include "core/platform/Clock.h"
+#include "core/util/CodePage.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+class GridValuesSimTest : public GridTest
+{
+protected:
+    void SetUp() override
+    {
+        GridTest::SetUp();
+        ASSERT_TRUE(m_sim.Start({"--map", QV_FIXED_MAP, "--tcp", "0"}));
+        sUsmSettings settings;
+        settings.ipAddress = "127.0.0.1";
+        settings.tcpPort = m_sim.Port();
+        m_meter = theApp.AddUsm(settings, "M1", 0, 0, false);
+        // The store identifies the meter; the grid then reads its own registrations.
+        ASSERT_TRUE(WaitUntil([this] {
+            m_meter->GetValueStore()->Poll();
+            return m_meter->GetVersionNumber() == 150;
+        }, 20000));
+    }
+
+    void TearDown() override
+    {
+        Clock::Release();
+        GridTest::TearDown();
+    }
+
+    // Ticks until every value cell shows what the meter sent.
+    bool WaitForValues(CGridValues& grid)
+    {
+        return WaitUntil([&] {
+            grid.Tick();
+            for (int row = 1; row < grid.GetRowCount(); ++row)
+                if (grid.GetItemText(row, VGC_VALUE) == "???")
+                    return false;
+            return true;
+        }, 20000);
+    }
+
+    int Writes() { return m_sim.Command("writes").section(u' ', 1).toInt(); }
+    int Requests() { return m_sim.Command("count").section(u' ', 1).toInt(); }
+
+    CSimPeer m_sim;
+    CUSM* m_meter = nullptr;
+};
+
+TEST_F(GridValuesSimTest, AConfiguratorWritesOneRequestAndAMonitorNone)
+{
+    CGridValues grid;
+    const sValueList list = Selected({"Cm", "VwUg", "Vwk"});
+    grid.SetValueList(m_meter, &list);
+    grid.show();
+    ASSERT_TRUE(WaitForValues(grid));
+    const int row = RowOf(grid, "VwUg");
+    EXPECT_EQ(grid.GetItemText(row, VGC_VALUE), "0,300");
+    EXPECT_EQ(grid.GetItemText(row, VGC_UNIT), "m/s");
+    EXPECT_EQ(grid.GetItemText(RowOf(grid, "Cm"), VGC_VALUE), "402,50");
+
+    // As Monitor the cell cannot be edited.
+    grid.UpdateWriteAccess();
+    EXPECT_FALSE(grid.EditCell(row, VGC_VALUE));
+
+    theApp.SetUser(2, {});
+    grid.UpdateWriteAccess();
+    const QByteArray before = History();
+    ASSERT_TRUE(TypeInto(grid, row, "0,5"));
+    EXPECT_EQ(grid.GetItemText(row, VGC_VALUE), "0,5");
+    ASSERT_TRUE(WaitUntil([this] { return m_sim.Command("get 1 1007") == "value 16128"; }));
+    EXPECT_EQ(m_sim.Command("get 1 1006"), "value 0");
+    EXPECT_EQ(Writes(), 1);
+    const QString added = QString::fromUtf8(History().mid(before.size()));
+    EXPECT_TRUE(added.endsWith("Schleichmengengrenze (VwUg): alter Wert: 0,300 neuer Wert: 0,5\n")) << added.toStdString();
+    EXPECT_TRUE(WaitUntil([&] {
+        grid.Tick();
+        return grid.GetItemText(row, VGC_VALUE) == "0,500";
+    }));
+
+    // Text that does not parse: no request, no history line, the meter's value again.
+    const QByteArray history = History();
+    ASSERT_TRUE(TypeInto(grid, row, "abc"));
+    EXPECT_EQ(grid.GetItemText(row, VGC_VALUE), "0,500");
+    const int requests = Requests();
+    ASSERT_TRUE(WaitUntil([&] { return Requests() >= requests + 3; }));
+    EXPECT_EQ(Writes(), 1);
+    EXPECT_EQ(History(), history);
+}
+
+TEST_F(GridValuesSimTest, ARecordingAtRasterFiveHoldsItsLinesByteForByte)
+{
+    CGridValues grid;
+    const sValueList list = Selected({"Cm", "TempC", "VolumenStrom", "DrallWinkel0"});
+    grid.SetValueList(m_meter, &list);
+    ASSERT_TRUE(WaitForValues(grid));
+    QTemporaryDir dir;
+    Clock::SetFixed(QDateTime(QDate(2026, 12, 14), QTime(10, 0, 0)));
+
+    const struct
+    {
+        bool tab, comma;
+        const char* sep;
+        const char* values;
+    } cases[] = {{false, false, ";", "402.50;0.00;1250.000;2.00"}, {true, true, "\t", "402,50\t0,00\t1250,000\t2,00"}};
+    for (const auto& c : cases) {
+        Clock::SetFixed(QDateTime(QDate(2026, 12, 14), QTime(10, 0, 0)));
+        theApp.Settings().csvTrennzeichen = c.tab;
+        theApp.Settings().csvDezimalpunkt = c.comma;
+        const QString path = dir.filePath(c.tab ? "tab.csv" : "semicolon.csv");
+        ASSERT_TRUE(grid.StartRecordingTo(path, 5));
+        for (int second = 1; second <= 30; ++second) {
+            Clock::Advance(1000);
+            grid.Tick();
+        }
+        grid.StopRecording();
+        // Three header lines, then a line every 5 s; CR LF, code page 1252 (the degree sign).
+        const QByteArray s = c.sep;
+        QByteArray expected = s + "M1" + s + "M1" + s + "M1" + s + "M1\r\n";
+        expected += "Zeit" + s + "Schallgeschwindigkeit" + s + "Temperatur" + s + "Volumenstrom" + s + "Drallwinkel Ebene 1\r\n";
+        expected += s + "m/s" + s + "\xb0" "C" + s + "m3/h" + s + "\xb0\r\n";
+        for (int t = 5; t <= 30; t += 5)
+            expected += "2026-12-14 10:00:" + QByteArray::number(t).rightJustified(2, '0') + s + c.values + "\r\n";
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), expected) << c.sep;
+    }
+}
+
+} // namespace
