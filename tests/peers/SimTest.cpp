@@ -129,13 +129,13 @@ TEST(SimSlave, AnswersEveryFunctionAndRejectsWhatItCannotServe)
         {"write single", Pdu({6, 0x05, 0x78, 0x12, 0x34}), Pdu({6, 0x05, 0x78, 0x12, 0x34})},
         {"write multiple", Pdu({16, 0x05, 0x79, 0, 2, 4, 0, 1, 0, 2}), Pdu({16, 0x05, 0x79, 0, 2})},
         {"write byte count wrong", Pdu({16, 0x05, 0x79, 0, 2, 3, 0, 1, 0}), Pdu({0x90, 3})},
-        {"file records", Pdu({20, 14, 6, 0, 1, 0, 5, 0, 1, 6, 0, 2, 0, 0, 0, 1}),
-         Pdu({20, 8, 3, 6, 0x10, 5, 3, 6, 0x20, 0})},
+        {"file records", Pdu({20, 14, 6, 0, 0, 0, 5, 0, 1, 6, 0, 0, 0, 0x10, 0, 1}),
+         Pdu({20, 8, 3, 6, 0, 5, 3, 6, 0, 0x10})},
         {"unknown file", Pdu({20, 7, 6, 0, 9, 0, 0, 0, 1}), Pdu({0x94, 2})},
         {"record past the end", Pdu({20, 7, 6, 0, 0, 0x0C, 0xDC, 0, 1}), Pdu({0x94, 2})},
         // 0xF5 bytes of response data at most: 121 registers of one record fit, 122 do not.
-        {"longest record", Pdu({20, 7, 6, 0, 1, 0, 0, 0, 121}), QByteArray()},
-        {"record too long", Pdu({20, 7, 6, 0, 1, 0, 0, 0, 122}), Pdu({0x94, 3})},
+        {"longest record", Pdu({20, 7, 6, 0, 0, 0, 0, 0, 121}), QByteArray()},
+        {"record too long", Pdu({20, 7, 6, 0, 0, 0, 0, 0, 122}), Pdu({0x94, 3})},
         {"unknown function", Pdu({0x2B, 14, 1, 0}), Pdu({0xAB, 1})},
     };
     for (const sPduCase& c : cases) {

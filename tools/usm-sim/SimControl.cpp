@@ -57,6 +57,15 @@ QString CSimControl::Execute(const QString& line)
         faults.wrongUnit = on;
     else if (cmd == QLatin1String("trailing") && f.size() == 2)
         faults.trailing = on;
+    else if (cmd == QLatin1String("failfile") && (f.size() == 2 || f.size() == 3)) {
+        faults.failFileAt = f[1].toInt();
+        faults.failFileCode = f.size() == 3 ? f[2].toInt() : sSimFaults().failFileCode;
+    } else if (cmd == QLatin1String("stale") && f.size() == 2)
+        faults.staleAt = f[1].toInt();
+    else if (cmd == QLatin1String("filecount"))
+        return QStringLiteral("count %1").arg(m_slave.fileRequests);
+    else if (cmd == QLatin1String("archive") && f.size() == 2 && m_slave.Logbooks())
+        return QStringLiteral("records %1").arg(m_slave.Logbooks()->RecordCount(f[1].toInt()));
     else if (cmd == QLatin1String("clear"))
         faults = sSimFaults();
     else if (cmd == QLatin1String("drop"))

@@ -157,6 +157,10 @@ bool LoadSimRegisterMap(const QString& path, CSimRegisterMap& map, QString* erro
             map.holes.push_back(h);
             continue;
         }
+        if (f[0] == QLatin1String("logbooks") && f.size() == 1) {
+            map.logbooks = true;
+            continue;
+        }
         if (f[0] == QLatin1String("rawsignals") && f.size() == 1) {
             map.rawSignals = true;
             continue;

@@ -1,6 +1,7 @@
 #pragma once
 // The register map a simulated meter serves: its values (address, registers, encoding and
-// how they move), holes that answer "illegal address", and the files of function 20.
+// how they move), holes that answer "illegal address", and the files of function 20
+// (patterned test files, or the meter's logbooks).
 // A loader fills it; the slave encodes the values into its registers once a second.
 #include <QString>
 #include <cstdint>
@@ -41,6 +42,7 @@ public:
     std::vector<sSimValue> values;
     std::vector<sSimHole> holes;
     std::vector<sSimFile> files;
+    bool logbooks = false; // files 1, 2, 3 and 11 to 16 hold the meter's logbooks (SimLogbooks.h)
     bool rawSignals = false; // file 0 holds the raw-signal record of the path chosen by RawDataSelect (SimRawSignals.h)
 
     bool InHole(int first, int count) const;

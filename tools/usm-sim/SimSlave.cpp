@@ -2,6 +2,7 @@
 
 namespace {
 
+constexpr int VERSION_REGISTER = 200; // the catalogue version, which lays out file 3
 // The response data length of function 20 may not exceed 0xF5 bytes.
 constexpr int MAX_FILE_RESPONSE_BYTES = 0xF5;
 
@@ -24,7 +25,9 @@ std::uint16_t SimFileRegister(int file, int index)
 }
 
 CSimSlave::CSimSlave(const CSimRegisterMap& map, const std::vector<int>& units)
-    : m_map(map), m_raw(map.rawSignals ? std::make_unique<CSimRawSignals>(map) : nullptr)
+    : m_map(map),
+      m_logbooks(map.logbooks ? std::make_unique<CSimLogbooks>() : nullptr),
+      m_raw(map.rawSignals ? std::make_unique<CSimRawSignals>(map) : nullptr)
 {
     for (int unit : units)
         m_units[unit];
@@ -75,6 +78,8 @@ QByteArray CSimSlave::Process(int unit, const QByteArray& pdu)
         return Exception(0, 1);
     const int function = p[0];
     ++requests;
+    if (function == 20)
+        ++fileRequests;
     if (faults.exception != 0)
         return Exception(function, faults.exception);
     sUnit& u = m_units[unit];
@@ -82,11 +87,14 @@ QByteArray CSimSlave::Process(int unit, const QByteArray& pdu)
         m_raw->Update(unit, u.regs.data());
     switch (function) {
     case 3: return ReadHolding(u, p, n);
-    case 6: return WriteSingle(u, p, n);
+    case 6:
+        if (n == 5 && m_logbooks && m_logbooks->IsDeleteCommand(unit, Word(p + 1)))
+            return DeleteArchive(p, n);
+        return WriteSingle(u, p, n);
     case 16:
         ++writesMultiple;
         return WriteMultiple(u, p, n);
-    case 20: return ReadFileRecord(unit, p, n);
+    case 20: return FileRecordReply(unit, p, n);
     default: return Exception(function, 1);
     }
 }
@@ -133,6 +141,38 @@ QByteArray CSimSlave::WriteMultiple(sUnit& u, const std::uint8_t* p, int n)
     return QByteArray(reinterpret_cast<const char*>(p), 5);
 }
 
+QByteArray CSimSlave::DeleteArchive(const std::uint8_t* p, int n)
+{
+    if (!m_logbooks->Delete(Word(p + 3)))
+        return Exception(6, 3);
+    return QByteArray(reinterpret_cast<const char*>(p), n);
+}
+
+QByteArray CSimSlave::FileRecordReply(int unit, const std::uint8_t* p, int n)
+{
+    if (faults.failFileAt > 0 && --faults.failFileAt == 0)
+        return Exception(20, faults.failFileCode);
+    const QByteArray reply = ReadFileRecord(unit, p, n);
+    const bool stale = faults.staleAt > 0 && --faults.staleAt == 0 && !m_lastFileReply.isEmpty();
+    const QByteArray answer = stale ? m_lastFileReply : reply;
+    m_lastFileReply = reply;
+    return answer;
+}
+
+bool CSimSlave::FileWords(int unit, int number, int record, int length, std::vector<std::uint16_t>& words) const
+{
+    if (m_raw && m_raw->Serves(number))
+        return m_raw->Read(unit, record, length, words);
+    if (m_logbooks && m_logbooks->Serves(unit, number))
+        return m_logbooks->Read(unit, number, record, length, Get(unit, VERSION_REGISTER), words);
+    const sSimFile* file = m_map.File(number);
+    if (!file || length < 1 || record + length > file->length)
+        return false;
+    for (int i = 0; i < length; ++i)
+        words.push_back(SimFileRegister(number, record + i));
+    return true;
+}
+
 QByteArray CSimSlave::ReadFileRecord(int unit, const std::uint8_t* p, int n)
 {
     if (n < 2 || p[1] < 7 || p[1] % 7 != 0 || n != 2 + p[1])
@@ -143,16 +183,8 @@ QByteArray CSimSlave::ReadFileRecord(int unit, const std::uint8_t* p, int n)
             return Exception(20, 2);
         const int number = Word(p + s + 1), record = Word(p + s + 3), length = Word(p + s + 5);
         std::vector<std::uint16_t> words;
-        if (m_raw && m_raw->Serves(number)) {
-            if (!m_raw->Read(unit, record, length, words))
-                return Exception(20, 2);
-        } else {
-            const sSimFile* file = m_map.File(number);
-            if (!file || length < 1 || record + length > file->length)
-                return Exception(20, 2);
-            for (int i = 0; i < length; ++i)
-                words.push_back(SimFileRegister(number, record + i));
-        }
+        if (!FileWords(unit, number, record, length, words))
+            return Exception(20, 2);
         body.append(static_cast<char>(2 * length + 1));
         body.append(static_cast<char>(6));
         for (std::uint16_t word : words)

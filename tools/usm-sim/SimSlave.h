@@ -2,6 +2,7 @@
 // The Modbus slave of the simulated meter, apart from any transport: registers per unit,
 // the PDU of function codes 3, 6, 16 and 20, and the switchable faults that the
 // transports apply to their frames.
+#include "SimLogbooks.h"
 #include "SimRawSignals.h"
 #include "SimRegisterMap.h"
 
@@ -22,6 +23,12 @@ struct sSimFaults
     bool echo = false;      // RTU: the request comes back before the reply (2-wire converter)
     bool wrongUnit = false; // replies name another unit
     bool trailing = false;  // replies carry two bytes of garbage at the end
+    // Function 20 only, counted from the switch on: the k-th request is answered with
+    // exception failFileCode, once; the k-th request is answered with the reply to the
+    // request before it, once (a reply that comes late belongs to an earlier request).
+    int failFileAt = 0;
+    int failFileCode = 4;
+    int staleAt = 0;
 };
 
 class CSimSlave
@@ -40,6 +47,9 @@ public:
 
     sSimFaults faults;
     long long requests = 0; // requests answered since the start
+    long long fileRequests = 0; // of them, function 20
+    // The logbooks when the map holds them, else none.
+    CSimLogbooks* Logbooks() const { return m_logbooks.get(); }
     long long writesMultiple = 0; // function-code-16 requests among them
 
 private:
@@ -53,11 +63,16 @@ private:
     QByteArray ReadHolding(sUnit& u, const std::uint8_t* p, int n);
     QByteArray WriteSingle(sUnit& u, const std::uint8_t* p, int n);
     QByteArray WriteMultiple(sUnit& u, const std::uint8_t* p, int n);
+    QByteArray FileRecordReply(int unit, const std::uint8_t* p, int n);
     QByteArray ReadFileRecord(int unit, const std::uint8_t* p, int n);
+    bool FileWords(int unit, int file, int record, int length, std::vector<std::uint16_t>& words) const;
+    QByteArray DeleteArchive(const std::uint8_t* p, int n);
     void Write(sUnit& u, int address, std::uint16_t value);
 
     const CSimRegisterMap& m_map;
     std::map<int, sUnit> m_units;
+    std::unique_ptr<CSimLogbooks> m_logbooks;
+    QByteArray m_lastFileReply;
     std::unique_ptr<CSimRawSignals> m_raw; // when the map serves raw-signal records
 };
 

@@ -14,7 +14,11 @@
 //   delay MS | noreply on|off | badcrc on|off | exception CODE | partial on|off |
 //   echo on|off | wrongunit on|off | trailing on|off | clear | drop | close | open |
 //   set UNIT ADDRESS VALUE | get UNIT ADDRESS | count (requests answered) |
-//   writes (function-code-16 requests answered) | quit
+//   writes (function-code-16 requests answered) | quit |
+//   failfile K [CODE] (the k-th function-20 request from now fails, once) |
+//   stale K (the k-th function-20 request from now gets the reply to the one before) |
+//   filecount (function-20 requests answered) |
+//   archive N (the records archive N holds; with a map that has the logbooks)
 #include "SimCatalogue.h"
 #include "SimControl.h"
 #include "SimRegisterMap.h"

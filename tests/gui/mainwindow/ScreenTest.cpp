@@ -9,6 +9,7 @@
 #include "gui/mainwindow/screens/ScreenRawData.h"
 #include "gui/mainwindow/screens/ScreenValues.h"
 #include "gui/tables/lists/ListCustomLists.h"
+#include "gui/tables/logbook/LogsView.h"
 #include "gui/ui/controls/SparkColorEditWithPng.h"
 #include "gui/ui/dialogs/DlgBase.h"
 #include "gui/widgets/rawsignal/WidgetPERawData.h"
@@ -120,15 +121,15 @@ TEST(Screen, ScreensWriteAndReadTheirOwnSettings)
     EXPECT_EQ(valuesBack.GetSplitterPos(), 180);
     EXPECT_EQ(valuesBack.GetFilterEdit()->text(), QStringLiteral("Druck"));
 
-    // "logtype" 6 is the day archive, whose grid starts below the two date pickers.
+    // The logs view sits in the main panel's first row: its own filter edits are the only
+    // filter row. Its settings pass through the screen.
     const XmlNodeOwner day(XmlNewElement("CScreenLogs"));
     XmlAddChildInt(day.get(), "logtype", 6);
     XmlAddChildText(day.get(), "filter_1", u"Anmeldung");
     CScreenLogs logs;
     logs.resize(1000, 700);
     logs.ReadSettings(day.get());
-    EXPECT_EQ(logs.GetKind(), 6);
-    EXPECT_EQ(logs.GetGrid()->geometry().top(), 132);
+    EXPECT_EQ(logs.GetView()->geometry().top(), 70);
     const XmlNodeOwner written(XmlNewElement("CScreenLogs"));
     logs.WriteSettings(written.get());
     EXPECT_TRUE(XmlGetChildText(written.get(), "filter_1", filter));

@@ -10,7 +10,9 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -295,6 +297,21 @@ void CModbusMaster::QueueReadFileRecords(int file, int firstRecord, int n, int l
 {
     for (int i = 0; i < n; ++i)
         QueueReadFileRecord(file, firstRecord + i, length, completions[i], window, cookie, unit, trace);
+}
+
+int CModbusMaster::CancelQueued(PostHandle window)
+{
+    if (window == 0)
+        return 0; // requests without a receiver belong to nobody who could cancel them
+    std::vector<std::unique_ptr<sMbQueue>> dropped; // released outside the lock
+    {
+        std::lock_guard guard(m_queueLock);
+        const auto kept = std::stable_partition(m_queue.begin(), m_queue.end(),
+                                                [window](const std::unique_ptr<sMbQueue>& r) { return r->window != window; });
+        std::move(kept, m_queue.end(), std::back_inserter(dropped));
+        m_queue.erase(kept, m_queue.end());
+    }
+    return static_cast<int>(dropped.size());
 }
 
 void CModbusMaster::Complete(std::unique_ptr<sMbQueue> request, int code)

@@ -106,6 +106,10 @@ public:
     void QueueReadFileRecords(int file, int firstRecord, int n, int length,
                               sMbResult* const* completions, PostHandle window, int cookie,
                               std::uint8_t unit = 0, std::uint8_t trace = 0);
+    // Takes the requests of this receiver that wait in the queue out of it: they are never
+    // sent and complete nothing (no message, no event). One being served still completes.
+    // Returns how many were dropped.
+    int CancelQueued(PostHandle window);
 
     // The value list; the caller holds ValueListLock().
     std::mutex& ValueListLock() { return m_valueLock; }

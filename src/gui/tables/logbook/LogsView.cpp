@@ -1,0 +1,358 @@
+#include "gui/tables/logbook/LogsView.h"
+
+#include "core/app/AppCore.h"
+#include "core/meter/usm/Usm.h"
+#include "core/platform/AppEvent.h"
+#include "core/platform/Format.h"
+#include "core/tables/logbook/LogbookFormat.h"
+#include "core/ui/images/PngIds.h"
+#include "core/util/LangStrings.h"
+#include "core/util/Xml.h"
+#include "core/util/textids/LogbooksTextIds.h"
+#include "gui/tables/lists/ListLogs.h"
+#include "gui/tables/logbook/GridLogs.h"
+#include "gui/ui/controls/SparkColorEditWithPng.h"
+#include "gui/ui/draw/DrawText.h"
+#include "gui/ui/draw/Drawing.h"
+#include "gui/ui/draw/ScreenDC.h"
+#include "gui/ui/style/Palette.h"
+#include "gui/ui/style/UiStyle.h"
+
+#include <QDateEdit>
+#include <QFontMetrics>
+#include <QHeaderView>
+
+namespace {
+
+constexpr int MESSAGE_STYLE = 11;
+constexpr int MESSAGE_MAX_WIDTH = 640;
+constexpr int MESSAGE_INSET = 20;   // the box is this much narrower than the grid
+constexpr int MESSAGE_PADDING = 22; // the box is this much higher than its text
+constexpr int BAR_FROM_BOTTOM = 12;
+constexpr int SETTING_CONTROLS = 5; // the three filter edits, from, to
+const QString DATE_FORMAT = QStringLiteral("dd.MM.yyyy");
+
+QDate MeterDate(std::int64_t seconds)
+{
+    // The meter's times are its wall-clock time counted as if it were UTC.
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).date();
+}
+
+std::int64_t MeterSeconds(const QDate& date, const QTime& time)
+{
+    return QDateTime(date, time, Qt::UTC).toSecsSinceEpoch();
+}
+
+QByteArray SettingName(int i) { return Sprintf(u"filter_%d", i).toLatin1(); }
+
+} // namespace
+
+CLogsView::CLogsView(CListLogs* kinds, QWidget* parent)
+    : QWidget(parent)
+    , m_kinds(kinds)
+    , m_grid(new CGridLogs(this, this))
+    , m_from(new QDateEdit(this))
+    , m_to(new QDateEdit(this))
+    , m_kind(LOG_KIND_NONE)
+{
+    for (auto& filter : m_filters) {
+        filter = new CSparkColorEditWithPng(this);
+        filter->SetPngs(IDP_SEARCH, IDP_CLEAR_FIELD);
+        filter->hide();
+        connect(filter, &QLineEdit::textChanged, this, &CLogsView::OnFilterEdited);
+    }
+    SetCueTexts();
+    for (QDateEdit* picker : {m_from, m_to}) {
+        picker->setCalendarPopup(true);
+        picker->setDisplayFormat(DATE_FORMAT);
+        picker->hide();
+        connect(picker, &QDateEdit::dateChanged, this, &CLogsView::OnDatesChanged);
+    }
+    // The filter edits follow the columns the user drags.
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (m_kind == LOG_KIND_HISTORY)
+            Layout();
+    });
+}
+
+CLogsView::~CLogsView() = default;
+
+void CLogsView::OnShown(CUSM* meter)
+{
+    m_meter = meter;
+    m_kinds->Fill(meter);
+    m_kind = m_kinds->GetCurSelKind();
+    emit stateChanged();
+}
+
+void CLogsView::OnKindClicked(CUSM* meter)
+{
+    m_meter = meter;
+    const int kind = m_kinds->GetCurSelKind();
+    if (kind == m_kind && m_loaded)
+        return;
+    ShowKind(meter, kind);
+}
+
+void CLogsView::ShowKind(CUSM* meter, int kind)
+{
+    m_loaded = true;
+    m_kind = kind;
+    m_refreshNeeded = false;
+    m_grid->ShowLog(meter, kind);
+    ShowFilterControls();
+    Layout();
+    UpdateGridVisibility();
+    update();
+    emit stateChanged();
+}
+
+void CLogsView::OnMeterChanged(CUSM* meter)
+{
+    m_meter = meter;
+    // The program's own logs hold every meter; an archive is reread only on demand.
+    const bool keeps = m_kind == LOG_KIND_HISTORY || m_kind == LOG_KIND_COMMLOG || IsArchiveKind(m_kind);
+    if (m_loaded && keeps) {
+        update();
+        emit stateChanged();
+        return;
+    }
+    if (m_loaded && !isVisible()) {
+        m_refreshNeeded = true;
+        UpdateGridVisibility();
+        update();
+        emit stateChanged();
+        return;
+    }
+    m_kinds->Fill(meter);
+    ShowKind(meter, m_kinds->GetCurSelKind());
+}
+
+void CLogsView::OnMeterListChanged(CUSM* frameMeter)
+{
+    if (frameMeter != m_meter)
+        OnMeterChanged(frameMeter);
+}
+
+bool CLogsView::HasRefreshButton() const { return m_kind != LOG_KIND_COMMLOG && m_kind != LOG_KIND_NONE; }
+
+bool CLogsView::HasExportButton() const
+{
+    // The meter history's export is a PDF document, which waits for the program's PDF output.
+    return m_kind != LOG_KIND_COMMLOG && m_kind != LOG_KIND_HISTORY && m_kind != LOG_KIND_NONE
+        && m_grid->isVisible() && m_grid->HasRows();
+}
+
+bool CLogsView::HasDeleteButton() const { return m_kind == LOG_KIND_HISTORY || IsArchiveKind(m_kind); }
+
+void CLogsView::Refresh()
+{
+    if (!HasRefreshButton())
+        return;
+    m_refreshNeeded = false;
+    ShowKind(m_meter, m_kind);
+}
+
+void CLogsView::Export()
+{
+    if (HasExportButton())
+        m_grid->ExportText(m_kind);
+}
+
+void CLogsView::Delete()
+{
+    if (m_kind == LOG_KIND_HISTORY) {
+        AppCore()->DeleteHistoryFile();
+        ShowKind(m_meter, m_kind);
+    } else if (IsArchiveKind(m_kind)) {
+        m_grid->SelectArchive();
+        ShowKind(m_meter, m_kind);
+    }
+}
+
+QString CLogsView::GetTitle() const
+{
+    const QString kind = m_kinds->GetCurSelText();
+    if (m_meter && (m_kind == LOG_KIND_PARAMETERS || m_kind == LOG_KIND_EVENTS))
+        return m_meter->GetName() + QStringLiteral(":  ") + kind;
+    return kind;
+}
+
+void CLogsView::WriteSettings(xmlNode* element) const
+{
+    const std::array<QWidget*, SETTING_CONTROLS> controls = {m_filters[0], m_filters[1], m_filters[2], m_from, m_to};
+    for (int i = 0; i < SETTING_CONTROLS; ++i) {
+        const QWidget* control = controls[static_cast<std::size_t>(i)];
+        const QString text = i < 3 ? static_cast<const QLineEdit*>(control)->text()
+                                   : static_cast<const QDateEdit*>(control)->text();
+        XmlAddChildText(element, SettingName(i).constData(), text.trimmed());
+    }
+    XmlAddChildInt(element, "logtype", m_kind);
+}
+
+void CLogsView::ReadSettings(const xmlNode* element)
+{
+    for (int i = 0; i < SETTING_CONTROLS; ++i) {
+        QString text;
+        if (!XmlGetChildText(element, SettingName(i).constData(), text))
+            continue;
+        if (i < 3) {
+            m_filters[static_cast<std::size_t>(i)]->setText(text);
+            continue;
+        }
+        const QDate date = QDate::fromString(text, DATE_FORMAT);
+        if (date.isValid())
+            (i == 3 ? m_from : m_to)->setDate(date);
+    }
+    int kind = LOG_KIND_HISTORY;
+    XmlGetChildInt(element, "logtype", kind);
+    m_kinds->SelectKind(kind);
+}
+
+void CLogsView::SetReadProgress(int percent)
+{
+    m_progress = percent;
+    if (m_refreshNeeded)
+        return;
+    UpdateGridVisibility();
+    if (percent != -1)
+        update(m_messageRect.isEmpty() ? GridRect() : m_messageRect);
+    else
+        update();
+    if (percent == -1)
+        emit stateChanged();
+}
+
+void CLogsView::ShowArchiveDates(std::int64_t first, std::int64_t last, bool any)
+{
+    if (!IsArchiveKind(m_kind))
+        return;
+    for (auto* filter : m_filters)
+        filter->hide();
+    m_from->setVisible(any);
+    m_to->setVisible(any);
+    if (!any)
+        return;
+    const QDate from = MeterDate(first), to = MeterDate(last);
+    {
+        const QSignalBlocker blockFrom(m_from), blockTo(m_to);
+        for (QDateEdit* picker : {m_from, m_to})
+            picker->setDateRange(from, to);
+        m_from->setDate(from);
+        m_to->setDate(to);
+    }
+    OnDatesChanged();
+}
+
+void CLogsView::ShowReadFailure(const QString& text)
+{
+    m_failure = text;
+    UpdateGridVisibility();
+    update();
+    emit stateChanged();
+}
+
+void CLogsView::ShowFilterControls()
+{
+    m_from->hide();
+    m_to->hide();
+    for (auto* filter : m_filters)
+        filter->setVisible(m_kind == LOG_KIND_HISTORY);
+}
+
+QRect CLogsView::GridRect() const
+{
+    const int top = m_kind == LOG_KIND_HISTORY ? GRID_TOP_HISTORY : (IsArchiveKind(m_kind) ? GRID_TOP_ARCHIVE : 0);
+    return QRect(0, top, width(), std::max(height() - top, 0));
+}
+
+void CLogsView::Layout()
+{
+    const QRect grid = GridRect();
+    m_grid->setGeometry(grid);
+    const int first = m_grid->GetColumnCount() > 0 ? m_grid->GetColumnWidth(0) : 0;
+    int x = first;
+    for (std::size_t i = 0; i < m_filters.size(); ++i) {
+        const int column = static_cast<int>(i) + 1;
+        const bool last = i + 1 == m_filters.size();
+        const int w = last || column >= m_grid->GetColumnCount() ? width() - x : m_grid->GetColumnWidth(column);
+        m_filters[i]->setGeometry(x, 0, std::max(w, 0), CONTROL_HEIGHT);
+        x += w;
+    }
+    m_from->setGeometry(0, 0, first, CONTROL_HEIGHT);
+    m_to->setGeometry(0, ROW_STEP, first, CONTROL_HEIGHT);
+}
+
+void CLogsView::OnFilterEdited()
+{
+    if (m_kind != LOG_KIND_HISTORY)
+        return;
+    QStringList texts;
+    for (const auto* filter : m_filters)
+        texts << filter->text().trimmed();
+    m_grid->FilterByText(texts, 1);
+}
+
+void CLogsView::OnDatesChanged()
+{
+    if (!IsArchiveKind(m_kind))
+        return;
+    m_grid->FilterByDateAndText(MeterSeconds(m_from->date(), QTime(0, 0, 0)),
+                                MeterSeconds(m_to->date(), QTime(23, 59, 59)), {}, {});
+}
+
+void CLogsView::SetCueTexts()
+{
+    for (auto* filter : m_filters)
+        filter->SetCueText(LoadLangString(IDS_LOGS_FILTER));
+}
+
+bool CLogsView::ShowsMessage() const { return m_progress != -1 || m_refreshNeeded || !m_failure.isEmpty(); }
+
+void CLogsView::UpdateGridVisibility() { m_grid->setVisible(!ShowsMessage()); }
+
+QString CLogsView::MessageText() const
+{
+    if (m_refreshNeeded)
+        return LoadLangString(IDS_LOGS_CLICK_REFRESH);
+    if (m_progress != -1)
+        return LoadLangString(IDS_LOGS_READING) + QStringLiteral("...");
+    return m_failure;
+}
+
+void CLogsView::paintEvent(QPaintEvent*)
+{
+    CScreenDC dc(this, true);
+    dc.FillSolidRect(rect(), CLR_WHITE);
+    if (!ShowsMessage()) {
+        m_messageRect = QRect();
+        return;
+    }
+    const QRect grid = GridRect();
+    const QString text = MessageText();
+    const int textHeight = QFontMetrics(GetStyleLogFont(MESSAGE_STYLE)).height();
+    const int w = std::min(grid.width() - MESSAGE_INSET, MESSAGE_MAX_WIDTH);
+    const int h = textHeight + MESSAGE_PADDING;
+    m_messageRect = QRect(grid.left() + (grid.width() - w) / 2, grid.top() + (grid.height() - h) / 2, w, h);
+    dc.SelectStyle(MESSAGE_STYLE);
+    DrawText(dc, m_messageRect, DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX, text);
+    if (m_progress != -1 && !m_refreshNeeded)
+        DrawPercentBar(dc, m_messageRect.left(), m_messageRect.bottom() + 1 - BAR_FROM_BOTTOM, w, m_progress, true);
+}
+
+void CLogsView::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    Layout();
+}
+
+bool CLogsView::event(QEvent* e)
+{
+    if (CAppEvent::MessageOf(e) == WM_APP_LANGUAGE_CHANGED) {
+        SetCueTexts();
+        update();
+        emit stateChanged();
+        return true;
+    }
+    return QWidget::event(e);
+}

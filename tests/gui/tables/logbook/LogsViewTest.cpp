@@ -1,0 +1,301 @@
+// The logs screen's content on the simulator's meter: a kind chosen in the list is read
+// with its progress in the grid's place, the meter history's filter edits over the columns,
+// the archives' date pickers, the refresh request of a meter changed while hidden, the
+// delete of an archive, the window configuration, and a picture of every kind.
+#include "LogsTestSupport.h"
+#include "core/app/AppCore.h"
+#include "core/app/users/UserLevels.h"
+#include "core/tables/logbook/LogbookFormat.h"
+#include "core/util/Xml.h"
+#include "gui/tables/lists/ListLogs.h"
+#include "gui/tables/logbook/GridLogs.h"
+#include "gui/tables/logbook/LogsView.h"
+#include "gui/ui/controls/SparkColorEditWithPng.h"
+#include "gui/ui/draw/DrawText.h"
+#include "gui/ui/draw/ScreenDC.h"
+
+#include <QDateEdit>
+#include <QDir>
+#include <QHeaderView>
+
+namespace {
+
+constexpr int PANE = 200;   // the screen's left pane
+constexpr int TOP = 70;     // the main panel's first control row
+constexpr int MARGIN = 20;
+
+// The screen as far as the view needs one: the kind list in the left pane, the view
+// beside it, the list's clicks handed on with the frame's meter, and the title.
+class CLogsHost : public QWidget
+{
+public:
+    CLogsHost()
+    {
+        resize(1200, 700);
+        m_list.setGeometry(0, TOP, PANE, 8 * 22);
+        m_view.setGeometry(PANE + MARGIN, TOP, width() - PANE - 2 * MARGIN, height() - TOP - MARGIN);
+        connect(&m_view, &CLogsView::stateChanged, this, qOverload<>(&QWidget::update));
+    }
+
+    CUSM* meter = nullptr;
+    CListLogs m_list{this};
+    CLogsView m_view{&m_list, this};
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (CAppEvent::MessageOf(e) == WM_APP_HOVERLIST_CLICKED) {
+            m_view.OnKindClicked(meter);
+            return true;
+        }
+        return QWidget::event(e);
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        CScreenDC dc(this, true);
+        dc.FillSolidRect(rect(), 0xEEEEEE);
+        dc.FillSolidRect(QRect(PANE + 1, 0, width(), height()), 0xFFFFFF);
+        dc.SelectStyle(3);
+        DrawText(dc, QRect(10, 20, PANE, 30), DT_LEFT | DT_SINGLELINE, QStringLiteral("Logs"));
+        DrawText(dc, QRect(PANE + MARGIN, 20, width(), 30), DT_LEFT | DT_SINGLELINE, m_view.GetTitle());
+    }
+};
+
+class LogsViewTest : public LogsTest
+{
+protected:
+    void SetUp() override
+    {
+        LogsTest::SetUp();
+        theApp.AddToolWindow(&m_host);
+    }
+    void TearDown() override
+    {
+        theApp.RemoveToolWindow(&m_host);
+        LogsTest::TearDown();
+    }
+
+    // A picture of the screen for the gallery.
+    void Snap(QWidget& widget, const QString& name)
+    {
+        QDir gallery(QStringLiteral(QV_GALLERY_DIR));
+        gallery.mkpath(QStringLiteral("."));
+        EXPECT_TRUE(widget.grab().save(gallery.filePath(QStringLiteral("logs-%1.png").arg(name))));
+    }
+
+    bool WaitForRead() { return WaitUntil([&] { return !m_view.GetGrid()->IsReading(); }, 30000); }
+
+    // The screen shown on the simulator's meter, as the frame's meter: its first load.
+    bool OpenOnSimMeter()
+    {
+        m_host.meter = AddSimMeter();
+        if (!m_host.meter)
+            return false;
+        m_host.show();
+        m_view.OnMeterChanged(m_host.meter);
+        return true;
+    }
+
+    // A kind as the user picks it in the list.
+    void Pick(int kind) { m_host.m_list.SelectKind(kind); }
+
+    CLogsHost m_host;
+    CLogsView& m_view = m_host.m_view;
+};
+
+TEST_F(LogsViewTest, KindReadWithProgressInTheGridsPlace)
+{
+    ASSERT_TRUE(OpenOnSimMeter()); // the first load: the meter history
+    EXPECT_EQ(m_view.GetKind(), LOG_KIND_HISTORY);
+    EXPECT_FALSE(m_view.HasExportButton()); // its export is a PDF document
+
+    m_sim.Command(QStringLiteral("delay 20"));
+    Pick(LOG_KIND_EVENTS);
+    ASSERT_TRUE(WaitUntil([&] { return m_view.GetProgress() > 0; }));
+    EXPECT_FALSE(m_view.GetGrid()->isVisible());
+    EXPECT_FALSE(m_view.HasExportButton());
+    m_view.repaint();
+    const QRect box = m_view.GetMessageRect();
+    EXPECT_EQ(box.width(), std::min(m_view.width() - 20, 640));
+    EXPECT_NEAR(box.center().x(), m_view.width() / 2, 1);
+    Snap(m_host, QStringLiteral("reading"));
+    m_sim.Command(QStringLiteral("delay 0"));
+    ASSERT_TRUE(WaitForRead());
+    EXPECT_TRUE(m_view.GetGrid()->isVisible());
+    EXPECT_EQ(m_view.GetProgress(), -1);
+    EXPECT_EQ(m_view.GetTitle(), "Nord:  USM Event Log");
+    EXPECT_TRUE(m_view.HasExportButton());
+    EXPECT_TRUE(m_view.HasRefreshButton());
+    EXPECT_FALSE(m_view.HasDeleteButton());
+
+    Pick(LOG_KIND_COMMLOG);
+    EXPECT_FALSE(m_view.HasRefreshButton());
+    EXPECT_FALSE(m_view.HasExportButton());
+    EXPECT_EQ(m_view.GetTitle(), "Modbusmeldungen");
+}
+
+TEST_F(LogsViewTest, HistoryFilterEditsFollowTheColumns)
+{
+    for (int i = 0; i < 3; ++i) {
+        AppCore()->AddHistoryEntry(QStringLiteral("Nord"), QStringLiteral("Druck geändert %1").arg(i));
+        AppCore()->AddHistoryEntry(QStringLiteral("Süd"), QStringLiteral("Login"));
+    }
+    m_host.show();
+    m_view.OnMeterChanged(nullptr);
+    CGridLogs* grid = m_view.GetGrid();
+    ASSERT_EQ(grid->GetRowCount(), 1 + 6);
+    EXPECT_EQ(grid->y(), CLogsView::GRID_TOP_HISTORY);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(m_view.GetFilter(i)->isVisible());
+    EXPECT_EQ(m_view.GetFilter(0)->x(), grid->GetColumnWidth(0));
+    EXPECT_EQ(m_view.GetFilter(1)->x(), grid->GetColumnWidth(0) + grid->GetColumnWidth(1));
+    EXPECT_EQ(m_view.GetFilter(2)->geometry().right(), m_view.width() - 1);
+
+    m_view.GetFilter(0)->setText(QStringLiteral("  nord "));
+    EXPECT_EQ(grid->Table().VisibleRowCount(), 3);
+    m_view.GetFilter(2)->setText(QStringLiteral("2"));
+    EXPECT_EQ(grid->Table().VisibleRowCount(), 1);
+
+    // Dragging the first divider moves the edits with it.
+    grid->horizontalHeader()->resizeSection(0, 200);
+    EXPECT_EQ(m_view.GetFilter(0)->x(), 200);
+
+    // Another kind hides them.
+    Pick(LOG_KIND_COMMLOG);
+    EXPECT_FALSE(m_view.GetFilter(0)->isVisible());
+    EXPECT_EQ(grid->y(), 0);
+}
+
+TEST_F(LogsViewTest, ArchiveDatePickersAndDelete)
+{
+    ASSERT_TRUE(OpenOnSimMeter());
+    Pick(LOG_KIND_MONTH_ARCHIVE);
+    ASSERT_TRUE(WaitForRead());
+    CGridLogs* grid = m_view.GetGrid();
+    ASSERT_EQ(grid->GetRowCount(), 1 + 14);
+    QDateEdit* from = m_view.GetFromPicker();
+    QDateEdit* to = m_view.GetToPicker();
+    ASSERT_TRUE(from->isVisible());
+    EXPECT_EQ(grid->y(), CLogsView::GRID_TOP_ARCHIVE);
+    EXPECT_EQ(to->y(), CLogsView::ROW_STEP);
+    EXPECT_EQ(from->width(), grid->GetColumnWidth(0));
+    EXPECT_EQ(from->date(), QDate(2025, 2, 1));
+    EXPECT_EQ(to->date(), QDate(2026, 3, 1));
+    EXPECT_EQ(from->minimumDate(), QDate(2025, 2, 1));
+    EXPECT_EQ(grid->Table().VisibleRowCount(), 14);
+
+    // One day covers that whole day.
+    from->setDate(QDate(2026, 3, 1));
+    EXPECT_EQ(grid->Table().VisibleRowCount(), 1);
+    // A to day before the from day hides every row.
+    to->setDate(QDate(2026, 2, 1));
+    EXPECT_EQ(grid->Table().VisibleRowCount(), 0);
+
+    ASSERT_TRUE(m_view.HasDeleteButton());
+    m_view.Delete();
+    ASSERT_TRUE(WaitForRead());
+    EXPECT_EQ(m_sim.Command(QStringLiteral("archive 3")), "records 0");
+    EXPECT_FALSE(grid->HasRows());
+    EXPECT_FALSE(from->isVisible());
+    EXPECT_FALSE(m_view.HasExportButton());
+}
+
+TEST_F(LogsViewTest, ArchiveThatFailsShowsWhyInsteadOfReading)
+{
+    ASSERT_TRUE(OpenOnSimMeter());
+    m_sim.Command(QStringLiteral("exception 4"));
+    Pick(LOG_KIND_PERIOD_ARCHIVE);
+    ASSERT_TRUE(WaitForRead());
+    EXPECT_EQ(m_view.GetProgress(), -1);
+    m_view.repaint();
+    EXPECT_FALSE(m_view.GetMessageRect().isEmpty());
+    Snap(m_host, QStringLiteral("archive-failed"));
+    EXPECT_FALSE(m_view.GetGrid()->isVisible());
+    EXPECT_TRUE(m_view.HasRefreshButton());
+    m_sim.Command(QStringLiteral("clear"));
+    m_view.Refresh();
+    ASSERT_TRUE(WaitForRead());
+    EXPECT_TRUE(m_view.GetGrid()->isVisible());
+    EXPECT_TRUE(m_view.GetGrid()->HasRows());
+}
+
+TEST_F(LogsViewTest, MeterChangedWhileHiddenAsksForRefresh)
+{
+    ASSERT_TRUE(OpenOnSimMeter());
+    Pick(LOG_KIND_PARAMETERS);
+    ASSERT_TRUE(WaitForRead());
+
+    m_host.hide();
+    m_view.OnMeterChanged(m_host.meter);
+    EXPECT_TRUE(m_view.IsRefreshNeeded());
+    m_host.show();
+    EXPECT_FALSE(m_view.GetGrid()->isVisible());
+    // A read's progress does not take the request away.
+    m_view.SetReadProgress(-1);
+    EXPECT_FALSE(m_view.GetGrid()->isVisible());
+
+    m_view.Refresh();
+    EXPECT_FALSE(m_view.IsRefreshNeeded());
+    ASSERT_TRUE(WaitForRead());
+    EXPECT_TRUE(m_view.GetGrid()->isVisible());
+    EXPECT_EQ(m_view.GetGrid()->GetRowCount(), 1 + 8);
+
+    // The meter history is not read again when the meter changes.
+    Pick(LOG_KIND_HISTORY);
+    m_host.hide();
+    m_view.OnMeterChanged(m_host.meter);
+    EXPECT_FALSE(m_view.IsRefreshNeeded());
+}
+
+TEST_F(LogsViewTest, WindowConfiguration)
+{
+    m_host.meter = AddSimMeter();
+    ASSERT_TRUE(m_host.meter);
+    m_view.OnShown(m_host.meter);
+    m_view.GetFilter(1)->setText(QStringLiteral(" admin "));
+    m_host.m_list.SelectKind(LOG_KIND_DAY_ARCHIVE);
+    ASSERT_TRUE(WaitForRead());
+
+    xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
+    xmlNode* element = xmlNewNode(nullptr, BAD_CAST "CScreenLogs");
+    xmlDocSetRootElement(doc, element);
+    m_view.WriteSettings(element);
+    QString text;
+    EXPECT_TRUE(XmlGetChildText(element, "filter_1", text));
+    EXPECT_EQ(text, "admin");
+    int kind = -1;
+    EXPECT_TRUE(XmlGetChildInt(element, "logtype", kind));
+    EXPECT_EQ(kind, LOG_KIND_DAY_ARCHIVE);
+
+    CLogsHost restored;
+    restored.meter = m_host.meter;
+    restored.m_view.OnShown(m_host.meter);
+    restored.m_view.ReadSettings(element);
+    EXPECT_EQ(restored.m_list.GetCurSelKind(), LOG_KIND_DAY_ARCHIVE);
+    EXPECT_EQ(restored.m_view.GetKind(), LOG_KIND_DAY_ARCHIVE);
+    EXPECT_EQ(restored.m_view.GetFilter(1)->text(), "admin");
+    xmlFreeDoc(doc);
+    ASSERT_TRUE(WaitUntil([&] { return !restored.m_view.GetGrid()->IsReading(); }, 30000));
+}
+
+// Every kind on the screen as a user sees it, for the gallery.
+TEST_F(LogsViewTest, GalleryOfEveryKind)
+{
+    AppCore()->AddHistoryEntry(QStringLiteral("Nord"), QStringLiteral("Parameter J-45 geschrieben"));
+    AppCore()->AddHistoryEntry(QStringLiteral("Nord"), QStringLiteral("Login Experte"));
+    AppCore()->SetUser(USER_LEVEL_EXPERT, {});
+    ASSERT_TRUE(OpenOnSimMeter());
+    const char* names[] = {"history", "parameter-log", "event-log", "modbus-messages", "substitute-values",
+                           "period-archive", "day-archive", "month-archive"};
+    for (int kind = 0; kind < LOG_KIND_COUNT; ++kind) {
+        Pick(kind);
+        ASSERT_EQ(m_view.GetKind(), kind);
+        ASSERT_TRUE(WaitForRead());
+        EXPECT_TRUE(m_view.GetGrid()->HasRows()) << names[kind];
+        Snap(m_host, QLatin1String(names[kind]));
+    }
+    AppCore()->SetUser(0, {});
+}
+
+} // namespace

@@ -1,0 +1,148 @@
+// Benchmark, not a test: the time to decode and show a full event log (999 entries, the most
+// the meter's count can show) and a day archive of 1,000 records in the logbook grid.
+// Target: under 100 ms each on a development machine; the read itself is bounded by the link.
+#include "core/meter/catalogue/MatrixCatalogue.h"
+#include "core/meter/catalogue/MeterCatalogue.h"
+#include "core/meter/usm/Usm.h"
+#include "core/meter/values/ErrorTables.h"
+#include "core/platform/RuntimeLocale.h"
+#include "core/tables/logbook/LogDecoders.h"
+#include "core/tables/logbook/LogKinds.h"
+#include "core/tables/logbook/LogTable.h"
+#include "core/tables/logbook/LogbookFormat.h"
+#include "gui/tables/logbook/LogRowsInGrid.h"
+#include "gui/ui/grid/SparkGrid.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <functional>
+
+namespace {
+
+constexpr int EVENTS = EVENTLOG_MAX_ENTRIES - 1;
+constexpr int RECORDS = 1000;
+constexpr int RUNS = 5;
+constexpr std::uint32_t START = 1772409600; // 2026-03-02 00:00 on the meter's clock
+
+void Put16(std::vector<std::uint8_t>& b, int at, unsigned v)
+{
+    b[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(v & 0xFF);
+    b[static_cast<std::size_t>(at) + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+void Put32(std::vector<std::uint8_t>& b, int at, std::uint32_t v)
+{
+    Put16(b, at, v & 0xFFFF);
+    Put16(b, at + 2, v >> 16);
+}
+
+std::vector<std::uint8_t> EventImage()
+{
+    std::vector<std::uint8_t> b(EVENTLOG_BYTES);
+    Put16(b, 0, EVENTS);
+    const unsigned jobs[] = {1, 2, 10, 11, 12, 13, 20, 50, 7};
+    for (int i = 0; i < EVENTS; ++i) {
+        const int at = EVENTLOG_ENTRIES_AT + i * EVENTLOG_ENTRY_BYTES;
+        Put32(b, at, START + 600u * static_cast<unsigned>(i));
+        Put16(b, at + 4, jobs[i % 9]);
+        Put16(b, at + 6, jobs[i % 9] == 20 ? 2349u : static_cast<unsigned>(i % 200));
+    }
+    return b;
+}
+
+std::vector<std::uint8_t> ArchiveImage()
+{
+    std::vector<std::uint8_t> b(static_cast<std::size_t>(RECORDS) * ARCHIVE_RECORD_BYTES);
+    for (int k = 0; k < RECORDS; ++k) {
+        const int at = k * ARCHIVE_RECORD_BYTES;
+        Put32(b, at, START + 86400u * static_cast<unsigned>(k));
+        for (int c = 1; c <= ARCHIVE_VALUE_COLUMNS; ++c) {
+            const float f = 1000.0f + 0.37f * static_cast<float>(k * c);
+            std::uint32_t bits;
+            std::memcpy(&bits, &f, 4);
+            Put32(b, at + 4 * c, c >= ARCHIVE_FIRST_INT_COLUMN && c <= ARCHIVE_LAST_INT_COLUMN ? 12345u * k + c : bits);
+        }
+    }
+    return b;
+}
+
+// Wall-clock time and the process's CPU time, which a busy machine does not stretch; the
+// best of the runs.
+void Measure(const char* what, const std::function<int()>& run)
+{
+    double wall = -1, cpu = -1;
+    int rows = 0;
+    for (int i = 0; i < RUNS; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const std::clock_t start = std::clock();
+        rows = run();
+        const double w = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        const double c = 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+        wall = wall < 0 ? w : std::min(wall, w);
+        cpu = cpu < 0 ? c : std::min(cpu, c);
+    }
+    std::printf("%-40s %6d rows  %8.1f ms wall  %8.1f ms CPU\n", what, rows, wall, cpu);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir cache;
+    CMatrixCatalogue catalogue;
+    if (!catalogue.Load(QV_PROGRAM_DATA, cache.path())) {
+        std::fprintf(stderr, "catalogue not found in %s\n", QV_PROGRAM_DATA);
+        return 1;
+    }
+    SetMeterCatalogue(&catalogue);
+    const QString data = QStringLiteral(QV_PROGRAM_DATA);
+    LoadErrorTableFiles({data + "/fehtab.csv", data + "/fehtab_ru.csv", data + "/fehtab_pl.csv", data + "/fehtab_es.csv"});
+    SelectRuntimeLocale(0);
+    {
+        CUSM meter(QStringLiteral("Bench"), 0, SERIAL_CONFIRMED);
+        meter.SetMatrixVersion(150);
+        const std::vector<std::uint8_t> events = EventImage(), archive = ArchiveImage();
+
+        Measure("event log: decode and show", [&] {
+            CSparkGrid grid;
+            grid.resize(1200, 800);
+            CLogTable table;
+            table.kind = LOG_KIND_EVENTS;
+            grid.SetColumnCount(LogColumnCount(table.kind));
+            grid.SetRowCount(1);
+            grid.SetFixedRowCount(1);
+            DecodeEventLog(CLogBytes(events.data(), static_cast<int>(events.size())), &meter, table);
+            ShowLogRows(grid, table);
+            return grid.GetRowCount() - 1;
+        });
+        Measure("day archive: decode only", [&] {
+            CLogTable table;
+            table.kind = LOG_KIND_DAY_ARCHIVE;
+            SetArchiveColumns(&meter, table);
+            FillArchive(CLogBytes(archive.data(), static_cast<int>(archive.size())), &meter, table);
+            return static_cast<int>(table.rows.size());
+        });
+        Measure("day archive: decode and show", [&] {
+            CSparkGrid grid;
+            grid.resize(1200, 800);
+            CLogTable table;
+            table.kind = LOG_KIND_DAY_ARCHIVE;
+            grid.SetColumnCount(LogColumnCount(table.kind));
+            grid.SetRowCount(1);
+            grid.SetFixedRowCount(1);
+            SetArchiveColumns(&meter, table);
+            FillArchive(CLogBytes(archive.data(), static_cast<int>(archive.size())), &meter, table);
+            ShowLogRows(grid, table);
+            return grid.GetRowCount() - 1;
+        });
+    }
+    SetMeterCatalogue(nullptr);
+    return 0;
+}

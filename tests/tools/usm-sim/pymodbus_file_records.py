@@ -1,0 +1,52 @@
+"""Reads function-20 file records (and writes single registers) with pymodbus's client and
+prints what came back, one line a request, for the simulator's logbook test to compare.
+
+usage: pymodbus_file_records.py tcp PORT|rtu DEVICE ITEM...
+  ITEM  r:UNIT:FILE:RECORD:LENGTH[+FILE:RECORD:LENGTH...]   one request, one or more records
+        w:UNIT:ADDRESS:VALUE                                 write one register (function 6)
+prints  "ok W W ..." (the registers of every record in order), "ok" for a write, or
+        "exception CODE"
+"""
+import sys
+
+from pymodbus.client import ModbusSerialClient, ModbusTcpClient
+from pymodbus.file_message import FileRecord, ReadFileRecordRequest
+
+TIMEOUT = 20  # seconds: a busy machine may be slow
+
+
+def main():
+    if sys.argv[1] == "tcp":
+        client = ModbusTcpClient("127.0.0.1", port=int(sys.argv[2]), timeout=TIMEOUT, retries=1)
+    else:
+        client = ModbusSerialClient(port=sys.argv[2], baudrate=9600, timeout=TIMEOUT, retries=1)
+    if not client.connect():
+        print("cannot connect")
+        return 2
+    for item in sys.argv[3:]:
+        kind, rest = item.split(":", 1)
+        if kind == "w":
+            unit, address, value = (int(x) for x in rest.split(":"))
+            r = client.write_register(address, value, slave=unit)
+            print(f"exception {r.exception_code}" if r.isError() else "ok")
+            continue
+        unit, records = rest.split(":", 1)
+        wanted = [tuple(int(x) for x in part.split(":")) for part in records.split("+")]
+        request = ReadFileRecordRequest(
+            records=[FileRecord(file_number=f, record_number=n, record_length=k) for f, n, k in wanted],
+            unit=int(unit))
+        r = client.execute(request)
+        if r.isError():
+            print(f"exception {getattr(r, 'exception_code', '?')}")
+            continue
+        words = []
+        for record in r.records:
+            data = record.record_data
+            words += [int.from_bytes(data[i:i + 2], "big") for i in range(0, len(data), 2)]
+        print(" ".join(["ok"] + [str(w) for w in words]))
+    client.close()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
