@@ -94,7 +94,7 @@ private:
     int PathCount() const;
 
     CPostTarget m_target;
-    CWidgetRawDataSelector* m_selector;
+    QPointer<CWidgetRawDataSelector> m_selector; // a sibling: it may be destroyed first
     CRawChart* m_chart;
     CUSM* m_meter = nullptr;
     CRawSignalSet m_set;
