@@ -10,6 +10,7 @@
 #include "gui/ui/dialogs/SparkFileDialog.h"
 #include "gui/widgets/diagnosis/DiagnosisWidget.h"
 #include "gui/widgets/site/WidgetUsmCombo.h"
+#include "gui/widgets/trend/WidgetTrend.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -73,6 +74,13 @@ TEST_F(FrameReplayTest, TheCommandReplaysTheFramesMeterAndThePickerIsLightRedOnT
     ShowScreen(frame, SCREEN_DASHBOARD);
     EXPECT_TRUE(frame->GetForm()->IsReplayingOnDashboard());
     EXPECT_EQ(PickerFace(frame), REPLAY_RGB);
+    // The dashboard's trends show the frame's meter and offer the whole log.
+    const auto trends = frame->findChildren<CWidgetTrend*>();
+    ASSERT_EQ(trends.size(), 2);
+    for (const CWidgetTrend* trend : trends) {
+        EXPECT_EQ(trend->GetMeter(), Meter("Sued"));
+        EXPECT_EQ(trend->RangeCombo()->count(), static_cast<int>(std::size(CWidgetTrend::RANGE_MINUTES)) + 1);
+    }
     ShowScreen(frame, SCREEN_SITE);
     EXPECT_EQ(PickerFace(frame), normal);
 
@@ -90,6 +98,8 @@ TEST_F(FrameReplayTest, TheCommandReplaysTheFramesMeterAndThePickerIsLightRedOnT
     CloseLogPlayer();
     EXPECT_FALSE(frame->GetForm()->IsReplayingOnDashboard());
     EXPECT_EQ(PickerFace(frame), normal);
+    for (const CWidgetTrend* trend : trends)
+        EXPECT_EQ(trend->RangeCombo()->count(), static_cast<int>(std::size(CWidgetTrend::RANGE_MINUTES)));
 }
 
 TEST_F(FrameReplayTest, AReplayedMeterRenamedOrRemovedUnderTheOpenScreens)
@@ -117,6 +127,8 @@ TEST_F(FrameReplayTest, AReplayedMeterRenamedOrRemovedUnderTheOpenScreens)
     EXPECT_EQ(frame->GetCurrentUsm(), Meter("Nord"));
     for (const CDiagnosisWidget* w : widgets)
         EXPECT_EQ(w->GetMeter(), Meter("Nord"));
+    for (const CWidgetTrend* trend : frame->findChildren<CWidgetTrend*>())
+        EXPECT_EQ(trend->GetMeter(), Meter("Nord"));
     for (int screen = 0; screen < SCREEN_COUNT; ++screen)
         ShowScreen(frame, screen);
     ShowScreen(frame, SCREEN_DASHBOARD);
