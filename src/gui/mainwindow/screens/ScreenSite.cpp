@@ -5,10 +5,10 @@
 #include "core/util/LangStrings.h"
 #include "core/util/textids/UiTextIds.h"
 #include "gui/mainwindow/screens/Screens.h"
-#include "gui/ui/dialogs/DlgBase.h"
 #include "gui/ui/draw/DrawText.h"
 #include "gui/ui/draw/ScreenDC.h"
 #include "gui/ui/style/UiStyle.h"
+#include "gui/ui/dialogs/DlgBase.h"
 #include "gui/widgets/site/WidgetSiteContent.h"
 
 namespace {
