@@ -24,29 +24,38 @@ namespace {
 
 constexpr int LOG_SECONDS = 60;
 constexpr int RECORDING_TIMEOUT_MS = (LOG_SECONDS + 60) * 1000;
-// The simulated meter's status word and its error word 1, whose bit 0 is error 16.
-constexpr int REG_STATUS_WORD = 300;
-constexpr int REG_ERROR_WORD_1 = 311;
+// What the simulator's alarm shows among others: the error bit of the status word, the
+// general device error and path 2 failed.
 constexpr int STATUS_ERROR = 0x0800;
-constexpr int ERROR_PATH1_NO_SIGNAL = 16;
+constexpr int ERROR_DEVICE = 0;
+constexpr int ERROR_PATH2_FAILED = 111;
 
 using ReplayShots = ProgramShots;
 
 bool InAlarm(const CUSM* meter)
 {
-    return (meter->GetStatusWord() & STATUS_ERROR) && meter->GetValueStore()->IsErrorActive(ERROR_PATH1_NO_SIGNAL);
+    const CUsmValueStore* store = meter->GetValueStore();
+    return (meter->GetStatusWord() & STATUS_ERROR) && store->IsErrorActive(ERROR_DEVICE)
+           && store->IsErrorActive(ERROR_PATH2_FAILED);
 }
 
 bool Healthy(const CUSM* meter)
 {
-    return !(meter->GetStatusWord() & STATUS_ERROR) && !meter->GetValueStore()->IsErrorActive(ERROR_PATH1_NO_SIGNAL);
+    const CUsmValueStore* store = meter->GetValueStore();
+    return !(meter->GetStatusWord() & STATUS_ERROR) && !store->IsErrorActive(ERROR_DEVICE)
+           && !store->IsErrorActive(ERROR_PATH2_FAILED);
+}
+
+void ShowScreen(CWidgetTab* strip, int screen)
+{
+    QTest::mouseClick(strip, Qt::LeftButton, {}, strip->GetLayout().tabs[static_cast<std::size_t>(screen)].center());
 }
 
 TEST_F(ReplayShots, TheDashboardReplaysTheRecordedHealthyMinuteWhileTheMeterIsInAlarm)
 {
     CMainForm* form = m_frame->GetForm();
     CWidgetTab* strip = form->GetTabStrip();
-    QTest::mouseClick(strip, Qt::LeftButton, {}, strip->GetLayout().tabs[SCREEN_DASHBOARD].center());
+    ShowScreen(strip, SCREEN_DASHBOARD);
     CUSM* meter = GetFrameUsm(form, false);
     ASSERT_NE(meter, nullptr);
     ASSERT_TRUE(WaitFor([meter] { return meter->IsDataValid(); })) << "the simulator's meter never answered";
@@ -57,9 +66,8 @@ TEST_F(ReplayShots, TheDashboardReplaysTheRecordedHealthyMinuteWhileTheMeterIsIn
     const QString logPath = QDir(AppCore()->GetUserDataDir()).filePath(meter->GetName() + ".log.csv");
     ASSERT_TRUE(CLogData::CreateFromUsm(meter, LOG_SECONDS)->WriteFile(logPath));
 
-    // The meter goes into alarm: its status word says error and path 1 has no signal.
-    EXPECT_EQ(m_sim.Command(QStringLiteral("set 1 %1 %2").arg(REG_STATUS_WORD).arg(STATUS_ERROR)), "ok");
-    EXPECT_EQ(m_sim.Command(QStringLiteral("set 1 %1 1").arg(REG_ERROR_WORD_1)), "ok");
+    // The meter goes into alarm.
+    EXPECT_EQ(m_sim.Command(QStringLiteral("alarm on 1")), "ok");
     ASSERT_TRUE(WaitFor([meter] { return InAlarm(meter); }));
     QTest::qWait(1200); // every widget's one-second tick has drawn it
     Shot(QStringLiteral("replay-1-live-alarm"));
@@ -99,9 +107,11 @@ TEST_F(ReplayShots, TheDashboardReplaysTheRecordedHealthyMinuteWhileTheMeterIsIn
     QTest::qWait(1200);
     EXPECT_TRUE(Healthy(meter));
     Shot(QStringLiteral("replay-2-dashboard"), {player});
-    QTest::mouseClick(strip, Qt::LeftButton, {}, strip->GetLayout().tabs[SCREEN_SITE].center());
+    ShowScreen(strip, SCREEN_SITE);
     Shot(QStringLiteral("replay-3-site"), {player});
-    QTest::mouseClick(strip, Qt::LeftButton, {}, strip->GetLayout().tabs[SCREEN_DASHBOARD].center());
+    ShowScreen(strip, SCREEN_ERRORS);
+    Shot(QStringLiteral("replay-4-errors"), {player});
+    ShowScreen(strip, SCREEN_DASHBOARD);
 
     // Closing the player brings the live alarm back.
     player->close();
@@ -109,7 +119,9 @@ TEST_F(ReplayShots, TheDashboardReplaysTheRecordedHealthyMinuteWhileTheMeterIsIn
     EXPECT_FALSE(form->IsReplayingOnDashboard());
     QTest::qWait(1200);
     EXPECT_TRUE(InAlarm(meter));
-    Shot(QStringLiteral("replay-4-closed-live-alarm"));
+    Shot(QStringLiteral("replay-5-closed-live-alarm"));
+    ShowScreen(strip, SCREEN_ERRORS);
+    Shot(QStringLiteral("replay-6-closed-errors"));
     EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join('\n').toStdString();
 }
 
