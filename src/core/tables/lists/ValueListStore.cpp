@@ -137,7 +137,7 @@ void ReplaceValueList(sValueList* old, std::unique_ptr<sValueList> replacement)
     if ((!old && !added) || IsPredefinedList(old))
         return;
     Broadcast(WM_APP_VALUE_LIST_REPLACED, old, added);
-    if (FindRememberedValueList(false) == old)
+    if (old && FindRememberedValueList(false) == old)
         RememberedTitle() = added ? added->title : QString();
     ValueListArray& lists = Store().lists;
     const int kind = old ? old->kind : added->kind;

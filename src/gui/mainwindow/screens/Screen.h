@@ -53,6 +53,20 @@ public:
     QPoint DrawLeftPane(CScreenDC& dc, const QString& title, bool withButtonRow);
     void DrawIconButton(CScreenDC& dc, int x, int y, int iconId, unsigned tooltipTextId, bool enabled);
     void RemoveIconButton(int iconId);
+    // The buttons of a pane of lists or plots, from the pane's button position leftwards:
+    // delete, new, and the default switch (IDP_IS_DEFAULT: it is the default,
+    // IDP_SET_DEFAULT: make it the default, 0: neither is shown).
+    struct sPaneButtons
+    {
+        bool deleteEnabled = false;
+        bool addEnabled = false;
+        int defaultIcon = 0;
+    };
+    struct sPaneButtonTexts
+    {
+        unsigned deleteText, addText, isDefaultText, setDefaultText;
+    };
+    void DrawPaneButtons(CScreenDC& dc, const QPoint& pane, const sPaneButtons& buttons, const sPaneButtonTexts& texts);
     // The button under the point, -1 for none or while the splitter is dragged.
     int HitTestIconButton(const QPoint& point) const;
     // Where the button was last drawn; empty when it is not shown.

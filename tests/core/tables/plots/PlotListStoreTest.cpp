@@ -121,7 +121,7 @@ TEST_F(PlotListStoreTest, ReplaceDeleteAndAddAnnounceThemselvesAndSave)
     EXPECT_EQ(Names(), (QStringList{"0:Speed", "1:New"}));
     EXPECT_FALSE(Read("usrplot.xml").contains("Mine 2"));
     EXPECT_EQ(6u, window.seen.size());
-    EXPECT_EQ(3u, window.seen[4].plotCount); // announced before it goes
+    EXPECT_EQ(3u, window.seen[4].count); // announced before it goes
 }
 
 TEST_F(PlotListStoreTest, RememberedNameFollowsReplaceAndDelete)

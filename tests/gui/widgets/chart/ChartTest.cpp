@@ -198,6 +198,28 @@ TEST_F(ChartTest, MouseMovesAndPixelDataMappingAgree)
     EXPECT_EQ(m_chart.GetLastMousePos(), pixel.toPoint());
 }
 
+TEST_F(ChartTest, AYAxisOfPointsInTimeIsLabelledWithClockTimes)
+{
+    OneCurve(2);
+    // 5 March 2027, 10:00 and 10:20 as wall-clock seconds since 1970.
+    const double t0 = 1804240800;
+    m_chart.SetPoint(0, 0, 0, t0);
+    m_chart.SetPoint(0, 1, 1, t0 + 1200);
+    m_chart.SetXRange({0, 1});
+    m_chart.SetYRange(sChartRange{t0, t0 + 1200});
+    m_chart.SetYAxisFormat(CChart::Y_AXIS_DATE_TIME);
+    Settle();
+    m_chart.Plot()->replot();
+    const QVector<QString> labels = m_chart.Plot()->yAxis->tickVectorLabels();
+    ASSERT_FALSE(labels.isEmpty());
+    EXPECT_TRUE(labels.contains("10:10")) << labels.join(' ').toStdString();
+    m_chart.SetYAxisFormat(CChart::Y_AXIS_NUMBERS);
+    m_chart.Plot()->replot();
+    EXPECT_FALSE(m_chart.Plot()->yAxis->tickVectorLabels().contains("10:10"));
+    m_chart.Reset();
+    EXPECT_EQ(CChart::Y_AXIS_NUMBERS, m_chart.GetYAxisFormat());
+}
+
 TEST(ChartTimeTicker, LabelsFollowTheStepAndTheClockForm)
 {
     EXPECT_EQ(CChartTimeTicker(CChart::CLOCK_24_HOUR).FormatForStep(10), "HH:mm:ss");
