@@ -5,6 +5,7 @@
 // tooltips are the screen's commands. The splitter position is kept in the screen's
 // element of the window-configuration file.
 #include "core/platform/Colour.h"
+#include "gui/tables/lists/PaneButtons.h"
 #include "gui/ui/widgets/Widget.h"
 
 #include <QPoint>
@@ -53,15 +54,7 @@ public:
     QPoint DrawLeftPane(CScreenDC& dc, const QString& title, bool withButtonRow);
     void DrawIconButton(CScreenDC& dc, int x, int y, int iconId, unsigned tooltipTextId, bool enabled);
     void RemoveIconButton(int iconId);
-    // The buttons of a pane of lists or plots, from the pane's button position leftwards:
-    // delete, new, and the default switch (IDP_IS_DEFAULT: it is the default,
-    // IDP_SET_DEFAULT: make it the default, 0: neither is shown).
-    struct sPaneButtons
-    {
-        bool deleteEnabled = false;
-        bool addEnabled = false;
-        int defaultIcon = 0;
-    };
+    // The buttons of a pane of lists or plots, from the pane's button position leftwards.
     struct sPaneButtonTexts
     {
         unsigned deleteText, addText, isDefaultText, setDefaultText;

@@ -47,8 +47,7 @@ void CScreenPlots::paintEvent(QPaintEvent*)
     FillBackground(dc);
     const QPoint pane = DrawLeftPane(dc, LoadLangString(ScreenNameId(SCREEN_PLOTS)), true);
     const sPlotsScreenButtons buttons = m_content->GetButtons();
-    DrawPaneButtons(dc, pane, {buttons.deleteEnabled, buttons.addEnabled, buttons.defaultIcon},
-                    {IDS_DELETE_PLOT, IDS_NEW_PLOT, IDS_PLOT_IS_DEFAULT, IDS_SET_DEFAULT_PLOT});
+    DrawPaneButtons(dc, pane, buttons, {IDS_DELETE_PLOT, IDS_NEW_PLOT, IDS_PLOT_IS_DEFAULT, IDS_SET_DEFAULT_PLOT});
     DrawTitleButtons(dc, DrawMainPanel(dc, m_content->GetTitle(), true, true));
 }
 

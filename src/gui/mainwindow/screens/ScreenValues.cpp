@@ -79,8 +79,7 @@ void CScreenValues::paintEvent(QPaintEvent*)
     const QPoint pane = DrawLeftPane(dc, LoadLangString(m_paneTitleId), m_customLists);
     if (m_customLists) {
         const sValuesScreenButtons buttons = m_content->GetButtons();
-        DrawPaneButtons(dc, pane, {buttons.deleteEnabled, buttons.addEnabled, buttons.defaultIcon},
-                        {IDS_DELETE_LIST, IDS_NEW_LIST, IDS_LIST_IS_DEFAULT, IDS_SET_DEFAULT_LIST});
+        DrawPaneButtons(dc, pane, buttons, {IDS_DELETE_LIST, IDS_NEW_LIST, IDS_LIST_IS_DEFAULT, IDS_SET_DEFAULT_LIST});
     }
     const QPoint title = DrawMainPanel(dc, m_content->GetTitle(), true, true);
     if (m_content->ShowsSeveralUsmsIcon()) {

@@ -38,7 +38,7 @@
 
 namespace {
 
-constexpr QSize DIALOG_SIZE_DLU(520, 300);
+constexpr QSize DIALOG_SIZE_DLU(620, 300);
 constexpr int LABEL_STYLE = 13;
 // The line-type column takes the room the other columns leave.
 constexpr int OTHER_COLUMNS_WIDTH = 320;
@@ -194,7 +194,7 @@ bool CDlgEditPlot::OnInitDialog()
     const int scope = std::clamp(m_plot->scope, 0, 2);
     setWindowTitle(Sprintf(u"%s - %s (%s)", LoadLangString(IDS_EDIT_PLOT_CAPTION), m_plot->GetTitle(),
                            LoadLangString(SCOPE_TEXTS[scope])));
-    m_name->SetText(m_plot->name);
+    m_name->SetText(m_plot->title);
     m_plot->MarkUsedColors();
     if (m_usms) {
         for (CUSM* meter : AppCore()->GetMeters())
@@ -445,7 +445,7 @@ void CDlgEditPlot::OnGridDblClk(int row, int column)
 void CDlgEditPlot::OnOK()
 {
     const QString name = m_name->text();
-    if (name != m_plot->name)
+    if (name != m_plot->title)
         m_modified = true;
     if (!m_modified) {
         reject();
@@ -460,7 +460,7 @@ void CDlgEditPlot::OnOK()
     auto result = std::make_unique<sPlotList>();
     result->kind = m_plot->kind;
     result->scope = m_plot->scope;
-    result->name = name;
+    result->title = name;
     result->autoscale = m_autoscale->isChecked();
     for (int row = first; row < m_grid->GetRowCount(); ++row) {
         CPlotEntry curve = *m_grid->Curve(row);

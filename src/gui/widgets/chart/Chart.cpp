@@ -63,6 +63,8 @@ void CChart::SetUpPlot()
     }
     m_table = new CChartTable(m_plot);
     m_table->SetFont(ChartFont(FONT_PIXELS));
+    // The table stays readable over the curves and the marker lines.
+    m_table->setLayer(QStringLiteral("legend"));
 
     // The legend stands centred in a row of its own below the graph. Empty elements either
     // side let the row, and so the graph above it, take the whole width.

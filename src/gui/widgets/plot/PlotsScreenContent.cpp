@@ -32,6 +32,7 @@ sPlotsScreenButtons CPlotsScreenContent::GetButtons() const
     sPlotsScreenButtons buttons;
     const bool userPlot = m_current && !IsPredefinedList(m_current);
     buttons.deleteEnabled = userPlot;
+    buttons.addEnabled = true;
     buttons.editShown = userPlot;
     if (m_current)
         buttons.defaultIcon = FindRememberedPlotList(false) == m_current ? IDP_IS_DEFAULT : IDP_SET_DEFAULT;

@@ -3,6 +3,8 @@
 // the current plot and the meter it was loaded for. The screen draws its panels and buttons
 // from GetTitle and GetButtons, passes its button clicks to OnIconButton and repaints when
 // told; the content hears the screen's messages itself.
+#include "gui/tables/lists/PaneButtons.h"
+
 #include <QObject>
 #include <QString>
 #include <libxml/tree.h>
@@ -13,14 +15,10 @@ class CWidgetPEPlot;
 class QWidget;
 struct sPlotList;
 
-// The pane's and title line's buttons as the screen draws them.
-struct sPlotsScreenButtons
+// The pane's and title line's buttons as the screen draws them; the pane's delete button
+// for a current plot that is not predefined, its new button always.
+struct sPlotsScreenButtons : sPaneButtons
 {
-    // Delete (626) for a current plot that is not predefined; new (692) always; the default
-    // switch: 759 (it is the default) or 760 (make it the default), 0 without a current plot.
-    bool deleteEnabled = false;
-    bool addEnabled = true;
-    int defaultIcon = 0;
     // Edit (628) for a current plot that is not predefined; reset zoom (703) while zoomed.
     bool editShown = false;
     bool zoomed = false;

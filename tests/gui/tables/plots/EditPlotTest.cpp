@@ -23,7 +23,7 @@ protected:
     std::unique_ptr<CDlgEditPlot> Open(std::vector<CPlotEntry> curves, bool autoscale = false)
     {
         m_plot.kind = PLOT_USER;
-        m_plot.name = "P";
+        m_plot.title = "P";
         m_plot.autoscale = autoscale;
         m_plot.curves = std::move(curves);
         return std::make_unique<CDlgEditPlot>(nullptr, CDlgEditPlot::IDD_VERSION, false, &m_plot);

@@ -28,11 +28,11 @@
 #include "gui/ui/controls/SparkButton.h"
 #include "gui/ui/controls/SparkColorEdit.h"
 #include "gui/ui/dialogs/DlgBase.h"
+#include "gui/ui/dialogs/ModalRunner.h"
 #include "gui/ui/dialogs/SparkFileDialog.h"
 #include "gui/ui/grid/TreeValues.h"
 #include "gui/ui/style/ProgramLook.h"
 #include "gui/ui/widgets/SparkHoverList.h"
-#include "gui/widgets/chart/DlgPlotExportJpg.h"
 #include "gui/widgets/plot/PlotsScreenContent.h"
 
 #include <QApplication>
@@ -71,20 +71,6 @@ void WhenUp(const std::function<void(QWidget*)>& action)
             action(w);
         else
             WhenUp(action);
-    });
-}
-
-// Answers the "Speichern unter..." dialog with a file in the output folder.
-void SaveAs(const QString& name)
-{
-    WhenUp([name](QWidget* w) {
-        auto* files = qobject_cast<CSparkFileDialog*>(w);
-        if (!files) {
-            std::printf("no file dialog but %s\n", w->metaObject()->className());
-            return;
-        }
-        files->selectFile(QDir(g_out).filePath(name));
-        static_cast<QDialog*>(files)->done(QDialog::Accepted);
     });
 }
 
@@ -139,20 +125,27 @@ void MakePlot(CScreen* screen)
     ClickButton(screen, IDP_ADD);
 }
 
+// Saves the plot through the screen's buttons: the file dialogs are answered with files in
+// the output folder, the image size dialog is shown and confirmed with its proposed size.
 void Export(CScreen* screen)
 {
-    SaveAs(QStringLiteral("plot.csv"));
-    ClickButton(screen, IDP_EXPORT);
-    WhenUp([](QWidget* w) {
-        auto* sizes = qobject_cast<CDlgPlotExportJpg*>(w);
-        if (!sizes) {
-            std::printf("no image size dialog but %s\n", w->metaObject()->className());
-            return;
+    QString file;
+    const ModalResponder previous = SetModalResponder([&file](QDialog& dialog) {
+        if (auto* files = qobject_cast<CSparkFileDialog*>(&dialog)) {
+            files->selectFile(QDir(g_out).filePath(file));
+            return int(QDialog::Accepted);
         }
-        SaveAs(QStringLiteral("plot.jpg"));
-        sizes->accept();
+        dialog.show();
+        QTest::qWait(300);
+        Shot(&dialog, "plots_image_size");
+        QTest::mouseClick(static_cast<QAbstractButton*>(FindCtrl(&dialog, IDOK)), Qt::LeftButton);
+        return dialog.result();
     });
+    file = QStringLiteral("plot.csv");
+    ClickButton(screen, IDP_EXPORT);
+    file = QStringLiteral("plot.jpg");
     ClickButton(screen, IDP_SAVE_IMAGE);
+    SetModalResponder(previous);
     QFile csv(QDir(g_out).filePath("plot.csv"));
     if (csv.open(QIODevice::ReadOnly))
         std::printf("plot.csv: %lld bytes, first lines:\n%s\n", csv.size(), csv.read(400).constData());
@@ -170,7 +163,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: demo_plots PORT1 PORT2 OUTDIR [SECONDS [again]]\n");
         return 2;
     }
-    g_out = QString::fromLocal8Bit(argv[3]);
+    g_out = QDir(QString::fromLocal8Bit(argv[3])).absolutePath();
     const int seconds = argc > 4 ? QString(argv[4]).toInt() : 60;
     const bool again = argc > 5 && QString(argv[5]) == "again";
     const QString settings = QDir(g_out).filePath("settings");
@@ -198,9 +191,11 @@ int main(int argc, char** argv)
             meter->GetValueStore()->Poll();
     });
     tick.start(250);
-    auto* frame = new CMainFrame(nullptr, theApp.GetMeters().front(), SCREEN_PLOTS);
+    theApp.OpenFrame(nullptr, theApp.GetMeters().front(), SCREEN_PLOTS);
+    if (theApp.GetMainFrames().empty())
+        return 1;
+    CMainFrame* frame = theApp.GetMainFrames().back();
     frame->setGeometry(20, 20, 1280, 800);
-    frame->show();
     auto* screen = static_cast<CScreenPlots*>(frame->GetForm()->GetScreen(SCREEN_PLOTS));
     QTest::qWait(3000);
     if (again) {

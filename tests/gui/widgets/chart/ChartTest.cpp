@@ -321,6 +321,29 @@ TEST_F(ChartTest, TableAppearsInExportsWithItsCellColours)
     EXPECT_GT(redPixels(), 20);
 }
 
+TEST_F(ChartTest, TheTableCoversTheMarkerLines)
+{
+    OneCurve(10);
+    m_chart.SetXRange({0, 100});
+    m_chart.SetYRange(sChartRange{0, 1});
+    m_chart.SetTableSize(1, 1);
+    m_chart.SetTableCell(0, 0, QStringLiteral("WWWWWWWWWWWW"));
+    m_chart.SetTableShown(true);
+    Settle();
+    const QRect graph = m_chart.GetGraphRect();
+    const double x = m_chart.PixelToData(QPointF(graph.left() + 30, graph.top())).x();
+    m_chart.SetMarkerLine(0, x, 0, 1, BLUE);
+    Settle();
+    const QImage image = m_chart.RenderImage(m_chart.size());
+    int inTable = 0, below = 0;
+    for (int dx = -3; dx <= 3; ++dx) {
+        inTable += IsColour(image.pixel(graph.left() + 30 + dx, graph.top() + 12), BLUE);
+        below += IsColour(image.pixel(graph.left() + 30 + dx, graph.bottom() - 20), BLUE);
+    }
+    EXPECT_GT(below, 0);
+    EXPECT_EQ(inTable, 0);
+}
+
 TEST_F(ChartTest, ResetClearsCurvesTextsMarkersAndZoom)
 {
     OneCurve(10);

@@ -58,7 +58,7 @@ protected:
     static sPlotList* Find(const QString& name)
     {
         for (const auto& plot : GetPlotLists())
-            if (plot->name == name)
+            if (plot->title == name)
                 return plot.get();
         return nullptr;
     }
@@ -111,7 +111,7 @@ TEST_F(PlotsScreenContentTest, ADeletedOrReplacedPlotGivesWayOnceTheStoreChanged
 
     // Replaced through the editor: the new definition is shown, with its new colour.
     auto replacement = std::make_unique<sPlotList>(*Find("Mine"));
-    replacement->name = "Mine 2";
+    replacement->title = "Mine 2";
     replacement->curves[0].colour = 0x123456;
     ReplacePlotList(Find("Mine"), std::move(replacement));
     EXPECT_EQ(content.GetTitle(), "Mine 2");
