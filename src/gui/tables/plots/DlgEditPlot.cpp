@@ -218,10 +218,7 @@ bool CDlgEditPlot::OnInitDialog()
     m_grid->SetColumnWidth(CGridEditPlot::COL_NAME, kNameColumnWidth);
     for (int column : {CGridEditPlot::COL_MIN, CGridEditPlot::COL_MAX, CGridEditPlot::COL_COLOUR})
         m_grid->SetColumnWidth(column, kLimitColumnWidth);
-    m_grid->SetColumnWidth(CGridEditPlot::COL_LINE_TYPE,
-                           std::max(kLimitColumnWidth, m_grid->viewport()->width() -
-                                                           m_grid->GetColumnWidth(CGridEditPlot::COL_USM) -
-                                                           OTHER_COLUMNS_WIDTH));
+    FitLineTypeColumn();
     // Each row holds a copy of its curve, so that Cancel leaves the definition untouched.
     for (const CPlotEntry& curve : m_plot->curves) {
         m_curves.push_back(std::make_unique<CPlotEntry>(curve));
@@ -499,9 +496,19 @@ bool CDlgEditPlot::event(QEvent* e)
     return CDlgBase::event(e);
 }
 
+void CDlgEditPlot::FitLineTypeColumn()
+{
+    m_grid->SetColumnWidth(CGridEditPlot::COL_LINE_TYPE,
+                           std::max(kLimitColumnWidth, m_grid->viewport()->width() -
+                                                           m_grid->GetColumnWidth(CGridEditPlot::COL_USM) -
+                                                           OTHER_COLUMNS_WIDTH));
+}
+
 void CDlgEditPlot::showEvent(QShowEvent* e)
 {
     CDlgBase::showEvent(e);
+    // The grid has its final width only now.
+    FitLineTypeColumn();
     // Shown, the controls live in the dialog's content, which then hears the meter chooser.
     if (Content() != this)
         Content()->installEventFilter(this);

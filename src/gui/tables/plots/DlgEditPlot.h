@@ -76,6 +76,8 @@ private:
     void UpdateButtons();
     CUSM* ChosenUsm() const;
     bool LimitsEditable(int row) const;
+    // The line-type column takes the grid's width that the other columns leave.
+    void FitLineTypeColumn();
 
     const sPlotList* m_plot;
     bool m_chosenMeters;
