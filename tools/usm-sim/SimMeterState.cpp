@@ -18,6 +18,9 @@ constexpr int ALARM_PATH = 1;               // path 2, counted from 0
 constexpr std::uint16_t PATH_NO_SIGNAL = 0x0001, PATH_SWITCHED_OFF = 0x0010;
 constexpr int PATHS = 6, THREE_PATHS = 3;
 
+// A three-path meter weighs its three paths so that the weights sum to 1.
+constexpr float THREE_PATH_WEIGHTS[PATHS] = {0.2778f, 0.4444f, 0.2778f, 0.0f, 0.0f, 0.0f};
+
 const char* const PATH_MASK_SIX = "11111100";
 const char* const PATH_MASK_THREE = "11100000";
 
@@ -116,6 +119,12 @@ void CSimMeterState::Apply(int unit, double t, std::uint16_t* regs, const std::v
             const auto low = static_cast<unsigned char>(at < 8 ? mask[at] : 0);
             const auto high = static_cast<unsigned char>(at + 1 < 8 ? mask[at + 1] : 0);
             regs[v->address + i] = static_cast<std::uint16_t>(low | (high << 8));
+        }
+    }
+    if (state.threePath) {
+        for (int path = 0; path < PATHS; ++path) {
+            const QByteArray name = QStringLiteral("W%1").arg(path).toLatin1();
+            PutF32(Find(name.constData()), THREE_PATH_WEIGHTS[path], regs, written);
         }
     }
     if (const sSimValue* v = Find("MesswerkNr"); free(v) && v->type == ESimType::U32) {

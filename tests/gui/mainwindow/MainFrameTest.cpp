@@ -7,9 +7,11 @@
 #include "gui/mainwindow/MyMenu.h"
 #include "gui/mainwindow/screens/Screen.h"
 #include "gui/mainwindow/WidgetTab.h"
+#include "gui/tables/statusbits/DlgUsmStatusBits.h"
 #include "gui/ui/widgets/AppMessage.h"
 #include "gui/ui/widgets/FrameHost.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QTest>
 
@@ -232,6 +234,17 @@ TEST_F(MainFrameTest, CommandsOfFunctionsNotBuiltYetSaySo)
         frame->OnCommand(id);
         EXPECT_EQ(m_boxes.size(), boxes + 1) << id;
     }
+    // The status bits open in a window of their own on the frame's meter.
+    frame->OnCommand(CMD_STATUS_BITS);
+    CDlgUsmStatusBits* viewer = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<CDlgUsmStatusBits*>(window))
+            viewer = found;
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->GetMeter(), Meter("Nord"));
+    viewer->close();
+
     // Below its level a command does nothing, even when sent.
     const int boxes = m_boxes.size();
     frame->OnCommand(CMD_WRITE_PARAMETERS);

@@ -6,7 +6,16 @@
 #include "gui/mainwindow/MainForm.h"
 #include "gui/mainwindow/MenuModel.h"
 #include "gui/mainwindow/MyMenu.h"
+#include "core/meter/values/UsmValueStore.h"
+#include "core/widgets/diagnosis/DiagnosisValues.h"
+#include "core/widgets/status/UsmStatusStrip.h"
+#include "core/ui/images/PngIds.h"
+#include "gui/mainwindow/screens/ScreenDashboard.h"
+#include "gui/mainwindow/screens/ScreenErrors.h"
 #include "gui/mainwindow/screens/ScreenRawData.h"
+#include "gui/tables/errors/GridErrors.h"
+#include "gui/ui/widgets/AppMessage.h"
+#include "gui/widgets/flow/WidgetPathVelocity.h"
 #include "gui/mainwindow/WidgetTab.h"
 #include "gui/ui/controls/SparkColorCombo.h"
 #include "gui/ui/controls/SparkColorEdit.h"
@@ -84,6 +93,84 @@ TEST_F(MainWindowShots, ANewUserSeesTheMainWindowItsScreensAndMenus)
     EXPECT_TRUE(strip->GetPopupRows().userRow);
     EXPECT_FALSE(strip->GetPopupRows().tabs.empty());
     Shot(QStringLiteral("mainwindow-narrow-popup"), {strip->GetPopup()}, true);
+    EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join('\n').toStdString();
+}
+
+// The live diagnosis as a service engineer meets it: the dashboards of a six-path and of a
+// three-path meter with values that move, the site overview with both meters, and an alarm
+// of the meter that turns the status icons, the path bar and the errors tab red and back.
+TEST_F(MainWindowShots, LiveDiagnosisFollowsTheMeterIntoAlarmAndBack)
+{
+    CMainForm* form = m_frame->GetForm();
+    CUSM* six = theApp.FindUsm(QStringLiteral("USM 1"));
+    CUSM* three = theApp.FindUsm(QStringLiteral("USM 2"));
+    ASSERT_TRUE(six && three);
+    // Identified, with their serial numbers confirmed and some history behind the trends.
+    ASSERT_TRUE(WaitFor([&] {
+        return six->GetSerialState() == SERIAL_CONFIRMED && three->IsThreePath() && six->GetSampleCount() >= 3
+               && three->GetSampleCount() >= 3;
+    })) << "the simulator's meters were never identified";
+    CWidgetTab* strip = form->GetTabStrip();
+    QTest::mouseClick(strip, Qt::LeftButton, {}, strip->GetLayout().tabs[SCREEN_DASHBOARD].center());
+    m_frame->resize(1440, 1040);
+    QCoreApplication::processEvents();
+
+    // Six paths; a few seconds later the values have moved.
+    const double flowBefore = six->GetValue(SLOT_VOLUMENSTROM);
+    QTest::qWait(1500);
+    Shot(QStringLiteral("mainwindow-dashboard-six-path"));
+    const QImage first = m_frame->grab().toImage();
+    EXPECT_TRUE(WaitFor([&] { return six->GetValue(SLOT_VOLUMENSTROM) != flowBefore; }, 10000));
+    QTest::qWait(2500);
+    Shot(QStringLiteral("mainwindow-dashboard-six-path-later"));
+    EXPECT_NE(m_frame->grab().toImage(), first) << "nothing on the dashboard moved";
+
+    // Three paths: the dashboard of the other meter.
+    SendAppMessage(m_frame, WM_APP_METER_SELECTED, reinterpret_cast<std::uintptr_t>(three), 0);
+    QTest::qWait(1500);
+    auto* dashboard = static_cast<CScreenDashboard*>(form->GetScreen(SCREEN_DASHBOARD));
+    EXPECT_TRUE(dashboard->GetWidget(CScreenDashboard::SwirlAngle)->isHidden());
+    Shot(QStringLiteral("mainwindow-dashboard-three-path"));
+
+    QTest::mouseClick(strip, Qt::LeftButton, {}, strip->GetLayout().tabs[SCREEN_SITE].center());
+    QTest::qWait(1200);
+    Shot(QStringLiteral("mainwindow-site-two-meters"));
+
+    // The alarm: the meter's state icon, its failed path 2 and the errors tab turn red.
+    SendAppMessage(m_frame, WM_APP_METER_SELECTED, reinterpret_cast<std::uintptr_t>(six), 0);
+    QTest::mouseClick(strip, Qt::LeftButton, {}, strip->GetLayout().tabs[SCREEN_DASHBOARD].center());
+    const auto* pathBars = static_cast<CWidgetPathVelocity*>(dashboard->GetWidget(CScreenDashboard::PathVelocity));
+    const auto red = [&] {
+        std::int16_t word = 0;
+        const bool present = six->GetValueShort(SLOT_USE09STATUS, &word);
+        return OverallStateIcon(present, static_cast<std::uint16_t>(word)).png == IDP_METER_ERROR
+               && pathBars->Graph().BarFillColour(1) == CLR_LIMIT_ALARM && strip->GetWorstStateIcon() == CWidgetTab::ICON_WORST_STATE;
+    };
+    ASSERT_FALSE(red());
+    EXPECT_EQ(m_sim.Command(QStringLiteral("alarm on 1")), "ok");
+    QElapsedTimer alarm;
+    alarm.start();
+    ASSERT_TRUE(WaitFor(red, 20000)) << "the alarm did not show";
+    std::printf("alarm shown after %lld ms\n", static_cast<long long>(alarm.elapsed()));
+    QTest::qWait(1200);
+    Shot(QStringLiteral("mainwindow-dashboard-alarm"));
+
+    QTest::mouseClick(strip, Qt::LeftButton, {}, strip->GetLayout().tabs[SCREEN_ERRORS].center());
+    auto* errors = static_cast<CScreenErrors*>(form->GetScreen(SCREEN_ERRORS));
+    ASSERT_TRUE(WaitFor([errors] { return errors->GetGrid()->GetRowCount() >= 1 + 4; }, 10000));
+    EXPECT_EQ(errors->GetGrid()->GetItemText(1, 0), QStringLiteral("USM 1"));
+    Shot(QStringLiteral("mainwindow-errors-active"));
+
+    EXPECT_EQ(m_sim.Command(QStringLiteral("alarm off")), "ok");
+    alarm.restart();
+    ASSERT_TRUE(WaitFor([&] {
+        std::int16_t word = 0;
+        return six->GetValueShort(SLOT_USE09STATUS, &word) && !(word & 0x0C00) && pathBars->Graph().BarFillColour(1) != CLR_LIMIT_ALARM
+               && strip->GetWorstStateIcon() != CWidgetTab::ICON_WORST_STATE;
+    }, 20000)) << "the alarm did not clear";
+    std::printf("alarm cleared after %lld ms\n", static_cast<long long>(alarm.elapsed()));
+    ASSERT_TRUE(WaitFor([errors] { return errors->GetGrid()->GetRowCount() == 2; }, 10000));
+    EXPECT_EQ(errors->GetGrid()->GetItemText(1, 1), QStringLiteral("keine Fehler"));
     EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join('\n').toStdString();
 }
 

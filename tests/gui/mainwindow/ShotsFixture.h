@@ -43,7 +43,8 @@ inline bool WaitFor(const std::function<bool()>& condition, int ms = 20000)
     return true;
 }
 
-// The site file: the simulator's units 1 and 2 as "USM 1" and "USM 2" over TCP.
+// The site file: the simulator's units 1 and 2 (a three-path meter) as "USM 1" and "USM 2"
+// over TCP.
 inline QString ShotsSiteFile(int port)
 {
     QString meters;
@@ -65,7 +66,8 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         ASSERT_TRUE(m_sim.Start({QStringLiteral("--map"), QStringLiteral(USM_SIM_FIXED), QStringLiteral("--catalogue"),
                                  QStringLiteral(CATALOGUE_DIR "/USM_150.txt"), QStringLiteral("--tcp"),
-                                 QStringLiteral("0"), QStringLiteral("--units"), QStringLiteral("1,2")}));
+                                 QStringLiteral("0"), QStringLiteral("--units"), QStringLiteral("1,2"),
+                                 QStringLiteral("--threepath"), QStringLiteral("2")}));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Path("config"));
         QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, Path("system"));
         QSettings(QSettings::NativeFormat, QSettings::SystemScope, "Xov", "Quorval").setValue("settings/Sprache", 0);

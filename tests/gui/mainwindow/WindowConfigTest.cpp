@@ -3,9 +3,11 @@
 #include "FrameTestFixture.h"
 #include "gui/mainwindow/MenuCommands.h"
 #include "gui/mainwindow/screens/ScreenValues.h"
+#include "gui/tables/statusbits/DlgUsmStatusBits.h"
 #include "gui/ui/controls/SparkColorEditWithPng.h"
 #include "gui/ui/dialogs/SparkFileDialog.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -135,6 +137,32 @@ TEST_F(WindowConfigTest, UnknownElementsAreSkippedAndUnknownNamesFallBack)
     EXPECT_EQ(frames[1]->GetCurrentUsm(), Meter("Sued"));
     EXPECT_EQ(frames[1]->GetForm()->GetScreenIndex(), SCREEN_DASHBOARD); // a screen that does not exist
     EXPECT_TRUE(m_boxes.isEmpty()); // the curve correction is restored for Experts only
+}
+
+TEST_F(WindowConfigTest, StatusBitWindowsComeBackForMetersOfTheSite)
+{
+    theApp.RestoreWindowConfig(nullptr, Write("<winconf version=\"1\">"
+                                              "<dlgusmstatusbits><usm>Nord</usm><macro>PathStat0</macro>"
+                                              "<left>40</left><top>x</top></dlgusmstatusbits>"
+                                              "<dlgusmstatusbits><usm>West</usm><macro>PathStat0</macro></dlgusmstatusbits>"
+                                              "</winconf>"));
+    std::vector<CDlgUsmStatusBits*> viewers;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* viewer = qobject_cast<CDlgUsmStatusBits*>(window); viewer && viewer->isVisible())
+            viewers.push_back(viewer);
+    ASSERT_EQ(viewers.size(), 1u);
+    EXPECT_EQ(viewers.front()->GetMeter(), Meter("Nord"));
+
+    // Saved again as the list holds it: its meter and place.
+    const QString path = m_dir.filePath(QStringLiteral("again.tvk"));
+    ASSERT_TRUE(theApp.SaveWindowConfig(path));
+    const XmlNodeOwner root(XmlLoadFile(path, nullptr, false));
+    ASSERT_TRUE(root);
+    const xmlNode* saved = XmlFindChild(root.get(), "dlgusmstatusbits");
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(ChildText(saved, "usm"), QStringLiteral("Nord"));
+    EXPECT_EQ(ChildText(saved, "left"), QString::number(viewers.front()->normalGeometry().left()));
+    viewers.front()->close();
 }
 
 TEST_F(WindowConfigTest, FramesOpenMaximisedOrNormalAndOnTheScreen)

@@ -67,6 +67,10 @@ TEST_F(SimMeterStateTest, AlarmErrorsPathsAndSerialNumbers)
     EXPECT_EQ(Mask(2), "11100000");
     EXPECT_EQ(Get(1, PATH_STAT + 300), 0);
     EXPECT_EQ(Get(2, PATH_STAT + 300), 0x0010); // path 4 switched off
+    // The weights of the active paths sum to 1 (W0..W5 at 2014 + 100 n).
+    EXPECT_NEAR(F32(1, 2014) + F32(1, 2114) + F32(1, 2214) + F32(1, 2314), 1.0f, 1e-4f);
+    EXPECT_NEAR(F32(2, 2014) + F32(2, 2114) + F32(2, 2214), 1.0f, 1e-4f);
+    EXPECT_EQ(F32(2, 2314), 0.0f);
     EXPECT_EQ(Get(1, SERIAL) | Get(1, SERIAL + 1) << 16, 12345678);
     EXPECT_EQ(Get(2, SERIAL) | Get(2, SERIAL + 1) << 16, 12345679);
 
