@@ -7,24 +7,14 @@
 #include "gui/tables/logbook/GridLogs.h"
 #include "gui/ui/dialogs/ModalRunner.h"
 #include "support/PdfTools.h"
+#include "support/UrlCatcher.h"
 
-#include <QDesktopServices>
 
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 
 namespace {
-
-// Takes the files the program asks the desktop to open.
-class CUrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void Open(const QUrl& url) { urls << url; }
-};
 
 class GridLogsTest : public LogsTest
 {
@@ -238,7 +228,6 @@ TEST_F(GridLogsTest, HistoryExportedAsPdfAndOpened)
     m_grid.ShowLog(nullptr, LOG_KIND_HISTORY);
     ASSERT_EQ(m_grid.GetRowCount(), 1 + 45);
     CUrlCatcher catcher;
-    QDesktopServices::setUrlHandler("file", &catcher, "Open");
     const QString path = Path("history.pdf");
     QString title, filter;
     const ModalResponder previous = SetModalResponder([&](QDialog& dialog) {
@@ -250,7 +239,6 @@ TEST_F(GridLogsTest, HistoryExportedAsPdfAndOpened)
     });
     m_grid.ExportPdf();
     SetModalResponder(previous);
-    QDesktopServices::unsetUrlHandler("file");
     EXPECT_EQ(title, "Speichern unter...");
     EXPECT_EQ(filter, "pdf-Files (*.pdf)");
     EXPECT_EQ(pdftools::Info(path, "Pages"), "2");
@@ -263,5 +251,3 @@ TEST_F(GridLogsTest, HistoryExportedAsPdfAndOpened)
 }
 
 } // namespace
-
-#include "GridLogsTest.moc"
