@@ -67,7 +67,8 @@ inline QImage Render(const QString& pdf, int dpi)
     return QImage(base + QStringLiteral(".png"));
 }
 
-// The words of page 1 with their boxes in points (pdftotext -bbox), as "word" -> box.
+// The words of every page in order with their boxes in points from their page's top-left
+// corner (pdftotext -bbox), as "word" -> box.
 inline QList<QPair<QString, QRectF>> Words(const QString& pdf)
 {
     QList<QPair<QString, QRectF>> words;

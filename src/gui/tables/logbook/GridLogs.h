@@ -32,6 +32,8 @@ public:
 
     // Saves the rows as TXT or CSV (kinds 1, 2, 4 to 7) where the user chooses.
     void ExportText(int kind);
+    // Saves the meter history as a PDF table where the user chooses and opens it.
+    void ExportPdf();
 
     int GetKind() const { return m_kind; }
     CUSM* GetMeter() const { return m_meter; }

@@ -1,20 +1,28 @@
-// The logbook grid's text export.
+// The logbook grid's exports: the text table and the meter history's PDF.
 #include "gui/tables/logbook/GridLogs.h"
 
 #include "core/app/AppCore.h"
+#include "core/pdf/PdfError.h"
 #include "core/platform/MessageBox.h"
+#include "core/tables/logbook/HistoryPdf.h"
 #include "core/tables/logbook/LogExport.h"
 #include "core/util/textids/ListsTextIds.h"
 #include "core/util/textids/LogbooksTextIds.h"
 #include "core/util/textids/MeterTextIds.h"
+#include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
 #include "gui/ui/dialogs/ModalRunner.h"
 #include "gui/ui/dialogs/SparkFileDialog.h"
+#include "gui/widgets/chart/ChartExport.h"
+
+#include <ctime>
 
 namespace {
 
 const QString TXT = QStringLiteral("txt");
 const QString CSV = QStringLiteral("csv");
+const QString PDF = QStringLiteral("pdf");
+const QString PDF_ERROR = QStringLiteral("PDF Error: \n %hs");
 
 } // namespace
 
@@ -38,4 +46,18 @@ void CGridLogs::ExportText(int)
             return;
     }
     ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s\n%s\n", LoadLangString(IDS_LOG_EXPORTED), path);
+}
+
+void CGridLogs::ExportPdf()
+{
+    const QString path = ChooseExportFile(this, PDF);
+    if (path.isEmpty() || !CheckFileNotOpen(path))
+        return;
+    try {
+        WriteHistoryPdf(m_table, AppCore()->GetSiteReportImage(), std::time(nullptr), path);
+    } catch (const CPdfError& e) {
+        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, PDF_ERROR, PdfErrorText(e.Code()).constData());
+        return;
+    }
+    OpenWithDefaultApp(path);
 }

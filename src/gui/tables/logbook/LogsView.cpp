@@ -9,6 +9,7 @@
 #include "core/util/LangStrings.h"
 #include "core/util/Xml.h"
 #include "core/util/textids/LogbooksTextIds.h"
+#include "core/util/textids/UiTextIds.h"
 #include "gui/tables/lists/ListLogs.h"
 #include "gui/tables/logbook/GridLogs.h"
 #include "gui/ui/controls/SparkColorEditWithPng.h"
@@ -138,8 +139,7 @@ bool CLogsView::HasRefreshButton() const { return m_kind != LOG_KIND_COMMLOG && 
 
 bool CLogsView::HasExportButton() const
 {
-    // The meter history's export is a PDF document, which waits for the program's PDF output.
-    return m_kind != LOG_KIND_COMMLOG && m_kind != LOG_KIND_HISTORY && m_kind != LOG_KIND_NONE
+    return m_kind != LOG_KIND_COMMLOG && m_kind != LOG_KIND_NONE
         && m_grid->isVisible() && m_grid->HasRows();
 }
 
@@ -155,7 +155,11 @@ void CLogsView::Refresh()
 
 void CLogsView::Export()
 {
-    if (HasExportButton())
+    if (!HasExportButton())
+        return;
+    if (m_kind == LOG_KIND_HISTORY)
+        m_grid->ExportPdf();
+    else
         m_grid->ExportText(m_kind);
 }
 
@@ -304,7 +308,7 @@ void CLogsView::OnDatesChanged()
 void CLogsView::SetCueTexts()
 {
     for (auto* filter : m_filters)
-        filter->SetCueText(LoadLangString(IDS_LOGS_FILTER));
+        filter->SetCueText(LoadLangString(IDS_FILTER));
 }
 
 bool CLogsView::ShowsMessage() const { return m_progress != -1 || m_refreshNeeded || !m_failure.isEmpty(); }

@@ -71,7 +71,9 @@ protected:
 
     void TearDown() override
     {
-        m_meter->Stop();
+        // A simulator that did not start leaves no meter: the binary's other tests still run.
+        if (m_meter)
+            m_meter->Stop();
         m_meter.reset();
         CRawReader::SetRetryPauseMs(200);
         MeterTest::TearDown();

@@ -1,11 +1,14 @@
 // The logbook grid on the simulator's meter: reading with progress, the rows of each
 // kind, widths, the archive's dates and its failure message, filters, the text export,
-// and a meter removed while its log is read.
+// the meter history's PDF, and a meter removed while its log is read.
 #include "LogsTestSupport.h"
 #include "core/app/AppCore.h"
 #include "core/tables/logbook/LogbookFormat.h"
 #include "gui/tables/logbook/GridLogs.h"
 #include "gui/ui/dialogs/ModalRunner.h"
+#include "support/PdfTools.h"
+#include "support/UrlCatcher.h"
+
 
 #include <QFile>
 #include <QFileDialog>
@@ -216,6 +219,35 @@ TEST_F(GridLogsTest, ExportThatCannotBeWrittenAsksAgain)
     ASSERT_GE(m_boxes.texts.size(), 2);
     EXPECT_EQ(m_boxes.texts[0], "kann " + path + " nicht öffnen");
     EXPECT_TRUE(QFile::exists(path));
+}
+
+TEST_F(GridLogsTest, HistoryExportedAsPdfAndOpened)
+{
+    for (int i = 0; i < 45; ++i)
+        AppCore()->AddHistoryEntry(QStringLiteral("Süd"), QStringLiteral("Zähler %1 geändert").arg(i));
+    m_grid.ShowLog(nullptr, LOG_KIND_HISTORY);
+    ASSERT_EQ(m_grid.GetRowCount(), 1 + 45);
+    CUrlCatcher catcher;
+    const QString path = Path("history.pdf");
+    QString title, filter;
+    const ModalResponder previous = SetModalResponder([&](QDialog& dialog) {
+        auto& files = static_cast<QFileDialog&>(dialog);
+        title = files.windowTitle();
+        filter = files.nameFilters().join(u';');
+        files.selectFile(path);
+        return int(QDialog::Accepted);
+    });
+    m_grid.ExportPdf();
+    SetModalResponder(previous);
+    EXPECT_EQ(title, "Speichern unter...");
+    EXPECT_EQ(filter, "pdf-Files (*.pdf)");
+    EXPECT_EQ(pdftools::Info(path, "Pages"), "2");
+    const QString text = pdftools::Text(path);
+    EXPECT_TRUE(text.contains("Seite 2")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Zähler 44 geändert")) << text.toStdString();
+    EXPECT_TRUE(m_boxes.texts.isEmpty());
+    ASSERT_EQ(catcher.urls.size(), 1);
+    EXPECT_EQ(catcher.urls[0].toLocalFile(), path);
 }
 
 } // namespace

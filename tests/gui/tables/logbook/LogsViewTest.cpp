@@ -108,7 +108,7 @@ TEST_F(LogsViewTest, KindReadWithProgressInTheGridsPlace)
 {
     ASSERT_TRUE(OpenOnSimMeter()); // the first load: the meter history
     EXPECT_EQ(m_view.GetKind(), LOG_KIND_HISTORY);
-    EXPECT_FALSE(m_view.HasExportButton()); // its export is a PDF document
+    EXPECT_FALSE(m_view.HasExportButton()); // no rows: nothing to export
 
     m_sim.Command(QStringLiteral("delay 20"));
     Pick(LOG_KIND_EVENTS);
@@ -293,6 +293,7 @@ TEST_F(LogsViewTest, GalleryOfEveryKind)
         ASSERT_EQ(m_view.GetKind(), kind);
         ASSERT_TRUE(WaitForRead());
         EXPECT_TRUE(m_view.GetGrid()->HasRows()) << names[kind];
+        EXPECT_EQ(m_view.HasExportButton(), kind != LOG_KIND_COMMLOG) << names[kind];
         Snap(m_host, QLatin1String(names[kind]));
     }
     AppCore()->SetUser(0, {});

@@ -8,23 +8,12 @@
 #include "gui/widgets/chart/Chart.h"
 #include "gui/widgets/trend/TrendExport.h"
 #include "support/PdfTools.h"
+#include "support/UrlCatcher.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QRadioButton>
-#include <QUrl>
 
 namespace {
-
-// Takes the URLs the program asks the desktop to open.
-class CUrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void Open(const QUrl& url) { urls << url; }
-};
 
 class TrendExportTest : public TrendTest
 {
@@ -32,7 +21,6 @@ protected:
     void SetUp() override
     {
         TrendTest::SetUp();
-        QDesktopServices::setUrlHandler("file", &m_catcher, "Open");
         m_answer = [this](QDialog& dialog) {
             if (auto* files = qobject_cast<CSparkFileDialog*>(&dialog))
             {
@@ -56,12 +44,6 @@ protected:
             }
             return int(QDialog::Rejected);
         };
-    }
-
-    void TearDown() override
-    {
-        QDesktopServices::unsetUrlHandler("file");
-        TrendTest::TearDown();
     }
 
     int Export(bool pdf, const QString& target, const QString& width = "640", const QString& height = "480")
@@ -169,5 +151,3 @@ TEST_F(TrendExportTest, PdfTargetThatCannotBeWrittenShowsThePdfErrorAndLeavesNot
 }
 
 } // namespace
-
-#include "TrendExportTest.moc"
