@@ -60,6 +60,7 @@ void CRawDataPanel::OnButton(int iconId, int userLevel)
 {
     switch (iconId) {
     case IDP_EDIT: EditAttributes(); break;
+    case IDP_SAVE_IMAGE: m_chart->SaveImage(); break;
     case IDP_IMPORT_RAW: m_chart->OnLoadFile(); break;
     case IDP_EXPORT: m_chart->SaveRawDataFile(); break;
     case IDP_END_IMPORT: m_chart->Clear(); break;

@@ -91,7 +91,7 @@ TEST_F(RawChart, AFileDrawsItsPathsOverTheLongestAndPadsTheShorter)
     EXPECT_FALSE(m_chart.HasLiveData());
     EXPECT_EQ(m_chart.GetFileComment(), QStringLiteral("M7"));
     EXPECT_EQ(m_chart.Signals().GetCommonLength(), 2048);
-    EXPECT_EQ(m_chart.Chart()->xAxis->range().upper, 2048);
+    EXPECT_EQ(m_chart.Chart()->GetVisibleXRange().max, 2048);
     EXPECT_EQ(m_chart.Chart()->DrawnPoints(0), 1000);
     EXPECT_EQ(m_chart.Chart()->DrawnPoints(1), 1000);
     EXPECT_EQ(m_chart.Chart()->DrawnPoints(4), 2048);

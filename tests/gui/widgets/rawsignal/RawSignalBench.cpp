@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <qcustomplot.h>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -42,7 +43,7 @@ int main(int argc, char** argv)
         for (int path = 0; path < RAW_PATHS; ++path)
             chart.Signals().Arrive(path, record.data(), 0, result);
         chart.ReplotAll();
-        chart.Chart()->replot(QCustomPlot::rpImmediateRefresh);
+        chart.Chart()->Plot()->replot(QCustomPlot::rpImmediateRefresh);
         const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
         total += ms;
         worst = std::max(worst, ms);
