@@ -52,6 +52,10 @@ void CRawChart::PlotCurve(int curve, const float* samples, int count, COLORREF c
     style.colour = colour;
     style.lineType = lineType;
     SetCurveStyle(curve, style);
+    // Thin curves draw fastest as one polyline each; thick ones as separate segments, whose
+    // joins would otherwise take most of the redraw.
+    m_thickCurves.set(static_cast<size_t>(curve), ChartLineWidth(lineType) > 1);
+    Plot()->setPlottingHint(QCP::phFastPolylines, m_thickCurves.any());
     const double null = Data().GetNullValue();
     for (int i = 0; i < GetPointCount(); ++i) {
         if (i < count)

@@ -8,6 +8,7 @@
 #include "core/widgets/rawsignal/RawSignalSet.h"
 #include "gui/widgets/chart/Chart.h"
 
+#include <bitset>
 #include <vector>
 
 constexpr int RAW_CHART_ID = 1001;
@@ -53,6 +54,7 @@ signals:
 private:
     void OnMouseMoved(QPoint pos);
 
+    std::bitset<RAW_PATHS * RAW_DIRECTIONS> m_thickCurves;
     int m_markerCount = 0;
     int m_legendRows = 0;
 };
