@@ -201,7 +201,8 @@ void CWidgetPERawData::SetDirectionSelected(int path, int direction, bool on)
     } else if (raw.hasData) {
         PlotPath(path);
         UpdateAll();
-    } else if (!m_fromFile) {
+    } else if (!m_fromFile && !m_requests.IsPending(path)) {
+        // One record holds both directions: a read under way brings this one too.
         RequestPath(path);
     }
     emit StateChanged();
