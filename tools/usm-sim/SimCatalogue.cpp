@@ -129,5 +129,6 @@ bool LoadSimCatalogue(const QString& path, CSimRegisterMap& map, QString* error)
         }
         map.values.push_back(v);
     }
+    map.MarkFlowValues();
     return true;
 }

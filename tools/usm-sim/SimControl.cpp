@@ -2,6 +2,8 @@
 #include "SimServer.h"
 #include "SimSlave.h"
 
+#include <set>
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QStringList>
@@ -33,6 +35,15 @@ void CSimControl::OnInput()
         std::printf("%s\n", qPrintable(Execute(line)));
         std::fflush(stdout);
     }
+}
+
+void CSimControl::SetAlarm(bool on, int unit)
+{
+    for (const int u : m_slave.Units()) {
+        if (unit == 0 || u == unit)
+            m_slave.State().Unit(u).alarm = on;
+    }
+    m_slave.ApplyState();
 }
 
 QString CSimControl::Execute(const QString& line)
@@ -82,7 +93,22 @@ QString CSimControl::Execute(const QString& line)
         return QStringLiteral("count %1").arg(m_slave.requests);
     else if (cmd == QLatin1String("writes"))
         return QStringLiteral("writes %1").arg(m_slave.writesMultiple);
-    else if (cmd == QLatin1String("quit"))
+    else if (cmd == QLatin1String("alarm") && (f.size() == 2 || f.size() == 3) && (on || f[1] == QLatin1String("off")))
+        SetAlarm(on, f.size() == 3 ? f[2].toInt() : 0);
+    else if (cmd == QLatin1String("error") && f.size() == 4 && f[2].toInt() >= 0 && f[2].toInt() < SIM_ERROR_CODES) {
+        std::set<int>& errors = m_slave.State().Unit(f[1].toInt()).errors;
+        if (f[3] == QLatin1String("on"))
+            errors.insert(f[2].toInt());
+        else
+            errors.erase(f[2].toInt());
+        m_slave.ApplyState();
+    } else if (cmd == QLatin1String("serial") && f.size() == 3) {
+        m_slave.State().Unit(f[1].toInt()).serial = f[2].toUInt();
+        m_slave.ApplyState();
+    } else if (cmd == QLatin1String("lowflow") && f.size() == 2 && (on || f[1] == QLatin1String("off") || f[1] == QLatin1String("auto"))) {
+        m_slave.State().lowFlow = on ? ESimLowFlow::Always
+                                : f[1] == QLatin1String("off") ? ESimLowFlow::Never : ESimLowFlow::Cycle;
+    } else if (cmd == QLatin1String("quit"))
         QCoreApplication::quit();
     else
         return QStringLiteral("error");

@@ -19,6 +19,8 @@ public:
 
 private:
     void OnInput();
+    // The alarm of one unit, or of every unit (0).
+    void SetAlarm(bool on, int unit);
 
     CSimSlave& m_slave;
     CSimServer& m_server;

@@ -81,12 +81,19 @@ const sSimFile* CSimRegisterMap::File(int number) const
     return nullptr;
 }
 
-void CSimRegisterMap::Encode(double t, std::uint16_t* regs, const std::vector<bool>& written) const
+void CSimRegisterMap::MarkFlowValues()
+{
+    static const QRegularExpression flow(QStringLiteral("^(VolumenStrom|Vw|Vwk|VK[0-9]|VKMittel[0-9]|Vez[0-9]|Vex[0-9]|Reynolds)$"));
+    for (sSimValue& v : values)
+        v.followsFlow = flow.match(v.name).hasMatch();
+}
+
+void CSimRegisterMap::Encode(double t, std::uint16_t* regs, const std::vector<bool>& written, double flowFactor) const
 {
     for (const sSimValue& v : values) {
         if (written[static_cast<size_t>(v.address)])
             continue;
-        const double x = ValueAt(v, t);
+        const double x = ValueAt(v, t) * (v.followsFlow ? flowFactor : 1.0);
         std::uint16_t words[64] = {};
         int n = v.count;
         switch (v.type) {
@@ -161,6 +168,10 @@ bool LoadSimRegisterMap(const QString& path, CSimRegisterMap& map, QString* erro
             map.logbooks = true;
             continue;
         }
+        if (f[0] == QLatin1String("meterstate") && f.size() == 1) {
+            map.meterState = true;
+            continue;
+        }
         if (f[0] == QLatin1String("rawsignals") && f.size() == 1) {
             map.rawSignals = true;
             continue;
@@ -212,5 +223,6 @@ bool LoadSimRegisterMap(const QString& path, CSimRegisterMap& map, QString* erro
             return bad();
         map.values.push_back(v);
     }
+    map.MarkFlowValues();
     return true;
 }

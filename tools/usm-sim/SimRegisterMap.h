@@ -22,6 +22,7 @@ struct sSimValue
     double period = 60;   // wave period in s; counter: increase per s
     QString text;         // ESimType::Text
     bool readOnly = false;
+    bool followsFlow = false; // scaled by the flow's factor (the low-flow phase)
 };
 
 struct sSimHole
@@ -43,6 +44,7 @@ public:
     std::vector<sSimHole> holes;
     std::vector<sSimFile> files;
     bool logbooks = false; // files 1, 2, 3 and 11 to 16 hold the meter's logbooks (SimLogbooks.h)
+    bool meterState = false; // the meter's state (SimMeterState.h) lies over the values
     bool rawSignals = false; // file 0 holds the raw-signal record of the path chosen by RawDataSelect (SimRawSignals.h)
 
     bool InHole(int first, int count) const;
@@ -51,8 +53,11 @@ public:
     bool IsReadOnly(int first, int count) const;
     const sSimFile* File(int number) const;
     // Encodes every value at time t (seconds since start) into regs (65536 registers),
-    // leaving the values that were written by a client as they are.
-    void Encode(double t, std::uint16_t* regs, const std::vector<bool>& written) const;
+    // the flow values times flowFactor, leaving the values that were written by a client
+    // as they are.
+    void Encode(double t, std::uint16_t* regs, const std::vector<bool>& written, double flowFactor = 1.0) const;
+    // Marks the values that move with the flow (volume flow, velocities, Reynolds number).
+    void MarkFlowValues();
 };
 
 // Reads a map file: one entry a line, '#' comments. Returns false with a message naming

@@ -26,18 +26,40 @@ std::uint16_t SimFileRegister(int file, int index)
 
 CSimSlave::CSimSlave(const CSimRegisterMap& map, const std::vector<int>& units)
     : m_map(map),
+      m_state(map),
       m_logbooks(map.logbooks ? std::make_unique<CSimLogbooks>() : nullptr),
       m_raw(map.rawSignals ? std::make_unique<CSimRawSignals>(map) : nullptr)
 {
-    for (int unit : units)
+    for (int unit : units) {
         m_units[unit];
+        m_state.Unit(unit);
+    }
     Tick(0);
+}
+
+std::vector<int> CSimSlave::Units() const
+{
+    std::vector<int> units;
+    for (const auto& [unit, u] : m_units)
+        units.push_back(unit);
+    return units;
 }
 
 void CSimSlave::Tick(double t)
 {
+    m_lastTick = t;
+    const double factor = m_map.meterState ? m_state.FlowFactor(t) : 1.0;
     for (auto& [unit, u] : m_units)
-        m_map.Encode(t, u.regs.data(), u.written);
+        m_map.Encode(t, u.regs.data(), u.written, factor);
+    ApplyState();
+}
+
+void CSimSlave::ApplyState()
+{
+    if (!m_map.meterState)
+        return;
+    for (auto& [unit, u] : m_units)
+        m_state.Apply(unit, m_lastTick, u.regs.data(), u.written);
 }
 
 std::uint16_t CSimSlave::Get(int unit, int address) const

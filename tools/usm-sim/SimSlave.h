@@ -3,6 +3,7 @@
 // the PDU of function codes 3, 6, 16 and 20, and the switchable faults that the
 // transports apply to their frames.
 #include "SimLogbooks.h"
+#include "SimMeterState.h"
 #include "SimRawSignals.h"
 #include "SimRegisterMap.h"
 
@@ -37,8 +38,12 @@ public:
     CSimSlave(const CSimRegisterMap& map, const std::vector<int>& units);
 
     bool Serves(int unit) const { return m_units.count(unit) != 0; }
-    // Encodes the live values at t seconds since start.
+    std::vector<int> Units() const;
+    // Encodes the live values at t seconds since start, then the meters' state over them.
     void Tick(double t);
+    // The meters' state; ApplyState shows a change at once instead of at the next tick.
+    CSimMeterState& State() { return m_state; }
+    void ApplyState();
     // Answers one request PDU (function code first) of a unit this slave serves.
     QByteArray Process(int unit, const QByteArray& pdu);
 
@@ -70,6 +75,8 @@ private:
     void Write(sUnit& u, int address, std::uint16_t value);
 
     const CSimRegisterMap& m_map;
+    CSimMeterState m_state;
+    double m_lastTick = 0;
     std::map<int, sUnit> m_units;
     std::unique_ptr<CSimLogbooks> m_logbooks;
     QByteArray m_lastFileReply;

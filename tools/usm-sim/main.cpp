@@ -1,7 +1,7 @@
 // usm-sim: a simulated meter for tests and for trying the program without a meter.
 //
 //   usm-sim --map FILE [--catalogue FILE] [--tcp PORT] [--listen ADDRESS] [--rtu DEVICE]
-//           [--baud N] [--units 1,2]
+//           [--baud N] [--units 1,2] [--threepath 2]
 //
 // TCP listens on the loopback address unless --listen names another (0.0.0.0: every
 // interface), so a test's writable meter is not open to the network.
@@ -19,6 +19,13 @@
 //   stale K (the k-th function-20 request from now gets the reply to the one before) |
 //   filecount (function-20 requests answered) |
 //   archive N (the records archive N holds; with a map that has the logbooks)
+// With a map that holds the meter's state ("meterstate"):
+//   alarm on|off [UNIT] (every unit without UNIT: status error and warning bits, errors
+//   0, 26, 111 and 129, path 2 without signal) | error UNIT CODE on|off (one error code,
+//   e.g. 110..115: path n failed) | serial UNIT NUMBER (the measuring unit's serial number) |
+//   lowflow on|off|auto (the flow held in or out of its low-flow phase, or cycling: 480 s
+//   normal, 10 s down, 60 s below the cut-off, 10 s up, and again)
+// --threepath names the units that are three-path meters (path mask 11100000).
 #include "SimCatalogue.h"
 #include "SimControl.h"
 #include "SimRegisterMap.h"
@@ -43,6 +50,7 @@ int main(int argc, char* argv[])
     parser.addOption({QStringLiteral("rtu"), QStringLiteral("Serial device for Modbus RTU."), QStringLiteral("device")});
     parser.addOption({QStringLiteral("baud"), QStringLiteral("Baud rate of the serial device."), QStringLiteral("rate"), QStringLiteral("9600")});
     parser.addOption({QStringLiteral("units"), QStringLiteral("Unit ids served."), QStringLiteral("list"), QStringLiteral("1,2")});
+    parser.addOption({QStringLiteral("threepath"), QStringLiteral("Unit ids that are three-path meters."), QStringLiteral("list")});
     parser.process(app);
 
     CSimRegisterMap map;
@@ -57,6 +65,11 @@ int main(int argc, char* argv[])
     for (const QString& u : parser.value(QStringLiteral("units")).split(QLatin1Char(',')))
         units.push_back(u.toInt());
     CSimSlave slave(map, units);
+    if (parser.isSet(QStringLiteral("threepath"))) {
+        for (const QString& u : parser.value(QStringLiteral("threepath")).split(QLatin1Char(',')))
+            slave.State().Unit(u.toInt()).threePath = true;
+        slave.ApplyState();
+    }
     CSimServer server(slave);
 
     if (parser.isSet(QStringLiteral("tcp"))) {

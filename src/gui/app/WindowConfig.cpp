@@ -5,6 +5,7 @@
 #include "gui/app/QuorvalentApp.h"
 #include "gui/mainwindow/MainFrame.h"
 #include "gui/mainwindow/WindowConfigFile.h"
+#include "gui/tables/statusbits/DlgUsmStatusBits.h"
 
 namespace {
 
@@ -25,9 +26,13 @@ bool CQuorvalentApp::SaveWindowConfig(const QString& path)
 {
     xmlNode* root = XmlNewElement("winconf");
     XmlAddAttrInt(root, "version", WINDOW_CONFIG_VERSION);
-    // Curve-correction, workflow and status-bit windows add their elements once they exist.
+    // Curve-correction and workflow windows add their elements once they exist.
     for (CMainFrame* frame : GetMainFrames())
         frame->WriteXml(XmlAddChild(root, "mainframe"));
+    for (const QPointer<QWidget>& window : m_statusBitWindows) {
+        if (const auto* viewer = qobject_cast<const CDlgUsmStatusBits*>(window.data()))
+            viewer->WriteXml(XmlAddChild(root, "dlgusmstatusbits"));
+    }
     return XmlSaveFile(path, root);
 }
 
@@ -48,7 +53,12 @@ void CQuorvalentApp::RestoreWindowConfigElements(const xmlNode* root)
         else if (XmlCompareName(child, "dlgkennkorr") == 0 && GetUserLevel() == USER_LEVEL_EXPERT
                  && !GetMeters().empty())
             OpenCurveCorrection(GetMeters().front(), child);
-        // Workflow and status-bit windows are restored once they exist; elements of newer
-        // kinds are skipped.
+        else if (XmlCompareName(child, "dlgusmstatusbits") == 0) {
+            // A re-created viewer joins the list like one the menu opened: it hears the
+            // broadcasts (a removed meter above all) and is saved again.
+            if (CDlgUsmStatusBits* viewer = CDlgUsmStatusBits::CreateFromXml(child))
+                AddStatusBitWindow(viewer);
+        }
+        // Workflow windows are restored once they exist; elements of newer kinds are skipped.
     }
 }

@@ -1,4 +1,5 @@
 #include "gui/mainwindow/MainForm.h"
+#include "core/app/AppCore.h"
 #include "core/platform/AppEvent.h"
 #include "core/ui/images/PngIds.h"
 #include "core/util/LangStrings.h"
@@ -11,13 +12,13 @@
 #include "gui/mainwindow/screens/ScreenRawData.h"
 #include "gui/mainwindow/screens/ScreenSite.h"
 #include "gui/mainwindow/screens/ScreenValues.h"
-#include "gui/mainwindow/screens/WidgetSlot.h"
 #include "gui/mainwindow/WidgetTab.h"
 #include "gui/tables/LogPlayer.h"
 #include "gui/ui/dialogs/DlgBase.h"
 #include "gui/ui/widgets/AppMessage.h"
 #include "gui/ui/widgets/FrameHost.h"
 #include "gui/widgets/site/WidgetUsmCombo.h"
+#include "gui/widgets/status/WidgetUsmStatus.h"
 
 #include <algorithm>
 
@@ -32,10 +33,11 @@ constexpr std::array<int, SCREEN_COUNT> kTabIcons = {IDP_TAB_SITE,  IDP_TAB_DASH
 CMainForm::CMainForm(QWidget* parent)
     : QWidget(parent)
     , m_tab(new CWidgetTab(this))
-    , m_status(new CWidgetSlot(IDC_USM_STATUS, QStringLiteral("USM_STATUS"), CWidgetSlot::ELook::Strip, this))
+    , m_status(new CWidgetUsmStatus(this))
     , m_picker(new CWidgetUsmCombo(this))
 {
     SetCtrlId(m_tab, IDC_TAB);
+    SetCtrlId(m_status, IDC_USM_STATUS);
     SetCtrlId(m_picker, IDC_USM_COMBO);
     for (int i = 0; i < SCREEN_COUNT; ++i)
         m_tab->AddTab(ScreenNameId(i), kTabIcons[static_cast<std::size_t>(i)]);
@@ -112,13 +114,13 @@ void CMainForm::Layout()
     constexpr int pickerWidth = CWidgetUsmCombo::WIDGET_WIDTH;
     m_tab->setGeometry(0, 0, w, TAB_STRIP_HEIGHT);
     m_picker->setGeometry(0, TAB_STRIP_HEIGHT, pickerWidth, CWidgetUsmCombo::WIDGET_HEIGHT);
-    const int statusRight = std::max(w, pickerWidth + STATUS_MIN_WIDTH);
-    m_status->setGeometry(pickerWidth, TAB_STRIP_HEIGHT, statusRight - pickerWidth, STATUS_HEIGHT);
+    const int statusRight = std::max(w, pickerWidth + CWidgetUsmStatus::MIN_WIDTH);
+    m_status->setGeometry(pickerWidth, TAB_STRIP_HEIGHT, statusRight - pickerWidth, CWidgetUsmStatus::ROW_HEIGHT);
     for (int i = 0; i < SCREEN_COUNT; ++i) {
         CScreen* screen = m_screens[static_cast<std::size_t>(i)];
         if (!screen)
             continue;
-        const int top = i == SCREEN_SITE ? TAB_STRIP_HEIGHT : TAB_STRIP_HEIGHT + STATUS_HEIGHT;
+        const int top = i == SCREEN_SITE ? TAB_STRIP_HEIGHT : TAB_STRIP_HEIGHT + CWidgetUsmStatus::ROW_HEIGHT;
         screen->setGeometry(0, top, w, h - top);
     }
 }
@@ -149,6 +151,10 @@ void CMainForm::OnLoginCommand() { MainFrameHost()->RunAppDialog(EAppDialog::Log
 
 void CMainForm::OnShowMeter(CUSM* meter)
 {
+    // The click was posted: the meter may have left the site since.
+    const std::vector<CUSM*>& meters = AppCore()->GetMeters();
+    if (std::find(meters.begin(), meters.end(), meter) == meters.end())
+        return;
     SendAppMessage(GetFrameWindow(this), WM_APP_METER_SELECTED, reinterpret_cast<std::uintptr_t>(meter),
                    reinterpret_cast<std::intptr_t>(this));
     m_tab->SetCurSel(SCREEN_DASHBOARD);

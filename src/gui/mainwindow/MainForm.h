@@ -11,6 +11,7 @@ class CScreen;
 class CScreenDashboard;
 class CUSM;
 class CWidgetTab;
+class CWidgetUsmStatus;
 
 class CMainForm : public QWidget
 {
@@ -19,9 +20,6 @@ public:
     static constexpr int IDC_TAB = 1000;
     static constexpr int IDC_USM_STATUS = 1001;
     static constexpr int IDC_USM_COMBO = 1002;
-    // The meter status strip's own size: 40 pixels high, at least this wide.
-    static constexpr int STATUS_HEIGHT = 40;
-    static constexpr int STATUS_MIN_WIDTH = 779;
 
     explicit CMainForm(QWidget* parent);
     ~CMainForm() override;
@@ -40,7 +38,7 @@ public:
     CScreen* GetScreen(int index) const;
     int GetShownScreen() const { return m_shown; }
     CWidgetTab* GetTabStrip() const { return m_tab; }
-    QWidget* GetStatusWidget() const { return m_status; }
+    CWidgetUsmStatus* GetStatusWidget() const { return m_status; }
     QWidget* GetUsmPicker() const { return m_picker; }
 
     void ReadScreenSettings(const xmlNode* element);
@@ -60,7 +58,7 @@ private:
     void Layout();
 
     CWidgetTab* m_tab;
-    QWidget* m_status;
+    CWidgetUsmStatus* m_status;
     QWidget* m_picker;
     std::array<CScreen*, SCREEN_COUNT> m_screens{};
     CScreenDashboard* m_dashboard = nullptr;

@@ -20,7 +20,7 @@
 #include "gui/mainwindow/MenuCommands.h"
 #include "gui/mainwindow/MenuModel.h"
 #include "gui/mainwindow/WindowConfigFile.h"
-#include "gui/tables/DlgUsmStatusBits.h"
+#include "gui/tables/statusbits/DlgUsmStatusBits.h"
 #include "gui/tables/LogPlayer.h"
 #include "gui/ui/dialogs/ModalRunner.h"
 #include "gui/ui/dialogs/SparkFileDialog.h"
@@ -140,7 +140,7 @@ void CMainFrame::OnCommand(int id, int group)
             host.OpenCurveCorrection(m_meter, nullptr);
         break;
     case CMD_STATUS_BITS:
-        OpenStatusBitWindow(new CDlgUsmStatusBits(nullptr, m_meter, nullptr));
+        OpenStatusBitWindow(new CDlgUsmStatusBits(nullptr, m_meter));
         break;
     case CMD_VECTOR_PARAM:
         OpenStatusBitWindow(new CDlgVectorParam(nullptr, m_meter));

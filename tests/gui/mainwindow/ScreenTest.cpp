@@ -7,6 +7,7 @@
 #include "gui/mainwindow/screens/ScreenDashboard.h"
 #include "gui/mainwindow/screens/ScreenLogs.h"
 #include "gui/mainwindow/screens/ScreenRawData.h"
+#include "gui/mainwindow/screens/ScreenSite.h"
 #include "gui/mainwindow/screens/ScreenValues.h"
 #include "gui/tables/lists/ListCustomLists.h"
 #include "gui/tables/logbook/LogsView.h"
@@ -15,6 +16,8 @@
 #include "gui/widgets/rawsignal/RawChart.h"
 #include "gui/widgets/rawsignal/WidgetPERawData.h"
 #include "gui/widgets/rawsignal/WidgetRawDataSelector.h"
+#include "gui/widgets/site/WidgetSiteContent.h"
+#include "gui/widgets/status/WidgetUsmStatus.h"
 
 #include <QListWidget>
 #include <QTest>
@@ -179,6 +182,38 @@ TEST(Screen, TheRawDataScreenHoldsThePanelsSelectorAndChartInItsPlaces)
     // Without a meter there is no live data: colours, image and import only.
     EXPECT_FALSE(raw.IconButtonRect(IDP_IMPORT_RAW).isEmpty());
     EXPECT_TRUE(raw.IconButtonRect(IDP_RECORD_START).isEmpty());
+}
+
+using SiteScreenTest = FrameTest;
+
+TEST_F(SiteScreenTest, AClickOnAMeterShowsItsDashboardAndARemovedMetersClickIsDropped)
+{
+    CMainFrame* frame = Open(nullptr, Meter("Nord"), SCREEN_SITE);
+    frame->resize(1200, 700);
+    CMainForm* form = frame->GetForm();
+    auto* site = static_cast<CScreenSite*>(form->GetScreen(SCREEN_SITE));
+    CWidgetSiteContent* content = site->GetContent();
+    ASSERT_TRUE(content->isVisible());
+    EXPECT_EQ(content->geometry().topLeft(), QPoint(20, 70));
+    EXPECT_FALSE(form->GetStatusWidget()->isVisible());
+
+    // The second meter row (the header is row 0).
+    QTest::mouseClick(content, Qt::LeftButton, {}, QPoint(50, 2 * 40 + 20));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(form->GetShownScreen(), SCREEN_DASHBOARD);
+    EXPECT_EQ(frame->GetSelection(), Meter("Sued"));
+    // The status strip shows the selected meter on every other screen.
+    EXPECT_TRUE(form->GetStatusWidget()->isVisible());
+    EXPECT_EQ(form->GetStatusWidget()->GetMeter(), Meter("Sued"));
+
+    // A meter that leaves the site while its click is on its way is not shown.
+    ShowScreen(frame, SCREEN_SITE);
+    CUSM* extra = theApp.AddUsm(sUsmSettings{}, QStringLiteral("Ost"), 0, 0, true);
+    QTest::mouseClick(content, Qt::LeftButton, {}, QPoint(50, 3 * 40 + 20));
+    theApp.RemoveUsm(extra);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(form->GetShownScreen(), SCREEN_SITE);
+    EXPECT_EQ(frame->GetSelection(), Meter("Sued"));
 }
 
 using RawDataTest = FrameTest;

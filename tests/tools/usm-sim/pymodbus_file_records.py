@@ -4,6 +4,7 @@ prints what came back, one line a request, for the simulator's logbook test to c
 usage: pymodbus_file_records.py tcp PORT|rtu DEVICE ITEM...
   ITEM  r:UNIT:FILE:RECORD:LENGTH[+FILE:RECORD:LENGTH...]   one request, one or more records
         w:UNIT:ADDRESS:VALUE                                 write one register (function 6)
+        h:UNIT:ADDRESS:COUNT                                 read holding registers (function 3)
 prints  "ok W W ..." (the registers of every record in order), "ok" for a write, or
         "exception CODE"
 """
@@ -25,6 +26,11 @@ def main():
         return 2
     for item in sys.argv[3:]:
         kind, rest = item.split(":", 1)
+        if kind == "h":
+            unit, address, count = (int(x) for x in rest.split(":"))
+            r = client.read_holding_registers(address, count, slave=unit)
+            print(f"exception {r.exception_code}" if r.isError() else " ".join(["ok"] + [str(w) for w in r.registers]))
+            continue
         if kind == "w":
             unit, address, value = (int(x) for x in rest.split(":"))
             r = client.write_register(address, value, slave=unit)

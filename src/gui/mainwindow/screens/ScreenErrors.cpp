@@ -2,16 +2,16 @@
 #include "core/platform/AppEvent.h"
 #include "core/util/LangStrings.h"
 #include "core/util/textids/UiTextIds.h"
-#include "gui/mainwindow/screens/WidgetSlot.h"
+#include "gui/tables/errors/GridErrors.h"
 #include "gui/ui/draw/ScreenDC.h"
+#include "gui/ui/dialogs/DlgBase.h"
 
 CScreenErrors::CScreenErrors(QWidget* parent)
     : CScreen(false, parent)
-    , m_grid(new CWidgetSlot(IDC_GRID, QStringLiteral("GRID_ERRORS"), CWidgetSlot::ELook::Panel, this))
+    , m_grid(new CGridErrors(this))
 {
+    SetCtrlId(m_grid, IDC_GRID);
 }
-
-QWidget* CScreenErrors::GetGrid() const { return m_grid; }
 
 void CScreenErrors::RecalcLayout() { PlaceMainControl(m_grid, 0, false); }
 

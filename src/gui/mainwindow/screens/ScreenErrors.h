@@ -3,7 +3,7 @@
 // frame selects all, in the errors grid.
 #include "gui/mainwindow/screens/Screen.h"
 
-class CWidgetSlot;
+class CGridErrors;
 
 class CScreenErrors : public CScreen
 {
@@ -14,12 +14,12 @@ public:
     explicit CScreenErrors(QWidget* parent = nullptr);
 
     void RecalcLayout() override;
-    QWidget* GetGrid() const;
+    CGridErrors* GetGrid() const { return m_grid; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
     bool OnAppMessage(CAppEvent& message) override;
 
 private:
-    CWidgetSlot* m_grid;
+    CGridErrors* m_grid;
 };

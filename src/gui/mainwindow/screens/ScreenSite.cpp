@@ -5,10 +5,11 @@
 #include "core/util/LangStrings.h"
 #include "core/util/textids/UiTextIds.h"
 #include "gui/mainwindow/screens/Screens.h"
-#include "gui/mainwindow/screens/WidgetSlot.h"
 #include "gui/ui/draw/DrawText.h"
 #include "gui/ui/draw/ScreenDC.h"
 #include "gui/ui/style/UiStyle.h"
+#include "gui/ui/dialogs/DlgBase.h"
+#include "gui/widgets/site/WidgetSiteContent.h"
 
 namespace {
 
@@ -20,11 +21,10 @@ constexpr int INFO_STYLE = 0;
 
 CScreenSite::CScreenSite(QWidget* parent)
     : CScreen(false, parent)
-    , m_content(new CWidgetSlot(IDC_SITE_CONTENT, QStringLiteral("SITE_CONTENT"), CWidgetSlot::ELook::Panel, this))
+    , m_content(new CWidgetSiteContent(this))
 {
+    SetCtrlId(m_content, IDC_SITE_CONTENT);
 }
-
-QWidget* CScreenSite::GetContent() const { return m_content; }
 
 void CScreenSite::RecalcLayout() { PlaceMainControl(m_content, 0, false); }
 

@@ -3,7 +3,7 @@
 // content table.
 #include "gui/mainwindow/screens/Screen.h"
 
-class CWidgetSlot;
+class CWidgetSiteContent;
 
 class CScreenSite : public CScreen
 {
@@ -14,12 +14,12 @@ public:
     explicit CScreenSite(QWidget* parent = nullptr);
 
     void RecalcLayout() override;
-    QWidget* GetContent() const;
+    CWidgetSiteContent* GetContent() const { return m_content; }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
     bool OnAppMessage(CAppEvent& message) override;
 
 private:
-    CWidgetSlot* m_content;
+    CWidgetSiteContent* m_content;
 };

@@ -95,6 +95,7 @@ bool CGridCtrl::SetColumnCount(int columns)
 {
     if (columns < GetFixedColumnCount() || !m_model->SetColumnCount(columns))
         return false;
+    m_headingMerges.clear();
     FixedLayoutChanged();
     return true;
 }
@@ -207,6 +208,14 @@ bool CGridCtrl::SetCellCombo(int row, int column, const QStringList& options)
 
 bool CGridCtrl::MergeCells(int row1, int column1, int row2, int column2)
 {
+    if (row1 == row2 && row1 >= 0 && row1 < GetFixedRowCount()) {
+        if (column1 < GetFixedColumnCount() || column2 < column1 || column2 >= GetColumnCount())
+            return false;
+        UnMergeCells(row1, column1);
+        m_headingMerges.push_back({row1, column1, column2});
+        m_top->viewport()->update();
+        return true;
+    }
     const QModelIndex a = m_model->BodyIndex(row1, column1), b = m_model->BodyIndex(row2, column2);
     if (!a.isValid() || !b.isValid() || row2 < row1 || column2 < column1)
         return false;
@@ -216,11 +225,26 @@ bool CGridCtrl::MergeCells(int row1, int column1, int row2, int column2)
 
 bool CGridCtrl::UnMergeCells(int row, int column)
 {
+    if (row >= 0 && row < GetFixedRowCount()) {
+        const auto merged = [&](const sHeadingMerge& m) { return m.row == row && column >= m.first && column <= m.last; };
+        std::erase_if(m_headingMerges, merged);
+        m_top->viewport()->update();
+        return IsValid(row, column);
+    }
     const QModelIndex a = m_model->BodyIndex(row, column);
     if (!a.isValid())
         return false;
     setSpan(a.row(), a.column(), 1, 1);
     return true;
+}
+
+QPair<int, int> CGridCtrl::GetHeadingSpan(int row, int column) const
+{
+    for (const sHeadingMerge& m : m_headingMerges) {
+        if (m.row == row && column >= m.first && column <= m.last)
+            return {m.first, m.last};
+    }
+    return {column, column};
 }
 
 bool CGridCtrl::SetColumnWidth(int column, int width)

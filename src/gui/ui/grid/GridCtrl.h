@@ -9,6 +9,7 @@
 #include "gui/ui/grid/GridModel.h"
 
 #include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QTableView>
 #include <vector>
@@ -50,9 +51,13 @@ public:
     int GetItemImage(int row, int column) const;
     // The cell is then edited with a drop-down list of these texts.
     bool SetCellCombo(int row, int column, const QStringList& options);
-    // Body cells from (row1, column1) to (row2, column2) become one.
+    // Body cells from (row1, column1) to (row2, column2) become one; so do neighbouring
+    // cells of one fixed row above the body columns (a heading over several columns).
     bool MergeCells(int row1, int column1, int row2, int column2);
     bool UnMergeCells(int row, int column);
+    // The heading cells merged with this fixed-row cell, as (first column, last column);
+    // the cell alone when it is merged with none.
+    QPair<int, int> GetHeadingSpan(int row, int column) const;
 
     bool SetColumnWidth(int column, int width);
     int GetColumnWidth(int column) const;
@@ -152,4 +157,9 @@ private:
     bool m_redraw = true;
     int m_lastColumnMinWidth = kDefaultLastColumnMinWidth;
     QPointer<QWidget> m_editor;
+    struct sHeadingMerge
+    {
+        int row, first, last;
+    };
+    std::vector<sHeadingMerge> m_headingMerges;
 };

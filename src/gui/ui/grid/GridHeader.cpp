@@ -3,6 +3,7 @@
 #include "gui/ui/grid/GridCtrl.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 
 CGridHeader::CGridHeader(Qt::Orientation orientation, CGridCtrl* grid) : QHeaderView(orientation, grid), m_grid(grid)
 {
@@ -26,9 +27,22 @@ void CGridHeader::paintSection(QPainter* painter, const QRect& rect, int logical
     if (orientation() == Qt::Horizontal) {
         const int column = logicalIndex + m_grid->GetFixedColumnCount();
         int y = rect.top();
+        const int fixedColumns = m_grid->GetFixedColumnCount();
         for (int r = 0; r < m_grid->GetFixedRowCount(); ++r) {
             const int h = m_grid->GetRowHeight(r);
-            m_grid->PaintCell(*painter, QRect(rect.left(), y, rect.width(), h), r, column, false);
+            const QRect cell(rect.left(), y, rect.width(), h);
+            const auto [first, last] = m_grid->GetHeadingSpan(r, column);
+            if (first == last) {
+                m_grid->PaintCell(*painter, cell, r, column, false);
+            } else {
+                // The merged heading is drawn whole and each section shows its own part.
+                const int left = sectionViewportPosition(first - fixedColumns);
+                const int right = sectionViewportPosition(last - fixedColumns) + sectionSize(last - fixedColumns);
+                painter->save();
+                painter->setClipRect(cell);
+                m_grid->PaintCell(*painter, QRect(left, y, right - left, h), r, first, false);
+                painter->restore();
+            }
             y += h;
         }
     } else {
