@@ -42,8 +42,9 @@ protected:
         return meter;
     }
 
-    // A new newest sample of one value.
-    static void Set(CUSM& meter, int slot, double value) { meter.GetValueStore()->Slot(slot).Push(value); }
+    // A new newest sample of one value, in a meter's store or in a recorded log.
+    static void Set(CUsmValueTable& table, int slot, double value) { table.Slot(slot).Push(value); }
+    static void Set(CUSM& meter, int slot, double value) { Set(*meter.GetValueStore(), slot, value); }
 
     // The meter's status word as its newest sample.
     static void SetStatus(CUSM& meter, std::uint16_t word) { Set(meter, SLOT_USE09STATUS, word); }
@@ -62,33 +63,41 @@ protected:
     // The link to the meter has failed.
     static void FailLink(CUSM& meter) { meter.GetValueStore()->DecodeErrorWords(false); }
 
-    // Plausible values of a six- or three-path meter in normal operation.
-    static void FeedNormal(CUSM& meter)
+    // Plausible values of a six- or three-path meter in normal operation, as one new sample
+    // of a meter's store or of a recorded log: no error word set.
+    static void FeedNormalValues(CUsmValueTable& table)
     {
-        Set(meter, SLOT_VOLUMENSTROM, 1250.0);
-        Set(meter, SLOT_VWK, 8.2);
-        Set(meter, SLOT_VW, 8.2);
-        Set(meter, SLOT_VWUG, 0.3);
-        Set(meter, SLOT_CM, 402.5);
+        Set(table, SLOT_VOLUMENSTROM, 1250.0);
+        Set(table, SLOT_VWK, 8.2);
+        Set(table, SLOT_VW, 8.2);
+        Set(table, SLOT_VWUG, 0.3);
+        Set(table, SLOT_CM, 402.5);
         for (int i = 0; i < USM_PATHS; ++i) {
-            Set(meter, SLOT_VK0 + i, 7.6 + 0.2 * i);
-            Set(meter, SLOT_C0 + i, 402.5 + 0.1 * i);
-            Set(meter, SLOT_G0 + i, 99.0);
-            Set(meter, SLOT_AGCUP0 + i, 43.0);
-            Set(meter, SLOT_AGCDOWN0 + i, 43.5);
-            Set(meter, SLOT_SNRUP0 + i, 39.0);
-            Set(meter, SLOT_SNRDOWN0 + i, 38.0);
-            Set(meter, SLOT_TURBULENZ0 + i, 2.0 + i);
+            Set(table, SLOT_VK0 + i, 7.6 + 0.2 * i);
+            Set(table, SLOT_C0 + i, 402.5 + 0.1 * i);
+            Set(table, SLOT_G0 + i, 99.0);
+            Set(table, SLOT_AGCUP0 + i, 43.0);
+            Set(table, SLOT_AGCDOWN0 + i, 43.5);
+            Set(table, SLOT_SNRUP0 + i, 39.0);
+            Set(table, SLOT_SNRDOWN0 + i, 38.0);
+            Set(table, SLOT_TURBULENZ0 + i, 2.0 + i);
         }
         for (int i = 0; i < USM_LEVELS; ++i) {
-            Set(meter, SLOT_VEZ0 + i, 8.0 + 0.1 * i);
-            Set(meter, SLOT_VEX0 + i, 0.1);
-            Set(meter, SLOT_DRALLWINKEL0 + i, 1.5);
+            Set(table, SLOT_VEZ0 + i, 8.0 + 0.1 * i);
+            Set(table, SLOT_VEX0 + i, 0.1);
+            Set(table, SLOT_DRALLWINKEL0 + i, 1.5);
         }
-        Set(meter, SLOT_PROFILFAKTOR, 1.05);
-        Set(meter, SLOT_SYMMETRIE, 0.98);
-        Set(meter, SLOT_PERFORMANCE, 97.0);
-        SetStatus(meter, 0x0001);
-        SetErrors(meter, {});
+        Set(table, SLOT_PROFILFAKTOR, 1.05);
+        Set(table, SLOT_SYMMETRIE, 0.98);
+        Set(table, SLOT_PERFORMANCE, 97.0);
+        Set(table, SLOT_USE09STATUS, 0x0001);
+        for (int n = 0; n < ERROR_TAB_REGISTERS; ++n)
+            Set(table, SLOT_ERRORTAB0 + n, 0);
+    }
+
+    static void FeedNormal(CUSM& meter)
+    {
+        FeedNormalValues(*meter.GetValueStore());
+        meter.GetValueStore()->DecodeErrorWords(true);
     }
 };

@@ -13,6 +13,7 @@
 #include "gui/ui/controls/SparkProgressCtrl.h"
 #include "gui/ui/draw/Drawing.h"
 #include "gui/ui/draw/ScreenDC.h"
+#include "gui/ui/style/Palette.h"
 #include "gui/ui/widgets/WindowUtils.h"
 
 #include <QApplication>
@@ -36,8 +37,6 @@ constexpr int PNG_FF = 738, PNG_PAUSE = 739, PNG_PLAY = 740, PNG_FR = 741, PNG_R
 // The band at the top in the gradient of an idle button.
 constexpr int BAND_HEIGHT = 10;
 constexpr int BAND_GRADIENT_STATE = 0;
-// The meter's name stands on light red while its values are replayed.
-constexpr COLORREF CLR_REPLAYED_METER = 0x8080FD;
 
 const char* const CAPTION_FORMAT = "%1 - %2 - %3";
 
@@ -69,7 +68,7 @@ CDlgLogPlayer::CDlgLogPlayer(CUSM* meter, std::unique_ptr<CLogData> log, QWidget
     Place(m_timeText, IDC_AKTTIME, AKTTIME_DLU);
     m_meterText->setAutoFillBackground(true);
     QPalette replayed = m_meterText->palette();
-    replayed.setColor(QPalette::Window, ToQColor(CLR_REPLAYED_METER));
+    replayed.setColor(QPalette::Window, ToQColor(CLR_REPLAY));
     m_meterText->setPalette(replayed);
     setWindowIcon(QApplication::windowIcon());
 

@@ -115,6 +115,40 @@ TEST_F(LogReplayTest, RewindGoesToTheOldestSampleAtNormalSpeedOnTheNextTick)
     EXPECT_EQ(m_replay->GetReplayTime(), m_oldest);
 }
 
+TEST_F(LogReplayTest, ErrorsAndStatusWordFollowTheReplayAtOnce)
+{
+    CUsmValueStore& store = *m_meter.GetValueStore();
+    ASSERT_TRUE(store.IsLinkFailed()); // the live meter has no link
+    m_replay->Start();
+    const int oldestAge = LOG_SECONDS - 1;
+    const auto errorWord = static_cast<int>(PlainSample(SLOT_ERRORTAB0, oldestAge));
+    EXPECT_FALSE(store.IsLinkFailed());
+    for (int bit = 0; bit < 16; ++bit)
+        EXPECT_EQ(store.IsErrorActive(bit), (errorWord & (1 << bit)) != 0) << bit;
+    EXPECT_EQ(m_meter.GetStatusWord(), PlainSample(SLOT_USE09STATUS, oldestAge));
+
+    m_replay->SetReplayTime(m_newest);
+    EXPECT_EQ(m_meter.GetStatusWord(), PlainSample(SLOT_USE09STATUS, 0));
+    m_replay->Stop();
+    EXPECT_TRUE(store.IsLinkFailed());
+}
+
+TEST_F(LogReplayTest, TheMetersOwnHistoryGoesOnWithItsOwnDerivedValuesDuringAReplay)
+{
+    CUsmValueStore& store = *m_meter.GetValueStore();
+    m_replay->Start();
+    // A live second without values from the meter: nothing to derive from, whatever the log
+    // holds, and the log's path weights are no byte-order fault of the meter.
+    store.Sample(Clock::NowSecs() + 1);
+    for (int slot : {SLOT_SWIRLAVERAGE, SLOT_VE0, SLOT_VRATIO_12})
+        EXPECT_EQ(store.Slot(slot).GetAt(0), NO_VALUE) << slot;
+    EXPECT_TRUE(m_meter.IsByteOrderOk());
+    // Meanwhile the screens see the log's derived values.
+    EXPECT_EQ(m_meter.GetValue(SLOT_SWIRLAVERAGE, 0), PlainSample(SLOT_SWIRLAVERAGE, LOG_SECONDS - 1));
+    m_replay->Stop();
+    EXPECT_EQ(m_meter.GetValue(SLOT_SWIRLAVERAGE, 0), NO_VALUE);
+}
+
 TEST_F(LogReplayTest, DeletingARunningReplayGivesTheMeterItsLiveValuesBack)
 {
     m_replay->Start();

@@ -2,13 +2,8 @@
 // the simulator and shows its window; every screen, the narrow window's overflow popup and
 // each drop-down menu at levels 0 and 3 are written to the gallery for a person to look at.
 #include "core/meter/usm/Usm.h"
-#include "core/platform/Format.h"
-#include "core/platform/MessageBox.h"
 #include "core/util/LangStrings.h"
-#include "gui/app/QuorvalentApp.h"
-#include "gui/app/sites/DlgSiteSelector.h"
 #include "gui/mainwindow/MainForm.h"
-#include "gui/mainwindow/MainFrame.h"
 #include "gui/mainwindow/MenuModel.h"
 #include "gui/mainwindow/MyMenu.h"
 #include "gui/mainwindow/screens/ScreenRawData.h"
@@ -16,128 +11,20 @@
 #include "gui/ui/controls/SparkColorCombo.h"
 #include "gui/ui/controls/SparkColorEdit.h"
 #include "gui/ui/controls/UsmCombo.h"
-#include "gui/ui/dialogs/ModalRunner.h"
 #include "gui/widgets/rawsignal/RawChart.h"
 #include "gui/widgets/rawsignal/WidgetPERawData.h"
 #include "gui/widgets/rawsignal/WidgetRawDataSelector.h"
 #include "gui/widgets/site/WidgetUsmCombo.h"
-#include "PeerProcess.h"
+#include "ShotsFixture.h"
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QMenu>
-#include <QPainter>
-#include <QSettings>
-#include <QTemporaryDir>
-#include <QTest>
 #include <cstdio>
-#include <gtest/gtest.h>
 
 namespace {
 
-constexpr const char* kSite = "Nordanlage";
-
-QDir Gallery()
-{
-    QDir dir(QStringLiteral(QV_GALLERY_DIR));
-    dir.mkpath(QStringLiteral("."));
-    return dir;
-}
-
-bool WaitFor(const std::function<bool()>& condition, int ms = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QTest::qWait(50);
-    }
-    return true;
-}
-
-QString SiteFile(int port)
-{
-    QString meters;
-    for (int unit : {1, 2}) {
-        meters += Sprintf(u"<usm><name>USM %d</name><mbisip>1</mbisip><mbadr>%d</mbadr>"
-                          u"<ipadresse>127.0.0.1</ipadresse><ipport>%d</ipport></usm>",
-                          unit, unit, port);
-    }
-    return Sprintf(u"<site client=\"Stadtwerke Nord\" location=\"Emden\" country=\"Deutschland\">"
-                   u"<usms>%s</usms></site>",
-                   meters);
-}
-
-class MainWindowShots : public ::testing::Test
+class MainWindowShots : public ProgramShots
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        ASSERT_TRUE(m_sim.Start({QStringLiteral("--map"), QStringLiteral(USM_SIM_FIXED), QStringLiteral("--catalogue"),
-                                 QStringLiteral(CATALOGUE_DIR "/USM_150.txt"), QStringLiteral("--tcp"),
-                                 QStringLiteral("0"), QStringLiteral("--units"), QStringLiteral("1,2")}));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Path("config"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, Path("system"));
-        QSettings(QSettings::NativeFormat, QSettings::SystemScope, "Xov", "Quorval").setValue("settings/Sprache", 0);
-        QDir().mkpath(Path("appdata/Quorvalent"));
-        QFile site(Path(QStringLiteral("appdata/Quorvalent/%1.xml").arg(kSite)));
-        ASSERT_TRUE(site.open(QIODevice::WriteOnly));
-        site.write(SiteFile(m_sim.Port()).toUtf8());
-        site.close();
-        theApp.SetPaths({QCoreApplication::applicationDirPath(), Path("appdata"), Path("docs")});
-        m_previousBox = SetMessageBoxPresenter([this](QObject*, unsigned, const QString& text) {
-            m_boxes << text;
-            return IDOK;
-        });
-        m_previousModal = SetModalResponder([](QDialog& dialog) {
-            if (auto* selector = qobject_cast<CDlgSiteSelector*>(&dialog))
-                selector->SetSelectedSite(QString::fromLatin1(kSite));
-            dialog.accept();
-            return dialog.result();
-        });
-        theApp.SetArguments({QStringLiteral("/opt/q/quorvalent")});
-        ASSERT_TRUE(theApp.InitInstance());
-        m_started = true;
-        ASSERT_EQ(theApp.GetMainFrames().size(), 1u);
-        m_frame = theApp.GetMainFrames().front();
-        m_frame->resize(1400, 900);
-    }
-
-    void TearDown() override
-    {
-        for (CMainFrame* frame : theApp.GetMainFrames())
-            delete frame;
-        if (m_started)
-            theApp.ExitInstance();
-        SetModalResponder(m_previousModal);
-        SetMessageBoxPresenter(m_previousBox);
-    }
-
-    QString Path(const QString& name) const { return m_dir.path() + '/' + name; }
-
-    // The frame with the popups over it, as the screen shows them; cut to the area around
-    // the popups when there are some.
-    void Shot(const QString& name, const std::vector<QWidget*>& popups = {})
-    {
-        QCoreApplication::processEvents();
-        QImage image = m_frame->grab().toImage();
-        QPainter painter(&image);
-        QRect area;
-        for (QWidget* popup : popups) {
-            const QPoint at = m_frame->mapFromGlobal(popup->mapToGlobal(QPoint(0, 0)));
-            painter.drawPixmap(at, popup->grab());
-            area |= QRect(at, popup->size());
-        }
-        painter.end();
-        if (!popups.empty())
-            image = image.copy(QRect(QPoint(0, 0), area.bottomRight() + QPoint(120, 60)) & image.rect());
-        const QString path = Gallery().filePath(QStringLiteral("mainwindow-%1.png").arg(name));
-        EXPECT_TRUE(image.save(path)) << path.toStdString();
-    }
-
     void MenuShots(int level)
     {
         CMyMenu* bar = m_frame->GetMenu();
@@ -146,20 +33,12 @@ protected:
             ASSERT_NE(menu, nullptr);
             bar->setActiveAction(menu->menuAction());
             ASSERT_TRUE(WaitFor([menu] { return menu->isVisible(); }, 5000));
-            Shot(QStringLiteral("menu-%1-level%2").arg(LoadLangString(id)).arg(level), {menu});
+            Shot(QStringLiteral("mainwindow-menu-%1-level%2").arg(LoadLangString(id)).arg(level), {menu}, true);
             menu->hide();
             bar->setActiveAction(nullptr);
             QCoreApplication::processEvents();
         }
     }
-
-    QTemporaryDir m_dir;
-    CSimPeer m_sim;
-    CMainFrame* m_frame = nullptr;
-    QStringList m_boxes;
-    bool m_started = false;
-    MessageBoxPresenter m_previousBox;
-    ModalResponder m_previousModal;
 };
 
 TEST_F(MainWindowShots, ANewUserSeesTheMainWindowItsScreensAndMenus)
@@ -184,14 +63,14 @@ TEST_F(MainWindowShots, ANewUserSeesTheMainWindowItsScreensAndMenus)
         QTest::mouseClick(strip, Qt::LeftButton, {}, tab.center());
         EXPECT_EQ(form->GetShownScreen(), screen);
         const QString name = LoadLangString(ScreenNameId(screen));
-        EXPECT_EQ(m_frame->windowTitle(), Sprintf(u"%s - USM 1 - %s - Quorvalent", name, QString::fromLatin1(kSite)));
+        EXPECT_EQ(m_frame->windowTitle(), Sprintf(u"%s - USM 1 - %s - Quorvalent", name, QString::fromLatin1(kShotsSite)));
         if (screen == SCREEN_RAWDATA) {
             // The meter's raw-data type and sub-type arrive with the next read.
             const auto* raw = static_cast<CScreenRawData*>(form->GetScreen(screen));
             EXPECT_TRUE(WaitFor([raw] { return raw->GetTypeCombo()->count() > 0; }, 10000));
             EXPECT_FALSE(raw->GetSubTypeEdit()->text().isEmpty());
         }
-        Shot(QStringLiteral("screen%1").arg(screen));
+        Shot(QStringLiteral("mainwindow-screen%1").arg(screen));
     }
 
     QTest::mouseClick(strip, Qt::LeftButton, {}, strip->GetLayout().tabs[SCREEN_DASHBOARD].center());
@@ -208,7 +87,7 @@ TEST_F(MainWindowShots, ANewUserSeesTheMainWindowItsScreensAndMenus)
     ASSERT_NE(strip->GetPopup(), nullptr);
     EXPECT_TRUE(strip->GetPopupRows().userRow);
     EXPECT_FALSE(strip->GetPopupRows().tabs.empty());
-    Shot(QStringLiteral("narrow-popup"), {strip->GetPopup()});
+    Shot(QStringLiteral("mainwindow-narrow-popup"), {strip->GetPopup()}, true);
     EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join('\n').toStdString();
 }
 
@@ -246,7 +125,7 @@ TEST_F(MainWindowShots, OnTheRawDataScreenEveryPathIsReadAndShownWithItsArrivalT
     EXPECT_EQ(chart->Chart()->LegendRowCount(), 12);
     // The read-out cursor where the first bursts arrive.
     chart->MoveCursor(760);
-    Shot(QStringLiteral("rawdata-six-paths"));
+    Shot(QStringLiteral("mainwindow-rawdata-six-paths"));
     EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join('\n').toStdString();
 }
 

@@ -388,7 +388,7 @@ int CUSM::GetSampleCount() const
 void CUSM::SetLogSource(CUsmValueTable* log, std::int64_t position)
 {
     if (m_store)
-        m_store->SetLogSource(log, position);
+        m_store->ReplayLog(log, position);
 }
 
 bool CUSM::IsBelowCutOff() const

@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -249,6 +250,20 @@ void CUsmValueStore::DecodeErrors()
     DecodeErrorWords(m_meter->IsDataValid() || m_logSource);
 }
 
+void CUsmValueStore::DecodeStatus()
+{
+    DecodeErrors();
+    const double status = GetValue(SLOT_USE09STATUS, 0);
+    if (HasValue(status))
+        m_meter->SetStatusWord(static_cast<std::uint16_t>(static_cast<std::int64_t>(status)));
+}
+
+void CUsmValueStore::ReplayLog(CUsmValueTable* log, std::int64_t position)
+{
+    SetLogSource(log, position);
+    DecodeStatus();
+}
+
 void CUsmValueStore::DecodeErrorWords(bool linkUp)
 {
     m_errorActive.fill(false);
@@ -320,15 +335,16 @@ void CUsmValueStore::Sample(std::int64_t time)
     if (m_samples < m_depth)
         ++m_samples;
     m_newestTime = time;
-    DecodeErrors();
+    DecodeStatus();
     m_meter->SetPathMask(Slot(SLOT_PFADFREIGABE).text);
+    // The byte-order check and the derived values belong to the meter's own history, also
+    // while a recorded log is replayed: the log has its own derived values.
+    CUsmValueTable* const replayed = std::exchange(m_logSource, nullptr);
     CheckByteOrder();
-    const double status = GetValue(SLOT_USE09STATUS, 0);
-    if (HasValue(status))
-        m_meter->SetStatusWord(static_cast<std::uint16_t>(static_cast<std::int64_t>(status)));
     const bool windowFull = ComputeTurbulence();
     ComputePathMean();
     ComputeLevels();
+    m_logSource = replayed;
     const Cusewert* serialDef = Slot(SLOT_MESSWERKNR).definition;
     if (m_state == STATE_SAMPLING && serialDef) {
         CMbRegisterSet set(m_registrations, m_meter->GetMaster());

@@ -32,6 +32,10 @@ public:
     void Tick();
     void Sample(std::int64_t time);
     void ReadStaticValues(PostHandle window);
+    // From now on the values come from the log at the replay position (none: from the own
+    // histories again); the active errors and the status word follow at once, not only at
+    // the next sample.
+    void ReplayLog(CUsmValueTable* log, std::int64_t position);
 
     int NextActiveError(int* position, bool* warning, int* pathCode) const;
     bool NextActiveErrorText(int* position, QString* text, bool* warning, int* pathCode) const;
@@ -62,6 +66,8 @@ private:
     void ReadSlots();
     void ReportOneTimeProgress();
     void DecodeErrors();
+    // The active errors and the meter's status word from the newest values.
+    void DecodeStatus();
     void CheckByteOrder();
     int DerivedPaths() const;
 

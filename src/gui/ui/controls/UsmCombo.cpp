@@ -4,6 +4,7 @@
 #include "core/platform/AppEvent.h"
 #include "core/util/LangStrings.h"
 #include "core/util/textids/AppTextIds.h"
+#include "gui/ui/style/Palette.h"
 #include "gui/ui/widgets/AppMessage.h"
 #include "gui/ui/widgets/FrameHost.h"
 #include "gui/ui/widgets/WindowUtils.h"

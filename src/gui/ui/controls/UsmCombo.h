@@ -12,9 +12,6 @@ class CUsmCombo : public CSparkColorCombo
 {
     Q_OBJECT
 public:
-    // The background while the frame's meter is replayed from a recorded log.
-    static constexpr COLORREF CLR_REPLAY = 0x8080FD;
-
     explicit CUsmCombo(QWidget* parent = nullptr);
     ~CUsmCombo() override;
 

@@ -16,3 +16,4 @@ constexpr COLORREF CLR_ACCENT_DARKEST = 0x4F3200;
 constexpr COLORREF CLR_ALARM = 0x0000FF;
 constexpr COLORREF CLR_WARNING = 0x00CCFF;
 constexpr COLORREF CLR_OK = 0x00BD84;
+constexpr COLORREF CLR_REPLAY = 0x8080FD;      // light red: a meter replayed from a recorded log

@@ -34,6 +34,11 @@ bool CDiagnosisWidget::OnAppMessage(CAppEvent& message)
     case WM_APP_LANGUAGE_CHANGED:
         update();
         return true;
+    case WM_APP_REPLAY_CHANGED:
+        // At once, not with the next tick: the dashboard switches as the player opens or closes.
+        if (message.wParam() == reinterpret_cast<std::uintptr_t>(m_meter))
+            OnRefresh();
+        return true;
     default:
         return false;
     }

@@ -1,7 +1,8 @@
 #pragma once
-// The common part of the dashboard's table and picture widgets: the frame's current meter,
-// taken again when the selection or the meter list changes, and a repaint once a second
-// and on a language change.
+// The common part of the dashboard's widgets: the frame's current meter, taken again when
+// the selection or the meter list changes, and a refresh once a second, on a language
+// change and when a log replay of the meter starts or ends. What they show comes from the
+// meter's value store, which answers from the replayed log while the log player runs.
 #include "gui/ui/widgets/Widget.h"
 
 #include <QBasicTimer>
@@ -21,14 +22,15 @@ protected:
 
     // The meter has been taken again (it may be the same one).
     virtual void OnMeterTaken() {}
-    // The one-second tick; the base repaints.
+    // The one-second tick, and the values switching between live and replayed; the base
+    // repaints.
     virtual void OnRefresh();
+    void TakeFrameMeter();
 
     bool OnAppMessage(CAppEvent& message) override;
     void timerEvent(QTimerEvent* e) override;
 
 private:
-    void TakeFrameMeter();
 
     CUSM* m_meter = nullptr;
     QBasicTimer m_timer;

@@ -6,24 +6,18 @@
 #include "core/widgets/diagnosis/DiagnosisValues.h"
 #include "core/widgets/flow/FlowBarLayout.h"
 #include "gui/ui/draw/ScreenDC.h"
-#include "gui/ui/widgets/FrameHost.h"
 
-#include <QTimerEvent>
-
-CWidgetBarProfile::CWidgetBarProfile(const sSetup& setup, QWidget* parent) : CWidget(parent), m_setup(setup)
+CWidgetBarProfile::CWidgetBarProfile(const sSetup& setup, QWidget* parent) : CDiagnosisWidget(parent), m_setup(setup)
 {
-    setAttribute(Qt::WA_OpaquePaintEvent);
     m_graph.SetLayout(FLOW_AXIS_LEFT, FLOW_AXIS_TOP, FLOW_AXIS_RIGHT, FLOW_AXIS_Y, FLOW_VALUE_X);
     m_graph.SetTextStyle(FLOW_TEXT_STYLE);
     m_graph.SetBackgroundPng(setup.backgroundPng, setup.backgroundAt.x(), setup.backgroundAt.y());
     m_graph.SetMode(setup.mode, setup.minimumSpan, QStringLiteral("%.2f"));
-    TakeFrameMeter();
-    m_timer.start(REFRESH_MS, this);
+    OnMeterTaken();
 }
 
-void CWidgetBarProfile::TakeFrameMeter()
+void CWidgetBarProfile::OnMeterTaken()
 {
-    m_meter = GetFrameUsm(this, false);
     m_graph.RemoveAllBars();
     AddBars();
     m_graph.Rescale();
@@ -38,7 +32,7 @@ void CWidgetBarProfile::AddBars()
         }
         return;
     }
-    const bool threePath = m_meter && m_meter->IsThreePath();
+    const bool threePath = GetMeter() && GetMeter()->IsThreePath();
     for (int i = 0; i < PathBarCount(threePath); ++i) {
         const sFlowBarPlace place = PathBarPlace(i, threePath);
         m_graph.AddBar(FlowBarLabel(i), place.colour, place.top, place.height);
@@ -64,9 +58,9 @@ void CWidgetBarProfile::UpdateUnitFromSlot(const CUSM& meter, int slot)
 
 void CWidgetBarProfile::Refresh()
 {
-    if (m_meter) {
-        m_graph.SetMode(m_setup.mode, m_setup.minimumSpan, ValueFormat(*m_meter));
-        UpdateValues(*m_meter);
+    if (const CUSM* meter = GetMeter()) {
+        m_graph.SetMode(m_setup.mode, m_setup.minimumSpan, ValueFormat(*meter));
+        UpdateValues(*meter);
     }
     update();
 }
@@ -81,14 +75,11 @@ bool CWidgetBarProfile::OnAppMessage(CAppEvent& message)
     case WM_APP_METER_PATHS_CHANGED:
         if (!m_setup.perPath)
             return false;
-        [[fallthrough]];
-    case WM_APP_METER_SELECTED:
-    case WM_APP_METER_LIST_CHANGED:
         TakeFrameMeter();
         update();
         return true;
     default:
-        return false;
+        return CDiagnosisWidget::OnAppMessage(message);
     }
 }
 
@@ -100,7 +91,7 @@ bool CWidgetBarProfile::event(QEvent* e)
         ApplyLanguage();
         Refresh();
     }
-    return CWidget::event(e);
+    return CDiagnosisWidget::event(e);
 }
 
 void CWidgetBarProfile::paintEvent(QPaintEvent*)
@@ -108,12 +99,4 @@ void CWidgetBarProfile::paintEvent(QPaintEvent*)
     CScreenDC dc(this, true);
     dc.DrawWidgetFrame(m_setup.titleId);
     m_graph.Draw(dc);
-}
-
-void CWidgetBarProfile::timerEvent(QTimerEvent* e)
-{
-    if (e->timerId() == m_timer.timerId())
-        Refresh();
-    else
-        CWidget::timerEvent(e);
 }

@@ -1,22 +1,17 @@
 #pragma once
 // The common part of the six flow-profile widgets of the dashboard: a bar graph of the
-// frame's meter inside a widget frame, refreshed once a second. Each widget says what it
-// shows; this class follows the frame's meter, the language and the path count.
+// frame's meter inside a widget frame. Each widget says what it shows; this class adds the
+// bars, follows the language and the path count, and takes the values at every refresh of
+// the diagnosis widgets.
 #include "core/widgets/bargraph/BarGraph.h"
-#include "gui/ui/widgets/Widget.h"
+#include "gui/widgets/diagnosis/DiagnosisWidget.h"
 
-#include <QBasicTimer>
 #include <QPoint>
 
-class CUSM;
-
-class CWidgetBarProfile : public CWidget
+class CWidgetBarProfile : public CDiagnosisWidget
 {
     Q_OBJECT
 public:
-    static constexpr int REFRESH_MS = 1000;
-
-    CUSM* GetMeter() const { return m_meter; }
     const CBarGraph& Graph() const { return m_graph; }
     // The one-second work: the values of the meter into the graph, then a repaint.
     void Refresh();
@@ -48,17 +43,15 @@ protected:
     // The unit label from a value's unit; a changed unit rescales.
     void UpdateUnitFromSlot(const CUSM& meter, int slot);
 
+    void OnMeterTaken() override;
+    void OnRefresh() override { Refresh(); }
     bool event(QEvent* e) override;
     bool OnAppMessage(CAppEvent& message) override;
     void paintEvent(QPaintEvent* e) override;
-    void timerEvent(QTimerEvent* e) override;
 
 private:
-    void TakeFrameMeter();
     void AddBars();
 
     sSetup m_setup;
-    CUSM* m_meter = nullptr;
     CBarGraph m_graph;
-    QBasicTimer m_timer;
 };

@@ -11,8 +11,10 @@
 #include "core/util/textids/WidgetsDiagnosisTextIds.h"
 #include "core/widgets/diagnosis/DiagnosisValues.h"
 #include "core/widgets/status/UsmStatusStrip.h"
+#include "gui/tables/LogPlayer.h"
 #include "gui/ui/draw/DrawText.h"
 #include "gui/ui/draw/ScreenDC.h"
+#include "gui/ui/style/Palette.h"
 #include "gui/ui/widgets/FrameHost.h"
 #include "gui/widgets/status/PerformanceGauge.h"
 
@@ -106,6 +108,9 @@ bool CWidgetSiteContent::OnAppMessage(CAppEvent& message)
         UpdateScrollBars();
         update();
         return true;
+    case WM_APP_REPLAY_CHANGED:
+        update();
+        return true;
     default:
         return false;
     }
@@ -173,6 +178,9 @@ void CWidgetSiteContent::DrawRow(CScreenDC& dc, int row, const CUSM& meter, int 
     };
     const int iconTop = top + (SITE_ROW_HEIGHT - ICON_SIZE) / 2;
 
+    // The log player replays this meter: its values here are the log's.
+    if (FindLogPlayerForUsm(&meter))
+        dc.FillSolidRect(cells[SITE_NAME], CLR_REPLAY);
     textIn(SITE_NAME, meter.GetName(), text);
     const int serialState = meter.GetSerialState();
     const bool serialKnown = serialState == SERIAL_CONFIRMED || serialState == SERIAL_MISMATCH;

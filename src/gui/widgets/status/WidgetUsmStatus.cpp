@@ -79,6 +79,7 @@ bool CWidgetUsmStatus::OnAppMessage(CAppEvent& message)
         update();
         return true;
     case WM_APP_LANGUAGE_CHANGED:
+    case WM_APP_REPLAY_CHANGED:
         update();
         return true;
     default:

@@ -16,6 +16,7 @@
 #include "gui/ui/draw/Drawing.h"
 #include "gui/ui/draw/ScreenDC.h"
 #include "gui/ui/style/UiStyle.h"
+#include "gui/ui/widgets/FrameHost.h"
 #include "gui/ui/widgets/WindowUtils.h"
 #include "gui/widgets/chart/Chart.h"
 #include "gui/widgets/chart/ChartExport.h"
@@ -50,6 +51,7 @@ CWidgetTrend::CWidgetTrend(QWidget* parent, int defaultGroup)
       m_groupCombo(new CSparkColorCombo), m_rangeCombo(new CSparkColorCombo)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    m_meter = m_frameMeter = GetFrameUsm(this, false);
     m_groupCombo->Create(false, QRect(), this, IDC_GROUP);
     m_rangeCombo->Create(false, QRect(), this, IDC_RANGE);
     BuildSets();
@@ -69,8 +71,15 @@ void CWidgetTrend::SetFrameMeter(CUSM* meter)
     TakeFrameMeter();
 }
 
+void CWidgetTrend::FollowFrame()
+{
+    if (FindFrameHost(this))
+        m_frameMeter = GetFrameUsm(this, false);
+}
+
 void CWidgetTrend::TakeFrameMeter()
 {
+    FollowFrame();
     const bool layoutChanged = (m_meter && m_meter->IsThreePath()) != (m_frameMeter && m_frameMeter->IsThreePath());
     m_meter = m_frameMeter;
     // A meter with another path layout has other groups.
@@ -399,10 +408,12 @@ bool CWidgetTrend::event(QEvent* event)
         TakeFrameMeter();
         return true;
     case WM_APP_METER_LIST_CHANGED:
+        FollowFrame();
         if (m_frameMeter != m_meter)
             TakeFrameMeter();
         return true;
     case WM_APP_METER_PATHS_CHANGED:
+        FollowFrame();
         m_meter = m_frameMeter;
         BuildSets();
         FillRangeCombo();

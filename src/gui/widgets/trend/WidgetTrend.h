@@ -35,7 +35,8 @@ public:
     CWidgetTrend(QWidget* parent, int defaultGroup);
     ~CWidgetTrend() override;
 
-    // Stands in for the frame until it exists: the frame's current meter, taken at once.
+    // Outside a main frame (tests, demonstrations), the meter to show in place of the
+    // frame's current meter, taken at once.
     void SetFrameMeter(CUSM* meter);
     CUSM* GetMeter() const { return m_meter; }
 
@@ -69,6 +70,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Inside a main frame, the frame's current meter is the one to show.
+    void FollowFrame();
     void TakeFrameMeter();
     void BuildSets();
     void FillRangeCombo();
