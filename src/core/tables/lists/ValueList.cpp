@@ -13,28 +13,6 @@ QString CListEntry::GetUsmText() const
     return meter ? meter->GetName() : QString();
 }
 
-QString sValueList::GetTitle() const
-{
-    const QString* byLanguage = nullptr;
-    switch (UiLanguage()) {
-    case LANG_DE:
-        byLanguage = &titleDe;
-        break;
-    case LANG_RU:
-        byLanguage = &titleRu;
-        break;
-    case LANG_PL:
-        byLanguage = &titlePl;
-        break;
-    case LANG_ES:
-        byLanguage = &titleEs;
-        break;
-    default:
-        break;
-    }
-    return byLanguage && !byLanguage->isEmpty() ? *byLanguage : title;
-}
-
 bool sValueList::HasSeveralUsms() const
 {
     const CUSM* first = nullptr;
@@ -82,9 +60,4 @@ void sValueList::AddNewParameters(const CUSMWerte* version1, const CUSMWerte* ve
         if (!old || StringArraysDiffer(old->enums[LANG_DE], def->enums[LANG_DE]))
             entries.emplace_back(SELECTED_USM, def);
     }
-}
-
-bool IsPredefinedList(const sValueList* list)
-{
-    return list && list->kind == LIST_PREDEFINED;
 }

@@ -2,6 +2,7 @@
 // A value list: a named selection of meter values. Each entry names one value definition of
 // the catalogue and the meter it is read from: the meter of the window that shows the list,
 // every meter of the site, or one meter.
+#include "core/tables/lists/ListHead.h"
 #include "core/tables/lists/ListUsm.h"
 
 #include <QString>
@@ -10,13 +11,6 @@
 class CUSM;
 class Cusewert;
 class CUSMWerte;
-
-// Where a list is stored; fixed when the list is made.
-enum EValueListKind {
-    LIST_PREDEFINED = 0, // "deflist.xml" beside the program, read only
-    LIST_USER = 1,       // "usrlist.xml" in the settings folder
-    LIST_SITE = 2,       // the "usrlist" element of the site file
-};
 
 // Which meters the entries refer to.
 enum EValueListScope {
@@ -47,20 +41,10 @@ public:
     bool SameMeter(const CListEntry& other) const { return which == other.which && meter == other.meter; }
 };
 
-struct sValueList
+struct sValueList : sListHead
 {
-    int kind = LIST_PREDEFINED;
-    int scope = SCOPE_SELECTED;
-    QString title; // the list's identity: remembered selection, duplicate check, "selectedlist"
-    QString titleDe;
-    QString titleRu;
-    QString titlePl;
-    QString titleEs;
     std::vector<CListEntry> entries;
 
-    // The title in the user-interface language; an empty language title falls back to the
-    // default title.
-    QString GetTitle() const;
     // True with an ALL_USM entry or entries for two different meters (SELECTED_USM entries
     // are not counted).
     bool HasSeveralUsms() const;
@@ -72,6 +56,3 @@ struct sValueList
     // Appends every parameter of version 2 that version 1 lacks or whose menu texts differ.
     void AddNewParameters(const CUSMWerte* version1, const CUSMWerte* version2);
 };
-
-// Predefined lists (and plot definitions) are never changed or deleted.
-bool IsPredefinedList(const sValueList* list);

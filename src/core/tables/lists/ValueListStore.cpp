@@ -1,189 +1,63 @@
 #include "core/tables/lists/ValueListStore.h"
 
-#include "core/app/AppCore.h"
 #include "core/platform/AppEvent.h"
-#include "core/platform/MessageBox.h"
+#include "core/tables/lists/DefinitionStore.h"
 #include "core/tables/lists/ValueListIni.h"
-#include "core/util/LangStrings.h"
-#include "core/util/Xml.h"
-#include "core/util/textids/WidgetsAxisTextIds.h"
-
-#include <QSet>
-#include <algorithm>
 
 namespace {
 
-struct sStore
+struct sValueListTraits
 {
-    ValueListArray lists;
-    int windows = 0;
-    bool programListsLoaded = false;
+    using List = sValueList;
+    static constexpr unsigned REPLACED = WM_APP_VALUE_LIST_REPLACED;
+    static constexpr unsigned CHANGED = WM_APP_VALUE_LISTS_CHANGED;
+    static constexpr int CHOSEN_SCOPE = SCOPE_CHOSEN;
+
+    static std::vector<CListEntry>& Entries(sValueList& list) { return list.entries; }
+    static int Read(const xmlNode* root, ValueListArray& target, int kind, int* skipped)
+    {
+        return ReadValueListsXml(root, target, kind, skipped);
+    }
+    static xmlNode* Build(const ValueListArray& lists, int kind) { return BuildValueListsElement(lists, kind); }
+    static int ReadIni(const QString& path, ValueListArray& target, QString*) { return ReadValueListsIni(path, target); }
+    static QString DefPath() { return GetDefListPath(); }
+    static QString UsrPath() { return GetUsrListPath(); }
+    static QString IniPath() { return GetUsrListIniPath(); }
+    static QString* Remembered() { return AppCore() ? &AppCore()->Settings().defaultList : nullptr; }
 };
 
-sStore& Store()
-{
-    static sStore store;
-    return store;
-}
-
-void Broadcast(unsigned message, const sValueList* old = nullptr, const sValueList* replacement = nullptr)
-{
-    if (AppCore())
-        AppCore()->SendMessageToAllFrames(message, reinterpret_cast<std::uintptr_t>(old),
-                                          reinterpret_cast<std::intptr_t>(replacement));
-}
-
-QString& RememberedTitle()
-{
-    static QString none;
-    return AppCore() ? AppCore()->Settings().defaultList : none;
-}
-
-void LoadProgramLists()
-{
-    ValueListArray& lists = Store().lists;
-    if (XmlNodeOwner root{XmlLoadFile(GetDefListPath(), nullptr, false)})
-        ReadValueListsXml(root.get(), lists, LIST_PREDEFINED);
-    int n = 0;
-    if (XmlNodeOwner root{XmlLoadFile(GetUsrListPath(), nullptr, false)})
-        n = ReadValueListsXml(root.get(), lists, LIST_USER);
-    Store().programListsLoaded = true;
-    // The older text file is converted once; it stays where it is.
-    if (n == 0 && ReadValueListsIni(GetUsrListIniPath(), lists) > 0)
-        SaveValueLists(LIST_USER);
-}
-
-void FreeProgramLists()
-{
-    std::erase_if(Store().lists, [](const auto& list) { return list->kind != LIST_SITE; });
-    Store().programListsLoaded = false;
-}
+using Store = TDefinitionStore<sValueListTraits>;
 
 } // namespace
 
-const ValueListArray& GetValueLists()
-{
-    return Store().lists;
-}
+const ValueListArray& GetValueLists() { return Store::All(); }
 
-void AcquireValueLists()
-{
-    if (Store().windows++ == 0)
-        LoadProgramLists();
-}
+void AcquireValueLists() { Store::Acquire(); }
 
-void ReleaseValueLists()
-{
-    if (Store().windows > 0 && --Store().windows == 0)
-        FreeProgramLists();
-}
+void ReleaseValueLists() { Store::Release(); }
 
-int GetValueListWindowCount()
-{
-    return Store().windows;
-}
+int GetValueListWindowCount() { return Store::WindowCount(); }
 
-bool ReadSiteValueLists(const xmlNode* element, const QString&)
-{
-    ValueListArray& lists = Store().lists;
-    QSet<QString> present;
-    for (const auto& list : lists) {
-        if (list->kind == LIST_SITE)
-            present.insert(list->title);
-    }
-    ValueListArray read;
-    int skipped = 0;
-    ReadValueListsXml(element, read, LIST_SITE, &skipped);
-    for (auto& list : read) {
-        if (!present.contains(list->title))
-            lists.push_back(std::move(list));
-    }
-    return skipped == 0;
-}
+bool ReadSiteValueLists(const xmlNode* element, const QString&) { return Store::ReadSite(element); }
 
-xmlNode* BuildValueListsXml(int kind)
-{
-    return BuildValueListsElement(Store().lists, kind);
-}
+xmlNode* BuildValueListsXml(int kind) { return Store::Build(kind); }
 
-xmlNode* BuildSiteValueListsXml()
-{
-    return BuildValueListsXml(LIST_SITE);
-}
+xmlNode* BuildSiteValueListsXml() { return Store::Build(LIST_SITE); }
 
-void ClearSiteValueLists()
-{
-    std::erase_if(Store().lists, [](const auto& list) { return list->kind == LIST_SITE; });
-}
+void ClearSiteValueLists() { Store::ClearSite(); }
 
-void SaveValueLists(int kind)
-{
-    if (kind == LIST_SITE) {
-        if (AppCore())
-            AppCore()->SaveSiteFile();
-        return;
-    }
-    // Without its lists loaded the user's file would be written empty.
-    if (kind != LIST_USER || !Store().programListsLoaded)
-        return;
-    const QString path = GetUsrListPath();
-    if (!XmlSaveFile(path, BuildValueListsXml(LIST_USER)))
-        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s: %s", LoadLangString(IDS_WRITE_ERROR), path);
-}
+void SaveValueLists(int kind) { Store::Save(kind); }
 
 void ReplaceValueList(sValueList* old, std::unique_ptr<sValueList> replacement)
 {
-    sValueList* added = replacement.get();
-    if ((!old && !added) || IsPredefinedList(old))
-        return;
-    Broadcast(WM_APP_VALUE_LIST_REPLACED, old, added);
-    if (FindRememberedValueList(false) == old)
-        RememberedTitle() = added ? added->title : QString();
-    ValueListArray& lists = Store().lists;
-    const int kind = old ? old->kind : added->kind;
-    const auto slot = std::find_if(lists.begin(), lists.end(), [old](const auto& list) { return list.get() == old; });
-    if (!old)
-        lists.push_back(std::move(replacement));
-    else if (slot != lists.end() && added)
-        *slot = std::move(replacement);
-    else if (slot != lists.end())
-        lists.erase(slot);
-    SaveValueLists(kind);
-    Broadcast(WM_APP_VALUE_LISTS_CHANGED);
+    Store::Replace(old, std::move(replacement));
 }
 
-void RemoveUsmFromValueLists(const CUSM* meter)
-{
-    ValueListArray& lists = Store().lists;
-    for (auto it = lists.end(); it != lists.begin();) {
-        --it;
-        sValueList& list = **it;
-        if (list.scope != SCOPE_CHOSEN)
-            continue;
-        std::erase_if(list.entries, [meter](const CListEntry& e) { return e.which == FIXED_USM && e.meter == meter; });
-        if (!list.entries.empty())
-            continue;
-        // Windows let go of the list before it is gone.
-        Broadcast(WM_APP_VALUE_LIST_REPLACED, &list, nullptr);
-        it = lists.erase(it);
-    }
-}
+void RemoveUsmFromValueLists(const CUSM* meter) { Store::RemoveUsm(meter); }
 
-void SetRememberedListTitle(const sValueList* list)
-{
-    RememberedTitle() = list ? list->title : QString();
-}
+void SetRememberedListTitle(const sValueList* list) { Store::SetRemembered(list); }
 
-sValueList* FindRememberedValueList(bool fallback)
-{
-    const ValueListArray& lists = Store().lists;
-    const QString& title = RememberedTitle();
-    for (const auto& list : lists) {
-        if (list->title == title)
-            return list.get();
-    }
-    return fallback && !lists.empty() ? lists.front().get() : nullptr;
-}
+sValueList* FindRememberedValueList(bool fallback) { return Store::FindRemembered(fallback); }
 
 QString GetDefListPath()
 {

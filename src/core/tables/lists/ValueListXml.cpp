@@ -10,23 +10,12 @@
 namespace {
 
 const char VLIST[] = "vlist";
+const char TITLE[] = "title";
 const char ENTRY[] = "entry";
 const char MACRO[] = "macro";
 const char USM[] = "usm";
 const char TYPE[] = "type";
 const QString VARUNITS = QStringLiteral("varunits");
-
-// The five title attributes and the fields they fill.
-struct sTitleAttr
-{
-    const char* name;
-    QString sValueList::*field;
-};
-constexpr sTitleAttr TITLES[] = {{"title", &sValueList::title},
-                                 {"title_de", &sValueList::titleDe},
-                                 {"title_ru", &sValueList::titleRu},
-                                 {"title_pl", &sValueList::titlePl},
-                                 {"title_es", &sValueList::titleEs}};
 
 // The entry an "entry" element describes, reading the scope on; false to skip it.
 bool ReadEntry(const xmlNode* element, sValueList& list, std::vector<CListEntry>& out)
@@ -66,8 +55,7 @@ int ReadValueListsXml(const xmlNode* root, ValueListArray& target, int kind, int
             continue;
         auto list = std::make_unique<sValueList>();
         list->kind = kind;
-        for (const sTitleAttr& t : TITLES)
-            (*list).*t.field = XmlGetAttr(child, t.name);
+        list->ReadTitles(child, TITLE);
         if (XmlGetAttr(child, TYPE) == VARUNITS)
             list->scope = SCOPE_VARIABLE_UNITS;
         sValueList& read = *list;
@@ -90,8 +78,7 @@ xmlNode* BuildValueListsElement(const ValueListArray& lists, int kind)
         if (list->kind != kind)
             continue;
         xmlNode* vlist = XmlAddChild(root, VLIST);
-        for (const sTitleAttr& t : TITLES)
-            XmlAddAttr(vlist, t.name, (*list).*t.field);
+        list->WriteTitles(vlist, TITLE);
         // A hand-made list of variable units stays one when the program saves its store.
         if (list->scope == SCOPE_VARIABLE_UNITS)
             XmlAddAttr(vlist, TYPE, VARUNITS);

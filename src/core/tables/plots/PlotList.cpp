@@ -5,28 +5,6 @@
 #include "core/meter/usm/Usm.h"
 #include "core/tables/plots/PlotPalette.h"
 
-QString sPlotList::GetTitle() const
-{
-    const QString* byLanguage = nullptr;
-    switch (UiLanguage()) {
-    case LANG_DE:
-        byLanguage = &nameDe;
-        break;
-    case LANG_RU:
-        byLanguage = &nameRu;
-        break;
-    case LANG_PL:
-        byLanguage = &namePl;
-        break;
-    case LANG_ES:
-        byLanguage = &nameEs;
-        break;
-    default:
-        break;
-    }
-    return byLanguage && !byLanguage->isEmpty() ? *byLanguage : name;
-}
-
 bool sPlotList::HasSeveralUsms() const
 {
     const CPlotEntry* first = nullptr;
@@ -59,9 +37,4 @@ void sPlotList::MarkUsedColors() const
         if (curve.which != ALL_USM)
             MarkPlotColor(curve.colour);
     }
-}
-
-bool IsPredefinedList(const sPlotList* plot)
-{
-    return plot && plot->kind == PLOT_PREDEFINED;
 }

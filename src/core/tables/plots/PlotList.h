@@ -3,6 +3,7 @@
 // window's, every meter of the site, or one meter), drawn in a colour and a line type
 // against its own y range or the one the curves share.
 #include "core/platform/Colour.h"
+#include "core/tables/lists/ListHead.h"
 #include "core/tables/lists/ListUsm.h"
 
 #include <QString>
@@ -12,9 +13,9 @@ class Cusewert;
 
 // Where a definition is stored; fixed when it is made.
 enum EPlotListKind {
-    PLOT_PREDEFINED = 0, // "defplot.xml" beside the program, read only
-    PLOT_USER = 1,       // "usrplot.xml" in the settings folder
-    PLOT_SITE = 2,       // the "usrplot" element of the site file
+    PLOT_PREDEFINED = LIST_PREDEFINED, // "defplot.xml" beside the program, read only
+    PLOT_USER = LIST_USER,             // "usrplot.xml" in the settings folder
+    PLOT_SITE = LIST_SITE,             // the "usrplot" element of the site file
 };
 
 // Which meters the curves refer to.
@@ -48,21 +49,11 @@ public:
     bool SameMeter(const CPlotEntry& other) const { return which == other.which && meter == other.meter; }
 };
 
-struct sPlotList
+struct sPlotList : sListHead
 {
-    int kind = PLOT_PREDEFINED;
-    int scope = PLOT_SCOPE_SELECTED;
-    QString name; // the identity: remembered selection, duplicate check, "selectedplot"
-    QString nameDe;
-    QString nameRu;
-    QString namePl;
-    QString nameEs;
     bool autoscale = false; // the chart scales the y axis itself; the curves' limits are not used
     std::vector<CPlotEntry> curves;
 
-    // The name in the user-interface language; an empty language name falls back to the
-    // default name.
-    QString GetTitle() const;
     // True with an ALL_USM curve or two curves of different meters, the window's meter
     // counting as a meter of its own.
     bool HasSeveralUsms() const;
@@ -71,6 +62,3 @@ struct sPlotList
     // The palette's in-use marks become those of this definition's curves.
     void MarkUsedColors() const;
 };
-
-// Predefined definitions are never changed or deleted.
-bool IsPredefinedList(const sPlotList* plot);

@@ -27,14 +27,14 @@ constexpr qsizetype MAX_MACRO_LENGTH = 99;
 
 bool HasName(const PlotListArray& plots, const QString& name)
 {
-    return std::any_of(plots.begin(), plots.end(), [&](const auto& plot) { return plot->name == name; });
+    return std::any_of(plots.begin(), plots.end(), [&](const auto& plot) { return plot->title == name; });
 }
 
 // The open definition joins target unless it has no curve or its name is taken.
 int Close(std::unique_ptr<sPlotList>& open, PlotListArray& target)
 {
     std::unique_ptr<sPlotList> plot = std::move(open);
-    if (!plot || plot->curves.empty() || HasName(target, plot->name))
+    if (!plot || plot->curves.empty() || HasName(target, plot->title))
         return 0;
     target.push_back(std::move(plot));
     return 1;
@@ -64,7 +64,7 @@ std::unique_ptr<sPlotList> OpenDefinition(QStringView line)
     }
     SkipNumberPrefix(line, PREFIX_NUMBER_A);
     SkipNumberPrefix(line, PREFIX_NUMBER_B);
-    plot->name = line.toString();
+    plot->title = line.toString();
     return plot;
 }
 

@@ -1,204 +1,68 @@
 #include "core/tables/plots/PlotListStore.h"
 
-#include "core/app/AppCore.h"
 #include "core/platform/AppEvent.h"
-#include "core/platform/MessageBox.h"
+#include "core/tables/lists/DefinitionStore.h"
 #include "core/tables/plots/PlotListIni.h"
-#include "core/util/LangStrings.h"
-#include "core/util/Xml.h"
-#include "core/util/textids/WidgetsAxisTextIds.h"
-
-#include <QSet>
-#include <algorithm>
 
 namespace {
 
-struct sStore
+struct sPlotListTraits
 {
-    PlotListArray plots;
-    int windows = 0;
-    bool programPlotsLoaded = false;
-    std::function<void()> savedHook;
+    using List = sPlotList;
+    static constexpr unsigned REPLACED = WM_APP_PLOT_REPLACED;
+    static constexpr unsigned CHANGED = WM_APP_PLOTS_CHANGED;
+    static constexpr int CHOSEN_SCOPE = PLOT_SCOPE_CHOSEN;
+
+    static std::vector<CPlotEntry>& Entries(sPlotList& plot) { return plot.curves; }
+    static int Read(const xmlNode* root, PlotListArray& target, int kind, int* skipped)
+    {
+        return ReadPlotListsXml(root, target, kind, skipped);
+    }
+    static xmlNode* Build(const PlotListArray& plots, int kind) { return BuildPlotListsElement(plots, kind); }
+    static int ReadIni(const QString& path, PlotListArray& target, QString* problems)
+    {
+        return ReadPlotListsIni(path, target, problems);
+    }
+    static QString DefPath() { return GetDefPlotPath(); }
+    static QString UsrPath() { return GetUsrPlotPath(); }
+    static QString IniPath() { return GetUsrPlotIniPath(); }
+    static QString* Remembered() { return AppCore() ? &AppCore()->Settings().defaultPlot : nullptr; }
 };
 
-sStore& Store()
-{
-    static sStore store;
-    return store;
-}
-
-void Broadcast(unsigned message, const sPlotList* old = nullptr, const sPlotList* replacement = nullptr)
-{
-    if (AppCore())
-        AppCore()->SendMessageToAllFrames(message, reinterpret_cast<std::uintptr_t>(old),
-                                          reinterpret_cast<std::intptr_t>(replacement));
-}
-
-QString& RememberedName()
-{
-    static QString none;
-    return AppCore() ? AppCore()->Settings().defaultPlot : none;
-}
-
-void CallSavedHook()
-{
-    if (Store().savedHook)
-        Store().savedHook();
-}
-
-QString LoadProgramPlots()
-{
-    PlotListArray& plots = Store().plots;
-    if (XmlNodeOwner root{XmlLoadFile(GetDefPlotPath(), nullptr, false)})
-        ReadPlotListsXml(root.get(), plots, PLOT_PREDEFINED);
-    int n = 0;
-    if (XmlNodeOwner root{XmlLoadFile(GetUsrPlotPath(), nullptr, false)})
-        n = ReadPlotListsXml(root.get(), plots, PLOT_USER);
-    Store().programPlotsLoaded = true;
-    // The older text file is converted once; it stays where it is.
-    QString problems;
-    if (n == 0 && ReadPlotListsIni(GetUsrPlotIniPath(), plots, &problems) > 0)
-        SavePlotLists(PLOT_USER);
-    CallSavedHook();
-    return problems;
-}
-
-void FreeProgramPlots()
-{
-    std::erase_if(Store().plots, [](const auto& plot) { return plot->kind != PLOT_SITE; });
-    Store().programPlotsLoaded = false;
-}
+using Store = TDefinitionStore<sPlotListTraits>;
 
 } // namespace
 
-const PlotListArray& GetPlotLists()
-{
-    return Store().plots;
-}
+const PlotListArray& GetPlotLists() { return Store::All(); }
 
-QString AcquirePlotLists()
-{
-    if (Store().windows++ == 0)
-        return LoadProgramPlots();
-    return {};
-}
+QString AcquirePlotLists() { return Store::Acquire(); }
 
-void ReleasePlotLists()
-{
-    if (Store().windows > 0 && --Store().windows == 0)
-        FreeProgramPlots();
-}
+void ReleasePlotLists() { Store::Release(); }
 
-int GetPlotListWindowCount()
-{
-    return Store().windows;
-}
+int GetPlotListWindowCount() { return Store::WindowCount(); }
 
-bool ReadSitePlotLists(const xmlNode* element, const QString&)
-{
-    PlotListArray& plots = Store().plots;
-    QSet<QString> present;
-    for (const auto& plot : plots) {
-        if (plot->kind == PLOT_SITE)
-            present.insert(plot->name);
-    }
-    PlotListArray read;
-    int skipped = 0;
-    ReadPlotListsXml(element, read, PLOT_SITE, &skipped);
-    for (auto& plot : read) {
-        if (!present.contains(plot->name))
-            plots.push_back(std::move(plot));
-    }
-    return skipped == 0;
-}
+bool ReadSitePlotLists(const xmlNode* element, const QString&) { return Store::ReadSite(element); }
 
-xmlNode* BuildPlotListsXml(int kind)
-{
-    return BuildPlotListsElement(Store().plots, kind);
-}
+xmlNode* BuildPlotListsXml(int kind) { return Store::Build(kind); }
 
-xmlNode* BuildSitePlotListsXml()
-{
-    return BuildPlotListsXml(PLOT_SITE);
-}
+xmlNode* BuildSitePlotListsXml() { return Store::Build(PLOT_SITE); }
 
-void ClearSitePlotLists()
-{
-    std::erase_if(Store().plots, [](const auto& plot) { return plot->kind == PLOT_SITE; });
-}
+void ClearSitePlotLists() { Store::ClearSite(); }
 
-void SavePlotLists(int kind)
-{
-    if (kind == PLOT_SITE) {
-        if (AppCore())
-            AppCore()->SaveSiteFile();
-    } else if (kind == PLOT_USER && Store().programPlotsLoaded) {
-        // Without its definitions loaded the user's file would be written empty.
-        const QString path = GetUsrPlotPath();
-        if (!XmlSaveFile(path, BuildPlotListsXml(PLOT_USER)))
-            ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s: %s", LoadLangString(IDS_WRITE_ERROR), path);
-    }
-    CallSavedHook();
-}
+void SavePlotLists(int kind) { Store::Save(kind); }
 
 void ReplacePlotList(sPlotList* old, std::unique_ptr<sPlotList> replacement)
 {
-    sPlotList* added = replacement.get();
-    if ((!old && !added) || IsPredefinedList(old))
-        return;
-    Broadcast(WM_APP_PLOT_REPLACED, old, added);
-    if (old && FindRememberedPlotList(false) == old)
-        RememberedName() = added ? added->name : QString();
-    PlotListArray& plots = Store().plots;
-    const int kind = old ? old->kind : added->kind;
-    const auto slot = std::find_if(plots.begin(), plots.end(), [old](const auto& plot) { return plot.get() == old; });
-    if (!old)
-        plots.push_back(std::move(replacement));
-    else if (slot != plots.end() && added)
-        *slot = std::move(replacement);
-    else if (slot != plots.end())
-        plots.erase(slot);
-    SavePlotLists(kind);
-    Broadcast(WM_APP_PLOTS_CHANGED);
+    Store::Replace(old, std::move(replacement));
 }
 
-void RemoveUsmFromPlotLists(const CUSM* meter)
-{
-    PlotListArray& plots = Store().plots;
-    for (auto it = plots.end(); it != plots.begin();) {
-        --it;
-        sPlotList& plot = **it;
-        if (plot.scope != PLOT_SCOPE_CHOSEN)
-            continue;
-        std::erase_if(plot.curves, [meter](const CPlotEntry& c) { return c.which == FIXED_USM && c.meter == meter; });
-        if (!plot.curves.empty())
-            continue;
-        // Windows let go of the definition before it is gone.
-        Broadcast(WM_APP_PLOT_REPLACED, &plot, nullptr);
-        it = plots.erase(it);
-    }
-}
+void RemoveUsmFromPlotLists(const CUSM* meter) { Store::RemoveUsm(meter); }
 
-void SetRememberedPlotTitle(const sPlotList* plot)
-{
-    RememberedName() = plot ? plot->name : QString();
-}
+void SetRememberedPlotTitle(const sPlotList* plot) { Store::SetRemembered(plot); }
 
-sPlotList* FindRememberedPlotList(bool fallback)
-{
-    const PlotListArray& plots = Store().plots;
-    const QString& name = RememberedName();
-    for (const auto& plot : plots) {
-        if (plot->name == name)
-            return plot.get();
-    }
-    return fallback && !plots.empty() ? plots.front().get() : nullptr;
-}
+sPlotList* FindRememberedPlotList(bool fallback) { return Store::FindRemembered(fallback); }
 
-void SetPlotListsSavedHook(std::function<void()> hook)
-{
-    Store().savedHook = std::move(hook);
-}
+void SetPlotListsSavedHook(std::function<void()> hook) { Store::SetSavedHook(std::move(hook)); }
 
 QString GetDefPlotPath()
 {

@@ -18,21 +18,11 @@ const char USM[] = "usm";
 const char COLOR[] = "color";
 const char WMIN[] = "wmin";
 const char WMAX[] = "wmax";
+const char NAME[] = "name";
 const char LINETYPE[] = "linetype";
 const char AUTOSCALE[] = "autoscale";
 const QString TRUE_TEXT = QStringLiteral("true");
 const QString FALSE_TEXT = QStringLiteral("false");
-
-struct sNameAttr
-{
-    const char* name;
-    QString sPlotList::*field;
-};
-constexpr sNameAttr NAMES[] = {{"name", &sPlotList::name},
-                               {"name_de", &sPlotList::nameDe},
-                               {"name_ru", &sPlotList::nameRu},
-                               {"name_pl", &sPlotList::namePl},
-                               {"name_es", &sPlotList::nameEs}};
 
 // The curve an "entry" element describes; none to skip it. A meter of the site or every
 // meter raises the derived scope as soon as it is read, even when a later attribute then
@@ -80,8 +70,7 @@ int ReadPlotListsXml(const xmlNode* root, PlotListArray& target, int kind, int* 
             continue;
         auto plot = std::make_unique<sPlotList>();
         plot->kind = kind;
-        for (const sNameAttr& n : NAMES)
-            (*plot).*n.field = XmlGetAttr(child, n.name);
+        plot->ReadTitles(child, NAME);
         plot->autoscale = XmlGetAttr(child, AUTOSCALE) == TRUE_TEXT;
         int scope = PLOT_SCOPE_SELECTED;
         for (const xmlNode* entry = child->children; entry; entry = entry->next) {
@@ -108,8 +97,7 @@ xmlNode* BuildPlotListsElement(const PlotListArray& plots, int kind)
         if (plot->kind != kind)
             continue;
         xmlNode* plist = XmlAddChild(root, PLIST);
-        for (const sNameAttr& n : NAMES)
-            XmlAddAttr(plist, n.name, (*plot).*n.field);
+        plot->WriteTitles(plist, NAME);
         XmlAddAttr(plist, AUTOSCALE, plot->autoscale ? TRUE_TEXT : FALSE_TEXT);
         for (const CPlotEntry& curve : plot->curves) {
             xmlNode* entry = XmlAddChild(plist, ENTRY);

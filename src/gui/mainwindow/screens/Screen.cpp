@@ -1,5 +1,6 @@
 #include "gui/mainwindow/screens/Screen.h"
 
+#include "core/ui/images/PngIds.h"
 #include "core/util/LangStrings.h"
 #include "core/util/Xml.h"
 #include "gui/ui/draw/Drawing.h"
@@ -99,6 +100,21 @@ void CScreen::RemoveIconButton(int iconId)
 {
     m_buttons[iconId] = QRect();
     ToolTips().RemoveTool(iconId);
+}
+
+void CScreen::DrawPaneButtons(CScreenDC& dc, const QPoint& pane, const sPaneButtons& buttons,
+                              const sPaneButtonTexts& texts)
+{
+    DrawIconButton(dc, pane.x(), pane.y(), IDP_DELETE, texts.deleteText, buttons.deleteEnabled);
+    DrawIconButton(dc, pane.x() - BUTTON_STEP, pane.y(), IDP_ADD, texts.addText, buttons.addEnabled);
+    const int defaultX = pane.x() - 2 * BUTTON_STEP;
+    RemoveIconButton(buttons.defaultIcon == IDP_IS_DEFAULT ? IDP_SET_DEFAULT : IDP_IS_DEFAULT);
+    if (buttons.defaultIcon == IDP_IS_DEFAULT)
+        DrawIconButton(dc, defaultX, pane.y(), IDP_IS_DEFAULT, texts.isDefaultText, true);
+    else if (buttons.defaultIcon == IDP_SET_DEFAULT)
+        DrawIconButton(dc, defaultX, pane.y(), IDP_SET_DEFAULT, texts.setDefaultText, true);
+    else
+        RemoveIconButton(IDP_SET_DEFAULT);
 }
 
 int CScreen::HitTestIconButton(const QPoint& point) const

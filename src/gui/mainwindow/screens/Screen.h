@@ -5,6 +5,7 @@
 // tooltips are the screen's commands. The splitter position is kept in the screen's
 // element of the window-configuration file.
 #include "core/platform/Colour.h"
+#include "gui/tables/lists/PaneButtons.h"
 #include "gui/ui/widgets/Widget.h"
 
 #include <QPoint>
@@ -53,6 +54,12 @@ public:
     QPoint DrawLeftPane(CScreenDC& dc, const QString& title, bool withButtonRow);
     void DrawIconButton(CScreenDC& dc, int x, int y, int iconId, unsigned tooltipTextId, bool enabled);
     void RemoveIconButton(int iconId);
+    // The buttons of a pane of lists or plots, from the pane's button position leftwards.
+    struct sPaneButtonTexts
+    {
+        unsigned deleteText, addText, isDefaultText, setDefaultText;
+    };
+    void DrawPaneButtons(CScreenDC& dc, const QPoint& pane, const sPaneButtons& buttons, const sPaneButtonTexts& texts);
     // The button under the point, -1 for none or while the splitter is dragged.
     int HitTestIconButton(const QPoint& point) const;
     // Where the button was last drawn; empty when it is not shown.

@@ -77,8 +77,10 @@ void CScreenValues::paintEvent(QPaintEvent*)
     CScreenDC dc(this, true);
     FillBackground(dc);
     const QPoint pane = DrawLeftPane(dc, LoadLangString(m_paneTitleId), m_customLists);
-    if (m_customLists)
-        DrawPaneButtons(dc, pane);
+    if (m_customLists) {
+        const sValuesScreenButtons buttons = m_content->GetButtons();
+        DrawPaneButtons(dc, pane, buttons, {IDS_DELETE_LIST, IDS_NEW_LIST, IDS_LIST_IS_DEFAULT, IDS_SET_DEFAULT_LIST});
+    }
     const QPoint title = DrawMainPanel(dc, m_content->GetTitle(), true, true);
     if (m_content->ShowsSeveralUsmsIcon()) {
         const QRect free = GetTitleFreeRect();
@@ -87,24 +89,6 @@ void CScreenValues::paintEvent(QPaintEvent*)
                    IDP_SEVERAL_METERS);
     }
     DrawTitleButtons(dc, title);
-}
-
-void CScreenValues::DrawPaneButtons(CScreenDC& dc, const QPoint& pane)
-{
-    const sValuesScreenButtons buttons = m_content->GetButtons();
-    DrawIconButton(dc, pane.x(), pane.y(), IDP_DELETE, IDS_DELETE_LIST, buttons.deleteEnabled);
-    DrawIconButton(dc, pane.x() - BUTTON_STEP, pane.y(), IDP_ADD, IDS_NEW_LIST, buttons.addEnabled);
-    const int defaultX = pane.x() - 2 * BUTTON_STEP;
-    if (buttons.defaultIcon == IDP_IS_DEFAULT) {
-        RemoveIconButton(IDP_SET_DEFAULT);
-        DrawIconButton(dc, defaultX, pane.y(), IDP_IS_DEFAULT, IDS_LIST_IS_DEFAULT, true);
-    } else if (buttons.defaultIcon == IDP_SET_DEFAULT) {
-        RemoveIconButton(IDP_IS_DEFAULT);
-        DrawIconButton(dc, defaultX, pane.y(), IDP_SET_DEFAULT, IDS_SET_DEFAULT_LIST, true);
-    } else {
-        RemoveIconButton(IDP_IS_DEFAULT);
-        RemoveIconButton(IDP_SET_DEFAULT);
-    }
 }
 
 void CScreenValues::DrawTitleButtons(CScreenDC& dc, const QPoint& title)

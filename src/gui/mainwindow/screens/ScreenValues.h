@@ -37,7 +37,6 @@ protected:
     bool OnAppMessage(CAppEvent& message) override;
 
 private:
-    void DrawPaneButtons(CScreenDC& dc, const QPoint& pane);
     void DrawTitleButtons(CScreenDC& dc, const QPoint& title);
 
     bool m_customLists;

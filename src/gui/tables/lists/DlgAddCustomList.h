@@ -2,13 +2,12 @@
 // Asks which kind of list a new user list is to be: for the selected meter, for all meters,
 // for meters chosen one by one (kept with the site), or the parameters an upgrade from one
 // catalogue version to another must program.
-#include "gui/ui/dialogs/DlgBase.h"
+#include "gui/tables/lists/DlgAddScope.h"
 
 class CMatrixCombo;
 class CUSMWerte;
-class QRadioButton;
 
-class CDlgAddCustomList : public CDlgBase
+class CDlgAddCustomList : public CDlgAddScope
 {
     Q_OBJECT
 public:
@@ -20,19 +19,17 @@ public:
     explicit CDlgAddCustomList(QWidget* parent);
 
     bool OnInitDialog() override;
-    void OnOK();
 
-    int GetScope() const { return m_scope; }
     CUSMWerte* GetVersion1() const { return m_version1; }
     CUSMWerte* GetVersion2() const { return m_version2; }
-    QRadioButton* Radio(int scope) const { return m_radios[scope]; }
     CMatrixCombo* VersionCombo(int which) const { return which == 1 ? m_combo1 : m_combo2; }
 
+protected:
+    void OnChosen() override;
+
 private:
-    QRadioButton* m_radios[4];
     CMatrixCombo* m_combo1;
     CMatrixCombo* m_combo2;
-    int m_scope = 0;
     CUSMWerte* m_version1 = nullptr;
     CUSMWerte* m_version2 = nullptr;
 };

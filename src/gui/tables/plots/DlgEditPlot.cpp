@@ -1,8 +1,6 @@
 #include "gui/tables/plots/DlgEditPlot.h"
 
 #include "core/app/AppCore.h"
-#include "core/meter/catalogue/MatrixCatalogue.h"
-#include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/catalogue/UsmWerte.h"
 #include "core/meter/usm/Usm.h"
@@ -20,7 +18,7 @@
 #include "core/util/textids/PlotsTextIds.h"
 #include "gui/tables/plots/GridEditPlot.h"
 #include "gui/ui/controls/SparkButton.h"
-#include "gui/ui/controls/SparkColorCombo.h"
+#include "gui/ui/controls/MatrixCombo.h"
 #include "gui/ui/controls/SparkColorEdit.h"
 #include "gui/ui/controls/SparkColorEditWithPng.h"
 #include "gui/ui/dialogs/ModalRunner.h"
@@ -40,7 +38,7 @@
 
 namespace {
 
-constexpr QSize DIALOG_SIZE_DLU(520, 300);
+constexpr QSize DIALOG_SIZE_DLU(620, 300);
 constexpr int LABEL_STYLE = 13;
 // The line-type column takes the room the other columns leave.
 constexpr int OTHER_COLUMNS_WIDTH = 320;
@@ -51,12 +49,12 @@ struct sMoveButton
     int id;
     int png;
     unsigned tip;
-    CDlgEditPlot::EMove move;
+    ERowMove move;
 };
-constexpr sMoveButton MOVE_BUTTONS[] = {{CDlgEditPlot::IDC_TOP, IDP_MOVE_TOP, IDS_MOVE_TO_TOP, CDlgEditPlot::MOVE_TOP},
-                                        {CDlgEditPlot::IDC_UP, IDP_MOVE_UP, IDS_MOVE_UP, CDlgEditPlot::MOVE_UP},
-                                        {CDlgEditPlot::IDC_DOWN, IDP_MOVE_DOWN, IDS_MOVE_DOWN, CDlgEditPlot::MOVE_DOWN},
-                                        {CDlgEditPlot::IDC_END, IDP_MOVE_END, IDS_MOVE_TO_END, CDlgEditPlot::MOVE_END}};
+constexpr sMoveButton MOVE_BUTTONS[] = {{CDlgEditPlot::IDC_TOP, IDP_MOVE_TOP, IDS_MOVE_TO_TOP, ERowMove::Top},
+                                        {CDlgEditPlot::IDC_UP, IDP_MOVE_UP, IDS_MOVE_UP, ERowMove::Up},
+                                        {CDlgEditPlot::IDC_DOWN, IDP_MOVE_DOWN, IDS_MOVE_DOWN, ERowMove::Down},
+                                        {CDlgEditPlot::IDC_END, IDP_MOVE_END, IDS_MOVE_TO_END, ERowMove::End}};
 
 QLabel* Label(QWidget* parent, int id)
 {
@@ -82,7 +80,7 @@ CDlgEditPlot::CDlgEditPlot(QWidget* parent, int templateId, bool chosenMeters, c
     if (templateId == IDD_CHOSEN_METERS)
         m_usms = new CSparkHoverList(this);
     else
-        m_version = new CSparkColorCombo(this);
+        m_version = new CMatrixCombo(this);
     MakeLayout();
     resize(GetDialogTemplateSize(this, DIALOG_SIZE_DLU));
     OnInitDialog();
@@ -124,7 +122,7 @@ void CDlgEditPlot::MakeLayout()
         SetCtrlId(button, b.id);
         button->SetPng(b.png, true);
         moves->addWidget(button);
-        connect(button, &QPushButton::clicked, this, [this, move = b.move] { Move(move); });
+        connect(button, &QPushButton::clicked, this, [this, move = b.move] { MoveSelected(move); });
     }
     auto* remove = new CSparkButton(this);
     SetCtrlId(remove, IDC_REMOVE);
@@ -196,14 +194,12 @@ bool CDlgEditPlot::OnInitDialog()
     const int scope = std::clamp(m_plot->scope, 0, 2);
     setWindowTitle(Sprintf(u"%s - %s (%s)", LoadLangString(IDS_EDIT_PLOT_CAPTION), m_plot->GetTitle(),
                            LoadLangString(SCOPE_TEXTS[scope])));
-    m_name->SetText(m_plot->name);
+    m_name->SetText(m_plot->title);
     m_plot->MarkUsedColors();
     if (m_usms) {
         for (CUSM* meter : AppCore()->GetMeters())
             m_usms->SetItemData(m_usms->InsertItem(m_usms->GetItemCount(), meter->GetName()), meter);
         m_usms->SetCurSel(0, true);
-    } else {
-        FillVersions();
     }
     FillTree();
     m_grid->SetEditable(true);
@@ -222,10 +218,7 @@ bool CDlgEditPlot::OnInitDialog()
     m_grid->SetColumnWidth(CGridEditPlot::COL_NAME, kNameColumnWidth);
     for (int column : {CGridEditPlot::COL_MIN, CGridEditPlot::COL_MAX, CGridEditPlot::COL_COLOUR})
         m_grid->SetColumnWidth(column, kLimitColumnWidth);
-    m_grid->SetColumnWidth(CGridEditPlot::COL_LINE_TYPE,
-                           std::max(kLimitColumnWidth, m_grid->viewport()->width() -
-                                                           m_grid->GetColumnWidth(CGridEditPlot::COL_USM) -
-                                                           OTHER_COLUMNS_WIDTH));
+    FitLineTypeColumn();
     // Each row holds a copy of its curve, so that Cancel leaves the definition untouched.
     for (const CPlotEntry& curve : m_plot->curves) {
         m_curves.push_back(std::make_unique<CPlotEntry>(curve));
@@ -259,23 +252,10 @@ bool CDlgEditPlot::OnInitDialog()
     return true;
 }
 
-void CDlgEditPlot::FillVersions()
-{
-    const CMatrixCatalogue* catalogue = MeterCatalogue();
-    if (!catalogue)
-        return;
-    for (const CUSMWerte* version : catalogue->versions)
-        m_version->addItem(QString::number(version->versionNumber), QVariant::fromValue(reinterpret_cast<quintptr>(version)));
-    // The version of the site's first meter, when it has one.
-    const CUSM* meter = ChosenUsm();
-    const int row = meter ? m_version->findData(QVariant::fromValue(reinterpret_cast<quintptr>(meter->GetUsmWerte()))) : -1;
-    m_version->setCurrentIndex(std::max(row, 0));
-}
-
 const CUSMWerte* CDlgEditPlot::ChosenVersion() const
 {
     if (m_version)
-        return reinterpret_cast<const CUSMWerte*>(m_version->currentData().value<quintptr>());
+        return m_version->GetSelectedVersion();
     const CUSM* meter = ChosenUsm();
     return meter ? meter->GetUsmWerte() : nullptr;
 }
@@ -389,17 +369,15 @@ void CDlgEditPlot::UpdateScaleCells()
     }
 }
 
-void CDlgEditPlot::Move(EMove move)
+void CDlgEditPlot::MoveSelected(ERowMove move)
 {
     m_modified = true;
     const int first = m_grid->GetFixedRowCount();
-    const int last = m_grid->GetRowCount() - 1;
-    const QList<int> selected = m_grid->GetSelectedRows();
-    if (selected.isEmpty())
-        return;
-    const bool towardsTop = move == MOVE_TOP || move == MOVE_UP;
-    // Nothing moves when a selected row is already where the rows move to.
-    if ((towardsTop && selected.front() == first) || (!towardsTop && selected.back() == last))
+    std::vector<int> selected;
+    for (int row : m_grid->GetSelectedRows())
+        selected.push_back(row - first);
+    const std::vector<int> order = MoveRows(m_grid->GetRowCount() - first, selected, move);
+    if (selected.empty() || std::is_sorted(order.begin(), order.end()))
         return;
     const bool keepFirstLimits = !m_autoscale->isChecked() && m_sameUnit;
     const QString savedMin = m_grid->GetItemText(first, CGridEditPlot::COL_MIN);
@@ -408,31 +386,19 @@ void CDlgEditPlot::Move(EMove move)
     {
         CPlotEntry* curve;
         QString minimum, maximum, lineType;
-        bool selected;
     };
     std::vector<sRow> rows;
-    for (int row = first; row <= last; ++row)
+    for (int row = first; row < m_grid->GetRowCount(); ++row)
         rows.push_back({m_grid->Curve(row), m_grid->GetItemText(row, CGridEditPlot::COL_MIN),
                         m_grid->GetItemText(row, CGridEditPlot::COL_MAX),
-                        m_grid->GetItemText(row, CGridEditPlot::COL_LINE_TYPE), selected.contains(row)});
-    if (move == MOVE_UP) {
-        for (std::size_t i = 1; i < rows.size(); ++i)
-            if (rows[i].selected)
-                std::swap(rows[i], rows[i - 1]);
-    } else if (move == MOVE_DOWN) {
-        for (std::size_t i = rows.size() - 1; i-- > 0;)
-            if (rows[i].selected)
-                std::swap(rows[i], rows[i + 1]);
-    } else {
-        std::stable_partition(rows.begin(), rows.end(),
-                              [top = move == MOVE_TOP](const sRow& r) { return r.selected == top; });
-    }
+                        m_grid->GetItemText(row, CGridEditPlot::COL_LINE_TYPE)});
     QList<int> moved;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (std::size_t i = 0; i < order.size(); ++i) {
         const int row = first + static_cast<int>(i);
-        m_grid->FillRow(row, rows[i].curve, rows[i].minimum, rows[i].maximum);
-        m_grid->SetItemText(row, CGridEditPlot::COL_LINE_TYPE, rows[i].lineType);
-        if (rows[i].selected)
+        const sRow& from = rows[static_cast<std::size_t>(order[i])];
+        m_grid->FillRow(row, from.curve, from.minimum, from.maximum);
+        m_grid->SetItemText(row, CGridEditPlot::COL_LINE_TYPE, from.lineType);
+        if (std::find(selected.begin(), selected.end(), order[i]) != selected.end())
             moved << row;
     }
     UpdateScaleCells();
@@ -476,7 +442,7 @@ void CDlgEditPlot::OnGridDblClk(int row, int column)
 void CDlgEditPlot::OnOK()
 {
     const QString name = m_name->text();
-    if (name != m_plot->name)
+    if (name != m_plot->title)
         m_modified = true;
     if (!m_modified) {
         reject();
@@ -491,7 +457,7 @@ void CDlgEditPlot::OnOK()
     auto result = std::make_unique<sPlotList>();
     result->kind = m_plot->kind;
     result->scope = m_plot->scope;
-    result->name = name;
+    result->title = name;
     result->autoscale = m_autoscale->isChecked();
     for (int row = first; row < m_grid->GetRowCount(); ++row) {
         CPlotEntry curve = *m_grid->Curve(row);
@@ -530,9 +496,19 @@ bool CDlgEditPlot::event(QEvent* e)
     return CDlgBase::event(e);
 }
 
+void CDlgEditPlot::FitLineTypeColumn()
+{
+    m_grid->SetColumnWidth(CGridEditPlot::COL_LINE_TYPE,
+                           std::max(kLimitColumnWidth, m_grid->viewport()->width() -
+                                                           m_grid->GetColumnWidth(CGridEditPlot::COL_USM) -
+                                                           OTHER_COLUMNS_WIDTH));
+}
+
 void CDlgEditPlot::showEvent(QShowEvent* e)
 {
     CDlgBase::showEvent(e);
+    // The grid has its final width only now.
+    FitLineTypeColumn();
     // Shown, the controls live in the dialog's content, which then hears the meter chooser.
     if (Content() != this)
         Content()->installEventFilter(this);

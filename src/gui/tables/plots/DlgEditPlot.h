@@ -4,6 +4,7 @@
 // search field, for the meter chosen at the left (a definition of chosen meters) or from a
 // chosen catalogue version. OK hands back a new definition built from the rows, or none
 // when no curve is left; the edited definition stays as it is.
+#include "core/tables/lists/RowOrder.h"
 #include "core/tables/plots/PlotList.h"
 #include "gui/ui/dialogs/DlgBase.h"
 
@@ -11,8 +12,8 @@
 #include <vector>
 
 class CGridEditPlot;
+class CMatrixCombo;
 class CSparkButton;
-class CSparkColorCombo;
 class CSparkColorEdit;
 class CSparkColorEditWithPng;
 class CSparkHoverList;
@@ -33,7 +34,6 @@ public:
     static constexpr int IDC_USMS = 1041, IDC_TREE = 1078, IDC_GRID = 1513, IDC_AUTOSCALE = 1045, IDC_Y_UNIT = 1048;
     static constexpr int IDC_ADD = 1002, IDC_TOP = 1113, IDC_UP = 1411, IDC_DOWN = 1412, IDC_END = 1111, IDC_REMOVE = 1006;
     static constexpr int kUsmColumnWidth = 150, kNameColumnWidth = 200, kLimitColumnWidth = 40;
-    enum EMove { MOVE_TOP, MOVE_UP, MOVE_DOWN, MOVE_END };
 
     CDlgEditPlot(QWidget* parent, int templateId, bool chosenMeters, const sPlotList* plot);
     ~CDlgEditPlot() override;
@@ -48,7 +48,7 @@ public:
     // The steps the buttons, the tree and the grid run.
     void OnAdd();
     void OnAutoscale();
-    void Move(EMove move);
+    void MoveSelected(ERowMove move);
     void OnDeleteCurves();
     void OnGridDblClk(int row, int column);
     void UpdateScaleCells();
@@ -59,7 +59,7 @@ public:
     CTreeValues* Tree() const { return m_tree; }
     CGridEditPlot* Grid() const { return m_grid; }
     CSparkHoverList* UsmChooser() const { return m_usms; }
-    CSparkColorCombo* VersionChooser() const { return m_version; }
+    CMatrixCombo* VersionChooser() const { return m_version; }
     QCheckBox* AutoscaleCheck() const { return m_autoscale; }
     QLabel* UnitLabel() const { return m_unitLabel; }
     CSparkButton* Button(int id) const;
@@ -71,12 +71,13 @@ protected:
 
 private:
     void MakeLayout();
-    void FillVersions();
     const CUSMWerte* ChosenVersion() const;
     void FillTree();
     void UpdateButtons();
     CUSM* ChosenUsm() const;
     bool LimitsEditable(int row) const;
+    // The line-type column takes the grid's width that the other columns leave.
+    void FitLineTypeColumn();
 
     const sPlotList* m_plot;
     bool m_chosenMeters;
@@ -85,7 +86,7 @@ private:
     CSparkColorEdit* m_name;
     CSparkColorEditWithPng* m_search;
     CSparkHoverList* m_usms = nullptr;
-    CSparkColorCombo* m_version = nullptr;
+    CMatrixCombo* m_version = nullptr;
     CTreeValues* m_tree;
     CGridEditPlot* m_grid;
     QCheckBox* m_autoscale;

@@ -5,6 +5,8 @@
 // screen that holds it draws its panels and buttons from GetTitle and GetButtons, passes its
 // button clicks to OnIconButton and repaints when told; the content hears the screen's
 // messages itself.
+#include "gui/tables/lists/PaneButtons.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -13,19 +15,16 @@
 class CGridValues;
 class CListCustomLists;
 class CUSM;
-class CValueListHoverList;
 class QLineEdit;
 class QWidget;
 struct sValueList;
+template <class T>
+class TListHoverList;
+using CValueListHoverList = TListHoverList<sValueList>;
 
-// The pane's and title line's buttons as the screen draws them.
-struct sValuesScreenButtons
+// The pane's ("Listen" only) and title line's buttons as the screen draws them.
+struct sValuesScreenButtons : sPaneButtons
 {
-    // "Listen" only: delete (626), new (692), and the default switch: 759 (the list is the
-    // default) or 760 (make it the default), 0 for neither.
-    bool deleteEnabled = false;
-    bool addEnabled = false;
-    int defaultIcon = 0;
     // "Listen" only: edit (628) for a list that is not predefined.
     bool editShown = false;
     bool editEnabled = false;

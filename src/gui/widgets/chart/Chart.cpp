@@ -63,6 +63,8 @@ void CChart::SetUpPlot()
     }
     m_table = new CChartTable(m_plot);
     m_table->SetFont(ChartFont(FONT_PIXELS));
+    // The table stays readable over the curves and the marker lines.
+    m_table->setLayer(QStringLiteral("legend"));
 
     // The legend stands centred in a row of its own below the graph. Empty elements either
     // side let the row, and so the graph above it, take the whole width.
@@ -104,6 +106,7 @@ void CChart::Reset()
     m_yRange.reset();
     m_zoomed = false;
     SetTimeAxis(false, CLOCK_24_HOUR);
+    SetYAxisFormat(Y_AXIS_NUMBERS);
     SetLegendShown(false);
     SetColors(sChartColors());
     m_plot->setLocale(RuntimeLocale().locale);
@@ -282,6 +285,15 @@ void CChart::SetTimeAxis(bool on, int clockType)
         m_plot->xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new QCPAxisTicker));
     // Every point's key changes with the axis kind.
     m_data.MarkAllChanged();
+}
+
+void CChart::SetYAxisFormat(int format)
+{
+    m_yAxisFormat = format;
+    if (format == Y_AXIS_DATE_TIME)
+        m_plot->yAxis->setTicker(QSharedPointer<QCPAxisTicker>(new CChartTimeTicker(m_clockType)));
+    else
+        m_plot->yAxis->setTicker(QSharedPointer<QCPAxisTicker>(new QCPAxisTicker));
 }
 
 double CChart::ToKey(double x) const

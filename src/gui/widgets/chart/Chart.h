@@ -40,6 +40,9 @@ public:
     static constexpr double SECONDS_PER_DAY = 86400.0;
     // Clock forms of a time axis.
     static constexpr int CLOCK_12_HOUR = 1, CLOCK_24_HOUR = 2;
+    // Forms of the y axis's numbers: plain numbers, or date and time for y values that are
+    // wall-clock times in seconds since 1970.
+    static constexpr int Y_AXIS_NUMBERS = 0, Y_AXIS_DATE_TIME = 3;
     // The largest picture an export makes: 10,000 pixels a side and 40 million in all
     // (160 MB while it is drawn).
     static constexpr int MAX_IMAGE_SIDE = 10000;
@@ -76,6 +79,9 @@ public:
     QString GetYAxisTitle() const;
     // x values are OLE dates (days since 30 December 1899, local time), labelled in the clock form.
     void SetTimeAxis(bool on, int clockType);
+    // Y_AXIS_NUMBERS or Y_AXIS_DATE_TIME (labelled in the clock form of the time axis).
+    void SetYAxisFormat(int format);
+    int GetYAxisFormat() const { return m_yAxisFormat; }
     void SetXRange(const sChartRange& range);
     // A fixed y range, or none: the range follows the data, widened to whole steps.
     void SetYRange(std::optional<sChartRange> range);
@@ -176,6 +182,7 @@ private:
     std::map<int, QCPItemLine*> m_markers;
     bool m_timeAxis = false;
     int m_clockType = CLOCK_24_HOUR;
+    int m_yAxisFormat = Y_AXIS_NUMBERS;
     bool m_legendShown = false;
     std::optional<sChartRange> m_xRange;
     std::optional<sChartRange> m_yRange;

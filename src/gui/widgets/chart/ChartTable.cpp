@@ -108,7 +108,10 @@ void CChartTable::draw(QCPPainter* painter)
     const std::vector<int> widths = ColumnWidths(metrics);
     const int rowHeight = metrics.height() + 2 * CELL_PADDING;
     painter->setPen(QPen(ToQColor(m_frame), 0));
-    painter->setBrush(ToQColor(m_background));
+    // Curves under the table stay visible through it.
+    QColor background = ToQColor(m_background);
+    background.setAlpha(BACKGROUND_ALPHA);
+    painter->setBrush(background);
     painter->drawRect(rect.adjusted(0, 0, -1, -1));
     int x = rect.left();
     for (int c = 0; c < m_columns; ++c)

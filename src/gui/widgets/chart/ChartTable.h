@@ -13,6 +13,8 @@ public:
     // Pixels between the table and the graph's corner, and around each cell's text.
     static constexpr int OFFSET = 4;
     static constexpr int CELL_PADDING = 3;
+    // The background covers three quarters of what lies under the table.
+    static constexpr int BACKGROUND_ALPHA = 192;
 
     explicit CChartTable(QCustomPlot* plot);
 

@@ -1,5 +1,6 @@
 // The plot's one-second work: moving the window on, the axis mode (common unit or per
 // cent), the ranges and the new points.
+#include "core/meter/catalogue/CatalogueTypes.h"
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/usm/Usm.h"
 #include "core/util/LangStrings.h"
@@ -9,6 +10,7 @@
 #include "gui/widgets/plot/WidgetPEPlot.h"
 
 #include <QCursor>
+#include <algorithm>
 
 namespace {
 
@@ -219,6 +221,11 @@ void CWidgetPEPlot::ApplyCommonMode(bool firstSample, const QString& unit)
     m_storedAsPercent = false;
     m_chart->SetAxisTitles(QString(), unit == UNKNOWN_UNIT ? QString() : unit);
     m_chart->SetTableSize(static_cast<int>(m_subs.size()), TABLE_COLUMNS_COMMON);
+    // Curves that are all points in time get a y axis of dates and times.
+    const bool times = std::all_of(m_subs.begin(), m_subs.end(), [](const sSubs& s) {
+        return s.definition->GetType(s.meter) == TYPE_UNIXTIME;
+    });
+    m_chart->SetYAxisFormat(times ? CChart::Y_AXIS_DATE_TIME : CChart::Y_AXIS_NUMBERS);
 }
 
 void CWidgetPEPlot::ApplyPercentMode(bool firstSample)
@@ -241,6 +248,7 @@ void CWidgetPEPlot::ApplyPercentMode(bool firstSample)
     }
     m_storedAsPercent = true;
     m_chart->SetYRange(sChartRange{0.0, PERCENT_MAX});
+    m_chart->SetYAxisFormat(CChart::Y_AXIS_NUMBERS);
     m_chart->SetAxisTitles(QString(), LoadLangString(IDS_PLOT_PERCENT));
     m_chart->SetTableSize(static_cast<int>(m_subs.size()), TABLE_COLUMNS_PERCENT);
 }

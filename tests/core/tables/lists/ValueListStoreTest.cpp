@@ -107,8 +107,8 @@ TEST_F(ValueListStoreTest, ReplaceDeleteAndAddAnnounceThemselvesAndSave)
     EXPECT_TRUE(Read("usrlist.xml").contains("title=\"Mine 2\""));
 
     ReplaceValueList(nullptr, NewList(LIST_USER, "Added"));
-    EXPECT_EQ(messages.seen[2].listCount, 1u); // announced before it joins
-    EXPECT_EQ(messages.seen[3].listCount, 2u);
+    EXPECT_EQ(messages.seen[2].count, 1u); // announced before it joins
+    EXPECT_EQ(messages.seen[3].count, 2u);
     ReplaceValueList(replacement, nullptr);
     EXPECT_EQ(Titles(), QStringList{"1:Added"});
     EXPECT_FALSE(Read("usrlist.xml").contains("Mine"));
@@ -129,9 +129,11 @@ TEST_F(ValueListStoreTest, RememberedTitleFollowsReplaceAndDelete)
     EXPECT_EQ(FindRememberedValueList(false), nullptr);
     EXPECT_EQ(FindRememberedValueList(true), Find("Overview"));
 
-    // Added while no list is remembered: the new list becomes the remembered one.
+    // Added while no list is remembered: still none is the default.
     ReplaceValueList(nullptr, NewList(LIST_USER, "New"));
-    EXPECT_EQ(theApp.Settings().defaultList, "New");
+    EXPECT_EQ(theApp.Settings().defaultList, "");
+    EXPECT_EQ(FindRememberedValueList(false), nullptr);
+    SetRememberedListTitle(Find("New"));
     ReplaceValueList(Find("New"), NewList(LIST_USER, "Renamed"));
     EXPECT_EQ(theApp.Settings().defaultList, "Renamed");
     ReplaceValueList(Find("Renamed"), nullptr);

@@ -22,7 +22,7 @@ TEST_F(PlotsTest, IniCurvesNamesAndPrefixes)
     ASSERT_EQ(4, ReadPlotListsIni(Path("usrplot.ini"), plots, &problems));
     EXPECT_TRUE(problems.isEmpty());
     ASSERT_EQ(4u, plots.size());
-    EXPECT_EQ("Plain", plots[0]->name);
+    EXPECT_EQ("Plain", plots[0]->title);
     EXPECT_FALSE(plots[0]->autoscale);
     EXPECT_EQ(QStringList({"Cm@sel", "C0@sel", "C1@sel"}), Describe(*plots[0]));
     const auto& c = plots[0]->curves;
@@ -32,13 +32,13 @@ TEST_F(PlotsTest, IniCurvesNamesAndPrefixes)
     EXPECT_DOUBLE_EQ(2.5, c[1].maximum);
     EXPECT_EQ(4, c[1].lineType);
     EXPECT_EQ(1, c[2].lineType);
-    EXPECT_EQ("Auto", plots[1]->name);
+    EXPECT_EQ("Auto", plots[1]->title);
     EXPECT_TRUE(plots[1]->autoscale);
     EXPECT_EQ(6, plots[1]->curves[0].lineType);
-    EXPECT_EQ("All prefixes", plots[2]->name);
+    EXPECT_EQ("All prefixes", plots[2]->title);
     EXPECT_TRUE(plots[2]->autoscale);
     // The whole line goes through the decimal-separator fix, the name too (German: ',').
-    EXPECT_EQ("Dot, name", plots[3]->name);
+    EXPECT_EQ("Dot, name", plots[3]->title);
     for (const auto& plot : plots) {
         EXPECT_EQ(PLOT_USER, plot->kind);
         EXPECT_EQ(PLOT_SCOPE_SELECTED, plot->scope);
@@ -50,12 +50,12 @@ TEST_F(PlotsTest, IniUnknownMacrosAreReportedAndDuplicateNamesDropped)
     Write("usrplot.ini", "Taken\n C0 0 1 0\nFresh\n Nope 0 1 0\n Cm 0 1 0\n Also 1 2 3 4\nOnly bad\n Gone 0 1 0\n");
     PlotListArray plots;
     auto taken = std::make_unique<sPlotList>();
-    taken->name = "Taken";
+    taken->title = "Taken";
     plots.push_back(std::move(taken));
     QString problems;
     EXPECT_EQ(1, ReadPlotListsIni(Path("usrplot.ini"), plots, &problems));
     ASSERT_EQ(2u, plots.size());
-    EXPECT_EQ("Fresh", plots[1]->name);
+    EXPECT_EQ("Fresh", plots[1]->title);
     EXPECT_EQ(QStringList({"Cm@sel"}), Describe(*plots[1]));
     EXPECT_EQ("Fehler\n"
               "Fresh :Makro  Nope 0 1 0 nicht gefunden\n"

@@ -19,14 +19,14 @@ protected:
     {
         QStringList out;
         for (const auto& plot : GetPlotLists())
-            out << QString::number(plot->kind) + u':' + plot->name;
+            out << QString::number(plot->kind) + u':' + plot->title;
         return out;
     }
 
     static sPlotList* Find(const QString& name)
     {
         for (const auto& plot : GetPlotLists())
-            if (plot->name == name)
+            if (plot->title == name)
                 return plot.get();
         return nullptr;
     }
@@ -35,7 +35,7 @@ protected:
     {
         auto plot = std::make_unique<sPlotList>();
         plot->kind = kind;
-        plot->name = name;
+        plot->title = name;
         plot->curves = {CPlotEntry(SELECTED_USM, Def("Cm"))};
         return plot;
     }
@@ -121,7 +121,7 @@ TEST_F(PlotListStoreTest, ReplaceDeleteAndAddAnnounceThemselvesAndSave)
     EXPECT_EQ(Names(), (QStringList{"0:Speed", "1:New"}));
     EXPECT_FALSE(Read("usrplot.xml").contains("Mine 2"));
     EXPECT_EQ(6u, window.seen.size());
-    EXPECT_EQ(3u, window.seen[4].plotCount); // announced before it goes
+    EXPECT_EQ(3u, window.seen[4].count); // announced before it goes
 }
 
 TEST_F(PlotListStoreTest, RememberedNameFollowsReplaceAndDelete)

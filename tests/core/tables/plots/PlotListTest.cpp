@@ -72,9 +72,9 @@ TEST_F(PlotsTest, SeveralMetersCountTheWindowsMeterAsOne)
 TEST_F(PlotsTest, TitleByLanguageFallsBackToTheDefaultName)
 {
     sPlotList plot;
-    plot.name = "Default";
-    plot.nameDe = "Deutsch";
-    plot.nameRu = "";
+    plot.title = "Default";
+    plot.titleDe = "Deutsch";
+    plot.titleRu = "";
     EXPECT_EQ("Deutsch", plot.GetTitle());
     theApp.SetLanguage(LANG_RU);
     EXPECT_EQ("Default", plot.GetTitle());

@@ -101,11 +101,11 @@ TEST_F(PlotsTest, SavedAndReadAgainKeepsNamesFlagCurvesAndFormats)
     PlotListArray plots;
     auto plot = std::make_unique<sPlotList>();
     plot->kind = PLOT_USER;
-    plot->name = "Default";
-    plot->nameDe = "Deutsch";
-    plot->nameRu = "Русский";
-    plot->namePl = "Polski";
-    plot->nameEs = "Español";
+    plot->title = "Default";
+    plot->titleDe = "Deutsch";
+    plot->titleRu = "Русский";
+    plot->titlePl = "Polski";
+    plot->titleEs = "Español";
     plot->autoscale = true;
     CPlotEntry a(FIXED_USM, Def("Cm"), m_meters[1]);
     a.colour = 0x00BD84;
@@ -120,7 +120,7 @@ TEST_F(PlotsTest, SavedAndReadAgainKeepsNamesFlagCurvesAndFormats)
     plot->curves = {a, b, CPlotEntry(SELECTED_USM, Def("C0"))};
     plots.push_back(std::move(plot));
     auto predefined = std::make_unique<sPlotList>();
-    predefined->name = "not written";
+    predefined->title = "not written";
     predefined->curves = {CPlotEntry(SELECTED_USM, Def("C0"))};
     plots.push_back(std::move(predefined));
 
@@ -137,7 +137,7 @@ TEST_F(PlotsTest, SavedAndReadAgainKeepsNamesFlagCurvesAndFormats)
     ASSERT_EQ(1u, back.size()) << text.toStdString();
     const sPlotList& p = *back[0];
     EXPECT_EQ(QStringList({"Default", "Deutsch", "Русский", "Polski", "Español"}),
-              QStringList({p.name, p.nameDe, p.nameRu, p.namePl, p.nameEs}));
+              QStringList({p.title, p.titleDe, p.titleRu, p.titlePl, p.titleEs}));
     EXPECT_TRUE(p.autoscale);
     EXPECT_EQ(PLOT_SCOPE_CHOSEN, p.scope);
     EXPECT_EQ(QStringList({"Cm@M2", "VK0@all", "C0@sel"}), Describe(p));
@@ -154,7 +154,7 @@ TEST_F(PlotsTest, PlistWithoutSurvivingEntryMakesNoDefinition)
     int skipped = 0;
     const PlotListArray plots = Parse(xml, &skipped);
     ASSERT_EQ(1u, plots.size());
-    EXPECT_EQ("B", plots[0]->name);
+    EXPECT_EQ("B", plots[0]->title);
     EXPECT_EQ(2, skipped);
 }
 

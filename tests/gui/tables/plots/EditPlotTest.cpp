@@ -23,7 +23,7 @@ protected:
     std::unique_ptr<CDlgEditPlot> Open(std::vector<CPlotEntry> curves, bool autoscale = false)
     {
         m_plot.kind = PLOT_USER;
-        m_plot.name = "P";
+        m_plot.title = "P";
         m_plot.autoscale = autoscale;
         m_plot.curves = std::move(curves);
         return std::make_unique<CDlgEditPlot>(nullptr, CDlgEditPlot::IDD_VERSION, false, &m_plot);
@@ -68,16 +68,16 @@ TEST_F(EditPlotTest, MovingTheFirstRowDownKeepsTheAxisLimitsOnTop)
 {
     auto dialog = Open({Curve("Cm", 300, 500), Curve("C0", 1, 2), Curve("C1", 3, 4)});
     dialog->Grid()->SelectRows({1});
-    dialog->Move(CDlgEditPlot::MOVE_DOWN);
+    dialog->MoveSelected(ERowMove::Down);
     EXPECT_EQ("C0", dialog->Grid()->Curve(1)->definition->macro);
     EXPECT_EQ(Limits(*dialog), (QStringList{"300|500", "|", "|"}));
     // A selected row already at the end: nothing moves.
     dialog->Grid()->SelectRows({1, 3});
-    dialog->Move(CDlgEditPlot::MOVE_END);
+    dialog->MoveSelected(ERowMove::End);
     EXPECT_EQ("C0", dialog->Grid()->Curve(1)->definition->macro);
     EXPECT_EQ("C1", dialog->Grid()->Curve(3)->definition->macro);
     dialog->Grid()->SelectRows({2, 3});
-    dialog->Move(CDlgEditPlot::MOVE_TOP);
+    dialog->MoveSelected(ERowMove::Top);
     EXPECT_EQ("Cm", dialog->Grid()->Curve(1)->definition->macro);
     EXPECT_EQ("C1", dialog->Grid()->Curve(2)->definition->macro);
     EXPECT_EQ("C0", dialog->Grid()->Curve(3)->definition->macro);

@@ -59,7 +59,7 @@ TEST_F(PlotPaneTest, RememberedOrFirstAfterTheCurrentIsDeleted)
 {
     m_pane->SetCurSel(3, false);
     sPlotList* current = m_pane->GetSelectedList();
-    ASSERT_EQ("Benutzerdefinierter Plot 1", current->name);
+    ASSERT_EQ("Benutzerdefinierter Plot 1", current->title);
     SetRememberedPlotTitle(GetPlotLists()[2].get()); // "All"; "Site" is first in the store
     theApp.AddToolWindow(m_pane.get());
     ReplacePlotList(current, nullptr);
@@ -67,7 +67,7 @@ TEST_F(PlotPaneTest, RememberedOrFirstAfterTheCurrentIsDeleted)
     EXPECT_EQ(nullptr, m_pane->GetCurrentPlot());
     m_pane->Rebuild(false);
     EXPECT_EQ(2, m_pane->GetCurSel());
-    EXPECT_EQ("All", m_pane->GetSelectedList()->name);
+    EXPECT_EQ("All", m_pane->GetSelectedList()->title);
 }
 
 TEST_F(PlotPaneTest, SelectedPlotIsKeptInTheWindowSettings)
@@ -82,7 +82,7 @@ TEST_F(PlotPaneTest, SelectedPlotIsKeptInTheWindowSettings)
     m_pane->SetCurSel(1, false);
     m_pane->ReadSettings(element.get());
     EXPECT_EQ(7, m_pane->GetCurSel());
-    EXPECT_EQ("Site", m_pane->GetCurrentPlot()->name);
+    EXPECT_EQ("Site", m_pane->GetCurrentPlot()->title);
 }
 
 } // namespace

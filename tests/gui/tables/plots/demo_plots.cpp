@@ -1,40 +1,46 @@
-// Not a test: a user's plot of two meters, made in the plot editor and shown live.
+// Not a test: a user's plot of two meters, made in the plot editor and shown live on the
+// "Plots" screen of a main window.
 //
 //   demo_plots PORT1 PORT2 OUTDIR [SECONDS [again]]
 //
 // The site "Demo" (settings in OUTDIR/settings) has two meters, at 127.0.0.1:PORT1 and
-// :PORT2. The first run adds a plot of chosen meters through the add and edit dialogs (the
-// speed of sound of both meters and the gas velocity of the first), shows it for SECONDS
-// (60 unless given), and saves it as CSV and JPEG, with screenshots in OUTDIR. With
-// "again" the site is loaded from its file, as after a restart, and the plot shown again.
+// :PORT2. The first run clicks the screen's button for a new plot and makes a plot of chosen
+// meters in the add and edit dialogs (the speed of sound of both meters and the gas velocity
+// of the first), shows it for SECONDS (60 unless given), and saves it through the screen's
+// buttons as CSV and JPEG, with screenshots in OUTDIR. With "again" the site is loaded from
+// its file, as after a restart, and the plot picked in the pane and shown again.
 // Run it under xvfb-run with the build folder as working folder.
 #include "core/meter/catalogue/MatrixCatalogue.h"
-#include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/usm/UsmSettings.h"
 #include "core/meter/values/UsmValueStore.h"
-#include "core/platform/AppEvent.h"
 #include "core/platform/MessageBox.h"
-#include "core/tables/plots/PlotListStore.h"
+#include "core/ui/images/PngIds.h"
 #include "gui/app/QuorvalentApp.h"
+#include "gui/mainwindow/MainForm.h"
+#include "gui/mainwindow/MainFrame.h"
+#include "gui/mainwindow/screens/ScreenPlots.h"
+#include "gui/mainwindow/screens/Screens.h"
 #include "gui/tables/plots/DlgAddPlot.h"
 #include "gui/tables/plots/DlgEditPlot.h"
 #include "gui/tables/plots/ListPlots.h"
 #include "gui/ui/controls/SparkButton.h"
 #include "gui/ui/controls/SparkColorEdit.h"
 #include "gui/ui/dialogs/DlgBase.h"
+#include "gui/ui/dialogs/ModalRunner.h"
+#include "gui/ui/dialogs/SparkFileDialog.h"
 #include "gui/ui/grid/TreeValues.h"
 #include "gui/ui/style/ProgramLook.h"
 #include "gui/ui/widgets/SparkHoverList.h"
-#include "gui/widgets/chart/Chart.h"
-#include "gui/widgets/plot/WidgetPEPlot.h"
+#include "gui/widgets/plot/PlotsScreenContent.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
 #include <QDir>
-#include <QHBoxLayout>
+#include <QFile>
+#include <QImageReader>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -57,6 +63,7 @@ void Shot(QWidget* window, const QString& name)
     std::printf("screenshot %s\n", qPrintable(name));
 }
 
+// Runs action on the next modal dialog once it is up.
 void WhenUp(const std::function<void(QWidget*)>& action)
 {
     QTimer::singleShot(500, [action] {
@@ -67,46 +74,17 @@ void WhenUp(const std::function<void(QWidget*)>& action)
     });
 }
 
-// The plots screen stand-in: the pane at the left, the chart beside it.
-class CPlotsWindow : public QWidget
+// A click on one of the screen's round buttons, as the user makes it.
+void ClickButton(CScreen* screen, int iconId)
 {
-public:
-    CPlotsWindow() : m_pane(new CListPlots(this)), m_plot(new CWidgetPEPlot(this))
-    {
-        auto* layout = new QHBoxLayout(this);
-        layout->addWidget(m_pane);
-        layout->addWidget(m_plot, 1);
-        m_pane->setFixedWidth(GetPlotListPaneWidth() + 30);
-        theApp.AddToolWindow(this);
-        m_pane->Rebuild(false);
+    const QRect button = screen->IconButtonRect(iconId);
+    if (button.isEmpty()) {
+        std::printf("button %d not shown\n", iconId);
+        return;
     }
-    ~CPlotsWindow() override { theApp.RemoveToolWindow(this); }
-
-    CListPlots* m_pane;
-    CWidgetPEPlot* m_plot;
-
-    void Show(const QString& name)
-    {
-        for (int row = 0; row < m_pane->GetItemCount(); ++row)
-            if (m_pane->GetItemText(row) == name)
-                m_pane->SetCurSel(row, true);
-    }
-
-protected:
-    bool event(QEvent* e) override
-    {
-        switch (CAppEvent::MessageOf(e)) {
-        case WM_APP_HOVERLIST_CLICKED:
-            m_plot->LoadPlot(theApp.GetMeters().front(), m_pane->GetSelectedList());
-            return true;
-        case WM_APP_PLOTS_CHANGED:
-            m_pane->Rebuild(false);
-            return true;
-        default:
-            return QWidget::event(e);
-        }
-    }
-};
+    QTest::mouseMove(screen, button.center());
+    QTest::mouseClick(screen, Qt::LeftButton, Qt::NoModifier, button.center());
+}
 
 // Picks the value in the editor's tree and adds it.
 void AddValue(CDlgEditPlot* editor, const char* macro)
@@ -123,6 +101,58 @@ void AddValue(CDlgEditPlot* editor, const char* macro)
     std::printf("value %s not found\n", macro);
 }
 
+void MakePlot(CScreen* screen)
+{
+    WhenUp([](QWidget* w) {
+        auto* add = qobject_cast<CDlgAddPlot*>(w);
+        QTest::mouseClick(add->Radio(2), Qt::LeftButton);
+        Shot(add, "plots_add_dialog");
+        WhenUp([](QWidget* w2) {
+            auto* editor = qobject_cast<CDlgEditPlot*>(w2);
+            editor->NameEdit()->selectAll();
+            QTest::keyClicks(editor->NameEdit(), PLOT_NAME);
+            editor->UsmChooser()->SetCurSel(0, true);
+            AddValue(editor, "Cm");
+            AddValue(editor, "Vwk");
+            editor->UsmChooser()->SetCurSel(1, true);
+            AddValue(editor, "Cm");
+            QTest::mouseClick(editor->AutoscaleCheck(), Qt::LeftButton);
+            Shot(editor, "plots_editor");
+            QTest::mouseClick(editor->Button(IDOK), Qt::LeftButton);
+        });
+        QTest::mouseClick(static_cast<QAbstractButton*>(FindCtrl(add, IDOK)), Qt::LeftButton);
+    });
+    ClickButton(screen, IDP_ADD);
+}
+
+// Saves the plot through the screen's buttons: the file dialogs are answered with files in
+// the output folder, the image size dialog is shown and confirmed with its proposed size.
+void Export(CScreen* screen)
+{
+    QString file;
+    const ModalResponder previous = SetModalResponder([&file](QDialog& dialog) {
+        if (auto* files = qobject_cast<CSparkFileDialog*>(&dialog)) {
+            files->selectFile(QDir(g_out).filePath(file));
+            return int(QDialog::Accepted);
+        }
+        dialog.show();
+        QTest::qWait(300);
+        Shot(&dialog, "plots_image_size");
+        QTest::mouseClick(static_cast<QAbstractButton*>(FindCtrl(&dialog, IDOK)), Qt::LeftButton);
+        return dialog.result();
+    });
+    file = QStringLiteral("plot.csv");
+    ClickButton(screen, IDP_EXPORT);
+    file = QStringLiteral("plot.jpg");
+    ClickButton(screen, IDP_SAVE_IMAGE);
+    SetModalResponder(previous);
+    QFile csv(QDir(g_out).filePath("plot.csv"));
+    if (csv.open(QIODevice::ReadOnly))
+        std::printf("plot.csv: %lld bytes, first lines:\n%s\n", csv.size(), csv.read(400).constData());
+    const QImageReader jpeg(QDir(g_out).filePath("plot.jpg"));
+    std::printf("plot.jpg: %s %dx%d\n", jpeg.format().constData(), jpeg.size().width(), jpeg.size().height());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -133,7 +163,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: demo_plots PORT1 PORT2 OUTDIR [SECONDS [again]]\n");
         return 2;
     }
-    g_out = QString::fromLocal8Bit(argv[3]);
+    g_out = QDir(QString::fromLocal8Bit(argv[3])).absolutePath();
     const int seconds = argc > 4 ? QString(argv[4]).toInt() : 60;
     const bool again = argc > 5 && QString(argv[5]) == "again";
     const QString settings = QDir(g_out).filePath("settings");
@@ -141,10 +171,8 @@ int main(int argc, char** argv)
     ApplyProgramLook();
     theApp.SetSettingsDir(settings);
     theApp.SetProgramDir(QCoreApplication::applicationDirPath());
-    CMatrixCatalogue catalogue;
-    if (!catalogue.Load(QCoreApplication::applicationDirPath(), settings))
+    if (!theApp.GetCatalogue().Load(QCoreApplication::applicationDirPath(), settings))
         return 1;
-    SetMeterCatalogue(&catalogue);
     theApp.SetSiteName("Demo");
     if (again) {
         theApp.LoadSiteFile(theApp.GetSiteFilePath(), false);
@@ -163,49 +191,35 @@ int main(int argc, char** argv)
             meter->GetValueStore()->Poll();
     });
     tick.start(250);
-    auto* window = new CPlotsWindow;
-    window->setWindowTitle("Quorvalent - Plots");
-    window->resize(1200, 700);
-    window->show();
-    // The pointer away from the chart: the cursor table follows the newest values.
-    QCursor::setPos(0, 0);
+    theApp.OpenFrame(nullptr, theApp.GetMeters().front(), SCREEN_PLOTS);
+    if (theApp.GetMainFrames().empty())
+        return 1;
+    CMainFrame* frame = theApp.GetMainFrames().back();
+    frame->setGeometry(20, 20, 1280, 800);
+    auto* screen = static_cast<CScreenPlots*>(frame->GetForm()->GetScreen(SCREEN_PLOTS));
     QTest::qWait(3000);
     if (again) {
-        window->Show(PLOT_NAME);
-        QTest::qWait(seconds * 1000);
-        Shot(window, "plots_after_restart");
+        CListPlots* pane = screen->GetContent()->GetList();
+        for (int row = 0; row < pane->GetItemCount(); ++row) {
+            QRect rect;
+            if (pane->GetItemText(row) == PLOT_NAME && pane->GetItemRect(row, &rect))
+                QTest::mouseClick(pane, Qt::LeftButton, Qt::NoModifier, rect.center());
+        }
     } else {
-        WhenUp([](QWidget* w) {
-            auto* add = qobject_cast<CDlgAddPlot*>(w);
-            QTest::mouseClick(add->Radio(2), Qt::LeftButton);
-            Shot(add, "plots_add_dialog");
-            WhenUp([](QWidget* w2) {
-                auto* editor = qobject_cast<CDlgEditPlot*>(w2);
-                editor->NameEdit()->selectAll();
-                QTest::keyClicks(editor->NameEdit(), PLOT_NAME);
-                editor->UsmChooser()->SetCurSel(0, true);
-                AddValue(editor, "Cm");
-                AddValue(editor, "Vwk");
-                editor->UsmChooser()->SetCurSel(1, true);
-                AddValue(editor, "Cm");
-                QTest::mouseClick(editor->AutoscaleCheck(), Qt::LeftButton);
-                Shot(editor, "plots_editor");
-                QTest::mouseClick(editor->Button(IDOK), Qt::LeftButton);
-            });
-            QTest::mouseClick(static_cast<QAbstractButton*>(FindCtrl(add, IDOK)), Qt::LeftButton);
-        });
-        window->m_pane->AddOrEditPlot(nullptr);
-        QTest::qWait(seconds * 1000);
-        Shot(window, "plots_live");
-        window->m_plot->WriteCsv(QDir(g_out).filePath("plot.csv"));
-        window->m_plot->GetChart()->ExportJpeg(QDir(g_out).filePath("plot.jpg"), QSize(800, 500));
+        MakePlot(screen);
     }
-    delete window;
+    // The pointer away from the chart: the cursor table follows the newest values.
+    QCursor::setPos(0, 0);
+    QTest::qWait(seconds * 1000);
+    std::printf("shown: %s\n", qPrintable(screen->GetContent()->GetTitle()));
+    Shot(frame, again ? "plots_after_restart" : "plots_live");
+    if (!again)
+        Export(screen);
+    delete frame;
     // The meters leave without touching the site's file.
     QTemporaryDir elsewhere;
     theApp.SetSettingsDir(elsewhere.path());
     for (CUSM* meter : std::vector<CUSM*>(theApp.GetMeters()))
         theApp.RemoveUsm(meter);
-    SetMeterCatalogue(nullptr);
     return 0;
 }

@@ -198,6 +198,28 @@ TEST_F(ChartTest, MouseMovesAndPixelDataMappingAgree)
     EXPECT_EQ(m_chart.GetLastMousePos(), pixel.toPoint());
 }
 
+TEST_F(ChartTest, AYAxisOfPointsInTimeIsLabelledWithClockTimes)
+{
+    OneCurve(2);
+    // 5 March 2027, 10:00 and 10:20 as wall-clock seconds since 1970.
+    const double t0 = 1804240800;
+    m_chart.SetPoint(0, 0, 0, t0);
+    m_chart.SetPoint(0, 1, 1, t0 + 1200);
+    m_chart.SetXRange({0, 1});
+    m_chart.SetYRange(sChartRange{t0, t0 + 1200});
+    m_chart.SetYAxisFormat(CChart::Y_AXIS_DATE_TIME);
+    Settle();
+    m_chart.Plot()->replot();
+    const QVector<QString> labels = m_chart.Plot()->yAxis->tickVectorLabels();
+    ASSERT_FALSE(labels.isEmpty());
+    EXPECT_TRUE(labels.contains("10:10")) << labels.join(' ').toStdString();
+    m_chart.SetYAxisFormat(CChart::Y_AXIS_NUMBERS);
+    m_chart.Plot()->replot();
+    EXPECT_FALSE(m_chart.Plot()->yAxis->tickVectorLabels().contains("10:10"));
+    m_chart.Reset();
+    EXPECT_EQ(CChart::Y_AXIS_NUMBERS, m_chart.GetYAxisFormat());
+}
+
 TEST(ChartTimeTicker, LabelsFollowTheStepAndTheClockForm)
 {
     EXPECT_EQ(CChartTimeTicker(CChart::CLOCK_24_HOUR).FormatForStep(10), "HH:mm:ss");
@@ -297,6 +319,29 @@ TEST_F(ChartTest, TableAppearsInExportsWithItsCellColours)
     EXPECT_EQ(redPixels(), 0);
     m_chart.SetTableShown(true);
     EXPECT_GT(redPixels(), 20);
+}
+
+TEST_F(ChartTest, TheTableCoversTheMarkerLines)
+{
+    OneCurve(10);
+    m_chart.SetXRange({0, 100});
+    m_chart.SetYRange(sChartRange{0, 1});
+    m_chart.SetTableSize(1, 1);
+    m_chart.SetTableCell(0, 0, QStringLiteral("WWWWWWWWWWWW"));
+    m_chart.SetTableShown(true);
+    Settle();
+    const QRect graph = m_chart.GetGraphRect();
+    const double x = m_chart.PixelToData(QPointF(graph.left() + 30, graph.top())).x();
+    m_chart.SetMarkerLine(0, x, 0, 1, BLUE);
+    Settle();
+    const QImage image = m_chart.RenderImage(m_chart.size());
+    int inTable = 0, below = 0;
+    for (int dx = -3; dx <= 3; ++dx) {
+        inTable += IsColour(image.pixel(graph.left() + 30 + dx, graph.top() + 12), BLUE);
+        below += IsColour(image.pixel(graph.left() + 30 + dx, graph.bottom() - 20), BLUE);
+    }
+    EXPECT_GT(below, 0);
+    EXPECT_EQ(inTable, 0);
 }
 
 TEST_F(ChartTest, ResetClearsCurvesTextsMarkersAndZoom)

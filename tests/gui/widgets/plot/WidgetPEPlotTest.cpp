@@ -35,6 +35,24 @@ TEST_F(PlotWidgetTest, DifferentUnitsSwitchToPerCentOfEachCurvesRange)
     EXPECT_DOUBLE_EQ(20.0, chart->Data().GetY(1, 2));
 }
 
+TEST_F(PlotWidgetTest, CurvesThatAreAllPointsInTimeGetADateAndTimeAxis)
+{
+    sPlotList plot;
+    plot.autoscale = true;
+    plot.curves = {Curve("Uhrzeit", 0x0000FF), Curve("Uhrzeit", 0x00FF00, 0, 1, ALL_USM)};
+    m_plot->units = {{"Uhrzeit", ""}};
+    m_plot->values = {{"Uhrzeit", static_cast<double>(T0())}, {"Cm", 400}};
+    m_plot->LoadPlot(m_meters[0], &plot);
+    m_plot->Tick(T0() + 1);
+    EXPECT_EQ(CChart::Y_AXIS_DATE_TIME, m_plot->GetChart()->GetYAxisFormat());
+    // One curve of another type: plain numbers again.
+    plot.curves.push_back(Curve("Cm", 0xFF0000));
+    m_plot->units["Cm"] = "";
+    m_plot->LoadPlot(m_meters[0], &plot);
+    m_plot->Tick(T0() + 2);
+    EXPECT_EQ(CChart::Y_AXIS_NUMBERS, m_plot->GetChart()->GetYAxisFormat());
+}
+
 TEST_F(PlotWidgetTest, AutoscaleStartsAtTheValueAndWidensWithTheData)
 {
     sPlotList plot;

@@ -1,0 +1,194 @@
+#pragma once
+// One application-wide store of value lists or of plot definitions: an array that owns them
+// in the order they came (the site's with the site file, the predefined and the user's with
+// the first window that lists them, added ones last), the count of those windows, the
+// default by its title, and the changes every window is told of: the replacement announced
+// before and the changed set after. A traits class names what differs: the definition type,
+// its entries, the two messages, the files, their readers and writer, and the setting that
+// remembers the default.
+#include "core/app/AppCore.h"
+#include "core/platform/MessageBox.h"
+#include "core/tables/lists/ListHead.h"
+#include "core/tables/lists/ListUsm.h"
+#include "core/util/LangStrings.h"
+#include "core/util/Xml.h"
+#include "core/util/textids/WidgetsAxisTextIds.h"
+
+#include <QSet>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+template <class Traits>
+class TDefinitionStore
+{
+public:
+    using List = typename Traits::List;
+    using Array = std::vector<std::unique_ptr<List>>;
+
+    static const Array& All() { return Data().lists; }
+
+    // The first window loads the predefined and the user's file, converting the older text
+    // file once when the user's file holds nothing, and returns the conversion's problems;
+    // the last window frees them again.
+    static QString Acquire()
+    {
+        return Data().windows++ == 0 ? LoadProgramLists() : QString();
+    }
+    static void Release()
+    {
+        if (Data().windows > 0 && --Data().windows == 0) {
+            std::erase_if(Data().lists, [](const auto& list) { return list->kind != LIST_SITE; });
+            Data().programLoaded = false;
+        }
+    }
+    static int WindowCount() { return Data().windows; }
+
+    // The site file's element: definitions titled like one of the site's are not added again
+    // (an import of the same ones). False when an entry had to be skipped.
+    static bool ReadSite(const xmlNode* element)
+    {
+        QSet<QString> present;
+        for (const auto& list : Data().lists) {
+            if (list->kind == LIST_SITE)
+                present.insert(list->title);
+        }
+        Array read;
+        int skipped = 0;
+        Traits::Read(element, read, LIST_SITE, &skipped);
+        for (auto& list : read) {
+            if (!present.contains(list->title))
+                Data().lists.push_back(std::move(list));
+        }
+        return skipped == 0;
+    }
+    static xmlNode* Build(int kind) { return Traits::Build(Data().lists, kind); }
+    static void ClearSite()
+    {
+        std::erase_if(Data().lists, [](const auto& list) { return list->kind == LIST_SITE; });
+    }
+
+    // The site's definitions go with the site file, the user's to their file; a failed write
+    // is shown and leaves the old file.
+    static void Save(int kind)
+    {
+        if (kind == LIST_SITE) {
+            if (AppCore())
+                AppCore()->SaveSiteFile();
+        } else if (kind == LIST_USER && Data().programLoaded) {
+            // Without its definitions loaded the user's file would be written empty.
+            const QString path = Traits::UsrPath();
+            if (!XmlSaveFile(path, Build(LIST_USER)))
+                ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s: %s", LoadLangString(IDS_WRITE_ERROR), path);
+        }
+        CallSavedHook();
+    }
+
+    static void Replace(List* old, std::unique_ptr<List> replacement)
+    {
+        List* added = replacement.get();
+        if ((!old && !added) || IsPredefinedList(old))
+            return;
+        Broadcast(Traits::REPLACED, old, added);
+        // An added definition does not become the default when there is none.
+        if (old && FindRemembered(false) == old)
+            Remembered() = added ? added->title : QString();
+        Array& lists = Data().lists;
+        const int kind = old ? old->kind : added->kind;
+        const auto slot = std::find_if(lists.begin(), lists.end(), [old](const auto& list) { return list.get() == old; });
+        if (!old)
+            lists.push_back(std::move(replacement));
+        else if (slot != lists.end() && added)
+            *slot = std::move(replacement);
+        else if (slot != lists.end())
+            lists.erase(slot);
+        Save(kind);
+        Broadcast(Traits::CHANGED);
+    }
+
+    // The meter's entries leave the definitions of chosen meters; one left empty goes too.
+    static void RemoveUsm(const CUSM* meter)
+    {
+        Array& lists = Data().lists;
+        for (auto it = lists.end(); it != lists.begin();) {
+            --it;
+            List& list = **it;
+            if (list.scope != Traits::CHOSEN_SCOPE)
+                continue;
+            auto& entries = Traits::Entries(list);
+            std::erase_if(entries, [meter](const auto& e) { return e.which == FIXED_USM && e.meter == meter; });
+            if (!entries.empty())
+                continue;
+            // Windows let go of the definition before it is gone.
+            Broadcast(Traits::REPLACED, &list, nullptr);
+            it = lists.erase(it);
+        }
+    }
+
+    static void SetRemembered(const List* list) { Remembered() = list ? list->title : QString(); }
+    static List* FindRemembered(bool fallback)
+    {
+        const Array& lists = Data().lists;
+        const QString& title = Remembered();
+        for (const auto& list : lists) {
+            if (list->title == title)
+                return list.get();
+        }
+        return fallback && !lists.empty() ? lists.front().get() : nullptr;
+    }
+
+    static void SetSavedHook(std::function<void()> hook) { Data().savedHook = std::move(hook); }
+
+private:
+    struct sData
+    {
+        Array lists;
+        int windows = 0;
+        bool programLoaded = false;
+        std::function<void()> savedHook;
+    };
+
+    static sData& Data()
+    {
+        static sData data;
+        return data;
+    }
+
+    static QString& Remembered()
+    {
+        static QString none;
+        QString* remembered = Traits::Remembered();
+        return remembered ? *remembered : none;
+    }
+
+    static void Broadcast(unsigned message, const List* old = nullptr, const List* replacement = nullptr)
+    {
+        if (AppCore())
+            AppCore()->SendMessageToAllFrames(message, reinterpret_cast<std::uintptr_t>(old),
+                                              reinterpret_cast<std::intptr_t>(replacement));
+    }
+
+    static void CallSavedHook()
+    {
+        if (Data().savedHook)
+            Data().savedHook();
+    }
+
+    static QString LoadProgramLists()
+    {
+        Array& lists = Data().lists;
+        if (XmlNodeOwner root{XmlLoadFile(Traits::DefPath(), nullptr, false)})
+            Traits::Read(root.get(), lists, LIST_PREDEFINED, nullptr);
+        int n = 0;
+        if (XmlNodeOwner root{XmlLoadFile(Traits::UsrPath(), nullptr, false)})
+            n = Traits::Read(root.get(), lists, LIST_USER, nullptr);
+        Data().programLoaded = true;
+        // The older text file is converted once; it stays where it is.
+        QString problems;
+        if (n == 0 && Traits::ReadIni(Traits::IniPath(), lists, &problems) > 0)
+            Save(LIST_USER);
+        CallSavedHook();
+        return problems;
+    }
+};
