@@ -20,10 +20,14 @@
 #include "gui/ui/controls/SparkColorCombo.h"
 #include "gui/ui/controls/SparkColorEdit.h"
 #include "gui/ui/controls/UsmCombo.h"
+#include "gui/widgets/rawsignal/RawChart.h"
+#include "gui/widgets/rawsignal/WidgetPERawData.h"
+#include "gui/widgets/rawsignal/WidgetRawDataSelector.h"
 #include "gui/widgets/site/WidgetUsmCombo.h"
 #include "ShotsFixture.h"
 
 #include <QMenu>
+#include <cstdio>
 
 namespace {
 
@@ -171,6 +175,44 @@ TEST_F(MainWindowShots, LiveDiagnosisFollowsTheMeterIntoAlarmAndBack)
     std::printf("alarm cleared after %lld ms\n", static_cast<long long>(alarm.elapsed()));
     ASSERT_TRUE(WaitFor([errors] { return errors->GetGrid()->GetRowCount() == 2; }, 10000));
     EXPECT_EQ(errors->GetGrid()->GetItemText(1, 1), QStringLiteral("keine Fehler"));
+    EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join('\n').toStdString();
+}
+
+TEST_F(MainWindowShots, OnTheRawDataScreenEveryPathIsReadAndShownWithItsArrivalTime)
+{
+    CMainForm* form = m_frame->GetForm();
+    ASSERT_TRUE(WaitFor([] { return theApp.GetMeters().front()->IsDataValid(); }));
+    CWidgetTab* strip = form->GetTabStrip();
+    QTest::mouseClick(strip, Qt::LeftButton, {}, strip->GetLayout().tabs[SCREEN_RAWDATA].center());
+    auto* raw = static_cast<CScreenRawData*>(form->GetScreen(SCREEN_RAWDATA));
+    CWidgetRawDataSelector* selector = raw->GetSelector();
+    CWidgetPERawData* chart = raw->GetChart();
+    ASSERT_TRUE(WaitFor([selector] { return selector->Layout().size() == 6; }));
+
+    // Both boxes of every path ticked, as the user clicks them.
+    const QPoint scroll(selector->GetScrollPos(Qt::Horizontal), selector->GetScrollPos(Qt::Vertical));
+    QElapsedTimer reading;
+    reading.start();
+    for (const sRawSelectorRow& row : selector->Layout())
+        for (const QRect& box : row.boxes)
+            QTest::mouseClick(selector, Qt::LeftButton, {}, box.center() - scroll);
+    const auto allRead = [chart] {
+        for (int path = 0; path < 6; ++path)
+            if (!chart->Signals().Path(path).hasData)
+                return false;
+        return chart->Outstanding() == 0;
+    };
+    ASSERT_TRUE(WaitFor(allRead, 120000)) << "the six paths were not read";
+    std::printf("six paths read in %.1f s\n", static_cast<double>(reading.elapsed()) / 1000);
+    for (int path = 0; path < 6; ++path) {
+        EXPECT_EQ(selector->ResultTip(path), QStringLiteral("Letztes Update")) << path;
+        EXPECT_FALSE(selector->ResultText(path).isEmpty()) << path;
+        EXPECT_EQ(chart->Chart()->DrawnPoints(2 * path), RAW_SAMPLE_COUNT) << path;
+    }
+    EXPECT_EQ(chart->Chart()->LegendRowCount(), 12);
+    // The read-out cursor where the first bursts arrive.
+    chart->MoveCursor(760);
+    Shot(QStringLiteral("mainwindow-rawdata-six-paths"));
     EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join('\n').toStdString();
 }
 

@@ -13,6 +13,7 @@
 #include "gui/tables/logbook/LogsView.h"
 #include "gui/ui/controls/SparkColorEditWithPng.h"
 #include "gui/ui/dialogs/DlgBase.h"
+#include "gui/widgets/rawsignal/RawChart.h"
 #include "gui/widgets/rawsignal/WidgetPERawData.h"
 #include "gui/widgets/rawsignal/WidgetRawDataSelector.h"
 #include "gui/widgets/site/WidgetSiteContent.h"
@@ -227,6 +228,31 @@ TEST_F(RawDataTest, TheSelectorShowsTheFrameMetersPaths)
     ASSERT_NE(raw->GetMeter(), nullptr);
     EXPECT_EQ(raw->GetChart()->GetMeter(), raw->GetMeter());
     EXPECT_EQ(raw->GetSelector()->Layout().size(), 6u);
+}
+
+TEST_F(RawDataTest, InTheMainWindowTheSelectorAndChartFillTheirPanes)
+{
+    // Sized before it is shown, as the application opens it.
+    auto* frame = new CMainFrame(nullptr, Meter("Nord"), SCREEN_RAWDATA);
+    ASSERT_TRUE(frame->CheckMissingValues(nullptr));
+    frame->resize(1400, 900);
+    frame->show();
+    QCoreApplication::processEvents();
+    // A picture of the window lays out every child, shown or not, that still waits for its size.
+    frame->grab();
+    auto* raw = static_cast<CScreenRawData*>(frame->GetForm()->GetScreen(SCREEN_RAWDATA));
+    ASSERT_TRUE(raw->isVisible());
+    const QRect pane(20, 120, CScreenRawData::PANE_WIDTH - 30, raw->height() - 140);
+    EXPECT_TRUE(raw->GetSelector()->isVisible());
+    EXPECT_EQ(raw->GetSelector()->geometry(), pane);
+    CWidgetPERawData* chart = raw->GetChart();
+    EXPECT_TRUE(chart->isVisible());
+    EXPECT_EQ(chart->geometry(), QRect(CScreenRawData::PANE_WIDTH + 20, 70, raw->width() - CScreenRawData::PANE_WIDTH - 40,
+                                       raw->height() - 90));
+    // The plot inside fills the chart and draws its axes.
+    EXPECT_TRUE(chart->Chart()->isVisible());
+    EXPECT_EQ(chart->Chart()->geometry(), chart->rect());
+    EXPECT_GT(chart->Chart()->GetGraphRect().width(), chart->width() / 2);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/widgets/rawsignal/RawRequests.h"
 
+#include <algorithm>
 #include <limits>
 
 int CRawRequests::Add(int path)
@@ -22,6 +23,11 @@ int CRawRequests::PathOf(int cookie) const
 {
     const auto it = m_pending.find(cookie);
     return it == m_pending.end() ? -1 : it->second.path;
+}
+
+bool CRawRequests::IsPending(int path) const
+{
+    return std::any_of(m_pending.begin(), m_pending.end(), [path](const auto& read) { return read.second.path == path; });
 }
 
 std::optional<CRawRequests::sRead> CRawRequests::Complete(int cookie, bool ok)

@@ -30,6 +30,8 @@ public:
     std::uint8_t* BufferOf(int cookie) const;
     // The path of a pending read, -1 when the cookie is not pending.
     int PathOf(int cookie) const;
+    // Whether a read of the path is pending.
+    bool IsPending(int path) const;
     // Takes a completed read back: nullopt for a cookie that is not pending. ok says how it
     // went, for the cycle.
     std::optional<sRead> Complete(int cookie, bool ok);

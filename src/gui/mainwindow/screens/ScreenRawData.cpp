@@ -83,11 +83,10 @@ CScreenRawData::CScreenRawData(QWidget* parent)
     // The pane is as wide as the path selector needs and cannot be dragged.
     SetSplitterPos(PANE_WIDTH);
     m_panel->hide();
-    // The chart goes first so that it is deleted first: its end tells the selector.
-    m_chart->setParent(this);
     m_selector->setParent(this);
-    SetCtrlId(m_chart, IDC_CHART);
+    m_chart->setParent(this);
     SetCtrlId(m_selector, IDC_SELECTOR);
+    SetCtrlId(m_chart, IDC_CHART);
     m_selector->show();
     m_chart->show();
     connect(m_panel, &CRawDataPanel::StateChanged, this, qOverload<>(&QWidget::update));

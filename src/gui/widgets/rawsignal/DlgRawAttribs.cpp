@@ -3,6 +3,7 @@
 #include "core/util/LangStrings.h"
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/WidgetsRawsignalTextIds.h"
+#include "gui/widgets/chart/ChartStyle.h"
 #include "gui/widgets/rawsignal/RawChart.h"
 
 #include <QColorDialog>
@@ -43,7 +44,7 @@ CDlgRawAttribs::CDlgRawAttribs(const CRawSignalSet& set, QWidget* parent)
         for (int w = 1; w <= MAX_WIDTH; ++w)
             width->addItem(QString::number(w));
         m_grid->setCellWidget(r, COL_WIDTH, width);
-        SetRowWidth(r, RawLineWidth(set.Path(row.path).lineType[row.direction]));
+        SetRowWidth(r, ChartLineWidth(set.Path(row.path).lineType[row.direction]));
     }
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, &CDlgRawAttribs::OnDoubleClick);
 

@@ -60,6 +60,7 @@ void CRawDataPanel::OnButton(int iconId, int userLevel)
 {
     switch (iconId) {
     case IDP_EDIT: EditAttributes(); break;
+    case IDP_SAVE_IMAGE: m_chart->SaveImage(); break;
     case IDP_IMPORT_RAW: m_chart->OnLoadFile(); break;
     case IDP_EXPORT: m_chart->SaveRawDataFile(); break;
     case IDP_END_IMPORT: m_chart->Clear(); break;
@@ -125,9 +126,13 @@ QString CRawDataPanel::InfoText() const
 void CRawDataPanel::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    m_selector->setGeometry(kSelectorLeft, kMargin, PANE_WIDTH - kMargin - kSelectorLeft, height() - 2 * kMargin);
-    m_chart->setGeometry(PANE_WIDTH, INFO_HEIGHT, std::max(width() - PANE_WIDTH - kMargin, 0),
-                         std::max(height() - INFO_HEIGHT - kMargin, 0));
+    // A screen that stands the two on itself places them; a hidden panel still gets its
+    // size late (a picture of the window lays out every waiting child) and must not move them.
+    if (m_selector->parentWidget() == this)
+        m_selector->setGeometry(kSelectorLeft, kMargin, PANE_WIDTH - kMargin - kSelectorLeft, height() - 2 * kMargin);
+    if (m_chart->parentWidget() == this)
+        m_chart->setGeometry(PANE_WIDTH, INFO_HEIGHT, std::max(width() - PANE_WIDTH - kMargin, 0),
+                             std::max(height() - INFO_HEIGHT - kMargin, 0));
 }
 
 void CRawDataPanel::paintEvent(QPaintEvent*)

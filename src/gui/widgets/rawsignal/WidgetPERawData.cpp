@@ -12,11 +12,13 @@
 #include "core/util/LangStrings.h"
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/SitesTextIds.h"
+#include "core/util/textids/UiTextIds.h"
 #include "core/util/textids/WidgetsRawsignalTextIds.h"
 #include "core/widgets/rawsignal/RawHeaderText.h"
 #include "gui/ui/dialogs/ModalRunner.h"
 #include "gui/ui/dialogs/SparkFileDialog.h"
 #include "gui/ui/report/ReportWnd.h"
+#include "gui/widgets/chart/ChartExport.h"
 #include "gui/widgets/rawsignal/RawChart.h"
 #include "gui/widgets/rawsignal/WidgetRawDataSelector.h"
 
@@ -51,7 +53,7 @@ CWidgetPERawData::CWidgetPERawData(CWidgetRawDataSelector* selector, QWidget* pa
     if (m_selector)
         m_selector->SetChart(this);
     connect(m_chart, &CRawChart::CursorMoved, this, &CWidgetPERawData::MoveCursor);
-    connect(m_chart, &CRawChart::ZoomChanged, this, &CWidgetPERawData::StateChanged);
+    connect(m_chart, &CChart::ZoomFinished, this, &CWidgetPERawData::StateChanged);
     SetupChart();
 }
 
@@ -76,7 +78,7 @@ void CWidgetPERawData::SetMeter(CUSM* meter)
         m_meter->CreateRawReader();
     if (m_selector)
         m_selector->SetMeter(meter);
-    SetupChart();
+    ReplotAll();
     emit StateChanged();
 }
 
@@ -136,6 +138,7 @@ bool CWidgetPERawData::event(QEvent* e)
     }
     if (message == WM_APP_LANGUAGE_CHANGED) {
         UpdateLegend();
+        m_chart->EndUpdate();
         UpdateHeaderWindow();
         return true;
     }
@@ -198,7 +201,8 @@ void CWidgetPERawData::SetDirectionSelected(int path, int direction, bool on)
     } else if (raw.hasData) {
         PlotPath(path);
         UpdateAll();
-    } else if (!m_fromFile) {
+    } else if (!m_fromFile && !m_requests.IsPending(path)) {
+        // One record holds both directions: a read under way brings this one too.
         RequestPath(path);
     }
     emit StateChanged();
@@ -256,6 +260,7 @@ void CWidgetPERawData::UpdateAll()
 {
     UpdateLegend();
     UpdateTriggerMarkers();
+    m_chart->EndUpdate();
     UpdateHeaderWindow();
 }
 
@@ -276,6 +281,7 @@ void CWidgetPERawData::MoveCursor(double x)
     m_cursor = x;
     m_chart->SetCursorLine(x);
     UpdateLegend();
+    m_chart->EndUpdate();
 }
 
 bool CWidgetPERawData::HasLiveData() const
@@ -292,6 +298,11 @@ void CWidgetPERawData::UndoZoom()
 {
     m_chart->UndoZoom();
     emit StateChanged();
+}
+
+void CWidgetPERawData::SaveImage()
+{
+    ExportChartJpeg(this, m_chart, IDS_RAW_SAVE_IMAGE);
 }
 
 void CWidgetPERawData::ShowHeaderWindow()

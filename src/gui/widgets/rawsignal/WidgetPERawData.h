@@ -42,6 +42,8 @@ public:
     // Loads a file after ClearAll; false (nothing drawn) on any failure, which is shown.
     bool LoadRawDataFile(const QString& path);
     void OnLoadFile();
+    // The chart as a JPEG of a size and file the user chooses.
+    void SaveImage();
     void UndoZoom();
     void ShowHeaderWindow();
     void Clear();

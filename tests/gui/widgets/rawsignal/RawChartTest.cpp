@@ -91,7 +91,7 @@ TEST_F(RawChart, AFileDrawsItsPathsOverTheLongestAndPadsTheShorter)
     EXPECT_FALSE(m_chart.HasLiveData());
     EXPECT_EQ(m_chart.GetFileComment(), QStringLiteral("M7"));
     EXPECT_EQ(m_chart.Signals().GetCommonLength(), 2048);
-    EXPECT_EQ(m_chart.Chart()->xAxis->range().upper, 2048);
+    EXPECT_EQ(m_chart.Chart()->GetVisibleXRange().max, 2048);
     EXPECT_EQ(m_chart.Chart()->DrawnPoints(0), 1000);
     EXPECT_EQ(m_chart.Chart()->DrawnPoints(1), 1000);
     EXPECT_EQ(m_chart.Chart()->DrawnPoints(4), 2048);
@@ -160,12 +160,15 @@ TEST_F(RawChart, DroppedFilesLoadOneBinFileAtATime)
     EXPECT_EQ(m_chart.Chart()->LegendRowCount(), 0);
 }
 
-TEST_F(RawChart, ACompletionAfterAClearIsDropped)
+TEST_F(RawChart, BothDirectionsShareOneReadAndACompletionAfterAClearIsDropped)
 {
     CUSM meter("Fern", 0, 0);
     m_chart.SetMeter(&meter);
     m_chart.SetDirectionSelected(0, 0, true);
     ASSERT_EQ(m_chart.Outstanding(), 1);
+    // The other direction comes with the same record: no second read.
+    m_chart.SetDirectionSelected(0, 1, true);
+    EXPECT_EQ(m_chart.Outstanding(), 1);
     m_chart.Clear();
     EXPECT_EQ(m_chart.Outstanding(), 0);
     // The first read's cookie, arriving late with every result, and a cookie never used.

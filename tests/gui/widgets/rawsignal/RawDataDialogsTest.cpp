@@ -5,6 +5,7 @@
 #include "gui/ui/controls/SparkColorEdit.h"
 #include "gui/widgets/rawsignal/DlgRawAttribs.h"
 #include "gui/widgets/rawsignal/DlgRawDataRecord.h"
+#include "gui/widgets/chart/ChartStyle.h"
 #include "gui/widgets/rawsignal/RawChart.h"
 #include "support/MessageBoxCapture.h"
 
@@ -104,7 +105,7 @@ TEST(DlgRawAttribs, RowsGoBackToTheShownCurves)
     EXPECT_EQ(set.Path(4).lineType[1], 6);
     EXPECT_EQ(set.Path(1).lineType[1], 0);
     for (int width = 0; width <= 7; ++width)
-        EXPECT_EQ(RawLineWidth(RawLineType(width)), width >= 1 && width <= 6 ? width : 1);
+        EXPECT_EQ(ChartLineWidth(RawLineType(width)), width >= 1 && width <= 6 ? width : 1);
 }
 
 } // namespace

@@ -11,7 +11,9 @@
 #include "core/ui/images/PngIds.h"
 #include "core/widgets/rawsignal/RawFileNamePattern.h"
 #include "gui/ui/dialogs/ModalRunner.h"
+#include "gui/ui/controls/SparkColorEdit.h"
 #include "gui/ui/dialogs/SparkFileDialog.h"
+#include "gui/widgets/chart/DlgPlotExportJpg.h"
 #include "gui/widgets/rawsignal/RawChart.h"
 #include "gui/widgets/rawsignal/RawDataPanel.h"
 #include "gui/widgets/rawsignal/WidgetPERawData.h"
@@ -19,10 +21,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
+#include <qcustomplot.h>
 
 namespace {
 
@@ -95,7 +99,7 @@ protected:
     void Shoot(const QString& name)
     {
         QCoreApplication::processEvents();
-        Chart().Chart()->replot();
+        Chart().Chart()->Plot()->replot();
         ASSERT_TRUE(m_panel.grab().save(GalleryDir().filePath(name + QStringLiteral(".png"))));
     }
 
@@ -141,6 +145,34 @@ TEST_F(RawDataSimTest, EveryPathIsReadDrawnExportedAndDroppedBackIn)
     Chart().MoveCursor(700);
     EXPECT_EQ(Chart().Chart()->LegendCell(0, 1), QStringLiteral("x: 700"));
     Shoot(QStringLiteral("raw_data_six_paths"));
+
+    // The picture of the chart (button 644): the chart's own JPEG export at the typed size.
+    const QString picture = Path(QStringLiteral("rohdaten.jpg"));
+    QString caption;
+    SetModalResponder([&](QDialog& dialog) {
+        if (auto* files = dynamic_cast<CSparkFileDialog*>(&dialog)) {
+            files->selectFile(picture);
+            return static_cast<int>(QDialog::Accepted);
+        }
+        auto& sizes = dynamic_cast<CDlgPlotExportJpg&>(dialog);
+        caption = sizes.windowTitle();
+        sizes.WidthEdit()->setText(QStringLiteral("900"));
+        sizes.HeightEdit()->setText(QStringLiteral("500"));
+        sizes.OnOK();
+        return sizes.result();
+    });
+    m_panel.OnButton(IDP_SAVE_IMAGE, 0);
+    EXPECT_EQ(caption, QStringLiteral("Rohdaten als Bild speichern"));
+    const QImage jpeg(picture);
+    ASSERT_EQ(jpeg.size(), QSize(900, 500));
+    // Path 2's downstream curve is pure red: some pixel of the picture is.
+    bool red = false;
+    for (int y = 0; y < jpeg.height() && !red; ++y)
+        for (int x = 0; x < jpeg.width() && !red; ++x) {
+            const QColor c = jpeg.pixelColor(x, y);
+            red = c.red() > 200 && c.green() < 60 && c.blue() < 60;
+        }
+    EXPECT_TRUE(red);
 
     // Export only path 2: the others are switched off first.
     for (int p = 0; p < kSixPaths; ++p)

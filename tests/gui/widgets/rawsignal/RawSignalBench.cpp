@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <qcustomplot.h>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -15,7 +16,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    constexpr int kRounds = 20;
+    constexpr int kRounds = 50;
     CWidgetRawDataSelector selector;
     CWidgetPERawData chart(&selector);
     chart.resize(1200, 700);
@@ -30,7 +31,7 @@ int main(int argc, char** argv)
         for (int d = 0; d < RAW_DIRECTIONS; ++d)
             chart.Signals().Path(path).shown[d] = true;
 
-    double total = 0, worst = 0;
+    double total = 0, worst = 0, best = 1e9;
     for (int round = 0; round < kRounds; ++round) {
         chart.Signals().ClearAll();
         for (int path = 0; path < RAW_PATHS; ++path)
@@ -42,12 +43,14 @@ int main(int argc, char** argv)
         for (int path = 0; path < RAW_PATHS; ++path)
             chart.Signals().Arrive(path, record.data(), 0, result);
         chart.ReplotAll();
-        chart.Chart()->replot(QCustomPlot::rpImmediateRefresh);
+        chart.Chart()->Plot()->replot(QCustomPlot::rpImmediateRefresh);
         const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
         total += ms;
         worst = std::max(worst, ms);
+        best = std::min(best, ms);
     }
-    std::printf("8 paths x 2 directions x %d samples, read to redrawn chart: mean %.1f ms, worst %.1f ms (%d rounds)\n",
-                RAW_SAMPLE_COUNT, total / kRounds, worst, kRounds);
+    std::printf("8 paths x 2 directions x %d samples, read to redrawn chart: "
+                "mean %.1f ms, worst %.1f ms, best %.1f ms (%d rounds)\n",
+                RAW_SAMPLE_COUNT, total / kRounds, worst, best, kRounds);
     return 0;
 }
