@@ -97,7 +97,7 @@ void CGridErrors::Refresh()
         const std::vector<sGridError> errors = GetGridErrors(*meter);
         if (errors.empty())
             continue;
-        const COLORREF tint = IsGridMeterReplayed(*meter) ? REPLAY_TINT : CLR_WHITE;
+        const COLORREF tint = IsGridMeterReplayed(*meter) ? CLR_REPLAY : CLR_WHITE;
         for (const sGridError& error : errors) {
             QString text;
             GetErrorText(text, error.code);

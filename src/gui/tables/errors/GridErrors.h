@@ -12,7 +12,6 @@ class CGridErrors : public CSparkGrid
 public:
     static constexpr int REFRESH_MS = 1000;
     static constexpr int NAME_WIDTH = 150;
-    static constexpr COLORREF REPLAY_TINT = 0x8080FD;
     static constexpr COLORREF LINK_FAILED_TEXT = 0x0000FF;
 
     explicit CGridErrors(QWidget* parent = nullptr);

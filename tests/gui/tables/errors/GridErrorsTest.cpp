@@ -1,10 +1,15 @@
 // The errors screen's table: the rows of the selected meter or of all meters, icons and
 // colours by kind, the link failure, the widths and a refresh that keeps the scroll position.
 #include "core/meter/values/ErrorTables.h"
+#include "core/tables/log/LogData.h"
 #include "core/ui/images/PngIds.h"
+#include "gui/tables/DlgLogPlayer.h"
+#include "gui/tables/LogPlayer.h"
 #include "gui/tables/errors/GridErrors.h"
+#include "gui/ui/style/Palette.h"
 #include "support/DiagnosisTestSupport.h"
 
+#include <QDateTime>
 #include <QScrollBar>
 
 namespace {
@@ -14,6 +19,7 @@ class GridErrorsTest : public DiagnosisTest
 protected:
     void TearDown() override
     {
+        CloseLogPlayer();
         while (!theApp.GetMeters().empty())
             theApp.RemoveUsm(theApp.GetMeters().back());
         DiagnosisTest::TearDown();
@@ -86,6 +92,38 @@ TEST_F(GridErrorsTest, RowsOfTheSelectedMeterOrOfAllMeters)
     grid.Refresh();
     EXPECT_EQ(Rows(grid), (std::vector<sRow>{{"Sued", Text(ERROR_LINK_FAILED), 0x0000FF, IDP_LINK_FAILED}}));
     EXPECT_FALSE(Text(ERROR_LINK_FAILED).isEmpty());
+}
+
+// While the log player replays a meter, the table shows the log's errors with the meter's
+// name in the replay colour; closing the player brings the meter's own state back on white
+// (here a failed link: a meter fed directly has none).
+TEST_F(GridErrorsTest, AReplayedMetersErrorsComeFromTheLogInTheReplayColour)
+{
+    CUSM* nord = AddMeter("Nord");
+    SetErrors(*nord, {16});
+    CGridErrors grid(&m_frame);
+    grid.Refresh();
+    ASSERT_EQ(grid.GetRowCount(), 2);
+    EXPECT_EQ(grid.GetItemText(1, 1), Text(16));
+
+    auto log = std::make_unique<CLogData>(nord);
+    log->InitSamples(1);
+    FeedNormalValues(*log);
+    log->Slot(SLOT_ERRORTAB0 + 111 / 16).Push(1 << (111 % 16));
+    log->SetNewestTime(QDateTime::currentSecsSinceEpoch() - 3600);
+    auto* player = new CDlgLogPlayer(nord, std::move(log));
+    player->setAttribute(Qt::WA_DeleteOnClose);
+    player->show();
+    grid.Refresh();
+    ASSERT_EQ(grid.GetRowCount(), 2);
+    EXPECT_EQ(grid.GetItemText(1, 1), Text(111));
+    EXPECT_EQ(grid.GetItemBkColour(1, 0), CLR_REPLAY);
+
+    CloseLogPlayer();
+    grid.Refresh();
+    ASSERT_EQ(grid.GetRowCount(), 2);
+    EXPECT_EQ(grid.GetItemText(1, 1), Text(ERROR_LINK_FAILED));
+    EXPECT_EQ(grid.GetItemBkColour(1, 0), CLR_WHITE);
 }
 
 TEST_F(GridErrorsTest, WidthsFollowTheViewUntilTheUserDragsAndRefreshKeepsTheScrollPosition)
