@@ -12,6 +12,7 @@
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/ListsTextIds.h"
 #include "gui/tables/lists/ListFinal.h"
+#include "gui/tables/lists/ValueEditorLayout.h"
 #include "gui/ui/controls/MatrixCombo.h"
 #include "gui/ui/controls/SparkButton.h"
 #include "gui/ui/controls/SparkColorEdit.h"
@@ -31,28 +32,8 @@
 namespace {
 
 constexpr QSize DIALOG_SIZE_DLU(480, 300);
-constexpr int LABEL_STYLE = 13;
 constexpr unsigned SCOPE_TEXTS[] = {IDS_SCOPE_SELECTED, IDS_SCOPE_ALL, IDS_SCOPE_CHOSEN, IDS_SCOPE_NEW_PARAMETERS};
 
-struct sMoveButton
-{
-    int id;
-    int png;
-    unsigned tip;
-    ERowMove move;
-};
-constexpr sMoveButton MOVE_BUTTONS[] = {{CDlgEditList::IDC_TOP, IDP_MOVE_TOP, IDS_MOVE_TO_TOP, ERowMove::Top},
-                                        {CDlgEditList::IDC_UP, IDP_MOVE_UP, IDS_MOVE_UP, ERowMove::Up},
-                                        {CDlgEditList::IDC_DOWN, IDP_MOVE_DOWN, IDS_MOVE_DOWN, ERowMove::Down},
-                                        {CDlgEditList::IDC_END, IDP_MOVE_END, IDS_MOVE_TO_END, ERowMove::End}};
-
-QLabel* Label(QWidget* parent, int id)
-{
-    auto* label = new QLabel(parent);
-    SetCtrlId(label, id);
-    label->setFont(GetStyleFont(LABEL_STYLE));
-    return label;
-}
 
 } // namespace
 
@@ -78,61 +59,26 @@ CDlgEditList::~CDlgEditList() = default;
 
 void CDlgEditList::MakeLayout()
 {
-    SetCtrlId(m_name, IDC_NAME);
-    SetCtrlId(m_search, IDC_SEARCH);
-    SetCtrlId(m_tree, IDC_TREE);
     SetCtrlId(m_resultList, IDC_RESULT);
-    auto* left = new QVBoxLayout;
-    left->addWidget(Label(this, IDC_NAME_LABEL));
-    left->addWidget(m_name);
-    if (m_usms) {
-        SetCtrlId(m_usms, IDC_USMS);
-        m_usms->SetDlgCtrlID(IDC_USMS);
-        left->addWidget(Label(this, IDC_USM_LABEL));
-        left->addWidget(m_usms, 1);
-    } else {
-        SetCtrlId(m_version, IDC_VERSION);
-        auto* version = new QHBoxLayout;
-        version->addWidget(Label(this, IDC_VERSION_LABEL));
-        version->addWidget(m_version, 1);
-        left->addLayout(version);
-    }
-    left->addWidget(Label(this, IDC_VALUE_LABEL));
-    left->addWidget(m_search);
-    left->addWidget(m_tree, 3);
+    QVBoxLayout* left = MakeValuePickerColumn(this, {m_name, m_usms, m_version, m_search, m_tree});
 
     auto* add = new CSparkButton(this);
     SetCtrlId(add, IDC_ADD);
+    CSparkButton* remove = nullptr;
+    QVBoxLayout* rowButtons = MakeRowButtons(this, [this](ERowMove move) { MoveSelected(move); }, &remove);
     auto* right = new QGridLayout;
-    right->addWidget(Label(this, IDC_LIST_LABEL), 0, 0);
-    right->addWidget(m_resultList, 1, 0, 6, 1);
-    int row = 1;
-    for (const sMoveButton& b : MOVE_BUTTONS) {
-        auto* button = new CSparkButton(this);
-        SetCtrlId(button, b.id);
-        button->SetPng(b.png, true);
-        right->addWidget(button, row++, 1);
-        connect(button, &QPushButton::clicked, this, [this, move = b.move] { MoveSelected(move); });
-    }
-    auto* remove = new CSparkButton(this);
-    SetCtrlId(remove, IDC_REMOVE);
-    remove->SetPng(IDP_DELETE, true);
-    right->addWidget(remove, row, 1);
-    right->setRowStretch(row + 1, 1);
+    right->addWidget(ValueEditorLabel(this, IDC_LIST_LABEL), 0, 0);
+    right->addWidget(m_resultList, 1, 0);
+    right->addLayout(rowButtons, 1, 1);
+    right->setRowStretch(1, 1);
 
     auto* columns = new QHBoxLayout;
     columns->addLayout(left, 1);
     columns->addWidget(add, 0, Qt::AlignVCenter);
     columns->addLayout(right, 1);
-    auto* ok = new CSparkButton(this);
-    auto* cancel = new CSparkButton(this);
-    SetCtrlId(ok, IDOK);
-    SetCtrlId(cancel, IDCANCEL);
-    ok->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    CSparkButton* ok = nullptr;
+    CSparkButton* cancel = nullptr;
+    QHBoxLayout* buttons = MakeOkCancelRow(this, &ok, &cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns, 1);
     layout->addLayout(buttons);
@@ -188,9 +134,7 @@ bool CDlgEditList::OnInitDialog()
     CSparkButton* add = Button(IDC_ADD);
     add->SetPng(IDP_ADD_RIGHT, false);
     add->setText(LoadLangString(IDS_EDIT_LIST_ADD));
-    for (const sMoveButton& b : MOVE_BUTTONS)
-        ToolTips().SetToolWindow(Button(b.id), LoadLangString(b.tip));
-    ToolTips().SetToolWindow(Button(IDC_REMOVE), LoadLangString(IDS_REMOVE_VALUE));
+    SetRowButtonTips(this, ToolTips());
     const std::pair<int, unsigned> labels[] = {{IDC_NAME_LABEL, IDS_EDIT_LIST_NAME},
                                                {IDC_USM_LABEL, IDS_EDIT_LIST_CHOOSE_USM},
                                                {IDC_VALUE_LABEL, IDS_EDIT_LIST_CHOOSE_VALUE},

@@ -4,6 +4,7 @@
 // chosen meters), and the list's values ordered and removed. OK hands back a new list built
 // from the edited entries, or none when the list was emptied; the edited list stays as it is.
 #include "core/tables/lists/RowOrder.h"
+#include "gui/tables/lists/ValueEditorLayout.h"
 #include "gui/ui/dialogs/DlgBase.h"
 
 #include <memory>
@@ -20,16 +21,13 @@ class CTreeValues;
 class CUSM;
 struct sValueList;
 
-class CDlgEditList : public CDlgBase
+class CDlgEditList : public CDlgBase, public sValueEditorIds
 {
     Q_OBJECT
 public:
     // 758 with the meter chooser (lists of chosen meters), 759 with a catalogue-version chooser.
     static constexpr int IDD_CHOSEN_METERS = 758, IDD_VERSION = 759;
-    static constexpr int IDC_NAME = 1033, IDC_NAME_LABEL = 1037, IDC_USM_LABEL = 1042, IDC_VALUE_LABEL = 1044;
-    static constexpr int IDC_LIST_LABEL = 1038, IDC_VERSION_LABEL = 1339, IDC_SEARCH = 1404, IDC_VERSION = 1405;
-    static constexpr int IDC_USMS = 1041, IDC_TREE = 1078, IDC_RESULT = 1031;
-    static constexpr int IDC_ADD = 1002, IDC_TOP = 1113, IDC_UP = 1411, IDC_DOWN = 1412, IDC_END = 1111, IDC_REMOVE = 1006;
+    static constexpr int IDC_LIST_LABEL = 1038, IDC_RESULT = 1031;
     static constexpr int kUsmColumnWidth = 150;
 
     CDlgEditList(QWidget* parent, int templateId, bool chosenMeters, const sValueList* list);

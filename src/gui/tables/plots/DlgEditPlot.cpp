@@ -16,6 +16,7 @@
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/ListsTextIds.h"
 #include "core/util/textids/PlotsTextIds.h"
+#include "gui/tables/lists/ValueEditorLayout.h"
 #include "gui/tables/plots/GridEditPlot.h"
 #include "gui/ui/controls/SparkButton.h"
 #include "gui/ui/controls/MatrixCombo.h"
@@ -39,30 +40,10 @@
 namespace {
 
 constexpr QSize DIALOG_SIZE_DLU(620, 300);
-constexpr int LABEL_STYLE = 13;
 // The line-type column takes the room the other columns leave.
 constexpr int OTHER_COLUMNS_WIDTH = 320;
 const QString UNIT_SELECTOR_MARK = QStringLiteral("&");
 
-struct sMoveButton
-{
-    int id;
-    int png;
-    unsigned tip;
-    ERowMove move;
-};
-constexpr sMoveButton MOVE_BUTTONS[] = {{CDlgEditPlot::IDC_TOP, IDP_MOVE_TOP, IDS_MOVE_TO_TOP, ERowMove::Top},
-                                        {CDlgEditPlot::IDC_UP, IDP_MOVE_UP, IDS_MOVE_UP, ERowMove::Up},
-                                        {CDlgEditPlot::IDC_DOWN, IDP_MOVE_DOWN, IDS_MOVE_DOWN, ERowMove::Down},
-                                        {CDlgEditPlot::IDC_END, IDP_MOVE_END, IDS_MOVE_TO_END, ERowMove::End}};
-
-QLabel* Label(QWidget* parent, int id)
-{
-    auto* label = new QLabel(parent);
-    SetCtrlId(label, id);
-    label->setFont(GetStyleFont(LABEL_STYLE));
-    return label;
-}
 
 } // namespace
 
@@ -75,7 +56,7 @@ CDlgEditPlot::CDlgEditPlot(QWidget* parent, int templateId, bool chosenMeters, c
     , m_tree(new CTreeValues(this))
     , m_grid(new CGridEditPlot(this))
     , m_autoscale(new QCheckBox(this))
-    , m_unitLabel(Label(this, IDC_Y_UNIT))
+    , m_unitLabel(ValueEditorLabel(this, IDC_Y_UNIT))
 {
     if (templateId == IDD_CHOSEN_METERS)
         m_usms = new CSparkHoverList(this);
@@ -90,50 +71,19 @@ CDlgEditPlot::~CDlgEditPlot() = default;
 
 void CDlgEditPlot::MakeLayout()
 {
-    SetCtrlId(m_name, IDC_NAME);
-    SetCtrlId(m_search, IDC_SEARCH);
-    SetCtrlId(m_tree, IDC_TREE);
     SetCtrlId(m_grid, IDC_GRID);
     SetCtrlId(m_autoscale, IDC_AUTOSCALE);
-    auto* left = new QVBoxLayout;
-    left->addWidget(Label(this, IDC_NAME_LABEL));
-    left->addWidget(m_name);
-    if (m_usms) {
-        SetCtrlId(m_usms, IDC_USMS);
-        m_usms->SetDlgCtrlID(IDC_USMS);
-        left->addWidget(Label(this, IDC_USM_LABEL));
-        left->addWidget(m_usms, 1);
-    } else {
-        SetCtrlId(m_version, IDC_VERSION);
-        auto* version = new QHBoxLayout;
-        version->addWidget(Label(this, IDC_VERSION_LABEL));
-        version->addWidget(m_version, 1);
-        left->addLayout(version);
-    }
-    left->addWidget(Label(this, IDC_VALUE_LABEL));
-    left->addWidget(m_search);
-    left->addWidget(m_tree, 3);
+    QVBoxLayout* left = MakeValuePickerColumn(this, {m_name, m_usms, m_version, m_search, m_tree});
 
     auto* add = new CSparkButton(this);
     SetCtrlId(add, IDC_ADD);
-    auto* moves = new QVBoxLayout;
-    for (const sMoveButton& b : MOVE_BUTTONS) {
-        auto* button = new CSparkButton(this);
-        SetCtrlId(button, b.id);
-        button->SetPng(b.png, true);
-        moves->addWidget(button);
-        connect(button, &QPushButton::clicked, this, [this, move = b.move] { MoveSelected(move); });
-    }
-    auto* remove = new CSparkButton(this);
-    SetCtrlId(remove, IDC_REMOVE);
-    remove->SetPng(IDP_DELETE, true);
-    moves->addWidget(remove);
-    moves->addStretch();
+    CSparkButton* remove = nullptr;
+    QVBoxLayout* moves = MakeRowButtons(this, [this](ERowMove move) { MoveSelected(move); }, &remove);
     auto* table = new QHBoxLayout;
     table->addWidget(m_grid, 1);
     table->addLayout(moves);
     auto* right = new QVBoxLayout;
-    right->addWidget(Label(this, IDC_CURVES_LABEL));
+    right->addWidget(ValueEditorLabel(this, IDC_CURVES_LABEL));
     right->addLayout(table, 1);
     auto* scale = new QHBoxLayout;
     scale->addWidget(m_autoscale);
@@ -144,15 +94,9 @@ void CDlgEditPlot::MakeLayout()
     columns->addLayout(left, 2);
     columns->addWidget(add, 0, Qt::AlignVCenter);
     columns->addLayout(right, 3);
-    auto* ok = new CSparkButton(this);
-    auto* cancel = new CSparkButton(this);
-    SetCtrlId(ok, IDOK);
-    SetCtrlId(cancel, IDCANCEL);
-    ok->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    CSparkButton* ok = nullptr;
+    CSparkButton* cancel = nullptr;
+    QHBoxLayout* buttons = MakeOkCancelRow(this, &ok, &cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns, 1);
     layout->addLayout(buttons);
@@ -230,9 +174,7 @@ bool CDlgEditPlot::OnInitDialog()
     CSparkButton* add = Button(IDC_ADD);
     add->SetPng(IDP_ADD_RIGHT, false);
     add->setText(LoadLangString(IDS_EDIT_LIST_ADD));
-    for (const sMoveButton& b : MOVE_BUTTONS)
-        ToolTips().SetToolWindow(Button(b.id), LoadLangString(b.tip));
-    ToolTips().SetToolWindow(Button(IDC_REMOVE), LoadLangString(IDS_REMOVE_VALUE));
+    SetRowButtonTips(this, ToolTips());
     const std::pair<int, unsigned> labels[] = {{IDC_NAME_LABEL, IDS_PLOT_NAME},
                                                {IDC_USM_LABEL, IDS_EDIT_LIST_CHOOSE_USM},
                                                {IDC_VALUE_LABEL, IDS_EDIT_LIST_CHOOSE_VALUE},

@@ -6,6 +6,7 @@
 // when no curve is left; the edited definition stays as it is.
 #include "core/tables/lists/RowOrder.h"
 #include "core/tables/plots/PlotList.h"
+#include "gui/tables/lists/ValueEditorLayout.h"
 #include "gui/ui/dialogs/DlgBase.h"
 
 #include <memory>
@@ -23,16 +24,13 @@ class CUSMWerte;
 class QCheckBox;
 class QLabel;
 
-class CDlgEditPlot : public CDlgBase
+class CDlgEditPlot : public CDlgBase, public sValueEditorIds
 {
     Q_OBJECT
 public:
     // 761 with the meter chooser (definitions of chosen meters), 760 with a version chooser.
     static constexpr int IDD_VERSION = 760, IDD_CHOSEN_METERS = 761;
-    static constexpr int IDC_NAME = 1033, IDC_NAME_LABEL = 1037, IDC_USM_LABEL = 1042, IDC_VALUE_LABEL = 1044;
-    static constexpr int IDC_CURVES_LABEL = 1419, IDC_VERSION_LABEL = 1339, IDC_SEARCH = 1404, IDC_VERSION = 1405;
-    static constexpr int IDC_USMS = 1041, IDC_TREE = 1078, IDC_GRID = 1513, IDC_AUTOSCALE = 1045, IDC_Y_UNIT = 1048;
-    static constexpr int IDC_ADD = 1002, IDC_TOP = 1113, IDC_UP = 1411, IDC_DOWN = 1412, IDC_END = 1111, IDC_REMOVE = 1006;
+    static constexpr int IDC_CURVES_LABEL = 1419, IDC_GRID = 1513, IDC_AUTOSCALE = 1045, IDC_Y_UNIT = 1048;
     static constexpr int kUsmColumnWidth = 150, kNameColumnWidth = 200, kLimitColumnWidth = 40;
 
     CDlgEditPlot(QWidget* parent, int templateId, bool chosenMeters, const sPlotList* plot);
