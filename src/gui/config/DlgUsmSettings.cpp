@@ -143,7 +143,13 @@ void CDlgUsmSettings::accept()
             AppCore()->RenameUsm(m_meter, name);
         AppCore()->UpdateUsm(m_meter, settings);
     } else {
-        m_meter = AppCore()->AddUsm(settings, name, 0, 0, true);
+        // The site may be full: the dialog stays open with the reason.
+        QString refusal;
+        m_meter = AppCore()->AddUsm(settings, name, 0, 0, true, &refusal);
+        if (!m_meter) {
+            ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s", refusal);
+            return;
+        }
     }
     QDialog::accept();
 }
