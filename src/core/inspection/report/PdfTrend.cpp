@@ -12,7 +12,9 @@ namespace {
 
 constexpr int AXIS_TICKS = 10;
 constexpr int POINTS_PER_CURVE = 1000;
-constexpr double LEGEND_PITCH = 20; // mm per entry
+constexpr double LEGEND_PITCH = 20;  // mm per entry at least
+constexpr double LEGEND_LABEL_X = 3; // the label right of the entry's line
+constexpr double LEGEND_GAP = 2;     // between a label and the next entry
 constexpr double ROW = 3.1;         // mm per legend line
 constexpr double SAME_X = 1e-6;     // mm
 
@@ -68,13 +70,35 @@ void CPdfTrend::Draw()
 {
     if (m_curves.empty())
         return;
-    const double x1 = m_x1 + 12, y1 = m_y1, x2 = m_x2 - 6.5, y2 = m_y2 - 9.3;
+    m_page.SetStyle(FONT_REGULAR, 1.7, 1.0, 0.7);
+    m_page.colour = REPORT_BLACK;
+    const double x1 = m_x1 + 12, y1 = m_y1, x2 = m_x2 - 6.5;
+
+    // The legend: an entry every 20 mm, or as wide as its label needs, so labels never run
+    // into each other; the plot gives up a row for every line beyond the two it leaves free.
+    struct sPlace
+    {
+        double x;
+        int line;
+    };
+    std::vector<sPlace> legend;
+    double lx = x1;
+    int line = 0;
+    for (const sCurve& curve : m_curves) {
+        const double label = m_page.TextWidth(m_log.GetSlotLabel(curve.slot));
+        const double width = std::max(LEGEND_PITCH, LEGEND_LABEL_X + label + LEGEND_GAP);
+        if (lx > x1 && lx + width > x2) {
+            lx = x1;
+            ++line;
+        }
+        legend.push_back({lx, line});
+        lx += width;
+    }
+    const double y2 = m_y2 - 9.3 - ROW * std::max(0, line - 1);
 
     CChartAxis valueAxis(true, AXIS_TICKS);
     valueAxis.SetRange(m_min, m_max);
     valueAxis.SetPixelRange(y2, y1);
-    m_page.SetStyle(FONT_REGULAR, 1.7, 1.0, 0.7);
-    m_page.colour = REPORT_BLACK;
 
     double widest = 0;
     double pos = 0;
@@ -112,18 +136,14 @@ void CPdfTrend::Draw()
         m_page.DrawVLine(pos, y2, y1, REPORT_GREY);
     }
 
-    double lx = x1, ly = y2 + ROW;
-    for (const sCurve& curve : m_curves) {
+    for (std::size_t k = 0; k < m_curves.size(); ++k) {
+        const sCurve& curve = m_curves[k];
         DrawCurve(curve, timeAxis, valueAxis);
-        m_page.DrawLine(lx, ly + 1.55, lx + 2, ly + 1.55, curve.colour, TREND_LINE_WIDTH);
+        const double ex = legend[k].x, ey = y2 + ROW * (1 + legend[k].line);
+        m_page.DrawLine(ex, ey + 1.55, ex + 2, ey + 1.55, curve.colour, TREND_LINE_WIDTH);
         m_page.colour = REPORT_BLACK;
         m_page.flags = TEXT_TOP | TEXT_LEFT;
-        m_page.TextAt(m_log.GetSlotLabel(curve.slot), lx + 3, ly + 0.7);
-        lx += LEGEND_PITCH;
-        if (lx + LEGEND_PITCH > x2) {
-            lx = x1;
-            ly += ROW;
-        }
+        m_page.TextAt(m_log.GetSlotLabel(curve.slot), ex + LEGEND_LABEL_X, ey + 0.7);
     }
 
     m_page.DrawHLine(x1, x2, y2, REPORT_BLACK);

@@ -351,4 +351,37 @@ TEST_F(PdfTrendTest, MissingSamplesLeaveGapsAndStayOutOfTheRange)
     }
 }
 
+TEST_F(PdfTrendTest, LegendEntriesMakeRoomForLongLabelsWithinTheRectangle)
+{
+    // Seven curves of long labels in a 100 mm trend: no label runs into the next entry, and
+    // the third legend line still lies inside the rectangle, the plot above it.
+    const auto log = MakeLog();
+    CPdfPage page(m_target);
+    CPdfTrend trend(page, 13, 185.7, 113, 228.8, *log, QStringLiteral("SoS"));
+    for (int slot = SLOT_CM; slot < SLOT_CM + 7; ++slot)
+        trend.AddCurve(slot);
+    trend.Draw();
+    std::vector<sPdfPrimitive> labels;
+    double plotBottom = 0;
+    for (const sPdfPrimitive& p : m_target.drawn) {
+        if (p.kind == EPdfPrimitive::Text && p.text.startsWith(log->GetSlotLabel(SLOT_CM)))
+            labels.push_back(p);
+        if (p.kind == EPdfPrimitive::Line && p.colour == REPORT_BLACK && p.y1 == p.y2)
+            plotBottom = p.y1;
+    }
+    ASSERT_EQ(labels.size(), 7u);
+    int lines = 1;
+    for (std::size_t k = 0; k + 1 < labels.size(); ++k) {
+        const bool sameLine = labels[k + 1].y1 == labels[k].y1;
+        lines += sameLine ? 0 : 1;
+        EXPECT_TRUE(!sameLine || labels[k].x1 + 0.5 * labels[k].size * labels[k].text.size() < labels[k + 1].x1) << k;
+    }
+    EXPECT_EQ(lines, 3);
+    for (const sPdfPrimitive& label : labels) {
+        EXPECT_LE(label.x1 + 0.5 * label.size * label.text.size(), 113 - 6.5 + 1e-9);
+        EXPECT_LE(label.y1 + label.size, 228.8);
+        EXPECT_GT(label.y1, plotBottom);
+    }
+}
+
 } // namespace
