@@ -50,10 +50,15 @@ public:
 
     void Draw(const sPdfPrimitive& primitive) override;
     double TextWidth(const QString& text, bool bold, double size) override;
+    // Strokes the lines still open; call before the page's content is closed.
+    void Flush();
 
 private:
     void SelectFont(bool bold, double size);
     void StrokeLine(const sPdfPrimitive& line);
+    // A solid line that starts where the open path ends, in its colour and width, continues
+    // it: a curve of a thousand segments becomes one path.
+    bool Continues(const sPdfPrimitive& line) const;
 
     CPdfCanvas& m_canvas;
     int m_regular;
@@ -62,4 +67,9 @@ private:
     // The font the canvas holds, so a run of texts in one style selects it once.
     int m_font = -1;
     double m_fontSize = -1;
+    // The open path of solid lines: its colour, width and end.
+    bool m_pathOpen = false;
+    COLORREF m_pathColour = 0;
+    double m_pathWidth = 0;
+    double m_pathX = 0, m_pathY = 0;
 };

@@ -71,6 +71,12 @@ struct CPdfInspectionReport::sPageScope
         report.m_page = &page;
     }
     ~sPageScope() { report.m_page = nullptr; }
+    // Completes the page's content.
+    void Close()
+    {
+        target.Flush();
+        canvas.Close();
+    }
     sPageScope(const sPageScope&) = delete;
     sPageScope& operator=(const sPageScope&) = delete;
 
@@ -148,7 +154,7 @@ void CPdfInspectionReport::DrawPage1(CPdfDocument& document)
     const sPage1Layout& layout = Page1Layout(m_threePath);
     page.DrawVLine(TITLE_COLUMN_X, layout.profileTop, layout.calibrationTop + layout.calibrationHeight, REPORT_BLACK);
     DrawFooter(1);
-    scope.canvas.Close();
+    scope.Close();
 }
 
 void CPdfInspectionReport::DrawPage2(CPdfDocument& document)
@@ -157,7 +163,7 @@ void CPdfInspectionReport::DrawPage2(CPdfDocument& document)
     DrawChartGrid();
     DrawTrends();
     DrawFooter(2);
-    scope.canvas.Close();
+    scope.Close();
 }
 
 void CPdfInspectionReport::DrawSignatures()
