@@ -17,7 +17,6 @@
 #include <memory>
 
 class CInspectionSettings;
-class CPdfBarGraf;
 class CLogData;
 class CPdfDocument;
 class CUSM;
@@ -92,9 +91,8 @@ private:
     void DrawTurbulenceChart(double x, double y, double w, double h);
     void DrawSosDeviationChart(double x, double y, double w, double h);
     void DrawProfileChart(double x, double y, double w, double h);
-    // The bars of the three planes or of every path, from consecutive slots.
-    void AddPlaneBars(CPdfBarGraf& graph, int firstSlot, double warning, double alarm, bool judged);
-    void AddPathBars(CPdfBarGraf& graph, int firstSlot, double warning, double alarm, bool judged);
+    struct sBarChartSpec;
+    void DrawBarChart(double x, double y, double w, double h, const sBarChartSpec& spec);
 
     // Shared parts of the sections.
     void DrawFooter(int page);

@@ -88,15 +88,25 @@ void CPdfPage::MultiLineText(const QString& text, double x, double y, double spa
     }
 }
 
-void CPdfPage::DrawLine(double x1, double y1, double x2, double y2, COLORREF lineColour, double width, bool dashed)
+namespace {
+
+sPdfPrimitive Shape(EPdfPrimitive kind, double x1, double y1, double x2, double y2, COLORREF colour)
 {
     sPdfPrimitive p;
-    p.kind = EPdfPrimitive::Line;
+    p.kind = kind;
     p.x1 = x1;
     p.y1 = y1;
     p.x2 = x2;
     p.y2 = y2;
-    p.colour = lineColour;
+    p.colour = colour;
+    return p;
+}
+
+} // namespace
+
+void CPdfPage::DrawLine(double x1, double y1, double x2, double y2, COLORREF lineColour, double width, bool dashed)
+{
+    sPdfPrimitive p = Shape(EPdfPrimitive::Line, x1, y1, x2, y2, lineColour);
     p.lineWidth = width;
     p.dashed = dashed;
     m_target.Draw(p);
@@ -114,38 +124,22 @@ void CPdfPage::DrawVLine(double x, double y1, double y2, COLORREF lineColour, bo
 
 void CPdfPage::FillRect(double x1, double y1, double x2, double y2, COLORREF fill)
 {
-    sPdfPrimitive p;
-    p.kind = EPdfPrimitive::Rect;
-    p.x1 = x1;
-    p.y1 = y1;
-    p.x2 = x2;
-    p.y2 = y2;
-    p.colour = fill;
+    sPdfPrimitive p = Shape(EPdfPrimitive::Rect, x1, y1, x2, y2, fill);
     p.filled = true;
     m_target.Draw(p);
 }
 
 void CPdfPage::FrameRect(double x1, double y1, double x2, double y2, COLORREF lineColour)
 {
-    sPdfPrimitive p;
-    p.kind = EPdfPrimitive::Rect;
-    p.x1 = x1;
-    p.y1 = y1;
-    p.x2 = x2;
-    p.y2 = y2;
-    p.colour = lineColour;
+    sPdfPrimitive p = Shape(EPdfPrimitive::Rect, x1, y1, x2, y2, lineColour);
     p.lineWidth = PDF_THIN_LINE;
     m_target.Draw(p);
 }
 
 void CPdfPage::FillCircle(double x, double y, double radius, COLORREF fill)
 {
-    sPdfPrimitive p;
-    p.kind = EPdfPrimitive::Circle;
-    p.x1 = x;
-    p.y1 = y;
+    sPdfPrimitive p = Shape(EPdfPrimitive::Circle, x, y, x, y, fill);
     p.radius = radius;
-    p.colour = fill;
     m_target.Draw(p);
 }
 
@@ -153,12 +147,7 @@ void CPdfPage::PlaceImage(int image, double x, double y, double width, double he
 {
     if (image == PDF_NO_IMAGE)
         return;
-    sPdfPrimitive p;
-    p.kind = EPdfPrimitive::Image;
+    sPdfPrimitive p = Shape(EPdfPrimitive::Image, x, y, x + width, y + height, 0);
     p.image = image;
-    p.x1 = x;
-    p.y1 = y;
-    p.x2 = x + width;
-    p.y2 = y + height;
     m_target.Draw(p);
 }

@@ -47,25 +47,18 @@ QString BarLabel(int number)
 
 } // namespace
 
-void CPdfInspectionReport::AddPlaneBars(CPdfBarGraf& graph, int firstSlot, double warning, double alarm, bool judged)
+// One chart of the means of consecutive slots: per plane or per path, on a pipe picture,
+// with the limits of one of the inspection's values (none, an upper limit, or ± the limit).
+struct CPdfInspectionReport::sBarChartSpec
 {
-    for (int k = 0; k < 3; ++k) {
-        const double mean = m_log.GetMean(firstSlot + k);
-        const COLORREF plane = REPORT_PLANE_COLOURS[static_cast<std::size_t>(k)];
-        const COLORREF colour = judged ? StatusColour(JudgeAtLeast(std::fabs(mean), warning, alarm), plane) : plane;
-        graph.AddBar(mean, m_log.GetMeanText(firstSlot + k), BarLabel(k + 1), colour, BarTop(k, 3));
-    }
-}
-
-void CPdfInspectionReport::AddPathBars(CPdfBarGraf& graph, int firstSlot, double warning, double alarm, bool judged)
-{
-    for (int i = 0; i < PathCount(); ++i) {
-        const double mean = m_log.GetMean(firstSlot + i);
-        const COLORREF plane = REPORT_PLANE_COLOURS[static_cast<std::size_t>(i / 2)];
-        const COLORREF colour = judged ? StatusColour(JudgeAtLeast(std::fabs(mean), warning, alarm), plane) : plane;
-        graph.AddBar(mean, m_log.GetMeanText(firstSlot + i), BarLabel(i + 1), colour, BarTop(i, PathCount()));
-    }
-}
+    unsigned title;
+    int mode;
+    bool sideView; // else the pipe seen end-on
+    int firstSlot;
+    bool planes; // else one bar per path
+    int limit;   // EInspectionLimit, or -1 for none
+    bool symmetricLimits;
+};
 
 namespace {
 
@@ -80,12 +73,13 @@ struct sBarChart
     {
         graph.DrawImage(image, area.left, area.top, area.right, area.bottom, PIPE_PICTURE_SIZE, PIPE_PICTURE_SIZE);
     }
-    // Symmetric limits at ±alarm (red) and ±warning (amber).
-    void SymmetricLimits(double warning, double alarm)
+    void Limits(double warning, double alarm, bool symmetric)
     {
-        graph.AddLimit(-alarm, REPORT_RED);
+        if (symmetric)
+            graph.AddLimit(-alarm, REPORT_RED);
         graph.AddLimit(alarm, REPORT_RED);
-        graph.AddLimit(-warning, REPORT_AMBER);
+        if (symmetric)
+            graph.AddLimit(-warning, REPORT_AMBER);
         graph.AddLimit(warning, REPORT_AMBER);
     }
     CPdfBarGraf graph;
@@ -93,54 +87,51 @@ struct sBarChart
 
 } // namespace
 
+void CPdfInspectionReport::DrawBarChart(double x, double y, double w, double h, const sBarChartSpec& spec)
+{
+    DrawSectionFrame(x, y, x + w, y + h, spec.title);
+    sBarChart chart(*m_page, x, y, w, h, spec.mode, spec.planes ? PLANE_THICKNESS : PATH_THICKNESS);
+    chart.Picture(spec.sideView ? m_sideView : m_frontView, spec.sideView ? SIDE_VIEW_AREA : FRONT_VIEW_AREA);
+    const bool judged = spec.limit >= 0;
+    const double warning = judged ? m_settings.warning[spec.limit] : 0;
+    const double alarm = judged ? m_settings.alarm[spec.limit] : 0;
+    if (judged)
+        chart.Limits(warning, alarm, spec.symmetricLimits);
+    const int count = spec.planes ? 3 : PathCount();
+    for (int k = 0; k < count; ++k) {
+        const double mean = m_log.GetMean(spec.firstSlot + k);
+        const COLORREF own = REPORT_PLANE_COLOURS[static_cast<std::size_t>(spec.planes ? k : k / 2)];
+        const COLORREF colour = judged ? StatusColour(JudgeAtLeast(std::fabs(mean), warning, alarm), own) : own;
+        chart.graph.AddBar(mean, m_log.GetMeanText(spec.firstSlot + k), BarLabel(k + 1), colour, BarTop(k, count));
+    }
+    chart.graph.Draw(m_log.GetStoredUnit(spec.firstSlot), LoadLangString(spec.planes ? IDS_REPORT_PLANE : IDS_PATH));
+}
+
 void CPdfInspectionReport::DrawAxialVelocityChart(double x, double y, double w, double h)
 {
-    DrawSectionFrame(x, y, x + w, y + h, IDS_REPORT_AXIAL_VELOCITY);
-    sBarChart chart(*m_page, x, y, w, h, CPdfBarGraf::MODE_FROM_ZERO, PLANE_THICKNESS);
-    chart.Picture(m_sideView, SIDE_VIEW_AREA);
-    AddPlaneBars(chart.graph, SLOT_VEZ0, 0, 0, false);
-    chart.graph.Draw(m_log.GetStoredUnit(SLOT_VEZ0), LoadLangString(IDS_REPORT_PLANE));
+    DrawBarChart(x, y, w, h, {IDS_REPORT_AXIAL_VELOCITY, CPdfBarGraf::MODE_FROM_ZERO, true, SLOT_VEZ0, true, -1, false});
 }
 
 void CPdfInspectionReport::DrawCrossFlowChart(double x, double y, double w, double h)
 {
-    DrawSectionFrame(x, y, x + w, y + h, IDS_REPORT_CROSS_FLOW);
-    sBarChart chart(*m_page, x, y, w, h, CPdfBarGraf::MODE_SYMMETRIC, PLANE_THICKNESS);
-    chart.Picture(m_frontView, FRONT_VIEW_AREA);
-    AddPlaneBars(chart.graph, SLOT_VEX0, 0, 0, false);
-    chart.graph.Draw(m_log.GetStoredUnit(SLOT_VEX0), LoadLangString(IDS_REPORT_PLANE));
+    DrawBarChart(x, y, w, h, {IDS_REPORT_CROSS_FLOW, CPdfBarGraf::MODE_SYMMETRIC, false, SLOT_VEX0, true, -1, false});
 }
 
 void CPdfInspectionReport::DrawSwirlChart(double x, double y, double w, double h)
 {
-    DrawSectionFrame(x, y, x + w, y + h, IDS_REPORT_SWIRL);
-    sBarChart chart(*m_page, x, y, w, h, CPdfBarGraf::MODE_SYMMETRIC, PLANE_THICKNESS);
-    chart.Picture(m_frontView, FRONT_VIEW_AREA);
-    const double warning = m_settings.warning[LIMIT_SWIRL_MAX], alarm = m_settings.alarm[LIMIT_SWIRL_MAX];
-    chart.SymmetricLimits(warning, alarm);
-    AddPlaneBars(chart.graph, SLOT_DRALLWINKEL0, warning, alarm, true);
-    chart.graph.Draw(m_log.GetStoredUnit(SLOT_DRALLWINKEL0), LoadLangString(IDS_REPORT_PLANE));
+    DrawBarChart(x, y, w, h,
+                 {IDS_REPORT_SWIRL, CPdfBarGraf::MODE_SYMMETRIC, false, SLOT_DRALLWINKEL0, true, LIMIT_SWIRL_MAX, true});
 }
 
 void CPdfInspectionReport::DrawPathVelocityChart(double x, double y, double w, double h)
 {
-    DrawSectionFrame(x, y, x + w, y + h, IDS_REPORT_PATH_VELOCITY);
-    sBarChart chart(*m_page, x, y, w, h, CPdfBarGraf::MODE_FROM_ZERO, PATH_THICKNESS);
-    chart.Picture(m_sideView, SIDE_VIEW_AREA);
-    AddPathBars(chart.graph, SLOT_VK0, 0, 0, false);
-    chart.graph.Draw(m_log.GetStoredUnit(SLOT_VK0), LoadLangString(IDS_PATH));
+    DrawBarChart(x, y, w, h, {IDS_REPORT_PATH_VELOCITY, CPdfBarGraf::MODE_FROM_ZERO, true, SLOT_VK0, false, -1, false});
 }
 
 void CPdfInspectionReport::DrawTurbulenceChart(double x, double y, double w, double h)
 {
-    DrawSectionFrame(x, y, x + w, y + h, IDS_REPORT_TURBULENCE);
-    sBarChart chart(*m_page, x, y, w, h, CPdfBarGraf::MODE_FROM_ZERO, PATH_THICKNESS);
-    chart.Picture(m_sideView, SIDE_VIEW_AREA);
-    const double warning = m_settings.warning[LIMIT_TURBULENCE_MAX], alarm = m_settings.alarm[LIMIT_TURBULENCE_MAX];
-    chart.graph.AddLimit(alarm, REPORT_RED);
-    chart.graph.AddLimit(warning, REPORT_AMBER);
-    AddPathBars(chart.graph, SLOT_TURBULENZ0, warning, alarm, true);
-    chart.graph.Draw(m_log.GetStoredUnit(SLOT_TURBULENZ0), LoadLangString(IDS_PATH));
+    DrawBarChart(x, y, w, h, {IDS_REPORT_TURBULENCE, CPdfBarGraf::MODE_FROM_ZERO, true, SLOT_TURBULENZ0, false,
+                              LIMIT_TURBULENCE_MAX, false});
 }
 
 void CPdfInspectionReport::DrawSosDeviationChart(double x, double y, double w, double h)
@@ -149,7 +140,7 @@ void CPdfInspectionReport::DrawSosDeviationChart(double x, double y, double w, d
     sBarChart chart(*m_page, x, y, w, h, CPdfBarGraf::MODE_SYMMETRIC, PATH_THICKNESS);
     chart.Picture(m_sideView, SIDE_VIEW_AREA);
     const double warning = m_settings.warning[LIMIT_SOS_AVG], alarm = m_settings.alarm[LIMIT_SOS_AVG];
-    chart.SymmetricLimits(warning, alarm);
+    chart.Limits(warning, alarm, true);
     const double average = m_log.GetMean(SLOT_CM);
     for (int i = 0; i < PathCount(); ++i) {
         const double path = m_log.GetMean(SLOT_C0 + i);

@@ -36,11 +36,9 @@ void CPdfInspectionReport::DrawGasComposition()
     CPdfPage& page = *m_page;
     const sPage1Layout& layout = Page1Layout(m_threePath);
     const double y0 = layout.gasTop, bottom = y0 + layout.gasHeight;
-    if (!m_calc.showInput) {
-        DrawSectionTop(y0, 0);
+    DrawSectionTop(y0, m_calc.showInput ? IDS_REPORT_AGA10_INPUT : 0);
+    if (!m_calc.showInput)
         return;
-    }
-    DrawSectionTop(y0, IDS_REPORT_AGA10_INPUT);
 
     const QString source = QStringLiteral("-") + LoadLangString(IDS_REPORT_SOURCE);
     const QString rows[4][2] = {
@@ -90,11 +88,9 @@ void CPdfInspectionReport::DrawCalibration()
     CPdfPage& page = *m_page;
     const sPage1Layout& layout = Page1Layout(m_threePath);
     const double y0 = layout.calibrationTop, bottom = y0 + layout.calibrationHeight;
-    if (!m_settings.show_calibration) {
-        DrawSectionTop(y0, 0);
+    DrawSectionTop(y0, m_settings.show_calibration ? IDS_REPORT_DEVICE_CALIBRATION : 0);
+    if (!m_settings.show_calibration)
         return;
-    }
-    DrawSectionTop(y0, IDS_REPORT_DEVICE_CALIBRATION);
     page.DrawVLine(PAGE_RIGHT, y0, bottom, REPORT_GREY);
 
     const struct

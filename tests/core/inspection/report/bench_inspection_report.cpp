@@ -10,10 +10,10 @@
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/usm/Usm.h"
 #include "core/pdf/PdfOutput.h"
-#include "core/platform/Clock.h"
 #include "core/platform/RuntimeLocale.h"
 #include "core/tables/log/LogData.h"
 #include "core/ui/images/PngIds.h"
+#include "core/tables/LogBenchFill.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -31,20 +31,6 @@ constexpr int SAMPLES = 3600;
 constexpr int RUNS = 7;
 constexpr int CATALOGUE_VERSION = 150;
 constexpr double TARGET_MS = 50;
-
-// Every slot with storage holds a value moving around its level, one sample in 50 missing.
-void Fill(CLogData& log)
-{
-    log.InitSamples(SAMPLES);
-    log.SetNewestTime(Clock::NowSecs());
-    for (int slot = 0; slot < USM_SLOT_COUNT; ++slot) {
-        sUsmValue& value = log.Slot(slot);
-        for (int i = 0; i < value.depth; ++i)
-            value.Push(i % 50 == 7 ? NO_VALUE : 10.0 + slot + std::sin(i / 60.0));
-        if (value.inUse && value.kind == SLOT_KIND_CYCLIC)
-            value.ComputeMean();
-    }
-}
 
 // The best of the runs, as wall-clock and as the process's CPU time.
 struct sTimes
@@ -84,7 +70,8 @@ int main(int argc, char* argv[])
     CUSM meter(QStringLiteral("B1"), 0, 0);
     meter.SetMatrixVersion(CATALOGUE_VERSION);
     CLogData log(&meter);
-    Fill(log);
+    // Every slot holds a value moving around its level.
+    FillBenchLog(log, SAMPLES, [](int slot, int i) { return 10.0 + slot + std::sin(i / 60.0); });
     CInspectionSettings settings(&meter);
     settings.ref_mode = REF_MODE_NONE;
     sAga10Input calculation;
