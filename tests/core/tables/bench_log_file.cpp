@@ -3,7 +3,6 @@
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/meter/usm/Usm.h"
-#include "core/platform/Clock.h"
 #include "core/tables/log/LogData.h"
 #include "LogBenchFill.h"
 
