@@ -4,6 +4,7 @@
 // build/gallery/inspection/; the logs there are what fixtures/ keeps.
 #include "core/inspection/report/ReportColours.h"
 #include "core/meter/modbus/ModbusMaster.h"
+#include "core/meter/usm/RefValues.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/UsmValueStore.h"
 #include "ModbusTestSupport.h"
@@ -90,12 +91,18 @@ protected:
     }
 
     // Writes the report into the gallery and both pages as pictures; checks what poppler reads.
-    void Publish(const QString& name, CUSM& meter, const CLogData& log, const CLogData* reference)
+    // The limits are the meter's own defaults, as a first inspection has them.
+    void Publish(const QString& name, CUSM& meter, const CLogData& log, int refMode, const CLogData* reference)
     {
         SCOPED_TRACE(name.toStdString());
         const QString pdf = m_gallery.filePath(name + QStringLiteral(".pdf"));
         QFile::remove(pdf);
-        CPdfInspectionReport report(&meter, log, reference, *m_settings, m_calc, m_context);
+        CInspectionSettings settings(&meter);
+        settings.ref_mode = refMode;
+        settings.gcCal = m_settings->gcCal;
+        settings.pCal = m_settings->pCal;
+        settings.refgas = m_settings->refgas;
+        CPdfInspectionReport report(&meter, log, reference, settings, m_calc, m_context);
         report.SetObserver(m_seen.Observer());
         report.SetHooks({{}, [](const QString& e) { ADD_FAILURE() << e.toStdString(); }, [](const QString&) {}});
         m_seen.all.clear();
@@ -124,6 +131,8 @@ TEST_F(InspectionReportSimTest, RecordedMetersGiveBothLayoutsReadBackWhole)
         m.usm->GetValueStore()->ReadStaticValues(0);
     // The three-path meter's reference: its log of the first seconds, kept as a file.
     Record(RECORDED_SECONDS / 2);
+    // The six-path meter's reference database: its values of the first seconds.
+    m_meters[0].usm->GetRefValues()->Update();
     ASSERT_TRUE(m_meters[1].usm->IsThreePath());
     ASSERT_FALSE(m_meters[0].usm->IsThreePath());
     const QString referencePath = m_gallery.filePath(QStringLiteral("report-3path-reference.log.csv"));
@@ -140,18 +149,20 @@ TEST_F(InspectionReportSimTest, RecordedMetersGiveBothLayoutsReadBackWhole)
     m_calc.sourceText = QStringLiteral("berechnet durch Quorvalent");
     ASSERT_EQ(CalcAga10SpeedOfSound(m_calc), ESosResult::Ok);
 
-    m_settings->ref_mode = REF_MODE_DATABASE;
-    Publish(QStringLiteral("report-6path"), *m_meters[0].usm, *CLogData::CreateFromUsm(m_meters[0].usm.get(), RECORDED_SECONDS), nullptr);
-    EXPECT_TRUE(Status(115.7).has_value());
+    // A healthy six-path meter against its reference database: every section OK.
+    const auto sixPath = CLogData::CreateFromUsm(m_meters[0].usm.get(), RECORDED_SECONDS);
+    Publish(QStringLiteral("report-6path"), *m_meters[0].usm, *sixPath, REF_MODE_DATABASE, nullptr);
+    EXPECT_TRUE(m_seen.Text(1, QStringLiteral("Zeit")));
+    for (double bottom : {115.7, 150.0, 187.4})
+        EXPECT_EQ(Status(bottom), REPORT_GREEN) << bottom;
 
-    m_settings->ref_mode = REF_MODE_LOG_FILE;
     const auto threePath = CLogData::CreateFromUsm(m_meters[1].usm.get(), RECORDED_SECONDS);
-    Publish(QStringLiteral("report-3path-refmode2"), *m_meters[1].usm, *threePath, reference.get());
+    Publish(QStringLiteral("report-3path-refmode2"), *m_meters[1].usm, *threePath, REF_MODE_LOG_FILE, reference.get());
     EXPECT_TRUE(m_seen.Text(1, QStringLiteral("report-3path-reference.log.csv")));
 
     // In alarm path 2 has no signal: its performance of 0 is an alarm.
-    m_settings->ref_mode = REF_MODE_NONE;
-    Publish(QStringLiteral("report-6path-alarm"), *m_meters[2].usm, *CLogData::CreateFromUsm(m_meters[2].usm.get(), RECORDED_SECONDS), nullptr);
+    const auto alarm = CLogData::CreateFromUsm(m_meters[2].usm.get(), RECORDED_SECONDS);
+    Publish(QStringLiteral("report-6path-alarm"), *m_meters[2].usm, *alarm, REF_MODE_NONE, nullptr);
     EXPECT_EQ(Status(150), REPORT_RED);
     EXPECT_EQ(Cell(1, 55, 125.2, 73, 128.3).fill, REPORT_RED);
 }
