@@ -14,7 +14,6 @@
 
 #include <QString>
 #include <functional>
-#include <memory>
 
 class CInspectionSettings;
 class CLogData;
@@ -91,8 +90,8 @@ private:
     void DrawTurbulenceChart(double x, double y, double w, double h);
     void DrawSosDeviationChart(double x, double y, double w, double h);
     void DrawProfileChart(double x, double y, double w, double h);
-    struct sBarChartSpec;
-    void DrawBarChart(double x, double y, double w, double h, const sBarChartSpec& spec);
+    struct sBarChartDef;
+    void DrawBarChart(double x, double y, double w, double h, const sBarChartDef& def);
 
     // Shared parts of the sections.
     void DrawFooter(int page);

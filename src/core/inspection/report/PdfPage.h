@@ -35,7 +35,7 @@ public:
     // The current text style.
     int font = FONT_REGULAR;
     double size = 1.7;   // mm
-    COLORREF colour = 0; // also the colour of the lines drawn by the texts' callers
+    COLORREF colour = 0; // of texts
     int flags = 0;
     double insetX = 0, insetY = 0; // mm
 

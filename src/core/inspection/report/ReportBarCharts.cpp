@@ -49,7 +49,7 @@ QString BarLabel(int number)
 
 // One chart of the means of consecutive slots: per plane or per path, on a pipe picture,
 // with the limits of one of the inspection's values (none, an upper limit, or ± the limit).
-struct CPdfInspectionReport::sBarChartSpec
+struct CPdfInspectionReport::sBarChartDef
 {
     unsigned title;
     int mode;
@@ -87,24 +87,24 @@ struct sBarChart
 
 } // namespace
 
-void CPdfInspectionReport::DrawBarChart(double x, double y, double w, double h, const sBarChartSpec& spec)
+void CPdfInspectionReport::DrawBarChart(double x, double y, double w, double h, const sBarChartDef& def)
 {
-    DrawSectionFrame(x, y, x + w, y + h, spec.title);
-    sBarChart chart(*m_page, x, y, w, h, spec.mode, spec.planes ? PLANE_THICKNESS : PATH_THICKNESS);
-    chart.Picture(spec.sideView ? m_sideView : m_frontView, spec.sideView ? SIDE_VIEW_AREA : FRONT_VIEW_AREA);
-    const bool judged = spec.limit >= 0;
-    const double warning = judged ? m_settings.warning[spec.limit] : 0;
-    const double alarm = judged ? m_settings.alarm[spec.limit] : 0;
+    DrawSectionFrame(x, y, x + w, y + h, def.title);
+    sBarChart chart(*m_page, x, y, w, h, def.mode, def.planes ? PLANE_THICKNESS : PATH_THICKNESS);
+    chart.Picture(def.sideView ? m_sideView : m_frontView, def.sideView ? SIDE_VIEW_AREA : FRONT_VIEW_AREA);
+    const bool judged = def.limit >= 0;
+    const double warning = judged ? m_settings.warning[def.limit] : 0;
+    const double alarm = judged ? m_settings.alarm[def.limit] : 0;
     if (judged)
-        chart.Limits(warning, alarm, spec.symmetricLimits);
-    const int count = spec.planes ? 3 : PathCount();
+        chart.Limits(warning, alarm, def.symmetricLimits);
+    const int count = def.planes ? 3 : PathCount();
     for (int k = 0; k < count; ++k) {
-        const double mean = m_log.GetMean(spec.firstSlot + k);
-        const COLORREF own = REPORT_PLANE_COLOURS[static_cast<std::size_t>(spec.planes ? k : k / 2)];
+        const double mean = m_log.GetMean(def.firstSlot + k);
+        const COLORREF own = REPORT_PLANE_COLOURS[static_cast<std::size_t>(def.planes ? k : k / 2)];
         const COLORREF colour = judged ? StatusColour(JudgeAtLeast(std::fabs(mean), warning, alarm), own) : own;
-        chart.graph.AddBar(mean, m_log.GetMeanText(spec.firstSlot + k), BarLabel(k + 1), colour, BarTop(k, count));
+        chart.graph.AddBar(mean, m_log.GetMeanText(def.firstSlot + k), BarLabel(k + 1), colour, BarTop(k, count));
     }
-    chart.graph.Draw(m_log.GetStoredUnit(spec.firstSlot), LoadLangString(spec.planes ? IDS_REPORT_PLANE : IDS_PATH));
+    chart.graph.Draw(m_log.GetStoredUnit(def.firstSlot), LoadLangString(def.planes ? IDS_REPORT_PLANE : IDS_PATH));
 }
 
 void CPdfInspectionReport::DrawAxialVelocityChart(double x, double y, double w, double h)
