@@ -6,7 +6,8 @@ German lines are "<id>\t<IDS_NAME>\t<text>" in res/strings/<table>.tsv, a langua
 missing or empty in a language, lies in another table there, is given twice, is not a German
 id at all, or when a translation's printf conversions (and file-name placeholders such as
 "%y") differ from the German text's in kind or order: the formatter fills them in the
-German order, so a swapped or lost conversion shows a wrong value or none.
+German order, so a swapped or lost conversion shows a wrong value or none. A per cent sign
+before a blank is plain text ("% mol"), not a conversion.
 
 Usage: check_languages.py <res/strings folder> <lang folder>
 """
@@ -15,7 +16,7 @@ import re
 import sys
 
 LANGUAGES = ("en_US", "es_ES", "pl_PL", "ru_RU")
-CONVERSION = re.compile(r"%%|%[-+ #0]*\d*(?:\.\d+)?(?:hh|h|ll|l|L|I64)?[A-Za-z]")
+CONVERSION = re.compile(r"%%|%[-+#0]*\d*(?:\.\d+)?(?:hh|h|ll|l|L|I64)?[A-Za-z]")
 
 
 def read_table(path, named):
