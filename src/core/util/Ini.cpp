@@ -27,25 +27,27 @@ protected:
     bool event(QEvent* e) override { return e->type() == QEvent::UpdateRequest || QSettings::event(e); }
 };
 
-// Whether the file now holds every key with its value: Qt's own write can put an empty or
-// cut file in place of the old one on a full disk and still report success. Read through a
-// link of a name of its own, so that Qt reads the disk rather than what it remembers.
-bool HoldsEverything(const QSettings& settings, const QString& path)
+// Whether the file on the disk holds every key with its value that Qt believes it wrote:
+// Qt's own write can put an empty or cut file in place of the old one on a full disk and
+// still report success. The disk is read through a link of a name of its own, since Qt
+// answers for a file it knows from what it remembers.
+bool HoldsEverything(const QString& path)
 {
     static std::atomic<int> checks{0};
     const QString probe = path + QStringLiteral(".check%1-%2").arg(getpid()).arg(checks++);
     QFile::remove(probe);
+    const QSettings remembered(path, QSettings::IniFormat);
+    const QStringList keys = remembered.allKeys();
     if (link(QFile::encodeName(path).constData(), QFile::encodeName(probe).constData()) != 0)
-        return QFileInfo(path).size() > 0 || settings.allKeys().isEmpty();
+        return QFileInfo(path).size() > 0 || keys.isEmpty();
     bool same = true;
     {
         const QSettings written(probe, QSettings::IniFormat);
-        const QStringList keys = settings.allKeys();
         same = written.status() == QSettings::NoError && written.allKeys().size() == keys.size();
         for (const QString& key : keys) {
             if (!same)
                 break;
-            const QVariant want = settings.value(key), got = written.value(key);
+            const QVariant want = remembered.value(key), got = written.value(key);
             same = want.typeId() == QMetaType::QByteArray ? got.toByteArray() == want.toByteArray()
                                                           : got.toString() == want.toString();
         }
@@ -193,7 +195,7 @@ bool CIni::Flush(QString* error)
     QFile::remove(previous);
     const bool kept = link(QFile::encodeName(path).constData(), QFile::encodeName(previous).constData()) == 0;
     m_settings->sync();
-    const bool written = m_settings->status() == QSettings::NoError && HoldsEverything(*m_settings, path);
+    const bool written = m_settings->status() == QSettings::NoError && HoldsEverything(path);
     if (kept && !written)
         rename(QFile::encodeName(previous).constData(), QFile::encodeName(path).constData());
     else

@@ -1,4 +1,5 @@
 #include "gui/app/QuorvalentApp.h"
+#include "core/app/ProgramSettings.h"
 #include "core/app/QuitSignals.h"
 #include "core/config/ParCheck.h"
 #include "core/inspection/AgaPresets.h"
@@ -10,7 +11,6 @@
 #include "core/platform/MessageBox.h"
 #include "core/util/LangStrings.h"
 #include "core/util/StringUtils.h"
-#include "core/app/ProgramSettings.h"
 #include "gui/app/MessageHook.h"
 #include "gui/config/DlgKennKorr.h"
 #include "gui/mainwindow/MainFrame.h"
