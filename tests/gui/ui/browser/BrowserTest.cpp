@@ -45,7 +45,7 @@ TEST(CBrowser, LoadsPagesReachesTheDocumentAndMayRefuseNavigation)
     EXPECT_EQ(value.toString(), "42");
 
     QList<QUrl> asked;
-    QObject::connect(browser->Page(), &CBrowserPage::beforeNavigate, [&](const QUrl& url, bool, bool* cancel) {
+    QObject::connect(browser->Page(), &CBrowserPage::beforeNavigate, [&](const QUrl& url, bool, bool, bool* cancel) {
         asked << url;
         *cancel = url.path().endsWith("verboten.html");
     });
