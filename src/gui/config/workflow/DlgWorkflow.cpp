@@ -80,8 +80,6 @@ CDlgWorkflow::CDlgWorkflow(const QString& path, CUSM* meter)
     SetCtrlId(m_grid, IDC_GRID);
     m_browser->Create(QString(), QRect(), m_client, IDC_BROWSER);
     m_next->setDefault(true);
-    m_button1->setText(QStringLiteral("Button1"));
-    m_button2->setText(QStringLiteral("Button2"));
     connect(m_next, &QPushButton::clicked, this, &CDlgWorkflow::OnNext);
     connect(m_back, &QPushButton::clicked, this, &CDlgWorkflow::OnBack);
     connect(m_cancel, &QPushButton::clicked, this, &QWidget::close);
@@ -102,8 +100,9 @@ CDlgWorkflow::~CDlgWorkflow()
 void CDlgWorkflow::Create()
 {
     MeasureTemplate();
-    LoadWorkflow(m_path, this, m_meter, [this](const QString& macro) { return FindMacro(macro); }, m_measures.gridHeight,
-                 m_workflow);
+    // A file that cannot be read is reported over the window the user works in.
+    LoadWorkflow(m_path, QApplication::activeWindow(), m_meter, [this](const QString& macro) { return FindMacro(macro); },
+                 m_measures.gridHeight, m_workflow);
     const QSize client = WorkflowClientSize(m_workflow.width, m_workflow.height, m_measures);
     resize(client);
     m_client->resize(client);

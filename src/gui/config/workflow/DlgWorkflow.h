@@ -10,7 +10,6 @@
 #include "gui/ui/dialogs/DlgBase.h"
 
 #include <QBasicTimer>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <libxml/tree.h>

@@ -91,7 +91,9 @@ void CBrowser::WriteDocument(const QString& html, const QUrl& baseUrl)
         return;
     }
     auto file = std::make_unique<QTemporaryFile>(QStringLiteral("%1/qv-page-XXXXXX.html").arg(QDir::tempPath()));
-    if (!file->open() || file->write(utf8) != utf8.size() || !file->flush()) {
+    // The byte-order mark tells the engine the file's encoding, as the data address did.
+    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + utf8;
+    if (!file->open() || file->write(bytes) != bytes.size() || !file->flush()) {
         setHtml(QString(), baseUrl);
         return;
     }

@@ -65,6 +65,7 @@ TEST_F(WorkflowProgram, ANewUserRunsTheShippedWorkflowFromTheMenu)
     EXPECT_EQ(Attribute(window, "select[name=\"FlowUnit\"]", "disabled").toString(), "disabled");
     EXPECT_EQ(Js(window, "Array.from(document.querySelector('select').options).map(o => o.text).join('|')").toString(),
               "m3/h|acfh");
+    WindowShot(window, "workflow-2-form-as-monitor");
 
     // Logged in as Configurator, the page opens its inputs without being loaded again.
     Js(window, "window.marker = 'still the same page'");
@@ -77,7 +78,7 @@ TEST_F(WorkflowProgram, ANewUserRunsTheShippedWorkflowFromTheMenu)
     const QString history = History();
     Js(window, "document.querySelector('input[name=\"Messstelle\"]').value = 'NORD 7';"
                "document.querySelector('select[name=\"FlowUnit\"]').selectedIndex = 1; true");
-    WindowShot(window, "workflow-2-form");
+    WindowShot(window, "workflow-3-form-as-configurator");
     Click(window, "input[type=\"submit\"]");
     ASSERT_TRUE(WaitFor([this] { return m_sim.Command("get 1 1021") == "value 1"; }));
     ASSERT_TRUE(WaitFor([] { return History().contains("(Messstelle)"); }));
@@ -93,7 +94,7 @@ TEST_F(WorkflowProgram, ANewUserRunsTheShippedWorkflowFromTheMenu)
     EXPECT_EQ(window->GetButton(CDlgWorkflow::IDC_NEXT)->text(), "OK");
     ASSERT_TRUE(WaitFor([window] { return GridShowsValues(window); }));
     ASSERT_TRUE(WaitForText(window, "[ReadFromUSM=\"Nennweite:W\"]", [](const QString& t) { return t == "200"; }));
-    WindowShot(window, "workflow-3-checklist-after-goto");
+    WindowShot(window, "workflow-4-checklist-after-goto");
     window->GetButton(CDlgWorkflow::IDC_BACK)->click();
     EXPECT_EQ(window->GetCurrentScreen(), 1);
     ASSERT_TRUE(WaitForBindings(window));
