@@ -4,6 +4,7 @@
 #include "WorkflowTestSupport.h"
 #include "core/platform/AppEvent.h"
 #include "core/util/LangStrings.h"
+#include "gui/config/Workflows.h"
 #include "gui/tables/grid/GridValues.h"
 #include "support/UrlCatcher.h"
 
@@ -106,6 +107,24 @@ TEST_F(WorkflowProgram, ANewUserRunsTheShippedWorkflowFromTheMenu)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return guard.isNull();
     }));
+}
+
+TEST_F(WorkflowProgram, AnotherLanguageBringsItsOwnWorkflows)
+{
+    // As the user settings change the language.
+    theApp.SetLanguage(1);
+    EnsureShippedWorkflows();
+    EXPECT_TRUE(QFile::exists(Path("appdata/Quorvalent/Workflows_en/Commissioning_settings.html")));
+    EXPECT_EQ(WorkflowMenuItem("Inbetriebnahme"), nullptr);
+    CDlgWorkflow* window = OpenFromMenu("Commissioning");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), "Commissioning - Check the readings - USM 1");
+    EXPECT_EQ(window->GetButton(CDlgWorkflow::IDC_NEXT)->text(), "Next");
+    ASSERT_TRUE(WaitFor([window] { return GridShowsValues(window); }));
+    ASSERT_TRUE(WaitForText(window, "[ReadFromUSM=\"Cm:N\"]", [](const QString& t) { return t == "Speed of sound"; }));
+    ASSERT_TRUE(WaitForText(window, "[ReadFromUSM=\"Cm:W\"]", [](const QString& t) { return t.contains(u'.'); }));
+    WindowShot(window, "workflow-en-commissioning");
+    theApp.SetLanguage(0);
 }
 
 class WorkflowPage : public WorkflowProgram
