@@ -153,6 +153,7 @@ protected:
                   "<a id='nowhere' href='goto:nirgends'>nirgends</a> <a id='next' href='goto:zwei'>zwei</a>"
                   " <a id='ext' href='https://www.xov.example/hilfe'>Hilfe</a>"
                   " <a id='blank' target='_blank' href='https://www.xov.example/neu'>neu</a>"
+                  "<span id='own'>-</span><script>document.getElementById('own').textContent = 'lief';</script>"
                   "</body></html></help>"
                   "<button1 goto='fern'>Fern</button1></screen>"
                   "<screen id='zwei' title='Zwei' gridheight='0'><help src='seite.html'/></screen>"
@@ -176,6 +177,8 @@ TEST_F(WorkflowPage, BoundElementsFollowTheirLetters)
     EXPECT_EQ(Text(window, "#f3"), "X???");
     ASSERT_TRUE(WaitForText(window, "#name", [](const QString& t) { return t == "Schallgeschwindigkeit"; }));
     EXPECT_EQ(Text(window, "#unit"), "m/s");
+    // The page's own scripts do not run.
+    EXPECT_EQ(Text(window, "#own"), "-");
 
     // The select offers the enumeration's texts and shows the meter's; one bound to a value
     // without texts is left empty.
@@ -289,9 +292,17 @@ TEST_F(WorkflowProgram, WindowRulesForOneScreenNoScreensAndTheLanguage)
 TEST_F(WorkflowProgram, TheSplitterMovesTheGridWithinItsBounds)
 {
     WriteFile(UserData("Teiler.xml"), "<tqo title='Teiler' width='780' height='640'><screen gridheight='150'>"
-                                      "<valuelist><v macro='Cm'/></valuelist><help><p>Hilfe</p></help></screen></tqo>");
+                                      "<valuelist><v macro='Druck'/></valuelist><help><p>Hilfe</p></help></screen></tqo>");
     CDlgWorkflow* window = OpenFromMenu("Teiler");
     ASSERT_NE(window, nullptr);
+    // The grid's write access follows the user's level.
+    CGridValues* grid = window->GetGrid();
+    ASSERT_EQ(grid->GetRowCount(), 2);
+    EXPECT_FALSE(grid->EditCell(1, VGC_VALUE));
+    theApp.SetUser(2, {});
+    EXPECT_TRUE(grid->EditCell(1, VGC_VALUE));
+    grid->EndEditing();
+    theApp.SetUser(0, {});
     QWidget* client = window->GetClient();
     const sWorkflowMeasures& m = window->GetMeasures();
     EXPECT_TRUE(window->IsSplitterEnabled());
