@@ -17,6 +17,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QWebEngineScript>
+#include <memory>
+#include <optional>
 
 // Serves one page to every request, on the loopback address.
 class CLocalWebServer : public QTcpServer
@@ -131,14 +133,12 @@ protected:
     // The script's result in the page's isolated world, where the program's own script runs.
     static QVariant Js(CDlgWorkflow* window, const QString& script)
     {
-        QVariant result;
-        bool done = false;
-        window->GetBrowser()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& v) {
-            result = v;
-            done = true;
-        });
-        EXPECT_TRUE(WaitFor([&] { return done; })) << script.toStdString();
-        return result;
+        // Shared with the callback, which may come after a wait that gave up.
+        auto result = std::make_shared<std::optional<QVariant>>();
+        window->GetBrowser()->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                                                    [result](const QVariant& v) { *result = v; });
+        EXPECT_TRUE(WaitFor([result] { return result->has_value(); })) << script.toStdString();
+        return result->value_or(QVariant());
     }
     static QString Text(CDlgWorkflow* window, const QString& selector)
     {

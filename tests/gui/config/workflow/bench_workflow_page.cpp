@@ -22,6 +22,8 @@
 #include <QWebEngineScript>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -41,14 +43,12 @@ double Percentile(std::vector<double> v, double share)
 
 QVariant RunScript(CBrowser& browser, const QString& script)
 {
-    QVariant result;
-    bool done = false;
-    browser.page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& v) {
-        result = v;
-        done = true;
-    });
-    WaitUntil([&] { return done; }, 60000);
-    return result;
+    // Shared with the callback, which may come after a wait that gave up.
+    auto result = std::make_shared<std::optional<QVariant>>();
+    browser.page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                                  [result](const QVariant& v) { *result = v; });
+    WaitUntil([result] { return result->has_value(); }, 60000);
+    return result->value_or(QVariant());
 }
 
 // A page of 200 bound elements: display values of every letter, inputs and selects.
