@@ -34,6 +34,7 @@ struct sSimUnitState
     bool alarm = false;
     std::uint32_t serial = SIM_SERIAL_BASE;
     std::set<int> errors; // codes switched on one by one
+    std::uint16_t aga10Status = 0; // the bits of the meter's AGA 10 calculation
 };
 
 class CSimMeterState
