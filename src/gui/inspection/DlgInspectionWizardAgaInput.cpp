@@ -164,7 +164,6 @@ CDlgInspectionWizardAgaInput::~CDlgInspectionWizardAgaInput() { m_registrations.
 
 bool CDlgInspectionWizardAgaInput::OnInitDialog()
 {
-    CDlgBase::OnInitDialog();
     setWindowTitle(WizardCaption(IDS_WIZ_AGA10_VALUES));
     SetCtrlText(this, IDC_METER, m_settings.usm ? m_settings.usm->GetName() : QString());
     SetCtrlText(this, IDC_AMBIENT_LABEL, LoadLangString(IDS_WIZ_AMBIENT_PRESSURE));
@@ -194,6 +193,7 @@ bool CDlgInspectionWizardAgaInput::OnInitDialog()
     if (QWidget* focused = focusWidget())
         focused->clearFocus();
     m_timer.start(WIZARD_TIMER_MS);
+    CDlgBase::OnInitDialog();
     return true;
 }
 
@@ -204,12 +204,6 @@ bool CDlgInspectionWizardAgaInput::ExistingLog() const { return m_settings.log_m
 CSparkButton* CDlgInspectionWizardAgaInput::Button(int id) const
 {
     return qobject_cast<CSparkButton*>(FindCtrl(const_cast<CDlgInspectionWizardAgaInput*>(this), id));
-}
-
-QString CDlgInspectionWizardAgaInput::CtrlText(int id) const
-{
-    const auto* label = qobject_cast<const QLabel*>(FindCtrl(const_cast<CDlgInspectionWizardAgaInput*>(this), id));
-    return label ? label->text() : QString();
 }
 
 void CDlgInspectionWizardAgaInput::UpdatePtControls()

@@ -59,7 +59,6 @@ public:
     CGridGas* Grid() const { return m_grid; }
     QComboBox* Presets() const { return m_presets; }
     CSparkButton* Button(int id) const;
-    QString CtrlText(int id) const;
     bool IsModified() const { return m_modified; }
     // The last calculated speed of sound; its result says whether there is one.
     const sAga10Input& LastCalculation() const { return m_calculation; }

@@ -131,7 +131,6 @@ CDlgInspectionWizardAgaSettings::CDlgInspectionWizardAgaSettings(QWidget* parent
 
 bool CDlgInspectionWizardAgaSettings::OnInitDialog()
 {
-    CDlgBase::OnInitDialog();
     setWindowTitle(WizardCaption(IDS_WIZ_AGA10_SETTINGS));
     SetCtrlText(this, IDC_METER, m_settings.usm ? m_settings.usm->GetName() : QString());
     static_cast<QGroupBox*>(FindCtrl(this, IDC_PT_GROUP))->setTitle(LoadLangString(IDS_WIZ_PT_SOURCE));
@@ -180,6 +179,7 @@ bool CDlgInspectionWizardAgaSettings::OnInitDialog()
         m_split[static_cast<std::size_t>(mode)]->setChecked(true);
     UpdateUnitCombos();
     SkinButtons();
+    CDlgBase::OnInitDialog();
     return true;
 }
 

@@ -46,6 +46,7 @@ constexpr int DURATION_WIDTH = 50;
 constexpr int VALUE_WIDTH = 80;
 constexpr int PATH_WIDTH = 360;
 constexpr int INDENT = 20;
+constexpr int BROWSE_WIDTH = 32;
 constexpr const char16_t* DEVIATION_FORMAT = u"%.2f";
 
 // The page's entries as the check reads them, by control.
@@ -84,7 +85,9 @@ QHBoxLayout* PathRow(QWidget* parent, int editId, int buttonId)
     auto* edit = WithCtrlId(new CSparkColorEdit(parent), editId);
     edit->setMinimumWidth(PATH_WIDTH);
     row->addWidget(edit, 1);
-    row->addWidget(WithCtrlId(new QPushButton(QStringLiteral("..."), parent), buttonId));
+    auto* browse = WithCtrlId(new QPushButton(QStringLiteral("..."), parent), buttonId);
+    browse->setFixedWidth(BROWSE_WIDTH);
+    row->addWidget(browse);
     return row;
 }
 
@@ -205,19 +208,8 @@ CSparkColorEdit* CDlgInspectionWizardFiles::Edit(int id) const
     return qobject_cast<CSparkColorEdit*>(FindCtrl(const_cast<CDlgInspectionWizardFiles*>(this), id));
 }
 
-QString CDlgInspectionWizardFiles::CtrlText(int id) const
-{
-    QWidget* control = FindCtrl(const_cast<CDlgInspectionWizardFiles*>(this), id);
-    if (auto* label = qobject_cast<QLabel*>(control))
-        return label->text();
-    if (auto* button = qobject_cast<QAbstractButton*>(control))
-        return button->text();
-    return {};
-}
-
 bool CDlgInspectionWizardFiles::OnInitDialog()
 {
-    CDlgBase::OnInitDialog();
     setWindowTitle(LoadLangString(IDS_WIZ_RUN_INSPECTION));
     CUSM* meter = const_cast<CUSM*>(m_settings.usm);
     const struct
@@ -242,10 +234,6 @@ bool CDlgInspectionWizardFiles::OnInitDialog()
     SetCtrlText(this, IDC_METER, meter ? meter->GetName() : QString());
     SetCtrlText(this, IDC_LIMITS, LoadLangString(IDS_WIZ_LIMITS) + QStringLiteral("..."));
     SetCtrlText(this, IDC_CALIBRATION, LoadLangString(IDS_WIZ_TRANSMITTER_CALIBRATION) + QStringLiteral("..."));
-    auto* status = static_cast<CSparkStatic*>(FindCtrl(this, IDC_STATUS_LINE));
-    QPalette red = status->palette();
-    red.setColor(QPalette::WindowText, ToQColor(CLR_ALARM));
-    status->setPalette(red);
 
     if (meter && meter->IsSerialIgnored()) {
         Radio(IDC_REF_DATABASE)->setEnabled(false);
@@ -293,6 +281,12 @@ bool CDlgInspectionWizardFiles::OnInitDialog()
     UpdateControls();
     SkinButtons();
     m_timer.start(WIZARD_TIMER_MS);
+    CDlgBase::OnInitDialog();
+    // The status line is red, unlike the labels the base darkens.
+    auto* status = static_cast<CSparkStatic*>(FindCtrl(this, IDC_STATUS_LINE));
+    QPalette red = status->palette();
+    red.setColor(QPalette::WindowText, ToQColor(CLR_ALARM));
+    status->setPalette(red);
     return true;
 }
 

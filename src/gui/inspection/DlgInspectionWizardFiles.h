@@ -50,7 +50,6 @@ public:
     QRadioButton* Radio(int id) const;
     CSparkColorEdit* Edit(int id) const;
     CSparkCheckBox* ShowInputCheck() const { return m_showInput; }
-    QString CtrlText(int id) const;
 
 private:
     void OnBrowse(int editId);

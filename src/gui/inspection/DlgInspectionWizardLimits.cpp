@@ -92,7 +92,6 @@ CDlgInspectionWizardLimits::CDlgInspectionWizardLimits(QWidget* parent, CInspect
 
 bool CDlgInspectionWizardLimits::OnInitDialog()
 {
-    CDlgBase::OnInitDialog();
     setWindowTitle(WizardCaption(IDS_WIZ_LIMITS));
     SetCtrlText(this, IDC_METER, m_settings.usm ? m_settings.usm->GetName() : QString());
     SetCtrlText(this, IDC_WARNING_HEAD, LoadLangString(IDS_WIZ_WARNING));
@@ -111,6 +110,7 @@ bool CDlgInspectionWizardLimits::OnInitDialog()
     Edit(ROWS[PROFILE_FACTOR_ROW].targetId)->SetDouble(m_settings.profile_factor_target);
     Edit(ROWS[SYMMETRY_ROW].targetId)->SetDouble(m_settings.symmetry_target);
     SkinButtons();
+    CDlgBase::OnInitDialog();
     return true;
 }
 

@@ -42,7 +42,6 @@ CDlgInspectionWizardPresetName::CDlgInspectionWizardPresetName(QWidget* parent, 
 
 bool CDlgInspectionWizardPresetName::OnInitDialog()
 {
-    CDlgBase::OnInitDialog();
     const bool isNew = m_name.isEmpty();
     setWindowTitle(LoadLangString(IDS_WIZ_AGA10_VALUES) + QStringLiteral(": ")
                    + LoadLangString(isNew ? IDS_WIZ_NEW_PRESET : IDS_WIZ_RENAME_PRESET));
@@ -52,6 +51,7 @@ bool CDlgInspectionWizardPresetName::OnInitDialog()
     m_edit->SetText(m_name);
     m_edit->setFocus();
     SkinButtons();
+    CDlgBase::OnInitDialog();
     return true;
 }
 

@@ -48,7 +48,6 @@ CDlgInspectionWizardReadEnd::CDlgInspectionWizardReadEnd(QWidget* parent, CInspe
 
 bool CDlgInspectionWizardReadEnd::OnInitDialog()
 {
-    CDlgBase::OnInitDialog();
     setWindowTitle(LoadLangString(IDS_WIZ_RUN_INSPECTION));
     SetCtrlText(this, IDCANCEL_BUTTON, LoadLangString(IDS_CANCEL));
     SkinButtons();
@@ -60,6 +59,7 @@ bool CDlgInspectionWizardReadEnd::OnInitDialog()
     } else {
         StartRead();
     }
+    CDlgBase::OnInitDialog();
     return true;
 }
 

@@ -66,7 +66,6 @@ CDlgInspectionWizardTransmitterCalibration::CDlgInspectionWizardTransmitterCalib
 
 bool CDlgInspectionWizardTransmitterCalibration::OnInitDialog()
 {
-    CDlgBase::OnInitDialog();
     setWindowTitle(WizardCaption(IDS_WIZ_TRANSMITTER_CALIBRATION));
     SetCtrlText(this, IDC_METER, m_settings.usm ? m_settings.usm->GetName() : QString());
     m_show->setText(LoadLangString(IDS_WIZ_SHOW_CALIBRATION));
@@ -83,6 +82,7 @@ bool CDlgInspectionWizardTransmitterCalibration::OnInitDialog()
     m_refGas->SetText(m_settings.refgas);
     ApplyShowState();
     SkinButtons();
+    CDlgBase::OnInitDialog();
     return true;
 }
 

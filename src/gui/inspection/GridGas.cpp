@@ -9,11 +9,14 @@
 #include "gui/ui/draw/DrawText.h"
 #include "gui/ui/style/Palette.h"
 
+#include <QFontMetrics>
 #include <algorithm>
 
 namespace {
 
 constexpr int ABBREVIATION_WIDTH = 45, VALUE_WIDTH = 90;
+constexpr int LABEL_MIN_WIDTH = 150; // "Schwefelwasserstoff"
+constexpr int GRID_LINE_AND_ROUNDING = 3;
 constexpr int HEAD_ROWS = 2;
 constexpr const char16_t* VALUE_FORMAT = u"%.3f";
 
@@ -62,6 +65,7 @@ CGridGas::CGridGas(QWidget* parent, const CInspectionSettings& settings) : CSpar
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFixedHeight(CLIENT_HEIGHT + 2 * frameWidth());
+    setMinimumWidth(LABEL_MIN_WIDTH + ABBREVIATION_WIDTH + 2 * ValueColumnWidth() + 2 * frameWidth());
     connect(this, &CGridCtrl::endEdit, this, &CGridGas::OnEndEdit);
 }
 
@@ -123,12 +127,22 @@ void CGridGas::focusInEvent(QFocusEvent* e)
     SetFocusCell(RowOf(GAS_C1), COLUMN_ENTERED);
 }
 
+int CGridGas::ValueColumnWidth()
+{
+    // Wide enough for the heads in the heading font, which may be wider than the
+    // program's original font was.
+    const QFontMetrics heading(GetDefaultCell(true).font);
+    const int margin = 2 * sGridDefaultCell::kDefaultMargin + GRID_LINE_AND_ROUNDING;
+    return std::max({VALUE_WIDTH, heading.horizontalAdvance(GetItemText(1, COLUMN_ENTERED)) + margin,
+                     heading.horizontalAdvance(GetItemText(1, COLUMN_NORMALIZED)) + margin});
+}
+
 void CGridGas::resizeEvent(QResizeEvent* e)
 {
     CSparkGrid::resizeEvent(e);
-    const int rest = viewport()->width() - ABBREVIATION_WIDTH - 2 * VALUE_WIDTH;
-    SetColumnWidth(COLUMN_LABEL, std::max(rest, 0));
+    const int value = ValueColumnWidth();
+    SetColumnWidth(COLUMN_LABEL, std::max(viewport()->width() - ABBREVIATION_WIDTH - 2 * value, 0));
     SetColumnWidth(COLUMN_ABBREVIATION, ABBREVIATION_WIDTH);
-    SetColumnWidth(COLUMN_ENTERED, VALUE_WIDTH);
-    SetColumnWidth(COLUMN_NORMALIZED, VALUE_WIDTH);
+    SetColumnWidth(COLUMN_ENTERED, value);
+    SetColumnWidth(COLUMN_NORMALIZED, value);
 }

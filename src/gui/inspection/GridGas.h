@@ -43,6 +43,7 @@ private:
     void SetEditableCells();
     void ShowEntered();
     void ShowNormalized();
+    int ValueColumnWidth();
 
     const CInspectionSettings& m_settings;
     sGasComposition m_entered;

@@ -35,6 +35,16 @@ void SetCtrlText(QWidget* parent, int id, const QString& text)
         button->setText(text);
 }
 
+QString GetCtrlText(QWidget* parent, int id)
+{
+    QWidget* control = FindCtrl(parent, id);
+    if (auto* label = qobject_cast<QLabel*>(control))
+        return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        return button->text();
+    return {};
+}
+
 QString WizardCaption(unsigned pageTextId)
 {
     return LoadLangString(IDS_WIZ_RUN_INSPECTION) + QStringLiteral(": ") + LoadLangString(pageTextId);

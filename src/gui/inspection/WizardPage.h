@@ -18,6 +18,7 @@ CSparkStatic* WizardLabel(QWidget* parent, int id, int style = 0);
 QHBoxLayout* WizardHeading(QWidget* parent, int id);
 // The text of a label or button found by its control id.
 void SetCtrlText(QWidget* parent, int id, const QString& text);
+QString GetCtrlText(QWidget* parent, int id);
 // "Prüfung durchführen: <page>".
 QString WizardCaption(unsigned pageTextId);
 // Runs the page modally, blocking only the window it belongs to; returns its result.
