@@ -7,7 +7,6 @@
 #include "core/platform/MessageBox.h"
 #include "core/util/LangStrings.h"
 #include "core/util/Numbers.h"
-#include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/InspectionWizardTextIds.h"
 #include "gui/inspection/WizardPage.h"
 #include "gui/ui/controls/SparkColorEdit.h"
@@ -19,7 +18,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -107,25 +105,16 @@ CDlgInspectionWizardAgaSettings::CDlgInspectionWizardAgaSettings(QWidget* parent
     methodRow->addWidget(WizardLabel(this, IDC_METHOD_LABEL));
     methodRow->addWidget(m_method);
     methodRow->addStretch();
-    auto* ok = WithCtrlId(new QPushButton(this), IDOK_BUTTON);
-    auto* cancel = WithCtrlId(new QPushButton(this), IDCANCEL_BUTTON);
-    ok->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(WizardLabel(this, IDC_METER, WIZARD_METER_STYLE));
     layout->addWidget(ptGroup);
     layout->addWidget(gasGroup);
     layout->addLayout(methodRow);
-    layout->addLayout(buttons);
+    layout->addLayout(WizardOkCancel(this, [this] { OnOK(); }));
 
     connect(m_fromMeter, &QRadioButton::toggled, this, &CDlgInspectionWizardAgaSettings::UpdateUnitCombos);
     connect(m_customC6, &QLineEdit::textEdited, this, &CDlgInspectionWizardAgaSettings::OnCustomShareEdited);
     connect(m_customC7, &QLineEdit::textEdited, this, &CDlgInspectionWizardAgaSettings::OnCustomShareEdited);
-    connect(ok, &QPushButton::clicked, this, &CDlgInspectionWizardAgaSettings::OnOK);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     OnInitDialog();
 }
 
@@ -143,8 +132,6 @@ bool CDlgInspectionWizardAgaSettings::OnInitDialog()
     m_split[0]->setText(LoadLangString(IDS_WIZ_SPLIT_INDEPENDENT));
     SetCtrlText(this, IDC_SPLIT_FIXED_LABEL, LoadLangString(IDS_WIZ_SPLIT_FIXED));
     SetCtrlText(this, IDC_METHOD_LABEL, LoadLangString(IDS_WIZ_SOS_STANDARD));
-    SetCtrlText(this, IDOK_BUTTON, LoadLangString(IDS_WIZ_OK));
-    SetCtrlText(this, IDCANCEL_BUTTON, LoadLangString(IDS_CANCEL));
 
     // Every temperature code is offered, so that a stored K or °R is shown and kept.
     m_pressureUnit->clear();

@@ -24,7 +24,6 @@ public:
                          IDC_CUSTOM_C7 = 1456, IDC_CUSTOM_C8 = 1498, IDC_METHOD_LABEL = 1234, IDC_METHOD = 1508;
     // The radios of split modes 0 to 4.
     static constexpr std::array<int, 5> IDC_SPLIT = {1482, 1481, 1488, 1489, 1490};
-    static constexpr int IDOK_BUTTON = 1, IDCANCEL_BUTTON = 2;
 
     CDlgInspectionWizardAgaSettings(QWidget* parent, CInspectionSettings& settings);
 

@@ -4,7 +4,6 @@
 #include "core/meter/usm/Usm.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/LangStrings.h"
-#include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/InspectionReportTextIds.h"
 #include "core/util/textids/InspectionWizardTextIds.h"
 #include "gui/inspection/WizardPage.h"
@@ -13,7 +12,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <utility>
 #include <vector>
@@ -74,19 +72,10 @@ CDlgInspectionWizardLimits::CDlgInspectionWizardLimits(QWidget* parent, CInspect
         grid->addWidget(unit, r + 1, 4);
     }
     grid->setColumnStretch(0, 1);
-    auto* ok = WithCtrlId(new QPushButton(this), IDOK_BUTTON);
-    auto* cancel = WithCtrlId(new QPushButton(this), IDCANCEL_BUTTON);
-    ok->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(WizardLabel(this, IDC_METER, WIZARD_METER_STYLE));
     layout->addLayout(grid);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &CDlgInspectionWizardLimits::OnOK);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addLayout(WizardOkCancel(this, [this] { OnOK(); }));
     OnInitDialog();
 }
 
@@ -97,8 +86,6 @@ bool CDlgInspectionWizardLimits::OnInitDialog()
     SetCtrlText(this, IDC_WARNING_HEAD, LoadLangString(IDS_WIZ_WARNING));
     SetCtrlText(this, IDC_ALARM_HEAD, LoadLangString(IDS_WIZ_ALARM));
     SetCtrlText(this, IDC_TARGET_HEAD, LoadLangString(IDS_WIZ_TARGET));
-    SetCtrlText(this, IDOK_BUTTON, LoadLangString(IDS_WIZ_OK));
-    SetCtrlText(this, IDCANCEL_BUTTON, LoadLangString(IDS_CANCEL));
     for (int r = 0; r < INSPECTION_LIMITS; ++r) {
         const sLimitRow& row = ROWS[r];
         SetCtrlText(this, row.labelId, LoadLangString(row.textId));

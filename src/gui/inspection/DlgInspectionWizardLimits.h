@@ -14,7 +14,6 @@ class CDlgInspectionWizardLimits : public CDlgBase
 public:
     static constexpr int IDD = 725;
     static constexpr int IDC_METER = 1341, IDC_WARNING_HEAD = 1436, IDC_ALARM_HEAD = 1440, IDC_TARGET_HEAD = 1442;
-    static constexpr int IDOK_BUTTON = 1, IDCANCEL_BUTTON = 2;
 
     CDlgInspectionWizardLimits(QWidget* parent, CInspectionSettings& settings);
 

@@ -1,7 +1,6 @@
 #include "gui/inspection/DlgInspectionWizardPresetName.h"
 
 #include "core/util/LangStrings.h"
-#include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/InspectionWizardTextIds.h"
 #include "core/util/textids/ListsTextIds.h"
 #include "gui/inspection/WizardPage.h"
@@ -9,7 +8,6 @@
 #include "gui/ui/controls/SparkStatic.h"
 
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -25,18 +23,9 @@ CDlgInspectionWizardPresetName::CDlgInspectionWizardPresetName(QWidget* parent, 
     auto* row = new QHBoxLayout;
     row->addWidget(WizardLabel(this, IDC_LABEL));
     row->addWidget(m_edit, 1);
-    auto* ok = WithCtrlId(new QPushButton(this), IDOK_BUTTON);
-    auto* cancel = WithCtrlId(new QPushButton(this), IDCANCEL_BUTTON);
-    ok->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &CDlgInspectionWizardPresetName::OnOK);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addLayout(WizardOkCancel(this, [this] { OnOK(); }));
     OnInitDialog();
 }
 
@@ -46,8 +35,6 @@ bool CDlgInspectionWizardPresetName::OnInitDialog()
     setWindowTitle(LoadLangString(IDS_WIZ_AGA10_VALUES) + QStringLiteral(": ")
                    + LoadLangString(isNew ? IDS_WIZ_NEW_PRESET : IDS_WIZ_RENAME_PRESET));
     SetCtrlText(this, IDC_LABEL, LoadLangString(isNew ? IDS_COLUMN_NAME : IDS_WIZ_NEW_NAME) + QLatin1Char(':'));
-    SetCtrlText(this, IDOK_BUTTON, LoadLangString(IDS_WIZ_OK));
-    SetCtrlText(this, IDCANCEL_BUTTON, LoadLangString(IDS_CANCEL));
     m_edit->SetText(m_name);
     m_edit->setFocus();
     SkinButtons();

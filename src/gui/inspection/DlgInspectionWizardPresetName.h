@@ -11,7 +11,6 @@ class CDlgInspectionWizardPresetName : public CDlgBase
 public:
     static constexpr int IDD = 755;
     static constexpr int IDC_LABEL = 1574, IDC_NAME = 1573;
-    static constexpr int IDOK_BUTTON = 1, IDCANCEL_BUTTON = 2;
 
     CDlgInspectionWizardPresetName(QWidget* parent, const QString& initialName);
 

@@ -3,7 +3,6 @@
 #include "core/inspection/InspectionSettings.h"
 #include "core/meter/usm/Usm.h"
 #include "core/util/LangStrings.h"
-#include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/InspectionWizardTextIds.h"
 #include "gui/inspection/GridCal.h"
 #include "gui/inspection/WizardPage.h"
@@ -13,7 +12,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -46,21 +44,12 @@ CDlgInspectionWizardTransmitterCalibration::CDlgInspectionWizardTransmitterCalib
     grid->addWidget(WizardLabel(this, IDC_TEMPERATURE_LABEL), 0, 2);
     grid->addWidget(m_temperature, 1, 2, 2, 1, Qt::AlignTop);
     grid->setRowStretch(3, 1);
-    auto* ok = WithCtrlId(new QPushButton(this), IDOK_BUTTON);
-    auto* cancel = WithCtrlId(new QPushButton(this), IDCANCEL_BUTTON);
-    ok->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(WizardLabel(this, IDC_METER, WIZARD_METER_STYLE));
     layout->addWidget(m_show);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(WizardOkCancel(this, [this] { OnOK(); }));
     connect(m_show, &QCheckBox::toggled, this, &CDlgInspectionWizardTransmitterCalibration::ApplyShowState);
-    connect(ok, &QPushButton::clicked, this, &CDlgInspectionWizardTransmitterCalibration::OnOK);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     OnInitDialog();
 }
 
@@ -73,8 +62,6 @@ bool CDlgInspectionWizardTransmitterCalibration::OnInitDialog()
     SetCtrlText(this, IDC_REFGAS_LABEL, LoadLangString(IDS_WIZ_REFERENCE_GAS));
     SetCtrlText(this, IDC_PRESSURE_LABEL, LoadLangString(IDS_WIZ_PRESSURE_TRANSMITTER));
     SetCtrlText(this, IDC_TEMPERATURE_LABEL, LoadLangString(IDS_WIZ_TEMPERATURE_TRANSMITTER));
-    SetCtrlText(this, IDOK_BUTTON, LoadLangString(IDS_WIZ_OK));
-    SetCtrlText(this, IDCANCEL_BUTTON, LoadLangString(IDS_CANCEL));
     m_show->setChecked(m_settings.show_calibration);
     m_gc->SetTable(m_settings.gcCal);
     m_pressure->SetTable(m_settings.pCal);

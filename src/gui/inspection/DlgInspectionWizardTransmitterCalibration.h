@@ -18,7 +18,6 @@ public:
     static constexpr int IDC_METER = 1341, IDC_SHOW = 1569, IDC_GC_LABEL = 1508, IDC_GC = 1457,
                          IDC_REFGAS_LABEL = 1509, IDC_REFGAS = 1453, IDC_PRESSURE_LABEL = 1510,
                          IDC_PRESSURE = 1458, IDC_TEMPERATURE_LABEL = 1511, IDC_TEMPERATURE = 1459;
-    static constexpr int IDOK_BUTTON = 1, IDCANCEL_BUTTON = 2;
 
     CDlgInspectionWizardTransmitterCalibration(QWidget* parent, CInspectionSettings& settings);
 

@@ -1,6 +1,7 @@
 #include "gui/inspection/WizardPage.h"
 
 #include "core/util/LangStrings.h"
+#include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/InspectionWizardTextIds.h"
 #include "gui/ui/controls/SparkSeparator.h"
 #include "gui/ui/controls/SparkStatic.h"
@@ -10,12 +11,27 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QPushButton>
 
 CSparkStatic* WizardLabel(QWidget* parent, int id, int style)
 {
     auto* label = WithCtrlId(new CSparkStatic(parent), id);
     label->SetStyle(style);
     return label;
+}
+
+QHBoxLayout* WizardOkCancel(QDialog* page, std::function<void()> onOk)
+{
+    auto* ok = WithCtrlId(new QPushButton(LoadLangString(IDS_WIZ_OK), page), WIZARD_IDOK);
+    auto* cancel = WithCtrlId(new QPushButton(LoadLangString(IDS_CANCEL), page), WIZARD_IDCANCEL);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, page, std::move(onOk));
+    QObject::connect(cancel, &QPushButton::clicked, page, &QDialog::reject);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    return row;
 }
 
 QHBoxLayout* WizardHeading(QWidget* parent, int id)

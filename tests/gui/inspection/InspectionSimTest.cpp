@@ -110,7 +110,7 @@ protected:
         }
         if (auto* readEnd = qobject_cast<CDlgInspectionWizardReadEnd*>(&dialog)) {
             if (run.live)
-                QTimer::singleShot(1500, readEnd, [readEnd] { Save(*readEnd, QStringLiteral("wizard-read-end-recording")); });
+                QTimer::singleShot(1500, readEnd, [readEnd] { Save(*readEnd, QStringLiteral("de-wizard-read-end-recording")); });
             return readEnd->exec();
         }
         ADD_FAILURE() << "unexpected dialog " << dialog.metaObject()->className();
@@ -165,7 +165,7 @@ TEST_F(InspectionSim, TheStartPageShowsTheMetersOwnResultAndItsStatusLive)
 
     ASSERT_EQ(m_sim.Command(QStringLiteral("aga10 1 status 0x0005")), "ok");
     EXPECT_TRUE(shows(Start::IDC_STATUS_LINE, QStringLiteral("Status AGA 10(F-9): Komponenten,Druck")));
-    Save(page, QStringLiteral("wizard-start-meter-source"));
+    Save(page, QStringLiteral("de-wizard-start-meter-source"));
     ASSERT_EQ(m_sim.Command(QStringLiteral("aga10 1 status 0x0025")), "ok");
     EXPECT_TRUE(shows(Start::IDC_STATUS_LINE, QStringLiteral("Status AGA 10(F-9): 0025")));
     // A meter without a composition source calculates nothing: the source is shown instead.
@@ -174,7 +174,20 @@ TEST_F(InspectionSim, TheStartPageShowsTheMetersOwnResultAndItsStatusLive)
     EXPECT_EQ(GetCtrlText(&page, Start::IDC_METER_AGA10), "");
 }
 
-TEST_F(InspectionSim, EveryPageAsTheUserSeesIt)
+// Every page in German and in English, named <language>-wizard-<page>.png.
+class InspectionSimPages : public InspectionSim, public ::testing::WithParamInterface<int>
+{
+protected:
+    InspectionSimPages() { m_language = GetParam(); }
+
+    QString Name(const char* page) const
+    {
+        return QStringLiteral("%1-wizard-%2").arg(GetParam() == 0 ? QStringLiteral("de") : QStringLiteral("en"),
+                                                  QString::fromLatin1(page));
+    }
+};
+
+TEST_P(InspectionSimPages, EveryPageAsTheUserSeesIt)
 {
     CInspectionSettings settings(m_meter);
     settings.pt_source = PT_SOURCE_TYPED;
@@ -182,7 +195,9 @@ TEST_F(InspectionSim, EveryPageAsTheUserSeesIt)
         Start page(m_frame, settings);
         page.show();
         page.OnTimer();
-        Save(page, QStringLiteral("wizard-start"));
+        EXPECT_EQ(GetCtrlText(&page, Start::IDC_CONTINUE),
+                  GetParam() == 0 ? QStringLiteral("AGA10 Messwerte...") : QStringLiteral("AGA10 values..."));
+        Save(page, Name("start"));
     }
     {
         CDlgInspectionWizardAgaInput page(m_frame, settings);
@@ -193,22 +208,25 @@ TEST_F(InspectionSim, EveryPageAsTheUserSeesIt)
         }));
         page.Presets()->setCurrentIndex(3);
         page.OnPresetChosen(3);
-        Save(page, QStringLiteral("wizard-gas-input"));
+        Save(page, Name("gas-input"));
     }
     settings.c6_split = 1;
     settings.temperature_unit = 2; // K: shown and kept
     const std::vector<std::pair<QDialog*, const char*>> pages = {
-        {new CDlgInspectionWizardAgaSettings(m_frame, settings), "wizard-gas-settings"},
-        {new CDlgInspectionWizardPresetName(m_frame, QStringLiteral("Nordsee")), "wizard-preset-name"},
-        {new CDlgInspectionWizardLimits(m_frame, settings), "wizard-limits"},
-        {new CDlgInspectionWizardTransmitterCalibration(m_frame, settings), "wizard-calibration"},
+        {new CDlgInspectionWizardAgaSettings(m_frame, settings), "gas-settings"},
+        {new CDlgInspectionWizardPresetName(m_frame, QStringLiteral("Nordsee")), "preset-name"},
+        {new CDlgInspectionWizardLimits(m_frame, settings), "limits"},
+        {new CDlgInspectionWizardTransmitterCalibration(m_frame, settings), "calibration"},
     };
     for (const auto& [page, name] : pages) {
         page->show();
-        Save(*page, QString::fromLatin1(name));
+        Save(*page, Name(name));
         delete page;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, InspectionSimPages, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 0 ? std::string("de") : std::string("en"); });
 
 TEST_F(InspectionSim, ANewUserRunsTheInspectionForEachSource)
 {
@@ -223,7 +241,7 @@ TEST_F(InspectionSim, ANewUserRunsTheInspectionForEachSource)
     const sRun meter{.name = "meter-cache", .sourceRadio = Start::IDC_SOS_METER};
     Run(meter);
     ExpectReportAndLog(meter, QStringLiteral("berechnet durch USM"), CACHE_SECONDS);
-    const QString report = Gallery().filePath(QStringLiteral("inspection/wizard-run-report"));
+    const QString report = Gallery().filePath(QStringLiteral("inspection/de-wizard-run-report"));
     pdftools::Run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
                                                Out(meter.name, ".pdf"), report});
     EXPECT_TRUE(QFile::exists(report + QStringLiteral("-1.png")));
