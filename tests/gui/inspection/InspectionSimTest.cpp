@@ -273,6 +273,24 @@ TEST_F(InspectionSim, ABadReferenceAnsweredYesGivesAReportWithoutReference)
     EXPECT_TRUE(pdftools::Text(Out(run.name, ".pdf")).contains(QStringLiteral("keine")));
 }
 
+TEST_F(InspectionSim, CancellingTheRecordingLeavesOnlyTheSettingsFile)
+{
+    const sRun run{.name = "cancelled", .live = true};
+    CModalScript script([&](QDialog& dialog) {
+        if (auto* readEnd = qobject_cast<CDlgInspectionWizardReadEnd*>(&dialog)) {
+            QTimer::singleShot(500, readEnd, &QDialog::reject);
+            return readEnd->exec();
+        }
+        return Answer(dialog, run);
+    });
+    QFile::remove(IspFile());
+    m_frame->OnCommand(CMD_INSPECTION);
+    EXPECT_TRUE(QFile::exists(IspFile()));
+    EXPECT_FALSE(QFile::exists(Out(run.name, ".pdf")));
+    EXPECT_FALSE(QFile::exists(Out(run.name, ".log.csv")));
+    EXPECT_TRUE(m_urls.urls.isEmpty());
+}
+
 TEST_F(InspectionSim, AMeterThatWentAwayGetsNoReport)
 {
     m_sim.Command(QStringLiteral("close"));
