@@ -18,7 +18,9 @@
 #include <QLockFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,6 +65,8 @@ protected:
                 dialog.accept();
             }
         } else if (auto* settings = qobject_cast<CDlgUsmSettings*>(&dialog)) {
+            if (m_onSettings)
+                m_onSettings(*settings);
             if (m_meterIp.isEmpty())
                 dialog.reject();
             else {
@@ -103,6 +107,7 @@ protected:
     QString m_site;
     QString m_meterIp;
     QString m_meterPort = "502";
+    std::function<void(CDlgUsmSettings&)> m_onSettings;
     QString m_preselected;
     QString m_quitOn; // the dialog during which SIGTERM comes
     QStringList m_dialogs;
@@ -285,6 +290,27 @@ TEST_F(StartupTest, MeterAddressesTheLinkCannotReachAreRefusedWhereTheyEnter)
     ASSERT_TRUE(Start({}));
     ASSERT_EQ(1u, theApp.GetMeters().size());
     EXPECT_EQ(5021, theApp.GetMeters()[0]->GetSettings().tcpPort);
+}
+
+TEST_F(StartupTest, AMeterTheSiteFileCannotConnectOpensTheDialogWithTheReason)
+{
+    QDir().mkpath(Path("appdata/Quorvalent"));
+    QFile site(Path("appdata/Quorvalent/Nord.xml"));
+    ASSERT_TRUE(site.open(QIODevice::WriteOnly));
+    site.write("<site><usms><usm><name>M0</name><ipadresse>127.0.0.1</ipadresse></usm>"
+               "<usm><name>M1</name><ipadresse>not an ip!</ipadresse></usm></usms></site>");
+    site.close();
+    m_site = "Nord";
+    QString shown;
+    m_onSettings = [&](CDlgUsmSettings& dialog) {
+        shown = dialog.GetShownName();
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !m_boxes.texts.isEmpty(); }, 20000));
+    };
+    EXPECT_FALSE(Start({}));
+    EXPECT_EQ("M1", shown);
+    EXPECT_EQ((QStringList{"USM M1:\nungültige IP-Adresse"}), m_boxes.texts);
+    EXPECT_EQ(1, Finish());
 }
 
 TEST_F(StartupTest, SecondInstanceOfASiteIsRefused)

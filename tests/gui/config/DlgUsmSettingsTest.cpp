@@ -4,6 +4,7 @@
 #include "core/meter/usm/RefValues.h"
 #include "core/platform/AppEvent.h"
 #include "core/meter/values/UsmValueStore.h"
+#include "gui/config/usmsettings/DlgMesswerkNrUnexpected.h"
 #include "gui/config/usmsettings/DlgRenameUsm.h"
 #include "gui/config/usmsettings/DlgUsmSettingsAdvanced.h"
 #include "gui/config/usmsettings/DlgUsmSettingsLimits.h"
@@ -15,6 +16,8 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
+#include <QRadioButton>
 #include <QWidget>
 
 namespace {
@@ -460,6 +463,31 @@ TEST_F(DlgUsmSettingsTest, OpeningForAnUnusableMeterSaysWhy)
     ASSERT_TRUE(QTest::qWaitFor([this] { return !m_boxes.texts.isEmpty(); }, 5000));
     EXPECT_EQ(m_boxes.texts, QStringList{"USM Meter B:\nungültige IP-Adresse"});
     dialog->reject();
+}
+
+TEST_F(DlgUsmSettingsTest, TheSerialNumberQuestionNamesTheLinkAndEndsOnlyThroughOk)
+{
+    sUsmSettings serial;
+    serial.useTcp = false;
+    serial.comPort = "ttyNOPE3";
+    CUSM* meter = theApp.AddUsm(serial, "M1", 17, SERIAL_CONFIRMED, false);
+    CDlgMesswerkNrUnexpected question(nullptr, meter, 5);
+    EXPECT_EQ(question.windowTitle(), "M1: Messwerknummer geändert");
+    EXPECT_EQ(question.GetMessage(),
+              "Der USM an ttyNOPE3 hat eine unerwartete Messwerknummer.\nerwartet:\t\t 17\nausgelesen:\t\t 5");
+    question.show();
+    EXPECT_FALSE(question.OkButton()->isEnabled());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&question, &escape);
+    EXPECT_TRUE(question.isVisible());
+    question.accept();
+    EXPECT_TRUE(question.isVisible());
+    EXPECT_FALSE(question.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    question.RefuseButton()->click();
+    EXPECT_TRUE(question.OkButton()->isEnabled());
+    question.OkButton()->click();
+    EXPECT_FALSE(question.isVisible());
+    EXPECT_EQ(question.GetChoice(), CDlgMesswerkNrUnexpected::CHOICE_REFUSED);
 }
 
 } // namespace
