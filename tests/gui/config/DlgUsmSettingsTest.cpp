@@ -401,9 +401,13 @@ TEST_F(DlgUsmSettingsTest, AdvancedPageTakesItsBoxAndResetsTheReferenceDatabaseA
     LeaveTab(*dialog, 0);
     EXPECT_TRUE(m_boxes.texts.isEmpty());
     EXPECT_TRUE(meter->GetSettings().ignoreSerialNumber);
-    // A row not created yet has no database to reset.
+    // A row not created yet has no database to reset; once it is a meter it has.
     dialog->OnAdd();
     EXPECT_FALSE(page->ResetButton()->isEnabled());
+    EnterTcp(*dialog, "127.0.0.1", "61");
+    dialog->OnApply();
+    ASSERT_EQ(MeterNames().size(), 2);
+    EXPECT_TRUE(page->ResetButton()->isEnabled());
     dialog->reject();
 }
 

@@ -13,6 +13,7 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,11 +35,26 @@ CDlgMesswerkNrUnexpected::CDlgMesswerkNrUnexpected(QWidget* parent, CUSM* meter,
     SetCtrlId(m_refuse, IDC_REFUSE);
     SetCtrlId(m_ok, IDOK);
     const sMbSettings link = meter->GetMaster()->Settings();
-    QString text = link.tcp ? Sprintf(LoadLangString(IDS_SERIAL_CHANGED_TCP), link.ipAddress)
-                            : Sprintf(LoadLangString(IDS_SERIAL_CHANGED_PORT), link.comPort);
-    text += Sprintf(u"\n%s:\t\t %u", LoadLangString(IDS_SERIAL_EXPECTED), meter->GetSerialNumber());
-    text += Sprintf(u"\n%s:\t\t %u", LoadLangString(IDS_SERIAL_READ), read);
-    m_message->setText(text);
+    const QString what = link.tcp ? Sprintf(LoadLangString(IDS_SERIAL_CHANGED_TCP), link.ipAddress)
+                                  : Sprintf(LoadLangString(IDS_SERIAL_CHANGED_PORT), link.comPort);
+    m_message->setText(what);
+    // The two numbers one below the other in a column of their own.
+    auto* numbers = new QGridLayout;
+    m_text = what;
+    const struct
+    {
+        unsigned label;
+        std::uint32_t number;
+    } rows[] = {{IDS_SERIAL_EXPECTED, meter->GetSerialNumber()}, {IDS_SERIAL_READ, read}};
+    for (const auto& r : rows) {
+        const QString label = LoadLangString(r.label) + u':';
+        const QString number = Sprintf(u"%u", r.number);
+        m_text += Sprintf(u"\n%s\t\t %s", label, number);
+        const int row = numbers->rowCount();
+        numbers->addWidget(new QLabel(label, this), row, 0);
+        numbers->addWidget(new QLabel(number, this), row, 1);
+    }
+    numbers->setColumnStretch(2, 1);
     auto* hint = new QLabel(LoadLangString(IDS_SERIAL_IGNORE_HINT), this);
     SetCtrlId(hint, IDC_HINT);
     hint->setWordWrap(true);
@@ -50,6 +66,7 @@ CDlgMesswerkNrUnexpected::CDlgMesswerkNrUnexpected(QWidget* parent, CUSM* meter,
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_message);
+    layout->addLayout(numbers);
     layout->addSpacing(8);
     layout->addWidget(m_accept);
     layout->addWidget(m_refuse);
@@ -64,8 +81,6 @@ CDlgMesswerkNrUnexpected::CDlgMesswerkNrUnexpected(QWidget* parent, CUSM* meter,
     connect(m_ok, &QPushButton::clicked, this, &CDlgMesswerkNrUnexpected::accept);
     OnInitDialog();
 }
-
-QString CDlgMesswerkNrUnexpected::GetMessage() const { return m_message->text(); }
 
 void CDlgMesswerkNrUnexpected::accept()
 {

@@ -23,7 +23,8 @@ public:
     CDlgMesswerkNrUnexpected(QWidget* parent, CUSM* meter, std::uint32_t read);
 
     int GetChoice() const { return m_choice; }
-    QString GetMessage() const;
+    // The message as one text: what happened, the expected and the read number.
+    QString GetMessage() const { return m_text; }
     QRadioButton* AcceptButton() const { return m_accept; }
     QRadioButton* RefuseButton() const { return m_refuse; }
     CSparkButton* OkButton() const { return m_ok; }
@@ -35,6 +36,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    QString m_text;
     QLabel* m_message;
     QRadioButton* m_accept;
     QRadioButton* m_refuse;

@@ -355,7 +355,8 @@ bool CDlgUsmSettings::ApplyChanges(bool ask)
     if (!meter)
         return false;
     m_list->SetItemData(row, meter);
-    UpdateDeleteButton();
+    // The pages now show a meter: its link state, its reference database.
+    ShowRecord();
     return true;
 }
 

@@ -61,7 +61,7 @@ CDlgUsmSettingsLimits::CDlgUsmSettingsLimits(QWidget* parent) : CUsmSettingsChil
         grid->addWidget(edit, LimitRow(i) + 1, FIRST_EDIT_COLUMN + column);
     }
     grid->setRowStretch(USM_LIMIT_ROWS + 1, 1);
-    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(FIRST_EDIT_COLUMN + 4, 1);
     // The level governs: below Configurator nothing on the page can be changed.
     m_editable = AppCore() && AppCore()->GetUserLevel() >= USER_LEVEL_CONFIGURATOR;
     for (CSparkColorEdit* edit : m_edits)

@@ -55,10 +55,12 @@ QLabel* NewLabel(QWidget* parent, int id, unsigned textId)
     return label;
 }
 
+// The link state's field: white text on red, dark text otherwise.
 void SetBackground(QLabel* label, COLORREF colour)
 {
     QPalette pal = label->palette();
     pal.setColor(QPalette::Window, ToQColor(colour));
+    pal.setColor(QPalette::WindowText, ToQColor(colour == CLR_ALARM ? CLR_WHITE : CLR_TEXT));
     label->setPalette(pal);
 }
 
@@ -98,17 +100,14 @@ CDlgUsmSettingsModbus::CDlgUsmSettingsModbus(QWidget* parent, const std::vector<
     }
     grid->addWidget(new QLabel(QStringLiteral("ms"), this), row - 1, 2);
     m_hint->setWordWrap(true);
-    QPalette red = m_hint->palette();
-    red.setColor(QPalette::WindowText, ToQColor(CLR_ALARM));
-    m_hint->setPalette(red);
-    grid->addWidget(m_hint, row++, 0, 1, 3);
+    grid->addWidget(m_hint, row++, 0, 1, 4);
     m_link->setAutoFillBackground(true);
     m_link->setAlignment(Qt::AlignCenter);
     m_link->setMinimumHeight(m_link->fontMetrics().height() + 6);
     SetBackground(m_link, CLR_BACK);
-    grid->addWidget(m_link, row++, 0, 1, 3);
+    grid->addWidget(m_link, row++, 0, 1, 4);
     grid->setRowStretch(row, 1);
-    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
 
     FillComPorts(ports);
     m_baud->addItems(BAUD_RATES);
@@ -126,6 +125,16 @@ CDlgUsmSettingsModbus::CDlgUsmSettingsModbus(QWidget* parent, const std::vector<
     connect(m_comPort, &QComboBox::currentTextChanged, this, &CDlgUsmSettingsModbus::UpdateHint);
     connect(m_baud, &QComboBox::currentIndexChanged, this, &CDlgUsmSettingsModbus::UpdateHint);
     m_timerId = startTimer(LINK_TIMER_MS);
+}
+
+bool CDlgUsmSettingsModbus::OnInitDialog()
+{
+    CUsmSettingsChildDialog::OnInitDialog();
+    // After the base has given the labels their dark text: the hint is red.
+    QPalette red = m_hint->palette();
+    red.setColor(QPalette::WindowText, ToQColor(CLR_ALARM));
+    m_hint->setPalette(red);
+    return true;
 }
 
 void CDlgUsmSettingsModbus::FillComPorts(const std::vector<sSerialPortItem>* ports)

@@ -26,6 +26,7 @@ public:
     // ports: what the COM combo offers (the system's ports unless given).
     explicit CDlgUsmSettingsModbus(QWidget* parent, const std::vector<sSerialPortItem>* ports = nullptr);
 
+    bool OnInitDialog() override;
     void ShowSettings(const sUsmSettings& record, CUSM* meter) override;
     int ValidateToRecord(sUsmSettings& record, bool ask) override;
 
