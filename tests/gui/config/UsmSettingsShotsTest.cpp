@@ -91,7 +91,7 @@ protected:
         ASSERT_TRUE(m_rtu.Start(map + QStringList{"--rtu", m_pty.First(), "--baud", "19200", "--units", "1"}));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Path("config"));
         QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, Path("system"));
-        QSettings(QSettings::NativeFormat, QSettings::SystemScope, "Xov", "Quorval").setValue("settings/Sprache", 0);
+        QSettings(QSettings::NativeFormat, QSettings::SystemScope, "Xov", "Quorval").setValue("settings/Sprache", m_language);
         theApp.SetPaths({QCoreApplication::applicationDirPath(), Path("appdata"), Path("docs")});
         m_previousBox = SetMessageBoxPresenter([this](QObject*, unsigned, const QString& text) {
             m_boxes << text;
@@ -141,6 +141,7 @@ protected:
         CSparkMessageBox::SetShowHook(nullptr);
     }
 
+    int m_language = 0;
     QTemporaryDir m_dir;
     CSimPeer m_tcp;
     CPtyPair m_pty;
@@ -193,6 +194,7 @@ TEST_F(UsmSettingsShots, ANewUserSetsUpTheSiteWithTheMeterSettings)
         CDlgUsmSettingsModbus* page = settings->Tab()->ModbusPage();
         ASSERT_TRUE(WaitFor([page] { return page->GetLinkState() == 1; }));
         Shot("tab-connection-link-ok", settings);
+        Shot("de-usm-settings", settings);
 
         // A serial meter on the pseudo-terminal; the hints say what it lacks.
         settings->OnAdd();
@@ -298,6 +300,39 @@ TEST_F(UsmSettingsShots, ANewUserSetsUpTheSiteWithTheMeterSettings)
     ASSERT_TRUE(WaitFor([this] { return m_modals.contains("CDlgMesswerkNrUnexpected"); }));
     EXPECT_NE(before, 87654321u);
     EXPECT_EQ(meter->GetSerialNumber(), 87654321u);
+}
+
+// The user manual's picture of the dialog in English.
+class UsmSettingsShotsEnglish : public UsmSettingsShots
+{
+protected:
+    UsmSettingsShotsEnglish() { m_language = 1; }
+};
+
+TEST_F(UsmSettingsShotsEnglish, TheDialogSpeaksTheUsersLanguage)
+{
+    onDialog = [this](QDialog& dialog) {
+        if (auto* settings = qobject_cast<CDlgUsmSettings*>(&dialog)) {
+            EXPECT_EQ(settings->windowTitle(), "USM settings : Modbus");
+            EnterTcp(*settings, "127.0.0.1", QString::number(m_tcp.Port()));
+            settings->accept();
+        }
+    };
+    theApp.SetArguments({QStringLiteral("/opt/q/quorvalent")});
+    m_started = true;
+    ASSERT_TRUE(theApp.InitInstance());
+    ASSERT_EQ(theApp.GetMainFrames().size(), 1u);
+    theApp.SetUser(USER_LEVEL_CONFIGURATOR, {});
+    onDialog = [](QDialog& dialog) {
+        auto* settings = qobject_cast<CDlgUsmSettings*>(&dialog);
+        ASSERT_NE(settings, nullptr);
+        settings->show();
+        CDlgUsmSettingsModbus* page = settings->Tab()->ModbusPage();
+        ASSERT_TRUE(WaitFor([page] { return page->GetLinkState() == 1; }));
+        EXPECT_EQ(page->GetLinkText(), "Modbus OK");
+        Shot("en-usm-settings", settings);
+    };
+    theApp.GetMainFrames().front()->OnCommand(CMD_USM_SETTINGS);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/meter/usm/UsmSettings.h"
 #include "core/util/LangStrings.h"
 #include "core/util/UserLevel.h"
+#include "core/util/textids/InspectionReportTextIds.h"
 #include "core/util/textids/UsmSettingsTextIds.h"
 #include "gui/ui/controls/SparkCheckBox.h"
 #include "gui/ui/controls/SparkColorEdit.h"
@@ -48,7 +49,7 @@ CDlgUsmSettingsLimits::CDlgUsmSettingsLimits(QWidget* parent) : CUsmSettingsChil
         m_used[static_cast<std::size_t>(row)] = box;
         grid->addWidget(box, row + 1, 0);
         connect(box, &QCheckBox::clicked, this, [this, row] { OnUsedBox(row); });
-        const QString unit = r.unit ? QString::fromUtf16(r.unit) : LoadLangString(IDS_UNIT_DB);
+        const QString unit = r.unit ? QString::fromUtf16(r.unit) : LoadLangString(IDS_REPORT_DB);
         grid->addWidget(new QLabel(unit, this), row + 1, FIRST_EDIT_COLUMN + 3);
     }
     for (int i = 0; i < USM_LIMIT_COUNT; ++i) {
