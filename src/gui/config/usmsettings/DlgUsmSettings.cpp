@@ -370,6 +370,11 @@ void CDlgUsmSettings::OnApply() { ApplyChanges(false); }
 
 void CDlgUsmSettings::OnAdd()
 {
+    if (AppCore() && AppCore()->GetMeters().size() >= CAppCore::MAX_USMS_PER_SITE) {
+        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, LoadLangString(IDS_USM_SITE_FULL),
+                          static_cast<int>(CAppCore::MAX_USMS_PER_SITE));
+        return;
+    }
     if (m_listReady && !ApplyChanges(true))
         return;
     m_record.ipAddress.clear();
@@ -393,7 +398,8 @@ void CDlgUsmSettings::OnAdd()
 void CDlgUsmSettings::OnDelete()
 {
     const int row = m_list->GetCurSel();
-    if (row < 0 || !AppCore())
+    // The button's state holds for every caller: the level, and the site's last meter.
+    if (row < 0 || !AppCore() || !Button(IDC_DELETE)->isEnabled())
         return;
     if (CUSM* meter = RowMeter(row)) {
         // Another window may hold the meter (a running recording): it keeps it silently.
