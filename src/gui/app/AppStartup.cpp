@@ -17,6 +17,7 @@
 #include "gui/app/QuorvalentApp.h"
 #include "gui/app/sites/DlgSiteSelector.h"
 #include "gui/app/users/DlgLogin.h"
+#include "gui/config/Workflows.h"
 #include "gui/config/usmsettings/DlgUsmSettings.h"
 #include "gui/mainwindow/MainFrame.h"
 #include "gui/tables/LogPlayer.h"
@@ -129,6 +130,7 @@ bool CQuorvalentApp::InitInstance()
     LoadSettings();
     if (!InitUserDataDir())
         return false;
+    EnsureShippedWorkflows();
 
     // 11. The site.
     if (!ChooseSite(record, meterName))
