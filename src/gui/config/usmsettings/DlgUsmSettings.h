@@ -33,9 +33,6 @@ public:
 
     // When the dialog opens, a box tells why the preselected meter cannot be connected.
     void SetExplainConnection(bool explain) { m_explain = explain; }
-    // Why the meter's connection settings cannot be used; empty when they can.
-    static QString ConnectionProblem(const CUSM* meter);
-
     // Checks the shown page and applies it; false to stay where the user is.
     bool ApplyChanges(bool ask);
 
@@ -68,6 +65,8 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // Why the meter's connection settings cannot be used; empty when they can.
+    static QString ConnectionProblem(const CUSM* meter);
     void MakeLayout();
     void AddSeparators();
     void FillMeterList();
