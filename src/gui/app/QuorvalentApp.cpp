@@ -14,6 +14,7 @@
 #include "gui/app/MessageHook.h"
 #include "gui/config/DlgKennKorr.h"
 #include "gui/config/Workflows.h"
+#include "gui/config/usmsettings/DlgMesswerkNrUnexpected.h"
 #include "gui/mainwindow/MainFrame.h"
 #include "gui/tables/DlgLogPlayer.h"
 #include "gui/ui/widgets/AppMessage.h"
@@ -45,6 +46,8 @@ CQuorvalentApp::CQuorvalentApp()
 {
     SetMainFrameHost(this);
     SetSiteHost(this);
+    // A meter that answers with another serial number asks the user with this dialog.
+    CUSM::SetSerialNumberPrompt(AskUnexpectedSerialNumber);
     // The built-in gas presets are there before anything of the application runs.
     AgaPresets();
     m_plugin.setFileName(ExecutableFolder() + QStringLiteral("/VectorParam"));
@@ -58,6 +61,7 @@ CQuorvalentApp::~CQuorvalentApp()
         SetMainFrameHost(nullptr);
     if (SiteHost() == this)
         SetSiteHost(nullptr);
+    CUSM::SetSerialNumberPrompt(nullptr);
     m_ini.reset();
     if (m_plugin.isLoaded())
         m_plugin.unload();
