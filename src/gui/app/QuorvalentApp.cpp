@@ -13,6 +13,8 @@
 #include "core/util/textids/ValuesTextIds.h"
 #include "gui/app/MessageHook.h"
 #include "gui/config/DlgKennKorr.h"
+#include "gui/config/Workflows.h"
+#include "gui/config/usmsettings/DlgMesswerkNrUnexpected.h"
 #include "gui/mainwindow/MainFrame.h"
 #include "gui/tables/DlgLogPlayer.h"
 #include "gui/ui/widgets/AppMessage.h"
@@ -44,6 +46,8 @@ CQuorvalentApp::CQuorvalentApp()
 {
     SetMainFrameHost(this);
     SetSiteHost(this);
+    // A meter that answers with another serial number asks the user with this dialog.
+    CUSM::SetSerialNumberPrompt(AskUnexpectedSerialNumber);
     // The built-in gas presets are there before anything of the application runs.
     AgaPresets();
     m_plugin.setFileName(ExecutableFolder() + QStringLiteral("/VectorParam"));
@@ -57,6 +61,7 @@ CQuorvalentApp::~CQuorvalentApp()
         SetMainFrameHost(nullptr);
     if (SiteHost() == this)
         SetSiteHost(nullptr);
+    CUSM::SetSerialNumberPrompt(nullptr);
     m_ini.reset();
     if (m_plugin.isLoaded())
         m_plugin.unload();
@@ -136,6 +141,19 @@ void CQuorvalentApp::CloseToolWindows()
 void CQuorvalentApp::RemoveToolWindow(QWidget* window)
 {
     RemoveFrom(m_toolWindows, window);
+}
+
+void CQuorvalentApp::AddWorkflowWindow(QWidget* window)
+{
+    // Closed windows leave null entries behind; they go as new ones come.
+    RemoveFrom(m_workflowWindows, nullptr);
+    m_workflowWindows.push_back(window);
+}
+
+void CQuorvalentApp::OpenWorkflowWindow(int index, CUSM* meter)
+{
+    if (QWidget* window = OpenWorkflow(index, meter))
+        AddWorkflowWindow(window);
 }
 
 void CQuorvalentApp::RemoveWorkflowWindow(QWidget* window)
