@@ -17,6 +17,8 @@
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/InspectionReportTextIds.h"
 #include "core/util/textids/InspectionWizardTextIds.h"
+#include "core/util/textids/WorkflowsTextIds.h"
+#include "core/util/textids/UsmSettingsTextIds.h"
 #include "core/widgets/flow/FlowBarLayout.h"
 #include "gui/inspection/DlgInspectionWizardAgaSettings.h"
 #include "gui/inspection/DlgInspectionWizardPresetName.h"
@@ -174,7 +176,7 @@ bool CDlgInspectionWizardAgaInput::OnInitDialog()
     SetCtrlText(this, IDC_DEVIATION_LABEL, LoadLangString(IDS_REPORT_DEVIATION));
     SetCtrlText(this, IDC_PERCENT, QStringLiteral("%"));
     SetCtrlText(this, IDC_SETTINGS, LoadLangString(IDS_WIZ_AGA10_SETTINGS) + QStringLiteral("..."));
-    SetCtrlText(this, IDC_BACK, LoadLangString(IDS_WIZ_BACK));
+    SetCtrlText(this, IDC_BACK, LoadLangString(IDS_WORKFLOW_BACK));
     SetCtrlText(this, IDCANCEL_BUTTON, LoadLangString(IDS_CANCEL));
     SetCtrlText(this, IDC_CONTINUE,
                 LoadLangString(ExistingLog() ? IDS_WIZ_MAKE_REPORT : IDS_WIZ_RUN_INSPECTION) + QStringLiteral("!"));
@@ -321,7 +323,7 @@ bool CDlgInspectionWizardAgaInput::StorePage(CInspectionSettings& settings, bool
             if (edit->GetDouble(value))
                 continue;
             if (showMessages)
-                ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, LoadLangString(IDS_WIZ_INVALID_VALUE));
+                ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, LoadLangString(IDS_INVALID_VALUE));
             edit->setFocus();
             stored = false;
             break;

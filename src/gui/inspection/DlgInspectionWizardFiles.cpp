@@ -16,6 +16,7 @@
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/InspectionReportTextIds.h"
 #include "core/util/textids/InspectionWizardTextIds.h"
+#include "core/util/textids/UsmSettingsTextIds.h"
 #include "core/util/textids/ListsTextIds.h"
 #include "core/util/textids/TablesTextIds.h"
 #include "core/util/textids/UiTextIds.h"
@@ -232,7 +233,7 @@ bool CDlgInspectionWizardFiles::OnInitDialog()
     for (const auto& t : texts)
         SetCtrlText(this, t.id, LoadLangString(t.text));
     SetCtrlText(this, IDC_METER, meter ? meter->GetName() : QString());
-    SetCtrlText(this, IDC_LIMITS, LoadLangString(IDS_WIZ_LIMITS) + QStringLiteral("..."));
+    SetCtrlText(this, IDC_LIMITS, LoadLangString(IDS_PAGE_LIMITS) + QStringLiteral("..."));
     SetCtrlText(this, IDC_CALIBRATION, LoadLangString(IDS_WIZ_TRANSMITTER_CALIBRATION) + QStringLiteral("..."));
 
     if (meter && meter->IsSerialIgnored()) {

@@ -6,6 +6,7 @@
 #include "core/util/LangStrings.h"
 #include "core/util/textids/InspectionReportTextIds.h"
 #include "core/util/textids/InspectionWizardTextIds.h"
+#include "core/util/textids/UsmSettingsTextIds.h"
 #include "gui/inspection/WizardPage.h"
 #include "gui/ui/controls/SparkColorEdit.h"
 #include "gui/ui/controls/SparkStatic.h"
@@ -32,17 +33,17 @@ struct sLimitRow
 // In the order of the settings' limits; the dB labels take their text from the table.
 constexpr sLimitRow ROWS[INSPECTION_LIMITS] = {
     {1458, IDS_WIZ_LIMIT_IPVR_REF, 1456, 1457, 0, 0, u"%"},
-    {1443, IDS_WIZ_LIMIT_PERFORMANCE, 1421, 1420, 0, 0, u"%"},
-    {1444, IDS_WIZ_LIMIT_SOS_AVG, 1423, 1422, 0, 0, u"%"},
+    {1443, IDS_LIMIT_PERFORMANCE, 1421, 1420, 0, 0, u"%"},
+    {1444, IDS_LIMIT_SOS, 1423, 1422, 0, 0, u"%"},
     {1454, IDS_WIZ_LIMIT_SOS_REF, 1430, 1431, 0, 0, u"%"},
     {1451, IDS_WIZ_LIMIT_SOS_AGA, 1452, 1453, 0, 0, u"%"},
-    {1445, IDS_WIZ_LIMIT_AGC, 1425, 1424, 0, 1586, nullptr},
+    {1445, IDS_LIMIT_AGC, 1425, 1424, 0, 1586, nullptr},
     {1455, IDS_WIZ_LIMIT_AGC_REF, 1432, 1433, 0, 1600, nullptr},
-    {1446, IDS_WIZ_LIMIT_SNR, 1427, 1426, 0, 1587, nullptr},
-    {1447, IDS_WIZ_LIMIT_SWIRL, 1429, 1428, 0, 0, u"°"},
-    {1448, IDS_WIZ_LIMIT_TURBULENCE, 1435, 1434, 0, 0, u"%"},
-    {1449, IDS_WIZ_LIMIT_PROFILE_FACTOR, 1467, 1469, 1438, 0, nullptr},
-    {1450, IDS_WIZ_LIMIT_SYMMETRY, 1468, 1470, 1439, 0, nullptr},
+    {1446, IDS_LIMIT_SNR, 1427, 1426, 0, 1587, nullptr},
+    {1447, IDS_LIMIT_SWIRL, 1429, 1428, 0, 0, u"°"},
+    {1448, IDS_LIMIT_TURBULENCE, 1435, 1434, 0, 0, u"%"},
+    {1449, IDS_LIMIT_PROFILE_FACTOR, 1467, 1469, 1438, 0, nullptr},
+    {1450, IDS_LIMIT_SYMMETRY, 1468, 1470, 1439, 0, nullptr},
 };
 constexpr int PROFILE_FACTOR_ROW = LIMIT_PROFILE_FACTOR, SYMMETRY_ROW = LIMIT_SYMMETRY;
 constexpr int EDIT_WIDTH = 70;
@@ -81,11 +82,11 @@ CDlgInspectionWizardLimits::CDlgInspectionWizardLimits(QWidget* parent, CInspect
 
 bool CDlgInspectionWizardLimits::OnInitDialog()
 {
-    setWindowTitle(WizardCaption(IDS_WIZ_LIMITS));
+    setWindowTitle(WizardCaption(IDS_PAGE_LIMITS));
     SetCtrlText(this, IDC_METER, m_settings.usm ? m_settings.usm->GetName() : QString());
-    SetCtrlText(this, IDC_WARNING_HEAD, LoadLangString(IDS_WIZ_WARNING));
-    SetCtrlText(this, IDC_ALARM_HEAD, LoadLangString(IDS_WIZ_ALARM));
-    SetCtrlText(this, IDC_TARGET_HEAD, LoadLangString(IDS_WIZ_TARGET));
+    SetCtrlText(this, IDC_WARNING_HEAD, LoadLangString(IDS_LIMIT_WARNING));
+    SetCtrlText(this, IDC_ALARM_HEAD, LoadLangString(IDS_LIMIT_ALARM));
+    SetCtrlText(this, IDC_TARGET_HEAD, LoadLangString(IDS_LIMIT_TARGET));
     for (int r = 0; r < INSPECTION_LIMITS; ++r) {
         const sLimitRow& row = ROWS[r];
         SetCtrlText(this, row.labelId, LoadLangString(row.textId));
@@ -118,7 +119,7 @@ void CDlgInspectionWizardLimits::OnOK()
     for (const auto& [id, value] : order) {
         // GetDouble focuses the edit that does not read.
         if (!Edit(id)->GetDouble(value)) {
-            ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, LoadLangString(IDS_WIZ_INVALID_VALUE));
+            ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, LoadLangString(IDS_INVALID_VALUE));
             return;
         }
     }

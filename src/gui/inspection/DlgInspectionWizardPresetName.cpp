@@ -2,6 +2,7 @@
 
 #include "core/util/LangStrings.h"
 #include "core/util/textids/InspectionWizardTextIds.h"
+#include "core/util/textids/UsmSettingsTextIds.h"
 #include "core/util/textids/ListsTextIds.h"
 #include "gui/inspection/WizardPage.h"
 #include "gui/ui/controls/SparkColorEdit.h"
@@ -34,7 +35,7 @@ bool CDlgInspectionWizardPresetName::OnInitDialog()
     const bool isNew = m_name.isEmpty();
     setWindowTitle(LoadLangString(IDS_WIZ_AGA10_VALUES) + QStringLiteral(": ")
                    + LoadLangString(isNew ? IDS_WIZ_NEW_PRESET : IDS_WIZ_RENAME_PRESET));
-    SetCtrlText(this, IDC_LABEL, LoadLangString(isNew ? IDS_COLUMN_NAME : IDS_WIZ_NEW_NAME) + QLatin1Char(':'));
+    SetCtrlText(this, IDC_LABEL, LoadLangString(isNew ? IDS_COLUMN_NAME : IDS_NEW_NAME) + QLatin1Char(':'));
     m_edit->SetText(m_name);
     m_edit->setFocus();
     SkinButtons();
