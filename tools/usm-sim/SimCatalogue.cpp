@@ -38,9 +38,9 @@ const sLiveRule LIVE_RULES[] = {
     {"^Reynolds$", ESimModel::Wave, 2.1e6, 5e4, 97},
     {"^VB_R1$", ESimModel::Counter, 123456, 0, 0.347}, // m3, growing by 0.347 m3 a second
     // The gas: pressure and temperature of the line and of the meter's own AGA 10
-    // calculation, and its result for the composition below at 40 bar and 13 °C.
-    {"^(Druck|AGA10Druck)$", ESimModel::Wave, 40, 0.05, 307},
-    {"^(TempC|AGA10Temperatur)$", ESimModel::Wave, 13, 0.1, 331},
+    // calculation, held steady, and its result for the composition below at 40 bar, 13 °C.
+    {"^(Druck|AGA10Druck)$", ESimModel::Const, 40, 0, 0},
+    {"^(TempC|AGA10Temperatur)$", ESimModel::Const, 13, 0, 0},
     {"^AGA10VOS$", ESimModel::Const, 403.73, 0, 0},
     {"^AGA10Source$", ESimModel::Const, 2, 0, 0}, // the composition comes over Modbus
 };

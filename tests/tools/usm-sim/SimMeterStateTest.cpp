@@ -130,8 +130,8 @@ TEST_F(SimMeterStateTest, TheFlowFallsBelowTheCutOffOnceACycle)
 TEST_F(SimMeterStateTest, TheMetersGasAndItsAga10Status)
 {
     constexpr int DRUCK = 500, TEMPC = 502, AGA10VOS = 504, AGA10SOURCE = 506, AGA10STATUS = 509, KOMP0 = 520;
-    EXPECT_NEAR(F32(1, DRUCK), 40.0f, 0.06f);
-    EXPECT_NEAR(F32(1, TEMPC), 13.0f, 0.11f);
+    EXPECT_EQ(F32(1, DRUCK), 40.0f);
+    EXPECT_EQ(F32(1, TEMPC), 13.0f);
     EXPECT_EQ(F32(1, AGA10VOS), 403.73f);
     EXPECT_EQ(Get(1, AGA10SOURCE), 2);
     float sum = 0;
