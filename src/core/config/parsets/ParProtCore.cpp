@@ -1,0 +1,164 @@
+#include "core/config/parsets/ParProtCore.h"
+
+#include "core/app/AppCore.h"
+#include "core/meter/catalogue/MatrixCatalogue.h"
+#include "core/meter/catalogue/MeterCatalogue.h"
+#include "core/meter/usm/Usm.h"
+#include "core/meter/values/MbRegisterSet.h"
+#include "core/platform/MessageBox.h"
+#include "core/util/CommLog.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/ParsetsTextIds.h"
+
+#include <QFileInfo>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+constexpr int POLL_ROUNDS = 200;
+constexpr int POLL_INTERVAL_MS = 100;
+// A round's sleep is cut into slices so that a cancel ends the read at once.
+constexpr int POLL_SLICE_MS = 10;
+
+std::atomic<int> g_pollRounds{POLL_ROUNDS};
+std::atomic<int> g_pollIntervalMs{POLL_INTERVAL_MS};
+
+bool IsSet(const std::atomic<std::uint8_t>* cancel)
+{
+    return cancel && cancel->load() != 0;
+}
+
+} // namespace
+
+CParProtCore::CParProtCore()
+    : m_separator(AppCore() ? AppCore()->GetCsvSeparator() : QLatin1Char(';'))
+{
+}
+
+CParProtCore::~CParProtCore() = default;
+
+void CParProtCore::SetMeter(CUSM* usm)
+{
+    meter = usm;
+    m_meterName = usm ? usm->GetName() : QString();
+}
+
+void CParProtCore::SetPollTiming(int rounds, int intervalMs)
+{
+    g_pollRounds = rounds;
+    g_pollIntervalMs = intervalMs;
+}
+
+bool CParProtCore::IsInSet(const Cusewert* def, bool parametersOnly) const
+{
+    // Heading lines of the catalogue carry no registers.
+    return def->count > 0 && def->reg != kHeaderOnlyRegister && Cusewert::IsReportable(def, meter, parametersOnly);
+}
+
+std::vector<const Cusewert*> CParProtCore::Definitions(bool parametersOnly) const
+{
+    std::vector<const Cusewert*> defs;
+    const CUSMWerte* version = meter ? meter->GetUsmWerte() : nullptr;
+    if (!version)
+        return defs;
+    for (const Cusewert* def : *version) {
+        if (IsInSet(def, parametersOnly))
+            defs.push_back(def);
+    }
+    return defs;
+}
+
+void CParProtCore::RegisterSet(bool parametersOnly)
+{
+    CMbRegisterSet set(id, meter->GetMaster());
+    for (const Cusewert* def : Definitions(parametersOnly))
+        def->Register(meter, &set);
+}
+
+bool CParProtCore::Poll(const std::atomic<std::uint8_t>* cancel)
+{
+    const int rounds = g_pollRounds;
+    const int interval = g_pollIntervalMs;
+    for (int round = 0; round < rounds; ++round) {
+        if (id.IsUpdated())
+            return true;
+        for (int slept = 0; slept < interval; slept += POLL_SLICE_MS) {
+            if (IsSet(cancel))
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(POLL_SLICE_MS, interval - slept)));
+        }
+    }
+    return id.IsUpdated();
+}
+
+bool CParProtCore::WaitWithProgress(QObject*)
+{
+    return Poll(nullptr);
+}
+
+bool CParProtCore::ReadFromMeter(bool parametersOnly, const std::atomic<std::uint8_t>* cancel, QObject* parent)
+{
+    if (!meter)
+        return false;
+    RegisterSet(parametersOnly);
+    const bool done = parent ? WaitWithProgress(parent) : Poll(cancel);
+    if (!done)
+        id.UnregisterAll();
+    return done;
+}
+
+bool CParProtCore::ReadAndExport(CUSM* usm, int kind, const QString& fileName, bool parametersOnly,
+                                 const std::atomic<std::uint8_t>* cancel, QObject* parent)
+{
+    if (usm != meter)
+        SetMeter(usm);
+    if (!ReadFromMeter(parametersOnly, cancel, parent)) {
+        // A read that timed out unattended is the only one the user has not seen end.
+        if (unattended && !parent && !IsSet(cancel))
+            QueueUserMessage(m_meterName, u"%s", LoadLangString(IDS_PAR_READ_FAILED));
+        return false;
+    }
+    bool ok = false;
+    switch (kind) {
+    case PAR_EXPORT_HTML: ok = WriteHtml(fileName, parametersOnly); break;
+    case PAR_EXPORT_PDF: ok = WritePdf(fileName, parametersOnly); break;
+    case PAR_EXPORT_PARFILE: ok = WriteParameterFile(fileName, parametersOnly); break;
+    default: break;
+    }
+    id.UnregisterAll();
+    return ok;
+}
+
+bool CParProtCore::AddParameter(ParList& list, CUSM* usm, const QString& macro, const QString& text)
+{
+    CMatrixCatalogue* catalogue = MeterCatalogue();
+    const Cusewert* def = catalogue ? catalogue->FindByMacro(usm, macro) : nullptr;
+    if (!def)
+        return false;
+    sParWert entry;
+    if (!def->ParseToRegisters(usm, text, entry.regs.data(), false))
+        return false;
+    entry.def = def;
+    entry.value = text;
+    list.push_back(entry);
+    return true;
+}
+
+void CParProtCore::Warn(const QString& text) const
+{
+    if (unattended)
+        QueueUserMessage(m_meterName, u"%s", text);
+    else
+        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", text);
+}
+
+int ParReportKindOf(const QString& fileName)
+{
+    const QString extension = QFileInfo(fileName).suffix();
+    if (extension == QLatin1String("csv"))
+        return PAR_EXPORT_PARFILE;
+    if (extension == QLatin1String("pdf"))
+        return PAR_EXPORT_PDF;
+    return PAR_EXPORT_HTML;
+}
