@@ -44,7 +44,11 @@ QString CParProtCore::FileRow(const Cusewert* def)
     if (variant) {
         variant->FormatRaw(value, regs, true);
         variant->FormatHexRegisters(hex, regs);
-        variant->FormatForParFile(exact, regs, true);
+        // The exact column holds an enumeration's index: the text depends on the language.
+        if (variant->type == TYPE_MENUE)
+            exact = QString::number(regs[0]);
+        else
+            variant->FormatForParFile(exact, regs, true);
     }
     return QStringList{def->GetCoordinate(), def->GetDisplayText(meter), value, def->GetUnit(meter, &set), def->macro,
                        hex, exact}
