@@ -36,7 +36,7 @@ protected:
         while (!theApp.GetMeters().empty())
             theApp.RemoveUsm(theApp.GetMeters().back());
         theApp.SetSiteName({});
-        CParProtCore::SetPollTiming(200, 100);
+        CParProtCore::SetPollTiming(200, std::chrono::milliseconds(100));
         MeterTest::TearDown();
     }
 

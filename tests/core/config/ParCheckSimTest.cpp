@@ -123,7 +123,7 @@ TEST_F(ParCheckSimTest, MeterThatDoesNotAnswerTimesOutAndAStopEndsTheCheckAtOnce
     }
 
     // A short time limit: the read gives up, and the user hears of it through the queue.
-    CParProtCore::SetPollTiming(5, 20);
+    CParProtCore::SetPollTiming(5, std::chrono::milliseconds(20));
     CheckAgain();
     EXPECT_EQ(m_check->GetStatus(), CParCheck::STATUS_ERROR);
     EXPECT_EQ(m_check->GetDetails(), "lese aktuelle Konfiguration\r\nTimeout\r\n");
@@ -133,7 +133,7 @@ TEST_F(ParCheckSimTest, MeterThatDoesNotAnswerTimesOutAndAStopEndsTheCheckAtOnce
     EXPECT_EQ(warning->text, "kann Parameter nicht auslesen\nÜberprüfen Sie die Modbusverbindung\n");
 
     // The usual limit of 20 s: stopping the meter ends the read at once, without a warning.
-    CParProtCore::SetPollTiming(200, 100);
+    CParProtCore::SetPollTiming(200, std::chrono::milliseconds(100));
     ASSERT_TRUE(WaitDone());
     m_check->CheckAgain();
     ASSERT_TRUE(WaitUntil([this] { return m_check->GetDetails() == "lese aktuelle Konfiguration\r\n"; }));

@@ -120,14 +120,14 @@ TEST_F(ParSetSimTest, ReadWithoutWindowGivesUpOrStopsAndReleasesItsRegistrations
 {
     ASSERT_EQ(m_sim.Command("noreply on"), "ok");
     ASSERT_TRUE(PollUntil([this] { return !m_meter->IsDataValid(); }));
-    CParProtCore::SetPollTiming(3, 50);
+    CParProtCore::SetPollTiming(3, std::chrono::milliseconds(50));
     CParProtCore prot;
     prot.SetMeter(m_meter);
     EXPECT_FALSE(prot.ReadFromMeter(true, nullptr, nullptr));
     EXPECT_EQ(prot.id.Count(), 0);
 
     // The cancel byte ends a read within a round.
-    CParProtCore::SetPollTiming(200, 100);
+    CParProtCore::SetPollTiming(200, std::chrono::milliseconds(100));
     std::atomic<std::uint8_t> cancel{1};
     QElapsedTimer timer;
     timer.start();

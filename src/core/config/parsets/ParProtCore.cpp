@@ -11,18 +11,21 @@
 #include "core/util/textids/ParsetsTextIds.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 namespace {
 
+using namespace std::chrono_literals;
+
 constexpr int POLL_ROUNDS = 200;
-constexpr int POLL_INTERVAL_MS = 100;
+constexpr std::chrono::microseconds POLL_INTERVAL = 100ms;
 // A round's sleep is cut into slices so that a cancel ends the read at once.
-constexpr int POLL_SLICE_MS = 10;
+constexpr std::chrono::microseconds POLL_SLICE = 10ms;
 
 std::atomic<int> g_pollRounds{POLL_ROUNDS};
-std::atomic<int> g_pollIntervalMs{POLL_INTERVAL_MS};
+std::atomic<std::chrono::microseconds::rep> g_pollInterval{POLL_INTERVAL.count()};
 
 bool IsSet(const std::atomic<std::uint8_t>* cancel)
 {
@@ -44,10 +47,10 @@ void CParProtCore::SetMeter(CUSM* usm)
     m_meterName = usm ? usm->GetName() : QString();
 }
 
-void CParProtCore::SetPollTiming(int rounds, int intervalMs)
+void CParProtCore::SetPollTiming(int rounds, std::chrono::microseconds interval)
 {
     g_pollRounds = rounds;
-    g_pollIntervalMs = intervalMs;
+    g_pollInterval = interval.count();
 }
 
 bool CParProtCore::IsInSet(const Cusewert* def, bool parametersOnly) const
@@ -71,22 +74,28 @@ std::vector<const Cusewert*> CParProtCore::Definitions(bool parametersOnly) cons
 
 void CParProtCore::RegisterSet(bool parametersOnly)
 {
+    // In address order: the worker may start its pass with the first registration, and
+    // reads upwards, so it meets the later ones in the same pass.
+    std::vector<const Cusewert*> defs = Definitions(parametersOnly);
+    std::stable_sort(defs.begin(), defs.end(), [this](const Cusewert* a, const Cusewert* b) {
+        return a->GetRegister(meter) < b->GetRegister(meter);
+    });
     CMbRegisterSet set(id, meter->GetMaster());
-    for (const Cusewert* def : Definitions(parametersOnly))
+    for (const Cusewert* def : defs)
         def->Register(meter, &set);
 }
 
 bool CParProtCore::Poll(const std::atomic<std::uint8_t>* cancel)
 {
     const int rounds = g_pollRounds;
-    const int interval = g_pollIntervalMs;
+    const std::chrono::microseconds interval(g_pollInterval.load());
     for (int round = 0; round < rounds; ++round) {
         if (id.IsUpdated())
             return true;
-        for (int slept = 0; slept < interval; slept += POLL_SLICE_MS) {
+        for (std::chrono::microseconds slept{0}; slept < interval; slept += POLL_SLICE) {
             if (IsSet(cancel))
                 return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(POLL_SLICE_MS, interval - slept)));
+            std::this_thread::sleep_for(std::min(POLL_SLICE, interval - slept));
         }
     }
     return id.IsUpdated();

@@ -12,6 +12,7 @@
 #include <QString>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -81,9 +82,9 @@ public:
     // top): coordinate, name, value and unit in the 3 mm font; then yMm moves on by 4 mm.
     void RenderStandardLine(CPdfCanvas& canvas, int font, const Cusewert* def, double& yMm);
 
-    // How long a read without a window polls: rounds of intervalMs (200 x 100 ms). Tests and
+    // How long a read without a window polls: rounds of an interval (200 x 100 ms). Tests and
     // benchmarks set their own.
-    static void SetPollTiming(int rounds, int intervalMs);
+    static void SetPollTiming(int rounds, std::chrono::microseconds interval);
 
 protected:
     // Waits with the progress dialog; true when every registration has data. Without windows
