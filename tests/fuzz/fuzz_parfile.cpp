@@ -2,41 +2,17 @@
 // past a buffer. A file read without a bad row has an empty error text; every entry has its
 // definition, a line from 3 on, and registers that write the hexadecimal text it came with.
 #include "core/config/parsets/ParFileReader.h"
-#include "core/meter/catalogue/MatrixCatalogue.h"
-#include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/meter/catalogue/Usewert.h"
-#include "core/meter/usm/Usm.h"
+#include "FuzzMeter.h"
 
 #include <QBuffer>
-#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-
-constexpr int CATALOGUE_VERSION = 150;
-
-CUSM& Meter()
-{
-    static QTemporaryDir cache;
-    static CMatrixCatalogue catalogue;
-    static CUSM* meter = [] {
-        if (!catalogue.Load(QV_PROGRAM_DATA, cache.path()))
-            std::abort();
-        SetMeterCatalogue(&catalogue);
-        auto* m = new CUSM(QStringLiteral("F"), 0, 0);
-        m->SetMatrixVersion(CATALOGUE_VERSION);
-        return m;
-    }();
-    return *meter;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    CUSM& meter = Meter();
+    CUSM& meter = FuzzMeter();
     QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     QBuffer device(&bytes);
     device.open(QIODevice::ReadOnly);

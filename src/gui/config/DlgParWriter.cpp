@@ -32,7 +32,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace {
@@ -130,18 +129,13 @@ bool CDlgParWriter::PrepareFileMode()
 // The reader's findings are a CSV file of their own: UTF-8 with its mark and CR LF lines.
 bool CDlgParWriter::SaveErrorFile(const QString& path, const QString& text)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        ShowLastErrorMessage(path, IDS_CANNOT_OPEN);
-        return false;
-    }
     QString lines = text;
     lines.replace(u'\n', QStringLiteral("\r\n"));
-    if (!WriteUtf8Bom(file) || !WriteTextUtf8(file, lines) || !file.commit()) {
-        ShowLastErrorMessage(path, IDS_WRITE_ERROR);
-        return false;
-    }
-    return true;
+    bool created = false;
+    if (SaveUtf8File(path, lines, &created))
+        return true;
+    ShowLastErrorMessage(path, created ? IDS_WRITE_ERROR : IDS_CANNOT_OPEN);
+    return false;
 }
 
 bool CDlgParWriter::OnInitDialog()

@@ -8,16 +8,11 @@
 #include "core/meter/values/MbRegisterSet.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Format.h"
-#include "core/util/ErrorText.h"
 #include "core/util/LangStrings.h"
-#include "core/util/TextFile.h"
 #include "core/util/TimeUtils.h"
 #include "core/util/textids/ListsTextIds.h"
-#include "core/util/textids/MeterTextIds.h"
 #include "core/util/textids/ParsetsTextIds.h"
-#include "core/util/textids/WidgetsAxisTextIds.h"
 
-#include <QSaveFile>
 
 namespace {
 
@@ -88,14 +83,5 @@ bool CParProtCore::WriteParameterFile(const QString& fileName, bool parametersOn
     for (const Cusewert* def : Definitions(parametersOnly))
         text += FileRow(def) + CRLF;
 
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        Warn(LastErrorMessageText(fileName, IDS_CANNOT_OPEN));
-        return false;
-    }
-    if (!WriteUtf8Bom(file) || !WriteTextUtf8(file, text) || !file.commit()) {
-        Warn(LastErrorMessageText(fileName, IDS_WRITE_ERROR));
-        return false;
-    }
-    return true;
+    return Save(fileName, text);
 }

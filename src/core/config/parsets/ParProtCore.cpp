@@ -7,8 +7,12 @@
 #include "core/meter/values/MbRegisterSet.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/CommLog.h"
+#include "core/util/ErrorText.h"
 #include "core/util/LangStrings.h"
+#include "core/util/TextFile.h"
+#include "core/util/textids/MeterTextIds.h"
 #include "core/util/textids/ParsetsTextIds.h"
+#include "core/util/textids/WidgetsAxisTextIds.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -152,6 +156,15 @@ bool CParProtCore::AddParameter(ParList& list, CUSM* usm, const QString& macro, 
     entry.value = text;
     list.push_back(entry);
     return true;
+}
+
+bool CParProtCore::Save(const QString& fileName, const QString& text) const
+{
+    bool created = false;
+    if (SaveUtf8File(fileName, text, &created))
+        return true;
+    Warn(LastErrorMessageText(fileName, created ? IDS_WRITE_ERROR : IDS_CANNOT_OPEN));
+    return false;
 }
 
 void CParProtCore::Warn(const QString& text) const

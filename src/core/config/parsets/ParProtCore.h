@@ -100,6 +100,8 @@ private:
     std::vector<const Cusewert*> Definitions(bool parametersOnly) const;
     // A failure the user must hear of: a box, or the warning queue when unattended.
     void Warn(const QString& text) const;
+    // Writes a whole file of the writers, telling the user of a failure.
+    bool Save(const QString& fileName, const QString& text) const;
     bool IsPlausible(const QString& fileName, bool parametersOnly);
     QString FileRow(const Cusewert* def);
 

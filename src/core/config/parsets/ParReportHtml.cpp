@@ -6,15 +6,10 @@
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/MbRegisterSet.h"
-#include "core/util/ErrorText.h"
 #include "core/util/LangStrings.h"
-#include "core/util/TextFile.h"
 #include "core/util/textids/ListsTextIds.h"
-#include "core/util/textids/MeterTextIds.h"
 #include "core/util/textids/ParsetsTextIds.h"
-#include "core/util/textids/WidgetsAxisTextIds.h"
 
-#include <QSaveFile>
 #include <algorithm>
 
 namespace {
@@ -104,14 +99,5 @@ bool CParProtCore::WriteHtml(const QString& fileName, bool parametersOnly)
         html += GROUP_END;
     html += QStringLiteral("</body></html>");
 
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        Warn(LastErrorMessageText(fileName, IDS_CANNOT_OPEN));
-        return false;
-    }
-    if (!WriteUtf8Bom(file) || !WriteTextUtf8(file, html) || !file.commit()) {
-        Warn(LastErrorMessageText(fileName, IDS_WRITE_ERROR));
-        return false;
-    }
-    return true;
+    return Save(fileName, html);
 }

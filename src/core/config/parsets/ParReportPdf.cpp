@@ -11,6 +11,7 @@
 #include "core/meter/values/MbRegisterSet.h"
 #include "core/pdf/PdfError.h"
 #include "core/pdf/PdfOutput.h"
+#include "core/pdf/PdfReportHead.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Format.h"
 #include "core/util/FileUtils.h"
@@ -28,13 +29,7 @@ const QString FONT_FACE = QStringLiteral("Arial Unicode MS Standard");
 
 // Millimetres from the page's top-left corner.
 constexpr double LEFT_MM = 30;
-constexpr double TITLE_Y_MM = 10;
-constexpr double TITLE_FONT_MM = 6;
-constexpr double DATE_Y_MM = 18;
-constexpr double DATE_FONT_MM = 3.5;
 constexpr double PICTURE_X_MM = 164;
-constexpr double PICTURE_Y_MM = 10;
-constexpr double PICTURE_WIDTH_MM = 26;
 constexpr double BODY_TOP_MM = 30;
 // No line reaches this.
 constexpr double BODY_END_MM = 267;
@@ -48,13 +43,6 @@ constexpr double LINE_MM = 4;
 constexpr std::array<double, 4> COLUMN_X_MM = {30, 50, 110, 180};
 
 double Pt(double mm) { return mm * PDF_POINTS_PER_MM; }
-
-struct sPicture
-{
-    int index = PDF_NO_IMAGE;
-    int width = 0;
-    int height = 0;
-};
 
 } // namespace
 
@@ -79,7 +67,7 @@ bool CParProtCore::WritePdf(const QString& fileName, bool parametersOnly)
     try {
         CPdfDocument doc;
         const int font = doc.AddTrueTypeFont(FONT_FACE, false);
-        sPicture picture;
+        sPdfPicture picture;
         picture.index = PdfAddReportImage(doc, AppCore() ? AppCore()->GetSiteReportImage() : QString(), picture.width,
                                           picture.height);
         const QString time = FormatTime(Clock::NowSecs(), false, false);
@@ -87,14 +75,8 @@ bool CParProtCore::WritePdf(const QString& fileName, bool parametersOnly)
         int pages = 0;
         const auto openPage = [&] {
             canvas = std::make_unique<CPdfCanvas>(doc, doc.AppendStandardPage(PDF_PORTRAIT));
-            canvas->SelectFont(font, Pt(TITLE_FONT_MM));
-            canvas->ShowText(Pt(LEFT_MM), Pt(TITLE_Y_MM), 0, LoadLangString(IDS_PAR_REPORT_TITLE));
-            canvas->SelectFont(font, Pt(DATE_FONT_MM));
-            canvas->ShowText(Pt(LEFT_MM), Pt(DATE_Y_MM), 0,
-                             Sprintf(u"%s     %s %d", time, LoadLangString(IDS_LOG_PAGE), ++pages));
-            if (picture.index != PDF_NO_IMAGE && picture.width > 0)
-                canvas->PlaceImage(picture.index, Pt(PICTURE_X_MM), Pt(PICTURE_Y_MM), Pt(PICTURE_WIDTH_MM),
-                                   Pt(PICTURE_WIDTH_MM) * picture.height / picture.width);
+            DrawPdfReportHead(*canvas, font, LEFT_MM, PICTURE_X_MM, LoadLangString(IDS_PAR_REPORT_TITLE), time,
+                              LoadLangString(IDS_LOG_PAGE), ++pages, picture);
         };
         const auto closePage = [&] {
             canvas->Close();
