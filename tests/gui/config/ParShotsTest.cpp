@@ -131,6 +131,8 @@ TEST_F(ParShots, StatusDisplayWithTheCheckAtOkAndChanged)
     CReportWnd details;
     ASSERT_TRUE(details.Open(&frame, false, 300, 250));
     details.Write(check->GetDetails());
+    // Only as high as its text.
+    details.resize(details.width(), 110);
     Save(details, "status-display-parcheck-details");
 }
 
