@@ -168,6 +168,11 @@ void CQuorvalentApp::RemoveStatusBitWindow(QWidget* window)
 
 void CQuorvalentApp::SendMessageToAllFrames(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
 {
+    // A meter whose catalogue version became known checks its parameters.
+    if (message == WM_APP_METER_VERSION_CHANGED) {
+        if (CParCheck* check = GetParCheck(reinterpret_cast<const CUSM*>(wParam)))
+            check->Start();
+    }
     // Snapshots: a receiver may open or close windows while the message travels.
     std::vector<QPointer<QWidget>> windows;
     // The log player first: it lets go of a removed meter before the screens hear of it.

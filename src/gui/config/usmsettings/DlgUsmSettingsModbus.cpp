@@ -91,7 +91,7 @@ CDlgUsmSettingsModbus::CDlgUsmSettingsModbus(QWidget* parent, const std::vector<
     } rows[] = {{1359, IDS_COLUMN_MODBUS_ADDRESS, m_address}, {1370, IDS_LABEL_IP, m_ipBox},
                 {1361, IDS_LABEL_IP_ADDRESS, m_ip},           {1363, IDS_LABEL_IP_PORT, m_port},
                 {1358, IDS_LABEL_BAUD, m_baud},               {1356, IDS_LABEL_FRAME_FORMAT, m_format},
-                {1365, IDS_LABEL_COM_PORT, m_comPort},        {1367, IDS_LABEL_TIMEOUT, m_timeout}};
+                {1365, IDS_LABEL_COM_PORT, m_comPort},        {1367, IDS_TIMEOUT, m_timeout}};
     int row = 0;
     for (const auto& r : rows) {
         grid->addWidget(NewLabel(this, r.labelId, r.textId), row, 0);
