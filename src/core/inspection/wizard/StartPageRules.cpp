@@ -17,7 +17,7 @@ struct sStatusBit
 
 // The bits the meter's AGA 10 calculation reports, in the order they are listed.
 constexpr sStatusBit AGA10_STATUS_BITS[] = {
-    {0x0001, IDS_WIZ_STATUS_COMPONENTS}, {0x0002, IDS_LABEL_TIMEOUT},    {0x0004, IDS_REPORT_PRESSURE},
+    {0x0001, IDS_WIZ_STATUS_COMPONENTS}, {0x0002, IDS_TIMEOUT},    {0x0004, IDS_REPORT_PRESSURE},
     {0x0008, IDS_REPORT_TEMPERATURE},    {0x0010, IDS_WIZ_STATUS_SIMULATION}, {0x0100, IDS_WIZ_STATUS_CALCULATION},
 };
 
