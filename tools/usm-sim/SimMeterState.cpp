@@ -67,6 +67,9 @@ std::uint16_t CSimMeterState::StatusWord(int unit, double t) const
         word |= SIM_STATUS_LOW_FLOW;
     for (const int code : ActiveErrors(unit))
         word |= code >= SIM_FIRST_WARNING ? SIM_STATUS_WARNING : SIM_STATUS_ERROR;
+    const auto it = m_units.find(unit);
+    if (it != m_units.end() && it->second.calSwitchOpen)
+        word |= SIM_STATUS_CAL_SWITCH_OPEN;
     return word;
 }
 
@@ -127,6 +130,8 @@ void CSimMeterState::Apply(int unit, double t, std::uint16_t* regs, const std::v
             PutF32(Find(name.constData()), THREE_PATH_WEIGHTS[path], regs, written);
         }
     }
+    if (const sSimValue* v = Find("AGA10Status"); free(v))
+        regs[v->address] = state.aga10Status;
     if (const sSimValue* v = Find("MesswerkNr"); free(v) && v->type == ESimType::U32) {
         regs[v->address] = state.serial & 0xFFFF;
         regs[v->address + 1] = static_cast<std::uint16_t>(state.serial >> 16);

@@ -148,6 +148,17 @@ public:
     virtual void UpdateUsm(CUSM* meter, const sUsmSettings& settings);
     // Renames a meter of the site with the files named after it.
     virtual void RenameUsm(CUSM* meter, const QString& name);
+    // Takes a meter out of the site and deletes it; moves the meter at from to the place to.
+    virtual void RemoveUsm(CUSM* meter);
+    virtual void MoveUsm(int from, int to);
+    // Makes the site file's meters, lists, plots and presets the site's; false (the site
+    // unchanged and the user told) when the file cannot be read.
+    virtual bool LoadSiteFile(const QString& path, bool announce);
+    // The site file of a site (empty: the loaded one) and the site tree "sites.xml".
+    virtual QString GetSiteFilePath(const QString& name = {}) const;
+    virtual QString GetSitesXmlPath() const;
+    // Whether the site's only meter was given on the command line.
+    virtual bool IsCommandLineMeter() const { return false; }
     // The parameter check of a meter of the site; null when it has none.
     virtual CParCheck* GetParCheck(const CUSM* meter) const;
     // The site's meter of that name; null when there is none.

@@ -127,6 +127,58 @@ TEST_F(SimMeterStateTest, TheFlowFallsBelowTheCutOffOnceACycle)
     EXPECT_FALSE(Get(1, STATUS) & SIM_STATUS_LOW_FLOW);
 }
 
+TEST_F(SimMeterStateTest, TheMetersGasAndItsAga10Status)
+{
+    constexpr int DRUCK = 500, TEMPC = 502, AGA10VOS = 504, AGA10SOURCE = 506, AGA10STATUS = 509, KOMP0 = 520;
+    EXPECT_EQ(F32(1, DRUCK), 40.0f);
+    EXPECT_EQ(F32(1, TEMPC), 13.0f);
+    EXPECT_EQ(F32(1, AGA10VOS), 403.73f);
+    EXPECT_EQ(Get(1, AGA10SOURCE), 2);
+    float sum = 0;
+    for (int k = 0; k < 21; ++k)
+        sum += F32(1, KOMP0 + 2 * k);
+    EXPECT_NEAR(sum, 100.0f, 1e-3f);
+    EXPECT_EQ(F32(1, KOMP0), 90.6724f); // methane
+    EXPECT_EQ(F32(1, KOMP0 + 2), 3.1284f); // nitrogen, second in the AGA 8 order
+
+    EXPECT_EQ(Get(1, AGA10STATUS), 0);
+    m_slave->State().Unit(2).aga10Status = 0x0025;
+    m_slave->ApplyState();
+    EXPECT_EQ(Get(2, AGA10STATUS), 0x0025);
+    EXPECT_EQ(Get(1, AGA10STATUS), 0);
+}
+
+// Kv_R1 (protection E) and MesswerkNr (Z) lie under the calibration switch, VwUg (N) does not.
+TEST_F(SimMeterStateTest, TheClosedCalibrationSwitchRefusesWritesUnderIt)
+{
+    constexpr int KV_R1 = 1116, VWUG = 1006;
+    const auto write16 = [this](int address) {
+        const char pdu[] = {16, char(address >> 8), char(address & 0xFF), 0, 2, 4, 0x11, 0x22, 0x33, 0x44};
+        return m_slave->Process(1, QByteArray(pdu, sizeof pdu));
+    };
+    const auto write6 = [this](int address) {
+        const char pdu[] = {6, char(address >> 8), char(address & 0xFF), 0x12, 0x34};
+        return m_slave->Process(1, QByteArray(pdu, sizeof pdu));
+    };
+    const QByteArray refused16("\x90\x03", 2), refused6("\x86\x03", 2);
+
+    // Closed at start: bit 15 clear.
+    EXPECT_FALSE(Get(1, STATUS) & SIM_STATUS_CAL_SWITCH_OPEN);
+    EXPECT_EQ(write16(KV_R1), refused16);
+    EXPECT_EQ(write16(KV_R1 - 1), refused16); // a block that reaches into it
+    EXPECT_EQ(write6(SERIAL), refused6);
+    EXPECT_NE(Get(1, KV_R1), 0x2211);
+    EXPECT_EQ(write16(VWUG).size(), 5);
+
+    m_slave->State().Unit(1).calSwitchOpen = true;
+    m_slave->ApplyState();
+    EXPECT_TRUE(Get(1, STATUS) & SIM_STATUS_CAL_SWITCH_OPEN);
+    EXPECT_FALSE(Get(2, STATUS) & SIM_STATUS_CAL_SWITCH_OPEN);
+    EXPECT_EQ(write16(KV_R1).size(), 5);
+    EXPECT_EQ(Get(1, KV_R1), 0x1122);
+    EXPECT_EQ(write6(SERIAL).size(), 5);
+}
+
 TEST(SimMeterStatePeer, PymodbusSeesTheAlarmSwitchedOnAndOff)
 {
     QV_REQUIRE_PEER(HavePythonModule(QStringLiteral("pymodbus")), "pymodbus");
@@ -138,11 +190,11 @@ TEST(SimMeterStatePeer, PymodbusSeesTheAlarmSwitchedOnAndOff)
         const sRunResult run = RunProgram(PYTHON, {QStringLiteral(SIM_TESTS_DIR "/pymodbus_file_records.py"), QStringLiteral("tcp"),
                                                    QString::number(sim.Port()), QStringLiteral("h:1:300:1"),
                                                    QStringLiteral("h:1:316:1"), QStringLiteral("h:2:302:4"),
-                                                   QStringLiteral("h:2:100:2")});
+                                                   QStringLiteral("h:2:100:2"), QStringLiteral("h:1:509:1")});
         return (run.exitCode == 0 ? run.output.split(u'\n', Qt::SkipEmptyParts) : QStringList{run.output}).join(u'|').toStdString();
     };
     // "11", "10", "00", "00" in the mask's registers, low byte first; 12345679 = 0x00BC614F.
-    const QStringList healthy = {"ok 1", "ok 0", "ok 12593 12337 12336 12336", "ok 24911 188"};
+    const QStringList healthy = {"ok 1", "ok 0", "ok 12593 12337 12336 12336", "ok 24911 188", "ok 0"};
     EXPECT_EQ(read(), healthy.join(u'|').toStdString());
     EXPECT_EQ(sim.Command(QStringLiteral("alarm on 1")), "ok");
     // Error 111 is bit 15 of word 6 (register 316).
@@ -153,8 +205,11 @@ TEST(SimMeterStatePeer, PymodbusSeesTheAlarmSwitchedOnAndOff)
     EXPECT_EQ(sim.Command(QStringLiteral("alarm off")), "ok");
     EXPECT_EQ(sim.Command(QStringLiteral("serial 2 4711")), "ok");
     EXPECT_EQ(sim.Command(QStringLiteral("alarm maybe")), "error");
+    EXPECT_EQ(sim.Command(QStringLiteral("aga10 1 status 0x10000")), "error");
+    EXPECT_EQ(sim.Command(QStringLiteral("aga10 1 status 0x0005")), "ok");
     QStringList renumbered = healthy;
     renumbered[3] = QStringLiteral("ok 4711 0");
+    renumbered[4] = QStringLiteral("ok 5"); // the AGA 10 status bits of unit 1
     EXPECT_EQ(read(), renumbered.join(u'|').toStdString());
 }
 
