@@ -1,6 +1,7 @@
 // Saves onto a full disk: each keeps the file it would have replaced and says it failed.
 #include "core/util/Ini.h"
 #include "core/util/SaveFile.h"
+#include "core/util/TextFile.h"
 #include "core/util/Xml.h"
 
 #include <QFile>
@@ -44,6 +45,8 @@ TEST(FullDisk, WholeFileSavesKeepTheOldFile)
         QString error;
         EXPECT_FALSE(SaveWholeFile(path, QByteArray(size, 'a'), &error)) << size;
         EXPECT_FALSE(error.isEmpty()) << size;
+        EXPECT_EQ(ReadAll(path), before) << size;
+        EXPECT_FALSE(SaveUtf8File(path, QString(size, u'a'))) << size;
         EXPECT_EQ(ReadAll(path), before) << size;
     }
     // Nothing of the failed saves is left behind, and with room again a save goes through.
