@@ -99,7 +99,7 @@ struct sRow
         target = Number(nominal, decimals);
         difference = Number(difference_, decimals);
         plus = Number(tolerance, decimals);
-        minus = Number(-tolerance, decimals);
+        minus = Number(0.0 - tolerance, decimals);
         if (std::fabs(difference_) <= tolerance + 1e-9) {
             status = u"OK";
             comment.clear();

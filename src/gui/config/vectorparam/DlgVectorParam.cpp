@@ -387,18 +387,18 @@ void CDlgVectorParam::SearchBodyDataFile(bool take)
 
 void CDlgVectorParam::SetBodyDataFile(const QString& path)
 {
+    // The names first: the file's own notification calculates, and writing needs them.
+    DeriveFileNames(path);
     QLineEdit* file = Edit(IDC_BODY_FILE);
     const bool same = file->text() == path;
     file->setText(path);
-    DeriveFileNames();
-    // The field's own notification calculates; an unchanged path sends none.
+    // An unchanged path sends no notification.
     if (same)
         OnInputChanged();
 }
 
-void CDlgVectorParam::DeriveFileNames()
+void CDlgVectorParam::DeriveFileNames(const QString& file)
 {
-    const QString file = Edit(IDC_BODY_FILE)->text();
     const QDate today = Clock::Now().date();
     Edit(IDC_PARAM_FILE)->setText(MakeParamFileName(file, m_settings.baseDir, m_settings.paramDir, today));
     Edit(IDC_DOCU_FILE)->setText(MakeDocuFileName(file, m_settings.baseDir, m_settings.docuDir, today));
@@ -553,7 +553,7 @@ void CDlgVectorParam::OnWriteToDevice()
 void CDlgVectorParam::WriteFiles()
 {
     // Named afresh for every write, so that no earlier file of the day is overwritten.
-    DeriveFileNames();
+    DeriveFileNames(Edit(IDC_BODY_FILE)->text());
     const std::vector<sVectorWriteItem> items = WrittenItems(m_write, *m_writeGrid);
     const QString paramFile = Edit(IDC_PARAM_FILE)->text();
     if (!WriteParameterLog(m_meter, paramFile, items))

@@ -93,7 +93,8 @@ private:
     // The body data search; take sets the file found (and the file names).
     void SearchBodyDataFile(bool take);
     void SetBodyDataFile(const QString& path);
-    void DeriveFileNames();
+    // The documentation and parameter file names of a body data file.
+    void DeriveFileNames(const QString& file);
     void EmptyGrids();
     void CalculateOrEmpty();
     sVectorParamInputs Inputs() const;
