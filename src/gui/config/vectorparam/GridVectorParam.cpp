@@ -78,12 +78,32 @@ void CGridVectorParam::SizeColumns()
 void CGridVectorParam::resizeEvent(QResizeEvent* e)
 {
     CSparkGrid::resizeEvent(e);
-    // Stretching the columns may show or hide a scroll bar, which resizes again.
+    // Fitting the columns may show or hide a scroll bar, which resizes again.
     if (m_sizing)
         return;
     m_sizing = true;
-    ExpandColumnsToFit();
+    FitColumnsToWidth();
     m_sizing = false;
+}
+
+void CGridVectorParam::FitColumnsToWidth()
+{
+    int total = 0;
+    for (int column = 0; column < VP_FIELD_COUNT; ++column)
+        total += GetColumnWidth(column);
+    if (total <= 0) {
+        SizeColumns();
+        return;
+    }
+    // The columns keep their proportions, so that one the user widened stays wider.
+    const int width = viewport()->width();
+    int used = 0;
+    for (int column = 0; column < VP_FIELD_COUNT - 1; ++column) {
+        const int w = GetColumnWidth(column) * width / total;
+        SetColumnWidth(column, w);
+        used += w;
+    }
+    SetColumnWidth(VP_FIELD_COUNT - 1, std::max(0, width - used));
 }
 
 void CGridVectorParam::Clear()

@@ -48,6 +48,8 @@ protected:
 
 private:
     void OnCellEditEnd(int row, int column);
+    // The columns stretched or shrunk to the grid's width.
+    void FitColumnsToWidth();
 
     bool m_sizing = false;
 };
