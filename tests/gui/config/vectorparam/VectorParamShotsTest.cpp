@@ -3,6 +3,7 @@
 // triangle and the cross, a modified row, the settings dialog and the tick after a write.
 // Headless by default; under a display with
 // QT_QPA_PLATFORM=xcb xvfb-run -a build/test_gui_config_vectorparam_shots.
+#include "core/util/LangStrings.h"
 #include "gui/config/vectorparam/DlgVectorParamSettings.h"
 #include "VectorParamTestSupport.h"
 
@@ -66,6 +67,17 @@ TEST_F(VectorParamShots, TheTickAfterAWrite)
     m_dialog->Button(CDlgVectorParam::IDC_WRITE)->click();
     ASSERT_EQ(m_dialog->GetStatusText(), "Parameter wurden geschrieben.");
     Save(*m_dialog, "vectorparam-written");
+}
+
+TEST_F(VectorParamShots, TheLongestTextsFit)
+{
+    // Russian has the longest labels and buttons of the five languages.
+    ASSERT_TRUE(LoadLanguageTable(QCoreApplication::applicationDirPath() + "/lang/ru_RU"));
+    delete m_dialog.data();
+    Open()->resize(1280, 760);
+    FillIn("4712");
+    Save(*m_dialog, "vectorparam-ru");
+    UnloadLanguageTable();
 }
 
 } // namespace
