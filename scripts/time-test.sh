@@ -5,7 +5,8 @@
 #   scripts/time-test.sh [COMMIT] [CPUS]     COMMIT default HEAD, CPUS default 0,1 (taskset list)
 #
 # The clone goes to a new folder under ${TMPDIR:-/tmp} and is removed afterwards unless
-# QV_TIME_KEEP=1; the step log stays beside it (its path is printed). No compiler cache is
+# QV_TIME_KEEP=1; the step log and the builds' .ninja_log files stay beside it (the log's
+# path is printed). No compiler cache is
 # used, as on CI. Because other work may share the cores, it also prints how much CPU time
 # other processes took on the pinned cores during the run, and the machine's load.
 set -euo pipefail
@@ -58,6 +59,10 @@ end=$EPOCHREALTIME
 own1=$(own_ticks)
 busy1=$(cores_busy)
 kill "$sampler" 2>/dev/null || true
+# What each build step cost stays beside the log.
+for b in build build-fuzz; do
+  [ -f "$work/src/$b/.ninja_log" ] && cp "$work/src/$b/.ninja_log" "$work.$b.ninja_log"
+done
 
 python3 - "$log" "$start" "$end" "$(getconf CLK_TCK)" "$own0" "$own1" "$busy0" "$busy1" \
   "$loads" "$commit" "$cpus" "${#cpu_names[@]}" "$status" <<'PY'
