@@ -6,9 +6,9 @@
 #
 # The clone goes to a new folder under ${TMPDIR:-/tmp} and is removed afterwards unless
 # QV_TIME_KEEP=1; the step log and the builds' .ninja_log files stay beside it (the log's
-# path is printed). No compiler cache is
-# used, as on CI. Because other work may share the cores, it also prints how much CPU time
-# other processes took on the pinned cores during the run, and the machine's load.
+# path is printed). No compiler cache is used, as on CI. Because other work may share the
+# cores, it also prints how much CPU time other processes took on the pinned cores during
+# the run, and the machine's load.
 set -euo pipefail
 repo=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel)
 commit=$(git -C "$repo" rev-parse "${1:-HEAD}")
