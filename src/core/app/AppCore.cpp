@@ -238,8 +238,9 @@ QString CAppCore::GetErrorTablePath(int language) const
 
 QString CAppCore::GetManualPath() const
 {
-    const QString folder = Sprintf(u"%s/Doku_%s", m_programDir, GetLanguageCode());
-    return Sprintf(u"%s/Quorvalent_%s.pdf", folder, GetLanguageCode());
+    // The manual is written in German and English; the other languages read the English one.
+    const QString language = GetLanguageCode() == u"de" ? QStringLiteral("de") : QStringLiteral("en");
+    return Sprintf(u"%s/Doku_%s/Quorvalent_%s.pdf", m_programDir, language, language);
 }
 
 QString CAppCore::GetWorkflowDir() const

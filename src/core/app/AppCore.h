@@ -71,6 +71,7 @@ public:
     QString GetLanguageCode() const;
     int GetClockType() const { return m_clockType; }
     QString GetErrorTablePath(int language) const override;
+    // The user manual beside the program: Doku_de/Quorvalent_de.pdf in German, else the English one.
     QString GetManualPath() const;
     QString GetWorkflowDir() const;
 

@@ -3,8 +3,8 @@
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/meter/usm/Usm.h"
-#include "core/platform/Clock.h"
 #include "core/tables/log/LogData.h"
+#include "LogBenchFill.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,18 +20,10 @@ constexpr int SAMPLES = 3600;
 constexpr int RUNS = 5;
 constexpr int CATALOGUE_VERSION = 150;
 
-// Every slot with storage holds a changing value with decimals, one sample in 50 missing.
+// Every slot with storage holds a changing value with decimals.
 void Fill(CLogData& log)
 {
-    log.InitSamples(SAMPLES);
-    log.SetNewestTime(Clock::NowSecs());
-    for (int slot = 0; slot < USM_SLOT_COUNT; ++slot) {
-        sUsmValue& value = log.Slot(slot);
-        for (int i = 0; i < value.depth; ++i)
-            value.Push(i % 50 == 7 ? NO_VALUE : slot * 100.0 + i * 0.37);
-        if (value.inUse && value.kind == SLOT_KIND_CYCLIC)
-            value.ComputeMean();
-    }
+    FillBenchLog(log, SAMPLES, [](int slot, int i) { return slot * 100.0 + i * 0.37; });
 }
 
 // Wall-clock time and the process's CPU time, which a busy machine does not stretch.
