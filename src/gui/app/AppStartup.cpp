@@ -18,6 +18,7 @@
 #include "gui/app/sites/DlgSiteSelector.h"
 #include "gui/app/users/DlgLogin.h"
 #include "gui/config/DlgUsmSettings.h"
+#include "gui/config/Workflows.h"
 #include "gui/mainwindow/MainFrame.h"
 #include "gui/tables/LogPlayer.h"
 #include "gui/ui/dialogs/ModalRunner.h"
@@ -129,6 +130,7 @@ bool CQuorvalentApp::InitInstance()
     LoadSettings();
     if (!InitUserDataDir())
         return false;
+    EnsureShippedWorkflows();
 
     // 11. The site.
     if (!ChooseSite(record, meterName))

@@ -13,6 +13,7 @@
 #include "core/util/textids/ValuesTextIds.h"
 #include "gui/app/MessageHook.h"
 #include "gui/config/DlgKennKorr.h"
+#include "gui/config/Workflows.h"
 #include "gui/mainwindow/MainFrame.h"
 #include "gui/tables/DlgLogPlayer.h"
 #include "gui/ui/widgets/AppMessage.h"
@@ -136,6 +137,19 @@ void CQuorvalentApp::CloseToolWindows()
 void CQuorvalentApp::RemoveToolWindow(QWidget* window)
 {
     RemoveFrom(m_toolWindows, window);
+}
+
+void CQuorvalentApp::AddWorkflowWindow(QWidget* window)
+{
+    // Closed windows leave null entries behind; they go as new ones come.
+    RemoveFrom(m_workflowWindows, nullptr);
+    m_workflowWindows.push_back(window);
+}
+
+void CQuorvalentApp::OpenWorkflowWindow(int index, CUSM* meter)
+{
+    if (QWidget* window = OpenWorkflow(index, meter))
+        AddWorkflowWindow(window);
 }
 
 void CQuorvalentApp::RemoveWorkflowWindow(QWidget* window)

@@ -75,7 +75,7 @@ public:
     std::vector<CMainFrame*> GetMainFrames() const override;
     void AddToolWindow(QWidget* window) { m_toolWindows.push_back(window); }
     void RemoveToolWindow(QWidget* window);
-    void AddWorkflowWindow(QWidget* window) { m_workflowWindows.push_back(window); }
+    void AddWorkflowWindow(QWidget* window);
     void RemoveWorkflowWindow(QWidget* window);
     void AddStatusBitWindow(QWidget* window) override { m_statusBitWindows.push_back(window); }
     void RemoveStatusBitWindow(QWidget* window);
@@ -98,6 +98,7 @@ public:
     // The curve-correction window of the meter, restored from a window-configuration
     // element when one is given; it joins the tool windows.
     void OpenCurveCorrection(CUSM* meter, const xmlNode* element) override;
+    void OpenWorkflowWindow(int index, CUSM* meter) override;
     // Window-configuration files: the open windows saved (false when the file could not be
     // written), and reopened beside those open.
     bool SaveWindowConfig(const QString& path) override;
