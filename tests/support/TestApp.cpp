@@ -1,5 +1,6 @@
 #include "support/TestApp.h"
 
+#include "core/config/ParCheck.h"
 #include "core/meter/modbus/ModbusMaster.h"
 #include "core/meter/usm/RefValues.h"
 #include "core/meter/usm/Usm.h"
@@ -10,6 +11,9 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+
+CTestApp::CTestApp() = default;
+CTestApp::~CTestApp() = default;
 
 void CTestApp::SendMessageToAllFrames(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
 {
@@ -30,6 +34,7 @@ CUSM* CTestApp::AddUsm(const sUsmSettings& settings, const QString& name, unsign
                        bool announce)
 {
     CUSM* meter = m_meters.Append(std::make_unique<CUSM>(name, serialNumber, serialState));
+    m_parChecks[meter] = std::make_unique<CParCheck>(meter);
     meter->ApplySettings(settings, false);
     meter->GetMaster()->Start();
     meter->GetValueStore()->Restart();
@@ -39,6 +44,12 @@ CUSM* CTestApp::AddUsm(const sUsmSettings& settings, const QString& name, unsign
         SaveSiteFile();
     }
     return meter;
+}
+
+CParCheck* CTestApp::GetParCheck(const CUSM* meter) const
+{
+    const auto it = m_parChecks.find(meter);
+    return it == m_parChecks.end() ? nullptr : it->second.get();
 }
 
 void CTestApp::MoveUsm(int from, int to)
@@ -57,7 +68,11 @@ void CTestApp::RemoveUsm(CUSM* meter)
     RemoveUsmFromValueLists(meter);
     RemoveUsmFromPlotLists(meter);
     SendMessageToAllFrames(WM_APP_METER_LIST_CHANGED);
+    // The parameter check stops first, then the meter.
+    if (CParCheck* check = GetParCheck(meter))
+        check->WaitStop();
     meter->Stop();
+    m_parChecks.erase(meter);
 }
 
 void CTestApp::RemoveToolWindow(CBroadcastListener* listener)

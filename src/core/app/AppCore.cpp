@@ -100,6 +100,29 @@ void CAppCore::RenameUsm(CUSM*, const QString&)
 {
 }
 
+void CAppCore::RemoveUsm(CUSM*)
+{
+}
+
+void CAppCore::MoveUsm(int, int)
+{
+}
+
+bool CAppCore::LoadSiteFile(const QString&, bool)
+{
+    return false;
+}
+
+QString CAppCore::GetSiteFilePath(const QString&) const
+{
+    return {};
+}
+
+QString CAppCore::GetSitesXmlPath() const
+{
+    return {};
+}
+
 CParCheck* CAppCore::GetParCheck(const CUSM*) const
 {
     return nullptr;

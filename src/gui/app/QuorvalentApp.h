@@ -126,13 +126,13 @@ public:
     bool IsSiteInUse(const QString& name) const override;
     // False when the file could not be read; the user is told, and the current site's own
     // file is kept aside as a damaged copy.
-    bool LoadSiteFile(const QString& path, bool announce);
+    bool LoadSiteFile(const QString& path, bool announce) override;
     void SaveSiteFile(const QString& path = {}) override;
     CUSM* AddUsm(const sUsmSettings& settings, const QString& name, unsigned serialNumber, int serialState,
                  bool announce) override;
     void UpdateUsm(CUSM* meter, const sUsmSettings& settings) override;
-    void MoveUsm(int from, int to);
-    void RemoveUsm(CUSM* meter);
+    void MoveUsm(int from, int to) override;
+    void RemoveUsm(CUSM* meter) override;
     void RenameUsm(CUSM* meter, const QString& name) override;
     const std::vector<CUSM*>& GetMeters() const override { return m_meters.View(); }
     // The meter's parameter check; null for a meter not in the list.

@@ -232,11 +232,14 @@ TEST_F(MainFrameTest, ALanguageChangeFromAMenuCommandKeepsTheBarItRunsFrom)
 TEST_F(MainFrameTest, CommandsOfFunctionsNotBuiltYetSaySo)
 {
     CMainFrame* frame = Open(nullptr, Meter("Nord"), SCREEN_DASHBOARD);
-    for (int id : {CMD_INSPECTION, CMD_PARAMETER_REPORT, CMD_CHOOSE_TEMPLATE}) {
+    for (int id : {CMD_INSPECTION, CMD_CHOOSE_TEMPLATE}) {
         const int boxes = m_boxes.size();
         frame->OnCommand(id);
         EXPECT_EQ(m_boxes.size(), boxes + 1) << id;
     }
+    // The parameter report asks for its file.
+    frame->OnCommand(CMD_PARAMETER_REPORT);
+    EXPECT_TRUE(m_dialogs.contains("CDlgParProt")) << m_dialogs.join(' ').toStdString();
     // The status bits open in a window of their own on the frame's meter.
     frame->OnCommand(CMD_STATUS_BITS);
     CDlgUsmStatusBits* viewer = nullptr;
