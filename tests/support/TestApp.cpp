@@ -17,6 +17,11 @@ CTestApp::~CTestApp() = default;
 
 void CTestApp::SendMessageToAllFrames(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
 {
+    // As in the program: a meter whose catalogue version became known checks its parameters.
+    if (message == WM_APP_METER_VERSION_CHANGED) {
+        if (CParCheck* check = GetParCheck(reinterpret_cast<const CUSM*>(wParam)))
+            check->Start();
+    }
     // A copy: a listener may remove itself while it hears the message.
     const std::vector<CBroadcastListener*> listeners = m_listeners;
     for (CBroadcastListener* listener : listeners) {
