@@ -8,9 +8,9 @@
 #include "core/util/Xml.h"
 #include "support/MeterTestSupport.h"
 #include "support/QtPrinters.h"
+#include "support/TestApp.h"
 
 #include <QFile>
-#include <QWidget>
 #include <utility>
 #include <vector>
 
@@ -28,10 +28,10 @@ inline std::vector<std::pair<const char*, QByteArray>> DamagedCopies(const QByte
             {"empty", QByteArray()}};
 }
 
-// A window of the application that notes each message of one store (a replacement
+// A window (a listener in core tests) that notes each message of one store (a replacement
 // announced, the set changed) with how many definitions the store held when it came.
 template <unsigned Replaced, unsigned Changed, class Array, const Array& (*All)()>
-class TStoreMessages : public QWidget
+class TStoreMessages : public CBroadcastListener
 {
 public:
     struct sSeen
@@ -55,7 +55,7 @@ protected:
             seen.push_back({message, app->wParam(), app->lParam(), All().size()});
             return true;
         }
-        return QWidget::event(e);
+        return CBroadcastListener::event(e);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "gui/tables/grid/GridValues.h"
 #include "gui/ui/dialogs/ModalRunner.h"
 #include "gui/ui/dialogs/SparkMessageBox.h"
+#include "support/CloseMainFrames.h"
 #include "support/IsolatedSettings.h"
 #include "support/MessageBoxCapture.h"
 #include "support/QtPrinters.h"
@@ -110,8 +111,7 @@ protected:
     {
         if (!m_running)
             return m_exitCode;
-        for (CMainFrame* frame : theApp.GetMainFrames())
-            delete frame;
+        CloseMainFrames();
         m_running = false;
         m_exitCode = theApp.ExitInstance();
         return m_exitCode;

@@ -10,8 +10,8 @@
 
 namespace {
 
-// The tip opens at the pointer: the pointer is put where the move says, whatever an
-// earlier test left it.
+// The pointer moves there: the real cursor too, since Qt sends moves of its own from where
+// the cursor is (an earlier test may have left it anywhere).
 void Move(QWidget* w, QPoint p)
 {
     QCursor::setPos(w->mapToGlobal(p));
