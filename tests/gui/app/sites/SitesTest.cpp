@@ -487,6 +487,8 @@ TEST_F(SitesTest, CommandLineMeterNameAndPort)
     theApp.SetArguments({"quorvalent", "--ip", "10.0.0.1", "--usmname", "../Demo"});
     EXPECT_FALSE(theApp.ParseCommandLine(record, name));
     EXPECT_EQ(m_boxes.texts.size(), 1);
+    // The refusal spoke the settings' language; the tests after this one speak German.
+    theApp.SetLanguage(LANG_DE);
     theApp.SetArguments({"quorvalent"});
     EXPECT_TRUE(theApp.ParseCommandLine(record, name));
     EXPECT_FALSE(theApp.IsCommandLineMeter());
