@@ -44,7 +44,7 @@ void ReadTemplateFolder(sRprCache& cache, int group, const QString& folder)
     cache.modTime = modTime;
     cache.entries.clear();
     const QDir dir(folder);
-    for (const QString& name : dir.entryList({QStringLiteral("*.rpr")}, QDir::Files | QDir::Hidden))
+    for (const QString& name : dir.entryList({QStringLiteral("*.rpr")}, QDir::Files | QDir::Hidden | QDir::CaseSensitive))
         cache.entries.push_back({dir.filePath(name), name, group});
     std::sort(cache.entries.begin(), cache.entries.end(), [](const sRpr& a, const sRpr& b) { return a.name < b.name; });
 }
