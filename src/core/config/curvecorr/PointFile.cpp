@@ -92,14 +92,17 @@ QString BuildPointFileText(const CMpArr& points, bool inputAcfh)
 bool ReadPointFile(const QString& path, QString& text)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
+    return file.open(QIODevice::ReadOnly) && ReadPointText(file, text);
+}
+
+bool ReadPointText(QIODevice& device, QString& text)
+{
     text.clear();
-    if (file.size() == 0)
+    if (device.size() == 0)
         return true;
-    if (ReadUtf16Bom(file))
-        return ReadUtf16File(file, text);
-    return ReadTextFileCp(file, text, CP_ACP);
+    if (ReadUtf16Bom(device))
+        return ReadUtf16File(device, text);
+    return ReadTextFileCp(device, text, CP_ACP);
 }
 
 bool SavePointFile(const QString& path, const QString& text)

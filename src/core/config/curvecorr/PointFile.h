@@ -6,6 +6,7 @@
 // in the ANSI code page.
 #include "core/config/curvecorr/CurvePoints.h"
 
+#include <QIODevice>
 #include <QString>
 
 // A larger value in a file rejects it.
@@ -23,5 +24,7 @@ QString BuildPointFileText(const CMpArr& points, bool inputAcfh);
 // The whole file as text; false when it cannot be opened or read (errno tells why). An
 // empty file gives an empty text and true.
 bool ReadPointFile(const QString& path, QString& text);
+// The same from a device opened by the caller, at its start.
+bool ReadPointText(QIODevice& device, QString& text);
 // Writes FF FE and the text as UTF-16LE, replacing the file only when all of it was written.
 bool SavePointFile(const QString& path, const QString& text);

@@ -11,11 +11,17 @@ bool ReadTemplateLines(const QString& path, QStringList& lines)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
+    ReadTemplateLines(file, lines);
+    return true;
+}
+
+void ReadTemplateLines(QIODevice& device, QStringList& lines)
+{
     QString text;
-    if (ReadUtf16Bom(file))
-        ReadUtf16File(file, text);
-    else if (file.size() > 0)
-        ReadTextFileCp(file, text, CP_ACP);
+    if (ReadUtf16Bom(device))
+        ReadUtf16File(device, text);
+    else if (device.size() > 0)
+        ReadTextFileCp(device, text, CP_ACP);
     lines = text.split(u'\n');
     // The last line feed ends the last line; it does not start another.
     if (lines.last().isEmpty())
@@ -24,7 +30,6 @@ bool ReadTemplateLines(const QString& path, QStringList& lines)
         if (line.endsWith(u'\r'))
             line.chop(1);
     }
-    return true;
 }
 
 QStringList KeptTemplateLines(const QStringList& lines)
