@@ -78,5 +78,5 @@ private:
     QList<QPointer<CDlgKennKorr>> m_windows;
 };
 
-// The Part's three calibration points.
+// Three calibration points with a known fit.
 inline const QString THREE_POINTS = QStringLiteral("100 m3/h;-0,5\n500 m3/h;0,2\n1000 m3/h;0,4\n");
