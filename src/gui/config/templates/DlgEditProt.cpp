@@ -45,9 +45,9 @@ constexpr int FIELD_WIDTH = 70;
 constexpr int FIELD_STEP = 80;
 constexpr int FIELDS_X = RIGHT_X + 120;
 constexpr int BUTTON_HEIGHT = 28;
-constexpr int TREE_WIDTH = 250;
+constexpr int TREE_WIDTH = 230;
 constexpr int MACRO_BUTTONS_X = RIGHT_X + TREE_WIDTH + 2 * MARGIN + 16;
-constexpr int MACRO_BUTTON_WIDTH = 175;
+constexpr int MACRO_BUTTON_WIDTH = 195;
 
 // The interpreter's defaults, shown beside the attribute fields.
 const QString DEFAULT_X = QStringLiteral("3.");
