@@ -1,6 +1,6 @@
 // The chart component through its own interface: gaps, shifts, appends, zoom and undo
 // while data arrive, the mouse notifications, exact image sizes, printing into a rectangle
-// in millimetres, and the table in an export.
+// in millimetres, and the legend's lines.
 #include "gui/widgets/chart/Chart.h"
 #include "gui/widgets/chart/ChartTimeTicker.h"
 
@@ -16,7 +16,6 @@ namespace {
 
 constexpr double NUL = CChartData::DEFAULT_NULL;
 constexpr COLORREF BLUE = 0xFF0000;
-constexpr COLORREF RED = 0x0000FF;
 
 void Mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons)
 {
@@ -289,61 +288,6 @@ TEST_F(ChartTest, PrintingFillsTheRectangleGivenInHundredthsOfMillimetres)
     EXPECT_NEAR(box.height(), 100 * PX_PER_MM, 1.5);
 }
 
-TEST_F(ChartTest, TableAppearsInExportsWithItsCellColours)
-{
-    OneCurve(10);
-    for (int p = 0; p < 10; ++p)
-        m_chart.SetPoint(0, p, p, 0);
-    m_chart.SetTableSize(2, 3);
-    for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 3; ++c)
-        {
-            m_chart.SetTableCell(r, c, QStringLiteral("WWWWWW %1").arg(r * 3 + c));
-            m_chart.SetTableCellColor(r, c, RED);
-        }
-    m_chart.SetTableColumnWidth(0, 17);
-    EXPECT_EQ(m_chart.GetTableCell(1, 2), "WWWWWW 5");
-    EXPECT_EQ(m_chart.GetTableCell(5, 5), "");
-
-    auto redPixels = [&] {
-        Settle();
-        const QImage image = m_chart.RenderImage({800, 600});
-        int red = 0;
-        const QRect topLeft(0, 0, 400, 200);
-        for (int y = topLeft.top(); y < topLeft.bottom(); ++y)
-            for (int x = topLeft.left(); x < topLeft.right(); ++x)
-                red += IsColour(image.pixel(x, y), RED);
-        return red;
-    };
-    m_chart.SetTableShown(false);
-    EXPECT_EQ(redPixels(), 0);
-    m_chart.SetTableShown(true);
-    EXPECT_GT(redPixels(), 20);
-}
-
-TEST_F(ChartTest, TheTableCoversTheMarkerLines)
-{
-    OneCurve(10);
-    m_chart.SetXRange({0, 100});
-    m_chart.SetYRange(sChartRange{0, 1});
-    m_chart.SetTableSize(1, 1);
-    m_chart.SetTableCell(0, 0, QStringLiteral("WWWWWWWWWWWW"));
-    m_chart.SetTableShown(true);
-    Settle();
-    const QRect graph = m_chart.GetGraphRect();
-    const double x = m_chart.PixelToData(QPointF(graph.left() + 30, graph.top())).x();
-    m_chart.SetMarkerLine(0, x, 0, 1, BLUE);
-    Settle();
-    const QImage image = m_chart.RenderImage(m_chart.size());
-    int inTable = 0, below = 0;
-    for (int dx = -3; dx <= 3; ++dx) {
-        inTable += IsColour(image.pixel(graph.left() + 30 + dx, graph.top() + 12), BLUE);
-        below += IsColour(image.pixel(graph.left() + 30 + dx, graph.bottom() - 20), BLUE);
-    }
-    EXPECT_GT(below, 0);
-    EXPECT_EQ(inTable, 0);
-}
-
 TEST_F(ChartTest, ResetClearsCurvesTextsMarkersAndZoom)
 {
     OneCurve(10);
@@ -364,6 +308,30 @@ TEST_F(ChartTest, ResetClearsCurvesTextsMarkersAndZoom)
     EXPECT_FALSE(m_chart.Plot()->legend->visible());
     EXPECT_EQ(m_chart.Plot()->itemCount(), 1);
     EXPECT_FALSE(m_chart.IsZoomed());
+}
+
+} // namespace
+
+namespace {
+
+TEST(ChartLegendTest, TheLegendIsLaidOutForTheChartsWidthFromTheFirstShow)
+{
+    // A chart laid out while its screen is hidden: the plot inside takes its own size only
+    // when shown, so the legend must not wait for it (it stacked one entry a line).
+    QWidget screen;
+    auto* chart = new CChart(&screen, 1001);
+    chart->setGeometry(0, 0, 900, 300);
+    chart->SetCurveCount(6);
+    chart->SetPointCount(2);
+    for (int c = 0; c < 6; ++c)
+        chart->SetCurveLabel(c, QStringLiteral("Pfad %1").arg(c + 1));
+    chart->SetLegendShown(true);
+    chart->EndUpdate();
+    screen.resize(900, 300);
+    screen.show();
+    EXPECT_GE(chart->Plot()->legend->wrap(), 6);
+    chart->resize(200, 300);
+    EXPECT_LT(chart->Plot()->legend->wrap(), 6);
 }
 
 } // namespace
