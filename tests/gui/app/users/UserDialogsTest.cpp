@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -110,6 +111,27 @@ void SetRow(CSparkGrid* grid, int row, const QString& name, const QString& passw
                                              {CDlgManagePasswords::COL_LEVEL, level}};
     for (const auto& [column, text] : cells)
         grid->Model()->setData(grid->Model()->BodyIndex(row, column), text, Qt::EditRole);
+}
+
+TEST_F(UserDialogs, PasswordEditorNamesEveryColumnAndFillsItsFrame)
+{
+    CDlgManagePasswords dlg;
+    dlg.show();
+    QCoreApplication::processEvents();
+    CSparkGrid* grid = dlg.Grid();
+    const int scrollBar = grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    int sum = 0;
+    for (int c = 0; c < grid->GetColumnCount(); ++c) {
+        const QString heading = grid->GetItemText(0, c);
+        EXPECT_FALSE(heading.isEmpty()) << c;
+        const int needed = grid->fontMetrics().horizontalAdvance(heading) + 2 * sGridDefaultCell::kDefaultMargin;
+        EXPECT_GE(grid->GetColumnWidth(c), needed) << heading.toStdString();
+        sum += grid->GetColumnWidth(c);
+    }
+    EXPECT_EQ(sum, grid->viewport()->width() - scrollBar);
+    dlg.resize(dlg.width() + 100, dlg.height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->GetColumnWidth(CDlgManagePasswords::COL_PASSWORD) + 320, grid->viewport()->width() - scrollBar);
 }
 
 TEST_F(UserDialogs, PasswordEditorKeepsSavedPasswordsHidden)
