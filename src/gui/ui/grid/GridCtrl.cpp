@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr int kDefaultWidth = 80;
@@ -305,7 +306,7 @@ bool CGridCtrl::AutoSizeColumn(int column)
     for (int r = 0; r < GetRowCount(); ++r) {
         const sGridCell* cell = m_model->Cell(r, column);
         const sGridDefaultCell& def = IsFixed(r, column) ? m_fixedDefault : m_normalDefault;
-        int w = QFontMetrics(def.font).horizontalAdvance(cell->text) + 2 * def.margin;
+        int w = static_cast<int>(std::ceil(QFontMetricsF(def.font).horizontalAdvance(cell->text))) + 2 * def.margin;
         if (cell->image != -1)
             w += GetPngSize(cell->image).width() + def.margin;
         width = std::max(width, w);
