@@ -11,9 +11,9 @@
 #include "core/util/textids/MeterTextIds.h"
 #include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
+#include "gui/ui/dialogs/ExportFileDialog.h"
 #include "gui/ui/dialogs/ModalRunner.h"
 #include "gui/ui/dialogs/SparkFileDialog.h"
-#include "gui/widgets/chart/ChartExport.h"
 
 #include <ctime>
 

@@ -14,7 +14,7 @@
 #include "core/util/textids/WidgetsAxisTextIds.h"
 #include "core/widgets/plot/PlotRange.h"
 #include "gui/widgets/chart/Chart.h"
-#include "gui/widgets/chart/ChartExport.h"
+#include "gui/ui/dialogs/ExportFileDialog.h"
 #include "gui/widgets/plot/WidgetPEPlot.h"
 
 #include <QApplication>
