@@ -184,6 +184,11 @@ QString FormatTime(std::int64_t time, bool iso, bool timeOnly)
     return QString::fromLatin1(text, static_cast<qsizetype>(length));
 }
 
+QString LocaleDateFormat()
+{
+    return QString::fromLatin1(LocaleForm().date);
+}
+
 bool ParseDateTime(QStringView text, std::int64_t& time, bool iso)
 {
     return iso ? ParseIso(text, time) : ParseLocale(text, time);

@@ -13,6 +13,9 @@ QString FormatTime(std::int64_t time, bool iso, bool timeOnly);
 // of range are normalised). Otherwise the runtime locale's form (seconds or the time may
 // be left out); a date before 1900 gives time 0, one from 1900 through 1969 is refused.
 bool ParseDateTime(QStringView text, std::int64_t& time, bool iso);
+// The runtime locale's date form as a QDate display format ("dd.MM.yyyy" in German,
+// "M/d/yyyy" in English): what FormatTime shows before the time.
+QString LocaleDateFormat();
 // Re-formats a date text between the two forms; a text that does not parse stays as it is.
 QString IsoToLocaleDateText(const QString& text);
 QString LocaleToIsoDateText(const QString& text);
