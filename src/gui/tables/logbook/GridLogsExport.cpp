@@ -45,7 +45,8 @@ void CGridLogs::ExportText(int)
         if (ShowMessageBoxFor(this, MB_RETRYCANCEL | MB_ICONWARNING, LoadLangString(IDS_CANNOT_OPEN), path) != IDRETRY)
             return;
     }
-    ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s\n%s\n", LoadLangString(IDS_LOG_EXPORTED), path);
+    // A success is news, not a warning.
+    ShowMessageBoxFor(this, MB_OK | MB_ICONINFORMATION, u"%s\n%s\n", LoadLangString(IDS_LOG_EXPORTED), path);
 }
 
 void CGridLogs::ExportPdf()
