@@ -9,6 +9,7 @@
 #include "gui/app/options/DlgUserSettings.h"
 #include "gui/app/users/DlgLogin.h"
 #include "gui/app/users/DlgManagePasswords.h"
+#include "gui/ui/draw/Drawing.h"
 #include "gui/ui/grid/SparkGrid.h"
 #include "support/UsersTestCore.h"
 
@@ -370,6 +371,20 @@ TEST(AboutDialog, ShowsTheProgramFileDigest)
     EXPECT_EQ(GetPngSize(IDP_ABOUT), about.size());
     CDlgAbout missing(nullptr, dir.filePath("none"));
     EXPECT_EQ("", missing.Md5Edit()->text());
+
+    // The digest's line starts where the version line above it starts: its first drawn
+    // pixel is the first one that differs from the dialog without it.
+    about.show();
+    QCoreApplication::processEvents();
+    const QImage with = about.grab().toImage();
+    about.Md5Edit()->setText(QString());
+    const QImage without = about.grab().toImage();
+    int left = with.width();
+    for (int y = 107; y < 127; ++y)
+        for (int x = 100; x < 200; ++x)
+            if (with.pixel(x, y) != without.pixel(x, y))
+                left = std::min(left, x);
+    EXPECT_NEAR(left, GetVersionTextRect().left(), 1);
 }
 
 TEST(SplashScreen, EndsOnItsTimerOrOnInput)
