@@ -40,7 +40,7 @@ void CGridLogs::ExportText(int)
     const QString path = dialog.GetPathName();
     const ELogExportFormat format = LogExportFormatFor(path);
     settings.logExportTyp = format == ELogExportFormat::Txt ? 0 : 1;
-    const QString text = LogExportText(m_table, format, settings.useFilterOnLogExport);
+    const QString text = LogExportText(m_table, format, settings.useFilterOnLogExport, AppCore()->GetCsvDecimalPoint());
     while (!WriteLogExport(path, text)) {
         if (ShowMessageBoxFor(this, MB_RETRYCANCEL | MB_ICONWARNING, LoadLangString(IDS_CANNOT_OPEN), path) != IDRETRY)
             return;
