@@ -115,7 +115,7 @@ QString sUsmValue::Format(double value, bool forFiles) const
     if (!HasValue(value))
         return QStringLiteral("-");
     if (computed)
-        return Sprintf(u"%g", value);
+        return forFiles ? SprintfC(u"%g", value) : Sprintf(u"%g", value);
     QString out;
     if (definition)
         definition->FormatDouble(out, meter, value, forFiles);

@@ -45,7 +45,8 @@ struct sUsmValue
     void SetText(const QString& valueText, bool forFiles);
     void SetFirstLast(const QString& first, const QString& last, bool forFiles);
     void ComputeMean();
-    // "-" for a missing value, "%g" for computed slots, else the definition's format.
+    // "-" for a missing value, "%g" for computed slots, else the definition's format; for
+    // files with '.' as the decimal point and times in the ISO form.
     QString Format(double value, bool forFiles) const;
 
 private:
