@@ -3,6 +3,7 @@
 #include "gui/ui/draw/ScreenDC.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 
 int DrawTextQtFlags(unsigned flags)

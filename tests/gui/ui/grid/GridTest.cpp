@@ -88,6 +88,47 @@ TEST(SparkGrid, LookOfHeadingsAndBody)
     EXPECT_EQ(f.pixel(inView + QPoint(cell.right() - 3, cell.top() + 2)), 0x8080FDu);
 }
 
+TEST(SparkGrid, CellsChangedWhileShownAreRepaintedEveryTime)
+{
+    // Counts the body's paints as the screen gets them.
+    struct CPaints : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            count += e->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
+    Logbook f;
+    f.grid.viewport()->installEventFilter(&paints);
+    // Waits until no paint came for a while: what is asked is painted by then.
+    const auto quiet = [&] {
+        for (int calm = 0; calm < 5;) {
+            const int seen = paints.count;
+            QTest::qWait(50);
+            calm = paints.count == seen ? calm + 1 : 0;
+        }
+    };
+    // Changes come in bursts (a logbook filled, a grid refreshed); each burst is painted.
+    for (int burst = 0; burst < 3; ++burst) {
+        quiet();
+        const int before = paints.count;
+        for (int r = 1; r < 21; ++r)
+            f.grid.SetItemText(r, 2, QStringLiteral("%1").arg(burst * 100 + r));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return paints.count > before; }, 5000)) << burst;
+    }
+    // A change of a cell that is not shown costs no paint of its own, but shows when seen.
+    quiet();
+    f.grid.hide();
+    const int hidden = paints.count;
+    f.grid.SetItemText(5, 2, QStringLiteral("later"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paints.count, hidden);
+    f.grid.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > hidden; }, 5000));
+}
+
 TEST(SparkGrid, RowHeightZeroHidesTheRow)
 {
     Logbook f;
@@ -112,6 +153,13 @@ TEST(SparkGrid, MergedCellsSpanTheirArea)
     EXPECT_EQ(f.grid.columnSpan(1, 0), 3);
     const QRect merged = f.grid.GetCellRect(2, 1);
     EXPECT_EQ(merged.height(), 60);
+    // No grid line runs through the merged cell; its own edges and its neighbours' keep theirs.
+    const QPoint inView = f.grid.viewport()->geometry().topLeft();
+    const QRect single = f.grid.GetCellRect(4, 1);
+    EXPECT_EQ(f.pixel(inView + QPoint(single.right(), merged.top() + 40)), 0xFFFFFFu);
+    EXPECT_EQ(f.pixel(inView + QPoint(merged.left() + 5, merged.top() + 29)), 0xFFFFFFu);
+    EXPECT_EQ(f.pixel(inView + QPoint(merged.right(), merged.top() + 40)), 0xDEDEDEu);
+    EXPECT_EQ(f.pixel(inView + QPoint(single.right(), single.top() + 5)), 0xDEDEDEu);
     EXPECT_TRUE(f.grid.UnMergeCells(2, 1));
     EXPECT_EQ(f.grid.GetCellRect(2, 1).height(), 30);
 }
