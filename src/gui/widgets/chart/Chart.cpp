@@ -2,6 +2,7 @@
 
 #include "core/platform/RuntimeLocale.h"
 #include "core/widgets/axis/ChartAxis.h"
+#include "gui/widgets/chart/ChartGraph.h"
 #include "gui/widgets/chart/ChartPlot.h"
 #include "gui/widgets/chart/ChartTable.h"
 #include "gui/widgets/chart/ChartTimeTicker.h"
@@ -123,7 +124,7 @@ void CChart::SetCurveCount(int curves)
     while (static_cast<int>(m_curves.size()) < m_data.GetCurveCount())
     {
         sCurveState state;
-        state.graph = m_plot->addGraph();
+        state.graph = new CChartGraph(m_plot->xAxis, m_plot->yAxis);
         state.graph->setAdaptiveSampling(true);
         m_curves.push_back(state);
         ApplyStyle(static_cast<int>(m_curves.size()) - 1);

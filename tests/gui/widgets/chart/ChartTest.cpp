@@ -335,3 +335,63 @@ TEST(ChartLegendTest, TheLegendIsLaidOutForTheChartsWidthFromTheFirstShow)
 }
 
 } // namespace
+
+namespace {
+
+// The rows a colour covers in each pixel column of an image: (first, last), or (-1, -1).
+std::vector<std::pair<int, int>> ColumnExtents(const QImage& image, COLORREF colour)
+{
+    std::vector<std::pair<int, int>> extents(static_cast<std::size_t>(image.width()), {-1, -1});
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (IsColour(image.pixel(x, y), colour)) {
+                auto& e = extents[static_cast<std::size_t>(x)];
+                e.first = e.first < 0 ? y : e.first;
+                e.second = y;
+            }
+    return extents;
+}
+
+TEST_F(ChartTest, ADenseCurveLooksAsItsPolylineDrawnPointByPoint)
+{
+    // Many more points than pixel columns, with a gap: drawn by columns on screen and in
+    // images, point by point for vector output; both must cover the same rows per column.
+    // (Sharp zigzags differ by their tips: a wide pen's joins cut those off.)
+    const int points = 6000;
+    OneCurve(points);
+    m_chart.SetXRange({0, points - 1.0});
+    m_chart.SetYRange(sChartRange{-2, 2});
+    for (int p = 0; p < points; ++p)
+        m_chart.SetPoint(0, p, p, p >= 2500 && p < 2600 ? NUL : std::sin(p / 150.0) + 0.5 * std::sin(p / 40.0));
+    Settle();
+    const QImage columns = m_chart.RenderImage(m_chart.size());
+    // The reference: every point joined to the next, no sampling at all.
+    m_chart.Plot()->graph(0)->setAdaptiveSampling(false);
+    QImage pointByPoint(m_chart.size(), QImage::Format_RGB32);
+    pointByPoint.fill(Qt::white);
+    {
+        QCPPainter painter(&pointByPoint);
+        painter.setMode(QCPPainter::pmVectorized);
+        m_chart.Plot()->toPainter(&painter, m_chart.width(), m_chart.height());
+    }
+    const auto a = ColumnExtents(columns, BLUE), b = ColumnExtents(pointByPoint, BLUE);
+    const QRect graph = m_chart.GetGraphRect();
+    int compared = 0, gaps = 0;
+    for (int x = graph.left() + 2; x < graph.right() - 2; ++x) {
+        const auto& ea = a[static_cast<std::size_t>(x)];
+        const auto& eb = b[static_cast<std::size_t>(x)];
+        ASSERT_EQ(ea.first < 0, eb.first < 0) << "column " << x;
+        if (ea.first < 0) {
+            ++gaps;
+            continue;
+        }
+        // Where the line is steep the pen's edge may lie up to three rows off.
+        EXPECT_NEAR(ea.first, eb.first, 3) << "column " << x;
+        EXPECT_NEAR(ea.second, eb.second, 3) << "column " << x;
+        ++compared;
+    }
+    EXPECT_GT(compared, graph.width() / 2);
+    EXPECT_GT(gaps, 2); // the gap shows in both
+}
+
+} // namespace
