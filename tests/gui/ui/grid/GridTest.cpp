@@ -3,6 +3,7 @@
 #include "gui/ui/grid/SparkGrid.h"
 #include "gui/ui/grid/ToolGridCtrl.h"
 #include "gui/ui/style/UiStyle.h"
+#include "gui/ui/widgets/TipWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace {
@@ -424,6 +426,23 @@ TEST(ToolGridCtrl, TipFollowsRowsAndHidesOnEmptyTexts)
     // Near the bottom of the screen the tip goes above the cell.
     EXPECT_EQ(CToolGridCtrl::TipPlace(QPoint(100, 100), 40, 1000), QPoint(125, 125));
     EXPECT_EQ(CToolGridCtrl::TipPlace(QPoint(100, 960), 40, 1000), QPoint(125, 985 - 70));
+}
+
+TEST(ToolGridCtrl, TipTakesTheTooltipsSizeInPointsOrPixels)
+{
+    const QFont saved = QToolTip::font();
+    QFont points = saved;
+    points.setPointSizeF(17);
+    QFont pixels = saved;
+    pixels.setPixelSize(19);
+    for (const QFont& tipFont : {points, pixels}) {
+        QToolTip::setFont(tipFont);
+        CToolGridCtrl grid;
+        const QFont font = grid.TipWindow()->font();
+        EXPECT_EQ(font.pixelSize(), tipFont.pixelSize());
+        EXPECT_EQ(font.pointSizeF(), tipFont.pointSizeF());
+    }
+    QToolTip::setFont(saved);
 }
 
 namespace {
