@@ -8,7 +8,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cmake --install "$build" --prefix "$work/prefix" > /dev/null
 for f in lib/quorvalent/quorvalent lib/quorvalent/quorvalent-crash-report lib/quorvalent/USM_150.tvq \
-         lib/quorvalent/fehtab.csv lib/quorvalent/lang/en_US/app.tsv share/applications/quorvalent.desktop \
+         lib/quorvalent/fehtab.csv lib/quorvalent/lang/en_US/app.tsv lib/quorvalent/Doku_de/Quorvalent_de.pdf \
+         lib/quorvalent/Doku_en/Quorvalent_en.pdf lib/quorvalent/Workflows_de/Inbetriebnahme.xml \
+         lib/quorvalent/Workflows_en/Commissioning_settings.html share/applications/quorvalent.desktop \
          share/icons/hicolor/scalable/apps/quorvalent.svg share/icons/hicolor/48x48/apps/quorvalent.png; do
   [ -e "$work/prefix/$f" ] || { echo "install-check: $f was not installed"; exit 1; }
 done

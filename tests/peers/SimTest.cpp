@@ -226,9 +226,11 @@ TEST(SimCatalogue, ServesWhatTheRegisterMapDocumentSays)
             EXPECT_EQ(slave.Get(1, v.address), expected);
         }
     }
-    // Display values refuse writes, the others take them.
+    // Display values refuse writes, the others take them (those under the calibration switch
+    // while it is open).
     EXPECT_EQ(slave.Process(1, Pdu({6, 0, 200, 0, 1})).toHex(' '), Pdu({0x86, 2}).toHex(' '));
     EXPECT_EQ(slave.Process(1, Pdu({16, 0x03, 0xE8, 0, 2, 4, 0, 0, 0, 0})).toHex(' '), Pdu({0x90, 2}).toHex(' '));
+    slave.State().Unit(1).calSwitchOpen = true;
     EXPECT_EQ(slave.Process(1, Pdu({6, 0, 101, 0, 1})).toHex(' '), Pdu({6, 0, 101, 0, 1}).toHex(' '));
 }
 

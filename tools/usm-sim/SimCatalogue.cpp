@@ -10,6 +10,9 @@ namespace {
 constexpr int COLUMNS = 19;
 constexpr int NO_REGISTER = 65535; // header lines
 const QString DISPLAY_ONLY = QStringLiteral("A"); // protection of values no client writes
+// Protections under the calibration switch: alone, and with the code word.
+const QString CALIBRATION_SWITCH = QStringLiteral("E");
+const QString CALIBRATION_AND_CODEWORD = QStringLiteral("Z");
 
 // How a value moves, by its name: mean, amplitude and period (s) of a wave, or the start
 // and the increase per second (in period) of a counter.
@@ -108,10 +111,17 @@ bool LoadSimCatalogue(const QString& path, CSimRegisterMap& map, QString* error)
             continue;
         if (v.type == ESimType::Text)
             v.count = count;
-        if (v.address + v.count > 65536 || map.Covers(v.address, v.count))
+        const bool calibration = c[7] == CALIBRATION_SWITCH || c[7] == CALIBRATION_AND_CODEWORD;
+        if (v.address + v.count > 65536 || map.Covers(v.address, v.count)) {
+            // A fixed point of the map keeps its value but takes the catalogue's switch.
+            for (sSimValue& fixed : map.values)
+                if (fixed.address == v.address && fixed.name == c[3])
+                    fixed.calibration = calibration;
             continue;
+        }
         v.name = c[3];
         v.readOnly = c[7] == DISPLAY_ONLY;
+        v.calibration = calibration;
         v.text = c[13];
         v.base = DefaultNumber(c[13], c[9]);
         if (c[5] == QLatin1String("Unixtime"))

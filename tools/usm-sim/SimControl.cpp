@@ -102,6 +102,10 @@ QString CSimControl::Execute(const QString& line)
         else
             errors.erase(f[2].toInt());
         m_slave.ApplyState();
+    } else if (cmd == QLatin1String("calswitch") && f.size() == 3
+               && (f[2] == QLatin1String("open") || f[2] == QLatin1String("closed"))) {
+        m_slave.State().Unit(f[1].toInt()).calSwitchOpen = f[2] == QLatin1String("open");
+        m_slave.ApplyState();
     } else if (cmd == QLatin1String("serial") && f.size() == 3) {
         m_slave.State().Unit(f[1].toInt()).serial = f[2].toUInt();
         m_slave.ApplyState();

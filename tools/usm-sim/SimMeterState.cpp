@@ -67,6 +67,9 @@ std::uint16_t CSimMeterState::StatusWord(int unit, double t) const
         word |= SIM_STATUS_LOW_FLOW;
     for (const int code : ActiveErrors(unit))
         word |= code >= SIM_FIRST_WARNING ? SIM_STATUS_WARNING : SIM_STATUS_ERROR;
+    const auto it = m_units.find(unit);
+    if (it != m_units.end() && it->second.calSwitchOpen)
+        word |= SIM_STATUS_CAL_SWITCH_OPEN;
     return word;
 }
 

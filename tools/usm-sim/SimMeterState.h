@@ -15,6 +15,7 @@ constexpr std::uint16_t SIM_STATUS_MEASURING = 0x0001;
 constexpr std::uint16_t SIM_STATUS_LOW_FLOW = 0x0004;
 constexpr std::uint16_t SIM_STATUS_WARNING = 0x0400;
 constexpr std::uint16_t SIM_STATUS_ERROR = 0x0800;
+constexpr std::uint16_t SIM_STATUS_CAL_SWITCH_OPEN = 0x8000;
 constexpr int SIM_ERROR_CODES = 208;
 constexpr int SIM_FIRST_WARNING = 128;
 constexpr std::uint32_t SIM_SERIAL_BASE = 12345678;
@@ -32,6 +33,7 @@ struct sSimUnitState
 {
     bool threePath = false;
     bool alarm = false;
+    bool calSwitchOpen = false; // while closed, values under the calibration switch refuse writes
     std::uint32_t serial = SIM_SERIAL_BASE;
     std::set<int> errors; // codes switched on one by one
 };

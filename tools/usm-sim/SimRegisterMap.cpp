@@ -73,6 +73,14 @@ bool CSimRegisterMap::IsReadOnly(int first, int count) const
     return false;
 }
 
+bool CSimRegisterMap::IsCalibrationProtected(int first, int count) const
+{
+    for (const sSimValue& v : values)
+        if (v.calibration && first < v.address + v.count && first + count > v.address)
+            return true;
+    return false;
+}
+
 const sSimFile* CSimRegisterMap::File(int number) const
 {
     for (const sSimFile& f : files)

@@ -22,6 +22,7 @@ struct sSimValue
     double period = 60;   // wave period in s; counter: increase per s
     QString text;         // ESimType::Text
     bool readOnly = false;
+    bool calibration = false; // under the calibration switch (protection E or Z)
     bool followsFlow = false; // scaled by the flow's factor (the low-flow phase)
 };
 
@@ -51,6 +52,7 @@ public:
     // Whether any value already covers a register of first..first+count-1.
     bool Covers(int first, int count) const;
     bool IsReadOnly(int first, int count) const;
+    bool IsCalibrationProtected(int first, int count) const;
     const sSimFile* File(int number) const;
     // Encodes every value at time t (seconds since start) into regs (65536 registers),
     // the flow values times flowFactor, leaving the values that were written by a client

@@ -105,6 +105,12 @@ QByteArray CSimSlave::Process(int unit, const QByteArray& pdu)
     if (faults.exception != 0)
         return Exception(function, faults.exception);
     sUnit& u = m_units[unit];
+    if ((function == 6 || function == 16) && n >= 5 && !m_state.Unit(unit).calSwitchOpen
+        && m_map.IsCalibrationProtected(Word(p + 1), function == 6 ? 1 : Word(p + 3))) {
+        if (function == 16)
+            ++writesMultiple;
+        return Exception(function, 3);
+    }
     if (m_raw)
         m_raw->Update(unit, u.regs.data());
     switch (function) {

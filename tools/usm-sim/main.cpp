@@ -23,6 +23,8 @@
 //   alarm on|off [UNIT] (every unit without UNIT: status error and warning bits, errors
 //   0, 26, 111 and 129, path 2 without signal) | error UNIT CODE on|off (one error code,
 //   e.g. 110..115: path n failed) | serial UNIT NUMBER (the measuring unit's serial number) |
+//   calswitch UNIT open|closed (status bit 15; while closed, closed at start, writes to
+//   values under the calibration switch get exception 3) |
 //   lowflow on|off|auto (the flow held in or out of its low-flow phase, or cycling: 480 s
 //   normal, 10 s down, 60 s below the cut-off, 10 s up, and again)
 // --threepath names the units that are three-path meters (path mask 11100000).

@@ -100,6 +100,29 @@ void CAppCore::RenameUsm(CUSM*, const QString&)
 {
 }
 
+void CAppCore::RemoveUsm(CUSM*)
+{
+}
+
+void CAppCore::MoveUsm(int, int)
+{
+}
+
+bool CAppCore::LoadSiteFile(const QString&, bool)
+{
+    return false;
+}
+
+QString CAppCore::GetSiteFilePath(const QString&) const
+{
+    return {};
+}
+
+QString CAppCore::GetSitesXmlPath() const
+{
+    return {};
+}
+
 CParCheck* CAppCore::GetParCheck(const CUSM*) const
 {
     return nullptr;
@@ -238,8 +261,9 @@ QString CAppCore::GetErrorTablePath(int language) const
 
 QString CAppCore::GetManualPath() const
 {
-    const QString folder = Sprintf(u"%s/Doku_%s", m_programDir, GetLanguageCode());
-    return Sprintf(u"%s/Quorvalent_%s.pdf", folder, GetLanguageCode());
+    // The manual is written in German and English; the other languages read the English one.
+    const QString language = GetLanguageCode() == u"de" ? QStringLiteral("de") : QStringLiteral("en");
+    return Sprintf(u"%s/Doku_%s/Quorvalent_%s.pdf", m_programDir, language, language);
 }
 
 QString CAppCore::GetWorkflowDir() const

@@ -71,6 +71,7 @@ public:
     QString GetLanguageCode() const;
     int GetClockType() const { return m_clockType; }
     QString GetErrorTablePath(int language) const override;
+    // The user manual beside the program: Doku_de/Quorvalent_de.pdf in German, else the English one.
     QString GetManualPath() const;
     QString GetWorkflowDir() const;
 
@@ -129,6 +130,8 @@ public:
     // object has both; the core alone has no meters).
     const std::vector<CUSM*>& GetMeters() const override;
     void SaveSiteFile(const QString& path = {}) override;
+    // At most this many meters make a site: each holds about 11 MB of history and a worker.
+    static constexpr std::size_t MAX_USMS_PER_SITE = 64;
     // Adds a meter to the site (announced: broadcast and site file written) and returns it;
     // applies changed settings to a meter of the site. Null and nothing without a site.
     virtual CUSM* AddUsm(const sUsmSettings& settings, const QString& name, unsigned serialNumber, int serialState,
@@ -136,6 +139,17 @@ public:
     virtual void UpdateUsm(CUSM* meter, const sUsmSettings& settings);
     // Renames a meter of the site with the files named after it.
     virtual void RenameUsm(CUSM* meter, const QString& name);
+    // Takes a meter out of the site and deletes it; moves the meter at from to the place to.
+    virtual void RemoveUsm(CUSM* meter);
+    virtual void MoveUsm(int from, int to);
+    // Makes the site file's meters, lists, plots and presets the site's; false (the site
+    // unchanged and the user told) when the file cannot be read.
+    virtual bool LoadSiteFile(const QString& path, bool announce);
+    // The site file of a site (empty: the loaded one) and the site tree "sites.xml".
+    virtual QString GetSiteFilePath(const QString& name = {}) const;
+    virtual QString GetSitesXmlPath() const;
+    // Whether the site's only meter was given on the command line.
+    virtual bool IsCommandLineMeter() const { return false; }
     // The parameter check of a meter of the site; null when it has none.
     virtual CParCheck* GetParCheck(const CUSM* meter) const;
     // The site's meter of that name; null when there is none.

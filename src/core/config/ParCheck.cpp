@@ -1,13 +1,47 @@
 #include "core/config/ParCheck.h"
 
 #include "core/config/ParCfgPath.h"
+#include "core/config/parsets/ParCompare.h"
+#include "core/config/parsets/ParFileReader.h"
+#include "core/config/parsets/ParProtCore.h"
+#include "core/meter/usm/Usm.h"
 #include "core/ui/images/PngIds.h"
+#include "core/platform/Format.h"
+#include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
+#include "core/util/textids/ParsetsTextIds.h"
+#include "core/util/textids/UsmSettingsTextIds.h"
+#include "core/util/textids/PlotsTextIds.h"
 #include "core/util/textids/WidgetsDiagnosisTextIds.h"
 
-CParCheck::CParCheck(CUSM* meter) : m_meter(meter)
+#include <QFile>
+#include <QFileInfo>
+#include <memory>
+
+namespace {
+
+// A longer result is not shown in the status line.
+constexpr int SUMMARY_MAX = 100;
+const QString CRLF = QStringLiteral("\r\n");
+
+struct sPresentation
 {
-}
+    unsigned text;
+    COLORREF colour;
+    int icon;
+};
+
+constexpr sPresentation PRESENTATION[] = {
+    {IDS_PARCHECK_NOT_CHECKED, 0x483F33, IDP_STATE_NODATA},
+    {IDS_PARCHECK_CHECKING, 0x483F33, IDP_STATE_NODATA},
+    {IDS_PARCHECK_FAILED, 0x0000FF, IDP_STATE_ALARM},
+    {IDS_PARCHECK_CHANGED, 0x0000FF, IDP_STATE_ALARM},
+    {IDS_PARCHECK_OK, 0x00BD84, IDP_STATE_OK},
+};
+
+} // namespace
+
+CParCheck::CParCheck(CUSM* meter) : m_meter(meter) {}
 
 CParCheck::~CParCheck()
 {
@@ -16,26 +50,165 @@ CParCheck::~CParCheck()
 
 void CParCheck::Start()
 {
-    if (m_thread.joinable())
+    if (m_running)
         return;
-    m_cancel = false;
-    m_parCfgPath = GetParCfgPath(m_meter);
+    m_path = GetParCfgPath(m_meter);
+    if (GetStatus() != STATUS_NOT_CHECKED)
+        return;
+    Launch();
+}
+
+void CParCheck::CheckAgain()
+{
+    if (m_running)
+        return;
+    m_path = GetParCfgPath(m_meter);
+    Launch();
+}
+
+void CParCheck::Launch()
+{
+    // A thread that ended by itself is joined at once.
+    if (m_thread.joinable())
+        m_thread.join();
+    {
+        std::lock_guard guard(m_lock);
+        m_status = STATUS_CHECKING;
+    }
+    m_cancel = 0;
+    m_running = true;
+    // Made here, on the user-interface thread: it takes the meter's name and the CSV
+    // separator now.
+    auto reader = std::make_unique<CParProtCore>();
+    reader->unattended = true;
+    reader->SetMeter(m_meter);
+    m_thread = std::thread([this, path = m_path, reader = std::move(reader)] {
+        Run(path, *reader);
+        m_running = false;
+    });
 }
 
 void CParCheck::WaitStop()
 {
-    if (!m_thread.joinable())
+    m_cancel = 1;
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void CParCheck::Publish(int status, const QString& details)
+{
+    std::lock_guard guard(m_lock);
+    m_details = details;
+    m_status = status;
+}
+
+void CParCheck::SetDetails(const QString& details)
+{
+    std::lock_guard guard(m_lock);
+    m_details = details;
+}
+
+void CParCheck::Run(const QString& path, CParProtCore& reader)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        Publish(STATUS_ERROR, Sprintf(LoadLangString(IDS_PARCHECK_NO_FILE), path));
         return;
-    m_cancel = true;
-    m_thread.join();
+    }
+    QString details = LoadLangString(IDS_PARCHECK_READING_STORED) + CRLF;
+    SetDetails(details);
+    CParProtCore::ParList stored;
+    QString errors;
+    const bool storedRead = ReadParameterFile(m_meter, path, stored, true, errors);
+    {
+        std::lock_guard guard(m_lock);
+        m_storedUnreadable = !storedRead;
+    }
+    if (!storedRead) {
+        Publish(STATUS_ERROR, details + (errors.isEmpty() ? LoadLangString(IDS_PLOTS_ERROR) : errors) + CRLF);
+        return;
+    }
+    if (m_cancel)
+        return;
+
+    details = LoadLangString(IDS_PARCHECK_READING_METER) + CRLF;
+    SetDetails(details);
+    const QString snapshot = MakeTempFileName(QStringLiteral("csv"));
+    const bool read = !snapshot.isEmpty()
+                   && reader.ReadAndExport(m_meter, PAR_EXPORT_PARFILE, snapshot, true, &m_cancel, nullptr);
+    if (!read) {
+        QFile::remove(snapshot);
+        Publish(STATUS_ERROR, details + LoadLangString(IDS_TIMEOUT) + CRLF);
+        return;
+    }
+
+    details = LoadLangString(IDS_PARCHECK_READING_CURRENT) + CRLF;
+    SetDetails(details);
+    CParProtCore::ParList current;
+    const bool currentRead = ReadParameterFile(m_meter, snapshot, current, true, errors);
+    QFile::remove(snapshot);
+    if (!currentRead) {
+        Publish(STATUS_ERROR, details + (errors.isEmpty() ? LoadLangString(IDS_PLOTS_ERROR) : errors) + CRLF);
+        return;
+    }
+    if (m_cancel)
+        return;
+
+    SetDetails(LoadLangString(IDS_PARCHECK_COMPARING) + CRLF);
+    const QString differences = CompareParameterSets(m_meter, current, stored, m_calibrationOnly);
+    if (differences.isEmpty())
+        Publish(STATUS_OK, QString());
+    else
+        Publish(STATUS_CHANGED, differences + CRLF);
+}
+
+int CParCheck::GetStatus() const
+{
+    std::lock_guard guard(m_lock);
+    return m_status;
+}
+
+QString CParCheck::GetDetails() const
+{
+    std::lock_guard guard(m_lock);
+    return m_details;
+}
+
+bool CParCheck::IsStoredFileUnreadable() const
+{
+    std::lock_guard guard(m_lock);
+    return m_storedUnreadable;
+}
+
+QString CParCheck::GetStatusText() const
+{
+    return LoadLangString(PRESENTATION[GetStatus()].text);
+}
+
+COLORREF CParCheck::GetStatusColor() const
+{
+    return PRESENTATION[GetStatus()].colour;
 }
 
 int CParCheck::GetStatusIcon() const
 {
-    return IDP_STATE_NODATA;
+    return PRESENTATION[GetStatus()].icon;
 }
 
 QString CParCheck::GetSummary() const
 {
-    return LoadLangString(IDS_PARCHECK_NOT_CHECKED);
+    int status;
+    QString details;
+    {
+        std::lock_guard guard(m_lock);
+        status = m_status;
+        details = m_details;
+    }
+    const QString text = LoadLangString(PRESENTATION[status].text);
+    if (status == STATUS_NOT_CHECKED || status == STATUS_CHECKING)
+        return text;
+    if (details.isEmpty())
+        return LoadLangString(IDS_PARCHECK_NO_DIFFERENCES);
+    if (details.size() < SUMMARY_MAX)
+        return details;
+    return text + QStringLiteral(": ") + LoadLangString(IDS_PARCHECK_CLICK_FOR_MORE);
 }

@@ -1,38 +1,73 @@
 #pragma once
-// A meter's parameter check: compares the parameters in the meter with its stored
-// parameter file on a thread of its own. The comparison comes with the parameter sets;
-// until then a check notes the stored file's path and never starts its thread, but
-// stopping it already waits for a running one.
+// A meter's background parameter check: on a thread of its own it compares the meter's
+// parameters under the calibration switch (protection kind 1) with the stored parameter
+// file "<meter>.par.cfg" in the settings folder, and keeps a status with a result text for
+// the status display and the inspection report.
+//
+// The thread shows nothing itself: the user-interface thread may be waiting for it in
+// WaitStop, so a box raised from the thread (which waits for that user-interface thread)
+// would hang both. It takes what it needs when it starts, publishes status and result
+// under a lock, and sends its warnings through the user-warning queue.
+#include "core/platform/Colour.h"
+
 #include <QString>
 #include <atomic>
+#include <cstdint>
+#include <mutex>
 #include <thread>
 
+class CParProtCore;
 class CUSM;
 
 class CParCheck
 {
 public:
+    enum EStatus { STATUS_NOT_CHECKED = 0, STATUS_CHECKING, STATUS_ERROR, STATUS_CHANGED, STATUS_OK };
+
     explicit CParCheck(CUSM* meter);
     ~CParCheck();
     CParCheck(const CParCheck&) = delete;
     CParCheck& operator=(const CParCheck&) = delete;
 
-    // Starts a check unless one runs.
+    // The automatic check, when the meter's catalogue version became known: runs once per
+    // meter object, and not while a check runs.
     void Start();
-    // Cancels a running check and waits for its thread.
+    // "neue Prüfung" and after a new reference: a check from the start, unless one runs.
+    void CheckAgain();
+    // Asks a running check to stop and waits for its thread, without a time limit.
     void WaitStop();
-    QString GetParCfgFile() const { return m_parCfgPath; }
-    // The state picture of the status display: no data while no check has run.
+    bool IsRunning() const { return m_running.load(); }
+
+    int GetStatus() const;
+    QString GetStatusText() const;
+    COLORREF GetStatusColor() const;
     int GetStatusIcon() const;
-    // The state for the status display's tooltip.
+    // The result of the last check.
+    QString GetDetails() const;
+    // The status display's line: the status while nothing was found yet, then the result
+    // when it is short, else the status with a hint to click.
     QString GetSummary() const;
-    // The result text of the last check; empty before one has run.
-    QString GetDetails() const { return m_details; }
+    // The stored parameter file, as of the last start.
+    QString GetPath() const { return m_path; }
+    // The last check could not read the stored file that is there: it is kept aside before a
+    // new reference replaces it.
+    bool IsStoredFileUnreadable() const;
 
 private:
+    void Launch();
+    void Run(const QString& path, CParProtCore& reader);
+    void Publish(int status, const QString& details);
+    void SetDetails(const QString& details);
+
+    // Only parameters under the calibration switch are compared.
+    const bool m_calibrationOnly = true;
     CUSM* m_meter;
-    QString m_parCfgPath;
+    QString m_path;
+    mutable std::mutex m_lock; // guards the three below
+    int m_status = STATUS_NOT_CHECKED;
     QString m_details;
-    std::atomic<bool> m_cancel{false};
+    bool m_storedUnreadable = false;
+    std::atomic<std::uint8_t> m_cancel{0};
+    std::atomic<bool> m_running{false};
     std::thread m_thread;
 };

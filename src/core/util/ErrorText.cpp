@@ -87,11 +87,15 @@ QString GetLastErrorText()
     return GetErrorText(errno);
 }
 
-void ShowLastErrorMessage(const QString& argument, unsigned stringId)
+QString LastErrorMessageText(const QString& argument, unsigned stringId)
 {
     const int code = errno;
     const QString format = LoadLangString(stringId);
-    const QString text = code != 0 ? Sprintf(QString(format + QLatin1String("\r%s")), argument, GetErrorText(code))
-                                   : Sprintf(format, argument);
-    ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", text);
+    return code != 0 ? Sprintf(QString(format + QLatin1String("\r%s")), argument, GetErrorText(code))
+                     : Sprintf(format, argument);
+}
+
+void ShowLastErrorMessage(const QString& argument, unsigned stringId)
+{
+    ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", LastErrorMessageText(argument, stringId));
 }

@@ -7,6 +7,8 @@
 QString GetErrorText(int code);
 // GetErrorText of the calling thread's errno.
 QString GetLastErrorText();
-// Shows a warning: the text of the string id filled with argument, followed by "\r" and the
-// last error's text when errno is not 0.
+// The text of the string id filled with argument, followed by "\r" and the last error's
+// text when errno is not 0.
+QString LastErrorMessageText(const QString& argument, unsigned stringId);
+// Shows that text as a warning.
 void ShowLastErrorMessage(const QString& argument, unsigned stringId);

@@ -100,3 +100,13 @@ void RemoveTrailingBackslash(QString& path)
     if (path.endsWith(u'/'))
         path.chop(1);
 }
+
+QString CanonicalFilePath(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString canonical = file.canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical;
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? file.absoluteFilePath() : folder + u'/' + file.fileName();
+}

@@ -21,5 +21,9 @@ bool IsValidFilePath(QStringView path);
 // underscores, so it can never climb a folder).
 QString MakeValidFileName(QStringView text);
 
+// The path with links and "." and ".." resolved; for a file that does not exist yet, its
+// folder's such path with the file's name. Two paths of one file give the same text.
+QString CanonicalFilePath(const QString& path);
+
 // Removes one trailing '/' (the path separator), if there is one.
 void RemoveTrailingBackslash(QString& path);

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace {
 
@@ -145,6 +146,15 @@ bool WriteTextCp(QIODevice& file, int codePage, QStringView text, char defaultCh
     if (utf8 && usedDefault)
         *usedDefault = false;
     return WriteBytes(file, bytes);
+}
+
+bool SaveUtf8File(const QString& path, QStringView text, bool* created)
+{
+    QSaveFile file(path);
+    const bool opened = file.open(QIODevice::WriteOnly);
+    if (created)
+        *created = opened;
+    return opened && WriteUtf8Bom(file) && WriteTextUtf8(file, text) && file.commit();
 }
 
 bool WriteTextUtf8(QIODevice& file, QStringView text)

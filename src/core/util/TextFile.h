@@ -42,6 +42,11 @@ bool WriteTextCp(QIODevice& file, int codePage, QStringView text, char defaultCh
 bool WriteTextUtf8(QIODevice& file, QStringView text);
 bool WriteTextUtf16(QIODevice& file, QStringView text);
 
+// Writes the whole file as UTF-8 after its byte-order mark, atomically: the file there keeps
+// what it held unless the new one is complete on the disk. False on failure, with
+// *created false when the file could not even be made.
+bool SaveUtf8File(const QString& path, QStringView text, bool* created = nullptr);
+
 // The first line of a file (UTF-16 when it starts with FF FE, else the ANSI code page)
 // that contains text, case-sensitive. False when the file cannot be opened, no line holds
 // the text, or the text is null.

@@ -5,7 +5,7 @@
 #include "gui/app/sites/DlgSiteInfo.h"
 #include "gui/app/users/DlgLogin.h"
 #include "gui/app/users/DlgManagePasswords.h"
-#include "gui/config/DlgUsmSettings.h"
+#include "gui/config/usmsettings/DlgUsmSettings.h"
 #include "gui/ui/dialogs/ModalRunner.h"
 
 #include <QDialog>
@@ -17,12 +17,7 @@ void CQuorvalentApp::RunAppDialog(EAppDialog which, QWidget* parent, CUSM* meter
     switch (which) {
     case EAppDialog::Login: dialog = std::make_unique<CDlgLogin>(parent); break;
     case EAppDialog::SiteSettings: dialog = std::make_unique<CDlgSiteSettings>(parent); break;
-    case EAppDialog::UsmSettings: {
-        auto settings = std::make_unique<CDlgUsmSettings>(parent);
-        settings->SetStartMeter(meter);
-        dialog = std::move(settings);
-        break;
-    }
+    case EAppDialog::UsmSettings: dialog = std::make_unique<CDlgUsmSettings>(parent, meter); break;
     case EAppDialog::UserSettings: dialog = std::make_unique<CDlgUserSettings>(parent); break;
     case EAppDialog::ManagePasswords: dialog = std::make_unique<CDlgManagePasswords>(parent); break;
     case EAppDialog::About: dialog = std::make_unique<CDlgAbout>(parent); break;

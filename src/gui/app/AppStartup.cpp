@@ -17,7 +17,8 @@
 #include "gui/app/QuorvalentApp.h"
 #include "gui/app/sites/DlgSiteSelector.h"
 #include "gui/app/users/DlgLogin.h"
-#include "gui/config/DlgUsmSettings.h"
+#include "gui/config/Workflows.h"
+#include "gui/config/usmsettings/DlgUsmSettings.h"
 #include "gui/mainwindow/MainFrame.h"
 #include "gui/tables/LogPlayer.h"
 #include "gui/ui/dialogs/ModalRunner.h"
@@ -129,6 +130,7 @@ bool CQuorvalentApp::InitInstance()
     LoadSettings();
     if (!InitUserDataDir())
         return false;
+    EnsureShippedWorkflows();
 
     // 11. The site.
     if (!ChooseSite(record, meterName))
@@ -141,8 +143,11 @@ bool CQuorvalentApp::InitInstance()
         return false;
 
     // 13. Every meter needs what its connection type needs.
-    if (!CheckConnections())
+    if (!CheckConnections()) {
+        if (!m_quitRequested)
+            m_exitCode = EXIT_FAILED;
         return false;
+    }
 
     // 14. First samples.
     PollFirstSamples();
@@ -264,8 +269,8 @@ bool CQuorvalentApp::CheckConnections()
         }
         if (!m_meters.IsEmpty() && !incomplete)
             return true;
-        CDlgUsmSettings dialog(nullptr);
-        dialog.SetStartMeter(incomplete);
+        CDlgUsmSettings dialog(nullptr, incomplete);
+        dialog.SetExplainConnection(incomplete != nullptr);
         if (RunModal(dialog) != QDialog::Accepted)
             return false;
     }

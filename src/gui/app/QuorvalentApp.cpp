@@ -13,6 +13,8 @@
 #include "core/util/textids/ValuesTextIds.h"
 #include "gui/app/MessageHook.h"
 #include "gui/config/DlgKennKorr.h"
+#include "gui/config/Workflows.h"
+#include "gui/config/usmsettings/DlgMesswerkNrUnexpected.h"
 #include "gui/mainwindow/MainFrame.h"
 #include "gui/tables/DlgLogPlayer.h"
 #include "gui/ui/widgets/AppMessage.h"
@@ -44,6 +46,8 @@ CQuorvalentApp::CQuorvalentApp()
 {
     SetMainFrameHost(this);
     SetSiteHost(this);
+    // A meter that answers with another serial number asks the user with this dialog.
+    CUSM::SetSerialNumberPrompt(AskUnexpectedSerialNumber);
     // The built-in gas presets are there before anything of the application runs.
     AgaPresets();
     m_plugin.setFileName(ExecutableFolder() + QStringLiteral("/VectorParam"));
@@ -57,6 +61,7 @@ CQuorvalentApp::~CQuorvalentApp()
         SetMainFrameHost(nullptr);
     if (SiteHost() == this)
         SetSiteHost(nullptr);
+    CUSM::SetSerialNumberPrompt(nullptr);
     m_ini.reset();
     if (m_plugin.isLoaded())
         m_plugin.unload();
@@ -138,6 +143,19 @@ void CQuorvalentApp::RemoveToolWindow(QWidget* window)
     RemoveFrom(m_toolWindows, window);
 }
 
+void CQuorvalentApp::AddWorkflowWindow(QWidget* window)
+{
+    // Closed windows leave null entries behind; they go as new ones come.
+    RemoveFrom(m_workflowWindows, nullptr);
+    m_workflowWindows.push_back(window);
+}
+
+void CQuorvalentApp::OpenWorkflowWindow(int index, CUSM* meter)
+{
+    if (QWidget* window = OpenWorkflow(index, meter))
+        AddWorkflowWindow(window);
+}
+
 void CQuorvalentApp::RemoveWorkflowWindow(QWidget* window)
 {
     RemoveFrom(m_workflowWindows, window);
@@ -150,6 +168,11 @@ void CQuorvalentApp::RemoveStatusBitWindow(QWidget* window)
 
 void CQuorvalentApp::SendMessageToAllFrames(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
 {
+    // A meter whose catalogue version became known checks its parameters.
+    if (message == WM_APP_METER_VERSION_CHANGED) {
+        if (CParCheck* check = GetParCheck(reinterpret_cast<const CUSM*>(wParam)))
+            check->Start();
+    }
     // Snapshots: a receiver may open or close windows while the message travels.
     std::vector<QPointer<QWidget>> windows;
     // The log player first: it lets go of a removed meter before the screens hear of it.

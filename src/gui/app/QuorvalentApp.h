@@ -75,7 +75,7 @@ public:
     std::vector<CMainFrame*> GetMainFrames() const override;
     void AddToolWindow(QWidget* window) { m_toolWindows.push_back(window); }
     void RemoveToolWindow(QWidget* window);
-    void AddWorkflowWindow(QWidget* window) { m_workflowWindows.push_back(window); }
+    void AddWorkflowWindow(QWidget* window);
     void RemoveWorkflowWindow(QWidget* window);
     void AddStatusBitWindow(QWidget* window) override { m_statusBitWindows.push_back(window); }
     void RemoveStatusBitWindow(QWidget* window);
@@ -98,6 +98,7 @@ public:
     // The curve-correction window of the meter, restored from a window-configuration
     // element when one is given; it joins the tool windows.
     void OpenCurveCorrection(CUSM* meter, const xmlNode* element) override;
+    void OpenWorkflowWindow(int index, CUSM* meter) override;
     // Window-configuration files: the open windows saved (false when the file could not be
     // written), and reopened beside those open.
     bool SaveWindowConfig(const QString& path) override;
@@ -125,13 +126,13 @@ public:
     bool IsSiteInUse(const QString& name) const override;
     // False when the file could not be read; the user is told, and the current site's own
     // file is kept aside as a damaged copy.
-    bool LoadSiteFile(const QString& path, bool announce);
+    bool LoadSiteFile(const QString& path, bool announce) override;
     void SaveSiteFile(const QString& path = {}) override;
     CUSM* AddUsm(const sUsmSettings& settings, const QString& name, unsigned serialNumber, int serialState,
                  bool announce) override;
     void UpdateUsm(CUSM* meter, const sUsmSettings& settings) override;
-    void MoveUsm(int from, int to);
-    void RemoveUsm(CUSM* meter);
+    void MoveUsm(int from, int to) override;
+    void RemoveUsm(CUSM* meter) override;
     void RenameUsm(CUSM* meter, const QString& name) override;
     const std::vector<CUSM*>& GetMeters() const override { return m_meters.View(); }
     // The meter's parameter check; null for a meter not in the list.

@@ -3,6 +3,7 @@
 #include "core/app/users/UserLevels.h"
 #include "core/util/Xml.h"
 #include "gui/app/QuorvalentApp.h"
+#include "gui/config/Workflows.h"
 #include "gui/mainwindow/MainFrame.h"
 #include "gui/mainwindow/WindowConfigFile.h"
 #include "gui/tables/statusbits/DlgUsmStatusBits.h"
@@ -26,9 +27,13 @@ bool CQuorvalentApp::SaveWindowConfig(const QString& path)
 {
     xmlNode* root = XmlNewElement("winconf");
     XmlAddAttrInt(root, "version", WINDOW_CONFIG_VERSION);
-    // Curve-correction and workflow windows add their elements once they exist.
+    // Curve-correction windows add their elements once they exist.
     for (CMainFrame* frame : GetMainFrames())
         frame->WriteXml(XmlAddChild(root, "mainframe"));
+    for (const QPointer<QWidget>& window : m_workflowWindows) {
+        if (window)
+            SaveWorkflowWindow(window, XmlAddChild(root, "dlgworkflow"));
+    }
     for (const QPointer<QWidget>& window : m_statusBitWindows) {
         if (const auto* viewer = qobject_cast<const CDlgUsmStatusBits*>(window.data()))
             viewer->WriteXml(XmlAddChild(root, "dlgusmstatusbits"));
@@ -58,7 +63,10 @@ void CQuorvalentApp::RestoreWindowConfigElements(const xmlNode* root)
             // broadcasts (a removed meter above all) and is saved again.
             if (CDlgUsmStatusBits* viewer = CDlgUsmStatusBits::CreateFromXml(child))
                 AddStatusBitWindow(viewer);
+        } else if (XmlCompareName(child, "dlgworkflow") == 0) {
+            if (QWidget* window = RestoreWorkflowWindow(child))
+                AddWorkflowWindow(window);
         }
-        // Workflow windows are restored once they exist; elements of newer kinds are skipped.
+        // Elements of newer kinds are skipped.
     }
 }

@@ -1,9 +1,284 @@
 #include "gui/config/DlgParWriter.h"
+
+#include "core/app/AppCore.h"
+#include "core/config/parsets/ParFileReader.h"
+#include "core/meter/catalogue/Usewert.h"
+#include "core/meter/modbus/ModbusLimits.h"
+#include "core/meter/usm/Usm.h"
+#include "core/meter/values/WriteValue.h"
+#include "core/platform/AppEvent.h"
+#include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
-#include "gui/ui/dialogs/NotAvailableYet.h"
+#include "core/tables/lists/ValueListStore.h"
+#include "core/util/ErrorText.h"
+#include "core/util/LangStrings.h"
+#include "core/util/TextFile.h"
+#include "core/util/textids/AppTextIds.h"
+#include "core/util/textids/ListsTextIds.h"
+#include "core/util/textids/MeterTextIds.h"
+#include "core/util/textids/ParsetsTextIds.h"
+#include "core/util/textids/UiTextIds.h"
+#include "core/util/textids/ValuesTextIds.h"
+#include "core/util/textids/WidgetsAxisTextIds.h"
+#include "gui/config/DlgParProt.h"
+#include "gui/ui/controls/SparkColorCombo.h"
+#include "gui/ui/controls/SparkProgressCtrl.h"
+#include "gui/ui/dialogs/ModalRunner.h"
+#include "gui/ui/widgets/WindowUtils.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QSize DIALOG_SIZE_DLU(260, 80);
+constexpr int BLACKLIST_DROP_ITEMS = 10;
+
+} // namespace
+
+CDlgParWriter::CDlgParWriter(QWidget* parent, CUSM* meter)
+    : CDlgBase(IDD, parent)
+    , m_meter(meter)
+    , m_target(this)
+    , m_bar(WithCtrlId(new CSparkProgressCtrl(this), IDC_PROGRESS))
+    , m_status(WithCtrlId(new QLabel(this), IDC_STATUS))
+    , m_blacklistLabel(WithCtrlId(new QLabel(this), IDC_BLACKLIST_LABEL))
+    , m_blacklistCombo(WithCtrlId(new CSparkColorCombo(this), IDC_BLACKLIST))
+    , m_ok(WithCtrlId(new QPushButton(this), IDOK_BUTTON))
+    , m_cancel(WithCtrlId(new QPushButton(this), IDCANCEL_BUTTON))
+{
+    m_blacklistCombo->setEditable(false);
+    auto* listRow = new QHBoxLayout;
+    listRow->addWidget(m_blacklistLabel);
+    listRow->addWidget(m_blacklistCombo, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(listRow);
+    layout->addWidget(m_bar);
+    layout->addWidget(m_status);
+    layout->addLayout(buttons);
+    m_ok->setDefault(true);
+    resize(GetDialogTemplateSize(this, DIALOG_SIZE_DLU));
+    connect(m_ok, &QPushButton::clicked, this, &CDlgParWriter::OnOK);
+    connect(m_cancel, &QPushButton::clicked, this, &CDlgParWriter::reject);
+}
+
+void CDlgParWriter::SetParameters(CUSM* meter, const CParProtCore::ParList& list, const QString& title)
+{
+    m_params = list;
+    m_meter = meter;
+    m_title = title;
+    m_preset = true;
+}
 
 int CDlgParWriter::DoModal()
 {
-    ShowNotAvailableYet(m_parent);
-    return IDCANCEL;
+    if (!m_preset && !PrepareFileMode())
+        return IDCANCEL;
+    OnInitDialog();
+    if (parentWidget())
+        setWindowModality(Qt::WindowModal);
+    return RunModal(*this);
+}
+
+bool CDlgParWriter::PrepareFileMode()
+{
+    QWidget* owner = parentWidget();
+    const QString files = LoadLangString(IDS_LISTS_FILES);
+    const QString filter = QStringLiteral("csv-%1 (*.csv)|*.csv|%2-%3 (*.cfg)|*.cfg||")
+                               .arg(files, LoadLangString(IDS_PRODUCT_NAME), LoadLangString(IDS_PARFILE_CONFIG_FILES));
+    CDlgParProt dialog(true, QStringLiteral("csv"), {}, OFN_FILEMUSTEXIST, filter, owner, m_meter);
+    dialog.setWindowTitle(LoadLangString(IDS_PARWRITER_CHOOSE_FILE));
+    const QString folder = AppCore()->GetFileDialogFolder({});
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
+    if (RunModal(dialog) != QDialog::Accepted)
+        return false;
+    const QString path = dialog.GetPathName();
+    AppCore()->RememberFileDialogFolder(path, {});
+    m_meter = dialog.GetSelectedMeter();
+    if (!m_meter)
+        return false;
+    if (!m_meter->GetCalibrationSwitch()) {
+        ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, u"%s", LoadLangString(IDS_PARWRITER_OPEN_SWITCH));
+        return false;
+    }
+    QString errors;
+    if (!ReadParameterFile(m_meter, path, m_params, false, errors) && errors.isEmpty())
+        return false;
+    if (!errors.isEmpty()) {
+        const QString errorFile = QFileInfo(path).absolutePath() + u'/' + ERROR_FILE_NAME;
+        if (!SaveErrorFile(errorFile, errors))
+            return false;
+        if (ShowMessageBoxFor(owner, MB_YESNO | MB_ICONWARNING, LoadLangString(IDS_PARWRITER_BAD_ROWS), path, errorFile)
+            != IDYES)
+            return false;
+    }
+    m_fileName = QFileInfo(path).fileName();
+    return true;
+}
+
+// The reader's findings are a CSV file of their own: UTF-8 with its mark and CR LF lines.
+bool CDlgParWriter::SaveErrorFile(const QString& path, const QString& text)
+{
+    QString lines = text;
+    lines.replace(u'\n', QStringLiteral("\r\n"));
+    bool created = false;
+    if (SaveUtf8File(path, lines, &created))
+        return true;
+    ShowLastErrorMessage(path, created ? IDS_WRITE_ERROR : IDS_CANNOT_OPEN);
+    return false;
+}
+
+bool CDlgParWriter::OnInitDialog()
+{
+    CDlgBase::OnInitDialog();
+    setWindowTitle(m_preset ? LoadLangString(IDS_PARWRITER_TRANSFER)
+                            : Sprintf(u"%s: %s", LoadLangString(IDS_PARWRITER_TITLE), m_fileName));
+    m_writing = false;
+    m_ok->setText(LoadLangString(IDS_PARWRITER_START));
+    m_cancel->setText(LoadLangString(IDS_CANCEL));
+    m_status->clear();
+    if (m_preset) {
+        m_blacklistCombo->hide();
+        m_blacklistLabel->clear();
+    } else {
+        m_blacklistCombo->clear();
+        m_blacklistCombo->addItem(QString());
+        for (const auto& list : GetValueLists())
+            m_blacklistCombo->addItem(list->GetTitle(), QVariant::fromValue(reinterpret_cast<quintptr>(list.get())));
+        SetComboDropHeight(m_blacklistCombo, BLACKLIST_DROP_ITEMS);
+        m_blacklistLabel->setText(LoadLangString(IDS_PARWRITER_BLACKLIST));
+    }
+    m_bar->setRange(0, static_cast<int>(m_params.size()));
+    m_bar->setValue(0);
+    SkinButtons();
+    return true;
+}
+
+QString CDlgParWriter::GetStatusText() const
+{
+    return m_status->text();
+}
+
+void CDlgParWriter::OnOK()
+{
+    m_started = true;
+    if (m_writing) {
+        done(IDOK);
+        return;
+    }
+    m_blacklist.clear();
+    if (!m_preset) {
+        // The list as it is now: the value lists may change while the dialog is open.
+        const auto* chosen = reinterpret_cast<const sValueList*>(m_blacklistCombo->currentData().value<quintptr>());
+        const sValueList* list = nullptr;
+        for (const auto& candidate : GetValueLists())
+            if (candidate.get() == chosen)
+                list = chosen;
+        if (!list) {
+            if (ShowMessageBoxFor(this, MB_OKCANCEL | MB_ICONWARNING, u"%s", LoadLangString(IDS_PARWRITER_NO_BLACKLIST))
+                != IDOK)
+                return;
+        } else {
+            for (const CListEntry& entry : list->entries)
+                if (entry.definition)
+                    m_blacklist.insert(entry.definition->macro);
+        }
+    }
+    m_writing = true;
+    m_aborted = false;
+    m_index = -1;
+    CPostTarget::Post(m_target.handle(), new CAppEvent(WM_APP_MODBUS_DONE, MB_DONE_OK, ++m_cookie));
+    m_ok->setEnabled(false);
+}
+
+void CDlgParWriter::reject()
+{
+    // Whatever completes from now on is not taken for the sequence.
+    ++m_cookie;
+    if (m_writing) {
+        m_writing = false;
+        m_cancel->setText(LoadLangString(IDS_PARWRITER_CLOSE));
+    }
+    done(IDCANCEL);
+}
+
+bool CDlgParWriter::event(QEvent* e)
+{
+    if (CAppEvent::MessageOf(e) != WM_APP_MODBUS_DONE)
+        return CDlgBase::event(e);
+    const auto* app = static_cast<const CAppEvent*>(e);
+    OnModbusDone(static_cast<int>(app->wParam()), static_cast<int>(app->lParam()));
+    return true;
+}
+
+bool CDlgParWriter::IsBlacklisted(const CParProtCore::sParWert& parameter) const
+{
+    return parameter.def && m_blacklist.contains(parameter.def->macro);
+}
+
+void CDlgParWriter::WriteCurrent()
+{
+    const CParProtCore::sParWert& parameter = m_params[static_cast<std::size_t>(m_index)];
+    WriteRegisters(parameter.def, m_meter, parameter.regs.data(), m_target.handle(), ++m_cookie);
+    m_status->setText(parameter.def->GetDisplayText(m_meter));
+}
+
+void CDlgParWriter::OnModbusDone(int result, int cookie)
+{
+    if (cookie != m_cookie)
+        return;
+    if (m_writing && m_index != -1) {
+        const CParProtCore::sParWert& parameter = m_params[static_cast<std::size_t>(m_index)];
+        if (result != MB_DONE_OK) {
+            QString text = Sprintf(LoadLangString(IDS_PARWRITER_MODBUS_ERROR), parameter.def->GetDisplayText(m_meter));
+            if (result == MB_DONE_INVALID_DATA)
+                text += u'\n' + LoadLangString(IDS_ILLEGAL_VALUE);
+            const int answer = ShowMessageBoxFor(this, MB_ABORTRETRYIGNORE | MB_ICONWARNING, u"%s", text);
+            if (answer == IDRETRY) {
+                WriteCurrent();
+                return;
+            }
+            if (answer == IDIGNORE) {
+                ++m_index;
+            } else {
+                m_writing = false;
+                m_aborted = true;
+            }
+        } else {
+            if (m_preset)
+                AppCore()->AddHistoryEntry(m_meter->GetName(),
+                                           Sprintf(u"%s (%s) %s %s: %s", parameter.def->GetDisplayText(m_meter),
+                                                   parameter.def->macro, m_title, LoadLangString(IDS_NEW_VALUE),
+                                                   parameter.value));
+            ++m_index;
+        }
+    }
+    if (m_writing && m_index == -1)
+        m_index = 0;
+    for (;;) {
+        if (m_index >= static_cast<int>(m_params.size()))
+            m_writing = false;
+        m_bar->setValue(std::min(m_index, static_cast<int>(m_params.size())));
+        if (!m_writing) {
+            m_status->setText(LoadLangString(m_aborted ? IDS_PARWRITER_ABORTED : IDS_PARWRITER_DONE));
+            m_cancel->setText(LoadLangString(IDS_PARWRITER_CLOSE));
+            m_completed = !m_aborted;
+            return;
+        }
+        if (!IsBlacklisted(m_params[static_cast<std::size_t>(m_index)])) {
+            WriteCurrent();
+            return;
+        }
+        ++m_index;
+    }
 }

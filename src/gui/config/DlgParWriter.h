@@ -1,15 +1,87 @@
 #pragma once
-// The dialog that writes a parameter set to a meter. Minimal until it exists: it says that
-// it is not available yet.
-class CUSM;
-class QWidget;
+// Writes a list of parameters into a meter, one write-multiple-registers request at a time:
+// the next write is queued only from the completion of the one before. A failed write asks
+// Abort, Retry or Ignore.
+//
+// File mode (the menu command): the parameter file and the meter come from the report file
+// dialog, the meter's calibration switch must be open, bad rows of the file are saved as
+// "prot_errors.csv" beside it, and a value list may name parameters not to write. Preset
+// mode (curve correction, vector parametrisation): the caller's list, each written
+// parameter entered in the meter history under the caller's title.
+#include "core/config/parsets/ParProtCore.h"
+#include "core/platform/PostTarget.h"
+#include "gui/ui/dialogs/DlgBase.h"
 
-class CDlgParWriter
+#include <QSet>
+#include <QString>
+
+class CSparkProgressCtrl;
+class CUSM;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+class CDlgParWriter : public CDlgBase
 {
+    Q_OBJECT
 public:
-    CDlgParWriter(QWidget* parent, CUSM*) : m_parent(parent) {}
+    static constexpr int IDD = 122;
+    static constexpr int IDOK_BUTTON = 1, IDCANCEL_BUTTON = 2, IDC_PROGRESS = 1055, IDC_STATUS = 1072,
+                         IDC_BLACKLIST_LABEL = 1108, IDC_BLACKLIST = 1109;
+    static inline const QString ERROR_FILE_NAME = QStringLiteral("prot_errors.csv");
+
+    // File mode for the meter (the file dialog preselects it).
+    CDlgParWriter(QWidget* parent, CUSM* meter);
+    // Preset mode: the list to write and the title of the history entries; before DoModal.
+    void SetParameters(CUSM* meter, const CParProtCore::ParList& list, const QString& title);
+
+    // File mode asks for the file first; IDCANCEL when it ends before the dialog opens.
     int DoModal();
+    bool OnInitDialog() override;
+
+    bool WasStarted() const { return m_started; }
+    bool WasCompleted() const { return m_started && m_completed; }
+    bool IsWriting() const { return m_writing; }
+    CUSM* GetMeter() const { return m_meter; }
+    const CParProtCore::ParList& GetParameters() const { return m_params; }
+    QComboBox* GetBlacklistCombo() const { return m_blacklistCombo; }
+    QString GetStatusText() const;
+    CSparkProgressCtrl* GetBar() const { return m_bar; }
+
+    // Start (the OK button).
+    void OnOK();
+    // Cancel or "Beenden": stops the sequence; a write on its way is not taken back.
+    void reject() override;
+
+protected:
+    bool event(QEvent* e) override;
 
 private:
-    QWidget* m_parent;
+    // File mode before the window opens: file, meter, switch, file contents, error file.
+    bool PrepareFileMode();
+    bool SaveErrorFile(const QString& path, const QString& text);
+    void OnModbusDone(int result, int cookie);
+    void WriteCurrent();
+    bool IsBlacklisted(const CParProtCore::sParWert& parameter) const;
+
+    CParProtCore::ParList m_params;
+    QSet<QString> m_blacklist; // macro names of the chosen value list
+    CUSM* m_meter;
+    int m_index = -1;
+    bool m_writing = false;
+    QString m_title;
+    QString m_fileName;
+    bool m_preset = false;
+    bool m_completed = false;
+    bool m_started = false;
+    bool m_aborted = false;
+    // Completions of anything but the write in progress are dropped.
+    int m_cookie = 0;
+    CPostTarget m_target;
+    CSparkProgressCtrl* m_bar;
+    QLabel* m_status;
+    QLabel* m_blacklistLabel;
+    QComboBox* m_blacklistCombo;
+    QPushButton* m_ok;
+    QPushButton* m_cancel;
 };

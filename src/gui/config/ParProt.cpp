@@ -1,9 +1,81 @@
 #include "gui/config/ParProt.h"
+
+#include "core/app/AppCore.h"
+#include "core/meter/usm/Usm.h"
+#include "core/platform/MessageBox.h"
+#include "core/util/FileUtils.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/ListsTextIds.h"
+#include "core/util/textids/ParsetsTextIds.h"
+#include "gui/config/DlgParProt.h"
+#include "gui/config/DlgParReaderProgress.h"
+#include "gui/ui/dialogs/ModalRunner.h"
 #include "gui/ui/dialogs/NotAvailableYet.h"
 
-void CParProt::SaveReport(QWidget* parent, CUSM*, int)
+#include <QWidget>
+#include <algorithm>
+
+namespace {
+
+const QString FOLDER_KEY = QStringLiteral("ParProtDir");
+const QString EXTENSIONS[] = {QStringLiteral("html"), QStringLiteral("pdf"), QStringLiteral("csv")};
+
+} // namespace
+
+QString ParReportFilter(int firstKind)
 {
-    ShowNotAvailableYet(parent);
+    const QString files = LoadLangString(IDS_LISTS_FILES);
+    const QString entries[] = {
+        QStringLiteral("html-%1 (*.html)|*.html;*.htm|").arg(files),
+        QStringLiteral("pdf-%1 (*.pdf)|*.pdf|").arg(files),
+        QStringLiteral("csv-%1 (*.csv)|*.csv|").arg(files),
+    };
+    QString filter = entries[firstKind];
+    for (int kind = PAR_EXPORT_HTML; kind <= PAR_EXPORT_PARFILE; ++kind) {
+        if (kind != firstKind)
+            filter += entries[kind];
+    }
+    return filter + u'|';
+}
+
+bool CParProt::WaitWithProgress(QObject* parent)
+{
+    CDlgParReaderProgress dialog(qobject_cast<QWidget*>(parent), id);
+    return RunModal(dialog) == IDOK;
+}
+
+void CParProt::SaveReport(QWidget* parent, CUSM* usm, bool parametersOnly)
+{
+    CAppCore* core = AppCore();
+    const int remembered = std::clamp(core->Settings().protTyp, int(PAR_EXPORT_HTML), int(PAR_EXPORT_PARFILE));
+    CDlgParProt dialog(false, EXTENSIONS[remembered], {}, OFN_OVERWRITEPROMPT, ParReportFilter(remembered), parent, usm);
+    dialog.setWindowTitle(LoadLangString(IDS_PAR_REPORT_SAVE_AS));
+    const QString folder = core->GetFileDialogFolder(FOLDER_KEY);
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
+    if (RunModal(dialog) != QDialog::Accepted)
+        return;
+    const QString path = dialog.GetPathName();
+    core->RememberFileDialogFolder(path, FOLDER_KEY);
+    SetMeter(dialog.GetSelectedMeter());
+    const int kind = ParReportKindOf(path);
+    core->Settings().protTyp = kind;
+    // A read that failed or was cancelled ends the command without a word.
+    if (!meter || !ReadFromMeter(parametersOnly, nullptr, parent))
+        return;
+    bool written = false;
+    switch (kind) {
+    case PAR_EXPORT_PDF: written = WritePdf(path, parametersOnly); break;
+    case PAR_EXPORT_PARFILE: written = WriteParameterFile(path, parametersOnly); break;
+    default: written = WriteHtml(path, parametersOnly); break;
+    }
+    id.UnregisterAll();
+    if (!written)
+        return;
+    if (kind == PAR_EXPORT_PDF)
+        OpenWithDefaultApp(path);
+    else
+        ShowMessageBoxFor(parent, MB_OK | MB_ICONINFORMATION, LoadLangString(IDS_PAR_REPORT_WRITTEN), path);
 }
 
 void CParProt::RunTemplateReport(QWidget* parent, CUSM*, const QString&, const QString&)

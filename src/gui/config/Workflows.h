@@ -1,10 +1,39 @@
 #pragma once
-// Workflow files as the menu reaches them. Minimal until workflows exist: there are none.
+// The program's workflow files as the menu and the window configuration reach them, and
+// the hooks through which the workflow windows (a library of their own, with the browser
+// engine) are opened, saved and restored.
+#include <QString>
 #include <QStringList>
+#include <libxml/tree.h>
 
 class CUSM;
+class QWidget;
 
-// The display names of the workflow files found, remembered for OpenWorkflow.
+// Rebuilds the program-wide list from the workflow folder of the language, then the
+// user-data folder, and returns the titles (file names without extension).
 QStringList FindWorkflowFiles();
-// Opens a workflow window for the file at that index of the last list.
-void OpenWorkflow(int index, CUSM* meter);
+// Copies the program's workflows of the language into its workflow folder where missing;
+// at start and when the language changes.
+void EnsureShippedWorkflows();
+// The path of the list's entry; empty outside the list.
+QString GetWorkflowFilePath(int index);
+
+// What the workflow window library offers; the program registers it at start.
+struct sWorkflowWindowHooks
+{
+    // A shown workflow window of the file on the meter; null when it cannot be opened.
+    QWidget* (*open)(const QString& path, CUSM* meter) = nullptr;
+    // Adds the window's place and file to its window-configuration element.
+    void (*save)(const QWidget* window, xmlNode* element) = nullptr;
+    // The window an element describes, shown at its place; null when its file or meter is gone.
+    QWidget* (*restore)(const xmlNode* element) = nullptr;
+};
+void SetWorkflowWindowHooks(const sWorkflowWindowHooks& hooks);
+
+// The window of the list's entry on the meter; null for an index outside the list, no
+// meter, or without the window library.
+QWidget* OpenWorkflow(int index, CUSM* meter);
+// A workflow window's window-configuration element.
+void SaveWorkflowWindow(const QWidget* window, xmlNode* element);
+// The window of a "dlgworkflow" element; null when there is none.
+QWidget* RestoreWorkflowWindow(const xmlNode* element);

@@ -73,7 +73,7 @@ void CMainFrame::OnCommand(int id, int group)
         return;
     }
     if (id >= CMD_WORKFLOW_FIRST && id <= CMD_WORKFLOW_LAST) {
-        OpenWorkflow(id - CMD_WORKFLOW_FIRST, m_meter);
+        host.OpenWorkflowWindow(id - CMD_WORKFLOW_FIRST, m_meter);
         return;
     }
     switch (id) {

@@ -33,6 +33,8 @@ public:
     virtual void CloseToolWindows() = 0;
     virtual void AddStatusBitWindow(QWidget* window) = 0;
     virtual void OpenCurveCorrection(CUSM* meter, const xmlNode* element) = 0;
+    // A workflow window of the workflow menu's entry on the meter; it joins the workflow windows.
+    virtual void OpenWorkflowWindow(int index, CUSM* meter) = 0;
 
     // Writes the open windows to the file; false when it could not be written.
     virtual bool SaveWindowConfig(const QString& path) = 0;

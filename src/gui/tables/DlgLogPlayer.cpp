@@ -179,16 +179,10 @@ void CDlgLogPlayer::timerEvent(QTimerEvent* e)
         CDlgBase::timerEvent(e);
 }
 
-QRect CDlgLogPlayer::ToPixels(const QRect& dialogUnits) const
-{
-    const QSize place = GetDialogTemplateSize(this, QSize(dialogUnits.x(), dialogUnits.y()));
-    return QRect(QPoint(place.width(), place.height()), GetDialogTemplateSize(this, dialogUnits.size()));
-}
-
 void CDlgLogPlayer::Place(QWidget* control, int id, const QRect& dialogUnits)
 {
     SetCtrlId(control, id);
-    control->setGeometry(ToPixels(dialogUnits));
+    control->setGeometry(GetDialogTemplateRect(this, dialogUnits));
 }
 
 void CDlgLogPlayer::AddButton(int id, int pngId, const QRect& dialogUnits, void (CDlgLogPlayer::*action)())
@@ -197,7 +191,7 @@ void CDlgLogPlayer::AddButton(int id, int pngId, const QRect& dialogUnits, void 
     SetCtrlId(button, id);
     button->SetPng(pngId, true);
     // The round icon button keeps its own size; it stands centred on its place.
-    button->move(ToPixels(dialogUnits).center() - QPoint(button->width() / 2, button->height() / 2));
+    button->move(GetDialogTemplateRect(this, dialogUnits).center() - QPoint(button->width() / 2, button->height() / 2));
     connect(button, &QPushButton::clicked, this, action);
 }
 

@@ -64,7 +64,6 @@ protected:
     void timerEvent(QTimerEvent* e) override;
 
 private:
-    QRect ToPixels(const QRect& dialogUnits) const;
     void Place(QWidget* control, int id, const QRect& dialogUnits);
     void AddButton(int id, int pngId, const QRect& dialogUnits, void (CDlgLogPlayer::*action)());
     // The meter follows at the next tick.

@@ -198,6 +198,10 @@ TEST_F(AppCoreTest, LanguageDependentPaths)
     Touch(m_dir.path() + "/lang/en_US/app.tsv");
     core.SetLanguage(1);
     EXPECT_EQ("/p/Doku_en/Quorvalent_en.pdf", core.GetManualPath());
+    Touch(m_dir.path() + "/lang/pl_PL/app.tsv");
+    core.SetLanguage(3); // no Polish manual: the English one
+    EXPECT_EQ("/s/Workflows_pl", core.GetWorkflowDir());
+    EXPECT_EQ("/p/Doku_en/Quorvalent_en.pdf", core.GetManualPath());
 }
 
 } // namespace

@@ -8,10 +8,10 @@
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/ValuesInterfaces.h"
-#include "core/platform/Clock.h"
 #include "core/platform/RuntimeLocale.h"
 #include "core/tables/log/LogData.h"
 #include "core/tables/log/LogFileWriter.h"
+#include "LogBenchFill.h"
 #include "support/SideBySide.h"
 
 #include <QBuffer>
@@ -35,18 +35,10 @@ constexpr int ROUNDS = 9;
 constexpr int CATALOGUE_VERSION = 150;
 constexpr double WRITE_GOAL = 2.0, READ_GOAL = 2.0;
 
-// Every slot with storage holds a changing value with decimals, one sample in 50 missing.
+// Every slot with storage holds a changing value with decimals.
 void Fill(CLogData& log)
 {
-    log.InitSamples(SAMPLES);
-    log.SetNewestTime(Clock::NowSecs());
-    for (int slot = 0; slot < USM_SLOT_COUNT; ++slot) {
-        sUsmValue& value = log.Slot(slot);
-        for (int i = 0; i < value.depth; ++i)
-            value.Push(i % 50 == 7 ? NO_VALUE : slot * 100.0 + i * 0.37);
-        if (value.inUse && value.kind == SLOT_KIND_CYCLIC)
-            value.ComputeMean();
-    }
+    FillBenchLog(log, SAMPLES, [](int slot, int i) { return slot * 100.0 + i * 0.37; });
 }
 
 // A column as the plain writer sees it: its values and the printf form of its format.

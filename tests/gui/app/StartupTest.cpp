@@ -4,12 +4,12 @@
 #include "core/platform/MessageBox.h"
 #include "gui/app/QuorvalentApp.h"
 #include "gui/app/sites/DlgSiteSelector.h"
-#include "gui/config/DlgUsmSettings.h"
 #include "gui/mainwindow/MainFrame.h"
 #include "gui/ui/dialogs/ModalRunner.h"
 #include "support/IsolatedSettings.h"
 #include "support/MessageBoxCapture.h"
 #include "support/QtPrinters.h"
+#include "support/UsmSettingsInput.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +18,9 @@
 #include <QLockFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,11 +65,12 @@ protected:
                 dialog.accept();
             }
         } else if (auto* settings = qobject_cast<CDlgUsmSettings*>(&dialog)) {
+            if (m_onSettings)
+                m_onSettings(*settings);
             if (m_meterIp.isEmpty())
                 dialog.reject();
             else {
-                settings->SetMeterName("M1");
-                settings->SetTcp(m_meterIp);
+                EnterTcp(*settings, m_meterIp, m_meterPort);
                 settings->accept();
             }
         } else {
@@ -103,6 +106,8 @@ protected:
     QTemporaryDir m_dir;
     QString m_site;
     QString m_meterIp;
+    QString m_meterPort = "502";
+    std::function<void(CDlgUsmSettings&)> m_onSettings;
     QString m_preselected;
     QString m_quitOn; // the dialog during which SIGTERM comes
     QStringList m_dialogs;
@@ -129,7 +134,8 @@ TEST_F(StartupTest, RunWithASiteWritesEveryDefaultAtShutDown)
     EXPECT_EQ((QStringList{"CDlgSplashScreen", "CDlgSiteSelector", "CDlgUsmSettings"}), m_dialogs);
     EXPECT_EQ(1u, theApp.GetMainFrames().size());
     ASSERT_EQ(1u, theApp.GetMeters().size());
-    EXPECT_EQ("M1", theApp.GetMeters()[0]->GetName());
+    // The new user's first meter is the dialog's new row.
+    EXPECT_EQ("neuer USM 1", theApp.GetMeters()[0]->GetName());
     EXPECT_EQ("Nord", theApp.GetSiteName());
     EXPECT_TRUE(QDir(Path("docs/Quorvalent")).exists());
     // The chosen site is stored at once, the options only at shut-down.
@@ -192,7 +198,7 @@ TEST_F(StartupTest, CancelledMeterSettingsEndsTheStart)
     EXPECT_FALSE(Start({}));
     EXPECT_EQ("CDlgUsmSettings", m_dialogs.value(2));
     EXPECT_TRUE(theApp.GetMainFrames().empty());
-    Finish();
+    EXPECT_EQ(1, Finish());
     // The site was chosen and loaded before the dialog, so the options are saved.
     EXPECT_EQ("Nord", Stored("Settings/LastSelectedSite").toString());
     EXPECT_TRUE(Stored("Settings/Startmaske").isValid());
@@ -272,18 +278,39 @@ TEST_F(StartupTest, MeterAddressesTheLinkCannotReachAreRefusedWhereTheyEnter)
     EXPECT_EQ(5020, theApp.GetMeters()[0]->GetSettings().tcpPort);
     Finish();
 
-    // The first-meter dialog says why it does not close, and splits a port off.
+    // The first-meter dialog says why it does not close; a port has its own field.
     m_site = "Nord";
     m_boxes.texts.clear();
     m_meterIp = "::1";
     EXPECT_FALSE(Start({}));
-    ASSERT_EQ(1, m_boxes.texts.size());
-    EXPECT_EQ("::1 ist keine gültige IP-Adresse.", m_boxes.texts[0]);
-    Finish();
-    m_meterIp = "127.0.0.1:5021";
+    EXPECT_EQ((QStringList{"ungültige IP-Adresse\n\nÄnderungen verwerfen?"}), m_boxes.texts);
+    EXPECT_EQ(1, Finish());
+    m_meterIp = "127.0.0.1";
+    m_meterPort = "5021";
     ASSERT_TRUE(Start({}));
     ASSERT_EQ(1u, theApp.GetMeters().size());
     EXPECT_EQ(5021, theApp.GetMeters()[0]->GetSettings().tcpPort);
+}
+
+TEST_F(StartupTest, AMeterTheSiteFileCannotConnectOpensTheDialogWithTheReason)
+{
+    QDir().mkpath(Path("appdata/Quorvalent"));
+    QFile site(Path("appdata/Quorvalent/Nord.xml"));
+    ASSERT_TRUE(site.open(QIODevice::WriteOnly));
+    site.write("<site><usms><usm><name>M0</name><ipadresse>127.0.0.1</ipadresse></usm>"
+               "<usm><name>M1</name><ipadresse>not an ip!</ipadresse></usm></usms></site>");
+    site.close();
+    m_site = "Nord";
+    QString shown;
+    m_onSettings = [&](CDlgUsmSettings& dialog) {
+        shown = dialog.GetShownName();
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !m_boxes.texts.isEmpty(); }, 20000));
+    };
+    EXPECT_FALSE(Start({}));
+    EXPECT_EQ("M1", shown);
+    EXPECT_EQ((QStringList{"USM M1:\nungültige IP-Adresse"}), m_boxes.texts);
+    EXPECT_EQ(1, Finish());
 }
 
 TEST_F(StartupTest, SecondInstanceOfASiteIsRefused)

@@ -10,8 +10,11 @@
 #include "gui/tables/statusbits/DlgUsmStatusBits.h"
 #include "gui/ui/widgets/AppMessage.h"
 #include "gui/ui/widgets/FrameHost.h"
+#include "support/PdfTools.h"
+#include "support/UrlCatcher.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTest>
 
@@ -237,11 +240,14 @@ TEST_F(MainFrameTest, ALanguageChangeFromAMenuCommandKeepsTheBarItRunsFrom)
 TEST_F(MainFrameTest, CommandsOfFunctionsNotBuiltYetSaySo)
 {
     CMainFrame* frame = Open(nullptr, Meter("Nord"), SCREEN_DASHBOARD);
-    for (int id : {CMD_INSPECTION, CMD_PARAMETER_REPORT, CMD_CHOOSE_TEMPLATE}) {
+    for (int id : {CMD_INSPECTION, CMD_CHOOSE_TEMPLATE}) {
         const int boxes = m_boxes.size();
         frame->OnCommand(id);
         EXPECT_EQ(m_boxes.size(), boxes + 1) << id;
     }
+    // The parameter report asks for its file.
+    frame->OnCommand(CMD_PARAMETER_REPORT);
+    EXPECT_TRUE(m_dialogs.contains("CDlgParProt")) << m_dialogs.join(' ').toStdString();
     // The status bits open in a window of their own on the frame's meter.
     frame->OnCommand(CMD_STATUS_BITS);
     CDlgUsmStatusBits* viewer = nullptr;
@@ -258,6 +264,44 @@ TEST_F(MainFrameTest, CommandsOfFunctionsNotBuiltYetSaySo)
     frame->OnCommand(CMD_WRITE_PARAMETERS);
     frame->OnCommand(CMD_REPORT_EDITOR);
     EXPECT_EQ(m_boxes.size(), boxes);
+}
+
+TEST_F(MainFrameTest, TheDocumentationCommandOpensTheBuiltManualOfTheLanguage)
+{
+    // The manuals are built beside the program; the test runs beside it too.
+    const QString programDir = theApp.GetProgramDir();
+    theApp.SetProgramDir(QCoreApplication::applicationDirPath());
+    CMainFrame* frame = Open(nullptr, Meter("Nord"), SCREEN_DASHBOARD);
+    const struct
+    {
+        int language;
+        const char* file;
+        const char* heading;
+        const char* title;
+    } cases[] = {
+        {0, "Doku_de/Quorvalent_de.pdf", "Programmstart", "Quorvalent Benutzerhandbuch"},
+        {1, "Doku_en/Quorvalent_en.pdf", "Starting the program", "Quorvalent User Manual"},
+        {3, "Doku_en/Quorvalent_en.pdf", "Starting the program", "Quorvalent User Manual"},
+    };
+    for (const auto& c : cases) {
+        theApp.SetLanguage(c.language);
+        CUrlCatcher desktop;
+        const int boxes = m_boxes.size();
+        frame->OnCommand(CMD_DOCUMENTATION);
+        const QString expected = QCoreApplication::applicationDirPath() + '/' + QLatin1String(c.file);
+        ASSERT_EQ(desktop.urls.size(), 1) << c.language;
+        EXPECT_EQ(desktop.urls.front().toLocalFile(), expected);
+        EXPECT_EQ(m_boxes.size(), boxes) << m_boxes.join('\n').toStdString();
+
+        // The built manual, as a PDF reader sees it: its title, its chapters and pictures.
+        ASSERT_TRUE(QFileInfo::exists(expected)) << expected.toStdString();
+        EXPECT_EQ(pdftools::Info(expected, "Title"), QLatin1String(c.title));
+        EXPECT_GE(pdftools::Info(expected, "Pages").toInt(), 9);
+        EXPECT_TRUE(pdftools::Text(expected).contains(QLatin1String(c.heading))) << c.heading;
+        EXPECT_FALSE(pdftools::Images(expected).isEmpty());
+    }
+    theApp.SetLanguage(0);
+    theApp.SetProgramDir(programDir);
 }
 
 } // namespace

@@ -70,7 +70,7 @@ protected:
                                  QStringLiteral("--threepath"), QStringLiteral("2")}));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Path("config"));
         QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, Path("system"));
-        QSettings(QSettings::NativeFormat, QSettings::SystemScope, "Xov", "Quorval").setValue("settings/Sprache", 0);
+        QSettings(QSettings::NativeFormat, QSettings::SystemScope, "Xov", "Quorval").setValue("settings/Sprache", m_language);
         QDir().mkpath(Path("appdata/Quorvalent"));
         QFile site(Path(QStringLiteral("appdata/Quorvalent/%1.xml").arg(kShotsSite)));
         ASSERT_TRUE(site.open(QIODevice::WriteOnly));
@@ -129,6 +129,8 @@ protected:
         EXPECT_TRUE(image.save(path)) << path.toStdString();
     }
 
+    // The language the machine's setting chooses (0 German, 1 English), set before SetUp.
+    int m_language = 0;
     QTemporaryDir m_dir;
     CSimPeer m_sim;
     CMainFrame* m_frame = nullptr;

@@ -127,6 +127,37 @@ TEST_F(SimMeterStateTest, TheFlowFallsBelowTheCutOffOnceACycle)
     EXPECT_FALSE(Get(1, STATUS) & SIM_STATUS_LOW_FLOW);
 }
 
+// Kv_R1 (protection E) and MesswerkNr (Z) lie under the calibration switch, VwUg (N) does not.
+TEST_F(SimMeterStateTest, TheClosedCalibrationSwitchRefusesWritesUnderIt)
+{
+    constexpr int KV_R1 = 1116, VWUG = 1006;
+    const auto write16 = [this](int address) {
+        const char pdu[] = {16, char(address >> 8), char(address & 0xFF), 0, 2, 4, 0x11, 0x22, 0x33, 0x44};
+        return m_slave->Process(1, QByteArray(pdu, sizeof pdu));
+    };
+    const auto write6 = [this](int address) {
+        const char pdu[] = {6, char(address >> 8), char(address & 0xFF), 0x12, 0x34};
+        return m_slave->Process(1, QByteArray(pdu, sizeof pdu));
+    };
+    const QByteArray refused16("\x90\x03", 2), refused6("\x86\x03", 2);
+
+    // Closed at start: bit 15 clear.
+    EXPECT_FALSE(Get(1, STATUS) & SIM_STATUS_CAL_SWITCH_OPEN);
+    EXPECT_EQ(write16(KV_R1), refused16);
+    EXPECT_EQ(write16(KV_R1 - 1), refused16); // a block that reaches into it
+    EXPECT_EQ(write6(SERIAL), refused6);
+    EXPECT_NE(Get(1, KV_R1), 0x2211);
+    EXPECT_EQ(write16(VWUG).size(), 5);
+
+    m_slave->State().Unit(1).calSwitchOpen = true;
+    m_slave->ApplyState();
+    EXPECT_TRUE(Get(1, STATUS) & SIM_STATUS_CAL_SWITCH_OPEN);
+    EXPECT_FALSE(Get(2, STATUS) & SIM_STATUS_CAL_SWITCH_OPEN);
+    EXPECT_EQ(write16(KV_R1).size(), 5);
+    EXPECT_EQ(Get(1, KV_R1), 0x1122);
+    EXPECT_EQ(write6(SERIAL).size(), 5);
+}
+
 TEST(SimMeterStatePeer, PymodbusSeesTheAlarmSwitchedOnAndOff)
 {
     QV_REQUIRE_PEER(HavePythonModule(QStringLiteral("pymodbus")), "pymodbus");

@@ -25,6 +25,8 @@ public:
     bool Read(CModbusMaster* master, int address, int count, std::uint16_t* out) const;
     bool IsUpdated();
     int CountUpdated() const;
+    // The registrations of the set.
+    int Count() const { return static_cast<int>(m_nodes.size()); }
     // True when every block of the set was read again since this returned true before (or
     // since its registration), and takes that data as seen.
     bool TakeFreshData();

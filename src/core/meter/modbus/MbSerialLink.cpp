@@ -1,5 +1,6 @@
 #include "core/meter/modbus/MbSerialLink.h"
 #include "core/meter/modbus/ModbusFrames.h"
+#include "core/meter/modbus/SerialDevice.h"
 #include "core/meter/modbus/StopEvent.h"
 #include "core/platform/Format.h"
 #include "core/util/LangStrings.h"
@@ -34,12 +35,6 @@ speed_t SpeedOf(int baud)
     }
 }
 
-// Ports are named as the system names them; a bare name lives in /dev.
-QString DevicePath(const QString& portName)
-{
-    return portName.contains(QLatin1Char('/')) ? portName : QStringLiteral("/dev/") + portName;
-}
-
 } // namespace
 
 CMbSerialLink::~CMbSerialLink()
@@ -54,7 +49,7 @@ bool CMbSerialLink::Open(const sMbLinkTarget& target)
     const QString& portName = target.port;
     if (portName.isEmpty())
         return false;
-    const QByteArray path = DevicePath(portName).toLocal8Bit();
+    const QByteArray path = SerialDevicePath(portName).toLocal8Bit();
     const int fd = open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         m_context.log(Sprintf(LoadLangString(IDS_CANNOT_OPEN_REASON), portName, ErrorText(errno)));

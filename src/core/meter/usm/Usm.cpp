@@ -37,7 +37,7 @@ CUSM::SerialPrompt& Prompt()
     return prompt;
 }
 
-// Until the meter settings bring their own dialog: a yes/no box; closing it refuses.
+// Without the application's dialog (the core alone): a yes/no box; closing it refuses.
 int DefaultSerialPrompt(CUSM* meter, std::uint32_t read)
 {
     const int answer = ShowMessageBox(MB_YESNO | MB_ICONQUESTION, LoadLangString(IDS_SERIAL_UNEXPECTED),

@@ -7,6 +7,7 @@
 #include "core/util/Registry.h"
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/UsersTextIds.h"
+#include "gui/config/Workflows.h"
 
 #include <QCoreApplication>
 #include <QCheckBox>
@@ -98,6 +99,8 @@ bool CDlgUserSettings::ApplyOptions(const sUserOptions& options)
     s.userDataDir = app->GetUserDataDir();
     s.startScreen = options.startScreen;
     app->SetLanguage(options.language);
+    // The workflow folder follows the language.
+    EnsureShippedWorkflows();
     s.tooltips = options.tooltips;
     s.modbusColumn = options.modbusColumn;
     s.advancedMode = options.advancedMode;

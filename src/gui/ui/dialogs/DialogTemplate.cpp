@@ -181,8 +181,7 @@ CDlgBase* BuildDialog(const QByteArray& buffer, QWidget* parent)
             continue;
         }
         SetCtrlId(control, id);
-        const QSize place = GetDialogTemplateSize(dialog, QSize(ix, iy));
-        control->setGeometry(QRect(QPoint(place.width(), place.height()), GetDialogTemplateSize(dialog, QSize(icx, icy))));
+        control->setGeometry(GetDialogTemplateRect(dialog, QRect(ix, iy, icx, icy)));
     }
     return dialog;
 }

@@ -142,3 +142,9 @@ QSize GetDialogTemplateSize(const QWidget* dialog, QSize dialogUnits)
     const int charHeight = metrics.height();
     return QSize(dialogUnits.width() * charWidth / 4, dialogUnits.height() * charHeight / 8);
 }
+
+QRect GetDialogTemplateRect(const QWidget* dialog, const QRect& dialogUnits)
+{
+    const QSize place = GetDialogTemplateSize(dialog, QSize(dialogUnits.x(), dialogUnits.y()));
+    return QRect(QPoint(place.width(), place.height()), GetDialogTemplateSize(dialog, dialogUnits.size()));
+}

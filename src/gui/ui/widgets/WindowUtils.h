@@ -41,3 +41,5 @@ void InvalidateChartCursor(QWidget* chart, const QRect& graphRect, int cursorPix
 // A size in dialog units (a quarter of the average character width, an eighth of the
 // character height of the dialog's font) in pixels of that dialog.
 QSize GetDialogTemplateSize(const QWidget* dialog, QSize dialogUnits);
+// A control's place given in dialog units, in pixels of that dialog.
+QRect GetDialogTemplateRect(const QWidget* dialog, const QRect& dialogUnits);

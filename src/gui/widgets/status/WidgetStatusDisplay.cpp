@@ -9,6 +9,7 @@
 #include "core/util/textids/ValuesTextIds.h"
 #include "core/util/textids/WidgetsDiagnosisTextIds.h"
 #include "core/widgets/status/StatusDisplayStates.h"
+#include "gui/config/ParCheckMenu.h"
 #include "gui/ui/draw/DrawText.h"
 #include "gui/ui/draw/ScreenDC.h"
 #include "gui/ui/report/ReportWnd.h"
@@ -100,7 +101,13 @@ void CWidgetStatusDisplay::paintEvent(QPaintEvent*)
 void CWidgetStatusDisplay::mouseReleaseEvent(QMouseEvent* e)
 {
     CParCheck* check = ParCheck();
-    if (e->button() != Qt::LeftButton || !check || !ParCheckRect().contains(e->position().toPoint())) {
+    const bool onCheck = check && ParCheckRect().contains(e->position().toPoint());
+    if (onCheck && e->button() == Qt::RightButton) {
+        ShowParCheckMenu(this, GetMeter(), *check, e->globalPosition().toPoint());
+        update();
+        return;
+    }
+    if (e->button() != Qt::LeftButton || !onCheck) {
         CDiagnosisWidget::mouseReleaseEvent(e);
         return;
     }

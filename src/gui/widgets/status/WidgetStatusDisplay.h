@@ -1,7 +1,7 @@
 #pragma once
 // "Statusanzeige": the frame's meter summed up in six rows, each with a state icon: speed
 // of sound, AGC, SNR, profile, swirl and the parameter check. A click on the parameter
-// check's icon shows its details.
+// check's icon shows its details, a right click its menu.
 #include "core/widgets/diagnosis/DiagnosisValues.h"
 #include "gui/widgets/diagnosis/DiagnosisWidget.h"
 

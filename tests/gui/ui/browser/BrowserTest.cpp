@@ -1,8 +1,24 @@
 #include "gui/ui/browser/Browser.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QWebEnginePage>
 #include <gtest/gtest.h>
+
+// A browser shown in a window of its own.
+class BrowserInWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        parent.resize(400, 300);
+        ASSERT_TRUE(browser->Create("Hilfe", QRect(0, 0, 400, 300), &parent, 1000));
+        parent.show();
+    }
+
+    QWidget parent;
+    CBrowser* browser = new CBrowser;
+};
 
 TEST(CBrowser, CreatedAsAChildWindow)
 {
@@ -18,13 +34,8 @@ TEST(CBrowser, CreatedAsAChildWindow)
     EXPECT_TRUE(dynamic);
 }
 
-TEST(CBrowser, LoadsPagesReachesTheDocumentAndMayRefuseNavigation)
+TEST_F(BrowserInWindow, LoadsPagesReachesTheDocumentAndMayRefuseNavigation)
 {
-    QWidget parent;
-    parent.resize(400, 300);
-    auto* browser = new CBrowser;
-    ASSERT_TRUE(browser->Create("Hilfe", QRect(0, 0, 400, 300), &parent, 1000));
-    parent.show();
     QSignalSpy loaded(browser, &QWebEngineView::loadFinished);
     browser->setHtml("<html><head><title>Schritt 1</title></head><body><form id='f'>"
                      "<input name='a' value='42'></form></body></html>",
@@ -45,7 +56,7 @@ TEST(CBrowser, LoadsPagesReachesTheDocumentAndMayRefuseNavigation)
     EXPECT_EQ(value.toString(), "42");
 
     QList<QUrl> asked;
-    QObject::connect(browser->Page(), &CBrowserPage::beforeNavigate, [&](const QUrl& url, bool, bool* cancel) {
+    QObject::connect(browser->Page(), &CBrowserPage::beforeNavigate, [&](const QUrl& url, bool, bool, bool* cancel) {
         asked << url;
         *cancel = url.path().endsWith("verboten.html");
     });
@@ -56,4 +67,44 @@ TEST(CBrowser, LoadsPagesReachesTheDocumentAndMayRefuseNavigation)
     ASSERT_FALSE(asked.isEmpty());
     EXPECT_EQ(asked.last().path(), "/verboten.html");
     EXPECT_EQ(browser->title(), "Schritt 1");
+}
+
+TEST_F(BrowserInWindow, ADocumentBeyondTheInlineLimitIsShownFromATemporaryFile)
+{
+    QSignalSpy loaded(browser, &QWebEngineView::loadFinished);
+    const QUrl base = QUrl::fromLocalFile(QDir::tempPath() + '/');
+    browser->WriteDocument("<html><head><title>Klein</title></head><body>ä</body></html>", base);
+    ASSERT_TRUE(loaded.wait(20000));
+    EXPECT_EQ(browser->title(), "Klein");
+    EXPECT_EQ(browser->url(), base);
+
+    const QString large = "<html><head><title>Groß</title></head><body>"
+                          + QString(CBrowser::kInlineDocumentLimit, u'x') + "</body></html>";
+    loaded.clear();
+    browser->WriteDocument(large, base);
+    ASSERT_TRUE(loaded.wait(20000));
+    EXPECT_TRUE(loaded.last().at(0).toBool());
+    EXPECT_EQ(browser->title(), "Groß");
+    EXPECT_TRUE(browser->url().isLocalFile());
+    EXPECT_NE(browser->url(), base);
+}
+
+TEST_F(BrowserInWindow, ANewWindowNamesItsAddressAndMayBeRefused)
+{
+    QList<QUrl> asked;
+    QObject::connect(browser->Page(), &CBrowserPage::newWindow, [&](const QUrl& url, bool* cancel) {
+        asked << url;
+        *cancel = true;
+    });
+    QSignalSpy loaded(browser, &QWebEngineView::loadFinished);
+    browser->setHtml("<html><body><a id='neu' target='_blank' href='http://localhost/neu.html'>neu</a></body></html>",
+                     QUrl("http://localhost/"));
+    ASSERT_TRUE(loaded.wait(20000));
+    loaded.clear();
+    browser->page()->runJavaScript("document.getElementById('neu').click()");
+    for (int i = 0; i < 400 && asked.isEmpty(); ++i)
+        loaded.wait(50);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0], QUrl("http://localhost/neu.html"));
+    EXPECT_EQ(browser->url(), QUrl("http://localhost/"));
 }

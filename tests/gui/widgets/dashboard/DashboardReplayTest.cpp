@@ -8,6 +8,7 @@
 #include "gui/widgets/electronics/WidgetUsmElectronics.h"
 #include "gui/widgets/flow/WidgetPathVelocity.h"
 #include "gui/widgets/site/WidgetSiteContent.h"
+#include "core/config/ParCheck.h"
 #include "gui/widgets/status/WidgetStatusDisplay.h"
 
 #include <QDateTime>
@@ -30,6 +31,8 @@ protected:
         theApp.SetSiteName("Nord");
         m_meter = theApp.AddUsm(sUsmSettings{}, "M1", SERIAL, SERIAL_CONFIRMED, false);
         m_meter->SetMatrixVersion(VERSION);
+        // The version started the meter's parameter check; without a stored file it ends at once.
+        theApp.GetParCheck(m_meter)->WaitStop();
         m_meter->SetPathMask(QStringLiteral("11111100"));
         m_meter->GetValueStore()->Init(DEPTH);
         FeedAlarm();
@@ -138,7 +141,10 @@ TEST_F(DashboardReplayTest, TheScreensShowTheLogAtTheReplayTimeAndTheLiveValuesA
     player->show();
     EXPECT_EQ(Bars(*bars), LogBars(0));
     EXPECT_EQ(electronics->PathIcons(), healthyElectronics->PathIcons());
-    EXPECT_EQ(status->StateIcons(), healthyStatus->StateIcons());
+    // The parameter check stays the meter's own: a log holds none.
+    auto replayedStatus = healthyStatus->StateIcons();
+    replayedStatus[CWidgetStatusDisplay::ROW_PARCHECK] = liveStatus[CWidgetStatusDisplay::ROW_PARCHECK];
+    EXPECT_EQ(status->StateIcons(), replayedStatus);
     EXPECT_EQ(NameCell(*site), REPLAY_RGB);
 
     // The replay moves on; the widgets follow with their tick.

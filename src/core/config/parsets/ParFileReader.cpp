@@ -1,0 +1,232 @@
+#include "core/config/parsets/ParFileReader.h"
+#include "core/config/parsets/ParFileFormat.h"
+
+#include "core/meter/catalogue/CatalogueInterfaces.h"
+#include "core/meter/catalogue/MatrixCatalogue.h"
+#include "core/meter/catalogue/MeterCatalogue.h"
+#include "core/platform/Format.h"
+#include "core/platform/MessageBox.h"
+#include "core/util/CodePage.h"
+#include "core/util/ErrorText.h"
+#include "core/util/LangStrings.h"
+#include "core/util/Scan.h"
+#include "core/util/StringUtils.h"
+#include "core/util/TextFile.h"
+#include "core/util/textids/ListsTextIds.h"
+#include "core/util/textids/MeterTextIds.h"
+#include "core/util/textids/ParsetsTextIds.h"
+#include "core/util/textids/UsmSettingsTextIds.h"
+#include "core/util/textids/UtilTextIds.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <cerrno>
+
+namespace {
+
+enum class EForm { Current, Ansi };
+
+class CParFileReader
+{
+public:
+    CParFileReader(const CCatalogueMeter* meter, QIODevice& file, const QString& fileName,
+                   CParProtCore::ParList& list, bool strict, QString& errorText)
+        : m_meter(meter), m_file(file), m_fileName(fileName), m_list(list), m_strict(strict), m_errors(errorText)
+    {
+    }
+
+    bool Read();
+
+private:
+    bool ReadLine(QString& line);
+    // Abandons the file with a numbered reason at the current line.
+    bool Fail(unsigned reason);
+    bool ReadVersionLine();
+    bool ReadHeader(bool fiveOnly);
+    bool ReadRows();
+    void ReadRow(const QString& line, const QStringList& fields);
+    void BadRow(const QString& line, const QString& message);
+    const Cusewert* FindMacro(const QString& macro) const;
+
+    const CCatalogueMeter* m_meter;
+    QIODevice& m_file;
+    const QString& m_fileName;
+    CParProtCore::ParList& m_list;
+    const bool m_strict;
+    QString& m_errors;
+    EForm m_form = EForm::Current;
+    int m_line = 0;
+    QChar m_separator;
+    int m_columns = 0;
+    bool m_bad = false;
+};
+
+bool CParFileReader::ReadLine(QString& line)
+{
+    return m_form == EForm::Ansi ? ReadLineCp(m_file, CP_ACP, line) : ReadLineUtf8(m_file, line);
+}
+
+bool CParFileReader::Fail(unsigned reason)
+{
+    const QString message = Sprintf(u"%s %s\n%s %d\n%s", LoadLangString(IDS_RECORD_FILE), m_fileName,
+                                     LoadLangString(IDS_LINE), m_line, LoadLangString(reason));
+    if (m_strict)
+        m_errors += message;
+    else
+        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", message);
+    return false;
+}
+
+const Cusewert* CParFileReader::FindMacro(const QString& macro) const
+{
+    // The check reads on a thread of its own: it looks in the meter's version only and
+    // leaves the catalogue's list of missing macros to the user-interface thread.
+    if (m_strict) {
+        const CUSMWerte* version = m_meter ? m_meter->GetUsmWerte() : nullptr;
+        return version ? version->FindByMacro(macro) : nullptr;
+    }
+    CMatrixCatalogue* catalogue = MeterCatalogue();
+    return catalogue && m_meter ? catalogue->FindByMacro(m_meter, macro) : nullptr;
+}
+
+bool CParFileReader::ReadVersionLine()
+{
+    QString line;
+    if (!ReadLine(line))
+        return Fail(IDS_PARFILE_END);
+    CScanner scan(QStringView(line).mid(PARFILE_VERSION_LINE.size()));
+    int number = 0;
+    if (!line.startsWith(PARFILE_VERSION_LINE) || !scan.Int(number))
+        return Fail(IDS_PARFILE_NOT_PARFILE);
+    const CUSMWerte* version = m_meter ? m_meter->GetUsmWerte() : nullptr;
+    if (m_strict && (!version || version->versionNumber != number))
+        return Fail(IDS_PARFILE_WRONG_VERSION);
+    return true;
+}
+
+bool CParFileReader::ReadHeader(bool fiveOnly)
+{
+    QString header;
+    if (!ReadLine(header))
+        return Fail(IDS_PARFILE_END);
+    m_errors += header + u'\n';
+    m_line = 2;
+    m_separator = FindCsvSeparator(header);
+    if (m_separator.isNull())
+        return Fail(IDS_PARFILE_NO_SEPARATOR);
+    QStringList fields;
+    m_columns = SplitString(header, m_separator, fields);
+    if (m_columns != PARFILE_COLUMNS_V1 && (fiveOnly || m_columns != PARFILE_COLUMNS))
+        return Fail(IDS_PARFILE_FIVE_COLUMNS);
+    return true;
+}
+
+void CParFileReader::BadRow(const QString& line, const QString& message)
+{
+    m_bad = true;
+    // The ANSI form names only the fault.
+    m_errors += (m_form == EForm::Ansi ? QString() : line + QStringLiteral(": ")) + message + u'\n';
+}
+
+void CParFileReader::ReadRow(const QString& line, const QStringList& fields)
+{
+    const Cusewert* def = FindMacro(fields[PARCOL_MACRO]);
+    if (!def) {
+        BadRow(line, Sprintf(LoadLangString(IDS_MACRO_NOT_FOUND), fields[PARCOL_MACRO]));
+        return;
+    }
+    CParProtCore::sParWert entry;
+    entry.def = def;
+    entry.line = m_line;
+    entry.value = fields[PARCOL_VALUE];
+    bool converted = false;
+    if (m_columns == PARFILE_COLUMNS) {
+        entry.hex = fields[PARCOL_HEX];
+        entry.exact = fields[PARCOL_EXACT];
+        converted = def->ParseHexRegisters(m_meter, entry.hex, entry.regs.data());
+    } else {
+        converted = def->ParseToRegisters(m_meter, entry.value, entry.regs.data(), true);
+    }
+    if (!converted) {
+        BadRow(line, LoadLangString(IDS_INVALID_VALUE) + QStringLiteral(": ") + entry.value);
+        return;
+    }
+    m_list.push_back(entry);
+}
+
+bool CParFileReader::ReadRows()
+{
+    static const QRegularExpression coordinate(QStringLiteral("^[A-Z]{1,2}-\\s*[+-]?\\d"));
+    QString line;
+    QStringList fields;
+    while (ReadLine(line)) {
+        ++m_line;
+        if (SplitString(line, m_separator, fields) != m_columns)
+            return Fail(m_columns == PARFILE_COLUMNS ? IDS_PARFILE_SEVEN_COLUMNS : IDS_PARFILE_FIVE_COLUMNS);
+        if (m_form == EForm::Ansi && !coordinate.match(fields[PARCOL_COORDINATE]).hasMatch())
+            return Fail(IDS_PARFILE_BAD_COORDINATE);
+        ReadRow(line, fields);
+    }
+    return true;
+}
+
+bool CParFileReader::Read()
+{
+    m_errors.clear();
+    m_form = SkipUtf8Bom(m_file) ? EForm::Current : EForm::Ansi;
+    QString first;
+    if (!ReadLine(first))
+        return Fail(IDS_PARFILE_END);
+    m_line = 1;
+    m_errors += first + u'\n';
+    if (m_form == EForm::Current) {
+        if (first.startsWith(PARFILE_TAG) || first.startsWith(PARFILE_TAG_V1)) {
+            if (!ReadVersionLine())
+                return false;
+        } else if (!first.startsWith(PARFILE_TAG_UNTAGGED)) {
+            return Fail(IDS_PARFILE_NOT_PARFILE);
+        }
+    } else if (m_strict && !first.startsWith(PARFILE_ANSI_TITLES[0]) && !first.startsWith(PARFILE_ANSI_TITLES[1])) {
+        return Fail(IDS_PARFILE_NOT_PARFILE);
+    }
+    if (!ReadHeader(m_form == EForm::Ansi) || !ReadRows())
+        return false;
+    if (!m_bad)
+        m_errors.clear();
+    return !m_bad;
+}
+
+} // namespace
+
+bool ReadParameterDevice(const CCatalogueMeter* meter, QIODevice& file, const QString& fileName,
+                         CParProtCore::ParList& list, bool strict, QString& errorText)
+{
+    CParFileReader reader(meter, file, fileName, list, strict, errorText);
+    const bool ok = reader.Read();
+    const auto* device = qobject_cast<const QFileDevice*>(&file);
+    if (!device || device->error() == QFileDevice::NoError)
+        return ok;
+    // The device failed under the reader: not a fault of the file's format.
+    const QString message = Sprintf(u"%s %s\r%s", LoadLangString(IDS_LISTS_READ_ERROR), fileName, file.errorString());
+    if (strict)
+        errorText += message;
+    else
+        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", message);
+    return false;
+}
+
+bool ReadParameterFile(const CCatalogueMeter* meter, const QString& fileName, CParProtCore::ParList& list, bool strict,
+                       QString& errorText)
+{
+    QFile file(fileName);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (strict) {
+            errorText = Sprintf(LoadLangString(IDS_CANNOT_OPEN), fileName) + u'\n' + GetLastErrorText();
+        } else {
+            ShowLastErrorMessage(fileName, IDS_CANNOT_OPEN);
+        }
+        return false;
+    }
+    return ReadParameterDevice(meter, file, fileName, list, strict, errorText);
+}

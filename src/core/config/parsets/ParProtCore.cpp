@@ -1,0 +1,186 @@
+#include "core/config/parsets/ParProtCore.h"
+
+#include "core/app/AppCore.h"
+#include "core/meter/catalogue/MatrixCatalogue.h"
+#include "core/meter/catalogue/MeterCatalogue.h"
+#include "core/meter/usm/Usm.h"
+#include "core/meter/values/MbRegisterSet.h"
+#include "core/platform/MessageBox.h"
+#include "core/util/CommLog.h"
+#include "core/util/ErrorText.h"
+#include "core/util/LangStrings.h"
+#include "core/util/TextFile.h"
+#include "core/util/textids/MeterTextIds.h"
+#include "core/util/textids/ParsetsTextIds.h"
+#include "core/util/textids/WidgetsAxisTextIds.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int POLL_ROUNDS = 200;
+constexpr std::chrono::microseconds POLL_INTERVAL = 100ms;
+// A round's sleep is cut into slices so that a cancel ends the read at once.
+constexpr std::chrono::microseconds POLL_SLICE = 10ms;
+
+std::atomic<int> g_pollRounds{POLL_ROUNDS};
+std::atomic<std::chrono::microseconds::rep> g_pollInterval{POLL_INTERVAL.count()};
+
+bool IsSet(const std::atomic<std::uint8_t>* cancel)
+{
+    return cancel && cancel->load() != 0;
+}
+
+} // namespace
+
+CParProtCore::CParProtCore()
+    : m_separator(AppCore() ? AppCore()->GetCsvSeparator() : QLatin1Char(';'))
+{
+}
+
+CParProtCore::~CParProtCore() = default;
+
+void CParProtCore::SetMeter(CUSM* usm)
+{
+    meter = usm;
+    m_meterName = usm ? usm->GetName() : QString();
+}
+
+void CParProtCore::SetPollTiming(int rounds, std::chrono::microseconds interval)
+{
+    g_pollRounds = rounds;
+    g_pollInterval = interval.count();
+}
+
+bool CParProtCore::IsInSet(const Cusewert* def, bool parametersOnly) const
+{
+    // Heading lines of the catalogue carry no registers.
+    return def->count > 0 && def->reg != kHeaderOnlyRegister && Cusewert::IsReportable(def, meter, parametersOnly);
+}
+
+std::vector<const Cusewert*> CParProtCore::Definitions(bool parametersOnly) const
+{
+    std::vector<const Cusewert*> defs;
+    const CUSMWerte* version = meter ? meter->GetUsmWerte() : nullptr;
+    if (!version)
+        return defs;
+    for (const Cusewert* def : *version) {
+        if (IsInSet(def, parametersOnly))
+            defs.push_back(def);
+    }
+    return defs;
+}
+
+void CParProtCore::RegisterSet(bool parametersOnly)
+{
+    // In address order: the worker may start its pass with the first registration, and
+    // reads upwards, so it meets the later ones in the same pass.
+    std::vector<const Cusewert*> defs = Definitions(parametersOnly);
+    std::stable_sort(defs.begin(), defs.end(), [this](const Cusewert* a, const Cusewert* b) {
+        return a->GetRegister(meter) < b->GetRegister(meter);
+    });
+    CMbRegisterSet set(id, meter->GetMaster());
+    for (const Cusewert* def : defs)
+        def->Register(meter, &set);
+}
+
+bool CParProtCore::Poll(const std::atomic<std::uint8_t>* cancel)
+{
+    const int rounds = g_pollRounds;
+    const std::chrono::microseconds interval(g_pollInterval.load());
+    for (int round = 0; round < rounds; ++round) {
+        if (id.IsUpdated())
+            return true;
+        for (std::chrono::microseconds slept{0}; slept < interval; slept += POLL_SLICE) {
+            if (IsSet(cancel))
+                return false;
+            std::this_thread::sleep_for(std::min(POLL_SLICE, interval - slept));
+        }
+    }
+    return id.IsUpdated();
+}
+
+bool CParProtCore::WaitWithProgress(QObject*)
+{
+    return Poll(nullptr);
+}
+
+bool CParProtCore::ReadFromMeter(bool parametersOnly, const std::atomic<std::uint8_t>* cancel, QObject* parent)
+{
+    if (!meter)
+        return false;
+    RegisterSet(parametersOnly);
+    const bool done = parent ? WaitWithProgress(parent) : Poll(cancel);
+    if (!done)
+        id.UnregisterAll();
+    return done;
+}
+
+bool CParProtCore::ReadAndExport(CUSM* usm, int kind, const QString& fileName, bool parametersOnly,
+                                 const std::atomic<std::uint8_t>* cancel, QObject* parent)
+{
+    if (usm != meter)
+        SetMeter(usm);
+    if (!ReadFromMeter(parametersOnly, cancel, parent)) {
+        // A read that timed out unattended is the only one the user has not seen end.
+        if (unattended && !parent && !IsSet(cancel))
+            QueueUserMessage(m_meterName, u"%s", LoadLangString(IDS_PAR_READ_FAILED));
+        return false;
+    }
+    bool ok = false;
+    switch (kind) {
+    case PAR_EXPORT_HTML: ok = WriteHtml(fileName, parametersOnly); break;
+    case PAR_EXPORT_PDF: ok = WritePdf(fileName, parametersOnly); break;
+    case PAR_EXPORT_PARFILE: ok = WriteParameterFile(fileName, parametersOnly); break;
+    default: break;
+    }
+    id.UnregisterAll();
+    return ok;
+}
+
+bool CParProtCore::AddParameter(ParList& list, CUSM* usm, const QString& macro, const QString& text)
+{
+    CMatrixCatalogue* catalogue = MeterCatalogue();
+    const Cusewert* def = catalogue ? catalogue->FindByMacro(usm, macro) : nullptr;
+    if (!def)
+        return false;
+    sParWert entry;
+    if (!def->ParseToRegisters(usm, text, entry.regs.data(), false))
+        return false;
+    entry.def = def;
+    entry.value = text;
+    list.push_back(entry);
+    return true;
+}
+
+bool CParProtCore::Save(const QString& fileName, const QString& text) const
+{
+    bool created = false;
+    if (SaveUtf8File(fileName, text, &created))
+        return true;
+    Warn(LastErrorMessageText(fileName, created ? IDS_WRITE_ERROR : IDS_CANNOT_OPEN));
+    return false;
+}
+
+void CParProtCore::Warn(const QString& text) const
+{
+    if (unattended)
+        QueueUserMessage(m_meterName, u"%s", text);
+    else
+        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", text);
+}
+
+int ParReportKindOf(const QString& fileName)
+{
+    const QString extension = QFileInfo(fileName).suffix();
+    if (extension == QLatin1String("csv"))
+        return PAR_EXPORT_PARFILE;
+    if (extension == QLatin1String("pdf"))
+        return PAR_EXPORT_PDF;
+    return PAR_EXPORT_HTML;
+}

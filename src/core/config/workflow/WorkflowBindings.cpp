@@ -1,0 +1,188 @@
+#include "core/config/workflow/WorkflowBindings.h"
+
+#include "core/meter/catalogue/Usewert.h"
+#include "core/meter/usm/Usm.h"
+#include "core/meter/values/MbRegisterSet.h"
+#include "core/meter/values/WriteValue.h"
+#include "core/util/StringUtils.h"
+
+namespace {
+
+const QString UNKNOWN = QStringLiteral("???");
+const QString LETTERS = QStringLiteral("KNWEknwe");
+
+sPageUpdate Update(int element, sPageUpdate::EWhat what, const QString& text = {}, int number = 0)
+{
+    sPageUpdate update;
+    update.element = element;
+    update.what = what;
+    update.text = text;
+    update.number = number;
+    return update;
+}
+
+// Percent escapes are the bytes of UTF-8 text, as the page's form posts it.
+QString DecodePostedValue(QStringView value)
+{
+    const QString bytes = UrlDecode(value);
+    for (QChar c : bytes) {
+        if (c.unicode() > 0xFF)
+            return bytes;
+    }
+    return QString::fromUtf8(bytes.toLatin1());
+}
+
+} // namespace
+
+sReadFromUsm ParseReadFromUsm(const QString& attribute, const WorkflowMacroLookup& lookup)
+{
+    sReadFromUsm result;
+    QStringList items;
+    if (SplitString(attribute, u':', items) != 2) {
+        result.fault = attribute + UNKNOWN;
+        return result;
+    }
+    result.macro = items[0];
+    const Cusewert* def = lookup ? lookup(items[0]) : nullptr;
+    if (!def) {
+        result.fault = items[0] + UNKNOWN;
+        return result;
+    }
+    const QString& letter = items[1];
+    if (letter.size() != 1 || !LETTERS.contains(letter[0])) {
+        result.fault = letter + UNKNOWN;
+        return result;
+    }
+    result.def = def;
+    result.letter = letter[0].toUpper();
+    result.live = letter[0].isUpper();
+    return result;
+}
+
+QString BindingText(const Cusewert* def, QChar letter, CUSM* meter, const CRegisterSet* set)
+{
+    QString text;
+    switch (letter.unicode()) {
+    case u'K': return def->GetCoordinate();
+    case u'N': return def->GetDisplayText(meter);
+    case u'E': return def->GetUnit(meter, set);
+    default: return Cusewert::ReadText(def, text, meter, set);
+    }
+}
+
+std::vector<sPageUpdate> CWorkflowBindings::Bind(const std::vector<sPageCandidate>& candidates,
+                                                 const WorkflowMacroLookup& lookup)
+{
+    // The elements of an earlier page went with it.
+    for (sWorkflowBinding& binding : m_bindings)
+        binding.element = -1;
+    std::vector<sPageUpdate> updates;
+    CMbRegisterSet set(m_registrations, m_meter->GetMaster());
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const sPageCandidate& candidate = candidates[i];
+        const int element = static_cast<int>(i);
+        sWorkflowBinding binding;
+        binding.kind = candidate.kind;
+        binding.element = element;
+        if (candidate.kind == BIND_DISPLAY) {
+            const sReadFromUsm parsed = ParseReadFromUsm(candidate.text, lookup);
+            if (!parsed.def) {
+                updates.push_back(Update(element, sPageUpdate::TEXT, parsed.fault));
+                continue;
+            }
+            updates.push_back(Update(element, sPageUpdate::TEXT, UNKNOWN));
+            binding.def = parsed.def;
+            binding.macro = parsed.macro;
+            binding.letter = parsed.letter;
+            binding.live = parsed.live;
+        } else {
+            binding.def = lookup ? lookup(candidate.text) : nullptr;
+            binding.macro = candidate.text;
+            if (!binding.def)
+                continue;
+            if (candidate.kind == BIND_SELECT) {
+                // Only an enumeration offers texts to choose from.
+                if (binding.def->GetType(m_meter) != TYPE_MENUE)
+                    continue;
+                sPageUpdate options = Update(element, sPageUpdate::OPTIONS);
+                options.options = binding.def->GetEnumTexts(m_meter);
+                updates.push_back(options);
+            }
+        }
+        binding.def->Register(m_meter, &set);
+        m_bindings.push_back(binding);
+    }
+    const std::vector<sPageUpdate> access = InputAccess();
+    updates.insert(updates.end(), access.begin(), access.end());
+    return updates;
+}
+
+std::vector<sPageUpdate> CWorkflowBindings::Refresh()
+{
+    std::vector<sPageUpdate> updates;
+    if (m_bindings.empty() || !m_registrations.IsUpdated())
+        return updates;
+    const CMbRegisterSet set(m_registrations, m_meter->GetMaster());
+    for (sWorkflowBinding& binding : m_bindings) {
+        if (!binding.live && binding.done)
+            continue;
+        const QString text = BindingText(binding.def, binding.letter, m_meter, &set);
+        if (text != UNKNOWN)
+            binding.done = true;
+        if (binding.element < 0)
+            continue;
+        switch (binding.kind) {
+        case BIND_INPUT: updates.push_back(Update(binding.element, sPageUpdate::VALUE, text)); break;
+        case BIND_SELECT:
+            updates.push_back(
+                Update(binding.element, sPageUpdate::SELECTED, {}, binding.def->FindEnumValue(m_meter, text)));
+            break;
+        default: updates.push_back(Update(binding.element, sPageUpdate::TEXT, text)); break;
+        }
+    }
+    return updates;
+}
+
+std::vector<sPageUpdate> CWorkflowBindings::InputAccess() const
+{
+    std::vector<sPageUpdate> updates;
+    for (const sWorkflowBinding& binding : m_bindings) {
+        if (binding.kind == BIND_DISPLAY || binding.element < 0)
+            continue;
+        updates.push_back(
+            Update(binding.element, sPageUpdate::DISABLED, {}, Cusewert::IsWritable(binding.def, m_meter) ? 0 : 1));
+    }
+    return updates;
+}
+
+void CWorkflowBindings::Release()
+{
+    m_registrations.UnregisterAll();
+    m_bindings.clear();
+}
+
+std::vector<std::pair<QString, QString>> ParsePostData(const QString& data)
+{
+    std::vector<std::pair<QString, QString>> pairs;
+    QStringList items;
+    SplitString(data, u'&', items);
+    for (const QString& item : items) {
+        QStringList parts;
+        if (SplitString(item, u'=', parts) == 2)
+            pairs.emplace_back(parts[0], DecodePostedValue(parts[1]));
+    }
+    return pairs;
+}
+
+int WritePostedValues(const QString& data, CUSM* meter, CMbId& registrations, const WorkflowMacroLookup& lookup)
+{
+    int written = 0;
+    for (const auto& [name, value] : ParsePostData(data)) {
+        const Cusewert* def = lookup ? lookup(name) : nullptr;
+        // The page may hold anything a script or an author put there: the level decides,
+        // as it does in the values grid.
+        if (def && Cusewert::IsWritable(def, meter) && WriteText(def, meter, value, &registrations, true, false))
+            ++written;
+    }
+    return written;
+}

@@ -1,0 +1,112 @@
+#include "core/config/workflow/WorkflowPageScript.h"
+
+#include "core/config/workflow/WorkflowNavigation.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+// The isolated world keeps the scanned elements; the page's scripts cannot reach them.
+const char SCRIPT[] = R"JS((function () {
+  'use strict';
+  var elements = [];
+  var ACTION = '%1';
+  function isBoundForm(form) {
+    return !!form && form.getAttribute('action') === ACTION;
+  }
+  window.__qvScan = function () {
+    var all = document.getElementsByTagName('*'), found = [], out = [];
+    for (var i = 0; i < all.length; ++i) {
+      var el = all[i], attr = el.getAttribute('ReadFromUSM');
+      if (typeof attr === 'string' && attr.length > 0) {
+        found.push(el);
+        out.push([1, attr]);
+        continue;
+      }
+      var tag = el.tagName.toLowerCase();
+      if ((tag === 'input' || tag === 'select') && isBoundForm(el.form)) {
+        if (tag === 'select')
+          while (el.options.length > 0) el.remove(0);
+        var name = el.getAttribute('name');
+        found.push(el);
+        out.push([tag === 'input' ? 2 : 3, typeof name === 'string' ? name : '']);
+      }
+    }
+    elements = found;
+    return out;
+  };
+  window.__qvApply = function (updates) {
+    for (var k = 0; k < updates.length; ++k) {
+      var u = updates[k], el = elements[u.e];
+      if (!el) continue;
+      if ('t' in u) el.textContent = u.t;
+      else if ('v' in u) el.setAttribute('value', u.v);
+      else if ('s' in u) el.selectedIndex = u.s;
+      else if ('d' in u) {
+        if (u.d) el.setAttribute('disabled', 'disabled');
+        else el.removeAttribute('disabled');
+      } else if ('o' in u) {
+        for (var i = 0; i < u.o.length; ++i) {
+          // Without a value of its own an option posts its text, which the meter's value reads.
+          try { el.add(new Option(u.o[i], undefined, false, false), i); } catch (x) { break; }
+        }
+      }
+    }
+  };
+  document.addEventListener('submit', function (e) {
+    var form = e.target;
+    if (!isBoundForm(form)) return;
+    e.preventDefault();
+    var data = new URLSearchParams(new FormData(form)).toString();
+    window.location.href = '%2:' + encodeURIComponent(data);
+  }, true);
+})();)JS";
+
+} // namespace
+
+QString WorkflowPageScriptSource()
+{
+    return QString::fromLatin1(SCRIPT).arg(QLatin1String(WORKFLOW_WRITE_ACTION), QLatin1String(WORKFLOW_POST_SCHEME));
+}
+
+QString WorkflowScanCall()
+{
+    return QStringLiteral("window.__qvScan ? window.__qvScan() : []");
+}
+
+std::vector<sPageCandidate> CandidatesFromScan(const QVariant& result)
+{
+    std::vector<sPageCandidate> candidates;
+    const QVariantList list = result.toList();
+    candidates.reserve(static_cast<std::size_t>(list.size()));
+    for (const QVariant& item : list) {
+        const QVariantList pair = item.toList();
+        sPageCandidate candidate;
+        candidate.kind = pair.value(0).toInt();
+        candidate.text = pair.value(1).toString();
+        if (candidate.kind < BIND_DISPLAY || candidate.kind > BIND_SELECT)
+            return {};
+        candidates.push_back(candidate);
+    }
+    return candidates;
+}
+
+QString WorkflowApplyCall(const std::vector<sPageUpdate>& updates)
+{
+    QJsonArray array;
+    for (const sPageUpdate& update : updates) {
+        QJsonObject object{{QStringLiteral("e"), update.element}};
+        switch (update.what) {
+        case sPageUpdate::TEXT: object.insert(QStringLiteral("t"), update.text); break;
+        case sPageUpdate::VALUE: object.insert(QStringLiteral("v"), update.text); break;
+        case sPageUpdate::SELECTED: object.insert(QStringLiteral("s"), update.number); break;
+        case sPageUpdate::DISABLED: object.insert(QStringLiteral("d"), update.number != 0); break;
+        case sPageUpdate::OPTIONS: object.insert(QStringLiteral("o"), QJsonArray::fromStringList(update.options)); break;
+        }
+        array.append(object);
+    }
+    return QStringLiteral("window.__qvApply && window.__qvApply(%1);")
+        .arg(QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact)));
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The script a workflow help page runs in the browser's isolated world, apart from the
+// page's own scripts, and the calls into it. The page's scan returns its candidates as
+// [kind, text] pairs; updates travel as one JSON array, never as text pasted into script.
+#include "core/config/workflow/WorkflowBindings.h"
+
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+// Installed at every document's creation: the scan, the updates and the submit hook that
+// hands a WriteToUSM form's data over as a navigation to the post scheme.
+QString WorkflowPageScriptSource();
+// The scan of the current document: empties the selects of WriteToUSM forms and returns
+// the candidates in document order.
+QString WorkflowScanCall();
+// The candidates of a scan's result; an unexpected result gives none.
+std::vector<sPageCandidate> CandidatesFromScan(const QVariant& result);
+// The call that applies the updates.
+QString WorkflowApplyCall(const std::vector<sPageUpdate>& updates);

@@ -1,0 +1,82 @@
+#include "gui/config/DlgParReaderProgress.h"
+
+#include "core/meter/modbus/MbId.h"
+#include "core/platform/Format.h"
+#include "core/platform/MessageBox.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/AppTextIds.h"
+#include "core/util/textids/ParsetsTextIds.h"
+#include "gui/ui/controls/SparkProgressCtrl.h"
+#include "gui/ui/widgets/WindowUtils.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QTimerEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QSize DIALOG_SIZE_DLU(200, 50);
+
+} // namespace
+
+CDlgParReaderProgress::CDlgParReaderProgress(QWidget* owner, CMbId& id)
+    : CDlgBase(IDD, owner)
+    , m_id(id)
+    , m_bar(WithCtrlId(new CSparkProgressCtrl(this), IDC_PROGRESS))
+    , m_percent(WithCtrlId(new QLabel(this), IDC_PERCENT))
+    , m_cancel(WithCtrlId(new QPushButton(this), IDCANCEL_BUTTON))
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_bar, 1);
+    row->addWidget(m_percent);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addLayout(buttons);
+    m_percent->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("100%")));
+    resize(GetDialogTemplateSize(this, DIALOG_SIZE_DLU));
+    connect(m_cancel, &QPushButton::clicked, this, &CDlgParReaderProgress::reject);
+}
+
+bool CDlgParReaderProgress::OnInitDialog()
+{
+    CDlgBase::OnInitDialog();
+    setWindowTitle(LoadLangString(IDS_PAR_READING));
+    m_cancel->setText(LoadLangString(IDS_CANCEL));
+    SkinButtons();
+    m_bar->setRange(0, m_id.Count());
+    m_timer = startTimer(READ_PROGRESS_MS);
+    // The first look once the dialog runs: a set read already ends it at once.
+    QTimer::singleShot(0, this, &CDlgParReaderProgress::OnTimer);
+    return true;
+}
+
+void CDlgParReaderProgress::timerEvent(QTimerEvent* e)
+{
+    if (e->timerId() == m_timer)
+        OnTimer();
+    else
+        CDlgBase::timerEvent(e);
+}
+
+void CDlgParReaderProgress::OnTimer()
+{
+    const int total = m_id.Count();
+    const int n = m_id.CountUpdated();
+    if (n == total) {
+        done(IDOK);
+        return;
+    }
+    m_bar->setValue(n);
+    m_percent->setText(SprintfC(u"%.0f%%", total == 0 ? 100.0 : n * 100.0 / total));
+}
+
+QString CDlgParReaderProgress::GetPercentText() const
+{
+    return m_percent->text();
+}

@@ -1,0 +1,124 @@
+// The workflow window's help pane: loading a screen's page, binding its elements to the
+// meter's values, refreshing them, and the page's navigations.
+#include "gui/config/workflow/DlgWorkflow.h"
+
+#include "core/config/workflow/WorkflowNavigation.h"
+#include "core/config/workflow/WorkflowPageScript.h"
+#include "core/platform/AppEvent.h"
+#include "core/util/LogCategories.h"
+#include "gui/config/workflow/WorkflowHelpPane.h"
+#include "gui/ui/browser/Browser.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QPointer>
+#include <QWebEngineScript>
+
+namespace {
+
+const QUrl BLANK(QStringLiteral("about:blank"));
+
+} // namespace
+
+void CDlgWorkflow::ConfigureHelpPane()
+{
+    PrepareWorkflowHelpPane(m_browser);
+    CBrowserPage* page = m_browser->Page();
+    connect(m_browser, &QWebEngineView::loadFinished, this, &CDlgWorkflow::OnDocumentComplete);
+    connect(page, &CBrowserPage::beforeNavigate, this, &CDlgWorkflow::OnBeforeNavigate2);
+    connect(page, &CBrowserPage::newWindow, this, &CDlgWorkflow::OnNewWindow3);
+}
+
+void CDlgWorkflow::ShowHelp(const sScreen* screen)
+{
+    ++m_pageGeneration;
+    if (!screen)
+        m_browser->Navigate2(BLANK);
+    else if (!screen->helpUrl.isEmpty())
+        m_browser->Navigate2(QUrl(screen->helpUrl));
+    else
+        m_browser->WriteDocument(QString::fromUtf8(screen->inlineHelp),
+                                 QUrl::fromLocalFile(QFileInfo(m_path).absolutePath() + u'/'));
+}
+
+void CDlgWorkflow::OnDocumentComplete(bool ok)
+{
+    const QUrl url = m_browser->url();
+    // Pages from elsewhere get no binding to the meter.
+    if (!ok || url == BLANK || !IsLocalPage(url))
+        return;
+    const QPointer<CDlgWorkflow> self(this);
+    const int generation = m_pageGeneration;
+    m_browser->page()->runJavaScript(WorkflowScanCall(), QWebEngineScript::ApplicationWorld,
+                                     [self, generation](const QVariant& result) {
+                                         if (self)
+                                             self->OnBindingScan(result, generation);
+                                     });
+}
+
+void CDlgWorkflow::OnBindingScan(const QVariant& result, int generation)
+{
+    // The window showed another page meanwhile.
+    if (generation != m_pageGeneration)
+        return;
+    ApplyToPage(m_bindings.Bind(CandidatesFromScan(result), [this](const QString& macro) { return FindMacro(macro); }));
+}
+
+void CDlgWorkflow::RefreshBindings()
+{
+    ApplyToPage(m_bindings.Refresh());
+}
+
+void CDlgWorkflow::UpdateInputAccess()
+{
+    ApplyToPage(m_bindings.InputAccess());
+}
+
+void CDlgWorkflow::ReleaseBindings()
+{
+    m_bindings.Release();
+}
+
+void CDlgWorkflow::ApplyToPage(const std::vector<sPageUpdate>& updates)
+{
+    if (!updates.empty())
+        m_browser->page()->runJavaScript(WorkflowApplyCall(updates), QWebEngineScript::ApplicationWorld);
+}
+
+void CDlgWorkflow::OnBeforeNavigate2(const QUrl& url, bool ownLoad, bool mainFrame, bool* cancel)
+{
+    const sWorkflowNavigation navigation = ClassifyNavigation(url, ownLoad, mainFrame);
+    *cancel = navigation.action != EWorkflowNavigation::Proceed;
+    switch (navigation.action) {
+    case EWorkflowNavigation::OpenOutside: OpenOutside(url); break;
+    case EWorkflowNavigation::Write:
+        if (IsLocalPage(m_browser->url()))
+            WritePostedValues(navigation.data, m_meter, m_bindings.Registrations(),
+                              [this](const QString& macro) { return FindMacro(macro); });
+        break;
+    case EWorkflowNavigation::Goto: {
+        // Posted: the page is still in the middle of its navigation.
+        const int index = m_workflow.FindScreen(navigation.data);
+        if (index >= 0)
+            QCoreApplication::postEvent(this, new CAppEvent(WM_APP_WORKFLOW_GOTO, static_cast<std::uintptr_t>(index), 0));
+        break;
+    }
+    case EWorkflowNavigation::Refuse: qCInfo(lcWorkflow) << "navigation refused:" << url; break;
+    case EWorkflowNavigation::Proceed: break;
+    }
+}
+
+void CDlgWorkflow::OnNewWindow3(const QUrl& url, bool* cancel)
+{
+    *cancel = true;
+    if (MayOpenOutside(url))
+        OpenOutside(url);
+}
+
+void CDlgWorkflow::OpenOutside(const QUrl& url)
+{
+    // A mail address is no file path, so the desktop gets the address itself.
+    if (!QDesktopServices::openUrl(url))
+        qCInfo(lcWorkflow) << "the desktop did not open" << url;
+}

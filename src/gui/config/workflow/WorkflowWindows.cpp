@@ -1,0 +1,43 @@
+#include "gui/config/workflow/WorkflowWindows.h"
+
+#include "core/config/workflow/WorkflowNavigation.h"
+#include "gui/config/Workflows.h"
+#include "gui/config/workflow/DlgWorkflow.h"
+#include "gui/ui/browser/Browser.h"
+
+namespace {
+
+QWidget* Open(const QString& path, CUSM* meter)
+{
+    auto* window = new CDlgWorkflow(path, meter);
+    window->Create();
+    window->show();
+    return window;
+}
+
+void Save(const QWidget* window, xmlNode* element)
+{
+    if (const auto* workflow = qobject_cast<const CDlgWorkflow*>(window))
+        workflow->SaveWindows(element);
+}
+
+QWidget* Restore(const xmlNode* element)
+{
+    return CDlgWorkflow::RestoreWindows(element);
+}
+
+} // namespace
+
+void RegisterWorkflowSchemes()
+{
+    RegisterBrowserSchemes({QByteArray(WORKFLOW_GOTO_SCHEME), QByteArray(WORKFLOW_POST_SCHEME)});
+}
+
+void RegisterWorkflowWindows()
+{
+    sWorkflowWindowHooks hooks;
+    hooks.open = &Open;
+    hooks.save = &Save;
+    hooks.restore = &Restore;
+    SetWorkflowWindowHooks(hooks);
+}

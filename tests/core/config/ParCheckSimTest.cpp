@@ -1,0 +1,149 @@
+// The background parameter check of a meter of the site against the simulator: it starts
+// when the meter is identified, reports a missing or unreadable stored file, agrees with a
+// new reference, sees a changed calibration parameter and nothing else, and stops at once.
+#include "core/config/ParCfgPath.h"
+#include "core/config/ParCheck.h"
+#include "core/ui/images/PngIds.h"
+#include "core/util/CommLog.h"
+#include "support/ParSimTestSupport.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+
+namespace {
+
+class ParCheckSimTest : public ParSimTest
+{
+protected:
+    void SetUp() override
+    {
+        ParSimTest::SetUp();
+        m_check = theApp.GetParCheck(m_meter);
+        ASSERT_NE(m_check, nullptr);
+    }
+
+    bool WaitDone()
+    {
+        return WaitUntil([this] { return !m_check->IsRunning(); });
+    }
+
+    void MakeReference()
+    {
+        CParProtCore prot;
+        ASSERT_TRUE(prot.ReadAndExport(m_meter, PAR_EXPORT_PARFILE, GetParCfgPath(m_meter), true, nullptr, nullptr));
+    }
+
+    void CheckAgain()
+    {
+        ASSERT_TRUE(WaitDone());
+        m_check->CheckAgain();
+        ASSERT_TRUE(WaitDone());
+    }
+
+    CParCheck* m_check = nullptr;
+};
+
+TEST_F(ParCheckSimTest, IdentifiedMeterWithoutStoredFileEndsInError)
+{
+    // The identification started the check; the settings folder holds no stored file.
+    ASSERT_TRUE(WaitUntil([this] { return m_check->GetStatus() == CParCheck::STATUS_ERROR; }));
+    const QString path = Path("Nord-1.par.cfg");
+    EXPECT_EQ(m_check->GetPath(), path);
+    EXPECT_EQ(m_check->GetDetails(), "Konfigurationsfile " + path + " nicht vorhanden");
+    EXPECT_EQ(m_check->GetStatusIcon(), IDP_STATE_ALARM);
+    EXPECT_EQ(m_check->GetStatusColor(), 0x0000FFu);
+    EXPECT_EQ(m_check->GetStatusText(), "Fehler!");
+    // The automatic start runs once per meter object.
+    m_check->Start();
+    EXPECT_FALSE(m_check->IsRunning());
+}
+
+TEST_F(ParCheckSimTest, NewReferenceAgreesThenACalibrationParameterChanges)
+{
+    MakeReference();
+    CheckAgain();
+    EXPECT_EQ(m_check->GetStatus(), CParCheck::STATUS_OK) << m_check->GetDetails().toStdString();
+    EXPECT_EQ(m_check->GetDetails(), "");
+    EXPECT_EQ(m_check->GetSummary(), "Parametercheck erfolgreich. Keine Abweichungen.");
+    EXPECT_EQ(m_check->GetStatusIcon(), IDP_STATE_OK);
+    EXPECT_EQ(m_check->GetStatusColor(), 0x00BD84u);
+
+    // A freely programmable value (kind 3) changes: still ok.
+    SetFloat(VWUG, 0.5f);
+    WaitForCycles();
+    CheckAgain();
+    EXPECT_EQ(m_check->GetStatus(), CParCheck::STATUS_OK) << m_check->GetDetails().toStdString();
+
+    // A value under the calibration switch (kind 1) changes.
+    SetFloat(KV_R1, 1200.0f);
+    WaitForCycles();
+    CheckAgain();
+    EXPECT_EQ(m_check->GetStatus(), CParCheck::STATUS_CHANGED);
+    EXPECT_EQ(m_check->GetDetails(), "B-5 K-Faktor Richtung 1 (Kv_R1) : unterschiedliche Werte\r\n"
+                                     "  aktuell\t\t: 1200.000000\r\n  \t\t: 0x44960000\r\n"
+                                     "  Konfigurationsfile\t: 1000.000000\r\n  \t\t: 0x447A0000\r\n\r\n");
+    EXPECT_EQ(m_check->GetStatusText(), "geändert!");
+    // A report of 100 characters or more is not the status line.
+    EXPECT_EQ(m_check->GetSummary(), "geändert!: Klicken Sie hier um weitere Informationen zu erhalten");
+    EXPECT_EQ(m_check->GetStatusIcon(), IDP_STATE_ALARM);
+    EXPECT_FALSE(m_check->IsStoredFileUnreadable());
+}
+
+TEST_F(ParCheckSimTest, UnreadableStoredFileIsAnErrorWithItsReason)
+{
+    const QString path = GetParCfgPath(m_meter);
+    const struct
+    {
+        QByteArray bytes;
+        QString reason;
+    } cases[] = {
+        {"\xEF\xBB\xBFQuorvalent Configuration File v002 2026-12-14 10:00:00\r\nMatrixVersion 146\r\n",
+         "Zeile 1\nfalsche Matrixversion"},
+        {"garbage", "Zeile 1\nKein Parameterfile"},
+    };
+    for (const auto& c : cases) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        CheckAgain();
+        EXPECT_EQ(m_check->GetStatus(), CParCheck::STATUS_ERROR);
+        EXPECT_TRUE(m_check->GetDetails().startsWith("analysiere Konfigurationsfile\r\n")) << m_check->GetDetails().toStdString();
+        EXPECT_TRUE(m_check->GetDetails().contains(c.reason)) << m_check->GetDetails().toStdString();
+        EXPECT_TRUE(m_check->IsStoredFileUnreadable());
+    }
+}
+
+TEST_F(ParCheckSimTest, MeterThatDoesNotAnswerTimesOutAndAStopEndsTheCheckAtOnce)
+{
+    MakeReference();
+    ASSERT_EQ(m_sim.Command("noreply on"), "ok");
+    ASSERT_TRUE(PollUntil([this] { return !m_meter->IsDataValid(); }));
+    while (TakeUserMessage()) {
+    }
+
+    // A short time limit: the read gives up, and the user hears of it through the queue.
+    CParProtCore::SetPollTiming(5, std::chrono::milliseconds(20));
+    CheckAgain();
+    EXPECT_EQ(m_check->GetStatus(), CParCheck::STATUS_ERROR);
+    EXPECT_EQ(m_check->GetDetails(), "lese aktuelle Konfiguration\r\nTimeout\r\n");
+    const auto warning = TakeUserMessage();
+    ASSERT_TRUE(warning.has_value());
+    EXPECT_EQ(warning->source, "Nord-1");
+    EXPECT_EQ(warning->text, "kann Parameter nicht auslesen\nÜberprüfen Sie die Modbusverbindung\n");
+
+    // The usual limit of 20 s: stopping the meter ends the read at once, without a warning.
+    CParProtCore::SetPollTiming(200, std::chrono::milliseconds(100));
+    ASSERT_TRUE(WaitDone());
+    m_check->CheckAgain();
+    ASSERT_TRUE(WaitUntil([this] { return m_check->GetDetails() == "lese aktuelle Konfiguration\r\n"; }));
+    QElapsedTimer timer;
+    timer.start();
+    m_check->WaitStop();
+    EXPECT_LT(timer.elapsed(), 100);
+    EXPECT_EQ(m_check->GetStatus(), CParCheck::STATUS_ERROR);
+    EXPECT_TRUE(m_check->GetDetails().endsWith("Timeout\r\n"));
+    EXPECT_FALSE(TakeUserMessage().has_value());
+}
+
+} // namespace

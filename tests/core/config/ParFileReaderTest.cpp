@@ -1,0 +1,176 @@
+// The parameter-file reader over every form it accepts and the defects it meets: result,
+// line numbers, the error text (itself a CSV file) and the message that abandons a file.
+#include "core/config/parsets/ParFileReader.h"
+#include "core/meter/catalogue/Usewert.h"
+#include "core/meter/usm/Usm.h"
+#include "support/MeterTestSupport.h"
+
+#include <QFile>
+
+namespace {
+
+const QByteArray BOM("\xEF\xBB\xBF");
+const QByteArray TAG = "Quorvalent Configuration File v002 2026-12-14 10:00:00";
+const QByteArray HEADER = "Koordinate;Name;Wert;Einheit;Makro;hexadezimal;Exakter Wert";
+const QByteArray KV = "B-5;K-Faktor Richtung 1;1000.0000;Imp/m3;Kv_R1;0x447A0000;1000.000000";
+const QByteArray UNIT = "A-12;Kalibriereinheit Durchfluss;acfh;;CalibUnitFlow;0x0001;1";
+const QByteArray MISSING = "B-6;K-Faktor Richtung 2;???;Imp/m3;Kv_R2;???;???";
+const QByteArray UNKNOWN = "X-1;Fremd;1;;NoSuchMacro;0x0001;1";
+
+// Lines ended by CR LF.
+QByteArray Lines(std::initializer_list<QByteArray> lines)
+{
+    QByteArray out;
+    for (const QByteArray& line : lines)
+        out += line + "\r\n";
+    return out;
+}
+
+class ParFileReaderTest : public MeterTest
+{
+protected:
+    void SetUp() override
+    {
+        MeterTest::SetUp();
+        m_meter = std::make_unique<CUSM>("M1", 0, 0);
+        m_meter->SetMatrixVersion(150);
+    }
+
+    // Reads the bytes as a file; the path stands for "<p>" in expected texts.
+    bool Read(const QByteArray& bytes, bool strict)
+    {
+        m_path = Path("set.csv");
+        QFile file(m_path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        m_list.clear();
+        m_errors = "stale";
+        return ReadParameterFile(m_meter.get(), m_path, m_list, strict, m_errors);
+    }
+
+    QString Expand(QString text) const { return text.replace("<p>", m_path); }
+
+    std::unique_ptr<CUSM> m_meter;
+    QString m_path;
+    CParProtCore::ParList m_list;
+    QString m_errors;
+};
+
+TEST_F(ParFileReaderTest, FormsAndDefectsGiveTheirResultLinesAndErrorText)
+{
+    const QByteArray v1Header = "Koordinate;Name;Wert;Einheit;Makro";
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        bool strict;
+        bool ok;
+        QStringList macros; // the entries read, in order
+        int firstLine;
+        QString errors;
+    } cases[] = {
+        {"current form", BOM + Lines({TAG, "MatrixVersion 150", HEADER, KV, UNIT}), true, true,
+         {"Kv_R1", "CalibUnitFlow"}, 3, ""},
+        {"bad rows are collected, the rest is read", BOM + Lines({TAG, "MatrixVersion 150", HEADER, MISSING, UNKNOWN, UNIT}),
+         true, false, {"CalibUnitFlow"}, 5,
+         TAG + "\n" + HEADER + "\n" + MISSING + ": ungültiger Wert: ???\n" + UNKNOWN + ": Makro NoSuchMacro nicht gefunden\n"},
+        {"written with TAB, read after the option changed",
+         BOM + Lines({TAG, "MatrixVersion 150", QByteArray(HEADER).replace(';', '\t'), QByteArray(KV).replace(';', '\t')}),
+         true, true, {"Kv_R1"}, 3, ""},
+        {"a name holding the separator abandons the file",
+         BOM + Lines({TAG, "MatrixVersion 150", HEADER, UNIT, "B-5;K-Faktor; Richtung 1;1000.0000;Imp/m3;Kv_R1;0x447A0000;1000.000000", KV}),
+         true, false, {"CalibUnitFlow"}, 3, TAG + "\n" + HEADER + "\n" + "Datei <p>\nZeile 4\n7 Spalten erwartet"},
+        {"an empty file", "", true, false, {}, 0, "Datei <p>\nZeile 0\nDateiende"},
+        {"only the tag line", BOM + Lines({TAG}), true, false, {}, 0, TAG + "\nDatei <p>\nZeile 1\nDateiende"},
+        {"another catalogue version, strict", BOM + Lines({TAG, "MatrixVersion 146", HEADER, KV}), true, false, {}, 0,
+         TAG + "\nDatei <p>\nZeile 1\nfalsche Matrixversion"},
+        {"another catalogue version, lenient", BOM + Lines({TAG, "MatrixVersion 146", HEADER, KV}), false, true,
+         {"Kv_R1"}, 3, ""},
+        {"no version line", BOM + Lines({TAG, HEADER, KV}), true, false, {}, 0, TAG + "\nDatei <p>\nZeile 1\nKein Parameterfile"},
+        {"an unknown tag", BOM + Lines({"Irgendeine Datei", HEADER}), true, false, {}, 0,
+         "Irgendeine Datei\nDatei <p>\nZeile 1\nKein Parameterfile"},
+        {"a header without separator", BOM + Lines({TAG, "MatrixVersion 150", "Koordinate Name"}), true, false, {}, 0,
+         TAG + "\nKoordinate Name\nDatei <p>\nZeile 2\ncsv Trennzeichen nicht gefunden"},
+        {"a header of six columns", BOM + Lines({TAG, "MatrixVersion 150", "a;b;c;d;e;f"}), true, false, {}, 0,
+         TAG + "\na;b;c;d;e;f\nDatei <p>\nZeile 2\n5 Spalten erwartet"},
+        {"version 1, five columns", BOM + Lines({"Quorvalent Configuration File v001 2020-01-01 00:00:00", "MatrixVersion 150",
+                                                 v1Header, "B-5;K-Faktor Richtung 1;1000.0000;Imp/m3;Kv_R1"}),
+         true, true, {"Kv_R1"}, 3, ""},
+        {"five columns and a short row", BOM + Lines({"Quorvalent Configuration File v001", "MatrixVersion 150", v1Header, "B-5;x;1"}),
+         true, false, {}, 0, "Quorvalent Configuration File v001\n" + v1Header + "\nDatei <p>\nZeile 3\n5 Spalten erwartet"},
+        {"untagged UTF-8, no version line", BOM + Lines({"Quorval Configuration File", HEADER, UNIT}), true, true,
+         {"CalibUnitFlow"}, 3, ""},
+        {"ANSI report in code page 1252",
+         Lines({"Parameterprotokoll", v1Header, "B-5;K-Faktor Richtung 1;1000,0000;Imp/m3;Kv_R1", "C-11;Nennweite;150;mm;Nennweite",
+                "A-12;Kalibrier\xe4nderung;acfh;;NoSuchMacro"}),
+         true, false, {"Kv_R1", "Nennweite"}, 3,
+         "Parameterprotokoll\n" + v1Header + "\nMakro NoSuchMacro nicht gefunden\n"},
+        {"ANSI report with a bad coordinate", Lines({"Parameter Report", v1Header, "B5;K;1;;Kv_R1"}), true, false, {}, 0,
+         "Parameter Report\n" + v1Header + "\nDatei <p>\nZeile 3\nUngültige Koordinate"},
+        {"ANSI without its title, strict", Lines({"Protokoll", v1Header, "B-5;K;1;;Kv_R1"}), true, false, {}, 0,
+         "Protokoll\nDatei <p>\nZeile 1\nKein Parameterfile"},
+        {"ANSI without its title, lenient", Lines({"Protokoll", v1Header, "B-5;K;1;;Kv_R1"}), false, true, {"Kv_R1"}, 3, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Read(c.bytes, c.strict), c.ok);
+        EXPECT_EQ(m_errors, Expand(c.errors));
+        QStringList macros;
+        for (const CParProtCore::sParWert& entry : m_list)
+            macros << entry.def->macro;
+        EXPECT_EQ(macros, c.macros);
+        if (!m_list.empty()) {
+            EXPECT_EQ(m_list.front().line, c.firstLine);
+        }
+    }
+    // A strict reader never asks the user; the lenient ones above had nothing to say.
+    EXPECT_TRUE(m_boxes.texts.isEmpty()) << m_boxes.texts.join("|").toStdString();
+}
+
+TEST_F(ParFileReaderTest, EntriesCarryTheRegistersOfTheirFormsColumn)
+{
+    // Seven columns: the registers come from the hexadecimal column, not from the value.
+    ASSERT_TRUE(Read(BOM + Lines({TAG, "MatrixVersion 150", HEADER,
+                                  "B-5;K-Faktor Richtung 1;5.0;Imp/m3;Kv_R1;0x447A0000;1000.000000", UNIT}),
+                     true));
+    ASSERT_EQ(m_list.size(), 2u);
+    QString text;
+    EXPECT_EQ(m_list[0].def->FormatRaw(text, m_list[0].regs.data(), true), "1000.0000");
+    EXPECT_EQ(m_list[0].value, "5.0");
+    EXPECT_EQ(m_list[0].hex, "0x447A0000");
+    EXPECT_EQ(m_list[0].exact, "1000.000000");
+    EXPECT_EQ(m_list[1].regs[0], 1);
+    // Five columns: from the value, hex and exact empty.
+    ASSERT_TRUE(Read(BOM + Lines({"Quorval Configuration File", "Koordinate;Name;Wert;Einheit;Makro",
+                                  "B-5;K-Faktor Richtung 1;1250.5;Imp/m3;Kv_R1"}),
+                     true));
+    ASSERT_EQ(m_list.size(), 1u);
+    EXPECT_EQ(m_list[0].def->FormatRaw(text, m_list[0].regs.data(), true), "1250.5000");
+    EXPECT_TRUE(m_list[0].hex.isEmpty());
+    EXPECT_TRUE(m_list[0].exact.isEmpty());
+    // The list is appended to.
+    CParProtCore::ParList list(1);
+    QString errors;
+    ASSERT_TRUE(ReadParameterFile(m_meter.get(), m_path, list, true, errors));
+    EXPECT_EQ(list.size(), 2u);
+}
+
+TEST_F(ParFileReaderTest, LenientReadingShowsWhatStrictReadingCollects)
+{
+    EXPECT_FALSE(Read("", false));
+    ASSERT_EQ(m_boxes.texts.size(), 1);
+    EXPECT_EQ(m_boxes.texts[0], Expand("Datei <p>\nZeile 0\nDateiende"));
+    EXPECT_TRUE(m_errors.isEmpty());
+
+    QString errors;
+    CParProtCore::ParList list;
+    const QString missing = Path("none.csv");
+    EXPECT_FALSE(ReadParameterFile(m_meter.get(), missing, list, true, errors));
+    EXPECT_EQ(errors, "kann " + missing + " nicht öffnen\nNo such file or directory");
+    EXPECT_FALSE(ReadParameterFile(m_meter.get(), missing, list, false, errors));
+    ASSERT_EQ(m_boxes.texts.size(), 2);
+    EXPECT_TRUE(m_boxes.texts[1].startsWith("kann " + missing + " nicht öffnen")) << m_boxes.texts[1].toStdString();
+}
+
+} // namespace

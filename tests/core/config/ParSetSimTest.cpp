@@ -1,0 +1,139 @@
+// A meter's parameter set read from the simulator and written as a parameter file, an HTML
+// and a PDF report, each read back by a reader of its own: Python's csv, xmllint and poppler.
+#include "core/config/parsets/ParCompare.h"
+#include "core/config/parsets/ParFileReader.h"
+#include "core/meter/catalogue/Usewert.h"
+#include "support/ParSimTestSupport.h"
+#include "support/PdfTools.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <atomic>
+
+namespace {
+
+const QString PYTHON = QStringLiteral("/usr/bin/python3");
+
+class ParSetSimTest : public ParSimTest
+{
+protected:
+    QByteArray ReadAll(const QString& path)
+    {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        return file.readAll();
+    }
+};
+
+TEST_F(ParSetSimTest, ParameterFileOfTheMeterReadsInPythonAndBack)
+{
+    CParProtCore prot;
+    prot.SetMeter(m_meter);
+    ASSERT_TRUE(prot.ReadFromMeter(true, nullptr, nullptr));
+    const QString path = Path("Nord-1.csv");
+    ASSERT_TRUE(prot.WriteParameterFile(path, true));
+    prot.id.UnregisterAll();
+
+    const QByteArray bytes = ReadAll(path);
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(bytes.count("\n"), bytes.count("\r\n"));
+    ASSERT_TRUE(bytes.endsWith("\r\n"));
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split("\r\n");
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_TRUE(QRegularExpression("^Quorvalent Configuration File v002 \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$")
+                    .match(lines[0]).hasMatch()) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], "MatrixVersion 150");
+    EXPECT_EQ(lines[2], "Koordinate;Name;Wert;Einheit;Makro;hexadezimal;Exakter Wert");
+    for (const char* row : {"B-5;K-Faktor Richtung 1;1000.0000;Imp/m3;Kv_R1;0x447A0000;1000.000000",
+                            "A-12;Kalibriereinheit Durchfluss;m3/h;;CalibUnitFlow;0x0000;0",
+                            "A-4;Schleichmengengrenze;0.300;m/s;VwUg;0x3E99999A;0.300000",
+                            "C-6;Messstellenname;QV-DEMO;;Messstelle;0x51562D44454D4F00000000000000000000000000;QV-DEMO"})
+        EXPECT_TRUE(lines.contains(row)) << row << "\n" << lines.filter(QString(row).section(';', 0, 0) + ";").join("\n").toStdString();
+
+    // An independent CSV reader sees the tag and version lines, then rows of seven fields.
+    const sRunResult python = RunProgram(PYTHON, {"-c",
+        "import csv, sys\n"
+        "rows = list(csv.reader(open(sys.argv[1], encoding='utf-8-sig', newline=''), delimiter=';'))\n"
+        "print(len(rows), sorted(set(len(r) for r in rows[2:])), rows[2][6])\n", path});
+    ASSERT_EQ(python.exitCode, 0) << python.output.toStdString();
+    EXPECT_EQ(python.output.trimmed(), QString("%1 [7] Exakter Wert").arg(lines.size() - 1));
+
+    // Read back: every row good, each from its line, and equal to itself.
+    CParProtCore::ParList list;
+    QString errors;
+    ASSERT_TRUE(ReadParameterFile(m_meter, path, list, true, errors)) << errors.toStdString();
+    ASSERT_EQ(static_cast<int>(list.size()), lines.size() - 4);
+    EXPECT_EQ(list.front().line, 3);
+    EXPECT_EQ(list.back().line, lines.size() - 2);
+    EXPECT_EQ(CompareParameterSets(m_meter, list, list, false), "");
+}
+
+TEST_F(ParSetSimTest, HtmlReportIsEscapedAndReadsAsHtml)
+{
+    // "<b>&" in the site tag: two characters a register, the first in the low byte.
+    for (const auto& [address, value] : {std::pair{MESSSTELLE, 0x623C}, {MESSSTELLE + 1, 0x263E}, {MESSSTELLE + 2, 0},
+                                         {MESSSTELLE + 3, 0}})
+        ASSERT_EQ(m_sim.Command(QStringLiteral("set 1 %1 %2").arg(address).arg(value)), "ok");
+    WaitForCycles();
+    CParProtCore prot;
+    const QString path = Path("report.html");
+    ASSERT_TRUE(prot.ReadAndExport(m_meter, PAR_EXPORT_HTML, path, true, nullptr, nullptr));
+    EXPECT_EQ(prot.id.Count(), 0);
+
+    const QString html = QString::fromUtf8(ReadAll(path).mid(3));
+    EXPECT_TRUE(html.contains("<tr><td>C-6</td><td>Messstellenname</td><td>&lt;b&gt;&amp;</td><td>&nbsp;</td></tr>\r\n"))
+        << html.toStdString();
+    EXPECT_FALSE(html.contains("<b>&"));
+    EXPECT_TRUE(html.contains("<h3>Spalte B: Zähler</h3>"));
+    EXPECT_TRUE(html.endsWith("</table></p>\r\n</body></html>"));
+    // An HTML parser reads the value as text in its cell (it closes each paragraph before
+    // the table, as HTML wants, and says so).
+    EXPECT_EQ(pdftools::Run("xmllint", {"--html", "--xpath", "string(//tr[td[1]='C-6']/td[3])", path}).trimmed(), "<b>&");
+    EXPECT_EQ(pdftools::Run("xmllint", {"--html", "--xpath", "count(//h3)", path}).trimmed(),
+              QString::number(html.count("<h3>")));
+}
+
+TEST_F(ParSetSimTest, PdfReportStartsEveryPageWithAHeading)
+{
+    CParProtCore prot;
+    const QString path = Path("report.pdf");
+    ASSERT_TRUE(prot.ReadAndExport(m_meter, PAR_EXPORT_PDF, path, true, nullptr, nullptr));
+    const int pages = pdftools::Info(path, "Pages").toInt();
+    ASSERT_GE(pages, 2);
+    EXPECT_TRUE(pdftools::Info(path, "Page size").startsWith("595")) << pdftools::Info(path, "Page size").toStdString();
+    const QString text = pdftools::Text(path);
+    EXPECT_TRUE(text.contains("K-Faktor Richtung 1")) << text.toStdString();
+    EXPECT_TRUE(text.contains("1000.0000"));
+    for (int page = 1; page <= pages; ++page) {
+        const QString pageText = pdftools::Run("pdftotext", {"-f", QString::number(page), "-l", QString::number(page),
+                                                             "-layout", path, "-"});
+        QStringList lines = pageText.split('\n', Qt::SkipEmptyParts);
+        ASSERT_GE(lines.size(), 3) << page;
+        EXPECT_TRUE(lines[0].trimmed().startsWith("Parameterprotokoll")) << lines[0].toStdString();
+        EXPECT_TRUE(lines[1].contains(QString("Seite %1").arg(page))) << lines[1].toStdString();
+        // The first line of the body names a group.
+        EXPECT_TRUE(lines[2].trimmed().startsWith("Spalte ")) << page << ": " << lines[2].toStdString();
+    }
+}
+
+TEST_F(ParSetSimTest, ReadWithoutWindowGivesUpOrStopsAndReleasesItsRegistrations)
+{
+    ASSERT_EQ(m_sim.Command("noreply on"), "ok");
+    ASSERT_TRUE(PollUntil([this] { return !m_meter->IsDataValid(); }));
+    CParProtCore::SetPollTiming(3, std::chrono::milliseconds(50));
+    CParProtCore prot;
+    prot.SetMeter(m_meter);
+    EXPECT_FALSE(prot.ReadFromMeter(true, nullptr, nullptr));
+    EXPECT_EQ(prot.id.Count(), 0);
+
+    // The cancel byte ends a read within a round.
+    CParProtCore::SetPollTiming(200, std::chrono::milliseconds(100));
+    std::atomic<std::uint8_t> cancel{1};
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(prot.ReadFromMeter(true, &cancel, nullptr));
+    EXPECT_LT(timer.elapsed(), 100);
+    EXPECT_EQ(prot.id.Count(), 0);
+}
+
+} // namespace

@@ -1,0 +1,238 @@
+// Reading a parameter set with its progress dialog, the parameter-report command with its
+// file dialog, and the parameter check's menu, against the simulator.
+#include "core/app/AppCore.h"
+#include "core/config/ParCfgPath.h"
+#include "core/config/ParCheck.h"
+#include "core/meter/modbus/MbId.h"
+#include "core/platform/Clock.h"
+#include "core/ui/images/PngIds.h"
+#include "core/util/UserLevel.h"
+#include "gui/config/DlgParProt.h"
+#include "gui/config/DlgParReaderProgress.h"
+#include "gui/config/ParCheckMenu.h"
+#include "gui/config/ParProt.h"
+#include "gui/ui/controls/SparkProgressCtrl.h"
+#include "gui/ui/controls/UsmCombo.h"
+#include "gui/ui/dialogs/ModalRunner.h"
+#include "gui/widgets/status/WidgetStatusDisplay.h"
+#include "support/DiagnosisTestSupport.h"
+#include "support/ParSimTestSupport.h"
+#include "support/UrlCatcher.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class ParReportTest : public ParSimTest
+{
+protected:
+    void SetUp() override
+    {
+        ParSimTest::SetUp();
+        theApp.SetUserDataDir(m_dir.path());
+        theApp.SetUser(USER_LEVEL_CONFIGURATOR, {});
+    }
+
+    void TearDown() override
+    {
+        SetModalResponder({});
+        theApp.SetUser(USER_LEVEL_MONITOR, {});
+        ParSimTest::TearDown();
+    }
+
+    // Answers the report file dialog with the path and lets the progress dialog run.
+    void AnswerReportDialogs(const QString& path)
+    {
+        SetModalResponder([this, path](QDialog& dialog) {
+            if (auto* files = qobject_cast<CDlgParProt*>(&dialog)) {
+                m_filters = files->nameFilters();
+                files->selectFile(path);
+                return int(QDialog::Accepted);
+            }
+            return dialog.exec();
+        });
+    }
+
+    QStringList m_filters;
+    QWidget m_window;
+};
+
+TEST_F(ParReportTest, ProgressDialogEndsWhenEveryRegistrationHasDataOrOnCancel)
+{
+    CParProt prot;
+    prot.SetMeter(m_meter);
+    EXPECT_TRUE(prot.ReadFromMeter(true, nullptr, &m_window));
+    EXPECT_GT(prot.id.Count(), 100);
+    EXPECT_EQ(prot.id.CountUpdated(), prot.id.Count());
+    prot.id.UnregisterAll();
+
+    // A meter that does not answer: the dialog shows its share and ends only on Cancel.
+    ASSERT_EQ(m_sim.Command("noreply on"), "ok");
+    ASSERT_TRUE(PollUntil([this] { return !m_meter->IsDataValid(); }));
+    QString shown;
+    SetModalResponder([&shown](QDialog& dialog) {
+        auto& progress = static_cast<CDlgParReaderProgress&>(dialog);
+        dialog.show();
+        EXPECT_TRUE(WaitUntil([&] { return !progress.GetPercentText().isEmpty(); }));
+        shown = progress.GetPercentText();
+        EXPECT_EQ(dialog.windowTitle(), "lese Parameter");
+        static_cast<QPushButton*>(FindCtrl(&dialog, CDlgParReaderProgress::IDCANCEL_BUTTON))->click();
+        return dialog.result();
+    });
+    EXPECT_FALSE(prot.ReadFromMeter(true, nullptr, &m_window));
+    EXPECT_EQ(prot.id.Count(), 0);
+    EXPECT_TRUE(QRegularExpression("^\\d{1,2}%$").match(shown).hasMatch()) << shown.toStdString();
+
+    // A set without registrations is read at once.
+    CMbId none;
+    CDlgParReaderProgress empty(&m_window, none);
+    EXPECT_EQ(empty.exec(), IDOK);
+}
+
+TEST_F(ParReportTest, ReportKindFollowsTheExtensionAsWritten)
+{
+    CUrlCatcher desktop;
+    AppCore()->Settings().protTyp = 1;
+    const QString upper = Path("report.PDF");
+    AnswerReportDialogs(upper);
+    CParProt().SaveReport(&m_window, m_meter, true);
+    // Offered first: the kind used last.
+    ASSERT_EQ(m_filters.size(), 3);
+    EXPECT_TRUE(m_filters[0].startsWith("pdf-Files")) << m_filters[0].toStdString();
+    EXPECT_TRUE(m_filters[1].startsWith("html-Files"));
+    // "PDF" is not "pdf": an HTML report.
+    QFile html(upper);
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(html.readAll().startsWith("\xEF\xBB\xBF<html>"));
+    EXPECT_EQ(AppCore()->Settings().protTyp, 0);
+    ASSERT_FALSE(m_boxes.texts.isEmpty());
+    EXPECT_EQ(m_boxes.texts.last(), "Parameterprotokoll " + upper + " erzeugt");
+    EXPECT_EQ(AppCore()->GetRememberedFolder("ParProtDir"), m_dir.path());
+
+    const QString pdf = Path("report.pdf");
+    AnswerReportDialogs(pdf);
+    CParProt().SaveReport(&m_window, m_meter, true);
+    EXPECT_TRUE(m_filters[0].startsWith("html-Files"));
+    EXPECT_EQ(AppCore()->Settings().protTyp, 1);
+    ASSERT_EQ(desktop.urls.size(), 1);
+    EXPECT_EQ(desktop.urls[0].toLocalFile(), pdf);
+
+    const QString csv = Path("report.csv");
+    AnswerReportDialogs(csv);
+    CParProt().SaveReport(&m_window, m_meter, true);
+    EXPECT_EQ(AppCore()->Settings().protTyp, 2);
+    QFile parameters(csv);
+    ASSERT_TRUE(parameters.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(parameters.readAll().startsWith("\xEF\xBB\xBFQuorvalent Configuration File v002"));
+}
+
+TEST_F(ParReportTest, CancelledReadOrUnwritableTargetWritesNothing)
+{
+    const QString path = Path("report.html");
+    SetModalResponder([&](QDialog& dialog) {
+        if (auto* files = qobject_cast<CDlgParProt*>(&dialog)) {
+            files->selectFile(path);
+            return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    });
+    const int boxes = m_boxes.texts.size();
+    CParProt().SaveReport(&m_window, m_meter, true);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(m_boxes.texts.size(), boxes);
+
+    // A folder in the report's place stays a folder; the user is told.
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("report.html"));
+    AnswerReportDialogs(path);
+    CParProt().SaveReport(&m_window, m_meter, true);
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    ASSERT_EQ(m_boxes.texts.size(), boxes + 1);
+    EXPECT_TRUE(m_boxes.texts.last().startsWith("kann " + path + " nicht öffnen")) << m_boxes.texts.last().toStdString();
+}
+
+TEST_F(ParReportTest, FileDialogProposesANameForTheChosenMeter)
+{
+    sUsmSettings settings;
+    settings.ipAddress = "127.0.0.1";
+    settings.tcpPort = 1;
+    CUSM* second = theApp.AddUsm(settings, "Sued", 0, 0, false);
+    const QString date = FileNameDatePart(Clock::Now());
+    QFile taken(Path("par_Nord-1_" + date + ".csv"));
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.close();
+
+    CDlgParProt dialog(false, "csv", {}, OFN_OVERWRITEPROMPT, ParReportFilter(2), &m_window, m_meter);
+    ASSERT_NE(dialog.GetMeterCombo(), nullptr);
+    EXPECT_EQ(dialog.GetMeterCombo()->count(), 2);
+    EXPECT_EQ(static_cast<QLabel*>(FindCtrl(&dialog, CDlgParProt::IDC_METER_LABEL))->text(), "USM:");
+    // Unique in the user-data folder.
+    EXPECT_EQ(dialog.ProposeFileName(), "par_Nord-1_" + date + "_1.csv");
+    dialog.show();
+    auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), "par_Nord-1_" + date + "_1.csv");
+
+    dialog.GetMeterCombo()->SelectUsm(second);
+    emit dialog.GetMeterCombo()->activated(dialog.GetMeterCombo()->currentIndex());
+    EXPECT_EQ(dialog.GetSelectedMeter(), second);
+    EXPECT_EQ(name->text(), "par_Sued_" + date + ".csv");
+    // Another file type: the proposal takes its extension.
+    dialog.selectNameFilter(dialog.nameFilters()[1]);
+    emit dialog.filterSelected(dialog.nameFilters()[1]);
+    EXPECT_EQ(name->text(), "par_Sued_" + date + ".html");
+
+    // Without a meter there is no picker.
+    CDlgParProt open(true, "csv", {}, 0, ParReportFilter(2), &m_window, nullptr);
+    EXPECT_EQ(open.GetMeterCombo(), nullptr);
+    EXPECT_EQ(open.GetSelectedMeter(), nullptr);
+}
+
+TEST_F(ParReportTest, CheckMenuMakesANewReferenceAndKeepsAnUnreadableOneAside)
+{
+    CParCheck* check = theApp.GetParCheck(m_meter);
+    const QString path = GetParCfgPath(m_meter);
+    const auto done = [check] { return WaitUntil([check] { return !check->IsRunning(); }); };
+    SetModalResponder([](QDialog& dialog) { return dialog.exec(); });
+    CTestFrame frame;
+    frame.current = m_meter;
+    CWidgetStatusDisplay display(&frame);
+
+    // Below Configurator the command writes nothing; the check runs again.
+    theApp.SetUser(USER_LEVEL_OPERATOR, {});
+    ASSERT_TRUE(done());
+    RunParCheckCommand(&m_window, m_meter, *check, PARCHECK_CMD_NEW_REFERENCE);
+    ASSERT_TRUE(done());
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(check->GetStatus(), CParCheck::STATUS_ERROR);
+    EXPECT_EQ(display.StateIcons()[CWidgetStatusDisplay::ROW_PARCHECK], IDP_STATE_ALARM);
+
+    theApp.SetUser(USER_LEVEL_CONFIGURATOR, {});
+    RunParCheckCommand(&m_window, m_meter, *check, PARCHECK_CMD_NEW_REFERENCE);
+    ASSERT_TRUE(done());
+    EXPECT_EQ(check->GetStatus(), CParCheck::STATUS_OK) << check->GetDetails().toStdString();
+    EXPECT_EQ(display.StateIcons()[CWidgetStatusDisplay::ROW_PARCHECK], IDP_STATE_OK);
+
+    // An unreadable stored file is kept aside, numbered, before the new one is written.
+    for (const QString& aside : {path + ".damaged", path + ".damaged.2"}) {
+        QFile damaged(path);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write("kaputt");
+        damaged.close();
+        RunParCheckCommand(&m_window, m_meter, *check, PARCHECK_CMD_CHECK_AGAIN);
+        ASSERT_TRUE(done());
+        ASSERT_TRUE(check->IsStoredFileUnreadable());
+        RunParCheckCommand(&m_window, m_meter, *check, PARCHECK_CMD_NEW_REFERENCE);
+        ASSERT_TRUE(done());
+        QFile kept(aside);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << aside.toStdString();
+        EXPECT_EQ(kept.readAll(), "kaputt");
+        EXPECT_TRUE(m_boxes.texts.last().contains(aside)) << m_boxes.texts.last().toStdString();
+        EXPECT_EQ(check->GetStatus(), CParCheck::STATUS_OK);
+    }
+}
+
+} // namespace

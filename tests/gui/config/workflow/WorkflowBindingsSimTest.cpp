@@ -1,0 +1,148 @@
+// The bound values of a help page against the meter simulator, without a browser: what the
+// binding pass shows at once, the refresh of live and frozen values, inputs and selects
+// filled once, their access by user level, and posted values written with their history
+// lines only where the level allows.
+#include "ModbusTestSupport.h"
+#include "PeerProcess.h"
+#include "core/config/workflow/WorkflowBindings.h"
+#include "core/meter/values/UsmValueStore.h"
+#include "gui/tables/grid/GridTestSupport.h"
+
+#include <map>
+
+namespace {
+
+class WorkflowBindingsSimTest : public GridTest
+{
+protected:
+    void SetUp() override
+    {
+        GridTest::SetUp();
+        ASSERT_TRUE(m_sim.Start({"--map", USM_SIM_FIXED, "--catalogue", CATALOGUE_DIR "/USM_150.txt", "--tcp", "0"}));
+        sUsmSettings settings;
+        settings.ipAddress = "127.0.0.1";
+        settings.tcpPort = m_sim.Port();
+        settings.ignoreSerialNumber = true;
+        m_meter = theApp.AddUsm(settings, "M1", 0, 0, false);
+        ASSERT_TRUE(WaitUntil([this] {
+            m_meter->GetValueStore()->Poll();
+            return m_meter->GetVersionNumber() == 150;
+        }));
+    }
+
+    WorkflowMacroLookup Lookup() const
+    {
+        return [this](const QString& macro) { return s_catalogue->FindByMacro(m_meter, macro); };
+    }
+
+    // The updates of one kind, by element.
+    static std::map<int, sPageUpdate> Of(const std::vector<sPageUpdate>& updates, sPageUpdate::EWhat what)
+    {
+        std::map<int, sPageUpdate> found;
+        for (const sPageUpdate& update : updates)
+            if (update.what == what)
+                found[update.element] = update;
+        return found;
+    }
+
+    int Writes() { return m_sim.Command("writes").section(u' ', 1).toInt(); }
+
+    CSimPeer m_sim;
+    CUSM* m_meter = nullptr;
+};
+
+TEST_F(WorkflowBindingsSimTest, ThePassShowsFaultsAtOnceAndTheRefreshFillsTheRest)
+{
+    const std::vector<sPageCandidate> page = {
+        {BIND_DISPLAY, "Temp"},          // 0
+        {BIND_DISPLAY, "Foo:W"},         // 1
+        {BIND_DISPLAY, "Cm:X"},          // 2
+        {BIND_DISPLAY, "Cm:K"},          // 3
+        {BIND_DISPLAY, "Cm:N"},          // 4
+        {BIND_DISPLAY, "Cm:E"},          // 5
+        {BIND_DISPLAY, "VolumenStrom:W"}, // 6
+        {BIND_DISPLAY, "VolumenStrom:w"}, // 7
+        {BIND_INPUT, "TempC"},           // 8
+        {BIND_INPUT, "Unbekannt"},       // 9
+        {BIND_SELECT, "FlowUnit"},       // 10
+        {BIND_SELECT, "Cm"},             // 11: no enumeration
+    };
+    CWorkflowBindings bindings(m_meter);
+    const std::vector<sPageUpdate> first = bindings.Bind(page, Lookup());
+    const auto texts = Of(first, sPageUpdate::TEXT);
+    EXPECT_EQ(texts.at(0).text, "Temp???");
+    EXPECT_EQ(texts.at(1).text, "Foo???");
+    EXPECT_EQ(texts.at(2).text, "X???");
+    for (int e : {3, 4, 5, 6, 7})
+        EXPECT_EQ(texts.at(e).text, "???") << e;
+    const auto options = Of(first, sPageUpdate::OPTIONS);
+    ASSERT_EQ(options.size(), 1u);
+    EXPECT_EQ(options.at(10).options, QStringList({"m3/h", "acfh"}));
+    // At Monitor level the bound input and select are locked.
+    const auto locked = Of(first, sPageUpdate::DISABLED);
+    ASSERT_EQ(locked.size(), 2u);
+    EXPECT_EQ(locked.at(8).number, 1);
+    EXPECT_EQ(locked.at(10).number, 1);
+    EXPECT_EQ(bindings.Bindings().size(), 7u);
+
+    // Nothing moves before every registration was read.
+    std::vector<sPageUpdate> refresh;
+    ASSERT_TRUE(WaitUntil([&] {
+        refresh = bindings.Refresh();
+        return !refresh.empty() && Of(refresh, sPageUpdate::TEXT).at(6).text != "???";
+    }));
+    auto shown = Of(refresh, sPageUpdate::TEXT);
+    EXPECT_EQ(shown.at(3).text, "A-5");
+    EXPECT_EQ(shown.at(4).text, "Schallgeschwindigkeit");
+    EXPECT_EQ(shown.at(5).text, "m/s");
+    const QString frozen = shown.at(7).text;
+    EXPECT_NE(frozen, "???");
+    EXPECT_EQ(Of(refresh, sPageUpdate::VALUE).at(8).text, "15,00");
+    EXPECT_EQ(Of(refresh, sPageUpdate::SELECTED).at(10).number, 0);
+
+    // Afterwards only the upper-case letters follow the meter: the frozen value, the input
+    // and the select are left as they are.
+    ASSERT_TRUE(WaitUntil([&] {
+        refresh = bindings.Refresh();
+        const auto live = Of(refresh, sPageUpdate::TEXT);
+        EXPECT_EQ(live.count(7), 0u);
+        return live.count(6) && live.at(6).text != frozen;
+    }));
+    EXPECT_TRUE(Of(refresh, sPageUpdate::VALUE).empty());
+    EXPECT_TRUE(Of(refresh, sPageUpdate::SELECTED).empty());
+
+    theApp.SetUser(2, {});
+    const auto open = Of(bindings.InputAccess(), sPageUpdate::DISABLED);
+    EXPECT_EQ(open.at(8).number, 0);
+    EXPECT_EQ(open.at(10).number, 0);
+
+    bindings.Release();
+    EXPECT_TRUE(bindings.Bindings().empty());
+    EXPECT_TRUE(bindings.Refresh().empty());
+}
+
+TEST_F(WorkflowBindingsSimTest, PostedValuesAreWrittenOnlyWhereTheLevelAllows)
+{
+    CWorkflowBindings bindings(m_meter);
+    bindings.Bind({{BIND_INPUT, "TempC"}, {BIND_SELECT, "FlowUnit"}}, Lookup());
+    ASSERT_TRUE(WaitUntil([&] { return !bindings.Refresh().empty(); }));
+    const QString posted = "TempC=12%2C5&Cm=400&FlowUnit=acfh&Druck=viel&Unbekannt=1";
+
+    // A Monitor's page writes nothing, whatever it posts.
+    const int before = Writes();
+    EXPECT_EQ(WritePostedValues(posted, m_meter, bindings.Registrations(), Lookup()), 0);
+
+    theApp.SetUser(2, {});
+    const QByteArray history = History();
+    // Cm is a display value and Druck does not parse: both are left, the others written.
+    EXPECT_EQ(WritePostedValues(posted, m_meter, bindings.Registrations(), Lookup()), 2);
+    ASSERT_TRUE(WaitUntil([this] { return m_sim.Command("get 1 1021") == "value 1"; }));
+    ASSERT_TRUE(WaitUntil([this] { return m_sim.Command("get 1 503") == "value 16712"; }));
+    EXPECT_EQ(Writes(), before + 2);
+    const QString added = QString::fromUtf8(History().mid(history.size()));
+    EXPECT_TRUE(added.contains("(TempC)") && added.contains("15,00") && added.contains("12,5")) << added.toStdString();
+    EXPECT_TRUE(added.contains("(FlowUnit)")) << added.toStdString();
+    EXPECT_FALSE(added.contains("(Druck)") || added.contains("(Cm)")) << added.toStdString();
+}
+
+} // namespace

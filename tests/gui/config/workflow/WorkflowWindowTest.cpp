@@ -1,0 +1,384 @@
+// Workflow windows with a real help pane, in the running program against the simulator: the
+// shipped workflow from the menu as a new user runs it (with the gallery's pictures), the
+// binding language on a page, the window's own rules, and the window configuration.
+#include "WorkflowTestSupport.h"
+#include "core/platform/AppEvent.h"
+#include "core/util/LangStrings.h"
+#include "gui/config/Workflows.h"
+#include "gui/tables/grid/GridValues.h"
+#include "support/UrlCatcher.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QXmlStreamReader>
+
+namespace {
+
+QString History()
+{
+    QFile file(theApp.GetHistoryPath());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+bool GridShowsValues(CDlgWorkflow* window)
+{
+    CGridValues* grid = window->GetGrid();
+    if (grid->GetRowCount() < 2)
+        return false;
+    for (int row = 1; row < grid->GetRowCount(); ++row)
+        if (grid->GetItemText(row, VGC_VALUE) == QLatin1String("???"))
+            return false;
+    return true;
+}
+
+TEST_F(WorkflowProgram, ANewUserRunsTheShippedWorkflowFromTheMenu)
+{
+    // The shipped workflows were copied into the user's workflow folder at start.
+    EXPECT_TRUE(QFile::exists(Path("appdata/Quorvalent/Workflows_de/Inbetriebnahme.xml")));
+    EXPECT_TRUE(QFile::exists(Path("appdata/Quorvalent/Workflows_de/Inbetriebnahme_einstellen.html")));
+    ASSERT_NE(WorkflowMenuItem("Signalpruefung"), nullptr);
+    CDlgWorkflow* window = OpenFromMenu("Inbetriebnahme");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetMeter(), theApp.GetMeters().front());
+    EXPECT_EQ(window->windowTitle(), "Inbetriebnahme - Messwerte prüfen - USM 1");
+    EXPECT_EQ(window->size(), QSize(780, 640));
+    EXPECT_FALSE(window->GetButton(CDlgWorkflow::IDC_BACK)->isVisibleTo(window));
+    EXPECT_EQ(window->GetButton(CDlgWorkflow::IDC_NEXT)->text(), "Weiter");
+    EXPECT_EQ(window->GetButton(CDlgWorkflow::IDC_BUTTON1)->text(), "Prüfliste");
+    EXPECT_FALSE(window->GetButton(CDlgWorkflow::IDC_BUTTON2)->isVisibleTo(window));
+
+    // Live values in the grid and in the page.
+    ASSERT_TRUE(WaitFor([window] { return GridShowsValues(window); }));
+    EXPECT_EQ(window->GetGrid()->GetRowCount(), 7);
+    ASSERT_TRUE(WaitForText(window, "[ReadFromUSM=\"Cm:W\"]", [](const QString& t) { return t.contains(u','); }));
+    EXPECT_EQ(Text(window, "[ReadFromUSM=\"Cm:E\"]"), "m/s");
+    EXPECT_EQ(Text(window, "[ReadFromUSM=\"Messstelle:w\"]"), "QV-DEMO");
+    WindowShot(window, "workflow-1-grid-and-live-page");
+
+    // A link moves to the form, whose inputs a Monitor may not use.
+    Click(window, "a[href=\"goto:einstellen\"]");
+    ASSERT_TRUE(WaitFor([window] { return window->GetCurrentScreen() == 1; }));
+    EXPECT_EQ(window->windowTitle(), "Inbetriebnahme - Betriebsbedingungen einstellen - USM 1");
+    EXPECT_FALSE(window->GetGrid()->isVisibleTo(window));
+    EXPECT_TRUE(window->GetButton(CDlgWorkflow::IDC_BACK)->isEnabled());
+    ASSERT_TRUE(WaitFor([window] { return Attribute(window, "input[name=\"Druck\"]", "value").toString() == "1,013"; }));
+    EXPECT_EQ(Attribute(window, "input[name=\"Druck\"]", "disabled").toString(), "disabled");
+    EXPECT_EQ(Attribute(window, "select[name=\"FlowUnit\"]", "disabled").toString(), "disabled");
+    EXPECT_EQ(Js(window, "Array.from(document.querySelector('select').options).map(o => o.text).join('|')").toString(),
+              "m3/h|acfh");
+    WindowShot(window, "workflow-2-form-as-monitor");
+
+    // Logged in as Configurator, the page opens its inputs without being loaded again.
+    Js(window, "window.marker = 'still the same page'");
+    theApp.SetUser(2, {});
+    ASSERT_TRUE(WaitFor([window] { return Attribute(window, "input[name=\"Druck\"]", "disabled").isNull(); }));
+    EXPECT_TRUE(Attribute(window, "select[name=\"FlowUnit\"]", "disabled").isNull());
+    EXPECT_EQ(Js(window, "window.marker").toString(), "still the same page");
+
+    // The user writes the site's tag and the flow unit.
+    const QString history = History();
+    Js(window, "document.querySelector('input[name=\"Messstelle\"]').value = 'NORD 7';"
+               "document.querySelector('select[name=\"FlowUnit\"]').selectedIndex = 1; true");
+    WindowShot(window, "workflow-3-form-as-configurator");
+    Click(window, "input[type=\"submit\"]");
+    ASSERT_TRUE(WaitFor([this] { return m_sim.Command("get 1 1021") == "value 1"; }));
+    ASSERT_TRUE(WaitFor([] { return History().contains("(Messstelle)"); }));
+    const QString added = History().mid(history.size());
+    EXPECT_TRUE(added.contains("NORD 7")) << added.toStdString();
+    EXPECT_TRUE(added.contains("(FlowUnit)")) << added.toStdString();
+    ASSERT_TRUE(WaitForText(window, "[ReadFromUSM=\"FlowUnit:W\"]", [](const QString& t) { return t == "acfh"; }));
+    EXPECT_EQ(window->GetCurrentScreen(), 1);
+
+    // On to the checklist; its Next reads OK and ends the workflow.
+    Click(window, "a[href=\"goto:pruefliste\"]");
+    ASSERT_TRUE(WaitFor([window] { return window->GetCurrentScreen() == 2; }));
+    EXPECT_EQ(window->GetButton(CDlgWorkflow::IDC_NEXT)->text(), "OK");
+    ASSERT_TRUE(WaitFor([window] { return GridShowsValues(window); }));
+    ASSERT_TRUE(WaitForText(window, "[ReadFromUSM=\"Nennweite:W\"]", [](const QString& t) { return t == "200"; }));
+    WindowShot(window, "workflow-4-checklist-after-goto");
+    window->GetButton(CDlgWorkflow::IDC_BACK)->click();
+    EXPECT_EQ(window->GetCurrentScreen(), 1);
+    ASSERT_TRUE(WaitForBindings(window));
+    Click(window, "a[href=\"goto:pruefliste\"]");
+    ASSERT_TRUE(WaitFor([window] { return window->GetCurrentScreen() == 2; }));
+    QPointer<CDlgWorkflow> guard(window);
+    window->GetButton(CDlgWorkflow::IDC_NEXT)->click();
+    ASSERT_TRUE(WaitFor([&guard] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return guard.isNull();
+    }));
+}
+
+TEST_F(WorkflowProgram, AnotherLanguageBringsItsOwnWorkflows)
+{
+    // As the user settings change the language.
+    theApp.SetLanguage(1);
+    EnsureShippedWorkflows();
+    EXPECT_TRUE(QFile::exists(Path("appdata/Quorvalent/Workflows_en/Commissioning_settings.html")));
+    EXPECT_EQ(WorkflowMenuItem("Inbetriebnahme"), nullptr);
+    CDlgWorkflow* window = OpenFromMenu("Commissioning");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), "Commissioning - Check the readings - USM 1");
+    EXPECT_EQ(window->GetButton(CDlgWorkflow::IDC_NEXT)->text(), "Next");
+    ASSERT_TRUE(WaitFor([window] { return GridShowsValues(window); }));
+    ASSERT_TRUE(WaitForText(window, "[ReadFromUSM=\"Cm:N\"]", [](const QString& t) { return t == "Speed of sound"; }));
+    ASSERT_TRUE(WaitForText(window, "[ReadFromUSM=\"Cm:W\"]", [](const QString& t) { return t.contains(u'.'); }));
+    WindowShot(window, "workflow-en-commissioning");
+    theApp.SetLanguage(0);
+}
+
+class WorkflowPage : public WorkflowProgram
+{
+protected:
+    void SetUp() override
+    {
+        WorkflowProgram::SetUp();
+        if (HasFatalFailure())
+            return;
+        WriteFile(UserData("Testablauf.xml"),
+                  "<tqo title='Testablauf' gridheight='80'>"
+                  "<screen id='werte' title='Werte'>"
+                  "<valuelist><v macro='Cm'/><v macro='VolumenStrom'/></valuelist>"
+                  "<help><html><body>"
+                  "<p><span id='f1' ReadFromUSM='Temp'>-</span> <span id='f2' ReadFromUSM='Foo:W'>-</span>"
+                  " <span id='f3' ReadFromUSM='Cm:X'>-</span></p>"
+                  "<p><span id='live' ReadFromUSM='VolumenStrom:W'>-</span> <span id='frozen'"
+                  " ReadFromUSM='VolumenStrom:w'>-</span> <span id='name' ReadFromUSM='Cm:N'>-</span>"
+                  " <span id='unit' ReadFromUSM='Cm:E'>-</span></p>"
+                  "<form action='WriteToUSM' method='post'>"
+                  "<input id='temp' name='TempC' type='text'/><input id='druck' name='Druck' type='text'/>"
+                  "<select id='unitsel' name='FlowUnit'><option>alt</option></select>"
+                  "<select id='cmsel' name='Cm'><option>alt</option></select>"
+                  "<input id='send' type='submit' value='Schreiben'/></form>"
+                  "<a id='nowhere' href='goto:nirgends'>nirgends</a> <a id='next' href='goto:zwei'>zwei</a>"
+                  " <a id='ext' href='https://www.xov.example/hilfe'>Hilfe</a>"
+                  " <a id='blank' target='_blank' href='https://www.xov.example/neu'>neu</a>"
+                  "<span id='own'>-</span><script>document.getElementById('own').textContent = 'lief';</script>"
+                  "</body></html></help>"
+                  "<button1 goto='fern'>Fern</button1></screen>"
+                  "<screen id='zwei' title='Zwei' gridheight='0'><help src='seite.html'/></screen>"
+                  "<screen id='fern' title='Fern' gridheight='0'><help src='"
+                      + m_web.Url("fern.html").toUtf8()
+                      + "'/></screen>"
+                        "</tqo>");
+        WriteFile(UserData("seite.html"), "<html><body><span id='k' ReadFromUSM='Cm:K'>-</span></body></html>");
+    }
+
+    CLocalWebServer m_web{"<html><head><title>Fern</title></head><body><span id='k' ReadFromUSM='Cm:K'>-</span>"
+                          "<form action='WriteToUSM'><input id='temp' name='TempC'></form></body></html>"};
+};
+
+TEST_F(WorkflowPage, BoundElementsFollowTheirLetters)
+{
+    CDlgWorkflow* window = OpenFromMenu("Testablauf");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitForText(window, "#f1", [](const QString& t) { return t == "Temp???"; }));
+    EXPECT_EQ(Text(window, "#f2"), "Foo???");
+    EXPECT_EQ(Text(window, "#f3"), "X???");
+    ASSERT_TRUE(WaitForText(window, "#name", [](const QString& t) { return t == "Schallgeschwindigkeit"; }));
+    EXPECT_EQ(Text(window, "#unit"), "m/s");
+    // The page's own scripts do not run.
+    EXPECT_EQ(Text(window, "#own"), "-");
+
+    // The select offers the enumeration's texts and shows the meter's; one bound to a value
+    // without texts is left empty.
+    EXPECT_EQ(Js(window, "Array.from(document.getElementById('unitsel').options).map(o => o.text).join('|')").toString(),
+              "m3/h|acfh");
+    EXPECT_EQ(Js(window, "document.getElementById('cmsel').options.length").toInt(), 0);
+    ASSERT_TRUE(WaitFor([window] { return Attribute(window, "#temp", "value").toString() == "15,00"; }));
+    EXPECT_EQ(Js(window, "document.getElementById('unitsel').selectedIndex").toInt(), 0);
+
+    // The upper-case letter follows the meter, the lower-case one keeps its first value, and
+    // what the user typed stays.
+    const QString frozen = Text(window, "#frozen");
+    EXPECT_NE(frozen, "???");
+    Js(window, "document.getElementById('temp').value = '99'");
+    ASSERT_TRUE(WaitForText(window, "#live", [&](const QString& t) { return t != frozen && t != "???"; }));
+    const QString moved = Text(window, "#live");
+    ASSERT_TRUE(WaitForText(window, "#live", [&](const QString& t) { return t != moved; }));
+    EXPECT_EQ(Text(window, "#frozen"), frozen);
+    EXPECT_EQ(Js(window, "document.getElementById('temp').value").toString(), "99");
+}
+
+TEST_F(WorkflowPage, LinksMoveBetweenScreensOrLeaveForTheDesktopAndRemotePagesStayUnbound)
+{
+    CUrlCatcher desktop({"http", "https", "file"});
+    CDlgWorkflow* window = OpenFromMenu("Testablauf");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitForText(window, "#f1", [](const QString& t) { return t == "Temp???"; }));
+
+    // Outside addresses go to the desktop; the pane stays where it is.
+    const QUrl page = window->GetBrowser()->url();
+    Click(window, "#ext");
+    Click(window, "#blank");
+    ASSERT_TRUE(WaitFor([&desktop] { return desktop.urls.size() == 2; }));
+    EXPECT_EQ(desktop.urls[0], QUrl("https://www.xov.example/hilfe"));
+    EXPECT_EQ(desktop.urls[1], QUrl("https://www.xov.example/neu"));
+    EXPECT_EQ(window->GetBrowser()->url(), page);
+    EXPECT_EQ(Text(window, "#f1"), "Temp???");
+
+    // A link to no screen stays; one to a screen shows it and its page (a file) is bound.
+    Click(window, "#nowhere");
+    Click(window, "#next");
+    ASSERT_TRUE(WaitFor([window] { return window->GetCurrentScreen() == 1; }));
+    EXPECT_EQ(window->GetHistory().Screens(), std::vector<int>({0, 1}));
+    EXPECT_EQ(window->windowTitle(), "Testablauf - Zwei - USM 1");
+    ASSERT_TRUE(WaitForText(window, "#k", [](const QString& t) { return t == "A-5"; }));
+
+    // Back, then the free button to a remote page: shown, but nothing on it is bound.
+    window->GetButton(CDlgWorkflow::IDC_BACK)->click();
+    ASSERT_EQ(window->GetCurrentScreen(), 0);
+    ASSERT_TRUE(WaitForText(window, "#f1", [](const QString& t) { return t == "Temp???"; }));
+    QSignalSpy loaded(window->GetBrowser(), &QWebEngineView::loadFinished);
+    window->GetButton(CDlgWorkflow::IDC_BUTTON1)->click();
+    ASSERT_TRUE(WaitFor([&loaded] { return !loaded.isEmpty(); }));
+    EXPECT_TRUE(loaded.first().at(0).toBool());
+    EXPECT_EQ(Js(window, "document.title").toString(), "Fern");
+    // A second round trip: a binding pass would have shown by now.
+    Js(window, "1");
+    EXPECT_EQ(Text(window, "#k"), "-");
+    EXPECT_TRUE(window->GetBindings().Bindings().empty());
+    EXPECT_TRUE(Attribute(window, "#temp", "disabled").isNull());
+    EXPECT_EQ(window->GetHistory().Screens(), std::vector<int>({0, 2}));
+    EXPECT_TRUE(desktop.urls.size() == 2);
+}
+
+TEST_F(WorkflowProgram, WindowRulesForOneScreenNoScreensAndTheLanguage)
+{
+    WriteFile(UserData("Einzeln.xml"), "<tqo title='Einzeln'><screen id='a' title='A'>"
+                                       "<button2 goto='a'>Nochmal</button2></screen></tqo>");
+    WriteFile(UserData("Falsch.xml"), "<?xml version='1.0'?>\n<!-- <tqo> -->\n<workflow/>\n");
+    CDlgWorkflow* single = OpenFromMenu("Einzeln");
+    ASSERT_NE(single, nullptr);
+    QPushButton* next = single->GetButton(CDlgWorkflow::IDC_NEXT);
+    EXPECT_EQ(next->text(), "OK");
+    EXPECT_FALSE(single->GetButton(CDlgWorkflow::IDC_BACK)->isEnabled());
+    // No grid height in the file: the template's grid; a screen without help has no pane minimum.
+    EXPECT_EQ(single->GetGridBottom(), single->GetMeasures().gridTop + single->GetMeasures().gridHeight);
+    // A free button to the same screen: Back returns to where it was pressed.
+    single->GetButton(CDlgWorkflow::IDC_BUTTON2)->click();
+    EXPECT_EQ(single->GetHistory().Screens(), std::vector<int>({0, 0}));
+    EXPECT_TRUE(single->GetButton(CDlgWorkflow::IDC_BACK)->isEnabled());
+
+    // The language of the buttons follows the program's.
+    theApp.SetLanguage(1);
+    EXPECT_EQ(next->text(), "OK");
+    EXPECT_EQ(single->GetButton(CDlgWorkflow::IDC_BACK)->text(), "Back");
+    theApp.SetLanguage(0);
+    EXPECT_EQ(single->GetButton(CDlgWorkflow::IDC_BACK)->text(), "Zurück");
+
+    // A file whose root is not a workflow's: no screens, a blank pane, buttons that do nothing.
+    CDlgWorkflow* wrong = OpenFromMenu("Falsch");
+    ASSERT_NE(wrong, nullptr);
+    EXPECT_TRUE(wrong->GetWorkflow().screens.empty());
+    ASSERT_TRUE(WaitFor([wrong] { return wrong->GetBrowser()->url() == QUrl("about:blank"); }));
+    EXPECT_EQ(wrong->GetGrid()->GetRowCount(), 1);
+    wrong->OnNext();
+    wrong->OnBack();
+    wrong->OnButton(0);
+    EXPECT_EQ(wrong->GetCurrentScreen(), -1);
+    EXPECT_EQ(wrong->windowTitle(), "Falsch - USM 1");
+    EXPECT_TRUE(m_boxes.isEmpty());
+
+    // Next on the final screen closes the window.
+    QPointer<CDlgWorkflow> guard(single);
+    next->click();
+    ASSERT_TRUE(WaitFor([&guard] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return guard.isNull();
+    }));
+}
+
+TEST_F(WorkflowProgram, TheSplitterMovesTheGridWithinItsBounds)
+{
+    WriteFile(UserData("Teiler.xml"), "<tqo title='Teiler' width='780' height='640'><screen gridheight='150'>"
+                                      "<valuelist><v macro='Druck'/></valuelist><help><p>Hilfe</p></help></screen></tqo>");
+    CDlgWorkflow* window = OpenFromMenu("Teiler");
+    ASSERT_NE(window, nullptr);
+    // The grid's write access follows the user's level.
+    CGridValues* grid = window->GetGrid();
+    ASSERT_EQ(grid->GetRowCount(), 2);
+    EXPECT_FALSE(grid->EditCell(1, VGC_VALUE));
+    theApp.SetUser(2, {});
+    EXPECT_TRUE(grid->EditCell(1, VGC_VALUE));
+    grid->EndEditing();
+    theApp.SetUser(0, {});
+    QWidget* client = window->GetClient();
+    const sWorkflowMeasures& m = window->GetMeasures();
+    EXPECT_TRUE(window->IsSplitterEnabled());
+    EXPECT_EQ(window->GetGridBottom(), m.gridTop + 150);
+    const int band = window->GetGridBottom() + m.splitterGap / 2;
+    // Outside the band nothing moves.
+    Drag(window, band + 8, band + 100);
+    EXPECT_EQ(window->GetGridBottom(), m.gridTop + 150);
+    Drag(window, band, band + 100);
+    EXPECT_EQ(window->GetGridBottom(), m.gridTop + 250);
+    EXPECT_EQ(window->GetGrid()->geometry().bottom() + 1, m.gridTop + 250);
+    EXPECT_EQ(window->GetBrowser()->geometry().top(), m.gridTop + 250 + m.splitterGap);
+    // Not above the grid's minimum.
+    Drag(window, window->GetGridBottom() + m.splitterGap / 2, m.gridTop + 10);
+    EXPECT_EQ(window->GetGridBottom(), m.gridTop + 250);
+    // A smaller window keeps the help pane's minimum.
+    window->resize(600, 300);
+    ASSERT_TRUE(WaitFor([client] { return client->height() == 300; }));
+    EXPECT_EQ(window->GetGridBottom(), 300 - m.splitterGap - m.bottomMargin - 40);
+    EXPECT_EQ(window->GetBrowser()->geometry().height(), 40);
+    // Growing again keeps the grid where it was.
+    window->resize(600, 700);
+    ASSERT_TRUE(WaitFor([client] { return client->height() == 700; }));
+    EXPECT_EQ(window->GetGridBottom(), 300 - m.splitterGap - m.bottomMargin - 40);
+}
+
+TEST_F(WorkflowProgram, WindowConfigurationKeepsWorkflowWindows)
+{
+    CDlgWorkflow* first = OpenFromMenu("Inbetriebnahme");
+    ASSERT_NE(first, nullptr);
+    first->setGeometry(100, 120, 700, 450);
+    CAppEvent select(WM_APP_METER_SELECTED, reinterpret_cast<std::uintptr_t>(theApp.GetMeters()[1]));
+    QCoreApplication::sendEvent(m_frame, &select);
+    CDlgWorkflow* second = OpenFromMenu("Signalpruefung");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetMeter(), theApp.GetMeters()[1]);
+    second->showMaximized();
+    const QString path = Path("fenster.tvk");
+    ASSERT_TRUE(theApp.SaveWindowConfig(path));
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(xml.contains("<workflow>Inbetriebnahme</workflow>")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<usm>USM 1</usm>")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<left>100</left>") && xml.contains("<right>800</right>") && xml.contains("<bottom>570</bottom>"))
+        << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<show>3</show>")) << xml.toStdString();
+
+    for (CDlgWorkflow* window : Windows(false))
+        delete window;
+    ASSERT_TRUE(Windows(false).empty());
+    theApp.RestoreWindowConfig(nullptr, path);
+    std::vector<CDlgWorkflow*> restored = Windows();
+    ASSERT_EQ(restored.size(), 2u);
+    std::sort(restored.begin(), restored.end(),
+              [](CDlgWorkflow* a, CDlgWorkflow* b) { return a->windowTitle() < b->windowTitle(); });
+    EXPECT_EQ(restored[0]->windowTitle(), "Inbetriebnahme - Messwerte prüfen - USM 1");
+    EXPECT_EQ(restored[0]->geometry(), QRect(100, 120, 700, 450));
+    EXPECT_FALSE(restored[0]->isMaximized());
+    EXPECT_EQ(restored[1]->GetMeter(), theApp.GetMeters()[1]);
+    EXPECT_TRUE(restored[1]->isMaximized());
+    // Restored windows are saved again, like those the menu opened.
+    ASSERT_TRUE(theApp.SaveWindowConfig(Path("wieder.tvk")));
+    QFile again(Path("wieder.tvk"));
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(again.readAll()).count("<dlgworkflow>"), 2);
+
+    // A workflow or meter that is gone restores nothing.
+    QFile gone(Path("weg.tvk"));
+    ASSERT_TRUE(gone.open(QIODevice::WriteOnly));
+    gone.write("<winconf version='1'><dlgworkflow><workflow>Weg</workflow><usm>USM 1</usm></dlgworkflow>"
+               "<dlgworkflow><workflow>Inbetriebnahme</workflow><usm>USM 9</usm></dlgworkflow></winconf>");
+    gone.close();
+    theApp.RestoreWindowConfig(nullptr, Path("weg.tvk"));
+    EXPECT_EQ(Windows().size(), 2u);
+}
+
+} // namespace

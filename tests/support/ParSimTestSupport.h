@@ -1,0 +1,74 @@
+#pragma once
+// A meter of the site connected to the simulator serving catalogue version 150, for the
+// tests of parameter sets, the parameter check and the parameter writer. The test binary
+// links qv_peer_support and defines USM_SIM_FIXED and CATALOGUE_DIR.
+#include "core/config/parsets/ParProtCore.h"
+#include "core/meter/catalogue/MatrixCatalogue.h"
+#include "core/meter/modbus/ModbusMaster.h"
+#include "core/meter/usm/Usm.h"
+#include "core/meter/values/UsmValueStore.h"
+#include "ModbusTestSupport.h"
+#include "PeerProcess.h"
+#include "support/MeterTestSupport.h"
+
+#include <cstring>
+
+class ParSimTest : public MeterTest
+{
+protected:
+    // Register addresses of version 150 the tests change in the simulator.
+    static constexpr int KV_R1 = 1116, VWUG = 1006, MESSSTELLE = 210;
+
+    void SetUp() override
+    {
+        MeterTest::SetUp();
+        theApp.SetSiteName("Nord");
+        ASSERT_TRUE(m_sim.Start({"--map", USM_SIM_FIXED, "--catalogue", CATALOGUE_DIR "/USM_150.txt", "--tcp", "0"}));
+        sUsmSettings settings;
+        settings.ipAddress = "127.0.0.1";
+        settings.tcpPort = m_sim.Port();
+        m_meter = theApp.AddUsm(settings, "Nord-1", 0, 0, false);
+        ASSERT_TRUE(PollUntil([this] { return m_meter->GetVersionNumber() == 150 && m_meter->IsDataValid(); }));
+    }
+
+    void TearDown() override
+    {
+        while (!theApp.GetMeters().empty())
+            theApp.RemoveUsm(theApp.GetMeters().back());
+        theApp.SetSiteName({});
+        CParProtCore::SetPollTiming(200, std::chrono::milliseconds(100));
+        MeterTest::TearDown();
+    }
+
+    // Waits with the meter's value store taking its samples, as the application's tick does.
+    bool PollUntil(const std::function<bool()>& condition, int timeoutMs = TEST_WAIT_MS)
+    {
+        return WaitUntil([&] {
+            m_meter->GetValueStore()->Poll();
+            return condition();
+        }, timeoutMs);
+    }
+
+    const Cusewert* Def(const char* macro) const { return s_catalogue->FindByMacro(m_meter, macro); }
+
+    // Sets a float in the simulator, low word first as the meter keeps it.
+    void SetFloat(int address, float value)
+    {
+        std::uint32_t bits;
+        std::memcpy(&bits, &value, 4);
+        ASSERT_EQ(m_sim.Command(QStringLiteral("set 1 %1 %2").arg(address).arg(bits & 0xFFFF)), "ok");
+        ASSERT_EQ(m_sim.Command(QStringLiteral("set 1 %1 %2").arg(address + 1).arg(bits >> 16)), "ok");
+    }
+
+    // Lets the master read every registered block at least once more.
+    void WaitForCycles(int requests = 40)
+    {
+        const long long before = Count("count");
+        ASSERT_TRUE(WaitUntil([&] { return Count("count") > before + requests; }));
+    }
+
+    long long Count(const char* command) { return m_sim.Command(command).section(u' ', 1).toLongLong(); }
+
+    CSimPeer m_sim;
+    CUSM* m_meter = nullptr;
+};
