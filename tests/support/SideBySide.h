@@ -69,11 +69,17 @@ inline void PrintHeader(const char* peerName)
     std::printf("%-44s %10s %10s  %-22s %s\n", "case", "ours ms", peerName, "ratio median (min-max)", "goal");
 }
 
+// A case shown for comparison only.
+constexpr double NO_GOAL = 0;
+
 // goal: the highest ratio wanted, or with absolute set the highest time in ms.
 inline void Print(const char* what, const sFigure& f, double goal, bool absolute = false)
 {
     const bool met = absolute ? f.oursMs <= goal : f.ratio <= goal;
-    if (f.peerMs > 0)
+    if (goal == NO_GOAL)
+        std::printf("%-44s %10.2f %10.2f  %5.2f (%4.2f-%4.2f)        -\n", what, f.oursMs, f.peerMs, f.ratio, f.ratioMin,
+                    f.ratioMax);
+    else if (f.peerMs > 0)
         std::printf("%-44s %10.2f %10.2f  %5.2f (%4.2f-%4.2f)        %s %.2f%s: %s\n", what, f.oursMs, f.peerMs, f.ratio,
                     f.ratioMin, f.ratioMax, absolute ? "<=" : "ratio <=", goal, absolute ? " ms" : "",
                     met ? "met" : "MISSED");

@@ -88,7 +88,8 @@ int CGridCtrl::FixedColumnsWidth() const
 }
 
 // Body rows and columns leave the frozen part as it is; the view lays them out when it next
-// paints, so that a logbook growing a row at a time stays cheap.
+// paints, so that a logbook growing a row at a time stays cheap. The end of a batch
+// (SetRedraw) and EnsureVisible lay out at once, for callers that scroll next.
 bool CGridCtrl::SetRowCount(int rows)
 {
     return rows >= GetFixedRowCount() && m_model->SetRowCount(rows);
@@ -413,8 +414,10 @@ bool CGridCtrl::EnsureVisible(int row, int column)
     if (!IsValid(row, column))
         return false;
     const QModelIndex index = m_model->BodyIndex(qMax(row, GetFixedRowCount()), qMax(column, GetFixedColumnCount()));
-    if (index.isValid())
+    if (index.isValid()) {
+        executeDelayedItemsLayout();
         scrollTo(index);
+    }
     return true;
 }
 
@@ -446,6 +449,7 @@ void CGridCtrl::SetRedraw(bool redraw)
     m_redraw = redraw;
     setUpdatesEnabled(redraw);
     if (redraw) {
+        executeDelayedItemsLayout();
         emit m_model->headerDataChanged(Qt::Horizontal, 0, qMax(0, m_model->columnCount() - 1));
         emit m_model->headerDataChanged(Qt::Vertical, 0, qMax(0, m_model->rowCount() - 1));
         if (m_model->rowCount() > 0 && m_model->columnCount() > 0)

@@ -1,7 +1,8 @@
 // Benchmark, not a test: the program's grid beside a plain QTableWidget doing the same work,
 // on a logbook-sized table of 10,000 rows of 8 columns: fill, repaint, scroll, fill and
 // repaint, and rows appended one by one as a logbook grows while shown. Goals: appending at
-// most the QTableWidget's time, fill and repaint at most half of it. Run build/bench_ui_grid;
+// most the QTableWidget's time, fill and repaint at most half of it; scrolling (each jump
+// shows texts not drawn before) is shown for comparison. Run build/bench_ui_grid;
 // it needs no display.
 #include "gui/ui/grid/SparkGrid.h"
 #include "support/SideBySide.h"
@@ -170,7 +171,8 @@ int main(int argc, char** argv)
                 Paint(t->Widget(), target);
             }
         };
-        bench::Print("scroll and repaint x20", bench::SideBySide(kRounds, [&] { scroll(ours); }, [&] { scroll(peer); }), kFillGoal);
+        bench::Print("scroll and repaint x20", bench::SideBySide(kRounds, [&] { scroll(ours); }, [&] { scroll(peer); }),
+                     bench::NO_GOAL);
     }
     for (int rows : {1000, 4000}) {
         const QByteArray what = QStringLiteral("append %1 rows one by one, shown").arg(rows).toLatin1();

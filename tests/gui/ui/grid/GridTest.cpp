@@ -270,6 +270,10 @@ TEST(SparkGrid, ColumnsFitAndStretch)
     // Ensuring a far row visible scrolls to it.
     EXPECT_TRUE(f.grid.EnsureVisible(20, 1));
     EXPECT_TRUE(f.grid.viewport()->rect().intersects(f.grid.GetCellRect(20, 1)));
+    // Also rows just appended, before the view has laid them out.
+    ASSERT_TRUE(f.grid.SetRowCount(120));
+    EXPECT_TRUE(f.grid.EnsureVisible(119, 1));
+    EXPECT_TRUE(f.grid.viewport()->rect().intersects(f.grid.GetCellRect(119, 1)));
 }
 
 TEST(SparkGrid, RowCountChangesKeepTheViewsState)
