@@ -208,6 +208,21 @@ QString Convert(const sConversion& conv, const CFmtArg* arg, QChar decimalPoint)
     }
 }
 
+// Where the next conversion's '%' stands from `from` on ("%%" is text); -1 when none.
+qsizetype NextConversion(QStringView format, qsizetype from)
+{
+    for (qsizetype i = from; i < format.size(); ++i) {
+        if (format[i] != u'%')
+            continue;
+        if (i + 1 < format.size() && format[i + 1] == u'%') {
+            ++i;
+            continue;
+        }
+        return i;
+    }
+    return -1;
+}
+
 } // namespace
 
 QString SprintfWith(QChar decimalPoint, QStringView format, std::initializer_list<CFmtArg> args)
@@ -271,13 +286,7 @@ EFormatKind CheckDataFormat(QStringView format)
 {
     EFormatKind kind = EFormatKind::Invalid;
     int conversions = 0;
-    for (qsizetype i = 0; i < format.size(); ++i) {
-        if (format[i] != u'%')
-            continue;
-        if (i + 1 < format.size() && format[i + 1] == u'%') {
-            ++i;
-            continue;
-        }
+    for (qsizetype i = NextConversion(format, 0); i >= 0; i = NextConversion(format, i)) {
         const sConversion conv = ParseConversion(format, i);
         if (!conv.ok || conv.starWidth || conv.starPrecision)
             return EFormatKind::Invalid;
@@ -290,28 +299,19 @@ EFormatKind CheckDataFormat(QStringView format)
         default: return EFormatKind::Invalid;
         }
         ++conversions;
-        i = conv.end - 1;
+        i = conv.end;
     }
     return conversions == 1 ? kind : EFormatKind::Invalid;
 }
 
 CNumberFormat::CNumberFormat(QStringView format) : m_format(format.toString())
 {
-    qsizetype at = -1;
-    for (qsizetype i = 0; i < format.size(); ++i) {
-        if (format[i] != u'%')
-            continue;
-        if (i + 1 < format.size() && format[i + 1] == u'%') {
-            ++i;
-            continue;
-        }
-        if (at >= 0)
-            return; // a second conversion: the general way
-        at = i;
-    }
+    const qsizetype at = NextConversion(format, 0);
     if (at < 0)
         return;
     const sConversion conv = ParseConversion(format, at);
+    if (NextConversion(format, conv.end) >= 0)
+        return; // a second conversion: the general way
     const char c = conv.ok ? static_cast<char>(conv.conversion.unicode()) : 0;
     const bool real = std::string_view("fFeEgG").find(c) != std::string_view::npos;
     const bool whole = std::string_view("diuxX").find(c) != std::string_view::npos;

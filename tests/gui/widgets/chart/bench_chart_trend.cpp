@@ -99,22 +99,23 @@ int main(int argc, char** argv)
         int end = POINTS - STEP;
         long long bareT = POINTS;
         constexpr int SECONDS = 10;
-        const bench::sFigure second = bench::SideBySide(
-            ROUNDS,
-            [&] {
-                for (int s = 0; s < SECONDS; ++s) {
-                    if (end == POINTS) {
-                        chart->ShiftLeft(STEP);
-                        end -= STEP;
-                    }
-                    for (int c = 0; c < CURVES; ++c)
-                        chart->SetPoint(c, end, START + t * SECOND, Value(c, t));
-                    chart->EndUpdate();
-                    chart->Plot()->replot(QCustomPlot::rpImmediateRefresh);
-                    ++end;
-                    ++t;
+        const auto seconds = [&](bool redraw) {
+            for (int s = 0; s < SECONDS; ++s) {
+                if (end == POINTS) {
+                    chart->ShiftLeft(STEP);
+                    end -= STEP;
                 }
-            },
+                for (int c = 0; c < CURVES; ++c)
+                    chart->SetPoint(c, end, START + t * SECOND, Value(c, t));
+                chart->EndUpdate();
+                if (redraw)
+                    chart->Plot()->replot(QCustomPlot::rpImmediateRefresh);
+                ++end;
+                ++t;
+            }
+        };
+        const bench::sFigure second = bench::SideBySide(
+            ROUNDS, [&] { seconds(true); },
             [&] {
                 for (int s = 0; s < SECONDS; ++s) {
                     for (int c = 0; c < CURVES; ++c) {
@@ -127,19 +128,7 @@ int main(int argc, char** argv)
                 }
             });
         bench::Print("a second's update and redraw x10", second, REDRAW_GOAL);
-        const bench::sFigure intake = bench::SideBySide(ROUNDS, [&] {
-            for (int s = 0; s < SECONDS; ++s) {
-                if (end == POINTS) {
-                    chart->ShiftLeft(STEP);
-                    end -= STEP;
-                }
-                for (int c = 0; c < CURVES; ++c)
-                    chart->SetPoint(c, end, START + t * SECOND, Value(c, t));
-                chart->EndUpdate();
-                ++end;
-                ++t;
-            }
-        }, {});
+        const bench::sFigure intake = bench::SideBySide(ROUNDS, [&] { seconds(false); }, {});
         std::printf("%-44s %10.2f  (the points taken, the redraw queued)\n", "a second's update alone x10", intake.oursMs);
     }
     {
