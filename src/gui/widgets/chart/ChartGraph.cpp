@@ -1,5 +1,7 @@
 #include "gui/widgets/chart/ChartGraph.h"
 
+#include "gui/widgets/chart/ChartColumnRuns.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -24,6 +26,36 @@ struct sExtent
         high = std::max(high, other.high);
     }
 };
+
+// Runs this tall on average are swept into wide rectangles before they are filled.
+constexpr std::size_t SWEPT_RUN_ROWS = 32;
+
+// Fills the runs. Tall runs are swept into wide rectangles first: the raster engine fills a
+// rectangle row by row, at once for all its columns. Short ones are cheaper drawn as they
+// are, as lines one pixel wide, which the engine draws straight, a pixel a row.
+void FillColumnRuns(QPainter& painter, const std::vector<sColumnRun>& runs, const QColor& colour)
+{
+    std::size_t rows = 0;
+    for (const sColumnRun& run : runs)
+        rows += static_cast<std::size_t>(run.bottom - run.top + 1);
+    painter.save();
+    if (!runs.empty() && rows >= SWEPT_RUN_ROWS * runs.size()) {
+        const std::vector<QRect> rects = SweptRects(runs);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawRects(rects.data(), static_cast<int>(rects.size()));
+    } else {
+        QList<QLine> lines;
+        lines.reserve(static_cast<qsizetype>(runs.size()));
+        for (const sColumnRun& run : runs)
+            lines << QLine(run.column, run.top, run.column, run.bottom);
+        QPen pen(colour, 1);
+        pen.setCosmetic(true);
+        painter.setPen(pen);
+        painter.drawLines(lines);
+    }
+    painter.restore();
+}
 
 } // namespace
 
@@ -91,8 +123,8 @@ void CChartGraph::DrawByColumns(QCPPainter& painter) const
     // A pixel column shows the line where it passes within half a pen width of the column's
     // centre, and the rows whose centres lie within half a pen width of it.
     const int width = std::max(1, qRound(mPen.widthF()));
-    QList<QLine> runs;
     const int lastHalf = first + static_cast<int>(halves.size()) - 1;
+    std::vector<sColumnRun> runs;
     for (int column = (first + 1) / 2; 2 * column + 1 - width <= lastHalf; ++column) {
         sExtent seen;
         for (int h = 2 * column + 1 - width; h <= 2 * column + width; ++h)
@@ -105,13 +137,7 @@ void CChartGraph::DrawByColumns(QCPPainter& painter) const
         const double reach = width / 2.0 / std::sqrt(1 + slope * slope);
         const int top = static_cast<int>(std::ceil(seen.low - reach - 0.5));
         const int bottom = static_cast<int>(std::floor(seen.high + reach - 0.5));
-        runs << QLine(column, top, column, std::max(top, bottom));
+        runs.push_back({column, top, std::max(top, bottom)});
     }
-    // One pixel wide runs: the raster engine draws those straight, a pixel a row.
-    painter.save();
-    QPen pen(mPen.color(), 1);
-    pen.setCosmetic(true);
-    painter.setPen(pen);
-    painter.drawLines(runs);
-    painter.restore();
+    FillColumnRuns(painter, runs, mPen.color());
 }
