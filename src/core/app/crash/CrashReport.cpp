@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/utsname.h>
 #include <thread>
 #include <time.h>
@@ -84,6 +85,8 @@ void ParseVersion(int (&parts)[4], const QString& text)
 // program ends.
 void DigestProgramFile()
 {
+    // The lowest share of the processor: at start-up the window is built at the same time.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
     QByteArray digest = UNKNOWN_DIGEST;
     const int fd = open(g_crashSetup.programPath, O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
