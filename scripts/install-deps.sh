@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # build
-  build-essential cmake ninja-build pkg-config git python3
+  build-essential cmake ninja-build pkg-config git python3 lld
   # Qt 6
   qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev qt6-webengine-dev libqt6svg6-dev
   # libraries the program calls

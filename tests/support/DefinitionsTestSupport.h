@@ -8,14 +8,14 @@
 #include "core/util/Xml.h"
 #include "support/MeterTestSupport.h"
 #include "support/QtPrinters.h"
+#include "support/TestApp.h"
 
 #include <QFile>
-#include <QWidget>
 
-// A window of the application that notes each message of one store (a replacement
+// A window (a listener in core tests) that notes each message of one store (a replacement
 // announced, the set changed) with how many definitions the store held when it came.
 template <unsigned Replaced, unsigned Changed, class Array, const Array& (*All)()>
-class TStoreMessages : public QWidget
+class TStoreMessages : public CBroadcastListener
 {
 public:
     struct sSeen
@@ -39,7 +39,7 @@ protected:
             seen.push_back({message, app->wParam(), app->lParam(), All().size()});
             return true;
         }
-        return QWidget::event(e);
+        return CBroadcastListener::event(e);
     }
 };
 

@@ -5,8 +5,8 @@
 #include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/meter/values/ErrorTables.h"
 #include "core/platform/MessageBox.h"
-#include "gui/app/QuorvalentApp.h"
 #include "support/MessageBoxCapture.h"
+#include "support/TestApp.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

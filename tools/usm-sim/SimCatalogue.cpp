@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextStream>
+#include <iterator>
 
 namespace {
 
@@ -39,7 +40,20 @@ const sLiveRule LIVE_RULES[] = {
     {"^Symmetrie$", ESimModel::Wave, 1.0, 0.01, 103},
     {"^Reynolds$", ESimModel::Wave, 2.1e6, 5e4, 97},
     {"^VB_R1$", ESimModel::Counter, 123456, 0, 0.347}, // m3, growing by 0.347 m3 a second
+    // The gas: pressure and temperature of the line and of the meter's own AGA 10
+    // calculation, held steady, and its result for the composition below at 40 bar, 13 °C.
+    {"^(Druck|AGA10Druck)$", ESimModel::Const, 40, 0, 0},
+    {"^(TempC|AGA10Temperatur)$", ESimModel::Const, 13, 0, 0},
+    {"^AGA10VOS$", ESimModel::Const, 403.73, 0, 0},
+    {"^AGA10Source$", ESimModel::Const, 2, 0, 0}, // the composition comes over Modbus
 };
+
+// The meter's AGA 10 composition (AGA10Komp0..20, mol %, in the AGA 8 order: methane,
+// nitrogen, carbon dioxide, ethane, propane, water, hydrogen sulphide, hydrogen, carbon
+// monoxide, oxygen, i-butane, n-butane, i-pentane, n-pentane, hexane to decane, helium,
+// argon): the Amarillo gas of AGA Report No. 8.
+constexpr double AGA10_COMPOSITION[] = {90.6724, 3.1284, 0.4676, 4.5279, 0.828, 0, 0, 0, 0, 0, 0.1037,
+                                        0.1563,  0.0321, 0.0443, 0.0393, 0,     0, 0, 0, 0, 0};
 
 bool TypeOf(const QString& name, ESimType& type, int& count)
 {
@@ -128,6 +142,9 @@ bool LoadSimCatalogue(const QString& path, CSimRegisterMap& map, QString* error)
             v.model = ESimModel::Clock;
         if (v.name == QLatin1String("MatrixVersion") && version.hasMatch())
             v.base = version.captured(1).toInt();
+        static const QRegularExpression component(QStringLiteral("^AGA10Komp(\\d+)$"));
+        if (const auto m = component.match(v.name); m.hasMatch() && m.captured(1).toUInt() < std::size(AGA10_COMPOSITION))
+            v.base = AGA10_COMPOSITION[m.captured(1).toUInt()];
         for (const sLiveRule& rule : LIVE_RULES) {
             if (QRegularExpression(QString::fromLatin1(rule.pattern)).match(v.name).hasMatch()) {
                 v.model = rule.model;

@@ -102,6 +102,13 @@ QString CSimControl::Execute(const QString& line)
         else
             errors.erase(f[2].toInt());
         m_slave.ApplyState();
+    } else if (cmd == QLatin1String("aga10") && f.size() == 4 && f[2] == QLatin1String("status")) {
+        bool ok = false;
+        const unsigned bits = f[3].toUInt(&ok, 0); // decimal, or hexadecimal with "0x"
+        if (!ok || bits > 0xFFFF)
+            return QStringLiteral("error");
+        m_slave.State().Unit(f[1].toInt()).aga10Status = static_cast<std::uint16_t>(bits);
+        m_slave.ApplyState();
     } else if (cmd == QLatin1String("calswitch") && f.size() == 3
                && (f[2] == QLatin1String("open") || f[2] == QLatin1String("closed"))) {
         m_slave.State().Unit(f[1].toInt()).calSwitchOpen = f[2] == QLatin1String("open");

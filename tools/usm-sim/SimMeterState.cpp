@@ -130,6 +130,8 @@ void CSimMeterState::Apply(int unit, double t, std::uint16_t* regs, const std::v
             PutF32(Find(name.constData()), THREE_PATH_WEIGHTS[path], regs, written);
         }
     }
+    if (const sSimValue* v = Find("AGA10Status"); free(v))
+        regs[v->address] = state.aga10Status;
     if (const sSimValue* v = Find("MesswerkNr"); free(v) && v->type == ESimType::U32) {
         regs[v->address] = state.serial & 0xFFFF;
         regs[v->address + 1] = static_cast<std::uint16_t>(state.serial >> 16);

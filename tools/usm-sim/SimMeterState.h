@@ -36,6 +36,7 @@ struct sSimUnitState
     bool calSwitchOpen = false; // while closed, values under the calibration switch refuse writes
     std::uint32_t serial = SIM_SERIAL_BASE;
     std::set<int> errors; // codes switched on one by one
+    std::uint16_t aga10Status = 0; // the bits of the meter's AGA 10 calculation
 };
 
 class CSimMeterState

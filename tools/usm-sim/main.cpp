@@ -26,7 +26,8 @@
 //   calswitch UNIT open|closed (status bit 15; while closed, closed at start, writes to
 //   values under the calibration switch get exception 3) |
 //   lowflow on|off|auto (the flow held in or out of its low-flow phase, or cycling: 480 s
-//   normal, 10 s down, 60 s below the cut-off, 10 s up, and again)
+//   normal, 10 s down, 60 s below the cut-off, 10 s up, and again) |
+//   aga10 UNIT status BITS (the bits of the unit's AGA 10 status, 0x.. for hexadecimal)
 // --threepath names the units that are three-path meters (path mask 11100000).
 #include "SimCatalogue.h"
 #include "SimControl.h"

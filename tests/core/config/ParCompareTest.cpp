@@ -3,6 +3,7 @@
 #include "core/config/parsets/ParCompare.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/usm/Usm.h"
+#include "core/platform/RuntimeLocale.h"
 #include "support/MeterTestSupport.h"
 
 namespace {
@@ -13,6 +14,7 @@ protected:
     void SetUp() override
     {
         MeterTest::SetUp();
+        SelectRuntimeLocale(0); // the German texts these cases expect, whatever ran before
         m_meter = std::make_unique<CUSM>("M1", 0, 0);
         m_meter->SetMatrixVersion(150);
     }

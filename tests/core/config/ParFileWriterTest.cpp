@@ -4,6 +4,7 @@
 #include "core/app/AppCore.h"
 #include "core/config/parsets/ParFileReader.h"
 #include "core/meter/usm/Usm.h"
+#include "core/platform/RuntimeLocale.h"
 #include "support/MeterTestSupport.h"
 
 #include <QFile>
@@ -18,6 +19,7 @@ protected:
     void SetUp() override
     {
         MeterTest::SetUp();
+        SelectRuntimeLocale(0); // the German texts these cases expect, whatever ran before
         m_meter = std::make_unique<CUSM>("M1", 0, 0);
         m_meter->SetMatrixVersion(150);
     }

@@ -6,6 +6,7 @@
 #include "gui/app/sites/DlgSiteSelector.h"
 #include "gui/mainwindow/MainFrame.h"
 #include "gui/ui/dialogs/ModalRunner.h"
+#include "support/CloseMainFrames.h"
 #include "support/IsolatedSettings.h"
 #include "support/MessageBoxCapture.h"
 #include "support/QtPrinters.h"
@@ -96,8 +97,7 @@ protected:
     {
         if (!m_running)
             return m_exitCode;
-        for (CMainFrame* frame : theApp.GetMainFrames())
-            delete frame;
+        CloseMainFrames();
         m_running = false;
         m_exitCode = theApp.ExitInstance();
         return m_exitCode;

@@ -23,6 +23,7 @@
 #include "gui/widgets/diagnosis/DiagnosisWidget.h"
 #include "gui/ui/widgets/FrameHost.h"
 #include "PeerProcess.h"
+#include "support/CloseMainFrames.h"
 #include "support/QtPrinters.h"
 #include "support/UsmSettingsInput.h"
 
@@ -112,8 +113,7 @@ protected:
 
     void TearDown() override
     {
-        for (CMainFrame* frame : theApp.GetMainFrames())
-            delete frame;
+        CloseMainFrames();
         if (m_started)
             theApp.ExitInstance();
         SetModalResponder(m_previousModal);

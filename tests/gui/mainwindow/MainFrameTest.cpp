@@ -240,7 +240,7 @@ TEST_F(MainFrameTest, ALanguageChangeFromAMenuCommandKeepsTheBarItRunsFrom)
 TEST_F(MainFrameTest, CommandsOfFunctionsNotBuiltYetSaySo)
 {
     CMainFrame* frame = Open(nullptr, Meter("Nord"), SCREEN_DASHBOARD);
-    for (int id : {CMD_INSPECTION, CMD_CHOOSE_TEMPLATE}) {
+    for (int id : {CMD_CHOOSE_TEMPLATE}) {
         const int boxes = m_boxes.size();
         frame->OnCommand(id);
         EXPECT_EQ(m_boxes.size(), boxes + 1) << id;

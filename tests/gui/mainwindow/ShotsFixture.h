@@ -9,6 +9,7 @@
 #include "gui/mainwindow/MainFrame.h"
 #include "gui/ui/dialogs/ModalRunner.h"
 #include "PeerProcess.h"
+#include "support/CloseMainFrames.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -99,8 +100,7 @@ protected:
 
     void TearDown() override
     {
-        for (CMainFrame* frame : theApp.GetMainFrames())
-            delete frame;
+        CloseMainFrames();
         if (m_started)
             theApp.ExitInstance();
         SetModalResponder(m_previousModal);

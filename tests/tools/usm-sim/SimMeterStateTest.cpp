@@ -127,6 +127,27 @@ TEST_F(SimMeterStateTest, TheFlowFallsBelowTheCutOffOnceACycle)
     EXPECT_FALSE(Get(1, STATUS) & SIM_STATUS_LOW_FLOW);
 }
 
+TEST_F(SimMeterStateTest, TheMetersGasAndItsAga10Status)
+{
+    constexpr int DRUCK = 500, TEMPC = 502, AGA10VOS = 504, AGA10SOURCE = 506, AGA10STATUS = 509, KOMP0 = 520;
+    EXPECT_EQ(F32(1, DRUCK), 40.0f);
+    EXPECT_EQ(F32(1, TEMPC), 13.0f);
+    EXPECT_EQ(F32(1, AGA10VOS), 403.73f);
+    EXPECT_EQ(Get(1, AGA10SOURCE), 2);
+    float sum = 0;
+    for (int k = 0; k < 21; ++k)
+        sum += F32(1, KOMP0 + 2 * k);
+    EXPECT_NEAR(sum, 100.0f, 1e-3f);
+    EXPECT_EQ(F32(1, KOMP0), 90.6724f); // methane
+    EXPECT_EQ(F32(1, KOMP0 + 2), 3.1284f); // nitrogen, second in the AGA 8 order
+
+    EXPECT_EQ(Get(1, AGA10STATUS), 0);
+    m_slave->State().Unit(2).aga10Status = 0x0025;
+    m_slave->ApplyState();
+    EXPECT_EQ(Get(2, AGA10STATUS), 0x0025);
+    EXPECT_EQ(Get(1, AGA10STATUS), 0);
+}
+
 // Kv_R1 (protection E) and MesswerkNr (Z) lie under the calibration switch, VwUg (N) does not.
 TEST_F(SimMeterStateTest, TheClosedCalibrationSwitchRefusesWritesUnderIt)
 {
@@ -169,11 +190,11 @@ TEST(SimMeterStatePeer, PymodbusSeesTheAlarmSwitchedOnAndOff)
         const sRunResult run = RunProgram(PYTHON, {QStringLiteral(SIM_TESTS_DIR "/pymodbus_file_records.py"), QStringLiteral("tcp"),
                                                    QString::number(sim.Port()), QStringLiteral("h:1:300:1"),
                                                    QStringLiteral("h:1:316:1"), QStringLiteral("h:2:302:4"),
-                                                   QStringLiteral("h:2:100:2")});
+                                                   QStringLiteral("h:2:100:2"), QStringLiteral("h:1:509:1")});
         return (run.exitCode == 0 ? run.output.split(u'\n', Qt::SkipEmptyParts) : QStringList{run.output}).join(u'|').toStdString();
     };
     // "11", "10", "00", "00" in the mask's registers, low byte first; 12345679 = 0x00BC614F.
-    const QStringList healthy = {"ok 1", "ok 0", "ok 12593 12337 12336 12336", "ok 24911 188"};
+    const QStringList healthy = {"ok 1", "ok 0", "ok 12593 12337 12336 12336", "ok 24911 188", "ok 0"};
     EXPECT_EQ(read(), healthy.join(u'|').toStdString());
     EXPECT_EQ(sim.Command(QStringLiteral("alarm on 1")), "ok");
     // Error 111 is bit 15 of word 6 (register 316).
@@ -184,8 +205,11 @@ TEST(SimMeterStatePeer, PymodbusSeesTheAlarmSwitchedOnAndOff)
     EXPECT_EQ(sim.Command(QStringLiteral("alarm off")), "ok");
     EXPECT_EQ(sim.Command(QStringLiteral("serial 2 4711")), "ok");
     EXPECT_EQ(sim.Command(QStringLiteral("alarm maybe")), "error");
+    EXPECT_EQ(sim.Command(QStringLiteral("aga10 1 status 0x10000")), "error");
+    EXPECT_EQ(sim.Command(QStringLiteral("aga10 1 status 0x0005")), "ok");
     QStringList renumbered = healthy;
     renumbered[3] = QStringLiteral("ok 4711 0");
+    renumbered[4] = QStringLiteral("ok 5"); // the AGA 10 status bits of unit 1
     EXPECT_EQ(read(), renumbered.join(u'|').toStdString());
 }
 

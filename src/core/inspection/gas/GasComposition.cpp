@@ -104,20 +104,26 @@ void sGasComposition::Normalize(sGasComposition& s, int method, sGasComposition&
     d[GAS_C6PLUS] = d.HexanePlusSum();
 }
 
-void sGasComposition::SplitHexanePlus(int mode, double customC6Share, double customC7Share)
+sGasSplitShares GasSplitShares(int mode, double customC6Share, double customC7Share)
 {
-    if (mode == GAS_SPLIT_NONE)
-        return;
     sSplitShares shares{customC6Share, customC7Share};
     if (mode != GAS_SPLIT_CUSTOM) {
         const bool known = mode >= FIRST_FIXED_SPLIT && mode < FIRST_FIXED_SPLIT + static_cast<int>(std::size(FIXED_SPLITS));
         shares = FIXED_SPLITS[known ? mode - FIRST_FIXED_SPLIT : 0];
     }
+    return {shares.c6, shares.c7, 1.0 - shares.c6 - shares.c7};
+}
+
+void sGasComposition::SplitHexanePlus(int mode, double customC6Share, double customC7Share)
+{
+    if (mode == GAS_SPLIT_NONE)
+        return;
+    const sGasSplitShares shares = GasSplitShares(mode, customC6Share, customC7Share);
     sGasComposition& gas = *this;
     const double plus = gas[GAS_C6PLUS];
     gas[GAS_C6] = plus * shares.c6;
     gas[GAS_C7] = plus * shares.c7;
-    gas[GAS_C8] = plus * (1.0 - shares.c6 - shares.c7);
+    gas[GAS_C8] = plus * shares.c8;
     gas[GAS_C9] = 0;
     gas[GAS_C10] = 0;
 }

@@ -62,6 +62,14 @@ constexpr double GAS_FULL = 100.0; // mol %
 constexpr int GAS_SPLIT_NONE = 0;
 constexpr int GAS_SPLIT_CUSTOM = 4;
 
+// The C6, C7 and C8 shares of a C6+ split mode (C8 takes what the others leave); mode 4
+// takes the custom shares, an unknown mode those of mode 1.
+struct sGasSplitShares
+{
+    double c6, c7, c8;
+};
+sGasSplitShares GasSplitShares(int mode, double customC6Share, double customC7Share);
+
 struct sGasComposition
 {
     std::array<double, GAS_VALUES> value{};

@@ -1,5 +1,6 @@
 #include "core/widgets/rawsignal/RawSignalSet.h"
 
+#include "core/meter/raw/RawDataFile.h"
 #include "core/platform/Format.h"
 #include "core/util/LangStrings.h"
 #include "core/util/textids/MeterTextIds.h"
@@ -42,12 +43,27 @@ bool CRawSignalSet::Load(const sRawDataFile& file, std::array<bool, RAW_PATHS>& 
     return grew;
 }
 
+bool CRawSignalSet::LoadFile(const QString& path, int pathCount, std::array<bool, RAW_PATHS>& loaded)
+{
+    ClearAll();
+    loaded.fill(false);
+    sRawDataFile file;
+    if (!LoadRawDataFile(path, pathCount, file))
+        return false;
+    Load(file, loaded);
+    m_fileName = path;
+    m_fileComment = file.comment;
+    return true;
+}
+
 void CRawSignalSet::ClearAll()
 {
     for (auto& raw : m_paths) {
         raw->DropData();
         raw->shown[0] = raw->shown[1] = false;
     }
+    m_fileName.clear();
+    m_fileComment.clear();
 }
 
 bool CRawSignalSet::HasShownData() const

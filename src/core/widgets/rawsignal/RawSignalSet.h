@@ -47,8 +47,17 @@ public:
     // The paths of a file, all directions shown; the others lose their data and are not
     // shown. loaded gets the file's paths. Returns whether the common length grew.
     bool Load(const sRawDataFile& file, std::array<bool, RAW_PATHS>& loaded);
-    // Every path without data and not shown.
+    // Reads the raw-data file of a meter with pathCount paths and shows it (Load); the set
+    // then comes from that file. A file that cannot be read is refused with the reason in a
+    // message box and leaves the set cleared. loaded gets the file's paths.
+    bool LoadFile(const QString& path, int pathCount, std::array<bool, RAW_PATHS>& loaded);
+    // Every path without data and not shown; the set no longer comes from a file.
     void ClearAll();
+
+    // The file the shown data came from and the comment it carries; empty for live data.
+    bool IsFromFile() const { return !m_fileName.isEmpty(); }
+    QString GetFileName() const { return m_fileName; }
+    QString GetFileComment() const { return m_fileComment; }
 
     // Some path holds data and shows a direction.
     bool HasShownData() const;
@@ -64,6 +73,8 @@ public:
 private:
     std::array<std::unique_ptr<CRaw>, RAW_PATHS> m_paths;
     int m_commonLength = RAW_INITIAL_LENGTH;
+    QString m_fileName;
+    QString m_fileComment;
 };
 
 // The text of a legend row's x and y cells for a cursor on a path's direction.

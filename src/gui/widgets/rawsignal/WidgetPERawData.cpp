@@ -201,7 +201,7 @@ void CWidgetPERawData::SetDirectionSelected(int path, int direction, bool on)
     } else if (raw.hasData) {
         PlotPath(path);
         UpdateAll();
-    } else if (!m_fromFile && !m_requests.IsPending(path)) {
+    } else if (!m_set.IsFromFile() && !m_requests.IsPending(path)) {
         // One record holds both directions: a read under way brings this one too.
         RequestPath(path);
     }
@@ -242,9 +242,6 @@ void CWidgetPERawData::ClearAll()
                 m_chart->ClearCurve(raw.CurveNumber(d));
     }
     m_set.ClearAll();
-    m_fromFile = false;
-    m_fileName.clear();
-    m_fileComment.clear();
     if (m_selector)
         m_selector->SetLoadedPaths(std::nullopt);
     UpdateAll();
@@ -286,7 +283,7 @@ void CWidgetPERawData::MoveCursor(double x)
 
 bool CWidgetPERawData::HasLiveData() const
 {
-    return !m_fromFile && m_set.HasShownData();
+    return !m_set.IsFromFile() && m_set.HasShownData();
 }
 
 bool CWidgetPERawData::IsZoomed() const
@@ -330,9 +327,9 @@ void CWidgetPERawData::UpdateHeaderWindow()
     m_header->Clear();
     m_header->SetTabStops(static_cast<int>(std::size(kHeaderTabStops)), kHeaderTabStops);
     m_header->SetMargins(kHeaderMargin, kHeaderMargin);
-    if (m_fromFile) {
-        m_header->Printf(u"%s: %s\n", LoadLangString(IDS_RAW_IMPORTED), m_fileName);
-        m_header->Printf(u"%s: %s\n\n", LoadLangString(IDS_USM), m_fileComment);
+    if (m_set.IsFromFile()) {
+        m_header->Printf(u"%s: %s\n", LoadLangString(IDS_RAW_IMPORTED), m_set.GetFileName());
+        m_header->Printf(u"%s: %s\n\n", LoadLangString(IDS_USM), m_set.GetFileComment());
     }
     for (int path = 0; path < RAW_PATHS; ++path) {
         const CRaw& raw = m_set.Path(path);
@@ -400,21 +397,15 @@ void CWidgetPERawData::WriteFile(const QString& path)
 bool CWidgetPERawData::LoadRawDataFile(const QString& path)
 {
     ClearAll();
-    sRawDataFile file;
-    if (!::LoadRawDataFile(path, PathCount(), file)) {
-        emit StateChanged();
-        return false;
-    }
     std::array<bool, RAW_PATHS> loaded{};
-    m_set.Load(file, loaded);
-    m_fromFile = true;
-    m_fileName = path;
-    m_fileComment = file.comment;
-    if (m_selector)
-        m_selector->SetLoadedPaths(loaded);
-    ReplotAll();
+    const bool shown = m_set.LoadFile(path, PathCount(), loaded);
+    if (shown) {
+        if (m_selector)
+            m_selector->SetLoadedPaths(loaded);
+        ReplotAll();
+    }
     emit StateChanged();
-    return true;
+    return shown;
 }
 
 void CWidgetPERawData::OnLoadFile()

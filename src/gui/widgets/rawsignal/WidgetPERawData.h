@@ -52,12 +52,12 @@ public:
     void StopRecording();
 
     bool HasLiveData() const;
-    bool IsFromFile() const { return m_fromFile; }
+    bool IsFromFile() const { return m_set.IsFromFile(); }
     bool IsRecording() const { return m_recording.IsOn(); }
     int GetRecordedFiles() const { return m_recording.GetCounter(); }
     const CRawRecording& Recording() const { return m_recording; }
-    QString GetFileName() const { return m_fileName; }
-    QString GetFileComment() const { return m_fileComment; }
+    QString GetFileName() const { return m_set.GetFileName(); }
+    QString GetFileComment() const { return m_set.GetFileComment(); }
     bool IsZoomed() const;
     int Outstanding() const { return m_requests.Outstanding(); }
 
@@ -102,9 +102,6 @@ private:
     CRawSignalSet m_set;
     CRawRequests m_requests;
     CRawRecording m_recording;
-    bool m_fromFile = false;
-    QString m_fileName;
-    QString m_fileComment;
     double m_cursor = -1000000;
     QPointer<CReportWnd> m_header;
 };

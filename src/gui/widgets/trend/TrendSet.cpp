@@ -10,8 +10,8 @@ constexpr int THREE_PATHS = 3;
 struct sGroupRule
 {
     unsigned nameId;
-    std::vector<int> slots;  // fixed slots first
-    int firstPathSlot;       // then one slot per path from here; -1 for none
+    std::vector<int> fixedSlots;  // fixed slots first
+    int firstPathSlot;            // then one slot per path from here; -1 for none
     bool notOnThreePath;
 };
 
@@ -52,7 +52,7 @@ std::vector<CTrendSet> BuildTrendSets(bool threePath)
             continue;
         CTrendSet set{rule.nameId, {}};
         auto add = [&set](int slot) { set.values.push_back({slot, static_cast<int>(set.values.size())}); };
-        for (int slot : rule.slots)
+        for (int slot : rule.fixedSlots)
             add(slot);
         if (rule.firstPathSlot >= 0)
             for (int path = 0; path < paths; ++path)

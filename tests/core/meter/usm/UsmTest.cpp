@@ -5,12 +5,11 @@
 #include "support/MeterTestSupport.h"
 
 #include <QCoreApplication>
-#include <QWidget>
 
 namespace {
 
-// A window of the application's lists that counts the broadcasts it receives.
-class CBroadcastCounter : public QWidget
+// A listener of the application's broadcast that counts what it receives.
+class CBroadcastCounter : public CBroadcastListener
 {
 public:
     CBroadcastCounter() { theApp.AddToolWindow(this); }
@@ -24,7 +23,7 @@ protected:
             m_received.push_back(message);
             return true;
         }
-        return QWidget::event(e);
+        return CBroadcastListener::event(e);
     }
 
 private:

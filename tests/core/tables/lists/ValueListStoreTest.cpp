@@ -114,8 +114,10 @@ TEST_F(ValueListStoreTest, ReplaceDeleteAndAddAnnounceThemselvesAndSave)
     EXPECT_FALSE(Read("usrlist.xml").contains("Mine"));
 
     // A site list is saved with the site file; a predefined list is never replaced.
+    const int siteSaves = theApp.SiteFileSaves();
     ReplaceValueList(nullptr, NewList(LIST_SITE, "Site list", {CListEntry(SELECTED_USM, Def("Cm"))}));
-    EXPECT_TRUE(Read("Nord.xml").contains("title=\"Site list\""));
+    EXPECT_EQ(theApp.SiteFileSaves(), siteSaves + 1);
+    EXPECT_FALSE(Read("usrlist.xml").contains("Site list"));
     auto predefined = NewList(LIST_PREDEFINED, "P");
     const std::size_t seen = messages.seen.size();
     ReplaceValueList(predefined.get(), nullptr);

@@ -1,7 +1,6 @@
 #include "core/ui/images/Png.h"
 #include "core/ui/images/PngCache.h"
 #include "core/ui/images/PngIds.h"
-#include "gui/ui/images/PngImageList.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -158,14 +157,4 @@ TEST(Png, RegionsAndCacheRelease)
     ReleasePng(IDP_ADD);
     EXPECT_TRUE(GetCachedPng(IDP_ADD));
     EXPECT_FALSE(GetPngRegion(IDP_STATE_OK).isEmpty());
-}
-
-TEST(Png, ImageListFillsOnBackground)
-{
-    CPngImageList list;
-    EXPECT_EQ(list.AddPng(IDP_STATE_OK, 0xFFFFFF), -1);
-    ASSERT_TRUE(list.Create(16, 16));
-    EXPECT_EQ(list.AddPng(IDP_STATE_OK, 0xFFFFFF), 0);
-    EXPECT_EQ(list.AddPng(99999, 0x0000FF), 1);
-    EXPECT_EQ(list.GetImage(1).toImage().pixel(3, 3), qRgb(255, 0, 0));
 }

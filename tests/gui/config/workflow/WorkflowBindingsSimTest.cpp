@@ -97,7 +97,7 @@ TEST_F(WorkflowBindingsSimTest, ThePassShowsFaultsAtOnceAndTheRefreshFillsTheRes
     EXPECT_EQ(shown.at(5).text, "m/s");
     const QString frozen = shown.at(7).text;
     EXPECT_NE(frozen, "???");
-    EXPECT_EQ(Of(refresh, sPageUpdate::VALUE).at(8).text, "15,00");
+    EXPECT_EQ(Of(refresh, sPageUpdate::VALUE).at(8).text, "13,00");
     EXPECT_EQ(Of(refresh, sPageUpdate::SELECTED).at(10).number, 0);
 
     // Afterwards only the upper-case letters follow the meter: the frozen value, the input
@@ -140,7 +140,7 @@ TEST_F(WorkflowBindingsSimTest, PostedValuesAreWrittenOnlyWhereTheLevelAllows)
     ASSERT_TRUE(WaitUntil([this] { return m_sim.Command("get 1 503") == "value 16712"; }));
     EXPECT_EQ(Writes(), before + 2);
     const QString added = QString::fromUtf8(History().mid(history.size()));
-    EXPECT_TRUE(added.contains("(TempC)") && added.contains("15,00") && added.contains("12,5")) << added.toStdString();
+    EXPECT_TRUE(added.contains("(TempC)") && added.contains("13,00") && added.contains("12,5")) << added.toStdString();
     EXPECT_TRUE(added.contains("(FlowUnit)")) << added.toStdString();
     EXPECT_FALSE(added.contains("(Druck)") || added.contains("(Cm)")) << added.toStdString();
 }

@@ -61,7 +61,7 @@ TEST_F(WorkflowProgram, ANewUserRunsTheShippedWorkflowFromTheMenu)
     EXPECT_EQ(window->windowTitle(), "Inbetriebnahme - Betriebsbedingungen einstellen - USM 1");
     EXPECT_FALSE(window->GetGrid()->isVisibleTo(window));
     EXPECT_TRUE(window->GetButton(CDlgWorkflow::IDC_BACK)->isEnabled());
-    ASSERT_TRUE(WaitFor([window] { return Attribute(window, "input[name=\"Druck\"]", "value").toString() == "1,013"; }));
+    ASSERT_TRUE(WaitFor([window] { return Attribute(window, "input[name=\"Druck\"]", "value").toString() == "40,000"; }));
     EXPECT_EQ(Attribute(window, "input[name=\"Druck\"]", "disabled").toString(), "disabled");
     EXPECT_EQ(Attribute(window, "select[name=\"FlowUnit\"]", "disabled").toString(), "disabled");
     EXPECT_EQ(Js(window, "Array.from(document.querySelector('select').options).map(o => o.text).join('|')").toString(),
@@ -185,7 +185,7 @@ TEST_F(WorkflowPage, BoundElementsFollowTheirLetters)
     EXPECT_EQ(Js(window, "Array.from(document.getElementById('unitsel').options).map(o => o.text).join('|')").toString(),
               "m3/h|acfh");
     EXPECT_EQ(Js(window, "document.getElementById('cmsel').options.length").toInt(), 0);
-    ASSERT_TRUE(WaitFor([window] { return Attribute(window, "#temp", "value").toString() == "15,00"; }));
+    ASSERT_TRUE(WaitFor([window] { return Attribute(window, "#temp", "value").toString() == "13,00"; }));
     EXPECT_EQ(Js(window, "document.getElementById('unitsel').selectedIndex").toInt(), 0);
 
     // The upper-case letter follows the meter, the lower-case one keeps its first value, and

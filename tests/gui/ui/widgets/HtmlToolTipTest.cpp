@@ -1,6 +1,7 @@
 #include "gui/ui/widgets/HtmlToolTip.h"
 #include "gui/ui/widgets/TipWindow.h"
 
+#include <QCursor>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTextBlock>
@@ -9,8 +10,11 @@
 
 namespace {
 
+// The pointer moves there: the real cursor too, since Qt sends moves of its own from where
+// the cursor is (an earlier test may have left it anywhere).
 void Move(QWidget* w, QPoint p)
 {
+    QCursor::setPos(w->mapToGlobal(p));
     QMouseEvent e(QEvent::MouseMove, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::NoButton, Qt::NoButton,
                   Qt::NoModifier);
     QCoreApplication::sendEvent(w, &e);

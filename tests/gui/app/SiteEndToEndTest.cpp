@@ -13,6 +13,7 @@
 #include "gui/ui/dialogs/ModalRunner.h"
 #include "ModbusTestSupport.h"
 #include "PeerProcess.h"
+#include "support/CloseMainFrames.h"
 #include "support/IsolatedSettings.h"
 #include "support/MessageBoxCapture.h"
 
@@ -50,8 +51,7 @@ protected:
     void TearDown() override
     {
         if (m_running) {
-            for (CMainFrame* frame : theApp.GetMainFrames())
-                delete frame;
+            CloseMainFrames();
             theApp.ExitInstance();
         }
         Clock::Release();

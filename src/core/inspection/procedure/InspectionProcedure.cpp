@@ -1,0 +1,99 @@
+#include "core/inspection/procedure/InspectionProcedure.h"
+#include "core/inspection/InspectionSettings.h"
+#include "core/inspection/gas/GasComposition.h"
+#include "core/inspection/procedure/InspectionReportContext.h"
+#include "core/inspection/procedure/InspectionSos.h"
+#include "core/meter/usm/Usm.h"
+#include "core/platform/MessageBox.h"
+#include "core/tables/log/LogData.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/InspectionWizardTextIds.h"
+#include "core/util/textids/MeterTextIds.h"
+
+#include <memory>
+
+namespace {
+
+// The start page and, while the program calculates the speed of sound, the gas page; back
+// on the gas page returns to the start page, where the source may change.
+bool RunPages(CInspectionSettings& settings, CInspectionPages& pages)
+{
+    if (pages.ShowStartPage(settings) != PAGE_CONTINUE)
+        return false;
+    while (settings.aga10_sos_source == SOS_SOURCE_PROGRAM) {
+        const int result = pages.ShowGasInputPage(settings);
+        if (result == PAGE_CONTINUE)
+            break;
+        if (result != PAGE_BACK || pages.ShowStartPage(settings) != PAGE_CONTINUE)
+            return false;
+    }
+    return true;
+}
+
+// The reference log of reference mode 2. A file that does not read asks whether to go on
+// without one: false ends the inspection.
+bool ReadReference(CUSM* meter, const CInspectionSettings& settings, QObject* owner,
+                   std::unique_ptr<CLogData>& reference)
+{
+    if (settings.ref_mode != REF_MODE_LOG_FILE || settings.ref_file.isEmpty())
+        return true;
+    reference = std::make_unique<CLogData>(meter);
+    if (reference->ReadFile(owner, settings.ref_file))
+        return true;
+    reference.reset();
+    return ShowMessageBoxText(owner, MB_YESNO | MB_ICONQUESTION, LoadLangString(IDS_WIZ_BAD_REFERENCE)) == IDYES;
+}
+
+// The inspected log: the existing file, or a snapshot of the meter's last seconds once the
+// read-end page has recorded them and read the meter's one-time values.
+std::unique_ptr<CLogData> TakeLog(CUSM* meter, CInspectionSettings& settings, CInspectionPages& pages)
+{
+    QObject* owner = pages.Owner();
+    if (settings.log_mode == LOG_MODE_EXISTING) {
+        auto log = std::make_unique<CLogData>(meter);
+        if (!log->ReadFile(owner, settings.log_file_existing))
+            return nullptr;
+        return log;
+    }
+    if (!settings.Save())
+        ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, LoadLangString(IDS_CANNOT_OPEN), settings.GetFilePath());
+    if (!meter->IsDataValid()) {
+        ShowMessageBoxText(owner, MB_OK | MB_ICONWARNING, LoadLangString(IDS_WIZ_NO_CONNECTION));
+        return nullptr;
+    }
+    if (!pages.ShowReadEndPage(settings))
+        return nullptr;
+    auto log = CLogData::CreateFromUsm(meter, settings.log_duration);
+    if (log->GetSampleCount() == 0)
+        return nullptr;
+    return log;
+}
+
+} // namespace
+
+void RunInspectionProcedure(CUSM* meter, CInspectionPages& pages)
+{
+    if (!meter)
+        return;
+    CInspectionSettings settings(meter);
+    settings.Load();
+    if (!RunPages(settings, pages))
+        return;
+    std::unique_ptr<CLogData> reference;
+    if (!ReadReference(meter, settings, pages.Owner(), reference))
+        return;
+    const std::unique_ptr<CLogData> log = TakeLog(meter, settings, pages);
+    if (!log)
+        return;
+    sGasComposition meterGas;
+    const sAga10Input sos = MakeInspectionSos(meter, settings, *log, meterGas);
+    if (!settings.pdf_file.isEmpty()) {
+        if (settings.ref_mode == REF_MODE_LOG_FILE && !reference)
+            settings.ref_mode = REF_MODE_NONE;
+        CPdfInspectionReport report(meter, *log, reference.get(), settings, sos, InspectionReportContext(meter));
+        report.SetHooks(pages.ReportHooks());
+        report.Write(settings.pdf_file);
+    }
+    if (!settings.log_file.isEmpty())
+        log->WriteFile(settings.log_file);
+}

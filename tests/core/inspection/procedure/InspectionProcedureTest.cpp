@@ -1,0 +1,204 @@
+// The inspection from start to end without windows: which pages show in which order, the
+// reference log, the inspected log (an existing file, or a new recording that first saves
+// the settings and needs a connected meter), and the report and log file it leaves.
+#include "core/tables/LogTestSupport.h"
+#include "core/tables/log/LogData.h"
+#include "ScriptedPages.h"
+#include "support/PdfTools.h"
+
+#include <QFile>
+
+namespace {
+
+constexpr int LOG_SECONDS = 20;
+
+class InspectionProcedureTest : public LogTest
+{
+protected:
+    void SetUp() override
+    {
+        LogTest::SetUp();
+        m_previousUserData = theApp.GetUserDataDir();
+        ASSERT_TRUE(theApp.SetUserDataDir(Path("documents")));
+        FillHistory(LOG_SECONDS, PlainSample);
+        ASSERT_TRUE(CLogData::CreateFromUsm(&m_meter, LOG_SECONDS)->WriteFile(Path("old.log.csv")));
+        // Every run starts with an existing log and no reference unless a test says otherwise.
+        m_pages.start = [this](CInspectionSettings& s) {
+            Existing(s, SOS_SOURCE_MANUAL);
+            return PAGE_CONTINUE;
+        };
+    }
+    void TearDown() override
+    {
+        theApp.SetUserDataDir(m_previousUserData);
+        LogTest::TearDown();
+    }
+
+    void Existing(CInspectionSettings& s, int source)
+    {
+        s.log_mode = LOG_MODE_EXISTING;
+        s.log_file_existing = Path("old.log.csv");
+        s.pdf_file = Path("M1.pdf");
+        s.log_file = Path("M1.log.csv");
+        s.ref_mode = REF_MODE_NONE;
+        s.aga10_sos_source = source;
+        s.aga10_sos_manual = 400;
+    }
+
+    void Run() { RunInspectionProcedure(&m_meter, m_pages); }
+    bool Made(const QString& name) const { return QFile::exists(Path(name)); }
+    // Report and log file written, the report handed to the viewer.
+    void ExpectReportAndLog()
+    {
+        EXPECT_TRUE(Made("M1.pdf"));
+        EXPECT_TRUE(Made("M1.log.csv"));
+        EXPECT_EQ(m_pages.opened, QStringList{Path("M1.pdf")});
+        EXPECT_TRUE(m_pages.errors.isEmpty()) << m_pages.errors.join(u'\n').toStdString();
+    }
+    void ExpectNothingMade()
+    {
+        EXPECT_FALSE(Made("M1.pdf"));
+        EXPECT_FALSE(Made("M1.log.csv"));
+        EXPECT_TRUE(m_pages.opened.isEmpty());
+    }
+
+    CScriptedPages m_pages;
+    QString m_previousUserData;
+};
+
+TEST_F(InspectionProcedureTest, OnlyTheProgramsCalculationShowsTheGasPage)
+{
+    for (int source : {SOS_SOURCE_MANUAL, SOS_SOURCE_PROGRAM, SOS_SOURCE_METER}) {
+        SCOPED_TRACE(source);
+        CScriptedPages pages;
+        m_pages = pages;
+        m_pages.start = [this, source](CInspectionSettings& s) {
+            Existing(s, source);
+            return PAGE_CONTINUE;
+        };
+        Run();
+        EXPECT_EQ(m_pages.starts, 1);
+        EXPECT_EQ(m_pages.gases, source == SOS_SOURCE_PROGRAM ? 1 : 0);
+        EXPECT_EQ(m_pages.readEnds, 0);
+        ExpectReportAndLog();
+        // An existing log leaves no settings file; the log file is the log that was read.
+        EXPECT_FALSE(Made("M1_isp.xml"));
+        CLogData written(&m_meter);
+        EXPECT_TRUE(written.ReadFile(nullptr, Path("M1.log.csv")));
+        EXPECT_EQ(written.GetSampleCount(), LOG_SECONDS);
+        QFile::remove(Path("M1.pdf"));
+        QFile::remove(Path("M1.log.csv"));
+    }
+}
+
+TEST_F(InspectionProcedureTest, BackReturnsToTheStartPageWhereTheSourceMayChange)
+{
+    // The calculation chosen first, then, back on the start page, the manual value: the gas
+    // page does not show again.
+    m_pages.start = [this](CInspectionSettings& s) {
+        Existing(s, m_pages.starts == 1 ? SOS_SOURCE_PROGRAM : SOS_SOURCE_MANUAL);
+        return PAGE_CONTINUE;
+    };
+    m_pages.gas = [](CInspectionSettings&) { return PAGE_BACK; };
+    Run();
+    EXPECT_EQ(m_pages.starts, 2);
+    EXPECT_EQ(m_pages.gases, 1);
+    ExpectReportAndLog();
+}
+
+TEST_F(InspectionProcedureTest, CancellingAPageEndsTheInspectionWithNothingWritten)
+{
+    const struct
+    {
+        const char* what;
+        int startResult, gasResult, secondStartResult;
+    } cases[] = {
+        {"start page", 0, PAGE_CONTINUE, PAGE_CONTINUE},
+        {"gas page", PAGE_CONTINUE, 0, PAGE_CONTINUE},
+        {"start page after back", PAGE_CONTINUE, PAGE_BACK, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CScriptedPages pages;
+        m_pages = pages;
+        m_pages.start = [&](CInspectionSettings& s) {
+            Existing(s, SOS_SOURCE_PROGRAM);
+            s.log_mode = LOG_MODE_NEW;
+            return m_pages.starts == 1 ? c.startResult : c.secondStartResult;
+        };
+        m_pages.gas = [&](CInspectionSettings&) { return c.gasResult; };
+        Run();
+        ExpectNothingMade();
+        EXPECT_FALSE(Made("M1_isp.xml"));
+        EXPECT_EQ(m_pages.readEnds, 0);
+    }
+}
+
+TEST_F(InspectionProcedureTest, ANewLogSavesTheSettingsFirstAndNeedsAConnectedMeter)
+{
+    m_pages.start = [this](CInspectionSettings& s) {
+        Existing(s, SOS_SOURCE_MANUAL);
+        s.log_mode = LOG_MODE_NEW;
+        s.log_duration = 17;
+        return PAGE_CONTINUE;
+    };
+    ASSERT_FALSE(m_meter.IsDataValid()); // no worker: no connection
+    Run();
+    ASSERT_EQ(m_boxes.texts.size(), 1);
+    EXPECT_EQ(m_boxes.texts[0], "keine Verbindung zum USM\r\nÜberprüfen Sie die Modbusverbindung");
+    EXPECT_EQ(m_pages.readEnds, 0);
+    ExpectNothingMade();
+    // The settings as the start page left them.
+    CInspectionSettings saved(&m_meter);
+    saved.Load();
+    EXPECT_FALSE(saved.WasFileDamaged());
+    EXPECT_EQ(saved.log_duration, 17);
+    EXPECT_EQ(saved.aga10_sos_manual, 400);
+}
+
+TEST_F(InspectionProcedureTest, AnUnreadableExistingLogEndsAfterTheReadersMessage)
+{
+    QFile bad(Path("old.log.csv"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    bad.write("not a log\r\n");
+    bad.close();
+    Run();
+    EXPECT_EQ(m_boxes.texts.size(), 1);
+    EXPECT_TRUE(m_boxes.texts.value(0).contains(Path("old.log.csv"))) << m_boxes.texts.value(0).toStdString();
+    ExpectNothingMade();
+}
+
+TEST_F(InspectionProcedureTest, ABadReferenceLogAsksWhetherToGoOnWithoutOne)
+{
+    QFile bad(Path("ref.log.csv"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("Quorvalent Log File V1\r\nbroken\r\n");
+    bad.close();
+    const auto withReference = [this](CInspectionSettings& s) {
+        Existing(s, SOS_SOURCE_MANUAL);
+        s.ref_mode = REF_MODE_LOG_FILE;
+        s.ref_file = Path("ref.log.csv");
+        return PAGE_CONTINUE;
+    };
+    m_pages.start = withReference;
+    const QString question = QStringLiteral("ungültiger Referenzfile.\nTrotzdem weitermachen?");
+    m_boxes.onBox = [&] { return m_boxes.texts.last() == question ? IDNO : IDOK; };
+    Run();
+    ASSERT_EQ(m_boxes.texts.size(), 2); // the reader's message, then the question
+    EXPECT_EQ(m_boxes.texts[1], question);
+    EXPECT_EQ(m_boxes.types[1] & MB_TYPEMASK, MB_YESNO);
+    ExpectNothingMade();
+
+    // Yes: the report without a reference says so.
+    m_boxes.onBox = [&] { return m_boxes.texts.last() == question ? IDYES : IDOK; };
+    CScriptedPages pages;
+    m_pages = pages;
+    m_pages.start = withReference;
+    Run();
+    ExpectReportAndLog();
+    const QString text = pdftools::Text(Path("M1.pdf"));
+    EXPECT_TRUE(text.contains(QStringLiteral("keine"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("ref.log.csv")));
+}
+
+} // namespace
