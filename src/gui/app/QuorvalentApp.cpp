@@ -1,6 +1,7 @@
 #include "gui/app/QuorvalentApp.h"
 #include "core/app/QuitSignals.h"
 #include "core/config/ParCheck.h"
+#include "core/config/vectorparam/VectorParamLibrary.h"
 #include "core/inspection/AgaPresets.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/dde/DDEServer.h"
@@ -17,6 +18,7 @@
 #include "gui/config/usmsettings/DlgMesswerkNrUnexpected.h"
 #include "gui/mainwindow/MainFrame.h"
 #include "gui/tables/DlgLogPlayer.h"
+#include "gui/ui/draw/VersionInfo.h"
 #include "gui/ui/widgets/AppMessage.h"
 
 #include <QApplication>
@@ -50,9 +52,8 @@ CQuorvalentApp::CQuorvalentApp()
     CUSM::SetSerialNumberPrompt(AskUnexpectedSerialNumber);
     // The built-in gas presets are there before anything of the application runs.
     AgaPresets();
-    m_plugin.setFileName(ExecutableFolder() + QStringLiteral("/VectorParam"));
-    if (m_plugin.load())
-        m_getSvnRevision = reinterpret_cast<GetSvnRevisionFn>(m_plugin.resolve("Get_SvnRevision"));
+    if (VectorParamLibrary().Load(ExecutableFolder() + QStringLiteral("/VectorParam")))
+        SetPluginRevision(VectorParamLibrary().GetRevision());
 }
 
 CQuorvalentApp::~CQuorvalentApp()
@@ -63,8 +64,12 @@ CQuorvalentApp::~CQuorvalentApp()
         SetSiteHost(nullptr);
     CUSM::SetSerialNumberPrompt(nullptr);
     m_ini.reset();
-    if (m_plugin.isLoaded())
-        m_plugin.unload();
+    VectorParamLibrary().Unload();
+}
+
+bool CQuorvalentApp::IsVectorParamLoaded() const
+{
+    return VectorParamLibrary().IsLoaded();
 }
 
 QWidget* CQuorvalentApp::GetMainWnd() const

@@ -9,7 +9,6 @@
 #include "gui/app/sites/SiteHost.h"
 #include "gui/mainwindow/MainFrameHost.h"
 
-#include <QLibrary>
 #include <QLockFile>
 #include <QObject>
 #include <QPointer>
@@ -113,10 +112,8 @@ public:
     // program ends as it does when the user closes its last window.
     void OnQuitSignal();
 
-    // The optional vector-parametrisation plug-in and its revision function.
-    bool IsVectorParamLoaded() const override { return m_plugin.isLoaded(); }
-    using GetSvnRevisionFn = int (*)();
-    GetSvnRevisionFn GetPluginRevisionFunction() const { return m_getSvnRevision; }
+    // The optional vector-parametrisation plug-in (VectorParamLibrary()).
+    bool IsVectorParamLoaded() const override;
 
     // The site and its meters.
     QString GetSiteFilePath(const QString& name = {}) const override;
@@ -193,8 +190,6 @@ private:
     bool m_ddeRunning = false;
     std::unique_ptr<CDDEServer> m_ddeServer;  // while the value server runs
     bool m_started = false;
-    QLibrary m_plugin;
-    GetSvnRevisionFn m_getSvnRevision = nullptr;
 };
 
 extern CQuorvalentApp theApp;

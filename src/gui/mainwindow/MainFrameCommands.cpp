@@ -10,7 +10,7 @@
 #include "core/util/UserLevel.h"
 #include "gui/config/DlgEditProt.h"
 #include "gui/config/DlgParWriter.h"
-#include "gui/config/DlgVectorParam.h"
+#include "gui/config/vectorparam/DlgVectorParam.h"
 #include "gui/config/ParProt.h"
 #include "gui/config/Workflows.h"
 #include "gui/inspection/Inspection.h"

@@ -1,3 +1,4 @@
+#include "core/config/vectorparam/VectorParamLibrary.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/platform/AppEvent.h"
 #include "core/util/CommLog.h"
@@ -7,6 +8,7 @@
 #include "gui/mainwindow/MyMenu.h"
 #include "gui/mainwindow/screens/Screen.h"
 #include "gui/mainwindow/WidgetTab.h"
+#include "gui/config/vectorparam/DlgVectorParam.h"
 #include "gui/tables/statusbits/DlgUsmStatusBits.h"
 #include "gui/ui/widgets/AppMessage.h"
 #include "gui/ui/widgets/FrameHost.h"
@@ -14,8 +16,10 @@
 #include "support/UrlCatcher.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -305,3 +309,47 @@ TEST_F(MainFrameTest, TheDocumentationCommandOpensTheBuiltManualOfTheLanguage)
 }
 
 } // namespace
+
+TEST_F(MainFrameTest, TheVectorParametrisationOpensAtExpertLevelOnlyWithItsPlugin)
+{
+    // The window keeps its settings in the settings folder and searches the user-data folder:
+    // one of the test's own, there as long as the process.
+    static QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString settingsDir = theApp.GetSettingsDir();
+    theApp.SetSettingsDir(folder.path());
+    ASSERT_TRUE(theApp.SetUserDataDir(folder.path()));
+    CMainFrame* frame = Open(nullptr, Meter("Sued"), SCREEN_DASHBOARD);
+    QMenu* tools = frame->GetMenu()->GetMenu(177);
+    ASSERT_NE(tools, nullptr);
+    auto item = [tools]() -> QAction* {
+        emit tools->aboutToShow();
+        for (QAction* action : tools->actions())
+            if (action->data().toInt() == CMD_VECTOR_PARAM)
+                return action;
+        return nullptr;
+    };
+    theApp.SetUser(3, {});
+    EXPECT_EQ(item(), nullptr);
+
+    ASSERT_TRUE(VectorParamLibrary().Load(QStringLiteral(QV_TEST_VECTORPARAM_PLUGIN)));
+    QAction* open = item();
+    ASSERT_NE(open, nullptr);
+    open->trigger();
+    CDlgVectorParam* window = nullptr;
+    for (QWidget* candidate : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<CDlgVectorParam*>(candidate))
+            window = found;
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->GetMeter(), Meter("Sued"));
+    EXPECT_GT(window->GetSensorTypeCombo()->count(), 1);
+    delete window;
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("BodyDataSettings.xml"))));
+
+    // Below Expert the item is gone again.
+    theApp.SetUser(2, {});
+    EXPECT_EQ(item(), nullptr);
+    VectorParamLibrary().Unload();
+    theApp.SetSettingsDir(settingsDir);
+}

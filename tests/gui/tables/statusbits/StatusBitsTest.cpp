@@ -97,9 +97,10 @@ TEST_F(StatusBitsTest, PerPathWordsGetAColumnPerPathAndCountTheSecondsABitIsSet)
 
     // The alarm takes path 2's signal: bit 0 (an alarm bit) and bit 4 set in its column.
     EXPECT_EQ(m_sim.Command("alarm on 1"), "ok");
+    // Each path's column fills when its own value was read: wait for path 1's as well.
     ASSERT_TRUE(WaitUntil([grid] {
         grid->Refresh();
-        return grid->GetItemBkColour(1, 2) == SET_ALARM;
+        return grid->GetItemBkColour(1, 2) == SET_ALARM && grid->GetItemBkColour(1, 1) == CLEAR_ALARM;
     }, 20000));
     const int before = grid->GetCounter(0, 1);
     ASSERT_GE(before, 1);

@@ -1,0 +1,92 @@
+#include "core/config/vectorparam/VectorParamSettings.h"
+
+#include "core/app/AppCore.h"
+#include "core/util/FileUtils.h"
+#include "core/util/Xml.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const char* const ROOT = "BodyDataSettings";
+const char* const BASE_DIR = "BodyData_baseDir";
+const char* const DEPTH = "BodyData_baseDirDepth";
+const char* const BODY_DATA_DIR = "BodyData_dir";
+const char* const DOCU_DIR = "Docu_baseDir";
+const char* const PARAM_DIR = "Param_baseDir";
+
+QString UserDataDir()
+{
+    return AppCore() ? AppCore()->GetUserDataDir() : QString();
+}
+
+void ReadFolder(const xmlNode* root, const char* name, QString& folder)
+{
+    QString text;
+    folder = XmlGetChildText(root, name, text) && !text.isEmpty() ? text : UserDataDir();
+}
+
+} // namespace
+
+void CVectorParamSettings::Assign(const CVectorParamSettings& other)
+{
+    baseDir = other.baseDir;
+    depth = other.depth;
+    lastBodyDataDir = other.lastBodyDataDir;
+    docuDir = other.docuDir;
+    paramDir = other.paramDir;
+}
+
+QString CVectorParamSettings::GetFilePath(const QString& path)
+{
+    if (!path.isEmpty())
+        return path;
+    return AppCore() ? QDir(AppCore()->GetSettingsDir()).filePath(FILE_NAME) : QString();
+}
+
+void CVectorParamSettings::Load(const QString& path)
+{
+    const QString file = GetFilePath(path);
+    XmlNodeOwner root(file.isEmpty() ? nullptr : XmlLoadFile(file, nullptr, false));
+    const bool loaded = root && XmlCompareName(root.get(), ROOT) == 0;
+    m_fileDamaged = !loaded && QFileInfo::exists(file);
+    if (loaded) {
+        ReadXml(root.get());
+        return;
+    }
+    baseDir = lastBodyDataDir = docuDir = paramDir = UserDataDir();
+    depth = DEFAULT_DEPTH;
+}
+
+void CVectorParamSettings::ReadXml(const xmlNode* root)
+{
+    ReadFolder(root, BASE_DIR, baseDir);
+    XmlGetChildInt(root, DEPTH, depth);
+    ReadFolder(root, BODY_DATA_DIR, lastBodyDataDir);
+    ReadFolder(root, DOCU_DIR, docuDir);
+    ReadFolder(root, PARAM_DIR, paramDir);
+}
+
+bool CVectorParamSettings::Save(const QString& path, QString* aside)
+{
+    const QString file = GetFilePath(path);
+    if (file.isEmpty())
+        return false;
+    if (m_fileDamaged && QFileInfo::exists(file)) {
+        // The damaged file is never written over: without its copy nothing is saved.
+        const QString copy = KeepDamagedFile(file);
+        if (copy.isEmpty())
+            return false;
+        if (aside)
+            *aside = copy;
+    }
+    m_fileDamaged = false;
+    xmlNode* root = XmlNewElement(ROOT);
+    XmlAddChildText(root, BASE_DIR, baseDir);
+    XmlAddChildInt(root, DEPTH, depth);
+    XmlAddChildText(root, BODY_DATA_DIR, lastBodyDataDir);
+    XmlAddChildText(root, DOCU_DIR, docuDir);
+    XmlAddChildText(root, PARAM_DIR, paramDir);
+    return XmlSaveFile(file, root);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The folders and the search depth of the vector parametrisation, kept in
+// "BodyDataSettings.xml" in the settings folder. Missing or empty folders are the
+// user-data folder; a file that does not load leaves the defaults, silently, and is kept
+// aside as a damaged copy when the settings are saved over it.
+#include <QString>
+#include <libxml/tree.h>
+
+class CVectorParamSettings
+{
+public:
+    static constexpr int DEFAULT_DEPTH = 3;
+    static inline const QString FILE_NAME = QStringLiteral("BodyDataSettings.xml");
+
+    CVectorParamSettings() = default;
+
+    QString baseDir;             // root of the body data search
+    int depth = DEFAULT_DEPTH;   // subfolder levels searched below baseDir (0: baseDir only)
+    QString lastBodyDataDir;     // where the body data file dialog starts
+    QString docuDir;             // documentation files
+    QString paramDir;            // parameter files
+
+    // Copies every member.
+    void Assign(const CVectorParamSettings& other);
+
+    // The file's path: the given one, else the settings folder's file.
+    static QString GetFilePath(const QString& path = {});
+    // Reads the file; every folder it does not give is the user-data folder.
+    void Load(const QString& path = {});
+    // Reads the child elements of a root "BodyDataSettings".
+    void ReadXml(const xmlNode* root);
+    // Writes the file (atomically). A file that was there but did not load is moved aside
+    // first; *aside (when given) is then the copy's path. False when it could not be
+    // written or the damaged file could not be moved aside (it is then left as it was).
+    bool Save(const QString& path = {}, QString* aside = nullptr);
+    bool WasFileDamaged() const { return m_fileDamaged; }
+
+private:
+    bool m_fileDamaged = false;
+};

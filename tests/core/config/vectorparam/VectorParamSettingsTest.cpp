@@ -1,0 +1,161 @@
+// "BodyDataSettings.xml": the defaults of a first use, what a file gives and what it
+// cannot, and a damaged file kept aside before the settings are saved over it.
+#include "core/app/AppCore.h"
+#include "core/config/vectorparam/VectorParamSettings.h"
+#include "support/QtPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class VectorParamSettingsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_settingsDir.isValid() && m_userData.isValid());
+        m_oldSettings = AppCore()->GetSettingsDir();
+        m_oldUserData = AppCore()->GetUserDataDir();
+        AppCore()->SetSettingsDir(m_settingsDir.path());
+        ASSERT_TRUE(AppCore()->SetUserDataDir(m_userData.path()));
+    }
+
+    void TearDown() override
+    {
+        AppCore()->SetSettingsDir(m_oldSettings);
+        AppCore()->SetUserDataDir(m_oldUserData);
+    }
+
+    QString File() const { return QDir(m_settingsDir.path()).filePath("BodyDataSettings.xml"); }
+
+    void Write(const QByteArray& contents) const
+    {
+        QFile file(File());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+
+    static QByteArray Read(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir m_settingsDir, m_userData;
+    QString m_oldSettings, m_oldUserData;
+};
+
+TEST_F(VectorParamSettingsTest, WhatAFileGives)
+{
+    const QString user = m_userData.path();
+    struct sCase
+    {
+        const char* why;
+        QByteArray contents; // null: no file
+        QString base;
+        int depth;
+        QString last, docu, param;
+        bool damaged;
+    };
+    const sCase cases[] = {
+        {"no file: the defaults", QByteArray(), user, 3, user, user, user, false},
+        {"every element", "<BodyDataSettings><BodyData_baseDir>/b</BodyData_baseDir><BodyData_baseDirDepth>2"
+                          "</BodyData_baseDirDepth><BodyData_dir>/b/x</BodyData_dir><Docu_baseDir>/d</Docu_baseDir>"
+                          "<Param_baseDir>/p</Param_baseDir></BodyDataSettings>",
+         "/b", 2, "/b/x", "/d", "/p", false},
+        {"empty and missing folders are the user-data folder, a missing depth stays as it was",
+         "<BodyDataSettings><BodyData_baseDir></BodyData_baseDir><Docu_baseDir/></BodyDataSettings>", user, 5, user,
+         user, user, false},
+        {"a depth the settings dialog does not offer stays", "<BodyDataSettings><BodyData_baseDirDepth>7"
+                                                             "</BodyData_baseDirDepth></BodyDataSettings>",
+         user, 7, user, user, user, false},
+        {"a foreign root is ignored", "<isp><BodyData_baseDir>/b</BodyData_baseDir></isp>", user, 3, user, user, user,
+         true},
+        {"a broken file gives the defaults", "<BodyDataSettings><BodyData_baseDir>/b</Body", user, 3, user, user, user,
+         true},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        QFile::remove(File());
+        if (!c.contents.isNull())
+            Write(c.contents);
+        CVectorParamSettings settings;
+        settings.depth = 5;
+        settings.baseDir = "/before";
+        settings.Load();
+        EXPECT_EQ(settings.baseDir, c.base);
+        EXPECT_EQ(settings.depth, c.depth);
+        EXPECT_EQ(settings.lastBodyDataDir, c.last);
+        EXPECT_EQ(settings.docuDir, c.docu);
+        EXPECT_EQ(settings.paramDir, c.param);
+        EXPECT_EQ(settings.WasFileDamaged(), c.damaged);
+    }
+}
+
+TEST_F(VectorParamSettingsTest, AFirstUseSavesItsDefaultsInTheirOrder)
+{
+    CVectorParamSettings settings;
+    settings.Load();
+    EXPECT_FALSE(QFile::exists(File()));
+    QString aside;
+    ASSERT_TRUE(settings.Save({}, &aside));
+    EXPECT_TRUE(aside.isEmpty());
+    const QString user = m_userData.path();
+    EXPECT_EQ(Read(File()), QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<BodyDataSettings>\n"
+                                           "  <BodyData_baseDir>%1</BodyData_baseDir>\n"
+                                           "  <BodyData_baseDirDepth>3</BodyData_baseDirDepth>\n"
+                                           "  <BodyData_dir>%1</BodyData_dir>\n  <Docu_baseDir>%1</Docu_baseDir>\n"
+                                           "  <Param_baseDir>%1</Param_baseDir>\n</BodyDataSettings>\n")
+                                .arg(user)
+                                .toUtf8());
+    QProcess lint;
+    lint.start("xmllint", {"--noout", File()});
+    ASSERT_TRUE(lint.waitForFinished());
+    EXPECT_EQ(lint.exitCode(), 0);
+
+    // The last window closed wins.
+    CVectorParamSettings first, second;
+    first.Load();
+    second.Load();
+    first.depth = 1;
+    second.depth = 4;
+    ASSERT_TRUE(second.Save());
+    ASSERT_TRUE(first.Save());
+    CVectorParamSettings again;
+    again.Load();
+    EXPECT_EQ(again.depth, 1);
+}
+
+TEST_F(VectorParamSettingsTest, ADamagedFileIsKeptAsideNumberedBeforeTheSave)
+{
+    Write("<BodyDataSettings><BodyData_baseDir>/b</Body");
+    QFile earlier(File() + ".damaged");
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("an earlier copy");
+    earlier.close();
+
+    CVectorParamSettings settings;
+    settings.Load();
+    ASSERT_TRUE(settings.WasFileDamaged());
+    // Loading alone touches nothing.
+    EXPECT_EQ(Read(File()), "<BodyDataSettings><BodyData_baseDir>/b</Body");
+    QString aside;
+    ASSERT_TRUE(settings.Save({}, &aside));
+    EXPECT_EQ(aside, File() + ".damaged.2");
+    EXPECT_EQ(Read(aside), "<BodyDataSettings><BodyData_baseDir>/b</Body");
+    EXPECT_EQ(Read(File() + ".damaged"), "an earlier copy");
+    CVectorParamSettings again;
+    again.Load();
+    EXPECT_FALSE(again.WasFileDamaged());
+    EXPECT_EQ(again.baseDir, m_userData.path());
+    // Only once: the next save finds a good file.
+    aside.clear();
+    ASSERT_TRUE(again.Save({}, &aside));
+    EXPECT_TRUE(aside.isEmpty());
+}
+
+} // namespace

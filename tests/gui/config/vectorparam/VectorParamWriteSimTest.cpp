@@ -1,0 +1,176 @@
+// Writing a vector parametrisation into the simulated meter: a full write read back from
+// the meter with both files checked, the question before replacing values that are not the
+// catalogue's defaults, a unit the meter does not share, a closed calibration switch, and
+// files that cannot be written.
+#include "core/config/parsets/ParFileReader.h"
+#include "core/ui/images/PngIds.h"
+#include "VectorParamTestSupport.h"
+
+#include <QProcess>
+
+namespace {
+
+// Registers of the values the test plug-in writes (catalogue version 150).
+constexpr int PFADLAENGE0 = 2020, PFADLAENGE1 = 2120, W0 = 2014, W4 = 2414, NENNWEITE = 252;
+
+class VectorParamWriteSimTest : public VectorParamSimTest
+{
+protected:
+    static QByteArray ReadAll(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    void Write()
+    {
+        m_dialog->Button(CDlgVectorParam::IDC_WRITE)->click();
+    }
+};
+
+TEST_F(VectorParamWriteSimTest, AFullWriteReachesTheMeterAndLeavesBothFiles)
+{
+    SwitchOpen(true);
+    AnswerWriter();
+    CDlgVectorParam* dialog = Open();
+    FillIn("4711", "QV-E Erweitert");
+    ASSERT_TRUE(TypeInto(*dialog->GetWriteGrid(), WriteRow("PfadLaenge1"), "299.95"));
+    const long long writes = Count("writes");
+    Write();
+
+    // A fresh meter holds the catalogue's defaults: no question.
+    EXPECT_TRUE(m_boxes.texts.isEmpty()) << m_boxes.texts.join('|').toStdString();
+    EXPECT_EQ(m_modals, QStringList({"CDlgParReaderProgress", "CDlgParWriter"}));
+    EXPECT_EQ(dialog->GetStatusPng(), IDP_GREEN_TICK);
+    EXPECT_EQ(dialog->GetStatusText(), "Parameter wurden geschrieben.");
+    EXPECT_EQ(dialog->Button(CDlgVectorParam::IDC_CANCEL)->text(), "Beenden");
+    // Thirteen values: the unknown macro is left out.
+    EXPECT_EQ(Count("writes"), writes + 13);
+    EXPECT_FLOAT_EQ(Float(PFADLAENGE0), 300.05f);
+    EXPECT_FLOAT_EQ(Float(PFADLAENGE1), 299.95f);
+    EXPECT_FLOAT_EQ(Float(W0), 0.0857f);
+    EXPECT_FLOAT_EQ(Float(W4), 0.1714f);
+    EXPECT_EQ(Count("get 1 252"), 200);
+    // The meter's history names the vector parametrisation.
+    std::vector<sUsmHistEntry> history;
+    ASSERT_TRUE(AppCore()->ReadHistory(history));
+    QStringList lines;
+    for (const sUsmHistEntry& entry : history)
+        if (entry.msg.contains("PfadLaenge1"))
+            lines << entry.msg;
+    EXPECT_EQ(lines, QStringList({"Pfadlänge Pfad 2 (PfadLaenge1) Vektorparametrierung neuer Wert: 299.95"}));
+
+    const QString param = Params() + "/B2024/Body_4711__Param_5Mar40.CSV";
+    const QString docu = Docs() + "/B2024/Body_4711__Docu_5Mar40.LOG";
+    CParProtCore::ParList list;
+    QString errors;
+    ASSERT_TRUE(ReadParameterFile(m_meter, param, list, true, errors)) << errors.toStdString();
+    ASSERT_EQ(list.size(), 13u);
+    EXPECT_EQ(list[1].def->macro, "PfadLaenge1");
+    EXPECT_EQ(list[1].value, "299.95");
+    const QByteArray bytes = ReadAll(docu);
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBFQuorvalent Documentation File v002 2040-03-05 "));
+    EXPECT_TRUE(bytes.contains("\r\nHuber;05.03.2040;12345678;QV-E Erweitert;4711;" + (Base() + "/B2024/Body_4711.txt").toUtf8()
+                               + "\r\n"));
+    // The calculated rows, and the values as written.
+    EXPECT_TRUE(bytes.contains("\r\nPfadLaenge1;299.90;mm;300.00;-0.10;0.20;-0.20;OK;\r\n"));
+    EXPECT_TRUE(bytes.contains("\r\nM-20;Pfadlänge Pfad 2;299.95;mm;PfadLaenge1\r\n"));
+    EXPECT_FALSE(bytes.contains("VektorKorrektur;1\r\n"));
+    const qsizetype md5 = bytes.lastIndexOf("\r\n\r\nMD5: ");
+    ASSERT_GT(md5, 0);
+    QFile truncated(Path("truncated"));
+    ASSERT_TRUE(truncated.open(QIODevice::WriteOnly));
+    truncated.write(bytes.left(md5 + 2));
+    truncated.close();
+    QProcess md5sum;
+    md5sum.start("md5sum", {truncated.fileName()});
+    ASSERT_TRUE(md5sum.waitForFinished(30000));
+    EXPECT_EQ(bytes.mid(md5 + 9, 32), md5sum.readAllStandardOutput().left(32));
+
+    // The next write of the day names new files, and now asks before replacing.
+    m_boxes.answers = {IDYES};
+    Write();
+    EXPECT_EQ(m_boxes.texts, QStringList({"Existierende Daten ersetzen?"}));
+    EXPECT_EQ(m_boxes.types.value(0), unsigned(MB_YESNO | MB_ICONQUESTION));
+    EXPECT_TRUE(QFile::exists(Params() + "/B2024/Body_4711__Param_5Mar40_1.CSV"));
+    EXPECT_TRUE(QFile::exists(Docs() + "/B2024/Body_4711__Docu_5Mar40_1.LOG"));
+    EXPECT_EQ(ReadAll(docu), bytes);
+}
+
+TEST_F(VectorParamWriteSimTest, NoToTheQuestionWritesNothing)
+{
+    SwitchOpen(true);
+    SetFloat(PFADLAENGE0, 301.5f);
+    WaitForCycles();
+    AnswerWriter();
+    Open();
+    FillIn("4711");
+    const long long writes = Count("writes");
+    m_boxes.answers = {IDNO};
+    Write();
+    EXPECT_EQ(m_boxes.texts, QStringList({"Existierende Daten ersetzen?"}));
+    EXPECT_EQ(m_modals, QStringList({"CDlgParReaderProgress"}));
+    EXPECT_EQ(Count("writes"), writes);
+    EXPECT_FLOAT_EQ(Float(PFADLAENGE0), 301.5f);
+    EXPECT_EQ(m_dialog->GetStatusPng(), IDP_RED_CROSS);
+    EXPECT_EQ(m_dialog->GetStatusText(), "Parameter wurden nicht geschrieben!");
+    EXPECT_FALSE(QFile::exists(Params() + "/B2024/Body_4711__Param_5Mar40.CSV"));
+    EXPECT_FALSE(QFile::exists(Docs() + "/B2024/Body_4711__Docu_5Mar40.LOG"));
+}
+
+TEST_F(VectorParamWriteSimTest, AUnitTheMeterDoesNotShareIsRefused)
+{
+    SwitchOpen(true);
+    AnswerWriter();
+    Open();
+    FillIn("0815");
+    const long long writes = Count("writes");
+    Write();
+    CGridVectorParam_WriteValues* write = m_dialog->GetWriteGrid();
+    const int row = WriteRow("PfadLaenge0");
+    EXPECT_EQ(write->GetItemImage(row, CGridVectorParam::COLUMN_STATUS), IDP_STATE_ALARM);
+    EXPECT_EQ(Cell(write, row, CGridVectorParam::COLUMN_COMMENT), "Einheiten sind unterschiedlich (USM [mm]  )");
+    // The diameter is in millimetres on both sides.
+    EXPECT_EQ(write->GetItemImage(WriteRow("Nennweite"), CGridVectorParam::COLUMN_STATUS), IDP_STATE_OK);
+    EXPECT_EQ(Count("writes"), writes);
+    EXPECT_TRUE(m_boxes.texts.isEmpty());
+    EXPECT_EQ(m_dialog->GetStatusText(), "Parameter wurden nicht geschrieben!");
+    EXPECT_FALSE(m_dialog->Button(CDlgVectorParam::IDC_WRITE)->isEnabled());
+}
+
+TEST_F(VectorParamWriteSimTest, AClosedCalibrationSwitchIsRefused)
+{
+    AnswerWriter();
+    Open();
+    FillIn("4711");
+    const long long writes = Count("writes");
+    Write();
+    EXPECT_EQ(m_boxes.texts, QStringList({"Öffnen Sie bitte zunächst den Eichschalter"}));
+    EXPECT_TRUE(m_modals.isEmpty());
+    EXPECT_EQ(Count("writes"), writes);
+    EXPECT_EQ(m_dialog->GetStatusPng(), IDP_RED_CROSS);
+    EXPECT_EQ(m_dialog->GetStatusText(), "Parameter wurden nicht geschrieben!");
+}
+
+TEST_F(VectorParamWriteSimTest, FilesThatCannotBeWrittenAreNamedInTheStatus)
+{
+    SwitchOpen(true);
+    AnswerWriter();
+    // The parameter folder is a file: nothing can be made below it.
+    QFile blocker(Params());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Open();
+    FillIn("4711");
+    Write();
+    const QString param = Params() + "/B2024/Body_4711__Param_5Mar40.CSV";
+    EXPECT_EQ(m_boxes.texts.size(), 1);
+    EXPECT_EQ(m_dialog->GetStatusPng(), IDP_RED_CROSS);
+    EXPECT_EQ(m_dialog->GetStatusText(), "Konnte Datei \"" + param + "\" nicht erzeugen.");
+    // The values went in, and the documentation file was written all the same.
+    EXPECT_FLOAT_EQ(Float(PFADLAENGE0), 300.05f);
+    EXPECT_TRUE(QFile::exists(Docs() + "/B2024/Body_4711__Docu_5Mar40.LOG"));
+    EXPECT_EQ(ReadAll(Params()), "");
+}
+
+} // namespace
