@@ -241,17 +241,14 @@ TEST_F(MainFrameTest, ALanguageChangeFromAMenuCommandKeepsTheBarItRunsFrom)
     EXPECT_EQ(m_dialogs, QStringList{"CDlgUserSettings"});
 }
 
-TEST_F(MainFrameTest, CommandsOfFunctionsNotBuiltYetSaySo)
+TEST_F(MainFrameTest, ReportAndToolCommandsOpenTheirWindows)
 {
     CMainFrame* frame = Open(nullptr, Meter("Nord"), SCREEN_DASHBOARD);
-    for (int id : {CMD_CHOOSE_TEMPLATE}) {
-        const int boxes = m_boxes.size();
-        frame->OnCommand(id);
-        EXPECT_EQ(m_boxes.size(), boxes + 1) << id;
-    }
-    // The parameter report asks for its file.
+    // The parameter report asks for its file, a template run for its template.
     frame->OnCommand(CMD_PARAMETER_REPORT);
-    EXPECT_TRUE(m_dialogs.contains("CDlgParProt")) << m_dialogs.join(' ').toStdString();
+    EXPECT_EQ(m_dialogs, QStringList{"CDlgParProt"});
+    frame->OnCommand(CMD_CHOOSE_TEMPLATE);
+    EXPECT_EQ(m_dialogs, QStringList({"CDlgParProt", "CDlgParProt"}));
     // The status bits open in a window of their own on the frame's meter.
     frame->OnCommand(CMD_STATUS_BITS);
     CDlgUsmStatusBits* viewer = nullptr;
