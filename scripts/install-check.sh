@@ -10,7 +10,8 @@ cmake --install "$build" --prefix "$work/prefix" > /dev/null
 for f in lib/quorvalent/quorvalent lib/quorvalent/quorvalent-crash-report lib/quorvalent/USM_150.tvq \
          lib/quorvalent/fehtab.csv lib/quorvalent/lang/en_US/app.tsv lib/quorvalent/Doku_de/Quorvalent_de.pdf \
          lib/quorvalent/Doku_en/Quorvalent_en.pdf lib/quorvalent/Workflows_de/Inbetriebnahme.xml \
-         lib/quorvalent/Workflows_en/Commissioning_settings.html share/applications/quorvalent.desktop \
+         lib/quorvalent/Workflows_en/Commissioning_settings.html lib/quorvalent/rpr_kk_de/Kennlinienkorrektur.rpr \
+         lib/quorvalent/rpr_cust_en/logo.jpg share/applications/quorvalent.desktop \
          share/icons/hicolor/scalable/apps/quorvalent.svg share/icons/hicolor/48x48/apps/quorvalent.png; do
   [ -e "$work/prefix/$f" ] || { echo "install-check: $f was not installed"; exit 1; }
 done

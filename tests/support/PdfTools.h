@@ -19,6 +19,17 @@ inline QString Run(const QString& tool, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// What the tool says on its error output (poppler's warnings about a file); empty when all
+// is well, "(did not run)" when it could not run.
+inline QString Complaints(const QString& tool, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+        return QStringLiteral("(did not run)");
+    return QString::fromUtf8(process.readAllStandardError());
+}
+
 inline QString Text(const QString& pdf)
 {
     return Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});

@@ -2,6 +2,7 @@
 
 #include "core/pdf/PdfError.h"
 #include "core/pdf/PdfFontFile.h"
+#include "core/pdf/PdfUnicodeMap.h"
 
 CPdfDocument::CPdfDocument()
 {
@@ -77,6 +78,8 @@ int CPdfDocument::AddTrueTypeFont(const QString& face, bool bold)
                            : HPDF_LoadTTFontFromFile(m_doc, file.path.constData(), HPDF_TRUE);
     Checked(name);
     HPDF_Font font = Checked(HPDF_GetFont(m_doc, name, "UTF-8"));
+    ReplacePdfUnicodeMap(font);
+    Check();
     m_fonts.push_back({face, bold, font});
     return static_cast<int>(m_fonts.size()) - 1;
 }

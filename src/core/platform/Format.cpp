@@ -2,6 +2,8 @@
 #include "core/platform/RuntimeLocale.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -206,6 +208,21 @@ QString Convert(const sConversion& conv, const CFmtArg* arg, QChar decimalPoint)
     }
 }
 
+// Where the next conversion's '%' stands from `from` on ("%%" is text); -1 when none.
+qsizetype NextConversion(QStringView format, qsizetype from)
+{
+    for (qsizetype i = from; i < format.size(); ++i) {
+        if (format[i] != u'%')
+            continue;
+        if (i + 1 < format.size() && format[i + 1] == u'%') {
+            ++i;
+            continue;
+        }
+        return i;
+    }
+    return -1;
+}
+
 } // namespace
 
 QString SprintfWith(QChar decimalPoint, QStringView format, std::initializer_list<CFmtArg> args)
@@ -269,13 +286,7 @@ EFormatKind CheckDataFormat(QStringView format)
 {
     EFormatKind kind = EFormatKind::Invalid;
     int conversions = 0;
-    for (qsizetype i = 0; i < format.size(); ++i) {
-        if (format[i] != u'%')
-            continue;
-        if (i + 1 < format.size() && format[i + 1] == u'%') {
-            ++i;
-            continue;
-        }
+    for (qsizetype i = NextConversion(format, 0); i >= 0; i = NextConversion(format, i)) {
         const sConversion conv = ParseConversion(format, i);
         if (!conv.ok || conv.starWidth || conv.starPrecision)
             return EFormatKind::Invalid;
@@ -288,7 +299,107 @@ EFormatKind CheckDataFormat(QStringView format)
         default: return EFormatKind::Invalid;
         }
         ++conversions;
-        i = conv.end - 1;
+        i = conv.end;
     }
     return conversions == 1 ? kind : EFormatKind::Invalid;
+}
+
+CNumberFormat::CNumberFormat(QStringView format) : m_format(format.toString())
+{
+    const qsizetype at = NextConversion(format, 0);
+    if (at < 0)
+        return;
+    const sConversion conv = ParseConversion(format, at);
+    if (NextConversion(format, conv.end) >= 0)
+        return; // a second conversion: the general way
+    const char c = conv.ok ? static_cast<char>(conv.conversion.unicode()) : 0;
+    const bool real = std::string_view("fFeEgG").find(c) != std::string_view::npos;
+    const bool whole = std::string_view("diuxX").find(c) != std::string_view::npos;
+    // Whole numbers may be padded with zeros or blanks; nothing else is plain.
+    const bool plainFlags = conv.flags.empty() || (whole && conv.flags.find_first_not_of("0-") == std::string::npos);
+    if ((!real && !whole) || !plainFlags || conv.starWidth || conv.starPrecision || (real && conv.width >= 0) ||
+        (whole && conv.precision >= 0))
+        return;
+    const auto literal = [](QStringView text) {
+        QString out = text.toString();
+        out.replace(QStringLiteral("%%"), QStringLiteral("%"));
+        return out.toStdString();
+    };
+    m_prefix = literal(format.first(at));
+    m_suffix = literal(format.sliced(conv.end));
+    m_precision = conv.precision >= 0 ? conv.precision : 6;
+    m_width = std::max(conv.width, 0);
+    m_leftAlign = conv.flags.find('-') != std::string::npos;
+    m_zeroPad = !m_leftAlign && conv.flags.find('0') != std::string::npos;
+    m_conversion = c;
+}
+
+void CNumberFormat::AppendUtf8(std::string& out, double value, QChar decimalPoint) const
+{
+    const bool real = m_conversion && std::string_view("fFeEgG").find(m_conversion) != std::string_view::npos;
+    if (!real || !std::isfinite(value) || decimalPoint.unicode() > 0x7F) {
+        out += SprintfWith(decimalPoint, m_format, {value}).toStdString();
+        return;
+    }
+    char number[SMALL_NUMBER_CHARS + MAX_FIELD];
+    const char lower = static_cast<char>(m_conversion | 0x20);
+    const std::chars_format form = lower == 'f'   ? std::chars_format::fixed
+                                   : lower == 'e' ? std::chars_format::scientific
+                                                  : std::chars_format::general;
+    const std::to_chars_result r = std::to_chars(number, number + sizeof number, value, form, m_precision);
+    if (r.ec != std::errc()) {
+        out += SprintfWith(decimalPoint, m_format, {value}).toStdString();
+        return;
+    }
+    const bool upper = m_conversion != lower;
+    const char point = static_cast<char>(decimalPoint.unicode());
+    out += m_prefix;
+    for (const char* p = number; p != r.ptr; ++p)
+        out += *p == '.' ? point : upper && *p == 'e' ? 'E' : *p;
+    out += m_suffix;
+}
+
+void CNumberFormat::AppendWholeUtf8(std::string& out, long long value, bool asUnsigned) const
+{
+    const bool whole = m_conversion && std::string_view("diuxX").find(m_conversion) != std::string_view::npos;
+    if (!whole) {
+        out += (asUnsigned ? SprintfWith(u'.', m_format, {static_cast<unsigned>(value)})
+                           : SprintfWith(u'.', m_format, {value}))
+                   .toStdString();
+        return;
+    }
+    // The argument as the general formatter would take it for the conversion.
+    const unsigned long long bits =
+        asUnsigned ? static_cast<unsigned long long>(static_cast<unsigned>(value)) : static_cast<unsigned long long>(value);
+    char digits[SMALL_NUMBER_CHARS];
+    std::to_chars_result r{};
+    bool negative = false;
+    if (m_conversion == 'd' || m_conversion == 'i') {
+        const long long signedValue = asUnsigned ? static_cast<long long>(bits) : value;
+        negative = signedValue < 0;
+        r = std::to_chars(digits, digits + sizeof digits,
+                          negative ? 0ULL - static_cast<unsigned long long>(signedValue) : bits);
+    } else {
+        r = std::to_chars(digits, digits + sizeof digits, bits, m_conversion == 'u' ? 10 : 16);
+        if (m_conversion == 'X')
+            std::transform(digits, r.ptr, digits, [](char c) { return c >= 'a' && c <= 'f' ? char(c - 'a' + 'A') : c; });
+    }
+    out += m_prefix;
+    AppendPadded(out, digits, static_cast<std::size_t>(r.ptr - digits), negative);
+    out += m_suffix;
+}
+
+void CNumberFormat::AppendPadded(std::string& out, const char* digits, std::size_t length, bool negative) const
+{
+    const std::size_t shown = length + (negative ? 1 : 0);
+    const std::size_t fill = static_cast<std::size_t>(m_width) > shown ? static_cast<std::size_t>(m_width) - shown : 0;
+    if (!m_leftAlign && !m_zeroPad)
+        out.append(fill, ' ');
+    if (negative)
+        out += '-';
+    if (m_zeroPad)
+        out.append(fill, '0');
+    out.append(digits, length);
+    if (m_leftAlign)
+        out.append(fill, ' ');
 }

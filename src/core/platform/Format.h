@@ -7,6 +7,7 @@
 #include <QStringView>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 
 class CFmtArg
 {
@@ -69,3 +70,31 @@ QString SprintfC(QStringView format, const Args&... args)
 // (besides "%%"), a '*' width, "%n", or an unknown conversion.
 enum class EFormatKind { Invalid, Integer, Unsigned, Double, Text, Char };
 EFormatKind CheckDataFormat(QStringView format);
+
+// A format of one number conversion with text around it (a catalogue's display format such
+// as "%.3f" or "%04X", or "%g"), read once and applied to many numbers: the same text as
+// SprintfWith gives, appended as UTF-8 bytes. Plain conversions are written straight from
+// the number; other flags, other conversions and numbers that are not finite take the
+// general way.
+class CNumberFormat
+{
+public:
+    explicit CNumberFormat(QStringView format);
+    // A floating-point number, as SprintfWith(decimalPoint, format, {value}).
+    void AppendUtf8(std::string& out, double value, QChar decimalPoint) const;
+    // A whole number, as SprintfWith(format, {value}), or with {unsigned(value)} when
+    // asUnsigned: the argument a 32-bit unsigned value of the meter would be.
+    void AppendWholeUtf8(std::string& out, long long value, bool asUnsigned) const;
+
+private:
+    void AppendPadded(std::string& out, const char* digits, std::size_t length, bool negative) const;
+
+    QString m_format;
+    std::string m_prefix;
+    std::string m_suffix;
+    char m_conversion = 0; // f F e E g G d i u x X when plain, else 0
+    int m_precision = -1;
+    int m_width = 0;
+    bool m_zeroPad = false;
+    bool m_leftAlign = false;
+};

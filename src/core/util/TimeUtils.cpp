@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTime>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <ctime>
@@ -184,6 +185,11 @@ QString FormatTime(std::int64_t time, bool iso, bool timeOnly)
     return QString::fromLatin1(text, static_cast<qsizetype>(length));
 }
 
+QString LocaleDateFormat()
+{
+    return QString::fromLatin1(LocaleForm().date);
+}
+
 bool ParseDateTime(QStringView text, std::int64_t& time, bool iso)
 {
     return iso ? ParseIso(text, time) : ParseLocale(text, time);
@@ -295,4 +301,87 @@ void StripInvalidTimeFormat(QString& format)
         else
             format.remove(i, length);
     }
+}
+
+namespace {
+
+constexpr int kSecondsPerMinute = 60;
+
+void AppendDigits(std::string& out, int value, int digits)
+{
+    char text[4];
+    for (int i = digits - 1; i >= 0; --i, value /= 10)
+        text[i] = static_cast<char>('0' + value % 10);
+    out.append(text, static_cast<std::size_t>(digits));
+}
+
+// The digits of text[from, from + count), or -1.
+int Digits(QByteArrayView text, qsizetype from, int count)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return -1;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+} // namespace
+
+void CIsoTimeWriter::Append(std::string& out, std::int64_t time)
+{
+    if (!m_known || time < m_minuteStart || time >= m_minuteStart + kSecondsPerMinute) {
+        std::tm tm{};
+        m_known = ToLocal(time, tm) && tm.tm_year + 1900 >= 1000 && tm.tm_year + 1900 <= 9999 && tm.tm_sec < 60;
+        if (!m_known) {
+            out += FormatTime(time, true, false).toStdString();
+            return;
+        }
+        m_tm = tm;
+        m_minuteStart = time - tm.tm_sec;
+    }
+    AppendDigits(out, m_tm.tm_year + 1900, 4);
+    out += '-';
+    AppendDigits(out, m_tm.tm_mon + 1, 2);
+    out += '-';
+    AppendDigits(out, m_tm.tm_mday, 2);
+    out += ' ';
+    AppendDigits(out, m_tm.tm_hour, 2);
+    out += ':';
+    AppendDigits(out, m_tm.tm_min, 2);
+    out += ':';
+    AppendDigits(out, static_cast<int>(time - m_minuteStart), 2);
+}
+
+bool CIsoTimeReader::Parse(QByteArrayView text, std::int64_t& time)
+{
+    // "YYYY-MM-DD HH:MM:SS" with every field in range; else the general parse.
+    constexpr qsizetype kLength = 19;
+    const bool shaped = text.size() == kLength && text[4] == '-' && text[7] == '-' && text[10] == ' ' &&
+                        text[13] == ':' && text[16] == ':';
+    const int fields[5] = {shaped ? Digits(text, 0, 4) : -1, shaped ? Digits(text, 5, 2) : -1,
+                           shaped ? Digits(text, 8, 2) : -1, shaped ? Digits(text, 11, 2) : -1,
+                           shaped ? Digits(text, 14, 2) : -1};
+    const int second = shaped ? Digits(text, 17, 2) : -1;
+    const bool plain = shaped && fields[0] >= kFirstKnownYear && fields[1] >= 1 && fields[1] <= 12 &&
+                       fields[2] >= 1 && fields[2] <= 31 && fields[3] >= 0 && fields[3] <= 23 && fields[4] >= 0 &&
+                       fields[4] < kSecondsPerMinute && second >= 0 && second < kSecondsPerMinute;
+    if (!plain) {
+        m_known = false;
+        return ParseDateTime(QString::fromUtf8(text), time, true);
+    }
+    if (m_known && std::equal(std::begin(fields), std::end(fields), std::begin(m_minute))) {
+        time = m_time + (second - m_second);
+        return true;
+    }
+    if (!ParseDateTime(QString::fromLatin1(text), time, true)) {
+        m_known = false;
+        return false;
+    }
+    std::copy(std::begin(fields), std::end(fields), std::begin(m_minute));
+    m_second = second;
+    m_time = time;
+    m_known = true;
+    return true;
 }

@@ -2,9 +2,12 @@
 // Dates and times: seconds since 1970 (UTC) shown in local time in the ISO form or the
 // form of the runtime locale, parsed back, meter times, durations, OLE dates, and the
 // checks of user-typed strftime formats.
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <ctime>
+#include <string>
 
 // Local time as "%Y-%m-%d %H:%M:%S" (iso) or the runtime locale's date and time form;
 // the time alone with timeOnly. A time that has no local form is shown as time 0.
@@ -13,6 +16,9 @@ QString FormatTime(std::int64_t time, bool iso, bool timeOnly);
 // of range are normalised). Otherwise the runtime locale's form (seconds or the time may
 // be left out); a date before 1900 gives time 0, one from 1900 through 1969 is refused.
 bool ParseDateTime(QStringView text, std::int64_t& time, bool iso);
+// The runtime locale's date form as a QDate display format ("dd.MM.yyyy" in German,
+// "M/d/yyyy" in English): what FormatTime shows before the time.
+QString LocaleDateFormat();
 // Re-formats a date text between the two forms; a text that does not parse stays as it is.
 QString IsoToLocaleDateText(const QString& text);
 QString LocaleToIsoDateText(const QString& text);
@@ -37,3 +43,30 @@ double TimeToVariantTime(std::int64_t time);
 bool HasInvalidTimeFormat(QStringView format, QStringView extraAllowed = {});
 // Removes every such conversion.
 void StripInvalidTimeFormat(QString& format);
+
+// FormatTime(time, true, false) for runs of close times (the rows of a log), as UTF-8
+// bytes: the local form of a minute is worked out once and its seconds counted on.
+class CIsoTimeWriter
+{
+public:
+    void Append(std::string& out, std::int64_t time);
+
+private:
+    std::int64_t m_minuteStart = 0;
+    bool m_known = false;
+    std::tm m_tm{};
+};
+
+// ParseDateTime(text, time, true) for runs of rows of the same minutes: a row of the minute
+// before is counted on from it; any other form goes the general way.
+class CIsoTimeReader
+{
+public:
+    bool Parse(QByteArrayView text, std::int64_t& time);
+
+private:
+    int m_minute[5] = {};
+    int m_second = 0;
+    std::int64_t m_time = 0;
+    bool m_known = false;
+};

@@ -23,12 +23,11 @@ void CEditTrans::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setFont(font());
     painter.setPen(Qt::white);
-    const QMargins margins = textMargins();
-    painter.drawText(rect().adjusted(margins.left(), 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     text());
+    const int left = textMargins().left() + TEXT_INSET;
+    painter.drawText(rect().adjusted(left, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
     if (hasSelectedText()) {
         // The selection shows as inverted text so that it can be copied knowingly.
-        const int start = fontMetrics().horizontalAdvance(text().left(selectionStart())) + margins.left();
+        const int start = fontMetrics().horizontalAdvance(text().left(selectionStart())) + left;
         const int width = fontMetrics().horizontalAdvance(selectedText());
         painter.fillRect(QRect(start, 0, width, height()), QColor(255, 255, 255, 96));
     }

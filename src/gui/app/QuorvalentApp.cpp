@@ -13,7 +13,7 @@
 #include "core/util/LangStrings.h"
 #include "core/util/StringUtils.h"
 #include "gui/app/MessageHook.h"
-#include "gui/config/DlgKennKorr.h"
+#include "gui/config/curvecorr/DlgKennKorr.h"
 #include "gui/config/Workflows.h"
 #include "gui/config/usmsettings/DlgMesswerkNrUnexpected.h"
 #include "gui/mainwindow/MainFrame.h"
@@ -273,12 +273,10 @@ void CQuorvalentApp::OnQuitSignal()
 void CQuorvalentApp::OpenCurveCorrection(CUSM* meter, const xmlNode* element)
 {
     CDlgKennKorr* window = CDlgKennKorr::Create(nullptr, meter);
-    if (!window)
-        return;
     if (element)
         window->LoadWindowState(element);
     AddToolWindow(window);
-    window->showNormal();
+    window->ShowAsPlaced();
 }
 
 QWidget* CQuorvalentApp::MainWindowForBoxes() const

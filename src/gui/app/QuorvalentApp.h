@@ -46,7 +46,7 @@ class CQuorvalentApp : public QObject, public CAppCore, public CMainFrameHost, p
 public:
     static constexpr int TICK_MS = 1000;
     static constexpr int FIRST_SAMPLE_LIMIT_MS = 1000; // how long the start waits for first samples
-    static constexpr int FIRST_SAMPLE_CHECK_MS = 10;   // how often it looks
+    static constexpr int FIRST_SAMPLE_CHECK_MS = 2;    // how often it looks
 
     CQuorvalentApp();
     ~CQuorvalentApp() override;

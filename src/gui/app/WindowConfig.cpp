@@ -4,6 +4,7 @@
 #include "core/util/Xml.h"
 #include "gui/app/QuorvalentApp.h"
 #include "gui/config/Workflows.h"
+#include "gui/config/curvecorr/DlgKennKorr.h"
 #include "gui/mainwindow/MainFrame.h"
 #include "gui/mainwindow/WindowConfigFile.h"
 #include "gui/tables/statusbits/DlgUsmStatusBits.h"
@@ -21,15 +22,26 @@ void RestoreFrame(const xmlNode* element)
     frame->update();
 }
 
+// The meter a saved curve-correction window names, else the site's first.
+CUSM* CurveCorrectionMeter(const xmlNode* element)
+{
+    QString name;
+    CUSM* meter = XmlGetChildText(element, "usm", name) ? theApp.FindUsm(name) : nullptr;
+    return meter ? meter : theApp.GetMeters().front();
+}
+
 } // namespace
 
 bool CQuorvalentApp::SaveWindowConfig(const QString& path)
 {
     xmlNode* root = XmlNewElement("winconf");
     XmlAddAttrInt(root, "version", WINDOW_CONFIG_VERSION);
-    // Curve-correction windows add their elements once they exist.
     for (CMainFrame* frame : GetMainFrames())
         frame->WriteXml(XmlAddChild(root, "mainframe"));
+    for (const QPointer<QWidget>& window : m_toolWindows) {
+        if (const auto* curve = qobject_cast<const CDlgKennKorr*>(window.data()))
+            curve->SaveWindowState(XmlAddChild(root, "dlgkennkorr"));
+    }
     for (const QPointer<QWidget>& window : m_workflowWindows) {
         if (window)
             SaveWorkflowWindow(window, XmlAddChild(root, "dlgworkflow"));
@@ -57,7 +69,7 @@ void CQuorvalentApp::RestoreWindowConfigElements(const xmlNode* root)
             RestoreFrame(child);
         else if (XmlCompareName(child, "dlgkennkorr") == 0 && GetUserLevel() == USER_LEVEL_EXPERT
                  && !GetMeters().empty())
-            OpenCurveCorrection(GetMeters().front(), child);
+            OpenCurveCorrection(CurveCorrectionMeter(child), child);
         else if (XmlCompareName(child, "dlgusmstatusbits") == 0) {
             // A re-created viewer joins the list like one the menu opened: it hears the
             // broadcasts (a removed meter above all) and is saved again.

@@ -10,7 +10,6 @@
 #include "gui/config/DlgParProt.h"
 #include "gui/config/DlgParReaderProgress.h"
 #include "gui/ui/dialogs/ModalRunner.h"
-#include "gui/ui/dialogs/NotAvailableYet.h"
 
 #include <QWidget>
 #include <algorithm>
@@ -76,19 +75,4 @@ void CParProt::SaveReport(QWidget* parent, CUSM* usm, bool parametersOnly)
         OpenWithDefaultApp(path);
     else
         ShowMessageBoxFor(parent, MB_OK | MB_ICONINFORMATION, LoadLangString(IDS_PAR_REPORT_WRITTEN), path);
-}
-
-void CParProt::RunTemplateReport(QWidget* parent, CUSM*, const QString&, const QString&)
-{
-    ShowNotAvailableYet(parent);
-}
-
-QStringList CParProt::GetTemplateList(int)
-{
-    return {};
-}
-
-void OnReportTemplateCommand(QWidget* parent, CUSM*, int, int, const QString&)
-{
-    ShowNotAvailableYet(parent);
 }

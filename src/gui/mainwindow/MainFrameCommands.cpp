@@ -8,7 +8,7 @@
 #include "core/util/LangStrings.h"
 #include "core/util/textids/UiTextIds.h"
 #include "core/util/UserLevel.h"
-#include "gui/config/DlgEditProt.h"
+#include "gui/config/templates/DlgEditProt.h"
 #include "gui/config/DlgParWriter.h"
 #include "gui/config/vectorparam/DlgVectorParam.h"
 #include "gui/config/ParProt.h"

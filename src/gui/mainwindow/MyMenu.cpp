@@ -22,6 +22,10 @@ public:
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
     std::function<void()> clicked;
+    // The bar places its corner widget by its size hint: without one it lands beyond the
+    // bar's right edge, unseen and unclickable.
+    QSize sizeHint() const override { return QSize(CMyMenu::ICON_SIZE, CMyMenu::ICON_SIZE); }
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent*) override

@@ -7,6 +7,7 @@
 #include "core/pdf/PdfOutput.h"
 #include "core/ui/images/PngIds.h"
 #include "support/PdfTools.h"
+#include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,6 +116,9 @@ TEST_F(PdfTest, SmallDocumentReadsBackWithTextLinesColoursAndPictures)
     const QString fonts = pdftools::Run("pdffonts", {pdf});
     EXPECT_TRUE(fonts.contains("LiberationSans ") || fonts.contains("LiberationSans\n")) << fonts.toStdString();
     EXPECT_TRUE(fonts.contains("LiberationSans-Bold")) << fonts.toStdString();
+    // The fonts' text maps are ones the reader takes without a word.
+    EXPECT_EQ(pdftools::Complaints("pdffonts", {pdf}), "");
+    EXPECT_EQ(pdftools::Complaints("pdftotext", {pdf, "-"}), "");
 
     // The text's line starts at its top-left corner: the glyphs' box lies just below y.
     for (const auto& [word, box] : pdftools::Words(pdf))

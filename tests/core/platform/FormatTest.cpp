@@ -2,6 +2,8 @@
 #include "core/platform/RuntimeLocale.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -87,6 +89,48 @@ TEST_F(FormatTest, DataFormatsAreCheckedBeforeUse)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.kind, CheckDataFormat(c.format)) << QString::fromUtf16(c.format).toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST(NumberFormat, WritesWhatTheFormatterWrites)
+{
+    const char* formats[] = {"%.3f", "%.0f", "%f", "%.2lf m/s", "%g", "%.4g", "%.0g", "%e", "%.2E", "%G",
+                             "%5.2f", "%-8.1f|", "%+.1f", "100%% %.1f", "%d", "x", "%.1f %.1f"};
+    const double values[] = {0.0,      -0.0,  1.0,    -1.5,   2.5,      0.125,   1234.5678, -987654.321,
+                             1e-5,     1e20,  1e300,  0.0005, 0.00049999, 12345678901.0, 3.0e-310, 99.995,
+                             std::numeric_limits<double>::infinity(), std::nan("")};
+    for (QChar point : {QChar(u'.'), QChar(u',')}) {
+        for (const char* format : formats) {
+            const CNumberFormat compiled{QString::fromLatin1(format)};
+            for (double value : values) {
+                std::string out = "<";
+                compiled.AppendUtf8(out, value, point);
+                EXPECT_EQ(QString::fromStdString(out), "<" + SprintfWith(point, QString::fromLatin1(format), {value}))
+                    << format << " " << value;
+            }
+        }
+    }
+}
+
+TEST(NumberFormat, WritesWholeNumbersAsTheFormatterDoes)
+{
+    const char* formats[] = {"%d", "%5d", "%-5d|", "%05d", "%u", "%04X", "%x", "%08x", "%i V", "%+d", "%.3d", "%o", "%f"};
+    const long long values[] = {0, 1, -1, 7, 255, 65535, -2147483648LL, 4294967295LL, 1234567890123LL, -42};
+    for (const char* format : formats) {
+        const CNumberFormat compiled{QString::fromLatin1(format)};
+        for (long long value : values) {
+            for (bool asUnsigned : {false, true}) {
+                std::string out;
+                compiled.AppendWholeUtf8(out, value, asUnsigned);
+                const QString expected = asUnsigned ? SprintfWith(u'.', QString::fromLatin1(format), {static_cast<unsigned>(value)})
+                                                    : SprintfWith(u'.', QString::fromLatin1(format), {value});
+                EXPECT_EQ(QString::fromStdString(out), expected) << format << " " << value << " " << asUnsigned;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QRegularExpression>
+#include <functional>
 
 namespace {
 
@@ -61,16 +62,17 @@ TEST_F(LogFileTest, FixtureHasTheFileFormAndWritesBackByteForByte)
     EXPECT_FALSE(m_fixture.startsWith("\xEF\xBB\xBF"));
     EXPECT_EQ(m_fixture.count("\n"), m_fixture.count("\r\n"));
     EXPECT_EQ(m_lines[0], "Quorvalent Log File V1 Count=3");
-    EXPECT_TRUE(m_lines.contains("Volumen Richtung 1;VB_R1;822,00;820,00;m3"));
-    EXPECT_TRUE(m_lines.contains("Schallgeschwindigkeit AGA 10;AGA10VOS;920,00;m/s"));
+    EXPECT_TRUE(m_lines.contains("Volumen Richtung 1;VB_R1;822.00;820.00;m3"));
+    EXPECT_TRUE(m_lines.contains("Schallgeschwindigkeit AGA 10;AGA10VOS;920.00;m/s"));
     EXPECT_TRUE(m_lines.contains("Pfadfreigabe;PfadFreigabe;;"));
     EXPECT_EQ(m_lines[m_nameRow - 2], "");
     EXPECT_TRUE(m_lines[m_nameRow - 1].startsWith("Zeit;Volumenstrom;"));
     EXPECT_TRUE(m_lines[m_nameRow].startsWith("Time;VolumenStrom;Vwk;VK0;"));
     EXPECT_TRUE(m_lines[m_nameRow].endsWith(";VRatio_13;SwirlAverage"));
     EXPECT_TRUE(m_lines[m_nameRow + 1].startsWith(";m/s;m/s;m/s;"));
-    EXPECT_TRUE(m_lines[m_nameRow + 2].startsWith("2027-03-05 09:59:58;2,000;12,000;22,000;"));
-    EXPECT_TRUE(m_lines[m_nameRow + 4].startsWith("2027-03-05 10:00:00;0,000;10,000;20,000;"));
+    // Numbers with '.' in any language, for the tools that read the file.
+    EXPECT_TRUE(m_lines[m_nameRow + 2].startsWith("2027-03-05 09:59:58;2.000;12.000;22.000;"));
+    EXPECT_TRUE(m_lines[m_nameRow + 4].startsWith("2027-03-05 10:00:00;0.000;10.000;20.000;"));
     EXPECT_EQ(m_lines.size(), m_nameRow + 2 + FIXTURE_COUNT + 1);
 
     bool ok = false;
@@ -86,6 +88,18 @@ TEST_F(LogFileTest, FixtureHasTheFileFormAndWritesBackByteForByte)
     EXPECT_EQ(log->GetValueAtTime(SLOT_USE09STATUS, log->GetOldestTime()), 712.0); // "02C8"
     ASSERT_TRUE(log->WriteFile(Path("again.log.csv")));
     EXPECT_EQ(ReadBytes(Path("again.log.csv")), m_fixture);
+    // The same numbers in English (only the labels change), and from an older file with
+    // the German decimal comma.
+    SelectRuntimeLocale(1);
+    ASSERT_TRUE(log->WriteFile(Path("english.log.csv")));
+    const QStringList english = QString::fromUtf8(ReadBytes(Path("english.log.csv"))).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(english.mid(m_nameRow), m_lines.mid(m_nameRow));
+    EXPECT_TRUE(english.filter(";VB_R1;").join("").endsWith(";VB_R1;822.00;820.00;m3"));
+    SelectRuntimeLocale(0);
+    const auto commas = Read(QByteArray(m_fixture).replace('.', ','), &ok);
+    ASSERT_TRUE(ok) << m_boxes.texts.join("|").toStdString();
+    ASSERT_TRUE(commas->WriteFile(Path("commas.log.csv")));
+    EXPECT_EQ(ReadBytes(Path("commas.log.csv")), m_fixture);
     EXPECT_TRUE(m_boxes.texts.isEmpty());
 }
 
@@ -180,6 +194,42 @@ TEST_F(LogFileTest, ReaderNamesTheFaultAndItsLine)
     }
 }
 
+TEST_F(LogFileTest, RowsInOtherHandsFormsReadAsTheWrittenOnes)
+{
+    // Rows as a spreadsheet or an editor may leave them: the values must stay the same.
+    bool ok = false;
+    const auto reference = Read(m_fixture, &ok);
+    ASSERT_TRUE(ok);
+    const auto rows = [this](const std::function<QString(QString)>& change) {
+        QStringList lines = m_lines;
+        for (qsizetype i = m_nameRow + 2; i < lines.size() - 1; ++i)
+            lines[i] = change(lines[i]);
+        return Joined(lines);
+    };
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"line feeds only", QByteArray(m_fixture).replace("\r\n", "\n")},
+        {"blanks around the fields", rows([](QString l) { return " " + l.replace(";", " ; ") + " "; })},
+        {"decimal commas", rows([](QString l) { return l.replace('.', ','); })},
+        {"signs and exponents", rows([](QString l) { return l.replace(";2.000;", ";+2.0e0;"); })},
+        {"a stray carriage return", rows([](QString l) { return l.replace(";12.000;", ";12.000\r;"); })},
+        {"no line end after the last row", m_fixture.chopped(2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto log = Read(c.bytes, &ok);
+        ASSERT_TRUE(ok) << m_boxes.texts.join("|").toStdString();
+        EXPECT_EQ(log->GetNewestTime(), reference->GetNewestTime());
+        for (int slot = 0; slot < USM_SLOT_COUNT; ++slot)
+            for (int age = 0; age < FIXTURE_COUNT; ++age)
+                ASSERT_EQ(log->Slot(slot).GetAt(age), reference->Slot(slot).GetAt(age)) << slot << " " << age;
+    }
+    EXPECT_TRUE(m_boxes.texts.isEmpty());
+}
+
 TEST_F(LogFileTest, FilesThatCannotBeReadNameTheFile)
 {
     CLogData missing(&m_meter);
@@ -220,7 +270,7 @@ TEST_F(LogFileTest, RowsBeyondTheCountAreIgnoredAndMissingRowsReadAsMissing)
 TEST_F(LogFileTest, HeaderLineWithTheWrongNumberOfFieldsIsIgnored)
 {
     QStringList lines = m_lines;
-    const qsizetype vos = lines.indexOf("Schallgeschwindigkeit AGA 10;AGA10VOS;920,00;m/s");
+    const qsizetype vos = lines.indexOf("Schallgeschwindigkeit AGA 10;AGA10VOS;920.00;m/s");
     ASSERT_GT(vos, 0);
     lines[vos] += ";x";
     bool ok = false;

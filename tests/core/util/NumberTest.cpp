@@ -61,6 +61,9 @@ TEST(Number, RoundSignificant)
         {123, 2, 120, 130},    {120, 2, 120, 130},   {-123, 2, -130, -120},
         {5.5, 1, 5, 6},        {0, 3, 0, 0},         {0.0123, 1, 0.012, 0.013},
         {99999, 1, 90000, 100000},
+        // The curve-correction axes: an exact multiple still moves a step.
+        {1400, 2, 1400, 1500},  {12000, 2, 12000, 13000}, {1000, 2, 1000, 1100},
+        {-2.7, 1, -3, -2},      {3.2, 1, 3, 4},
     };
     for (const sCase& c : cases) {
         EXPECT_NEAR(RoundSignificant(c.value, c.digits, false), c.down, 1e-12) << c.value;

@@ -3,6 +3,8 @@
 #include "support/ScopedTimeZone.h"
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,6 +63,39 @@ TEST(Time, RoundTripsUnderDaylightSaving)
     EXPECT_EQ(FormatTime(kJuly1Noon2026Utc, false, false), "7/1/2026 2:00:00 PM");
     EXPECT_EQ(IsoToLocaleDateText("not a date"), "not a date");
     EXPECT_EQ(LocaleToIsoDateText("not a date"), "not a date");
+}
+
+TEST(Time, RunsOfRowTimesReadAndWriteAsTheGeneralFormDoes)
+{
+    // Seconds across the spring and the autumn change, a day's jump and single times far
+    // apart; the writer and the reader count on within a minute and must never drift.
+    CScopedTimeZone zone("Europe/Berlin");
+    std::vector<std::int64_t> times;
+    for (std::int64_t start : {1774746000 - 90, 1792890000 - 90, 1792886400 - 90}) // 29 Mar, 25 Oct 2026
+        for (std::int64_t t = start; t < start + 200; ++t)
+            times.push_back(t);
+    times.insert(times.end(), {1782907200, 1782907200 + 86400, 0, -86400 * 365LL * 100});
+    CIsoTimeWriter writer;
+    CIsoTimeReader reader;
+    for (std::int64_t t : times) {
+        std::string text;
+        writer.Append(text, t);
+        const QString general = FormatTime(t, true, false);
+        ASSERT_EQ(QString::fromStdString(text), general) << t;
+        std::int64_t read = 0, expected = 0;
+        EXPECT_EQ(reader.Parse(QByteArrayView(text), read), ParseDateTime(general, expected, true)) << t;
+        EXPECT_EQ(read, expected) << text;
+    }
+    // Forms the general parse takes or refuses, the same way.
+    for (const char* text : {"2026-7-1 12:00:00", "2026-06-31 12:00:00", "2026-07-01 12:00:61", "2026-07-01 12:00",
+                             "2026-07-01 12:00:00x", "0999-01-01 00:00:00"}) {
+        std::int64_t read = 1, expected = 1;
+        const bool ok = ParseDateTime(QString::fromLatin1(text), expected, true);
+        EXPECT_EQ(reader.Parse(QByteArrayView(text), read), ok) << text;
+        if (ok) {
+            EXPECT_EQ(read, expected) << text;
+        }
+    }
 }
 
 TEST(Time, LocaleFormEdges)

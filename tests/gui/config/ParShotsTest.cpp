@@ -18,25 +18,13 @@
 #include "gui/widgets/status/WidgetStatusDisplay.h"
 #include "support/DiagnosisTestSupport.h"
 #include "support/ParSimTestSupport.h"
+#include "gui/config/ConfigGallery.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 
 namespace {
-
-QString Gallery(const QString& name)
-{
-    QDir dir(QStringLiteral(QV_GALLERY_DIR "/config"));
-    dir.mkpath(QStringLiteral("."));
-    return dir.filePath(name + QStringLiteral(".png"));
-}
-
-void Save(QWidget& window, const QString& name)
-{
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(window.grab().save(Gallery(name))) << name.toStdString();
-}
 
 class ParShots : public ParSimTest
 {
@@ -57,7 +45,7 @@ TEST_F(ParShots, ProgressOfAReadAndTheWriterAfterAFileWentIn)
         auto& progress = static_cast<CDlgParReaderProgress&>(dialog);
         dialog.show();
         EXPECT_TRUE(WaitUntil([&] { return progress.GetBar()->value() > 0; }));
-        Save(dialog, "par-reader-progress");
+        SaveConfigShot(dialog, "par-reader-progress");
         return dialog.exec();
     });
     CParProt prot;
@@ -87,7 +75,7 @@ TEST_F(ParShots, ProgressOfAReadAndTheWriterAfterAFileWentIn)
         writer.GetBlacklistCombo()->setCurrentIndex(writer.GetBlacklistCombo()->findText("Nicht schreiben"));
         writer.OnOK();
         EXPECT_TRUE(WaitUntil([&] { return !writer.IsWriting(); }));
-        Save(writer, "par-writer-done");
+        SaveConfigShot(writer, "par-writer-done");
         writer.reject();
         return writer.result();
     });
@@ -116,7 +104,7 @@ TEST_F(ParShots, StatusDisplayWithTheCheckAtOkAndChanged)
     // The rows of the live values fill in with the meter's samples.
     ASSERT_TRUE(PollUntil([&] { return display.StateIcons()[CWidgetStatusDisplay::ROW_SOS] != IDP_STATE_NODATA; }));
     EXPECT_EQ(display.StateIcons()[CWidgetStatusDisplay::ROW_PARCHECK], IDP_STATE_OK);
-    Save(display, "status-display-parcheck-ok");
+    SaveConfigShot(display, "status-display-parcheck-ok");
 
     SetFloat(KV_R1, 1200.0f);
     WaitForCycles();
@@ -125,7 +113,7 @@ TEST_F(ParShots, StatusDisplayWithTheCheckAtOkAndChanged)
     ASSERT_EQ(check->GetStatus(), CParCheck::STATUS_CHANGED);
     display.update();
     EXPECT_EQ(display.StateIcons()[CWidgetStatusDisplay::ROW_PARCHECK], IDP_STATE_ALARM);
-    Save(display, "status-display-parcheck-changed");
+    SaveConfigShot(display, "status-display-parcheck-changed");
 
     // What a click on the check's icon shows.
     CReportWnd details;
@@ -133,7 +121,7 @@ TEST_F(ParShots, StatusDisplayWithTheCheckAtOkAndChanged)
     details.Write(check->GetDetails());
     // Only as high as its text.
     details.resize(details.width(), 110);
-    Save(details, "status-display-parcheck-details");
+    SaveConfigShot(details, "status-display-parcheck-details");
 }
 
 } // namespace

@@ -86,8 +86,16 @@ TEST_F(MainFrameTest, FirstFrameStartsAtTheLastPlacementAndNewWindowCascadesOnTh
     EXPECT_EQ(second->GetSelection(), Meter("Sued"));
     EXPECT_EQ(second->GetCurrentUsm(), Meter("Sued"));
 
-    // The icon at the bar's right end does the same.
-    second->OnCommand(CMD_NEW_WINDOW_ICON);
+    // The icon at the bar's right end does the same, clicked where the user sees it.
+    QWidget* icon = second->GetMenu()->GetNewWindowIcon();
+    QApplication::processEvents();
+    ASSERT_TRUE(icon->isVisible());
+    const QRect bar = second->GetMenu()->rect();
+    const QRect iconInBar(icon->mapTo(second->GetMenu(), QPoint(0, 0)), icon->size());
+    EXPECT_EQ(iconInBar.size(), QSize(CMyMenu::ICON_SIZE, CMyMenu::ICON_SIZE));
+    EXPECT_TRUE(bar.contains(iconInBar)) << iconInBar.x() << " in " << bar.width();
+    EXPECT_GT(iconInBar.left(), bar.width() / 2);
+    QTest::mouseClick(icon, Qt::LeftButton, {}, icon->rect().center());
     ASSERT_EQ(theApp.GetMainFrames().size(), 3u);
     EXPECT_EQ(theApp.GetMainFrames().back()->geometry(), second->geometry().translated(10, 10));
 }
@@ -233,17 +241,14 @@ TEST_F(MainFrameTest, ALanguageChangeFromAMenuCommandKeepsTheBarItRunsFrom)
     EXPECT_EQ(m_dialogs, QStringList{"CDlgUserSettings"});
 }
 
-TEST_F(MainFrameTest, CommandsOfFunctionsNotBuiltYetSaySo)
+TEST_F(MainFrameTest, ReportAndToolCommandsOpenTheirWindows)
 {
     CMainFrame* frame = Open(nullptr, Meter("Nord"), SCREEN_DASHBOARD);
-    for (int id : {CMD_CHOOSE_TEMPLATE}) {
-        const int boxes = m_boxes.size();
-        frame->OnCommand(id);
-        EXPECT_EQ(m_boxes.size(), boxes + 1) << id;
-    }
-    // The parameter report asks for its file.
+    // The parameter report asks for its file, a template run for its template.
     frame->OnCommand(CMD_PARAMETER_REPORT);
-    EXPECT_TRUE(m_dialogs.contains("CDlgParProt")) << m_dialogs.join(' ').toStdString();
+    EXPECT_EQ(m_dialogs, QStringList{"CDlgParProt"});
+    frame->OnCommand(CMD_CHOOSE_TEMPLATE);
+    EXPECT_EQ(m_dialogs, QStringList({"CDlgParProt", "CDlgParProt"}));
     // The status bits open in a window of their own on the frame's meter.
     frame->OnCommand(CMD_STATUS_BITS);
     CDlgUsmStatusBits* viewer = nullptr;

@@ -12,6 +12,7 @@
 #include "core/ui/images/PngIds.h"
 #include "gui/mainwindow/screens/ScreenDashboard.h"
 #include "gui/mainwindow/screens/ScreenErrors.h"
+#include "gui/mainwindow/screens/ScreenPlots.h"
 #include "gui/mainwindow/screens/ScreenRawData.h"
 #include "gui/tables/errors/GridErrors.h"
 #include "gui/ui/widgets/AppMessage.h"
@@ -20,12 +21,17 @@
 #include "gui/ui/controls/SparkColorCombo.h"
 #include "gui/ui/controls/SparkColorEdit.h"
 #include "gui/ui/controls/UsmCombo.h"
+#include "gui/widgets/chart/Chart.h"
+#include "gui/widgets/plot/PlotsScreenContent.h"
+#include "gui/widgets/plot/WidgetPEPlot.h"
 #include "gui/widgets/rawsignal/RawChart.h"
 #include "gui/widgets/rawsignal/WidgetPERawData.h"
 #include "gui/widgets/rawsignal/WidgetRawDataSelector.h"
 #include "gui/widgets/site/WidgetUsmCombo.h"
+#include "gui/widgets/status/WidgetUsmStatus.h"
 #include "ShotsFixture.h"
 
+#include <QCursor>
 #include <QMenu>
 #include <cstdio>
 
@@ -78,6 +84,14 @@ TEST_F(MainWindowShots, ANewUserSeesTheMainWindowItsScreensAndMenus)
             const auto* raw = static_cast<CScreenRawData*>(form->GetScreen(screen));
             EXPECT_TRUE(WaitFor([raw] { return raw->GetTypeCombo()->count() > 0; }, 10000));
             EXPECT_FALSE(raw->GetSubTypeEdit()->text().isEmpty());
+        }
+        if (screen == SCREEN_PLOTS) {
+            // The read-out shows every curve's value once the plot has taken its first one.
+            const auto* plots = static_cast<CScreenPlots*>(form->GetScreen(screen));
+            CChart* chart = plots->GetContent()->GetChart()->GetChart();
+            // The mouse off the chart: the read-out follows the newest values.
+            QCursor::setPos(m_frame->mapToGlobal(QPoint(5, m_frame->height() - 5)));
+            EXPECT_TRUE(WaitFor([chart] { return !chart->GetTableCell(0, 2).isEmpty(); }, 10000));
         }
         Shot(QStringLiteral("mainwindow-screen%1").arg(screen));
     }
@@ -164,6 +178,13 @@ TEST_F(MainWindowShots, LiveDiagnosisFollowsTheMeterIntoAlarmAndBack)
     ASSERT_TRUE(WaitFor([errors] { return errors->GetGrid()->GetRowCount() >= 1 + 4; }, 10000));
     EXPECT_EQ(errors->GetGrid()->GetItemText(1, 0), QStringLiteral("USM 1"));
     Shot(QStringLiteral("mainwindow-errors-active"));
+    // "All meters" picked while one is in alarm: the strip shows the worst state only.
+    SendAppMessage(m_frame, WM_APP_METER_SELECTED, 0, 0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form->GetStatusWidget()->IsShowingAllMeters());
+    EXPECT_EQ(static_cast<CWidgetUsmCombo*>(form->GetUsmPicker())->GetCombo()->currentText(), QStringLiteral("Alle USMs"));
+    Shot(QStringLiteral("mainwindow-errors-all-meters"));
+    SendAppMessage(m_frame, WM_APP_METER_SELECTED, reinterpret_cast<std::uintptr_t>(six), 0);
 
     EXPECT_EQ(m_sim.Command(QStringLiteral("alarm off")), "ok");
     alarm.restart();

@@ -84,8 +84,9 @@ void WriteCrashDump(int fd, int signal, const siginfo_t* info, const void* conte
     WriteAll(fd, maps, mapsLength);
 
     const std::size_t pathLength = std::strlen(g_crashSetup.programPath) + 1;
-    const std::size_t md5Length = std::strlen(g_crashSetup.md5) + 1;
+    const char* digest = CrashProgramDigest();
+    const std::size_t md5Length = std::strlen(digest) + 1;
     WriteRecordHeader(fd, DUMP_PROGRAM, pathLength + md5Length);
     WriteAll(fd, g_crashSetup.programPath, pathLength);
-    WriteAll(fd, g_crashSetup.md5, md5Length);
+    WriteAll(fd, digest, md5Length);
 }

@@ -177,7 +177,7 @@ void WriteErrorLog(int fd, int signal, const siginfo_t* info, const void* contex
     cs = static_cast<unsigned long long>(static_cast<const ucontext_t*>(context)->uc_mcontext.gregs[REG_CSGSFS]) & 0xFFFF;
 #endif
     CrashLogPrintf(fd, "%s (MD5 :%s)\r\n caused %s (0x%08x) \r\nin module %s at %04llx:%016llx.\r\n\r\n", s.programPath,
-                   s.md5, CrashExceptionText(signal, info->si_code), CrashExceptionCode(signal, info->si_code), module,
+                   CrashProgramDigest(), CrashExceptionText(signal, info->si_code), CrashExceptionCode(signal, info->si_code), module,
                    cs, static_cast<unsigned long long>(ip));
     CrashLogPrintf(fd, "Exception handler called in %s.\r\n", s.programPath);
 

@@ -5,10 +5,10 @@
 #include "core/app/crash/CrashMemory.h"
 #include "core/app/crash/CrashSetup.h"
 #include "core/platform/ThreadSignalStack.h"
-#include "core/util/Md5.h"
 #include "core/util/Version.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QSettings>
@@ -18,8 +18,12 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/utsname.h>
+#include <thread>
+#include <time.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -31,6 +35,12 @@ constexpr int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 // Only the first fatal signal is reported; set at installation.
 std::atomic<bool> g_crashArmed{false};
+// The digest in g_crashSetup.md5 is complete.
+std::atomic<bool> g_digestReady{false};
+constexpr char UNKNOWN_DIGEST[] = "(unknown)";
+// How long a report waits for a digest still being worked out.
+constexpr int DIGEST_WAIT_MS = 3000, DIGEST_POLL_MS = 10;
+constexpr std::size_t DIGEST_CHUNK = 64 * 1024;
 
 template <std::size_t N>
 bool CopyText(char (&target)[N], const QByteArray& text)
@@ -71,6 +81,28 @@ void ParseVersion(int (&parts)[4], const QString& text)
         parts[i] = items.value(i).toInt();
 }
 
+// The program file's MD5, read with plain system calls: the thread may still run while the
+// program ends.
+void DigestProgramFile()
+{
+    // The lowest share of the processor: at start-up the window is built at the same time.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+    QByteArray digest = UNKNOWN_DIGEST;
+    const int fd = open(g_crashSetup.programPath, O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        QCryptographicHash hash(QCryptographicHash::Md5);
+        std::vector<char> chunk(DIGEST_CHUNK);
+        ssize_t read = 0;
+        while ((read = ::read(fd, chunk.data(), chunk.size())) > 0)
+            hash.addData(QByteArrayView(chunk.data(), read));
+        if (read == 0)
+            digest = hash.result().toHex();
+        close(fd);
+    }
+    CopyText(g_crashSetup.md5, digest);
+    g_digestReady.store(true, std::memory_order_release);
+}
+
 bool PrepareSetup(const QString& crashFolder, const QString& reportProgram)
 {
     sCrashSetup& s = g_crashSetup;
@@ -84,8 +116,8 @@ bool PrepareSetup(const QString& crashFolder, const QString& reportProgram)
         || !CopyText(s.reportProgram, QFile::encodeName(program)))
         return false;
 
-    CMd5 md5;
-    CopyText(s.md5, md5.DigestFile(programPath) ? md5.GetDigest().toLatin1() : QByteArrayLiteral("(unknown)"));
+    g_digestReady = false;
+    std::thread(DigestProgramFile).detach();
     CopyText(s.userName, UserName().left(sizeof s.userName - 1));
     QByteArray machine;
     CopyText(s.systemText, SystemText(machine).left(sizeof s.systemText - 1));
@@ -191,6 +223,16 @@ void CrashSignalHandler(int signal, siginfo_t* info, void* context)
 }
 
 } // namespace
+
+const char* CrashProgramDigest()
+{
+    for (int waited = 0; !g_digestReady.load(std::memory_order_acquire) && waited < DIGEST_WAIT_MS;
+         waited += DIGEST_POLL_MS) {
+        const timespec pause{0, DIGEST_POLL_MS * 1000000L};
+        nanosleep(&pause, nullptr);
+    }
+    return g_digestReady.load(std::memory_order_acquire) ? g_crashSetup.md5 : UNKNOWN_DIGEST;
+}
 
 void InstallCrashHandler(const QString& crashFolder, const QString& reportProgram)
 {

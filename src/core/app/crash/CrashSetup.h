@@ -11,7 +11,7 @@ struct sCrashSetup
     char dumpPath[PATH_MAX];
     char programPath[PATH_MAX];
     char reportProgram[PATH_MAX];
-    char md5[40];               // 32 hex digits, or "(unknown)"
+    char md5[40];               // 32 hex digits, or "(unknown)"; see CrashProgramDigest
     char userName[256];         // "Unknown" when it could not be read
     char systemText[512];       // distribution, kernel and machine
     char machine[64];
@@ -28,3 +28,8 @@ struct sCrashSetup
 
 // The one setup of the process; filled by InstallCrashHandler.
 extern sCrashSetup g_crashSetup;
+
+// The program file's digest for a report. It is worked out on a thread of its own after the
+// installation (the file is large, and the start must not wait for it); a crash before it is
+// ready waits a few seconds for it, then gives "(unknown)". Async-signal-safe.
+const char* CrashProgramDigest();

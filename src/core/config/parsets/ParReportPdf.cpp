@@ -37,24 +37,26 @@ constexpr double HEADING_FONT_MM = 4.5;
 constexpr double HEADING_GAP_MM = 6;
 // A group's heading with its gaps, before its lines.
 constexpr double GROUP_HEAD_MM = 2 * HEADING_GAP_MM;
-constexpr double LINE_FONT_MM = 3;
-constexpr double LINE_MM = 4;
-// Coordinate, name, value, unit.
-constexpr std::array<double, 4> COLUMN_X_MM = {30, 50, 110, 180};
+constexpr double LINE_MM = CParProtCore::STANDARD_LINE_MM;
 
 double Pt(double mm) { return mm * PDF_POINTS_PER_MM; }
 
 } // namespace
 
-void CParProtCore::RenderStandardLine(CPdfCanvas& canvas, int font, const Cusewert* def, double& yMm)
+std::array<QString, 4> CParProtCore::StandardLineTexts(const Cusewert* def)
 {
     const CMbRegisterSet set(id, meter->GetMaster());
     QString value;
     Cusewert::ReadText(def, value, meter, &set);
-    const QString texts[] = {def->GetCoordinate(), def->GetDisplayText(meter), value, def->GetUnit(meter, &set)};
-    canvas.SelectFont(font, Pt(LINE_FONT_MM));
-    for (std::size_t i = 0; i < COLUMN_X_MM.size(); ++i)
-        canvas.ShowText(Pt(COLUMN_X_MM[i]), Pt(yMm), 0, texts[i]);
+    return {def->GetCoordinate(), def->GetDisplayText(meter), value, def->GetUnit(meter, &set)};
+}
+
+void CParProtCore::RenderStandardLine(CPdfCanvas& canvas, int font, const Cusewert* def, double& yMm)
+{
+    const std::array<QString, 4> texts = StandardLineTexts(def);
+    canvas.SelectFont(font, Pt(STANDARD_LINE_FONT_MM));
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        canvas.ShowText(Pt(STANDARD_LINE_COLUMNS_MM[i]), Pt(yMm), 0, texts[i]);
     yMm += LINE_MM;
 }
 

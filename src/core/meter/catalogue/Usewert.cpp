@@ -69,6 +69,7 @@ int Cusewert::GetRegister(const CCatalogueMeter* meter) const { return VariantOr
 int Cusewert::GetCount(const CCatalogueMeter* meter) const { return VariantOrSelf(meter)->count; }
 int Cusewert::GetType(const CCatalogueMeter* meter) const { return VariantOrSelf(meter)->type; }
 QString Cusewert::GetFormat(const CCatalogueMeter* meter) const { return VariantOrSelf(meter)->format; }
+bool Cusewert::IsUnsigned(const CCatalogueMeter* meter) const { return VariantOrSelf(meter)->isUnsigned; }
 int Cusewert::GetProtection(const CCatalogueMeter* meter) const { return VariantOrSelf(meter)->protection; }
 
 QString Cusewert::GetTypeName(const CCatalogueMeter* meter) const

@@ -64,6 +64,7 @@ public:
     int GetCount(const CCatalogueMeter* meter) const;
     int GetType(const CCatalogueMeter* meter) const;
     QString GetFormat(const CCatalogueMeter* meter) const;
+    bool IsUnsigned(const CCatalogueMeter* meter) const;
     int GetProtection(const CCatalogueMeter* meter) const;
     QString GetTypeName(const CCatalogueMeter* meter) const;
     QString GetProtectionText(const CCatalogueMeter* meter) const;
@@ -113,6 +114,9 @@ public:
     QString& FormatRaw(QString& out, const std::uint16_t* registers, bool forFiles) const;
     QString& FormatForParFile(QString& out, const std::uint16_t* registers, bool forFiles) const;
     QString& FormatDouble(QString& out, const CCatalogueMeter* meter, double value, bool forFiles) const;
+    // The whole number an Integer or Long value prints: cut towards zero after a thousandth
+    // more, kept within the 32-bit range; 0 for a number that is not finite.
+    static long long WholeValue(double value);
     QString& FormatHexRegisters(QString& out, const std::uint16_t* registers) const;
     bool ParseToRegisters(const CCatalogueMeter* meter, const QString& text, std::uint16_t* out, bool forFiles) const;
     bool ParseDouble(const CCatalogueMeter* meter, const QString& text, double* out, bool forFiles) const;

@@ -272,11 +272,11 @@ QString& Cusewert::FormatDouble(QString& out, const CCatalogueMeter* meter, doub
     const Cusewert* v = VariantOrSelf(meter);
     switch (v->type) {
     case TYPE_FLOAT:
-    case TYPE_DOUBLE: out = Sprintf(v->format, value); break;
+    // Files take '.' whatever the language.
+    case TYPE_DOUBLE: out = forFiles ? SprintfC(v->format, value) : Sprintf(v->format, value); break;
     case TYPE_INTEGER:
     case TYPE_LONG: {
-        const double rounded = std::trunc(value > 0 ? value + 0.001 : value - 0.001);
-        const long long n = std::isfinite(rounded) ? static_cast<long long>(std::clamp<double>(rounded, -2147483648.0, 4294967295.0)) : 0;
+        const long long n = WholeValue(value);
         out = v->isUnsigned ? Sprintf(v->format, static_cast<unsigned>(n)) : Sprintf(v->format, n);
         break;
     }
@@ -289,6 +289,12 @@ QString& Cusewert::FormatDouble(QString& out, const CCatalogueMeter* meter, doub
     default: out = QStringLiteral("???"); break;
     }
     return out;
+}
+
+long long Cusewert::WholeValue(double value)
+{
+    const double rounded = std::trunc(value > 0 ? value + 0.001 : value - 0.001);
+    return std::isfinite(rounded) ? static_cast<long long>(std::clamp<double>(rounded, -2147483648.0, 4294967295.0)) : 0;
 }
 
 QString& Cusewert::FormatHexRegisters(QString& out, const std::uint16_t* registers) const

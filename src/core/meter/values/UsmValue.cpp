@@ -22,16 +22,21 @@ const Cusewert* LookUp(CValuesMeter* meter, const QString& name)
 
 void sUsmValue::Allocate(int samples)
 {
-    // A buffer, once there, is emptied but never reallocated or resized.
+    // A buffer, once there, is emptied but never reallocated or resized. A sampled slot is
+    // read only within its count, so its ring is left as it is.
     newest = 0;
     count = 0;
+    const bool sampled = kind == SLOT_KIND_CYCLIC;
     if (!history.empty()) {
-        std::fill(history.begin(), history.end(), NO_VALUE);
+        if (!sampled)
+            std::fill(history.begin(), history.end(), NO_VALUE);
         return;
     }
     if (samples <= 0)
         return;
-    history.assign(static_cast<std::size_t>(samples), NO_VALUE);
+    history.resize(static_cast<std::size_t>(samples));
+    if (!sampled)
+        std::fill(history.begin(), history.end(), NO_VALUE);
     depth = samples;
 }
 
@@ -115,7 +120,7 @@ QString sUsmValue::Format(double value, bool forFiles) const
     if (!HasValue(value))
         return QStringLiteral("-");
     if (computed)
-        return Sprintf(u"%g", value);
+        return forFiles ? SprintfC(u"%g", value) : Sprintf(u"%g", value);
     QString out;
     if (definition)
         definition->FormatDouble(out, meter, value, forFiles);

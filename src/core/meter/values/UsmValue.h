@@ -3,7 +3,31 @@
 #include "core/meter/values/ValueSlots.h"
 
 #include <QString>
+#include <memory>
 #include <vector>
+
+// An allocator that leaves new elements as the memory holds them: a sampled value's ring is
+// only read within what was pushed, so its megabytes need neither filling nor touching.
+template <typename T>
+struct sUninitialisedAllocator : std::allocator<T>
+{
+    template <typename U>
+    struct rebind
+    {
+        using other = sUninitialisedAllocator<U>;
+    };
+    using std::allocator<T>::allocator;
+    template <typename U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
 
 class Cusewert;
 class CValuesMeter;
@@ -18,7 +42,10 @@ struct sUsmValue
     bool inUse = false;
     bool registered = false;
     int depth = 0;
-    std::vector<double> history;
+    // The samples, a ring: newest at history[newest], count of them valid. A sampled
+    // (cyclic) slot's positions beyond count hold nothing yet; other slots start filled with
+    // NO_VALUE and are read by position.
+    std::vector<double, sUninitialisedAllocator<double>> history;
     int newest = 0;
     int count = 0;
     QString text;
@@ -45,7 +72,8 @@ struct sUsmValue
     void SetText(const QString& valueText, bool forFiles);
     void SetFirstLast(const QString& first, const QString& last, bool forFiles);
     void ComputeMean();
-    // "-" for a missing value, "%g" for computed slots, else the definition's format.
+    // "-" for a missing value, "%g" for computed slots, else the definition's format; for
+    // files with '.' as the decimal point and times in the ISO form.
     QString Format(double value, bool forFiles) const;
 
 private:

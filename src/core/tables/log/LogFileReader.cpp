@@ -1,10 +1,14 @@
 // The "*.log.csv" reader with its checks.
 #include "core/tables/log/LogFileReader.h"
 
+#include "core/meter/catalogue/CatalogueTypes.h"
+#include "core/meter/catalogue/Usewert.h"
+#include "core/meter/values/ValuesInterfaces.h"
 #include "core/platform/Format.h"
 #include "core/tables/log/LogData.h"
 #include "core/tables/log/LogFileFormat.h"
 #include "core/util/LangStrings.h"
+#include "core/util/CodePage.h"
 #include "core/util/Scan.h"
 #include "core/util/StringUtils.h"
 #include "core/util/TextFile.h"
@@ -14,6 +18,7 @@
 
 #include <QFileDevice>
 #include <algorithm>
+#include <charconv>
 
 namespace {
 
@@ -33,6 +38,17 @@ QString DeviceError(const QIODevice& device)
 {
     const auto* file = qobject_cast<const QFileDevice*>(&device);
     return file && file->error() != QFileDevice::NoError ? file->errorString() : QString();
+}
+
+// A single or first/last value's text as the program shows it: the number the file gave in
+// the language's form; a text that holds no number stays as it is.
+void ShowInLanguage(sUsmValue& value, QString& text, int ring)
+{
+    if (ring < 0 || ring >= static_cast<int>(value.history.size()))
+        return;
+    const double number = value.history[static_cast<std::size_t>(ring)];
+    if (HasValue(number) && value.definition && value.definition->GetType(value.meter) != TYPE_TEXT)
+        text = value.Format(number, false);
 }
 
 } // namespace
@@ -123,9 +139,12 @@ bool CLogFileReader::ReadHeader(CLogData& log)
             continue;
         if (value.kind == SLOT_KIND_ONCE && fields.size() == HEADER_FIELDS_SINGLE) {
             value.SetText(fields[2].toString(), FILE_FORM);
+            ShowInLanguage(value, value.text, 0);
             value.unit = fields[3].toString();
         } else if (value.kind == SLOT_KIND_FIRST_LAST && fields.size() == HEADER_FIELDS_FIRST_LAST) {
             value.SetFirstLast(fields[2].toString(), fields[3].toString(), FILE_FORM);
+            ShowInLanguage(value, value.firstText, value.depth - 1);
+            ShowInLanguage(value, value.text, 0);
             value.unit = fields[4].toString();
         } else {
             continue;
@@ -183,27 +202,129 @@ bool CLogFileReader::ReadUnits(CLogData& log)
     return true;
 }
 
+namespace {
+
+// One column of the data rows: where its values go, and whether they are plain numbers
+// that can be read straight from the bytes.
+struct sRowTarget
+{
+    sUsmValue* value = nullptr;
+    bool plainNumber = false;
+};
+
+// The fields of a row as the general split gives them: ';' between, blanks trimmed, an
+// empty first field dropped.
+void SplitBytes(QByteArrayView line, std::vector<QByteArrayView>& fields)
+{
+    fields.clear();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= line.size(); ++i) {
+        if (i < line.size() && line[i] != ';')
+            continue;
+        QByteArrayView piece = line.sliced(start, i - start);
+        while (!piece.isEmpty() && piece.front() == ' ')
+            piece = piece.sliced(1);
+        while (!piece.isEmpty() && piece.back() == ' ')
+            piece.chop(1);
+        if (!(start == 0 && piece.isEmpty()))
+            fields.push_back(piece);
+        start = i + 1;
+    }
+}
+
+// A plain decimal number with '.' or ',' that fills the whole field; anything else is left
+// to the slot's own parse.
+bool ReadPlainNumber(QByteArrayView field, double& value)
+{
+    constexpr qsizetype kMaxChars = 64;
+    if (field.isEmpty() || field.size() > kMaxChars)
+        return false;
+    char text[kMaxChars];
+    for (qsizetype i = 0; i < field.size(); ++i)
+        text[i] = field[i] == ',' ? '.' : field[i];
+    const std::from_chars_result r = std::from_chars(text, text + field.size(), value);
+    return r.ec == std::errc() && r.ptr == text + field.size();
+}
+
+} // namespace
+
 bool CLogFileReader::ReadRows(CLogData& log, int count)
 {
-    std::vector<sUsmValue*> targets;
-    for (int slot : m_columnSlots)
-        targets.push_back(slot >= 0 && IsColumnSlot(log.Slot(slot)) ? &log.Slot(slot) : nullptr);
-    QList<QStringView> fields;
+    std::vector<sRowTarget> targets;
+    for (int slot : m_columnSlots) {
+        sRowTarget target;
+        if (slot >= 0 && IsColumnSlot(log.Slot(slot))) {
+            target.value = &log.Slot(slot);
+            const int type = target.value->definition ? target.value->definition->GetType(target.value->meter) : 0;
+            target.plainNumber = target.value->computed || type == TYPE_FLOAT || type == TYPE_DOUBLE;
+        }
+        targets.push_back(target);
+    }
     std::int64_t newest = 0;
     log.SetNewestTime(newest);
+    // The rows are read in one piece and taken apart as bytes: a log holds up to a few
+    // hundred thousand values.
+    const QByteArray rest = m_device.readAll();
+    const QString error = DeviceError(m_device);
+    if (!error.isEmpty()) {
+        m_message = Sprintf(u"%s:\n%s", m_path, error);
+        return false;
+    }
+    CIsoTimeReader times;
+    std::vector<QByteArrayView> fields;
+    QList<QStringView> textFields;
+    qsizetype at = 0;
     for (int row = 0; row < count; ++row) {
-        if (!NextLine(false))
-            return m_message.isEmpty();
-        if (static_cast<std::size_t>(SplitInPlace(m_line, LOG_FILE_SEPARATOR, fields)) != targets.size() + 1)
+        qsizetype end = rest.indexOf('\n', at);
+        const bool lineFeed = end >= 0;
+        end = lineFeed ? end : rest.size();
+        QByteArrayView line = QByteArrayView(rest).sliced(at, end - at);
+        at = end + 1;
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (!lineFeed && line.isEmpty())
+            return true;
+        ++m_lineNumber;
+        if (line.contains('\r') || line.contains('\0')) {
+            // Not as the program writes it: the general way, line by line.
+            if (!lineFeed && line.count('\r') == line.size())
+                return true;
+            QByteArray bytes = line.toByteArray().replace("\r", "");
+            bytes.truncate(bytes.indexOf('\0') < 0 ? bytes.size() : bytes.indexOf('\0'));
+            m_line = CodePageToWide(bytes, CP_UTF8);
+            if (static_cast<std::size_t>(SplitInPlace(m_line, LOG_FILE_SEPARATOR, textFields)) != targets.size() + 1)
+                return Fail(IDS_LOG_FIELD_COUNT);
+            std::int64_t time = 0;
+            if (!ParseDateTime(textFields[0], time, true))
+                return Fail(IDS_LOG_INVALID_FILE);
+            newest = std::max(newest, time);
+            log.SetNewestTime(newest);
+            for (std::size_t column = 0; column < targets.size(); ++column) {
+                if (targets[column].value)
+                    targets[column].value->PushText(textFields[static_cast<qsizetype>(column) + 1].toString(), FILE_FORM);
+            }
+            continue;
+        }
+        SplitBytes(line, fields);
+        if (fields.size() != targets.size() + 1)
             return Fail(IDS_LOG_FIELD_COUNT);
         std::int64_t time = 0;
-        if (!ParseDateTime(fields[0], time, true))
+        if (!times.Parse(fields[0], time))
             return Fail(IDS_LOG_INVALID_FILE);
         newest = std::max(newest, time);
         log.SetNewestTime(newest);
         for (std::size_t column = 0; column < targets.size(); ++column) {
-            if (targets[column])
-                targets[column]->PushText(fields[static_cast<qsizetype>(column) + 1].toString(), FILE_FORM);
+            sUsmValue* value = targets[column].value;
+            if (!value)
+                continue;
+            const QByteArrayView field = fields[column + 1];
+            double number = NO_VALUE;
+            if (field == "-")
+                value->Push(NO_VALUE);
+            else if (targets[column].plainNumber && ReadPlainNumber(field, number))
+                value->Push(number);
+            else
+                value->PushText(QString::fromUtf8(field), FILE_FORM);
         }
     }
     return true;

@@ -6,10 +6,13 @@
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/usm/Usm.h"
 #include "core/platform/Format.h"
+#include "core/platform/RuntimeLocale.h"
 #include "core/util/LangStrings.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -71,13 +74,23 @@ void SetArchiveColumns(const CUSM* meter, CLogTable& table)
 
 sArchiveSpan FillArchive(const CLogBytes& records, const CUSM* meter, CLogTable& table)
 {
-    // The number formats once per column, not per cell.
-    QString formats[ARCHIVE_VALUE_COLUMNS + 1];
+    // The number formats are read once per column, not per cell, and write straight into a
+    // reused buffer: an archive holds tens of thousands of numbers.
+    std::vector<CNumberFormat> formats;
+    formats.reserve(ARCHIVE_VALUE_COLUMNS + 1);
+    formats.emplace_back(QStringLiteral("%d"));
     for (int c = 1; c <= ARCHIVE_VALUE_COLUMNS; ++c) {
         const auto index = static_cast<std::size_t>(c);
         const Cusewert* def = index < table.columnDefinitions.size() ? table.columnDefinitions[index] : nullptr;
-        formats[c] = IsIntegerColumn(c) ? QStringLiteral("%d") : def ? def->GetFormat(meter) : QStringLiteral("%f");
+        formats.emplace_back(IsIntegerColumn(c) ? QStringLiteral("%d") : def ? def->GetFormat(meter) : QStringLiteral("%f"));
     }
+    const QChar point = RuntimeLocale().decimalPoint;
+    std::string text;
+    const auto cell = [&](auto&& write) {
+        text.clear();
+        write();
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    };
     sArchiveSpan span;
     const int count = records.Size() / ARCHIVE_RECORD_BYTES;
     table.rows.reserve(table.rows.size() + static_cast<std::size_t>(count));
@@ -87,9 +100,11 @@ sArchiveSpan FillArchive(const CLogBytes& records, const CUSM* meter, CLogTable&
         row.recordTime = record.I32(0);
         row.cells.reserve(1 + ARCHIVE_VALUE_COLUMNS + ARCHIVE_DELTA_COLUMNS);
         row.cells << MeterTimeText(row.recordTime);
-        for (int c = 1; c <= ARCHIVE_VALUE_COLUMNS; ++c)
-            row.cells << (IsIntegerColumn(c) ? Sprintf(formats[c], record.I32(4 * c))
-                                             : Sprintf(formats[c], record.F32(4 * c)));
+        for (int c = 1; c <= ARCHIVE_VALUE_COLUMNS; ++c) {
+            const CNumberFormat& format = formats[static_cast<std::size_t>(c)];
+            row.cells << (IsIntegerColumn(c) ? cell([&] { format.AppendWholeUtf8(text, record.I32(4 * c), false); })
+                                             : cell([&] { format.AppendUtf8(text, record.F32(4 * c), point); }));
+        }
         for (int source : DELTA_SOURCES) {
             if (i == 0) {
                 row.cells << QString();
@@ -98,7 +113,7 @@ sArchiveSpan FillArchive(const CLogBytes& records, const CUSM* meter, CLogTable&
             const CLogBytes previous = records.Sub((i - 1) * ARCHIVE_RECORD_BYTES, ARCHIVE_RECORD_BYTES);
             const long long delta = std::llabs(static_cast<long long>(record.U32(4 * source))
                                                - static_cast<long long>(previous.U32(4 * source)));
-            row.cells << Sprintf(u"%d", delta);
+            row.cells << cell([&] { formats.front().AppendWholeUtf8(text, delta, false); });
         }
         span.first = span.any ? std::min(span.first, row.recordTime) : row.recordTime;
         span.last = span.any ? std::max(span.last, row.recordTime) : row.recordTime;

@@ -2,6 +2,7 @@
 #include "core/tables/logbook/LogTable.h"
 #include "core/tables/logbook/LogbookFormat.h"
 #include "core/platform/Format.h"
+#include "core/platform/RuntimeLocale.h"
 #include "core/util/CodePage.h"
 #include "core/util/PathUtils.h"
 #include "core/util/TextFile.h"
@@ -9,11 +10,35 @@
 #include "core/util/SaveFile.h"
 
 #include <QSaveFile>
+#include <algorithm>
 
 namespace {
 
 const QString TXT_EXTENSION = QStringLiteral("txt");
 constexpr QChar CSV_SEPARATOR = u';'; // fixed, whatever the CSV separator option says
+
+bool IsDigits(QStringView text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// A number as the grid shows it ("-28,0" in German) with the CSV decimal point instead;
+// any other text as it is.
+QString CsvCell(const QString& cell, QChar csvDecimalPoint)
+{
+    const QChar shown = RuntimeLocale().decimalPoint;
+    const qsizetype point = cell.indexOf(shown);
+    if (shown == csvDecimalPoint || point < 0)
+        return cell;
+    QStringView whole = QStringView(cell).first(point);
+    if (whole.startsWith(u'-') || whole.startsWith(u'+'))
+        whole = whole.sliced(1);
+    if (!IsDigits(whole) || !IsDigits(QStringView(cell).sliced(point + 1)))
+        return cell;
+    QString out = cell;
+    out[point] = csvDecimalPoint;
+    return out;
+}
 
 } // namespace
 
@@ -22,7 +47,7 @@ ELogExportFormat LogExportFormatFor(const QString& path)
     return GetFileExtension(path) == TXT_EXTENSION ? ELogExportFormat::Txt : ELogExportFormat::Csv;
 }
 
-QString LogExportLine(const QStringList& cells, ELogExportFormat format, bool isoTime)
+QString LogExportLine(const QStringList& cells, ELogExportFormat format, bool isoTime, QChar csvDecimalPoint)
 {
     QString line;
     for (int i = 0; i < cells.size(); ++i) {
@@ -32,19 +57,19 @@ QString LogExportLine(const QStringList& cells, ELogExportFormat format, bool is
         }
         if (i > 0)
             line += CSV_SEPARATOR;
-        line += i == 0 && isoTime ? LocaleToIsoDateText(cells[i]) : cells[i];
+        line += i == 0 && isoTime ? LocaleToIsoDateText(cells[i]) : CsvCell(cells[i], csvDecimalPoint);
     }
     return line;
 }
 
-QString LogExportText(const CLogTable& table, ELogExportFormat format, bool skipHidden)
+QString LogExportText(const CLogTable& table, ELogExportFormat format, bool skipHidden, QChar csvDecimalPoint)
 {
     const bool isoTime = format == ELogExportFormat::Csv && table.kind != LOG_KIND_SUBSTITUTES;
-    QString text = LogExportLine(table.headers, format, false) + u'\n';
+    QString text = LogExportLine(table.headers, format, false, csvDecimalPoint) + u'\n';
     for (const sLogRow& row : table.rows) {
         if (row.hidden && skipHidden)
             continue;
-        text += LogExportLine(row.cells, format, isoTime) + u'\n';
+        text += LogExportLine(row.cells, format, isoTime, csvDecimalPoint) + u'\n';
     }
     return text;
 }

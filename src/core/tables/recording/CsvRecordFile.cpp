@@ -28,10 +28,5 @@ bool CCsvRecordFile::WriteLine(const QString& line)
     if (!m_file)
         return false;
     // The code page is the language's at the time of the line, as a text-mode file converts.
-    return WriteTextCp(*m_file, CP_ACP, line) && m_file->write("\r\n", 2) == 2;
-}
-
-bool CCsvRecordFile::Flush()
-{
-    return m_file && m_file->flush();
+    return WriteTextCp(*m_file, CP_ACP, line) && m_file->write("\r\n", 2) == 2 && m_file->flush();
 }

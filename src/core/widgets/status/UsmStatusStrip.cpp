@@ -33,6 +33,18 @@ sStatusIcon OverallStateIcon(bool present, std::uint16_t word)
     return {IDP_METER_OK, IDS_STATE_OK};
 }
 
+sStatusIcon WorstStateIcon(const std::vector<sMeterStatusWord>& meters)
+{
+    const auto rank = [](const sMeterStatusWord& m) {
+        if (!m.present)
+            return 3;
+        return m.word & STATUS_BIT_ERROR ? 2 : m.word & STATUS_BIT_WARNING ? 1 : 0;
+    };
+    const auto worst = std::max_element(meters.begin(), meters.end(),
+                                        [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
+    return worst == meters.end() ? OverallStateIcon(false, 0) : OverallStateIcon(worst->present, worst->word);
+}
+
 std::array<sStatusIcon, SWITCH_COUNT> SwitchIcons(std::uint16_t word)
 {
     const auto pick = [word](std::uint16_t bit, sStatusIcon set, sStatusIcon clear) { return word & bit ? set : clear; };

@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 struct sUsmLimits;
 
@@ -26,6 +27,16 @@ struct sStatusIcon
 
 // The overall state: no connection without a status word, else error, warning or ok.
 sStatusIcon OverallStateIcon(bool present, std::uint16_t word);
+
+// What a meter's status word says, when it has one.
+struct sMeterStatusWord
+{
+    bool present = false;
+    std::uint16_t word = 0;
+};
+// The worst overall state of several meters (no connection, then error, then warning): what
+// the strip shows for "all meters", so that one meter down is never shown as all well.
+sStatusIcon WorstStateIcon(const std::vector<sMeterStatusWord>& meters);
 constexpr int SWITCH_COUNT = 3;
 // Calibration switch, service switch and code word, in the order they are drawn.
 std::array<sStatusIcon, SWITCH_COUNT> SwitchIcons(std::uint16_t word);

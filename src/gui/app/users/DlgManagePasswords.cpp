@@ -7,6 +7,7 @@
 #include "core/platform/MessageBox.h"
 #include "core/util/LangStrings.h"
 #include "core/util/textids/AppTextIds.h"
+#include "core/util/textids/PasswordsTextIds.h"
 #include "core/util/textids/UsersTextIds.h"
 #include "gui/app/users/PasswordCellDelegate.h"
 #include "gui/ui/grid/SparkGrid.h"
@@ -51,6 +52,7 @@ CDlgManagePasswords::CDlgManagePasswords(QWidget* parent) : CDlgBase(IDD, parent
     }
     AddEmptyRow();
     m_grid->setItemDelegateForColumn(COL_PASSWORD, new CPasswordCellDelegate(m_grid));
+    m_grid->viewport()->installEventFilter(this);
 
     connect(m_grid, &CSparkGrid::endEdit, this, &CDlgManagePasswords::OnGridEndEdit);
     connect(m_grid, &CSparkGrid::deleteQuery, this, &CDlgManagePasswords::OnGridDeleteRow);
@@ -72,6 +74,7 @@ void CDlgManagePasswords::SetTexts()
     setWindowTitle(LoadLangString(IDS_MANAGE_PASSWORDS));
     m_grid->SetItemText(0, COL_NAME, LoadLangString(IDS_USER_NAME));
     m_grid->SetItemText(0, COL_PASSWORD, LoadLangString(IDS_PASSWORD));
+    m_grid->SetItemText(0, COL_LEVEL, LoadLangString(IDS_USER_LEVEL_HEADING));
     if (auto* buttons = findChild<QDialogButtonBox*>()) {
         buttons->button(QDialogButtonBox::Ok)->setText(LoadLangString(IDS_OK));
         buttons->button(QDialogButtonBox::Cancel)->setText(LoadLangString(IDS_CANCEL));
@@ -100,10 +103,13 @@ void CDlgManagePasswords::TranslateLevelCells()
     m_levelTexts = levels;
 }
 
-void CDlgManagePasswords::resizeEvent(QResizeEvent* e)
+bool CDlgManagePasswords::eventFilter(QObject* watched, QEvent* e)
 {
-    CDlgBase::resizeEvent(e);
-    FitColumns();
+    // The grid's client area has its size only once the grid is shown and laid out; the
+    // columns follow it from there.
+    if (watched == m_grid->viewport() && e->type() == QEvent::Resize)
+        FitColumns();
+    return CDlgBase::eventFilter(watched, e);
 }
 
 void CDlgManagePasswords::FitColumns()

@@ -78,7 +78,7 @@ void CGridValues::AppendLineValue(QString& line, int row)
 
 void CGridValues::EndLine(const QString& line)
 {
-    if (!m_record.WriteLine(line) || (CCsvRecordFile::IsFlushDue(m_ticks) && !m_record.Flush()))
+    if (!m_record.WriteLine(line))
         RecordWriteFailed();
 }
 

@@ -11,9 +11,9 @@
 #include "core/util/textids/MeterTextIds.h"
 #include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
+#include "gui/ui/dialogs/ExportFileDialog.h"
 #include "gui/ui/dialogs/ModalRunner.h"
 #include "gui/ui/dialogs/SparkFileDialog.h"
-#include "gui/widgets/chart/ChartExport.h"
 
 #include <ctime>
 
@@ -40,12 +40,13 @@ void CGridLogs::ExportText(int)
     const QString path = dialog.GetPathName();
     const ELogExportFormat format = LogExportFormatFor(path);
     settings.logExportTyp = format == ELogExportFormat::Txt ? 0 : 1;
-    const QString text = LogExportText(m_table, format, settings.useFilterOnLogExport);
+    const QString text = LogExportText(m_table, format, settings.useFilterOnLogExport, AppCore()->GetCsvDecimalPoint());
     while (!WriteLogExport(path, text)) {
         if (ShowMessageBoxFor(this, MB_RETRYCANCEL | MB_ICONWARNING, LoadLangString(IDS_CANNOT_OPEN), path) != IDRETRY)
             return;
     }
-    ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s\n%s\n", LoadLangString(IDS_LOG_EXPORTED), path);
+    // A success is news, not a warning.
+    ShowMessageBoxFor(this, MB_OK | MB_ICONINFORMATION, u"%s\n%s\n", LoadLangString(IDS_LOG_EXPORTED), path);
 }
 
 void CGridLogs::ExportPdf()

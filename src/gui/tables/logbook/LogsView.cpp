@@ -1,3 +1,4 @@
+#include "core/util/TimeUtils.h"
 #include "gui/tables/logbook/LogsView.h"
 
 #include "core/app/AppCore.h"
@@ -31,7 +32,8 @@ constexpr int MESSAGE_INSET = 20;   // the box is this much narrower than the gr
 constexpr int MESSAGE_PADDING = 22; // the box is this much higher than its text
 constexpr int BAR_FROM_BOTTOM = 12;
 constexpr int SETTING_CONTROLS = 5; // the three filter edits, from, to
-const QString DATE_FORMAT = QStringLiteral("dd.MM.yyyy");
+// Window configuration files keep the dates in one form, whatever the language.
+const QString SETTING_DATE_FORMAT = QStringLiteral("dd.MM.yyyy");
 
 QDate MeterDate(std::int64_t seconds)
 {
@@ -65,7 +67,6 @@ CLogsView::CLogsView(CListLogs* kinds, QWidget* parent)
     SetCueTexts();
     for (QDateEdit* picker : {m_from, m_to}) {
         picker->setCalendarPopup(true);
-        picker->setDisplayFormat(DATE_FORMAT);
         picker->hide();
         connect(picker, &QDateEdit::dateChanged, this, &CLogsView::OnDatesChanged);
     }
@@ -188,7 +189,7 @@ void CLogsView::WriteSettings(xmlNode* element) const
     for (int i = 0; i < SETTING_CONTROLS; ++i) {
         const QWidget* control = controls[static_cast<std::size_t>(i)];
         const QString text = i < 3 ? static_cast<const QLineEdit*>(control)->text()
-                                   : static_cast<const QDateEdit*>(control)->text();
+                                   : static_cast<const QDateEdit*>(control)->date().toString(SETTING_DATE_FORMAT);
         XmlAddChildText(element, SettingName(i).constData(), text.trimmed());
     }
     XmlAddChildInt(element, "logtype", m_kind);
@@ -204,7 +205,7 @@ void CLogsView::ReadSettings(const xmlNode* element)
             m_filters[static_cast<std::size_t>(i)]->setText(text);
             continue;
         }
-        const QDate date = QDate::fromString(text, DATE_FORMAT);
+        const QDate date = QDate::fromString(text, SETTING_DATE_FORMAT);
         if (date.isValid())
             (i == 3 ? m_from : m_to)->setDate(date);
     }
@@ -237,6 +238,7 @@ void CLogsView::ShowArchiveDates(std::int64_t first, std::int64_t last, bool any
     m_to->setVisible(any);
     if (!any)
         return;
+    SetDateFormats();
     const QDate from = MeterDate(first), to = MeterDate(last);
     {
         const QSignalBlocker blockFrom(m_from), blockTo(m_to);
@@ -311,6 +313,13 @@ void CLogsView::SetCueTexts()
         filter->SetCueText(LoadLangString(IDS_FILTER));
 }
 
+void CLogsView::SetDateFormats()
+{
+    // The dates as the grid shows them.
+    for (QDateEdit* picker : {m_from, m_to})
+        picker->setDisplayFormat(LocaleDateFormat());
+}
+
 bool CLogsView::ShowsMessage() const { return m_progress != -1 || m_refreshNeeded || !m_failure.isEmpty(); }
 
 void CLogsView::UpdateGridVisibility() { m_grid->setVisible(!ShowsMessage()); }
@@ -354,6 +363,7 @@ bool CLogsView::event(QEvent* e)
 {
     if (CAppEvent::MessageOf(e) == WM_APP_LANGUAGE_CHANGED) {
         SetCueTexts();
+        SetDateFormats();
         update();
         emit stateChanged();
         return true;

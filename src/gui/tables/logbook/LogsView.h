@@ -87,6 +87,7 @@ private:
     void OnFilterEdited();
     void OnDatesChanged();
     void SetCueTexts();
+    void SetDateFormats();
     void UpdateGridVisibility();
     bool ShowsMessage() const;
     QString MessageText() const;

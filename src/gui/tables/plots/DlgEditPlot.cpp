@@ -16,7 +16,6 @@
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/ListsTextIds.h"
 #include "core/util/textids/PlotsTextIds.h"
-#include "gui/tables/lists/ValueEditorLayout.h"
 #include "gui/tables/plots/GridEditPlot.h"
 #include "gui/ui/controls/SparkButton.h"
 #include "gui/ui/controls/MatrixCombo.h"
@@ -40,75 +39,25 @@
 namespace {
 
 constexpr QSize DIALOG_SIZE_DLU(620, 300);
-// The line-type column takes the room the other columns leave.
-constexpr int OTHER_COLUMNS_WIDTH = 320;
 const QString UNIT_SELECTOR_MARK = QStringLiteral("&");
-
 
 } // namespace
 
 CDlgEditPlot::CDlgEditPlot(QWidget* parent, int templateId, bool chosenMeters, const sPlotList* plot)
-    : CDlgBase(templateId, parent)
+    : CDlgValueEditor(parent, templateId, chosenMeters, true)
     , m_plot(plot)
-    , m_chosenMeters(chosenMeters)
-    , m_name(new CSparkColorEdit(this))
-    , m_search(new CSparkColorEditWithPng(this))
-    , m_tree(new CTreeValues(this))
     , m_grid(new CGridEditPlot(this))
     , m_autoscale(new QCheckBox(this))
-    , m_unitLabel(ValueEditorLabel(this, IDC_Y_UNIT))
-{
-    if (templateId == IDD_CHOSEN_METERS)
-        m_usms = new CSparkHoverList(this);
-    else
-        m_version = new CMatrixCombo(this);
-    MakeLayout();
-    resize(GetDialogTemplateSize(this, DIALOG_SIZE_DLU));
-    OnInitDialog();
-}
-
-CDlgEditPlot::~CDlgEditPlot() = default;
-
-void CDlgEditPlot::MakeLayout()
+    , m_unitLabel(MakeLabel(IDC_Y_UNIT))
 {
     SetCtrlId(m_grid, IDC_GRID);
     SetCtrlId(m_autoscale, IDC_AUTOSCALE);
-    QVBoxLayout* left = MakeValuePickerColumn(this, {m_name, m_usms, m_version, m_search, m_tree});
-
-    auto* add = new CSparkButton(this);
-    SetCtrlId(add, IDC_ADD);
-    CSparkButton* remove = nullptr;
-    QVBoxLayout* moves = MakeRowButtons(this, [this](ERowMove move) { MoveSelected(move); }, &remove);
-    auto* table = new QHBoxLayout;
-    table->addWidget(m_grid, 1);
-    table->addLayout(moves);
-    auto* right = new QVBoxLayout;
-    right->addWidget(ValueEditorLabel(this, IDC_CURVES_LABEL));
-    right->addLayout(table, 1);
     auto* scale = new QHBoxLayout;
     scale->addWidget(m_autoscale);
     scale->addWidget(m_unitLabel, 1);
-    right->addLayout(scale);
-
-    auto* columns = new QHBoxLayout;
-    columns->addLayout(left, 2);
-    columns->addWidget(add, 0, Qt::AlignVCenter);
-    columns->addLayout(right, 3);
-    CSparkButton* ok = nullptr;
-    CSparkButton* cancel = nullptr;
-    QHBoxLayout* buttons = MakeOkCancelRow(this, &ok, &cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(columns, 1);
-    layout->addLayout(buttons);
-
-    connect(add, &QPushButton::clicked, this, &CDlgEditPlot::OnAdd);
-    connect(remove, &QPushButton::clicked, this, &CDlgEditPlot::OnDeleteCurves);
-    connect(m_grid, &CGridEditPlot::deleteKey, this, &CDlgEditPlot::OnDeleteCurves);
-    connect(ok, &QPushButton::clicked, this, &CDlgEditPlot::OnOK);
-    connect(cancel, &QPushButton::clicked, this, &CDlgEditPlot::reject);
+    MakeLayout(IDC_CURVES_LABEL, m_grid, scale, 2, 3);
+    connect(m_grid, &CGridEditPlot::deleteKey, this, &CDlgEditPlot::RemoveSelected);
     connect(m_autoscale, &QCheckBox::clicked, this, &CDlgEditPlot::OnAutoscale);
-    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &CDlgEditPlot::OnAdd);
-    connect(m_tree, &QTreeWidget::currentItemChanged, this, &CDlgEditPlot::UpdateButtons);
     connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         m_modified = true;
         UpdateButtons();
@@ -119,33 +68,21 @@ void CDlgEditPlot::MakeLayout()
     // A typed limit or line type is a change too.
     connect(m_grid, &CGridCtrl::endEdit, this, [this] { m_modified = true; });
     connect(m_grid, &CGridCtrl::headerEndDrag, this, [this] { m_grid->ExpandColumnsToFit(); });
-    connect(m_search, &QLineEdit::textChanged, this, &CDlgEditPlot::FillTree);
-    if (m_version)
-        connect(m_version, &QComboBox::currentIndexChanged, this, &CDlgEditPlot::FillTree);
+    // The grid's client area has its width only once shown; the line-type column follows it.
+    m_grid->viewport()->installEventFilter(this);
+    resize(GetDialogTemplateSize(this, DIALOG_SIZE_DLU));
+    OnInitDialog();
 }
 
-CSparkButton* CDlgEditPlot::Button(int id) const
-{
-    return static_cast<CSparkButton*>(FindCtrl(const_cast<CDlgEditPlot*>(this), id));
-}
+CDlgEditPlot::~CDlgEditPlot() = default;
 
 bool CDlgEditPlot::OnInitDialog()
 {
     CDlgBase::OnInitDialog();
-    m_tree->setFrameShape(QFrame::NoFrame);
     m_grid->setFrameShape(QFrame::NoFrame);
     static constexpr unsigned SCOPE_TEXTS[] = {IDS_SCOPE_SELECTED, IDS_SCOPE_ALL, IDS_SCOPE_CHOSEN};
     const int scope = std::clamp(m_plot->scope, 0, 2);
-    setWindowTitle(Sprintf(u"%s - %s (%s)", LoadLangString(IDS_EDIT_PLOT_CAPTION), m_plot->GetTitle(),
-                           LoadLangString(SCOPE_TEXTS[scope])));
-    m_name->SetText(m_plot->title);
     m_plot->MarkUsedColors();
-    if (m_usms) {
-        for (CUSM* meter : AppCore()->GetMeters())
-            m_usms->SetItemData(m_usms->InsertItem(m_usms->GetItemCount(), meter->GetName()), meter);
-        m_usms->SetCurSel(0, true);
-    }
-    FillTree();
     m_grid->SetEditable(true);
     for (bool fixed : {false, true}) {
         m_grid->GetDefaultCell(fixed).back = fixed ? CGridEditPlot::HEADER_BACK : CGridEditPlot::NORMAL_BACK;
@@ -158,10 +95,13 @@ bool CDlgEditPlot::OnInitDialog()
                                 IDS_PLOT_LINE_WIDTH};
     for (int column = 0; column < CGridEditPlot::COLUMNS; ++column)
         m_grid->SetItemText(0, column, LoadLangString(headers[column]));
-    m_grid->SetColumnWidth(CGridEditPlot::COL_USM, m_chosenMeters ? kUsmColumnWidth : 0);
+    m_grid->SetColumnWidth(CGridEditPlot::COL_USM, m_usms ? kUsmColumnWidth : 0);
     m_grid->SetColumnWidth(CGridEditPlot::COL_NAME, kNameColumnWidth);
-    for (int column : {CGridEditPlot::COL_MIN, CGridEditPlot::COL_MAX, CGridEditPlot::COL_COLOUR})
-        m_grid->SetColumnWidth(column, kLimitColumnWidth);
+    // The narrow columns widen to show their headings whole.
+    for (int column : {CGridEditPlot::COL_MIN, CGridEditPlot::COL_MAX, CGridEditPlot::COL_COLOUR}) {
+        m_grid->AutoSizeColumn(column);
+        m_grid->SetColumnWidth(column, std::max(kLimitColumnWidth, m_grid->GetColumnWidth(column)));
+    }
     FitLineTypeColumn();
     // Each row holds a copy of its curve, so that Cancel leaves the definition untouched.
     for (const CPlotEntry& curve : m_plot->curves) {
@@ -171,60 +111,19 @@ bool CDlgEditPlot::OnInitDialog()
     m_autoscale->setText(LoadLangString(IDS_PLOT_AUTOSCALE));
     m_autoscale->setChecked(m_plot->autoscale);
     UpdateScaleCells();
-    CSparkButton* add = Button(IDC_ADD);
-    add->SetPng(IDP_ADD_RIGHT, false);
-    add->setText(LoadLangString(IDS_EDIT_LIST_ADD));
-    SetRowButtonTips(this, ToolTips());
-    const std::pair<int, unsigned> labels[] = {{IDC_NAME_LABEL, IDS_PLOT_NAME},
-                                               {IDC_USM_LABEL, IDS_EDIT_LIST_CHOOSE_USM},
-                                               {IDC_VALUE_LABEL, IDS_EDIT_LIST_CHOOSE_VALUE},
-                                               {IDC_CURVES_LABEL, IDS_PLOT_VALUES},
-                                               {IDC_VERSION_LABEL, IDS_EDIT_LIST_VERSION}};
-    for (const auto& [id, text] : labels) {
-        if (auto* label = qobject_cast<QLabel*>(FindCtrl(this, id)))
-            label->setText(LoadLangString(text));
-    }
-    m_search->SetPngs(IDP_SEARCH, IDP_CLEAR_FIELD);
-    m_search->SetCueText(LoadLangString(IDS_SEARCH_VALUE));
-    Button(IDOK)->setText(LoadLangString(IDS_EDIT_LIST_SAVE));
-    Button(IDCANCEL)->setText(LoadLangString(IDS_LISTS_CANCEL));
+    InitPicker(IDS_EDIT_PLOT_CAPTION, m_plot->GetTitle(), LoadLangString(SCOPE_TEXTS[scope]), m_plot->title,
+               IDS_PLOT_NAME, IDC_CURVES_LABEL, IDS_PLOT_VALUES);
     SkinButtons();
-    UpdateButtons();
     m_modified = false;
     return true;
 }
 
-const CUSMWerte* CDlgEditPlot::ChosenVersion() const
+bool CDlgEditPlot::HasSelectedRows() const
 {
-    if (m_version)
-        return m_version->GetSelectedVersion();
-    const CUSM* meter = ChosenUsm();
-    return meter ? meter->GetUsmWerte() : nullptr;
+    return !m_grid->GetSelectedRows().empty();
 }
 
-CUSM* CDlgEditPlot::ChosenUsm() const
-{
-    if (m_usms && m_usms->GetCurSel() >= 0)
-        return static_cast<CUSM*>(m_usms->GetItemData(m_usms->GetCurSel()));
-    const auto& meters = AppCore()->GetMeters();
-    return meters.empty() ? nullptr : meters.front();
-}
-
-void CDlgEditPlot::FillTree()
-{
-    m_tree->Fill(ChosenVersion(), m_search->text(), true);
-    UpdateButtons();
-}
-
-void CDlgEditPlot::UpdateButtons()
-{
-    Button(IDC_ADD)->setEnabled(m_tree->GetSelectedDefinition() != nullptr);
-    const bool selected = !m_grid->GetSelectedRows().empty();
-    for (int id : {IDC_TOP, IDC_UP, IDC_DOWN, IDC_END, IDC_REMOVE})
-        Button(id)->setEnabled(selected);
-}
-
-void CDlgEditPlot::OnAdd()
+void CDlgEditPlot::AddSelectedValue()
 {
     m_modified = true;
     const auto* def = static_cast<const Cusewert*>(m_tree->GetSelectedDefinition());
@@ -352,7 +251,7 @@ void CDlgEditPlot::MoveSelected(ERowMove move)
     m_grid->Refresh();
 }
 
-void CDlgEditPlot::OnDeleteCurves()
+void CDlgEditPlot::RemoveSelected()
 {
     m_modified = true;
     const QList<int> rows = m_grid->GetSelectedRows();
@@ -383,10 +282,7 @@ void CDlgEditPlot::OnGridDblClk(int row, int column)
 
 void CDlgEditPlot::OnOK()
 {
-    const QString name = m_name->text();
-    if (name != m_plot->title)
-        m_modified = true;
-    if (!m_modified) {
+    if (!TakeModifiedName(m_plot->title)) {
         reject();
         return;
     }
@@ -399,7 +295,7 @@ void CDlgEditPlot::OnOK()
     auto result = std::make_unique<sPlotList>();
     result->kind = m_plot->kind;
     result->scope = m_plot->scope;
-    result->title = name;
+    result->title = m_name->text();
     result->autoscale = m_autoscale->isChecked();
     for (int row = first; row < m_grid->GetRowCount(); ++row) {
         CPlotEntry curve = *m_grid->Curve(row);
@@ -428,39 +324,17 @@ void CDlgEditPlot::reject()
     CDlgBase::reject();
 }
 
-bool CDlgEditPlot::event(QEvent* e)
-{
-    // A meter chosen at the left shows its catalogue version's values.
-    if (CAppEvent::MessageOf(e) == WM_APP_HOVERLIST_CLICKED) {
-        FillTree();
-        return true;
-    }
-    return CDlgBase::event(e);
-}
-
 void CDlgEditPlot::FitLineTypeColumn()
 {
-    m_grid->SetColumnWidth(CGridEditPlot::COL_LINE_TYPE,
-                           std::max(kLimitColumnWidth, m_grid->viewport()->width() -
-                                                           m_grid->GetColumnWidth(CGridEditPlot::COL_USM) -
-                                                           OTHER_COLUMNS_WIDTH));
-}
-
-void CDlgEditPlot::showEvent(QShowEvent* e)
-{
-    CDlgBase::showEvent(e);
-    // The grid has its final width only now.
-    FitLineTypeColumn();
-    // Shown, the controls live in the dialog's content, which then hears the meter chooser.
-    if (Content() != this)
-        Content()->installEventFilter(this);
+    int others = 0;
+    for (int column = 0; column < CGridEditPlot::COLUMNS; ++column)
+        others += column == CGridEditPlot::COL_LINE_TYPE ? 0 : m_grid->GetColumnWidth(column);
+    m_grid->SetColumnWidth(CGridEditPlot::COL_LINE_TYPE, std::max(kLimitColumnWidth, m_grid->viewport()->width() - others));
 }
 
 bool CDlgEditPlot::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == Content() && CAppEvent::MessageOf(e) == WM_APP_HOVERLIST_CLICKED) {
-        FillTree();
-        return true;
-    }
-    return CDlgBase::eventFilter(watched, e);
+    if (watched == m_grid->viewport() && e->type() == QEvent::Resize)
+        FitLineTypeColumn();
+    return CDlgValueEditor::eventFilter(watched, e);
 }

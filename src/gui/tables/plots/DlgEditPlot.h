@@ -4,88 +4,58 @@
 // search field, for the meter chosen at the left (a definition of chosen meters) or from a
 // chosen catalogue version. OK hands back a new definition built from the rows, or none
 // when no curve is left; the edited definition stays as it is.
-#include "core/tables/lists/RowOrder.h"
 #include "core/tables/plots/PlotList.h"
-#include "gui/tables/lists/ValueEditorLayout.h"
-#include "gui/ui/dialogs/DlgBase.h"
+#include "gui/tables/lists/DlgValueEditor.h"
 
 #include <memory>
 #include <vector>
 
 class CGridEditPlot;
-class CMatrixCombo;
-class CSparkButton;
-class CSparkColorEdit;
-class CSparkColorEditWithPng;
-class CSparkHoverList;
-class CTreeValues;
-class CUSM;
-class CUSMWerte;
 class QCheckBox;
 class QLabel;
 
-class CDlgEditPlot : public CDlgBase, public sValueEditorIds
+class CDlgEditPlot : public CDlgValueEditor
 {
     Q_OBJECT
 public:
     // 761 with the meter chooser (definitions of chosen meters), 760 with a version chooser.
     static constexpr int IDD_VERSION = 760, IDD_CHOSEN_METERS = 761;
     static constexpr int IDC_CURVES_LABEL = 1419, IDC_GRID = 1513, IDC_AUTOSCALE = 1045, IDC_Y_UNIT = 1048;
-    static constexpr int kUsmColumnWidth = 150, kNameColumnWidth = 200, kLimitColumnWidth = 40;
+    static constexpr int kNameColumnWidth = 200, kLimitColumnWidth = 40;
 
     CDlgEditPlot(QWidget* parent, int templateId, bool chosenMeters, const sPlotList* plot);
     ~CDlgEditPlot() override;
 
     bool OnInitDialog() override;
-    void OnOK();
+    void OnOK() override;
     void reject() override;
 
     // After OK: the new definition, or null when no curve is left.
     std::unique_ptr<sPlotList> TakeResult() { return std::move(m_result); }
 
     // The steps the buttons, the tree and the grid run.
-    void OnAdd();
+    void AddSelectedValue() override;
+    void MoveSelected(ERowMove move) override;
+    void RemoveSelected() override;
     void OnAutoscale();
-    void MoveSelected(ERowMove move);
-    void OnDeleteCurves();
     void OnGridDblClk(int row, int column);
     void UpdateScaleCells();
-    bool IsModified() const { return m_modified; }
 
-    CSparkColorEdit* NameEdit() const { return m_name; }
-    CSparkColorEditWithPng* SearchEdit() const { return m_search; }
-    CTreeValues* Tree() const { return m_tree; }
     CGridEditPlot* Grid() const { return m_grid; }
-    CSparkHoverList* UsmChooser() const { return m_usms; }
-    CMatrixCombo* VersionChooser() const { return m_version; }
     QCheckBox* AutoscaleCheck() const { return m_autoscale; }
     QLabel* UnitLabel() const { return m_unitLabel; }
-    CSparkButton* Button(int id) const;
 
 protected:
-    bool event(QEvent* e) override;
-    void showEvent(QShowEvent* e) override;
+    bool HasSelectedRows() const override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    void MakeLayout();
-    const CUSMWerte* ChosenVersion() const;
-    void FillTree();
-    void UpdateButtons();
-    CUSM* ChosenUsm() const;
     bool LimitsEditable(int row) const;
     // The line-type column takes the grid's width that the other columns leave.
     void FitLineTypeColumn();
 
     const sPlotList* m_plot;
-    bool m_chosenMeters;
-    bool m_modified = false;
     bool m_sameUnit = false;
-    CSparkColorEdit* m_name;
-    CSparkColorEditWithPng* m_search;
-    CSparkHoverList* m_usms = nullptr;
-    CMatrixCombo* m_version = nullptr;
-    CTreeValues* m_tree;
     CGridEditPlot* m_grid;
     QCheckBox* m_autoscale;
     QLabel* m_unitLabel;

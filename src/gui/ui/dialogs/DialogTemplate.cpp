@@ -141,16 +141,25 @@ private:
 
 CDlgBase* BuildDialog(const QByteArray& buffer, QWidget* parent)
 {
+    auto* dialog = new CDlgBase(0, parent);
+    if (BuildDialogInto(*dialog, buffer))
+        return dialog;
+    delete dialog;
+    return nullptr;
+}
+
+bool BuildDialogInto(CDlgBase& target, const QByteArray& buffer)
+{
+    CDlgBase* dialog = &target;
     CReader r(buffer);
     std::uint32_t style = 0, exStyle = 0;
     std::uint16_t count = 0, x = 0, y = 0, cx = 0, cy = 0, menu = 0, cls = 0, points = 0;
     QString title, face;
     if (!r.DWord(style) || !r.DWord(exStyle) || !r.Word(count) || !r.Word(x) || !r.Word(y) || !r.Word(cx) ||
         !r.Word(cy) || !r.Word(menu) || !r.Word(cls) || !r.Text(title))
-        return nullptr;
+        return false;
     if ((style & DS_SETFONT) && (!r.Word(points) || !r.Text(face)))
-        return nullptr;
-    auto* dialog = new CDlgBase(0, parent);
+        return false;
     dialog->setWindowTitle(title);
     dialog->setFixedSize(GetDialogTemplateSize(dialog, QSize(cx, cy)));
     for (int i = 0; i < count; ++i) {
@@ -159,10 +168,8 @@ CDlgBase* BuildDialog(const QByteArray& buffer, QWidget* parent)
         std::uint16_t ix = 0, iy = 0, icx = 0, icy = 0, id = 0, marker = 0, atom = 0, extra = 0;
         QString text;
         if (!r.DWord(s) || !r.DWord(ex) || !r.Word(ix) || !r.Word(iy) || !r.Word(icx) || !r.Word(icy) || !r.Word(id) ||
-            !r.Word(marker) || marker != 0xFFFF || !r.Word(atom) || !r.Text(text) || !r.Word(extra)) {
-            delete dialog;
-            return nullptr;
-        }
+            !r.Word(marker) || marker != 0xFFFF || !r.Word(atom) || !r.Text(text) || !r.Word(extra))
+            return false;
         QWidget* control = nullptr;
         if (atom == DLG_ATOM_BUTTON) {
             auto* button = new CSparkButton(text, dialog);
@@ -183,5 +190,5 @@ CDlgBase* BuildDialog(const QByteArray& buffer, QWidget* parent)
         SetCtrlId(control, id);
         control->setGeometry(GetDialogTemplateRect(dialog, QRect(ix, iy, icx, icy)));
     }
-    return dialog;
+    return true;
 }

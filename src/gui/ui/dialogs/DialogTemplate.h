@@ -41,3 +41,6 @@ private:
 // places (dialog units to pixels); the buttons IDOK and IDCANCEL close it. Null when the
 // buffer is not a well-formed template.
 CDlgBase* BuildDialog(const QByteArray& buffer, QWidget* parent);
+// The same into a dialog of the caller's own class: caption, size and controls. False when
+// the buffer is not well-formed (the controls read so far stay).
+bool BuildDialogInto(CDlgBase& dialog, const QByteArray& buffer);

@@ -3,6 +3,7 @@
 #include "gui/ui/draw/ScreenDC.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 
 int DrawTextQtFlags(unsigned flags)
@@ -39,8 +40,9 @@ int DrawText(CScreenDC& dc, const QRect& rect, unsigned flags, const QString& te
 {
     QPainter& p = dc.Painter();
     QString shown = text;
+    // Exact metrics: a text in a rectangle sized with its exact width is never elided.
     if (flags & DT_END_ELLIPSIS)
-        shown = QFontMetrics(p.font()).elidedText(text, Qt::ElideRight, rect.width());
+        shown = QFontMetricsF(p.font()).elidedText(text, Qt::ElideRight, rect.width());
     p.save();
     p.setPen(ToQColor(dc.GetTextColor()));
     QRect bounds;

@@ -9,12 +9,16 @@
 
 #include <QAbstractButton>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr int kDefaultWidth = 80;
 constexpr int kMinAutoWidth = 10;
+constexpr qsizetype kTextCacheSize = 4096;
 } // namespace
 
 CGridCtrl::CGridCtrl(QWidget* parent)
@@ -83,12 +87,12 @@ int CGridCtrl::FixedColumnsWidth() const
     return w;
 }
 
+// Body rows and columns leave the frozen part as it is; the view lays them out when it next
+// paints, so that a logbook growing a row at a time stays cheap. The end of a batch
+// (SetRedraw) and EnsureVisible lay out at once, for callers that scroll next.
 bool CGridCtrl::SetRowCount(int rows)
 {
-    if (rows < GetFixedRowCount() || !m_model->SetRowCount(rows))
-        return false;
-    FixedLayoutChanged();
-    return true;
+    return rows >= GetFixedRowCount() && m_model->SetRowCount(rows);
 }
 
 bool CGridCtrl::SetColumnCount(int columns)
@@ -96,7 +100,6 @@ bool CGridCtrl::SetColumnCount(int columns)
     if (columns < GetFixedColumnCount() || !m_model->SetColumnCount(columns))
         return false;
     m_headingMerges.clear();
-    FixedLayoutChanged();
     return true;
 }
 
@@ -118,8 +121,49 @@ bool CGridCtrl::SetFixedColumnCount(int columns)
 
 void CGridCtrl::Changed(int row, int column)
 {
-    if (m_redraw)
+    if (!m_redraw)
+        return;
+    // A body cell is only ever shown by this view: one repaint of what is visible takes any
+    // number of changed cells, where a signal per cell would cost more than the change.
+    if (IsFixed(row, column)) {
         m_model->CellChanged(row, column);
+    } else if (!m_repaintAsked && isVisible()) {
+        m_repaintAsked = true;
+        viewport()->update();
+    }
+}
+
+void CGridCtrl::paintEvent(QPaintEvent* e)
+{
+    m_repaintAsked = false;
+    m_bodyLines.clear();
+    m_bodyEdgesX.clear();
+    m_bodyEdgesY.clear();
+    m_bodyBounds = QRect();
+    m_bodySpans = false;
+    m_bodyPaint = true;
+    QTableView::paintEvent(e);
+    m_bodyPaint = false;
+    if (m_bodyLines.isEmpty())
+        return;
+    QPainter painter(viewport());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ToQColor(m_gridLines));
+    if (m_bodySpans) {
+        painter.drawRects(m_bodyLines);
+        return;
+    }
+    // The cells tile their bounds: each right and bottom edge is one line through all of them.
+    QList<QRect> lines;
+    for (std::vector<int>* edges : {&m_bodyEdgesX, &m_bodyEdgesY}) {
+        std::sort(edges->begin(), edges->end());
+        edges->erase(std::unique(edges->begin(), edges->end()), edges->end());
+    }
+    for (int x : m_bodyEdgesX)
+        lines << QRect(x, m_bodyBounds.top(), 1, m_bodyBounds.height());
+    for (int y : m_bodyEdgesY)
+        lines << QRect(m_bodyBounds.left(), y, m_bodyBounds.width(), 1);
+    painter.drawRects(lines);
 }
 
 bool CGridCtrl::SetItemText(int row, int column, const QString& text)
@@ -305,7 +349,7 @@ bool CGridCtrl::AutoSizeColumn(int column)
     for (int r = 0; r < GetRowCount(); ++r) {
         const sGridCell* cell = m_model->Cell(r, column);
         const sGridDefaultCell& def = IsFixed(r, column) ? m_fixedDefault : m_normalDefault;
-        int w = QFontMetrics(def.font).horizontalAdvance(cell->text) + 2 * def.margin;
+        int w = static_cast<int>(std::ceil(QFontMetricsF(def.font).horizontalAdvance(cell->text))) + 2 * def.margin;
         if (cell->image != -1)
             w += GetPngSize(cell->image).width() + def.margin;
         width = std::max(width, w);
@@ -370,8 +414,10 @@ bool CGridCtrl::EnsureVisible(int row, int column)
     if (!IsValid(row, column))
         return false;
     const QModelIndex index = m_model->BodyIndex(qMax(row, GetFixedRowCount()), qMax(column, GetFixedColumnCount()));
-    if (index.isValid())
+    if (index.isValid()) {
+        executeDelayedItemsLayout();
         scrollTo(index);
+    }
     return true;
 }
 
@@ -403,6 +449,7 @@ void CGridCtrl::SetRedraw(bool redraw)
     m_redraw = redraw;
     setUpdatesEnabled(redraw);
     if (redraw) {
+        executeDelayedItemsLayout();
         emit m_model->headerDataChanged(Qt::Horizontal, 0, qMax(0, m_model->columnCount() - 1));
         emit m_model->headerDataChanged(Qt::Vertical, 0, qMax(0, m_model->rowCount() - 1));
         if (m_model->rowCount() > 0 && m_model->columnCount() > 0)
@@ -497,32 +544,104 @@ void CGridCtrl::PaintCell(QPainter& painter, const QRect& rect, int row, int col
         return;
     const bool fixed = IsFixed(row, column);
     const sGridDefaultCell& def = fixed ? m_fixedDefault : m_normalDefault;
-    CScreenDC dc(&painter, rect, false);
-    QPainter& p = dc.Painter();
-    p.save();
-    p.setClipRect(rect);
     COLORREF back = cell->back != CLR_DEFAULT ? cell->back : def.back;
     COLORREF fore = cell->fore != CLR_DEFAULT ? cell->fore : def.fore;
     if (selected && !fixed) {
         back = ToColorRef(palette().color(QPalette::Highlight));
         fore = ToColorRef(palette().color(QPalette::HighlightedText));
     }
-    dc.FillSolidRect(rect, back);
-    // Grid lines on the right and bottom edge of every cell; fixed cells are flat.
-    dc.FillSolidRect(QRect(rect.left() + rect.width() - 1, rect.top(), 1, rect.height()), m_gridLines);
-    dc.FillSolidRect(QRect(rect.left(), rect.top() + rect.height() - 1, rect.width(), 1), m_gridLines);
-    int left = rect.left() + def.margin;
-    if (cell->image != -1) {
-        const QSize size = GetPngSize(cell->image);
-        dc.DrawPng(left, rect.top() + (rect.height() - size.height()) / 2, cell->image);
-        left += size.width() + def.margin;
+    // The view has filled its background already: a body cell of that colour needs no fill.
+    const QColor background = ToQColor(back);
+    if (fixed || selected || background != viewport()->palette().color(QPalette::Base))
+        painter.fillRect(rect, background);
+    // Grid lines on the right and bottom edge of every cell; fixed cells are flat. The
+    // body's lines are drawn together once its cells are done.
+    const QRect right(rect.left() + rect.width() - 1, rect.top(), 1, rect.height());
+    const QRect bottom(rect.left(), rect.top() + rect.height() - 1, rect.width(), 1);
+    if (m_bodyPaint && !fixed) {
+        m_bodyLines << right << bottom;
+        m_bodyBounds |= rect;
+        m_bodyEdgesX.push_back(right.x());
+        m_bodyEdgesY.push_back(bottom.y());
+        const QModelIndex index = m_model->BodyIndex(row, column);
+        m_bodySpans = m_bodySpans || rowSpan(index.row(), index.column()) > 1 || columnSpan(index.row(), index.column()) > 1;
+    } else {
+        const QColor lines = ToQColor(m_gridLines);
+        painter.fillRect(right, lines);
+        painter.fillRect(bottom, lines);
     }
-    dc.SetFont(def.font);
-    dc.SetTextColor(fore);
-    const unsigned format = cell->format ? cell->format : def.format;
-    DrawText(dc, QRect(left, rect.top(), rect.left() + rect.width() - def.margin - left, rect.height()),
-             format | DT_END_ELLIPSIS, cell->text);
-    p.restore();
+    int left = rect.left() + def.margin;
+    const unsigned format = (cell->format ? cell->format : def.format) | DT_END_ELLIPSIS;
+    const QRect textRect(left, rect.top(), rect.left() + rect.width() - def.margin - left, rect.height());
+    if (cell->image != -1 || cell->text.contains(u'\n') || !(format & DT_SINGLELINE)) {
+        // Pictures and texts of several lines take the general drawing, inside the cell.
+        CScreenDC dc(&painter, rect, false);
+        QPainter& p = dc.Painter();
+        p.save();
+        p.setClipRect(rect);
+        if (cell->image != -1) {
+            const QSize size = GetPngSize(cell->image);
+            dc.DrawPng(left, rect.top() + (rect.height() - size.height()) / 2, cell->image);
+            left += size.width() + def.margin;
+        }
+        dc.SetFont(def.font);
+        dc.SetTextColor(fore);
+        DrawText(dc, QRect(left, rect.top(), rect.left() + rect.width() - def.margin - left, rect.height()), format,
+                 cell->text);
+        p.restore();
+        return;
+    }
+    // One line: laid out once and kept, cut to the cell when wider; no clip needed.
+    if (painter.font() != def.font)
+        painter.setFont(def.font);
+    painter.setPen(ToQColor(fore));
+    const sTextCache& cache = TextCache(def);
+    const sLaidOutText* text = &CachedText(cache, cell->text);
+    if (text->width > textRect.width())
+        text = &CachedText(cache, cache.metrics->elidedText(cell->text, Qt::ElideRight, textRect.width()));
+    qreal x = textRect.x();
+    if (format & DT_CENTER)
+        x += (textRect.width() - text->width) / 2;
+    else if (format & DT_RIGHT)
+        x += textRect.width() - text->width;
+    const qreal lineHeight = cache.metrics->ascent() + cache.metrics->descent();
+    qreal y = textRect.y();
+    if (format & DT_VCENTER)
+        y += (textRect.height() - lineHeight) / 2;
+    else if (format & DT_BOTTOM)
+        y += textRect.height() - lineHeight;
+    for (const QGlyphRun& run : text->runs)
+        painter.drawGlyphRun(QPointF(x, y), run);
+}
+
+CGridCtrl::sTextCache& CGridCtrl::TextCache(const sGridDefaultCell& def) const
+{
+    sTextCache& cache = &def == &m_fixedDefault ? m_fixedTexts : m_normalTexts;
+    if (!cache.metrics || cache.font != def.font) {
+        cache.font = def.font;
+        cache.metrics.emplace(def.font);
+        cache.texts.clear();
+    }
+    return cache;
+}
+
+const CGridCtrl::sLaidOutText& CGridCtrl::CachedText(const sTextCache& cache, const QString& text) const
+{
+    auto it = cache.texts.find(text);
+    if (it != cache.texts.end())
+        return *it;
+    // A grid scrolled through a large logbook meets many texts; the visible ones come back.
+    if (cache.texts.size() >= kTextCacheSize)
+        cache.texts.clear();
+    QTextLayout layout(text, cache.font);
+    layout.setCacheEnabled(false);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    sLaidOutText laidOut;
+    laidOut.width = line.isValid() ? line.naturalTextWidth() : 0;
+    laidOut.runs = layout.glyphRuns();
+    return *cache.texts.insert(text, laidOut);
 }
 
 bool CGridCtrl::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)

@@ -11,7 +11,11 @@
 #include <QList>
 #include <QPair>
 #include <QPointer>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QGlyphRun>
 #include <QTableView>
+#include <optional>
 #include <vector>
 
 class CGridHeader;
@@ -121,6 +125,7 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     bool IsFixed(int row, int column) const;
@@ -153,8 +158,31 @@ private:
     std::vector<int> m_fixedRowHeights;
     std::vector<int> m_fixedColumnWidths;
     COLORREF m_gridLines = 0xDEDEDE;
+    // The default cells' fonts with their metrics and the texts laid out in them, made once
+    // for every cell painted with them.
+    struct sLaidOutText
+    {
+        QList<QGlyphRun> runs; // placed with the line's top left at the origin
+        qreal width = 0;
+    };
+    struct sTextCache
+    {
+        QFont font;
+        std::optional<QFontMetricsF> metrics;
+        mutable QHash<QString, sLaidOutText> texts;
+    };
+    sTextCache& TextCache(const sGridDefaultCell& def) const;
+    const sLaidOutText& CachedText(const sTextCache& cache, const QString& text) const;
+    mutable sTextCache m_fixedTexts, m_normalTexts;
     bool m_rowDeletion = false;
     bool m_redraw = true;
+    bool m_repaintAsked = false; // the body is marked for its next paint
+    // While the body's cells are painted, their grid lines are gathered and drawn at the end.
+    bool m_bodyPaint = false;
+    mutable QList<QRect> m_bodyLines;
+    mutable QRect m_bodyBounds;
+    mutable std::vector<int> m_bodyEdgesX, m_bodyEdgesY;
+    mutable bool m_bodySpans = false;
     int m_lastColumnMinWidth = kDefaultLastColumnMinWidth;
     QPointer<QWidget> m_editor;
     struct sHeadingMerge

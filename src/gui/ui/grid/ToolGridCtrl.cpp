@@ -16,8 +16,13 @@ CToolGridCtrl::CToolGridCtrl(QWidget* parent) : CGridCtrl(parent), m_tip(new CTi
 {
     viewport()->setMouseTracking(true);
     // A fixed-pitch font of the tooltip's size, so that texts laid out in columns line up.
+    // The program's look sizes its fonts in pixels.
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    fixed.setPointSizeF(QToolTip::font().pointSizeF());
+    const QFont tipFont = QToolTip::font();
+    if (tipFont.pixelSize() > 0)
+        fixed.setPixelSize(tipFont.pixelSize());
+    else
+        fixed.setPointSizeF(tipFont.pointSizeF());
     m_tip->setFont(fixed);
     m_tip->SetMaxWidth(kMaxTipWidth);
 }

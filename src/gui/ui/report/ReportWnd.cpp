@@ -1,6 +1,7 @@
 #include "gui/ui/report/ReportWnd.h"
 
 #include "gui/ui/dialogs/ApplicationName.h"
+#include "gui/ui/dialogs/ModalRunner.h"
 #include "gui/ui/widgets/WindowUtils.h"
 
 #include <QCloseEvent>
@@ -48,7 +49,7 @@ int CReportWnd::DoModal()
         return QDialog::Rejected;
     if (parentWidget())
         setWindowModality(Qt::WindowModal);
-    return exec();
+    return RunModal(*this);
 }
 
 bool CReportWnd::OnInitDialog()

@@ -2,6 +2,7 @@
 
 #include "core/platform/RuntimeLocale.h"
 #include "core/widgets/axis/ChartAxis.h"
+#include "gui/widgets/chart/ChartGraph.h"
 #include "gui/widgets/chart/ChartPlot.h"
 #include "gui/widgets/chart/ChartTable.h"
 #include "gui/widgets/chart/ChartTimeTicker.h"
@@ -123,7 +124,7 @@ void CChart::SetCurveCount(int curves)
     while (static_cast<int>(m_curves.size()) < m_data.GetCurveCount())
     {
         sCurveState state;
-        state.graph = m_plot->addGraph();
+        state.graph = new CChartGraph(m_plot->xAxis, m_plot->yAxis);
         state.graph->setAdaptiveSampling(true);
         m_curves.push_back(state);
         ApplyStyle(static_cast<int>(m_curves.size()) - 1);
@@ -223,17 +224,18 @@ void CChart::SetLegendShown(bool shown)
 {
     m_legendShown = shown;
     m_plot->legend->setVisible(shown);
-    PlaceLegend();
+    PlaceLegend(width());
 }
 
-void CChart::PlaceLegend()
+void CChart::PlaceLegend(int width) const
 {
-    // One line of entries when they fit, else as many per line as fit.
+    // One line of entries when they fit, else as many per line as fit. The width is the
+    // chart's own: the plot takes its size only when it is shown, which may come later.
     int widest = 1;
     for (int i = 0; i < m_plot->legend->elementCount(); ++i)
         if (QCPLayoutElement* item = m_plot->legend->elementAt(i))
             widest = std::max(widest, item->minimumOuterSizeHint().width());
-    const int perLine = std::max(1, m_plot->viewport().width() / widest);
+    const int perLine = std::max(1, width / widest);
     if (perLine != m_plot->legend->wrap())
     {
         m_plot->legend->setWrap(perLine);
@@ -338,6 +340,13 @@ void CChart::RemoveMarkerLine(int id)
 void CChart::SetTableShown(bool shown)
 {
     m_table->setVisible(shown);
+}
+
+void CChart::PlaceTable(QSize chart) const
+{
+    const CChartTable::EPlace place = m_table->ChoosePlace(chart);
+    m_table->SetPlace(place);
+    m_plot->axisRect()->setMinimumMargins(m_table->MarginsFor(place));
 }
 
 void CChart::SetTableSize(int rows, int columns)
@@ -472,7 +481,8 @@ void CChart::EndUpdate()
         SyncCurve(c);
     m_data.TakeChanges();
     ApplyRanges();
-    PlaceLegend();
+    PlaceLegend(width());
+    PlaceTable(size());
     Replot();
 }
 
@@ -543,7 +553,8 @@ void CChart::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_plot->setGeometry(rect());
-    PlaceLegend();
+    PlaceLegend(width());
+    PlaceTable(size());
 }
 
 void CChart::wheelEvent(QWheelEvent* event)

@@ -90,7 +90,7 @@ public:
     void SetMarkerLine(int id, double x, double y0, double y1, COLORREF colour);
     void RemoveMarkerLine(int id);
 
-    // --- the table of texts in the graph's top-left corner, one row per curve ---
+    // --- the table of texts beside, above or over the graph, one row per curve ---
     void SetTableShown(bool shown);
     void SetTableSize(int rows, int columns);
     // Column widths in characters; columns without one fit their texts.
@@ -153,7 +153,10 @@ private:
     void ApplyRanges();
     void UpdateSmoothing();
     void Replot();
-    void PlaceLegend();
+    // The legend's entries per line for a chart of that width.
+    void PlaceLegend(int width) const;
+    // The table beside, above or over the graph, as a chart of that size has room for it.
+    void PlaceTable(QSize chart) const;
     void OnZoomRect(const QRect& rect);
     double ToKey(double x) const;
     double FromKey(double key) const;

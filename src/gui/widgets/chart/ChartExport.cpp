@@ -3,11 +3,10 @@
 #include "core/app/AppCore.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/LangStrings.h"
-#include "core/util/textids/SitesTextIds.h"
 #include "core/util/textids/WidgetsTextIds.h"
 #include "gui/ui/controls/SparkColorEdit.h"
+#include "gui/ui/dialogs/ExportFileDialog.h"
 #include "gui/ui/dialogs/ModalRunner.h"
-#include "gui/ui/dialogs/SparkFileDialog.h"
 #include "gui/widgets/chart/Chart.h"
 #include "gui/widgets/chart/DlgPlotExportJpg.h"
 #include "gui/widgets/chart/PEPrint.h"
@@ -42,20 +41,6 @@ bool TakeExportSize(QWidget* owner, CSparkColorEdit* width, CSparkColorEdit* hei
     culprit->setFocus();
     culprit->selectAll();
     return false;
-}
-
-QString ChooseExportFile(QWidget* parent, const QString& extension)
-{
-    const QString filter = extension + u'-' + LoadLangString(IDS_FILES) + QStringLiteral(" (*.") + extension +
-                           QStringLiteral(")|*.") + extension + QStringLiteral("||");
-    CSparkFileDialog dialog(false, extension, QString(), OFN_OVERWRITEPROMPT, filter, parent);
-    dialog.setWindowTitle(LoadLangString(IDS_SAVE_AS));
-    const QString folder = AppCore()->GetFileDialogFolder(QString());
-    if (!folder.isEmpty())
-        dialog.setDirectory(folder);
-    if (RunModal(dialog) != QDialog::Accepted)
-        return {};
-    return dialog.GetPathName();
 }
 
 void ExportChartJpeg(QWidget* parent, CChart* chart, unsigned captionId)

@@ -1,7 +1,7 @@
 #pragma once
 // Saving any chart of the program as a JPEG of a chosen pixel size, and printing it at a
-// chosen size and position on the page; plus the two steps the trend export shares with
-// them: reading a pixel size from two fields and asking for the file.
+// chosen size and position on the page; plus the step the trend export shares with them:
+// reading a pixel size from two fields.
 #include <QSize>
 #include <QString>
 
@@ -20,7 +20,3 @@ void PrintChart(QWidget* parent, CChart* chart, const QString& title);
 // an image may not have is explained in a message box and the offending field takes the
 // focus; the result is then false.
 bool TakeExportSize(QWidget* owner, CSparkColorEdit* width, CSparkColorEdit* height, QSize preset, QSize* size);
-
-// A save dialog for a file with the extension ("jpg" or "pdf"), asking before overwriting;
-// empty when cancelled.
-QString ChooseExportFile(QWidget* parent, const QString& extension);

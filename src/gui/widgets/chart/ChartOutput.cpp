@@ -25,8 +25,12 @@ void CChart::DrawInto(QCPPainter& painter, QSize layout, QSizeF target) const
     if (sx > 1.0 || sy > 1.0)
         painter.setMode(QCPPainter::pmNonCosmetic);
     painter.scale(sx, sy);
+    PlaceLegend(layout.width());
+    PlaceTable(layout);
     m_plot->toPainter(&painter, layout.width(), layout.height());
     painter.restore();
+    PlaceLegend(width());
+    PlaceTable(size());
     static_cast<CChartPlot*>(m_plot)->Relayout();
 }
 

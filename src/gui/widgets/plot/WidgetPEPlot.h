@@ -3,14 +3,19 @@
 // every curve gains the current value of its meter, over a ten-minute window that moves on
 // by two minutes when it is full. The y axis shows the curves' common unit or, when their
 // units differ, every curve in per cent of its own range. A read-out cursor and the table
-// over the graph give the values at a chosen time; the data can be saved as CSV and the
-// chart as a JPEG.
+// with the graph give the values at a chosen time, also of a curve whose value lies off its
+// range and so off the graph; the data can be saved as CSV and the chart as a JPEG.
 #include "core/meter/modbus/MbId.h"
 #include "core/platform/Colour.h"
 #include "gui/ui/widgets/Widget.h"
 
+#include <QChar>
 #include <cstdint>
 #include <vector>
+
+// Beside a value in the table that lies above or below its curve's range.
+constexpr QChar OFF_SCALE_ABOVE(0x25B2);
+constexpr QChar OFF_SCALE_BELOW(0x25BC);
 
 class CChart;
 class CUSM;
@@ -108,6 +113,8 @@ private:
     void OnMouseMoved(QPoint pos);
     void FillTable(int point);
     QString FormatValue(const sSubs& curve, double value) const;
+    // The text with a mark when the value lies off the curve's range.
+    static QString WithOffScaleMark(const sSubs& curve, double value, const QString& text);
     void OnLanguageChanged();
     double Ole(std::int64_t time) const;
 

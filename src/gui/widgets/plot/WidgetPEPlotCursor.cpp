@@ -14,7 +14,7 @@
 #include "core/util/textids/WidgetsAxisTextIds.h"
 #include "core/widgets/plot/PlotRange.h"
 #include "gui/widgets/chart/Chart.h"
-#include "gui/widgets/chart/ChartExport.h"
+#include "gui/ui/dialogs/ExportFileDialog.h"
 #include "gui/widgets/plot/WidgetPEPlot.h"
 #include "core/util/SaveFile.h"
 
@@ -38,6 +38,18 @@ QString CWidgetPEPlot::FormatValue(const sSubs& curve, double value) const
     if (value == PLOT_NULL_VALUE)
         return out;
     return curve.definition->FormatDouble(out, curve.meter, value, false);
+}
+
+QString CWidgetPEPlot::WithOffScaleMark(const sSubs& curve, double value, const QString& text)
+{
+    // The curve leaves the graph there; its value still tells the user what it is.
+    if (value == PLOT_NULL_VALUE || !(curve.minimum < curve.maximum))
+        return text;
+    if (value > curve.maximum)
+        return text + u' ' + OFF_SCALE_ABOVE;
+    if (value < curve.minimum)
+        return text + u' ' + OFF_SCALE_BELOW;
+    return text;
 }
 
 void CWidgetPEPlot::OnMouseMoved(QPoint pos)
@@ -81,7 +93,7 @@ void CWidgetPEPlot::FillTable(int point)
         const sSubs& s = m_subs[i];
         const int row = static_cast<int>(i);
         const double value = point >= 0 ? GetPointValue(point, row, m_storedAsPercent) : PLOT_NULL_VALUE;
-        m_chart->SetTableCell(row, 2, FormatValue(s, value));
+        m_chart->SetTableCell(row, 2, WithOffScaleMark(s, value, FormatValue(s, value)));
         if (m_percent) {
             const bool plain = s.definition->GetType(s.meter) != TYPE_MENUE && !s.definition->IsHex(s.meter);
             m_chart->SetTableCell(row, 3,

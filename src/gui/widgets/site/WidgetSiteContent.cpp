@@ -39,9 +39,11 @@ constexpr int TOOL_STATE = 1, TOOL_FIRST_SWITCH = 2;
 constexpr std::array<unsigned, SITE_COLUMNS> HEADERS = {IDS_USM,  IDS_METER_BODY_NO, IDS_STATUS, IDS_PERFORMANCE,
                                                          IDS_FLOW, IDS_GAS_VELOCITY, IDS_SOS,    IDS_SWITCHES};
 
+// Each heading stands over its values: the flow's value, unit and arrow are centred in
+// their cell, every other column's texts begin at its left.
 bool IsCentredHeader(int column)
 {
-    return column == SITE_FLOW || column == SITE_VELOCITY || column == SITE_SOS;
+    return column == SITE_FLOW;
 }
 
 QString ValueAndUnit(const CUSM& meter, int slot)
@@ -138,9 +140,10 @@ void CWidgetSiteContent::paintEvent(QPaintEvent*)
     int x = 0;
     for (int c = 0; c < SITE_COLUMNS; ++c) {
         const int w = m_widths[static_cast<std::size_t>(c)];
-        const unsigned align = IsCentredHeader(c) ? DT_CENTER : DT_LEFT;
-        DrawText(dc, QRect(x + SITE_CELL_INDENT, 0, w - SITE_CELL_INDENT, SITE_ROW_HEIGHT),
-                 align | DT_VCENTER | DT_SINGLELINE, LoadLangString(HEADERS[static_cast<std::size_t>(c)]));
+        const QRect cell = IsCentredHeader(c) ? QRect(x, 0, w, SITE_ROW_HEIGHT)
+                                              : QRect(x + SITE_CELL_INDENT, 0, w - SITE_CELL_INDENT, SITE_ROW_HEIGHT);
+        DrawText(dc, cell, (IsCentredHeader(c) ? DT_CENTER : DT_LEFT) | DT_VCENTER | DT_SINGLELINE,
+                 LoadLangString(HEADERS[static_cast<std::size_t>(c)]));
         x += w;
     }
 

@@ -1,5 +1,6 @@
 #include "gui/widgets/status/WidgetUsmStatus.h"
 
+#include "core/app/AppCore.h"
 #include "core/meter/usm/Usm.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/Format.h"
@@ -67,16 +68,17 @@ bool CWidgetUsmStatus::OnAppMessage(CAppEvent& message)
 {
     switch (message.message()) {
     case WM_APP_SCREEN_CHANGED: {
+        m_allOffered = message.wParam() != 0;
         CUSM* selection = GetFrameUsm(this, true);
         m_meter = selection ? selection : GetFormUsm(this);
-        update();
+        FollowSelection();
         return true;
     }
     case WM_APP_METER_SELECTED:
     case WM_APP_METER_LIST_CHANGED:
         if (CUSM* selection = GetFrameUsm(this, true))
             m_meter = selection;
-        update();
+        FollowSelection();
         return true;
     case WM_APP_LANGUAGE_CHANGED:
     case WM_APP_REPLAY_CHANGED:
@@ -87,6 +89,30 @@ bool CWidgetUsmStatus::OnAppMessage(CAppEvent& message)
     }
 }
 
+void CWidgetUsmStatus::FollowSelection()
+{
+    m_allMeters = m_allOffered && !GetFrameUsm(this, true);
+    update();
+}
+
+void CWidgetUsmStatus::PaintAllMeters(CScreenDC& dc, const QRect& client)
+{
+    std::vector<sMeterStatusWord> words;
+    if (AppCore()) {
+        for (const CUSM* meter : AppCore()->GetMeters()) {
+            std::int16_t word = 0;
+            const bool present = meter->GetValueShort(SLOT_USE09STATUS, &word);
+            words.push_back({present, static_cast<std::uint16_t>(word)});
+        }
+    }
+    const sStatusStripLayout at = StatusStripLayout(client.left(), client.right());
+    const sStatusIcon state = WorstStateIcon(words);
+    dc.DrawPng(at.stateX, ICON_TOP, state.png);
+    ToolTips().SetToolRect(TOOL_STATE, LoadLangString(state.textId), QRect(at.stateX, ICON_TOP, ICON_SIZE, ICON_SIZE));
+    for (int i = 0; i < SWITCH_COUNT; ++i)
+        ToolTips().RemoveTool(TOOL_FIRST_SWITCH + i);
+}
+
 void CWidgetUsmStatus::paintEvent(QPaintEvent*)
 {
     CScreenDC dc(this, true);
@@ -94,6 +120,10 @@ void CWidgetUsmStatus::paintEvent(QPaintEvent*)
     dc.FillSolidRect(client, BACKGROUND);
     dc.DrawTopShadow();
     dc.FillSolidRect(QRect(0, client.height() - 1, client.width(), 1), BOTTOM_LINE);
+    if (m_allMeters) {
+        PaintAllMeters(dc, client);
+        return;
+    }
     if (!m_meter)
         return;
     const CUSM& meter = *m_meter;

@@ -1,11 +1,13 @@
 #pragma once
 // The status strip at the top of a main form: the meter's overall state, its performance as
 // a ring gauge, flow, gas velocity and speed of sound, and the three switch states of its
-// status word, each icon with a tooltip.
+// status word, each icon with a tooltip. With "all meters" picked it shows only the worst
+// state of the site's meters: the values of one of them would pass for all.
 #include "gui/ui/widgets/Widget.h"
 
 #include <QBasicTimer>
 
+class CScreenDC;
 class CUSM;
 
 class CWidgetUsmStatus : public CWidget
@@ -19,6 +21,7 @@ public:
     explicit CWidgetUsmStatus(QWidget* parent = nullptr);
 
     CUSM* GetMeter() const { return m_meter; }
+    bool IsShowingAllMeters() const { return m_allMeters; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -28,6 +31,12 @@ protected:
     void timerEvent(QTimerEvent* e) override;
 
 private:
+    void FollowSelection();
+    void PaintAllMeters(CScreenDC& dc, const QRect& client);
+
     CUSM* m_meter = nullptr;
+    // The screen offers "all meters" (the errors screen), and they are picked.
+    bool m_allOffered = false;
+    bool m_allMeters = false;
     QBasicTimer m_timer;
 };

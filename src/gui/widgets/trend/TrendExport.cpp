@@ -12,6 +12,7 @@
 #include "gui/ui/controls/SparkColorEdit.h"
 #include "gui/ui/widgets/WindowUtils.h"
 #include "gui/widgets/chart/Chart.h"
+#include "gui/ui/dialogs/ExportFileDialog.h"
 #include "gui/widgets/chart/ChartExport.h"
 #include "gui/widgets/trend/WidgetTrend.h"
 

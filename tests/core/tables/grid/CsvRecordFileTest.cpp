@@ -1,4 +1,4 @@
-// The CSV recording file: line ends, code page, the raster and the flushes.
+// The CSV recording file: line ends, code page, each line in the file at once, the raster.
 #include "core/tables/recording/CsvRecordFile.h"
 
 #include "core/platform/RuntimeLocale.h"
@@ -36,9 +36,9 @@ TEST(CsvRecordFile, LinesEndWithCrLfInTheLanguagesCodePage)
         CCsvRecordFile file;
         ASSERT_TRUE(file.Open(path));
         EXPECT_TRUE(file.WriteLine(texts[i]));
-        EXPECT_TRUE(file.Flush());
-        file.Close();
+        // In the file as soon as it is written, while the recording goes on.
         EXPECT_EQ(ReadAll(path), cases[i].bytes) << cases[i].language;
+        file.Close();
     }
     SelectRuntimeLocale(0);
     CCsvRecordFile closed;
@@ -46,34 +46,29 @@ TEST(CsvRecordFile, LinesEndWithCrLfInTheLanguagesCodePage)
     EXPECT_FALSE(closed.Open(dir.filePath("missing/folder.csv")));
 }
 
-TEST(CsvRecordFile, ClosingOnAFullDiskTellsThatTheLastLinesAreLost)
+TEST(CsvRecordFile, ALineThatMeetsAFullDiskIsReportedAndTheLinesBeforeItStay)
 {
     CSmallDisk disk;
     QV_REQUIRE_SMALL_DISK(disk);
     CCsvRecordFile file;
     ASSERT_TRUE(file.Open(disk.Path("r.csv")));
     ASSERT_TRUE(file.WriteLine("first"));
-    ASSERT_TRUE(file.Flush());
     disk.Fill();
-    // The line waits in the buffer; only the flush at the end meets the full disk (a line
-    // longer than the room left in the file's last block of the disk).
-    EXPECT_TRUE(file.WriteLine(QString(5000, u'x')));
-    EXPECT_FALSE(file.Close());
+    // A line longer than the room left in the file's last block of the disk.
+    EXPECT_FALSE(file.WriteLine(QString(5000, u'x')));
+    file.Close();
     EXPECT_FALSE(file.IsOpen());
     EXPECT_TRUE(ReadAll(disk.Path("r.csv")).startsWith("first\r\n"));
 }
 
-TEST(CsvRecordFile, LinesEveryRasterAndFlushesEveryTwentySeconds)
+TEST(CsvRecordFile, LinesEveryRaster)
 {
-    std::vector<unsigned> lines, flushes;
+    std::vector<unsigned> lines;
     for (unsigned tick = 1; tick <= 60; ++tick) {
         if (CCsvRecordFile::IsLineDue(tick, 5))
             lines.push_back(tick);
-        if (CCsvRecordFile::IsLineDue(tick, 5) && CCsvRecordFile::IsFlushDue(tick))
-            flushes.push_back(tick);
     }
     EXPECT_EQ(lines, (std::vector<unsigned>{5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 55, 60}));
-    EXPECT_EQ(flushes, (std::vector<unsigned>{20, 40, 60}));
     EXPECT_FALSE(CCsvRecordFile::IsLineDue(3, 0));
 }
 

@@ -9,6 +9,7 @@
 #include "core/tables/logbook/LogbookFormat.h"
 #include "core/util/TimeUtils.h"
 #include "support/PdfTools.h"
+#include "support/QtPrinters.h"
 
 #include <QFile>
 #include <QImage>
@@ -92,6 +93,9 @@ TEST_F(HistoryPdfTest, FortyFiveRowsFillTwoLandscapePagesWithTheHeadRepeated)
         EXPECT_EQ(RowsOn(text), page == 1 ? Range(1, 39) : Range(40, 45));
     }
     EXPECT_TRUE(pdftools::Images(pdf).isEmpty()); // the site has no picture
+    // poppler reads the fonts' text maps without a warning.
+    EXPECT_EQ(pdftools::Complaints("pdffonts", {pdf}), "");
+    EXPECT_EQ(pdftools::Complaints("pdftotext", {pdf, "-"}), "");
 
     // The first row of a page 43 mm from the top, the last at 195 mm; the columns at 20,
     // 55, 74 and 106 mm (the words of both pages, in order).

@@ -93,10 +93,25 @@ TEST(LogExport, TxtPadsCellsAndCsvJoinsThem)
     SelectRuntimeLocale(0);
     const QString time = FormatTime(Local(2026, 3, 2, 8, 0, 5), false, false);
     const QStringList cells = {time, "J-45", "a name longer than twenty"};
-    EXPECT_EQ(LogExportLine(cells, ELogExportFormat::Txt, false),
+    EXPECT_EQ(LogExportLine(cells, ELogExportFormat::Txt, false, u'.'),
               time.leftJustified(20) + "J-45                a name longer than twenty");
-    EXPECT_EQ(LogExportLine(cells, ELogExportFormat::Csv, true), "2026-03-02 08:00:05;J-45;a name longer than twenty");
-    EXPECT_EQ(LogExportLine({"not a time", "x"}, ELogExportFormat::Csv, true), "not a time;x");
+    EXPECT_EQ(LogExportLine(cells, ELogExportFormat::Csv, true, u'.'),
+              "2026-03-02 08:00:05;J-45;a name longer than twenty");
+    EXPECT_EQ(LogExportLine({"not a time", "x"}, ELogExportFormat::Csv, true, u'.'), "not a time;x");
+}
+
+TEST(LogExport, CsvNumbersTakeTheCsvDecimalPointTxtKeepsWhatIsShown)
+{
+    // Numbers as a German grid shows them; texts with a comma stay as they are.
+    SelectRuntimeLocale(0);
+    const QStringList cells = {"x", "1000,370", "-28,0", "12345", "Pfad 1, oben", "1,2,3", ",5", "-"};
+    EXPECT_EQ(LogExportLine(cells, ELogExportFormat::Csv, false, u'.'), "x;1000.370;-28.0;12345;Pfad 1, oben;1,2,3;,5;-");
+    EXPECT_EQ(LogExportLine(cells, ELogExportFormat::Csv, false, u','), "x;1000,370;-28,0;12345;Pfad 1, oben;1,2,3;,5;-");
+    EXPECT_TRUE(LogExportLine(cells, ELogExportFormat::Txt, false, u'.').contains("1000,370"));
+    // An English grid shows '.', and the option may ask for ','.
+    SelectRuntimeLocale(1);
+    EXPECT_EQ(LogExportLine({"x", "1000.370", "a.b"}, ELogExportFormat::Csv, false, u','), "x;1000,370;a.b");
+    SelectRuntimeLocale(0);
 }
 
 TEST(LogExport, FilteredRowsAreLeftOutWhenAsked)
@@ -104,15 +119,16 @@ TEST(LogExport, FilteredRowsAreLeftOutWhenAsked)
     CLogTable t = History();
     FilterByText(t, {"Nord", "Operator", ""}, 1);
     ASSERT_EQ(t.VisibleRowCount(), 4);
-    EXPECT_EQ(LogExportText(t, ELogExportFormat::Csv, true).count(u'\n'), 5);
-    EXPECT_EQ(LogExportText(t, ELogExportFormat::Csv, false).count(u'\n'), 8);
-    EXPECT_TRUE(LogExportText(t, ELogExportFormat::Csv, true).startsWith("Zeit;USM;Benutzer;Ereignis\n2026-03-02 08:00:00;"));
+    EXPECT_EQ(LogExportText(t, ELogExportFormat::Csv, true, u'.').count(u'\n'), 5);
+    EXPECT_EQ(LogExportText(t, ELogExportFormat::Csv, false, u'.').count(u'\n'), 8);
+    EXPECT_TRUE(LogExportText(t, ELogExportFormat::Csv, true, u'.')
+                    .startsWith("Zeit;USM;Benutzer;Ereignis\n2026-03-02 08:00:00;"));
 
     CLogTable s;
     s.kind = LOG_KIND_SUBSTITUTES;
     s.headers = {"Bereich", "von [m/s]"};
     s.rows.push_back({{"3", "-28,0"}});
-    EXPECT_EQ(LogExportText(s, ELogExportFormat::Csv, true), "Bereich;von [m/s]\n3;-28,0\n");
+    EXPECT_EQ(LogExportText(s, ELogExportFormat::Csv, true, u','), "Bereich;von [m/s]\n3;-28,0\n");
 }
 
 TEST(LogExport, WrittenWithCrLfInTheLanguagesCodePage)

@@ -31,6 +31,24 @@ TEST(UsmStatusStripTest, StateIconPerStatusBit)
     }
 }
 
+TEST(UsmStatusStripTest, TheWorstStateOfSeveralMetersWins)
+{
+    const sMeterStatusWord ok{true, 0}, warning{true, 0x0400}, error{true, 0x0800}, missing{false, 0};
+    const struct
+    {
+        std::vector<sMeterStatusWord> meters;
+        int png;
+    } cases[] = {
+        {{ok, ok}, IDP_METER_OK},
+        {{ok, warning}, IDP_METER_WARNING},
+        {{warning, error, ok}, IDP_METER_ERROR},
+        {{error, missing, ok}, IDP_METER_NO_CONNECTION},
+        {{}, IDP_METER_NO_CONNECTION},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WorstStateIcon(c.meters).png, c.png) << c.meters.size();
+}
+
 TEST(UsmStatusStripTest, SwitchIconsPerStatusBit)
 {
     const struct

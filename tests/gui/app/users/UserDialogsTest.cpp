@@ -9,6 +9,7 @@
 #include "gui/app/options/DlgUserSettings.h"
 #include "gui/app/users/DlgLogin.h"
 #include "gui/app/users/DlgManagePasswords.h"
+#include "gui/ui/draw/Drawing.h"
 #include "gui/ui/grid/SparkGrid.h"
 #include "support/UsersTestCore.h"
 
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -110,6 +112,27 @@ void SetRow(CSparkGrid* grid, int row, const QString& name, const QString& passw
                                              {CDlgManagePasswords::COL_LEVEL, level}};
     for (const auto& [column, text] : cells)
         grid->Model()->setData(grid->Model()->BodyIndex(row, column), text, Qt::EditRole);
+}
+
+TEST_F(UserDialogs, PasswordEditorNamesEveryColumnAndFillsItsFrame)
+{
+    CDlgManagePasswords dlg;
+    dlg.show();
+    QCoreApplication::processEvents();
+    CSparkGrid* grid = dlg.Grid();
+    const int scrollBar = grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    int sum = 0;
+    for (int c = 0; c < grid->GetColumnCount(); ++c) {
+        const QString heading = grid->GetItemText(0, c);
+        EXPECT_FALSE(heading.isEmpty()) << c;
+        const int needed = grid->fontMetrics().horizontalAdvance(heading) + 2 * sGridDefaultCell::kDefaultMargin;
+        EXPECT_GE(grid->GetColumnWidth(c), needed) << heading.toStdString();
+        sum += grid->GetColumnWidth(c);
+    }
+    EXPECT_EQ(sum, grid->viewport()->width() - scrollBar);
+    dlg.resize(dlg.width() + 100, dlg.height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->GetColumnWidth(CDlgManagePasswords::COL_PASSWORD) + 320, grid->viewport()->width() - scrollBar);
 }
 
 TEST_F(UserDialogs, PasswordEditorKeepsSavedPasswordsHidden)
@@ -348,6 +371,20 @@ TEST(AboutDialog, ShowsTheProgramFileDigest)
     EXPECT_EQ(GetPngSize(IDP_ABOUT), about.size());
     CDlgAbout missing(nullptr, dir.filePath("none"));
     EXPECT_EQ("", missing.Md5Edit()->text());
+
+    // The digest's line starts where the version line above it starts: its first drawn
+    // pixel is the first one that differs from the dialog without it.
+    about.show();
+    QCoreApplication::processEvents();
+    const QImage with = about.grab().toImage();
+    about.Md5Edit()->setText(QString());
+    const QImage without = about.grab().toImage();
+    int left = with.width();
+    for (int y = 107; y < 127; ++y)
+        for (int x = 100; x < 200; ++x)
+            if (with.pixel(x, y) != without.pixel(x, y))
+                left = std::min(left, x);
+    EXPECT_NEAR(left, GetVersionTextRect().left(), 1);
 }
 
 TEST(SplashScreen, EndsOnItsTimerOrOnInput)

@@ -195,6 +195,8 @@ TEST_F(GridLogsTest, HistoryFilteredAndExported)
     EXPECT_EQ(lines[0], "Zeit;USM;Benutzer;Ereignis\r");
     EXPECT_TRUE(lines[1].contains(";Nord;")) << lines[1].toStdString();
     EXPECT_EQ(m_boxes.texts.last(), "Log exportiert\n" + path + "\n");
+    // A success is news, not a warning.
+    EXPECT_EQ(m_boxes.types.last() & MB_ICONMASK, unsigned(MB_ICONINFORMATION));
 }
 
 TEST_F(GridLogsTest, ExportThatCannotBeWrittenAsksAgain)

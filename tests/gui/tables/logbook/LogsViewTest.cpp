@@ -5,6 +5,8 @@
 #include "LogsTestSupport.h"
 #include "core/app/AppCore.h"
 #include "core/app/users/UserLevels.h"
+#include "core/platform/AppEvent.h"
+#include "core/platform/RuntimeLocale.h"
 #include "core/tables/logbook/LogbookFormat.h"
 #include "core/util/Xml.h"
 #include "gui/tables/lists/ListLogs.h"
@@ -13,6 +15,7 @@
 #include "gui/ui/controls/SparkColorEditWithPng.h"
 #include "gui/ui/draw/DrawText.h"
 #include "gui/ui/draw/ScreenDC.h"
+#include "gui/ui/widgets/AppMessage.h"
 
 #include <QDateEdit>
 #include <QDir>
@@ -184,6 +187,13 @@ TEST_F(LogsViewTest, ArchiveDatePickersAndDelete)
     EXPECT_EQ(to->date(), QDate(2026, 3, 1));
     EXPECT_EQ(from->minimumDate(), QDate(2025, 2, 1));
     EXPECT_EQ(grid->Table().VisibleRowCount(), 14);
+    // The pickers write dates as the grid's times do, in the language's form.
+    EXPECT_TRUE(grid->GetItemText(1, 0).startsWith(from->text() + u' ')) << from->text().toStdString();
+    SelectRuntimeLocale(1);
+    SendAppMessage(&m_view, WM_APP_LANGUAGE_CHANGED);
+    EXPECT_EQ(from->text(), "2/1/2025");
+    SelectRuntimeLocale(0);
+    SendAppMessage(&m_view, WM_APP_LANGUAGE_CHANGED);
 
     // One day covers that whole day.
     from->setDate(QDate(2026, 3, 1));

@@ -1,6 +1,7 @@
 // Benchmark, not a test: the time to decode and show a full event log (999 entries, the most
-// the meter's count can show) and a day archive of 1,000 records in the logbook grid.
-// Target: under 100 ms each on a development machine; the read itself is bounded by the link.
+// the meter's count can show) and a day archive of 1,000 records in the logbook grid, shown
+// and painted. Goals: the event log under 100 ms, the day archive under 50 ms; the read
+// itself is bounded by the link. Run build/bench_logbook.
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/meter/usm/Usm.h"
@@ -12,20 +13,20 @@
 #include "core/tables/logbook/LogbookFormat.h"
 #include "gui/tables/logbook/LogRowsInGrid.h"
 #include "gui/ui/grid/SparkGrid.h"
+#include "support/SideBySide.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
-#include <functional>
 
 namespace {
 
 constexpr int EVENTS = EVENTLOG_MAX_ENTRIES - 1;
 constexpr int RECORDS = 1000;
-constexpr int RUNS = 5;
+constexpr int RUNS = 9;
 constexpr std::uint32_t START = 1772409600; // 2026-03-02 00:00 on the meter's clock
 
 void Put16(std::vector<std::uint8_t>& b, int at, unsigned v)
@@ -70,23 +71,15 @@ std::vector<std::uint8_t> ArchiveImage()
     return b;
 }
 
-// Wall-clock time and the process's CPU time, which a busy machine does not stretch; the
-// best of the runs.
-void Measure(const char* what, const std::function<int()>& run)
+constexpr double EVENT_GOAL_MS = 100, ARCHIVE_GOAL_MS = 50;
+
+// The grid shown and painted once, as the user first sees it.
+void Paint(CSparkGrid& grid)
 {
-    double wall = -1, cpu = -1;
-    int rows = 0;
-    for (int i = 0; i < RUNS; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        const std::clock_t start = std::clock();
-        rows = run();
-        const double w = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-        const double c = 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-        wall = wall < 0 ? w : std::min(wall, w);
-        cpu = cpu < 0 ? c : std::min(cpu, c);
-    }
-    std::printf("%-40s %6d rows  %8.1f ms wall  %8.1f ms CPU\n", what, rows, wall, cpu);
+    grid.show();
+    QImage target(grid.size(), QImage::Format_RGB32);
+    QPainter painter(&target);
+    grid.render(&painter);
 }
 
 } // namespace
@@ -110,7 +103,8 @@ int main(int argc, char* argv[])
         meter.SetMatrixVersion(150);
         const std::vector<std::uint8_t> events = EventImage(), archive = ArchiveImage();
 
-        Measure("event log: decode and show", [&] {
+        bench::PrintHeader("-");
+        bench::Print("event log of 999: decode, show, paint", bench::SideBySide(RUNS, [&] {
             CSparkGrid grid;
             grid.resize(1200, 800);
             CLogTable table;
@@ -120,16 +114,15 @@ int main(int argc, char* argv[])
             grid.SetFixedRowCount(1);
             DecodeEventLog(CLogBytes(events.data(), static_cast<int>(events.size())), &meter, table);
             ShowLogRows(grid, table);
-            return grid.GetRowCount() - 1;
-        });
-        Measure("day archive: decode only", [&] {
+            Paint(grid);
+        }, {}), EVENT_GOAL_MS, true);
+        bench::Print("day archive of 1,000: decode only", bench::SideBySide(RUNS, [&] {
             CLogTable table;
             table.kind = LOG_KIND_DAY_ARCHIVE;
             SetArchiveColumns(&meter, table);
             FillArchive(CLogBytes(archive.data(), static_cast<int>(archive.size())), &meter, table);
-            return static_cast<int>(table.rows.size());
-        });
-        Measure("day archive: decode and show", [&] {
+        }, {}), ARCHIVE_GOAL_MS, true);
+        bench::Print("day archive of 1,000: decode, show, paint", bench::SideBySide(RUNS, [&] {
             CSparkGrid grid;
             grid.resize(1200, 800);
             CLogTable table;
@@ -140,8 +133,8 @@ int main(int argc, char* argv[])
             SetArchiveColumns(&meter, table);
             FillArchive(CLogBytes(archive.data(), static_cast<int>(archive.size())), &meter, table);
             ShowLogRows(grid, table);
-            return grid.GetRowCount() - 1;
-        });
+            Paint(grid);
+        }, {}), ARCHIVE_GOAL_MS, true);
     }
     SetMeterCatalogue(nullptr);
     return 0;

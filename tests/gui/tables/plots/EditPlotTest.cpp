@@ -1,10 +1,14 @@
-// The plot editor: scale cells and the y unit, autoscale, adding, moving, deleting and OK.
+// The plot editor: scale cells and the y unit, autoscale, adding, moving, deleting, OK and
+// headings shown whole.
 #include "PlotsTestSupport.h"
 #include "gui/tables/plots/DlgEditPlot.h"
 #include "gui/tables/plots/GridEditPlot.h"
+#include "gui/ui/grid/GridCell.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
+#include <cmath>
 
 namespace {
 
@@ -112,10 +116,34 @@ TEST_F(EditPlotTest, OnlyASelectionChangeStillGivesANewDefinitionAnEmptyTableNon
     EXPECT_TRUE(dialog->TakeResult());
     auto emptied = Open({Curve("Cm", 300, 500)});
     emptied->Grid()->SelectRows({1});
-    emptied->OnDeleteCurves();
+    emptied->RemoveSelected();
     emptied->OnOK();
     EXPECT_EQ(QDialog::Accepted, emptied->result());
     EXPECT_EQ(nullptr, emptied->TakeResult());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditPlotTest, EveryHeadingIsShownWholeAndTheColumnsFillTheGrid)
+{
+    auto dialog = Open({Curve("Cm", 300, 500)});
+    dialog->show();
+    QCoreApplication::processEvents();
+    CGridEditPlot* grid = dialog->Grid();
+    const QFontMetricsF metrics(grid->GetDefaultCell(true).font);
+    int sum = 0;
+    for (int column = 0; column < CGridEditPlot::COLUMNS; ++column) {
+        sum += grid->GetColumnWidth(column);
+        if (column == CGridEditPlot::COL_USM)
+            continue; // no meter chooser: no meter column
+        const QString heading = grid->GetItemText(0, column);
+        EXPECT_GE(grid->GetColumnWidth(column),
+                  std::ceil(metrics.horizontalAdvance(heading)) + 2 * sGridDefaultCell::kDefaultMargin)
+            << heading.toStdString();
+    }
+    EXPECT_EQ(sum, grid->viewport()->width());
 }
 
 } // namespace

@@ -1,122 +1,182 @@
-// How long filling and repainting a logbook-sized grid takes: 10,000 rows of 8 columns.
-// Run build/bench_ui_grid; it needs no display.
+// Benchmark, not a test: the program's grid beside a plain QTableWidget doing the same work,
+// on a logbook-sized table of 10,000 rows of 8 columns: fill, repaint, scroll, fill and
+// repaint, and rows appended one by one as a logbook grows while shown. Goals: appending at
+// most the QTableWidget's time, fill and repaint at most half of it; scrolling (each jump
+// shows texts not drawn before) is shown for comparison. Run build/bench_ui_grid;
+// it needs no display.
 #include "gui/ui/grid/SparkGrid.h"
+#include "support/SideBySide.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
-#include <benchmark/benchmark.h>
+#include <QTableWidget>
+#include <functional>
+#include <memory>
 
 namespace {
 
-constexpr int kRows = 10000, kColumns = 8;
+constexpr int kRows = 10000, kColumns = 8, kRounds = 9;
+constexpr QSize kSize(1000, 700);
+constexpr double kFillGoal = 0.5, kAppendGoal = 1.0;
 
-void Fill(CSparkGrid& grid, bool redrawOff = true)
+QString Text(int r, int c) { return QStringLiteral("%1.%2").arg(r).arg(c); }
+
+// The same table both ways: a header row and kRows body rows.
+struct sOurs
 {
-    if (redrawOff)
-        grid.SetRedraw(false);
-    grid.SetColumnCount(kColumns);
-    grid.SetRowCount(kRows + 1);
-    grid.SetFixedRowCount(1);
-    for (int c = 0; c < kColumns; ++c)
-        grid.SetItemText(0, c, QStringLiteral("Spalte %1").arg(c));
-    for (int r = 1; r <= kRows; ++r)
+    std::unique_ptr<CSparkGrid> grid = std::make_unique<CSparkGrid>();
+
+    void Fill(bool redrawOff)
+    {
+        if (redrawOff)
+            grid->SetRedraw(false);
+        grid->SetColumnCount(kColumns);
+        grid->SetRowCount(kRows + 1);
+        grid->SetFixedRowCount(1);
         for (int c = 0; c < kColumns; ++c)
-            grid.SetItemText(r, c, QStringLiteral("%1.%2").arg(r).arg(c));
-    if (redrawOff)
-        grid.SetRedraw(true);
-}
-
-void BM_FillGrid(benchmark::State& state)
-{
-    for (auto _ : state) {
-        CSparkGrid grid;
-        grid.resize(1000, 700);
-        Fill(grid);
-        benchmark::DoNotOptimize(grid.GetRowCount());
+            grid->SetItemText(0, c, QStringLiteral("Spalte %1").arg(c));
+        for (int r = 1; r <= kRows; ++r)
+            for (int c = 0; c < kColumns; ++c)
+                grid->SetItemText(r, c, Text(r, c));
+        if (redrawOff)
+            grid->SetRedraw(true);
     }
-}
-BENCHMARK(BM_FillGrid)->Unit(benchmark::kMillisecond);
-
-// The same while the grid is shown and repaints as cells change.
-void BM_FillShownGrid(benchmark::State& state)
-{
-    for (auto _ : state) {
-        CSparkGrid grid;
-        grid.resize(1000, 700);
-        grid.show();
-        Fill(grid, false);
-        QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(grid.GetRowCount());
-    }
-}
-BENCHMARK(BM_FillShownGrid)->Unit(benchmark::kMillisecond);
-
-void BM_RepaintGrid(benchmark::State& state)
-{
-    CSparkGrid grid;
-    grid.resize(1000, 700);
-    Fill(grid);
-    grid.show();
-    QImage target(grid.size(), QImage::Format_RGB32);
-    for (auto _ : state) {
-        QPainter p(&target);
-        grid.render(&p);
-    }
-}
-BENCHMARK(BM_RepaintGrid)->Unit(benchmark::kMillisecond);
-
-void BM_ScrollAndRepaint(benchmark::State& state)
-{
-    CSparkGrid grid;
-    grid.resize(1000, 700);
-    Fill(grid);
-    grid.show();
-    QImage target(grid.size(), QImage::Format_RGB32);
-    int step = 0;
-    for (auto _ : state) {
-        grid.verticalScrollBar()->setValue((step++ * 997) % grid.verticalScrollBar()->maximum());
-        QPainter p(&target);
-        grid.render(&p);
-    }
-}
-BENCHMARK(BM_ScrollAndRepaint)->Unit(benchmark::kMillisecond);
-
-// A logbook that grows while it is shown: one row at a time, as entries arrive. The time
-// per row must not grow with the rows already there.
-void BM_AppendRowByRow(benchmark::State& state)
-{
-    for (auto _ : state) {
-        CSparkGrid grid;
-        grid.resize(1000, 700);
-        grid.SetColumnCount(kColumns);
-        grid.SetRowCount(1);
-        grid.SetFixedRowCount(1);
-        grid.show();
-        for (int r = 1; r <= state.range(0); ++r) {
-            grid.SetRowCount(r + 1);
-            grid.SetItemText(r, 0, QString::number(r));
+    void Append(int rows)
+    {
+        grid->SetColumnCount(kColumns);
+        grid->SetRowCount(1);
+        grid->SetFixedRowCount(1);
+        grid->show();
+        for (int r = 1; r <= rows; ++r) {
+            grid->SetRowCount(r + 1);
+            grid->SetItemText(r, 0, QString::number(r));
         }
         QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(grid.GetRowCount());
     }
+    QWidget* Widget() { return grid.get(); }
+    QScrollBar* Bar() { return grid->verticalScrollBar(); }
+};
+
+struct sPeer
+{
+    std::unique_ptr<QTableWidget> grid = std::make_unique<QTableWidget>();
+
+    void Fill(bool redrawOff)
+    {
+        if (redrawOff)
+            grid->setUpdatesEnabled(false);
+        grid->setColumnCount(kColumns);
+        grid->setRowCount(kRows);
+        for (int c = 0; c < kColumns; ++c)
+            grid->setHorizontalHeaderItem(c, new QTableWidgetItem(QStringLiteral("Spalte %1").arg(c)));
+        for (int r = 1; r <= kRows; ++r)
+            for (int c = 0; c < kColumns; ++c)
+                grid->setItem(r - 1, c, new QTableWidgetItem(Text(r, c)));
+        if (redrawOff)
+            grid->setUpdatesEnabled(true);
+    }
+    void Append(int rows)
+    {
+        grid->setColumnCount(kColumns);
+        grid->show();
+        for (int r = 1; r <= rows; ++r) {
+            grid->setRowCount(r);
+            grid->setItem(r - 1, 0, new QTableWidgetItem(QString::number(r)));
+        }
+        QCoreApplication::processEvents();
+    }
+    QWidget* Widget() { return grid.get(); }
+    QScrollBar* Bar() { return grid->verticalScrollBar(); }
+};
+
+void Paint(QWidget* widget, QImage& target)
+{
+    QPainter p(&target);
+    widget->render(&p);
 }
-BENCHMARK(BM_AppendRowByRow)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+template <typename T> std::function<void()> FillCase(bool redrawOff, bool shown)
+{
+    return [=] {
+        T t;
+        t.Widget()->resize(kSize);
+        if (shown)
+            t.Widget()->show();
+        t.Fill(redrawOff);
+        QCoreApplication::processEvents();
+    };
+}
+
+template <typename T> std::function<void()> FillAndPaintCase()
+{
+    return [] {
+        T t;
+        t.Widget()->resize(kSize);
+        t.Widget()->show();
+        t.Fill(true);
+        QImage target(kSize, QImage::Format_RGB32);
+        Paint(t.Widget(), target);
+    };
+}
+
+template <typename T> std::function<void()> AppendCase(int rows)
+{
+    return [=] {
+        T t;
+        t.Widget()->resize(kSize);
+        t.Append(rows);
+    };
+}
+
+// Repaints of a filled, shown table; with scroll, each after a jump of the scroll bar.
+template <typename T> std::shared_ptr<T> Filled()
+{
+    auto t = std::make_shared<T>();
+    t->Widget()->resize(kSize);
+    t->Fill(true);
+    t->Widget()->show();
+    QCoreApplication::processEvents();
+    return t;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     // A benchmark needs no display.
-    std::vector<char*> args(argv, argv + argc);
-    char platform[] = "-platform";
-    char offscreen[] = "offscreen";
-    args.push_back(platform);
-    args.push_back(offscreen);
-    int count = static_cast<int>(args.size());
-    QApplication app(count, args.data());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    bench::PrintHeader("QTW ms");
+    bench::Print("fill 10,000 x 8, redraw off", bench::SideBySide(kRounds, FillCase<sOurs>(true, false), FillCase<sPeer>(true, false)),
+                 kFillGoal);
+    bench::Print("fill 10,000 x 8 while shown", bench::SideBySide(kRounds, FillCase<sOurs>(false, true), FillCase<sPeer>(false, true)),
+                 kFillGoal);
+    bench::Print("fill 10,000 x 8 and repaint", bench::SideBySide(kRounds, FillAndPaintCase<sOurs>(), FillAndPaintCase<sPeer>()),
+                 kFillGoal);
+    {
+        const auto ours = Filled<sOurs>();
+        const auto peer = Filled<sPeer>();
+        QImage target(kSize, QImage::Format_RGB32);
+        constexpr int kPaints = 20;
+        bench::Print("repaint x20", bench::SideBySide(kRounds, [&] { for (int i = 0; i < kPaints; ++i) Paint(ours->Widget(), target); },
+                                                      [&] { for (int i = 0; i < kPaints; ++i) Paint(peer->Widget(), target); }),
+                     kFillGoal);
+        int step = 0;
+        const auto scroll = [&](auto& t) {
+            for (int i = 0; i < kPaints; ++i) {
+                t->Bar()->setValue((++step * 997) % t->Bar()->maximum());
+                Paint(t->Widget(), target);
+            }
+        };
+        bench::Print("scroll and repaint x20", bench::SideBySide(kRounds, [&] { scroll(ours); }, [&] { scroll(peer); }),
+                     bench::NO_GOAL);
+    }
+    for (int rows : {1000, 4000}) {
+        const QByteArray what = QStringLiteral("append %1 rows one by one, shown").arg(rows).toLatin1();
+        bench::Print(what.constData(), bench::SideBySide(kRounds, AppendCase<sOurs>(rows), AppendCase<sPeer>(rows)), kAppendGoal);
+    }
     return 0;
 }

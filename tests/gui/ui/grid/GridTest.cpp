@@ -3,6 +3,7 @@
 #include "gui/ui/grid/SparkGrid.h"
 #include "gui/ui/grid/ToolGridCtrl.h"
 #include "gui/ui/style/UiStyle.h"
+#include "gui/ui/widgets/TipWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace {
@@ -88,6 +90,47 @@ TEST(SparkGrid, LookOfHeadingsAndBody)
     EXPECT_EQ(f.pixel(inView + QPoint(cell.right() - 3, cell.top() + 2)), 0x8080FDu);
 }
 
+TEST(SparkGrid, CellsChangedWhileShownAreRepaintedEveryTime)
+{
+    // Counts the body's paints as the screen gets them.
+    struct CPaints : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            count += e->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
+    Logbook f;
+    f.grid.viewport()->installEventFilter(&paints);
+    // Waits until no paint came for a while: what is asked is painted by then.
+    const auto quiet = [&] {
+        for (int calm = 0; calm < 5;) {
+            const int seen = paints.count;
+            QTest::qWait(50);
+            calm = paints.count == seen ? calm + 1 : 0;
+        }
+    };
+    // Changes come in bursts (a logbook filled, a grid refreshed); each burst is painted.
+    for (int burst = 0; burst < 3; ++burst) {
+        quiet();
+        const int before = paints.count;
+        for (int r = 1; r < 21; ++r)
+            f.grid.SetItemText(r, 2, QStringLiteral("%1").arg(burst * 100 + r));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return paints.count > before; }, 5000)) << burst;
+    }
+    // A change of a cell that is not shown costs no paint of its own, but shows when seen.
+    quiet();
+    f.grid.hide();
+    const int hidden = paints.count;
+    f.grid.SetItemText(5, 2, QStringLiteral("later"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paints.count, hidden);
+    f.grid.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paints.count > hidden; }, 5000));
+}
+
 TEST(SparkGrid, RowHeightZeroHidesTheRow)
 {
     Logbook f;
@@ -112,6 +155,13 @@ TEST(SparkGrid, MergedCellsSpanTheirArea)
     EXPECT_EQ(f.grid.columnSpan(1, 0), 3);
     const QRect merged = f.grid.GetCellRect(2, 1);
     EXPECT_EQ(merged.height(), 60);
+    // No grid line runs through the merged cell; its own edges and its neighbours' keep theirs.
+    const QPoint inView = f.grid.viewport()->geometry().topLeft();
+    const QRect single = f.grid.GetCellRect(4, 1);
+    EXPECT_EQ(f.pixel(inView + QPoint(single.right(), merged.top() + 40)), 0xFFFFFFu);
+    EXPECT_EQ(f.pixel(inView + QPoint(merged.left() + 5, merged.top() + 29)), 0xFFFFFFu);
+    EXPECT_EQ(f.pixel(inView + QPoint(merged.right(), merged.top() + 40)), 0xDEDEDEu);
+    EXPECT_EQ(f.pixel(inView + QPoint(single.right(), single.top() + 5)), 0xDEDEDEu);
     EXPECT_TRUE(f.grid.UnMergeCells(2, 1));
     EXPECT_EQ(f.grid.GetCellRect(2, 1).height(), 30);
 }
@@ -220,6 +270,10 @@ TEST(SparkGrid, ColumnsFitAndStretch)
     // Ensuring a far row visible scrolls to it.
     EXPECT_TRUE(f.grid.EnsureVisible(20, 1));
     EXPECT_TRUE(f.grid.viewport()->rect().intersects(f.grid.GetCellRect(20, 1)));
+    // Also rows just appended, before the view has laid them out.
+    ASSERT_TRUE(f.grid.SetRowCount(120));
+    EXPECT_TRUE(f.grid.EnsureVisible(119, 1));
+    EXPECT_TRUE(f.grid.viewport()->rect().intersects(f.grid.GetCellRect(119, 1)));
 }
 
 TEST(SparkGrid, RowCountChangesKeepTheViewsState)
@@ -376,6 +430,23 @@ TEST(ToolGridCtrl, TipFollowsRowsAndHidesOnEmptyTexts)
     // Near the bottom of the screen the tip goes above the cell.
     EXPECT_EQ(CToolGridCtrl::TipPlace(QPoint(100, 100), 40, 1000), QPoint(125, 125));
     EXPECT_EQ(CToolGridCtrl::TipPlace(QPoint(100, 960), 40, 1000), QPoint(125, 985 - 70));
+}
+
+TEST(ToolGridCtrl, TipTakesTheTooltipsSizeInPointsOrPixels)
+{
+    const QFont saved = QToolTip::font();
+    QFont points = saved;
+    points.setPointSizeF(17);
+    QFont pixels = saved;
+    pixels.setPixelSize(19);
+    for (const QFont& tipFont : {points, pixels}) {
+        QToolTip::setFont(tipFont);
+        CToolGridCtrl grid;
+        const QFont font = grid.TipWindow()->font();
+        EXPECT_EQ(font.pixelSize(), tipFont.pixelSize());
+        EXPECT_EQ(font.pointSizeF(), tipFont.pointSizeF());
+    }
+    QToolTip::setFont(saved);
 }
 
 namespace {

@@ -1,6 +1,6 @@
 // The chart component through its own interface: gaps, shifts, appends, zoom and undo
 // while data arrive, the mouse notifications, exact image sizes, printing into a rectangle
-// in millimetres, and the table in an export.
+// in millimetres, and the legend's lines.
 #include "gui/widgets/chart/Chart.h"
 #include "gui/widgets/chart/ChartTimeTicker.h"
 
@@ -16,7 +16,6 @@ namespace {
 
 constexpr double NUL = CChartData::DEFAULT_NULL;
 constexpr COLORREF BLUE = 0xFF0000;
-constexpr COLORREF RED = 0x0000FF;
 
 void Mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons)
 {
@@ -289,61 +288,6 @@ TEST_F(ChartTest, PrintingFillsTheRectangleGivenInHundredthsOfMillimetres)
     EXPECT_NEAR(box.height(), 100 * PX_PER_MM, 1.5);
 }
 
-TEST_F(ChartTest, TableAppearsInExportsWithItsCellColours)
-{
-    OneCurve(10);
-    for (int p = 0; p < 10; ++p)
-        m_chart.SetPoint(0, p, p, 0);
-    m_chart.SetTableSize(2, 3);
-    for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 3; ++c)
-        {
-            m_chart.SetTableCell(r, c, QStringLiteral("WWWWWW %1").arg(r * 3 + c));
-            m_chart.SetTableCellColor(r, c, RED);
-        }
-    m_chart.SetTableColumnWidth(0, 17);
-    EXPECT_EQ(m_chart.GetTableCell(1, 2), "WWWWWW 5");
-    EXPECT_EQ(m_chart.GetTableCell(5, 5), "");
-
-    auto redPixels = [&] {
-        Settle();
-        const QImage image = m_chart.RenderImage({800, 600});
-        int red = 0;
-        const QRect topLeft(0, 0, 400, 200);
-        for (int y = topLeft.top(); y < topLeft.bottom(); ++y)
-            for (int x = topLeft.left(); x < topLeft.right(); ++x)
-                red += IsColour(image.pixel(x, y), RED);
-        return red;
-    };
-    m_chart.SetTableShown(false);
-    EXPECT_EQ(redPixels(), 0);
-    m_chart.SetTableShown(true);
-    EXPECT_GT(redPixels(), 20);
-}
-
-TEST_F(ChartTest, TheTableCoversTheMarkerLines)
-{
-    OneCurve(10);
-    m_chart.SetXRange({0, 100});
-    m_chart.SetYRange(sChartRange{0, 1});
-    m_chart.SetTableSize(1, 1);
-    m_chart.SetTableCell(0, 0, QStringLiteral("WWWWWWWWWWWW"));
-    m_chart.SetTableShown(true);
-    Settle();
-    const QRect graph = m_chart.GetGraphRect();
-    const double x = m_chart.PixelToData(QPointF(graph.left() + 30, graph.top())).x();
-    m_chart.SetMarkerLine(0, x, 0, 1, BLUE);
-    Settle();
-    const QImage image = m_chart.RenderImage(m_chart.size());
-    int inTable = 0, below = 0;
-    for (int dx = -3; dx <= 3; ++dx) {
-        inTable += IsColour(image.pixel(graph.left() + 30 + dx, graph.top() + 12), BLUE);
-        below += IsColour(image.pixel(graph.left() + 30 + dx, graph.bottom() - 20), BLUE);
-    }
-    EXPECT_GT(below, 0);
-    EXPECT_EQ(inTable, 0);
-}
-
 TEST_F(ChartTest, ResetClearsCurvesTextsMarkersAndZoom)
 {
     OneCurve(10);
@@ -364,6 +308,90 @@ TEST_F(ChartTest, ResetClearsCurvesTextsMarkersAndZoom)
     EXPECT_FALSE(m_chart.Plot()->legend->visible());
     EXPECT_EQ(m_chart.Plot()->itemCount(), 1);
     EXPECT_FALSE(m_chart.IsZoomed());
+}
+
+} // namespace
+
+namespace {
+
+TEST(ChartLegendTest, TheLegendIsLaidOutForTheChartsWidthFromTheFirstShow)
+{
+    // A chart laid out while its screen is hidden: the plot inside takes its own size only
+    // when shown, so the legend must not wait for it (it stacked one entry a line).
+    QWidget screen;
+    auto* chart = new CChart(&screen, 1001);
+    chart->setGeometry(0, 0, 900, 300);
+    chart->SetCurveCount(6);
+    chart->SetPointCount(2);
+    for (int c = 0; c < 6; ++c)
+        chart->SetCurveLabel(c, QStringLiteral("Pfad %1").arg(c + 1));
+    chart->SetLegendShown(true);
+    chart->EndUpdate();
+    screen.resize(900, 300);
+    screen.show();
+    EXPECT_GE(chart->Plot()->legend->wrap(), 6);
+    chart->resize(200, 300);
+    EXPECT_LT(chart->Plot()->legend->wrap(), 6);
+}
+
+} // namespace
+
+namespace {
+
+// The rows a colour covers in each pixel column of an image: (first, last), or (-1, -1).
+std::vector<std::pair<int, int>> ColumnExtents(const QImage& image, COLORREF colour)
+{
+    std::vector<std::pair<int, int>> extents(static_cast<std::size_t>(image.width()), {-1, -1});
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (IsColour(image.pixel(x, y), colour)) {
+                auto& e = extents[static_cast<std::size_t>(x)];
+                e.first = e.first < 0 ? y : e.first;
+                e.second = y;
+            }
+    return extents;
+}
+
+TEST_F(ChartTest, ADenseCurveLooksAsItsPolylineDrawnPointByPoint)
+{
+    // Many more points than pixel columns, with a gap: drawn by columns on screen and in
+    // images, point by point for vector output; both must cover the same rows per column.
+    // (Sharp zigzags differ by their tips: a wide pen's joins cut those off.)
+    const int points = 6000;
+    OneCurve(points);
+    m_chart.SetXRange({0, points - 1.0});
+    m_chart.SetYRange(sChartRange{-2, 2});
+    for (int p = 0; p < points; ++p)
+        m_chart.SetPoint(0, p, p, p >= 2500 && p < 2600 ? NUL : std::sin(p / 150.0) + 0.5 * std::sin(p / 40.0));
+    Settle();
+    const QImage columns = m_chart.RenderImage(m_chart.size());
+    // The reference: every point joined to the next, no sampling at all.
+    m_chart.Plot()->graph(0)->setAdaptiveSampling(false);
+    QImage pointByPoint(m_chart.size(), QImage::Format_RGB32);
+    pointByPoint.fill(Qt::white);
+    {
+        QCPPainter painter(&pointByPoint);
+        painter.setMode(QCPPainter::pmVectorized);
+        m_chart.Plot()->toPainter(&painter, m_chart.width(), m_chart.height());
+    }
+    const auto a = ColumnExtents(columns, BLUE), b = ColumnExtents(pointByPoint, BLUE);
+    const QRect graph = m_chart.GetGraphRect();
+    int compared = 0, gaps = 0;
+    for (int x = graph.left() + 2; x < graph.right() - 2; ++x) {
+        const auto& ea = a[static_cast<std::size_t>(x)];
+        const auto& eb = b[static_cast<std::size_t>(x)];
+        ASSERT_EQ(ea.first < 0, eb.first < 0) << "column " << x;
+        if (ea.first < 0) {
+            ++gaps;
+            continue;
+        }
+        // Where the line is steep the pen's edge may lie up to three rows off.
+        EXPECT_NEAR(ea.first, eb.first, 3) << "column " << x;
+        EXPECT_NEAR(ea.second, eb.second, 3) << "column " << x;
+        ++compared;
+    }
+    EXPECT_GT(compared, graph.width() / 2);
+    EXPECT_GT(gaps, 2); // the gap shows in both
 }
 
 } // namespace

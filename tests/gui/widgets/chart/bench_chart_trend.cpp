@@ -1,20 +1,26 @@
-// What a four-hour trend costs: 8 curves of 14,400 points (one a second). Prints the time
-// of one redraw, of the per-second update (eight new points taken into the chart) and of a
-// whole new plot. Run build/bench_chart_trend; it needs no display.
+// Benchmark, not a test: what a four-hour trend costs, 8 curves of 14,400 points (one a
+// second) with the trend's 2-pixel pens, beside a bare QCustomPlot drawing the same curves
+// with the same pens and hints. Prints the redraw, a second's update with its redraw, the
+// update alone and a whole new plot. Goal: the redraw at most half the bare chart's time.
+// Run build/bench_chart_trend; it needs no display.
 #include "gui/widgets/chart/Chart.h"
+#include "gui/widgets/chart/ChartStyle.h"
+#include "support/SideBySide.h"
 
 #include <QApplication>
-#include <benchmark/benchmark.h>
 #include <cmath>
 #include <memory>
 #include <qcustomplot.h>
 
 namespace {
 
-constexpr int CURVES = 8, POINTS = 14400, STEP = POINTS / 5;
+constexpr int CURVES = 8, POINTS = 14400, STEP = POINTS / 5, ROUNDS = 9, REDRAWS = 10;
 constexpr double START = 46000.0; // an OLE date
 constexpr double SECOND = 1.0 / 86400.0;
+constexpr double REDRAW_GOAL = 0.5;
+constexpr QSize SIZE(1200, 500);
 constexpr COLORREF COLOURS[CURVES] = {0x00BD84, 0xD2C246, 0x764B16, 0x0000FF, 0x9F52AA, 0x00CCFF, 0x00FF00, 0xFF0000};
+const int LINE_TYPE = CHART_LINE_TYPE_CODES[1]; // what the trend widget draws with
 
 double Value(int curve, long long t)
 {
@@ -25,16 +31,15 @@ double Value(int curve, long long t)
 std::unique_ptr<CChart> MakeTrendChart(int free)
 {
     auto chart = std::make_unique<CChart>(nullptr, 8233);
-    chart->resize(1200, 500);
+    chart->resize(SIZE);
     chart->show();
     chart->SetTimeAxis(true, CChart::CLOCK_24_HOUR);
     chart->SetLegendShown(true);
     chart->SetCurveCount(CURVES);
     chart->SetPointCount(POINTS);
     chart->SetXRange({START, START + POINTS * SECOND});
-    for (int c = 0; c < CURVES; ++c)
-    {
-        chart->SetCurveStyle(c, {COLOURS[c], CHART_PLOT_LINE, CHART_MARKER_NONE, CHART_LINE_TYPE_CODES[1]});
+    for (int c = 0; c < CURVES; ++c) {
+        chart->SetCurveStyle(c, {COLOURS[c], CHART_PLOT_LINE, CHART_MARKER_NONE, LINE_TYPE});
         chart->SetCurveLabel(c, QStringLiteral("Pfad %1").arg(c + 1));
         for (int p = 0; p < POINTS - free; ++p)
             chart->SetPoint(c, p, START + p * SECOND, Value(c, p));
@@ -44,85 +49,31 @@ std::unique_ptr<CChart> MakeTrendChart(int free)
     return chart;
 }
 
-void BM_Redraw(benchmark::State& state)
+// The same curves on a bare QCustomPlot: the same pens, fast polylines, no smoothing of
+// dense curves, adaptive sampling as the library sets it, a legend below.
+std::unique_ptr<QCustomPlot> MakeBarePlot()
 {
-    const auto chart = MakeTrendChart(0);
-    for (auto _ : state)
-        chart->Plot()->replot(QCustomPlot::rpImmediateRefresh);
-}
-BENCHMARK(BM_Redraw)->Unit(benchmark::kMillisecond);
-
-// The same ten minutes of it: few points, drawn smooth.
-void BM_RedrawTenMinutes(benchmark::State& state)
-{
-    const auto chart = MakeTrendChart(0);
-    chart->SetXRange({START + (POINTS - 600) * SECOND, START + POINTS * SECOND});
-    chart->EndUpdate();
-    for (auto _ : state)
-        chart->Plot()->replot(QCustomPlot::rpImmediateRefresh);
-}
-BENCHMARK(BM_RedrawTenMinutes)->Unit(benchmark::kMillisecond);
-
-// One second of the trend: a point per curve, and every fifth of the window a move on.
-void BM_SecondUpdate(benchmark::State& state)
-{
-    const auto chart = MakeTrendChart(STEP);
-    long long t = POINTS - STEP;
-    int end = POINTS - STEP;
-    for (auto _ : state)
-    {
-        if (end == POINTS)
-        {
-            chart->ShiftLeft(STEP);
-            end -= STEP;
-        }
-        for (int c = 0; c < CURVES; ++c)
-            chart->SetPoint(c, end, START + t * SECOND, Value(c, t));
-        chart->EndUpdate();
-        ++end;
-        ++t;
+    auto plot = std::make_unique<QCustomPlot>();
+    plot->resize(SIZE);
+    plot->show();
+    plot->setPlottingHints(QCP::phFastPolylines | QCP::phCacheLabels);
+    plot->legend->setVisible(true);
+    plot->xAxis->setTicker(QSharedPointer<QCPAxisTickerDateTime>(new QCPAxisTickerDateTime));
+    for (int c = 0; c < CURVES; ++c) {
+        QCPGraph* graph = plot->addGraph();
+        graph->setPen(QPen(ToQColor(COLOURS[c]), ChartLineWidth(LINE_TYPE)));
+        graph->setAntialiased(false);
+        graph->setName(QStringLiteral("Pfad %1").arg(c + 1));
+        QVector<QCPGraphData> points(POINTS);
+        for (int p = 0; p < POINTS; ++p)
+            points[p] = QCPGraphData(p, Value(c, p));
+        graph->data()->set(points, true);
     }
+    plot->xAxis->setRange(0, POINTS);
+    plot->yAxis->setRange(8, 20);
+    plot->replot(QCustomPlot::rpImmediateRefresh);
+    return plot;
 }
-BENCHMARK(BM_SecondUpdate)->Unit(benchmark::kMicrosecond);
-
-// The same without the window moving: the usual second.
-void BM_SecondUpdateNoMove(benchmark::State& state)
-{
-    const auto chart = MakeTrendChart(POINTS / 2);
-    int end = POINTS / 2;
-    for (auto _ : state)
-    {
-        if (end == POINTS)
-        {
-            state.PauseTiming();
-            for (int c = 0; c < CURVES; ++c)
-                for (int p = POINTS / 2; p < POINTS; ++p)
-                    chart->SetPoint(c, p, CChartData::DEFAULT_NULL, CChartData::DEFAULT_NULL);
-            chart->EndUpdate();
-            end = POINTS / 2;
-            state.ResumeTiming();
-        }
-        for (int c = 0; c < CURVES; ++c)
-            chart->SetPoint(c, end, START + end * SECOND, Value(c, end));
-        chart->EndUpdate();
-        ++end;
-    }
-}
-BENCHMARK(BM_SecondUpdateNoMove)->Unit(benchmark::kMicrosecond);
-
-// A whole new plot: every point set and taken.
-void BM_Replot(benchmark::State& state)
-{
-    const auto chart = MakeTrendChart(0);
-    for (auto _ : state)
-    {
-        for (int c = 0; c < CURVES; ++c)
-            for (int p = 0; p < POINTS; ++p)
-                chart->SetPoint(c, p, START + p * SECOND, Value(c, p));
-        chart->EndUpdate();
-    }
-}
-BENCHMARK(BM_Replot)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -130,7 +81,66 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::PrintHeader("bare ms");
+    {
+        const auto chart = MakeTrendChart(0);
+        const auto bare = MakeBarePlot();
+        const bench::sFigure redraw = bench::SideBySide(
+            ROUNDS, [&] { for (int i = 0; i < REDRAWS; ++i) chart->Plot()->replot(QCustomPlot::rpImmediateRefresh); },
+            [&] { for (int i = 0; i < REDRAWS; ++i) bare->replot(QCustomPlot::rpImmediateRefresh); });
+        bench::Print("redraw x10, 8 x 14,400 points", redraw, REDRAW_GOAL);
+    }
+    {
+        // One second of the trend, with the redraw it causes: a point per curve, and every
+        // fifth of the window a move on; the bare chart takes a point and drops the oldest.
+        const auto chart = MakeTrendChart(STEP);
+        const auto bare = MakeBarePlot();
+        long long t = POINTS - STEP;
+        int end = POINTS - STEP;
+        long long bareT = POINTS;
+        constexpr int SECONDS = 10;
+        const auto seconds = [&](bool redraw) {
+            for (int s = 0; s < SECONDS; ++s) {
+                if (end == POINTS) {
+                    chart->ShiftLeft(STEP);
+                    end -= STEP;
+                }
+                for (int c = 0; c < CURVES; ++c)
+                    chart->SetPoint(c, end, START + t * SECOND, Value(c, t));
+                chart->EndUpdate();
+                if (redraw)
+                    chart->Plot()->replot(QCustomPlot::rpImmediateRefresh);
+                ++end;
+                ++t;
+            }
+        };
+        const bench::sFigure second = bench::SideBySide(
+            ROUNDS, [&] { seconds(true); },
+            [&] {
+                for (int s = 0; s < SECONDS; ++s) {
+                    for (int c = 0; c < CURVES; ++c) {
+                        bare->graph(c)->addData(bareT, Value(c, bareT));
+                        bare->graph(c)->data()->removeBefore(bareT - POINTS);
+                    }
+                    bare->xAxis->setRange(bareT - POINTS, bareT);
+                    bare->replot(QCustomPlot::rpImmediateRefresh);
+                    ++bareT;
+                }
+            });
+        bench::Print("a second's update and redraw x10", second, REDRAW_GOAL);
+        const bench::sFigure intake = bench::SideBySide(ROUNDS, [&] { seconds(false); }, {});
+        std::printf("%-44s %10.2f  (the points taken, the redraw queued)\n", "a second's update alone x10", intake.oursMs);
+    }
+    {
+        const auto chart = MakeTrendChart(0);
+        const bench::sFigure replot = bench::SideBySide(ROUNDS, [&] {
+            for (int c = 0; c < CURVES; ++c)
+                for (int p = 0; p < POINTS; ++p)
+                    chart->SetPoint(c, p, START + p * SECOND, Value(c, p));
+            chart->EndUpdate();
+            chart->Plot()->replot(QCustomPlot::rpImmediateRefresh);
+        }, {});
+        std::printf("%-44s %10.2f  (every point set, taken and drawn)\n", "a whole new plot", replot.oursMs);
+    }
     return 0;
 }

@@ -171,3 +171,23 @@ TEST_F(PlotWidgetTest, CsvHasBomCrLfTheSeparatorOptionAndNullForGaps)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlotWidgetTest, ALegendValueOffItsCurvesRangeStaysAndIsMarked)
+{
+    // A new plot's curves get 0..1 without autoscale; the live values lie far above.
+    sPlotList plot;
+    plot.curves = {Curve("Cm", 0x0000FF, 0, 1), Curve("C0", 0x00FF00, 0, 1)};
+    m_plot->values = {{"Cm", 340}, {"C0", 0.5}};
+    m_plot->LoadPlot(m_meters[0], &plot);
+    m_plot->Tick(T0() + 1);
+    CChart* chart = m_plot->GetChart();
+    EXPECT_EQ(QString("340.00 ") + OFF_SCALE_ABOVE, chart->GetTableCell(0, 2));
+    EXPECT_EQ("0.50", chart->GetTableCell(1, 2));
+    m_plot->values["Cm"] = -3;
+    m_plot->Tick(T0() + 2);
+    EXPECT_EQ(QString("-3.00 ") + OFF_SCALE_BELOW, chart->GetTableCell(0, 2));
+}
+
+} // namespace

@@ -112,4 +112,50 @@ TEST_F(SiteContentTest, HoveredRowIsHighlightedAndAMeterWithoutStatusShowsNoConn
     EXPECT_TRUE(w->ToolTips().GetToolRect(CWidgetSiteContent::TOOLS_PER_ROW * 1 + 2).isEmpty());
 }
 
+// The x span of the pixels darker than the background in a band of a column.
+std::pair<int, int> InkSpan(const QImage& image, int left, int right, int top, int bottom)
+{
+    int first = right, last = left - 1;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            if (QColor(image.pixel(x, y)).lightness() < 128) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return {first, last};
+}
+
+TEST_F(SiteContentTest, HeadingsLineUpWithTheirValues)
+{
+    CUSM* meter = AddMeter("M1");
+    meter->SetMatrixVersion(VERSION);
+    meter->GetValueStore()->Init(DEPTH);
+    FeedNormal(*meter);
+    SetStatus(*meter, 0);
+    auto* w = new CWidgetSiteContent(&m_frame);
+    w->setGeometry(0, 0, 1300, 200);
+    m_frame.resize(1300, 200);
+    m_frame.show();
+    const QImage image = w->grab().toImage();
+    const auto& widths = w->ColumnWidths();
+    int left = 0;
+    for (int c = 0; c < SITE_SOS + 1; ++c) {
+        const int right = left + widths[static_cast<std::size_t>(c)];
+        if (c == SITE_FLOW) {
+            // The flow's value, unit and arrow stand centred under their heading.
+            const auto heading = InkSpan(image, left, right, 0, SITE_ROW_HEIGHT);
+            const auto value = InkSpan(image, left, right, SITE_ROW_HEIGHT + 8, 2 * SITE_ROW_HEIGHT - 8);
+            EXPECT_NEAR((heading.first + heading.second) / 2.0, (left + right) / 2.0, 3);
+            EXPECT_LT(value.first, (left + right) / 2);
+            EXPECT_GT(value.second, (left + right) / 2);
+        } else if (c == SITE_VELOCITY || c == SITE_SOS) {
+            // Texts from the cell's left edge: the heading starts where the value does.
+            const int heading = InkSpan(image, left, right, 0, SITE_ROW_HEIGHT).first;
+            const int value = InkSpan(image, left, right, SITE_ROW_HEIGHT, 2 * SITE_ROW_HEIGHT).first;
+            EXPECT_NEAR(heading, value, 2) << c;
+        }
+        left = right;
+    }
+}
+
 } // namespace

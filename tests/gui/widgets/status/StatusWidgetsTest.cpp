@@ -107,3 +107,77 @@ TEST_F(StatusWidgetsTest, StripIconsFollowTheStatusWord)
 }
 
 } // namespace
+
+namespace {
+
+class AllMetersStripTest : public StatusWidgetsTest
+{
+protected:
+    void SetUp() override
+    {
+        StatusWidgetsTest::SetUp();
+        for (const char* name : {"Nord", "Sued"}) {
+            CUSM* meter = theApp.AddUsm(sUsmSettings{}, name, SERIAL, SERIAL_CONFIRMED, false);
+            meter->SetMatrixVersion(VERSION);
+            meter->GetValueStore()->Init(DEPTH);
+            FeedNormal(*meter);
+            m_site.push_back(meter);
+        }
+        m_frame.current = m_site[0];
+        m_frame.selection = nullptr;
+    }
+
+    void TearDown() override
+    {
+        while (!theApp.GetMeters().empty())
+            theApp.RemoveUsm(theApp.GetMeters().back());
+        StatusWidgetsTest::TearDown();
+    }
+
+    // Pixels drawn right of the state icon, below the top shadow and above the bottom line.
+    static int DrawnRightOfState(const QImage& image)
+    {
+        int drawn = 0;
+        for (int y = 14; y < image.height() - 2; ++y)
+            for (int x = 45; x < image.width(); ++x)
+                drawn += image.pixelColor(x, y) != QColor(Qt::white);
+        return drawn;
+    }
+
+    std::vector<CUSM*> m_site;
+};
+
+TEST_F(AllMetersStripTest, WithAllMetersPickedTheStripShowsTheirWorstStateAndNoValues)
+{
+    CWidgetUsmStatus strip(&m_frame);
+    strip.resize(1000, CWidgetUsmStatus::ROW_HEIGHT);
+    SetStatus(*m_site[0], 0x0000);
+    SetStatus(*m_site[1], 0x0400);
+    // The errors screen offers "all meters"; nothing is picked: all of them.
+    SendMessageToDescendants(&m_frame, WM_APP_SCREEN_CHANGED, 1, 0);
+    EXPECT_TRUE(strip.IsShowingAllMeters());
+    QImage image = strip.grab().toImage();
+    EXPECT_EQ(ToolText(strip, 1), "Warnung");
+    // No gauge, flow or switches of one meter standing for all.
+    EXPECT_EQ(DrawnRightOfState(image), 0);
+    EXPECT_EQ(ToolText(strip, 2), "");
+
+    // One meter down: the strip says so, never "OK".
+    m_site[1]->GetValueStore()->Init(DEPTH);
+    strip.grab();
+    EXPECT_EQ(ToolText(strip, 1), "keine Verbindung");
+
+    // A meter picked, or a screen without "all meters": that meter's strip.
+    m_frame.selection = m_site[0];
+    SendMessageToDescendants(&m_frame, WM_APP_METER_SELECTED);
+    EXPECT_FALSE(strip.IsShowingAllMeters());
+    strip.grab();
+    EXPECT_EQ(ToolText(strip, 1), "OK");
+    m_frame.selection = nullptr;
+    SendMessageToDescendants(&m_frame, WM_APP_SCREEN_CHANGED, 0, 0);
+    EXPECT_FALSE(strip.IsShowingAllMeters());
+    EXPECT_EQ(strip.GetMeter(), m_site[0]);
+    EXPECT_GT(DrawnRightOfState(strip.grab().toImage()), 500);
+}
+
+} // namespace

@@ -1,0 +1,41 @@
+#include "core/config/templates/MeterTemplateValues.h"
+
+#include "core/config/parsets/ParProtCore.h"
+#include "core/meter/catalogue/MatrixCatalogue.h"
+#include "core/meter/catalogue/MeterCatalogue.h"
+#include "core/meter/catalogue/Usewert.h"
+#include "core/meter/usm/Usm.h"
+#include "core/meter/values/MbRegisterSet.h"
+
+const Cusewert* CMeterTemplateValues::Find(const QString& macro) const
+{
+    CMatrixCatalogue* catalogue = MeterCatalogue();
+    return catalogue && m_set.meter ? catalogue->FindByMacro(m_set.meter, macro) : nullptr;
+}
+
+bool CMeterTemplateValues::Text(ETemplateMacro kind, const QString& macro, QString& text)
+{
+    const Cusewert* def = Find(macro);
+    if (!def)
+        return false;
+    CUSM* meter = m_set.meter;
+    const CMbRegisterSet set(m_set.id, meter->GetMaster());
+    switch (kind) {
+    case MACRO_K: text = def->GetCoordinate(); break;
+    case MACRO_N: text = def->GetDisplayText(meter); break;
+    case MACRO_W: Cusewert::ReadText(def, text, meter, &set); break;
+    case MACRO_E: text = def->GetUnit(meter, &set); break;
+    case MACRO_U: text = def->GetMenuName(meter); break;
+    default: return false;
+    }
+    return true;
+}
+
+bool CMeterTemplateValues::StandardLine(const QString& macro, std::array<QString, 4>& texts)
+{
+    const Cusewert* def = Find(macro);
+    if (!def)
+        return false;
+    texts = m_set.StandardLineTexts(def);
+    return true;
+}

@@ -1,0 +1,58 @@
+#include "core/config/templates/TemplateFile.h"
+
+#include "core/util/CodePage.h"
+#include "core/util/TextFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+bool ReadTemplateLines(const QString& path, QStringList& lines)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    ReadTemplateLines(file, lines);
+    return true;
+}
+
+void ReadTemplateLines(QIODevice& device, QStringList& lines)
+{
+    QString text;
+    if (ReadUtf16Bom(device))
+        ReadUtf16File(device, text);
+    else if (device.size() > 0)
+        ReadTextFileCp(device, text, CP_ACP);
+    lines = text.split(u'\n');
+    // The last line feed ends the last line; it does not start another.
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    for (QString& line : lines) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+    }
+}
+
+QStringList KeptTemplateLines(const QStringList& lines)
+{
+    QStringList kept;
+    for (const QString& line : lines) {
+        qsizetype end = line.size();
+        while (end > 0 && line[end - 1].isSpace())
+            --end;
+        if (end > 0)
+            kept.append(line.left(end));
+    }
+    return kept;
+}
+
+bool SaveTemplateFile(const QString& path, const QStringList& lines)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !WriteUtf16Bom(file))
+        return false;
+    for (const QString& line : lines) {
+        if (!WriteTextUtf16(file, line) || !WriteTextUtf16(file, u"\n"))
+            return false;
+    }
+    return file.commit();
+}

@@ -1,0 +1,234 @@
+#include "core/config/templates/TemplateRenderer.h"
+
+#include "core/config/parsets/ParProtCore.h"
+#include "core/platform/Clock.h"
+#include "core/platform/Format.h"
+#include "core/util/FileUtils.h"
+#include "core/util/LangStrings.h"
+#include "core/util/TimeUtils.h"
+#include "core/util/textids/TemplatesTextIds.h"
+#include "core/util/textids/UtilTextIds.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+constexpr double CM = CTemplateRenderer::POINTS_PER_CM;
+constexpr double DEFAULT_X_CM = 3;
+constexpr double TEXT_ADVANCE_CM = 0.4;
+constexpr double TEXT_SIZE_CM = 0.3;
+constexpr double CURVE_IMAGE_HEIGHT_CM = 10;
+// "###" and the messages drawn in place of an item.
+constexpr double MARK_SIZE_CM = 0.6;
+constexpr double INVALID_ADVANCE_CM = 0.8;
+const QString MARK = QStringLiteral("###");
+const QString CURVE_IMAGE_FAILED = QStringLiteral("error generating image");
+const QString INVALID_TOKEN = QStringLiteral("invalid token");
+const QString KK_ITEM_MISSING = QStringLiteral("KK Item missing");
+constexpr QStringView OPEN = u"$(";
+
+} // namespace
+
+CTemplateRenderer::CTemplateRenderer(CTemplateSink& sink, CTemplateValues& values, const std::vector<CAskField>& answers)
+    : m_sink(sink), m_values(values), m_answers(answers), m_y(PAGE_START_CM * CM)
+{
+}
+
+void CTemplateRenderer::Run(const QStringList& lines)
+{
+    for (int i = 0; i < lines.size(); ++i)
+        RenderLine(lines[i], i + 1, false);
+}
+
+void CTemplateRenderer::AddMissing(const QString& item, const QString& reason)
+{
+    m_missing += Sprintf(u"%s %d: %s: %s\n", LoadLangString(IDS_LINE), m_line, item, reason);
+}
+
+double CTemplateRenderer::TopOf(const sTemplateAttributes& attributes) const
+{
+    return attributes.y ? (PAGE_HEIGHT_CM - *attributes.y) * CM : m_y;
+}
+
+void CTemplateRenderer::RenderLine(const QString& line, int lineNumber, bool inTable)
+{
+    const sTemplateItem item = ParseTemplateLine(line);
+    if (m_collecting && item.keyword != TPL_KK_DOTAB) {
+        m_tableLines.append(line);
+        m_tableLineNumbers.push_back(lineNumber);
+        return;
+    }
+    m_line = lineNumber;
+    switch (item.keyword) {
+    case TPL_TEXT: RenderText(item, line); break;
+    case TPL_JPG: RenderImage(item); break;
+    case TPL_FF:
+        m_sink.NewPage();
+        ++m_page;
+        m_y = PAGE_START_CM * CM;
+        break;
+    case TPL_KK_IMG: RenderCurveImage(item); break;
+    case TPL_KK_STARTTAB:
+        // A table inside a table's rows starts nothing.
+        m_collecting = !inTable;
+        break;
+    case TPL_KK_DOTAB:
+        if (!inTable)
+            RenderTable();
+        break;
+    case TPL_INVALID: RenderInvalid(line); break;
+    }
+}
+
+void CTemplateRenderer::RenderInvalid(const QString& line)
+{
+    m_sink.Text(DEFAULT_X_CM * CM, m_y, MARK_SIZE_CM * CM, MARK);
+    m_y += INVALID_ADVANCE_CM * CM;
+    AddMissing(line, INVALID_TOKEN);
+}
+
+void CTemplateRenderer::RenderTable()
+{
+    m_collecting = false;
+    const QStringList lines = std::move(m_tableLines);
+    const std::vector<int> numbers = std::move(m_tableLineNumbers);
+    m_tableLines.clear();
+    m_tableLineNumbers.clear();
+    const int rows = curveWindow ? curveWindow->GetPointCount() : SAMPLE_ROWS;
+    for (int row = 0; row < rows; ++row) {
+        m_curveRow = row;
+        for (int i = 0; i < lines.size(); ++i)
+            RenderLine(lines[i], numbers[static_cast<std::size_t>(i)], true);
+    }
+    m_curveRow = 0;
+}
+
+void CTemplateRenderer::RenderText(const sTemplateItem& item, const QString& line)
+{
+    const double x = item.attributes.x.value_or(DEFAULT_X_CM) * CM;
+    const double size = item.attributes.t.value_or(TEXT_SIZE_CM) * CM;
+    double advance = item.attributes.h.value_or(TEXT_ADVANCE_CM) * CM;
+    if (advance < size)
+        advance = size * 4 / 3;
+    // A macro without its ")" makes the whole line unreadable; nothing of it is drawn.
+    for (qsizetype at = item.rest.indexOf(OPEN); at >= 0; at = item.rest.indexOf(OPEN, at + 1)) {
+        const sTemplateMacro macro = ScanTemplateMacro(item.rest, at);
+        if (macro.kind != MACRO_NONE && !macro.closed) {
+            RenderInvalid(line);
+            return;
+        }
+    }
+    if (item.attributes.y)
+        m_y = TopOf(item.attributes);
+    if (item.rest.isEmpty()) {
+        m_y += advance;
+        return;
+    }
+    const QString text = Expand(item.rest);
+    if (text.isEmpty())
+        return;
+    m_sink.Text(x, m_y, size, text);
+    m_y += advance;
+}
+
+QString CTemplateRenderer::Expand(const QString& rest)
+{
+    QString text;
+    qsizetype at = 0;
+    while (at < rest.size()) {
+        if (QStringView(rest).sliced(at).startsWith(OPEN)) {
+            const sTemplateMacro macro = ScanTemplateMacro(rest, at);
+            if (macro.kind != MACRO_NONE) {
+                text += ExpandMacro(macro);
+                at = macro.end;
+                continue;
+            }
+        }
+        text += rest[at++];
+    }
+    return text;
+}
+
+QString CTemplateRenderer::ExpandMacro(const sTemplateMacro& macro)
+{
+    switch (macro.kind) {
+    case MACRO_S: return Sprintf(u"%d", m_page);
+    case MACRO_D: return FormatTime(Clock::NowSecs(), false, false);
+    case MACRO_KK: return CurveItem(macro.argument);
+    default: break;
+    }
+    QString name;
+    if (!MacroArgumentName(macro.argument, name)) {
+        AddMissing(macro.argument, LoadLangString(IDS_TEMPLATE_MACRO_NOT_FOUND));
+        return MARK;
+    }
+    if (macro.kind == MACRO_A)
+        return AnswerOf(m_answers, name);
+    if (macro.kind == MACRO_Z) {
+        std::array<QString, 4> texts;
+        if (!m_values.StandardLine(name, texts)) {
+            AddMissing(macro.argument, LoadLangString(IDS_TEMPLATE_MACRO_NOT_FOUND));
+            return MARK;
+        }
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            m_sink.Text(CParProtCore::STANDARD_LINE_COLUMNS_MM[i] / 10 * CM, m_y,
+                        CParProtCore::STANDARD_LINE_FONT_MM / 10 * CM, texts[i]);
+        m_y += CParProtCore::STANDARD_LINE_MM / 10 * CM;
+        return {};
+    }
+    QString value;
+    if (!m_values.Text(macro.kind, name, value)) {
+        AddMissing(macro.argument, LoadLangString(IDS_TEMPLATE_MACRO_NOT_FOUND));
+        return MARK;
+    }
+    return value;
+}
+
+QString CTemplateRenderer::CurveItem(const QString& argument)
+{
+    QString item;
+    if (!MacroArgumentName(argument, item)) {
+        AddMissing(QString(), KK_ITEM_MISSING);
+        return MARK;
+    }
+    if (!curveWindow)
+        return Sprintf(u"%g", m_curveRow * SAMPLE_ITEM_FACTOR);
+    return curveWindow->GetReportItem(item, m_curveRow);
+}
+
+void CTemplateRenderer::RenderImage(const sTemplateItem& item)
+{
+    QString name = item.rest;
+    while (name.endsWith(u' '))
+        name.chop(1);
+    // Templates written elsewhere may name their folders with '\'.
+    name.replace(u'\\', u'/');
+    const QString path = name.contains(u'/') || imageFolder.isEmpty() ? name : QDir(imageFolder).filePath(name);
+    const double x = item.attributes.x.value_or(DEFAULT_X_CM) * CM;
+    const double y = TopOf(item.attributes);
+    const double height = item.attributes.h.value_or(0) * CM;
+    if (!m_sink.ImageFile(path, x, y, height)) {
+        m_sink.Text(x, y, MARK_SIZE_CM * CM, MARK);
+        AddMissing(item.rest, LoadLangString(IDS_TEMPLATE_FILE_NOT_FOUND));
+    }
+}
+
+void CTemplateRenderer::RenderCurveImage(const sTemplateItem& item)
+{
+    const double x = item.attributes.x.value_or(DEFAULT_X_CM) * CM;
+    const double y = TopOf(item.attributes);
+    const double height = item.attributes.h.value_or(CURVE_IMAGE_HEIGHT_CM) * CM;
+    bool drawn = false;
+    if (curveWindow) {
+        const QString file = MakeTempFileName(QStringLiteral("png"));
+        drawn = !file.isEmpty() && curveWindow->ExportChartImage(file, CHART_WIDTH, CHART_HEIGHT)
+                && m_sink.ImageFile(file, x, y, height);
+        if (!file.isEmpty())
+            QFile::remove(file);
+    } else {
+        drawn = m_sink.ProgramPicture(SAMPLE_CHART_PNG, x, y, height);
+    }
+    if (!drawn)
+        m_sink.Text(x, y, MARK_SIZE_CM * CM, CURVE_IMAGE_FAILED);
+}

@@ -1,0 +1,188 @@
+// The curve-correction window's work on its points: the fit, the point files, writing the
+// correction into the meter, the report menu and what report templates take from it.
+#include "gui/config/curvecorr/DlgKennKorr.h"
+
+#include "core/app/AppCore.h"
+#include "core/config/curvecorr/CurveCopyList.h"
+#include "core/config/curvecorr/PointFile.h"
+#include "core/platform/Format.h"
+#include "core/platform/MessageBox.h"
+#include "core/util/ErrorText.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/CatalogueTextIds.h"
+#include "core/util/textids/CurvecorrTextIds.h"
+#include "core/util/textids/ListsTextIds.h"
+#include "core/util/textids/MeterTextIds.h"
+#include "core/util/textids/WidgetsTextIds.h"
+#include "gui/config/DlgParWriter.h"
+#include "gui/config/ParProt.h"
+#include "gui/config/curvecorr/GridKennKorr.h"
+#include "gui/config/curvecorr/PEKennGraf.h"
+#include "gui/ui/controls/SparkCheckBox.h"
+#include "gui/ui/dialogs/DlgBase.h"
+#include "gui/ui/dialogs/ModalRunner.h"
+#include "gui/ui/dialogs/SparkFileDialog.h"
+
+#include <QLabel>
+
+namespace {
+
+QString PointFileFilter()
+{
+    return Sprintf(u"csv-%s (*.csv)|*.csv||", LoadLangString(IDS_LISTS_FILES));
+}
+
+// A point-file dialog that starts in the folder of the last file chosen.
+QString ChoosePointFile(QWidget* parent, bool open, unsigned titleId)
+{
+    CSparkFileDialog dialog(open, QStringLiteral("csv"), {}, open ? OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT,
+                            PointFileFilter(), parent);
+    dialog.setWindowTitle(LoadLangString(titleId));
+    const QString folder = AppCore()->GetFileDialogFolder({});
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
+    if (RunModal(dialog) != QDialog::Accepted)
+        return {};
+    const QString path = dialog.GetPathName();
+    AppCore()->RememberFileDialogFolder(path, {});
+    return path;
+}
+
+} // namespace
+
+void CDlgKennKorr::OnFit()
+{
+    CMpArr points;
+    if (!m_grid->ReadPoints(points, false))
+        return;
+    m_curve.points = points;
+    if (!points.empty())
+        m_chart->ShowPoints();
+    for (int t = 0; t < TERM_COUNT; ++t)
+        m_curve.terms[static_cast<std::size_t>(t)] = m_terms[static_cast<std::size_t>(t)]->isChecked();
+    m_curve.Fit();
+    ShowResults();
+    if (!m_curve.points.empty()) {
+        m_chart->ShowFit();
+        m_grid->ShowCorrected(m_curve);
+    }
+    m_curve.onlyCorrected = qobject_cast<QAbstractButton*>(Ctrl(IDC_ONLY_CORRECTED))->isChecked();
+    m_chart->UpdateVisibleSeries();
+    m_curve.curveShown = true;
+    UpdateCopyButtons();
+}
+
+void CDlgKennKorr::ShowResults()
+{
+    for (int t = 0; t < TERM_COUNT; ++t)
+        m_coefficients[static_cast<std::size_t>(t)]->setText(Sprintf(u"%.5e", m_curve.coefficients[static_cast<std::size_t>(t)]));
+    qobject_cast<QLabel*>(Ctrl(IDC_CHI))->setText(Sprintf(u"%g", m_curve.chiSquare));
+    qobject_cast<QLabel*>(Ctrl(IDC_WME))->setText(Sprintf(u"%.2f", m_curve.wme));
+    m_status->setText(FitStatusText(m_curve.status));
+    QPalette palette = m_status->palette();
+    palette.setColor(QPalette::WindowText, ToQColor(IsUsableFit(m_curve.status) ? STATUS_OK_COLOUR : STATUS_FAILED_COLOUR));
+    m_status->setPalette(palette);
+}
+
+void CDlgKennKorr::OnOnlyCorrected()
+{
+    m_curve.onlyCorrected = qobject_cast<QAbstractButton*>(Ctrl(IDC_ONLY_CORRECTED))->isChecked();
+    m_chart->UpdateVisibleSeries();
+}
+
+void CDlgKennKorr::OnExtendAxis()
+{
+    m_curve.extendedAxis = qobject_cast<QAbstractButton*>(Ctrl(IDC_EXTEND_AXIS))->isChecked();
+    if (m_curve.curveShown)
+        OnFit();
+    else
+        m_chart->Setup();
+}
+
+void CDlgKennKorr::OnRowsDeleted()
+{
+    if (m_grid->HasNonPositiveFlow()) {
+        CMpArr points;
+        if (m_grid->ReadPoints(points, false))
+            m_curve.points = points;
+    }
+    UpdateWarning();
+    UpdateSaveButton();
+}
+
+void CDlgKennKorr::OnLoadPoints()
+{
+    const QString path = ChoosePointFile(this, true, IDS_KK_CHOOSE_FILE);
+    if (path.isEmpty())
+        return;
+    QString text;
+    if (!ReadPointFile(path, text)) {
+        ShowLastErrorMessage(path, IDS_CANNOT_OPEN);
+        return;
+    }
+    m_curve.ResetFit();
+    UpdateCopyButtons();
+    ClearResults();
+    m_chart->Setup();
+    if (text.isEmpty())
+        return;
+    CMpArr points;
+    if (!LoadPointsText(text, m_curve.inputAcfh, points)) {
+        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, LoadLangString(IDS_FILE_INVALID), path);
+        return;
+    }
+    m_curve.points = points;
+    m_grid->ShowPoints(points);
+    UpdateWarning();
+    UpdateSaveButton();
+}
+
+void CDlgKennKorr::OnSavePoints()
+{
+    CMpArr points;
+    if (!m_grid->ReadPoints(points, false) || points.empty())
+        return;
+    m_curve.points = points;
+    const QString text = BuildPointFileText(points, m_curve.inputAcfh);
+    const QString path = ChoosePointFile(this, false, IDS_SAVE_AS);
+    if (path.isEmpty())
+        return;
+    if (!SavePointFile(path, text))
+        ShowLastErrorMessage(path, IDS_CANNOT_OPEN);
+}
+
+void CDlgKennKorr::CopyToMeter(int direction)
+{
+    if (!m_curve.curveShown || !m_meter)
+        return;
+    std::vector<sCurveGridRow> rows;
+    for (int i = 0; i < m_grid->PointRowCount(); ++i)
+        rows.push_back({m_grid->FlowText(i), m_grid->ErrorText(i)});
+    CParProtCore::ParList list;
+    if (!BuildCurveCopyList(m_meter, m_curve, direction, rows, list))
+        return;
+    CDlgParWriter writer(this, m_meter);
+    writer.SetParameters(m_meter, list, LoadLangString(IDS_KK_WRITER_TITLE));
+    writer.DoModal();
+}
+
+void CDlgKennKorr::OnReport()
+{
+    CParProt::ShowCurveReportMenu(this, m_meter, this);
+}
+
+QString CDlgKennKorr::GetReportItem(const QString& item, int row) const
+{
+    return m_curve.GetReportItem(item, row);
+}
+
+int CDlgKennKorr::GetPointCount() const
+{
+    return static_cast<int>(m_curve.points.size());
+}
+
+bool CDlgKennKorr::ExportChartImage(const QString& path, int width, int height)
+{
+    const QImage image = m_chart->RenderImage(QSize(width, height));
+    return !image.isNull() && image.save(path, "PNG");
+}

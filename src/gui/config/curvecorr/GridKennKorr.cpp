@@ -1,0 +1,173 @@
+#include "gui/config/curvecorr/GridKennKorr.h"
+
+#include "core/config/curvecorr/CurveCorrection.h"
+#include "core/platform/Format.h"
+#include "core/util/LangStrings.h"
+#include "core/util/Numbers.h"
+#include "core/util/textids/CurvecorrTextIds.h"
+
+CGridKennKorr::CGridKennKorr(QWidget* parent) : CSparkGrid(parent)
+{
+    SetColumnCount(COLUMN_COUNT);
+    SetFixedRowCount(1);
+    SetRowCount(1);
+    SetEditable(true);
+    EnableRowDeletion(true);
+    OnLanguageChanged();
+    AppendEntryRow();
+    connect(this, &CGridCtrl::endEdit, this, &CGridKennKorr::OnEndEdit);
+    connect(this, &CGridCtrl::deleteQuery, this, &CGridKennKorr::OnDeleteQuery);
+    connect(this, &CGridCtrl::rowDeleted, this, [this] { emit rowsDeleted(); });
+}
+
+void CGridKennKorr::OnLanguageChanged()
+{
+    SetItemText(0, COL_M3H, QStringLiteral("Q[m3/h]"));
+    SetItemText(0, COL_ACFH, QStringLiteral("Q[acfh]"));
+    SetItemText(0, COL_ERROR, LoadLangString(IDS_KK_COLUMN_ERROR) + QStringLiteral("[%]"));
+    SetItemText(0, COL_CORRECTED, LoadLangString(IDS_KK_COLUMN_CORRECTED) + QStringLiteral("[%]"));
+}
+
+void CGridKennKorr::SetupColumns(bool interpolation, bool inputAcfh, bool meterHasCalibUnit)
+{
+    m_inputAcfh = inputAcfh;
+    // The polynomial runs in m3/h on a meter without a calibration unit: the m3/h column
+    // shows what the fit takes.
+    const bool all = !interpolation && inputAcfh && !meterHasCalibUnit;
+    m_m3hReadOnly = all;
+    m_showM3h = all || !inputAcfh;
+    m_showAcfh = all || inputAcfh;
+    m_showCorrected = !interpolation;
+    for (int row = GetFixedRowCount(); row < GetRowCount(); ++row)
+        StyleRow(row);
+    FitColumns();
+}
+
+void CGridKennKorr::StyleRow(int row)
+{
+    for (int column = 0; column < COLUMN_COUNT; ++column) {
+        const bool readOnly = column == COL_CORRECTED || (column == COL_M3H && m_m3hReadOnly);
+        SetItemState(row, column, readOnly ? GVIS_READONLY : 0);
+        SetItemBkColour(row, column, readOnly ? READ_ONLY_BACK : CLR_DEFAULT);
+    }
+}
+
+void CGridKennKorr::FitColumns()
+{
+    const bool shown[COLUMN_COUNT] = {m_showM3h, m_showAcfh, true, m_showCorrected};
+    int visible = 0, last = 0;
+    for (int column = 0; column < COLUMN_COUNT; ++column) {
+        if (shown[column]) {
+            ++visible;
+            last = column;
+        }
+    }
+    const int total = viewport()->width();
+    const int each = total / visible;
+    for (int column = 0; column < COLUMN_COUNT; ++column) {
+        const int width = !shown[column] ? 0 : column == last ? total - each * (visible - 1) : each;
+        SetColumnWidth(column, width);
+    }
+}
+
+int CGridKennKorr::PointRowCount() const
+{
+    return GetRowCount() - GetFixedRowCount() - 1;
+}
+
+QString CGridKennKorr::FlowText(int pointRow) const
+{
+    return GetItemText(GetFixedRowCount() + pointRow, m_inputAcfh ? COL_ACFH : COL_M3H).trimmed();
+}
+
+QString CGridKennKorr::ErrorText(int pointRow) const
+{
+    return GetItemText(GetFixedRowCount() + pointRow, COL_ERROR).trimmed();
+}
+
+bool CGridKennKorr::ReadPoints(CMpArr& points, bool quiet)
+{
+    CMpArr read;
+    const int last = GetRowCount() - 1;
+    for (int row = GetFixedRowCount(); row <= last; ++row) {
+        if (row == last && GetItemText(row, COL_M3H).trimmed().isEmpty()
+            && GetItemText(row, COL_ERROR).trimmed().isEmpty())
+            continue;
+        double values[3] = {0, 0, 0};
+        const int columns[3] = {COL_M3H, COL_ACFH, COL_ERROR};
+        for (int i = 0; i < 3; ++i) {
+            if (!ParseDouble(GetItemText(row, columns[i]), values[i])) {
+                if (!quiet) {
+                    SetFocusCell(row, columns[i]);
+                    setFocus();
+                }
+                return false;
+            }
+        }
+        if (values[0] <= 0) {
+            m_nonPositiveFlow = true;
+            continue;
+        }
+        read.push_back({values[0], values[1], values[2]});
+    }
+    SortByFlow(read);
+    points = read;
+    if (!quiet)
+        ShowPoints(points);
+    return true;
+}
+
+void CGridKennKorr::ShowPoints(const CMpArr& points)
+{
+    SetRedraw(false);
+    SetRowCount(GetFixedRowCount());
+    m_nonPositiveFlow = false;
+    for (const sMp& point : points) {
+        const int row = InsertRow(Sprintf(u"% g", point.qm3h));
+        SetItemText(row, COL_ACFH, Sprintf(u"% g", point.qacfh));
+        SetItemText(row, COL_ERROR, Sprintf(u"% g", point.e));
+        StyleRow(row);
+        if (point.qm3h <= 0)
+            m_nonPositiveFlow = true;
+    }
+    AppendEntryRow();
+    SetRedraw(true);
+}
+
+void CGridKennKorr::ShowCorrected(const CCurveCorrection& curve)
+{
+    const int rows = std::min(PointRowCount(), static_cast<int>(curve.points.size()));
+    for (int i = 0; i < rows; ++i)
+        SetItemText(GetFixedRowCount() + i, COL_CORRECTED,
+                    Sprintf(u"% .2f", curve.CorrectedError(curve.points[static_cast<std::size_t>(i)])));
+}
+
+void CGridKennKorr::AppendEntryRow()
+{
+    StyleRow(InsertRow(QString()));
+}
+
+void CGridKennKorr::OnEndEdit(int row, int column)
+{
+    double value = 0;
+    if ((column == COL_M3H || column == COL_ACFH) && ParseDouble(GetItemText(row, column), value)) {
+        if (column == COL_M3H)
+            SetItemText(row, COL_ACFH, Sprintf(u"%g", value * M3H_TO_ACFH));
+        else
+            SetItemText(row, COL_M3H, Sprintf(u"%g", value * ACFH_TO_M3H));
+        if (value <= 0)
+            m_nonPositiveFlow = true;
+    }
+    if (row == GetRowCount() - 1 && !GetItemText(row, COL_M3H).isEmpty()) {
+        AppendEntryRow();
+        SetFocusCell(row, column);
+    }
+    emit pointsChanged();
+}
+
+void CGridKennKorr::OnDeleteQuery(const QList<int>& rows, bool* allow)
+{
+    // The entry row stays.
+    if (rows.contains(GetRowCount() - 1))
+        *allow = false;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The calibration points of the curve-correction window as a grid: flow in m3/h, flow in
+// acfh, error and corrected error, one header row and an empty entry row at the end. A flow
+// typed into one unit fills the other; a flow typed into the entry row appends a new one.
+#include "core/config/curvecorr/CurvePoints.h"
+#include "gui/ui/grid/SparkGrid.h"
+
+class CCurveCorrection;
+
+class CGridKennKorr : public CSparkGrid
+{
+    Q_OBJECT
+public:
+    static constexpr int IDC_GRID = 1039;
+    enum EColumn { COL_M3H = 0, COL_ACFH, COL_ERROR, COL_CORRECTED, COLUMN_COUNT };
+    static constexpr COLORREF READ_ONLY_BACK = 0xEBEBEB;
+
+    explicit CGridKennKorr(QWidget* parent = nullptr);
+
+    // Which columns show and which take input, for the method, the input unit and the meter.
+    void SetupColumns(bool interpolation, bool inputAcfh, bool meterHasCalibUnit);
+    // The visible columns share the width equally; the last takes the remainder.
+    void FitColumns();
+    void OnLanguageChanged();
+
+    // The point rows into points, sorted by flow: false at the first cell that is no number
+    // (without quiet the focus goes there). Rows with a flow of 0 or less are left out and
+    // set the non-positive-flow flag. Without quiet the grid is rewritten from the points.
+    bool ReadPoints(CMpArr& points, bool quiet);
+    // One row per point, then the entry row.
+    void ShowPoints(const CMpArr& points);
+    // The corrected error of every point row.
+    void ShowCorrected(const CCurveCorrection& curve);
+
+    // Rows above the entry row.
+    int PointRowCount() const;
+    bool HasNonPositiveFlow() const { return m_nonPositiveFlow; }
+    // The texts a point row holds in its flow column of the input unit and its error column.
+    QString FlowText(int pointRow) const;
+    QString ErrorText(int pointRow) const;
+
+signals:
+    // A cell was edited: the window's warning and Save button follow.
+    void pointsChanged();
+    // Point rows were deleted with the Delete key.
+    void rowsDeleted();
+
+private:
+    void OnEndEdit(int row, int column);
+    void OnDeleteQuery(const QList<int>& rows, bool* allow);
+    void AppendEntryRow();
+    void StyleRow(int row);
+
+    bool m_nonPositiveFlow = false;
+    bool m_inputAcfh = false;
+    bool m_m3hReadOnly = false;
+    bool m_showCorrected = true;
+    bool m_showM3h = true;
+    bool m_showAcfh = false;
+};

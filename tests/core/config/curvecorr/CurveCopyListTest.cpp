@@ -1,0 +1,82 @@
+// The parameters a curve correction writes into a meter, in their order, for meters with
+// and without a calibration unit.
+#include "core/config/curvecorr/CurveCopyList.h"
+#include "core/meter/catalogue/Usewert.h"
+#include "core/meter/usm/Usm.h"
+#include "core/platform/RuntimeLocale.h"
+#include "support/MeterTestSupport.h"
+
+#include <memory>
+
+namespace {
+
+class CurveCopyListTest : public MeterTest
+{
+protected:
+    std::unique_ptr<CUSM> Meter(int version)
+    {
+        auto meter = std::make_unique<CUSM>(QStringLiteral("M%1").arg(version), 1, SERIAL_CONFIRMED);
+        meter->SetMatrixVersion(version);
+        return meter;
+    }
+
+    static QStringList Entries(const CParProtCore::ParList& list)
+    {
+        QStringList entries;
+        for (const CParProtCore::sParWert& p : list)
+            entries << p.def->macro + u'=' + p.value;
+        return entries;
+    }
+
+    static CCurveCorrection Polynomial()
+    {
+        CCurveCorrection curve;
+        curve.coefficients = {0, 75, -0.225, -2.5e-4, 0};
+        return curve;
+    }
+};
+
+TEST_F(CurveCopyListTest, PolynomialWithAndWithoutCalibrationUnit)
+{
+    // Coefficients go out with a point even under German.
+    SelectRuntimeLocale(0);
+    CParProtCore::ParList list;
+    ASSERT_TRUE(BuildCurveCopyList(Meter(150).get(), Polynomial(), 1, {}, list));
+    EXPECT_EQ(Entries(list), QStringList({"CalibUnitFlow=m3/h", "QKLKorr=POLYNOM", "PKm2_R1=0.00000e+00",
+                                          "PKm1_R1=7.50000e+01", "PK0_R1=-2.25000e-01", "PK1_R1=-2.50000e-04",
+                                          "PK2_R1=0.00000e+00"}));
+    CCurveCorrection acfh = Polynomial();
+    acfh.inputAcfh = true;
+    ASSERT_TRUE(BuildCurveCopyList(Meter(145).get(), acfh, 2, {}, list));
+    EXPECT_EQ(Entries(list), QStringList({"QKLKorr=POLYNOM", "PKm2_R2=0.00000e+00", "PKm1_R2=7.50000e+01",
+                                          "PK0_R2=-2.25000e-01", "PK1_R2=-2.50000e-04", "PK2_R2=0.00000e+00"}));
+}
+
+TEST_F(CurveCopyListTest, InterpolationFillsTwelvePointPairs)
+{
+    CCurveCorrection curve;
+    curve.interpolation = true;
+    curve.inputAcfh = true;
+    const std::vector<sCurveGridRow> rows = {{"3531,47", "-0,5"}, {"17657.3", "0.2"}, {"35314.7", ""}};
+    CParProtCore::ParList list;
+    ASSERT_TRUE(BuildCurveCopyList(Meter(150).get(), curve, 2, rows, list));
+    QStringList expected = {"CalibUnitFlow=acfh", "QKLKorr=Lin. Interpolation", "LI_Flow_R20=3531.47",
+                            "LI_Error_R20=-0.5", "LI_Flow_R21=17657.3", "LI_Error_R21=0.2", "LI_Flow_R22=35314.7",
+                            "LI_Error_R22=0."};
+    for (int i = 3; i < 12; ++i)
+        expected << QStringLiteral("LI_Flow_R2%1=0.").arg(i) << QStringLiteral("LI_Error_R2%1=0.").arg(i);
+    EXPECT_EQ(Entries(list), expected);
+    ASSERT_EQ(list.size(), 26u);
+}
+
+TEST_F(CurveCopyListTest, AnythingThatDoesNotConvertWritesNothing)
+{
+    CCurveCorrection curve;
+    curve.interpolation = true;
+    CParProtCore::ParList list;
+    ASSERT_TRUE(BuildCurveCopyList(Meter(150).get(), Polynomial(), 1, {}, list));
+    EXPECT_FALSE(BuildCurveCopyList(Meter(150).get(), curve, 1, {{"viel", "0.1"}}, list));
+    EXPECT_EQ(list.size(), 7u); // the earlier list stays
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+// Point files of the curve correction: the line forms, what rejects a whole file, and the
+// file in its two encodings.
+#include "core/config/curvecorr/PointFile.h"
+#include "core/platform/RuntimeLocale.h"
+#include "core/util/CodePage.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PointFile, LineFormsAndWhatRejectsTheWholeFile)
+{
+    SelectRuntimeLocale(1);
+    const struct
+    {
+        const char* text;
+        bool acfh;
+        bool accepted;
+        std::vector<sMp> points;
+    } cases[] = {
+        // A German file read under English.
+        {"12,5 m3/h;0,3\n", false, true, {PointFromM3h(12.5, 0.3)}},
+        // An empty last line (two LFs at the end) is a line of no form.
+        {"12,5 m3/h;0,3\n\n", false, false, {}},
+        // Without a unit the input unit counts.
+        {"100;0.2\n", true, true, {PointFromAcfh(100, 0.2)}},
+        {"100;0.2\n", false, true, {PointFromM3h(100, 0.2)}},
+        {"5 acfh;-1\r\n2\tm3/h;1\n", false, false, {}},
+        {"5 acfh;-1\r\n2;1\n", false, true, {PointFromAcfh(5, -1), PointFromM3h(2, 1)}},
+        {"3.5\t0.1 \n1,5 m3/h ; 2\n", false, false, {}},
+        {"3.5\t0.1 \n1,5 m3/h; 2\n", false, true, {PointFromM3h(1.5, 2), PointFromM3h(3.5, 0.1)}},
+        // Text after the last line feed is not read.
+        {"1;1\n2;2", false, true, {PointFromM3h(1, 1)}},
+        {"2e21;0\n", false, false, {}},
+        {"1;-1e21\n", false, false, {}},
+        // acfh large enough that its m3/h is fine, but itself too large.
+        {"1e20 m3/h;0\n", false, false, {}},
+        {"nan;0\n", false, false, {}},
+        {"1;2;3\n", false, false, {}},
+        {"1 m3/h;2 kg\n", false, false, {}},
+        {"", false, true, {}},
+    };
+    for (const auto& c : cases) {
+        CMpArr points = {PointFromM3h(7, 7)};
+        EXPECT_EQ(LoadPointsText(QString::fromUtf8(c.text), c.acfh, points), c.accepted) << c.text;
+        if (!c.accepted) {
+            ASSERT_EQ(points.size(), 1u) << c.text; // untouched
+            continue;
+        }
+        ASSERT_EQ(points.size(), c.points.size()) << c.text;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            EXPECT_DOUBLE_EQ(points[i].qm3h, c.points[i].qm3h) << c.text;
+            EXPECT_DOUBLE_EQ(points[i].qacfh, c.points[i].qacfh) << c.text;
+            EXPECT_DOUBLE_EQ(points[i].e, c.points[i].e) << c.text;
+        }
+    }
+    CMpArr acfh;
+    ASSERT_TRUE(LoadPointsText("100;0.2\n", true, acfh));
+    EXPECT_DOUBLE_EQ(acfh[0].qm3h, 2.83168466);
+}
+
+TEST(PointFile, WrittenInTheLocaleAndReadBackInBothEncodings)
+{
+    QTemporaryDir dir;
+    SelectRuntimeLocale(0);
+    const CMpArr points = {PointFromM3h(12.5, 0.3), PointFromAcfh(1000, -0.25)};
+    EXPECT_EQ(BuildPointFileText(points, false), "12,5 m3/h;0,3\n28,3168 m3/h;-0,25\n");
+    const QString text = BuildPointFileText(points, true);
+    EXPECT_EQ(text, "441,433 acfh;0,3\n1000 acfh;-0,25\n");
+
+    const QString path = dir.filePath("points.csv");
+    ASSERT_TRUE(SavePointFile(path, text));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith(QByteArray("\xFF\xFE" "4\0" "4\0", 6)));
+    EXPECT_TRUE(bytes.endsWith(QByteArray("5\0\n\0", 4)));
+    QString read;
+    ASSERT_TRUE(ReadPointFile(path, read));
+    EXPECT_EQ(read, text);
+
+    // Without a byte-order mark: the language's code page.
+    const QString ansi = dir.filePath("ansi.csv");
+    QFile out(ansi);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(WideToCodePage(u"5 m3/h;0,1\n", 1252));
+    out.close();
+    ASSERT_TRUE(ReadPointFile(ansi, read));
+    EXPECT_EQ(read, "5 m3/h;0,1\n");
+
+    const QString empty = dir.filePath("empty.csv");
+    QFile(empty).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(ReadPointFile(empty, read));
+    EXPECT_TRUE(read.isEmpty());
+    EXPECT_FALSE(ReadPointFile(dir.filePath("none.csv"), read));
+}
+
+} // namespace

@@ -1,0 +1,257 @@
+// The template interpreter on a sink that records what it draws: positions and advances,
+// macros, tables with and without a curve-correction window, pictures and what could not
+// be filled.
+#include "core/config/templates/TemplateRenderer.h"
+#include "core/platform/Clock.h"
+#include "core/platform/RuntimeLocale.h"
+#include "core/util/TimeUtils.h"
+#include "support/QtPrinters.h"
+
+#include <QFile>
+#include <QSize>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+constexpr double CM = CTemplateRenderer::POINTS_PER_CM;
+
+struct sDrawn
+{
+    QString kind; // "text", "file", "picture", "page"
+    double x = 0, y = 0, size = 0;
+    QString what;
+};
+
+class CRecordingSink : public CTemplateSink
+{
+public:
+    std::vector<sDrawn> drawn;
+    QStringList loadable; // files ImageFile accepts
+
+    void NewPage() override { drawn.push_back({"page", 0, 0, 0, {}}); }
+    void Text(double x, double y, double size, const QString& text) override { drawn.push_back({"text", x, y, size, text}); }
+    bool ImageFile(const QString& path, double x, double y, double height) override
+    {
+        if (!loadable.contains(path))
+            return false;
+        drawn.push_back({"file", x, y, height, path});
+        return true;
+    }
+    bool ProgramPicture(int pngId, double x, double y, double height) override
+    {
+        drawn.push_back({"picture", x, y, height, QString::number(pngId)});
+        return true;
+    }
+    QStringList Texts() const
+    {
+        QStringList texts;
+        for (const sDrawn& d : drawn)
+            if (d.kind == "text")
+                texts << d.what;
+        return texts;
+    }
+};
+
+class CFakeValues : public CTemplateValues
+{
+public:
+    bool Text(ETemplateMacro kind, const QString& macro, QString& text) override
+    {
+        if (macro != "Cm")
+            return false;
+        const std::map<ETemplateMacro, QString> texts = {
+            {MACRO_K, "A-5"}, {MACRO_N, "Schallgeschwindigkeit"}, {MACRO_W, "412,30"}, {MACRO_E, "m/s"},
+            {MACRO_U, "A: Durchfluss"}};
+        text = texts.at(kind);
+        return true;
+    }
+    bool StandardLine(const QString& macro, std::array<QString, 4>& texts) override
+    {
+        if (macro != "Cm")
+            return false;
+        texts = {"A-5", "Schallgeschwindigkeit", "412,30", "m/s"};
+        return true;
+    }
+};
+
+class CFakeCurve : public CCurveReportSource
+{
+public:
+    int points = 0;
+    QSize exported;
+    QString GetReportItem(const QString& item, int row) const override { return item + QString::number(row); }
+    int GetPointCount() const override { return points; }
+    bool ExportChartImage(const QString& path, int width, int height) override
+    {
+        exported = QSize(width, height);
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write("png") == 3;
+    }
+};
+
+class TemplateRendererTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { SelectRuntimeLocale(0); }
+
+    void Run(const QStringList& lines)
+    {
+        CTemplateRenderer renderer(sink, values, answers);
+        renderer.curveWindow = curve;
+        renderer.imageFolder = folder;
+        renderer.Run(lines);
+        missing = renderer.MissingValues();
+        position = renderer.Position();
+    }
+
+    CRecordingSink sink;
+    CFakeValues values;
+    std::vector<CAskField> answers;
+    CCurveReportSource* curve = nullptr;
+    QString folder;
+    QString missing;
+    double position = 0;
+};
+
+TEST_F(TemplateRendererTest, PositionsAndAdvances)
+{
+    // An empty TEXT only moves on: 3 cm + 0.4 cm.
+    Run({"$(TEXT)"});
+    EXPECT_TRUE(sink.drawn.empty());
+    EXPECT_DOUBLE_EQ(position, 3.4 * CM);
+
+    // t = 0.6 without h advances t x 4/3 = 0.8 cm.
+    sink.drawn.clear();
+    Run({"$(TEXT:t=0.6)Titel", "$(TEXT:x=5)Zeile"});
+    ASSERT_EQ(sink.drawn.size(), 2u);
+    EXPECT_DOUBLE_EQ(sink.drawn[0].x, 3 * CM);
+    EXPECT_DOUBLE_EQ(sink.drawn[0].y, 3 * CM);
+    EXPECT_DOUBLE_EQ(sink.drawn[0].size, 0.6 * CM);
+    EXPECT_DOUBLE_EQ(sink.drawn[1].x, 5 * CM);
+    EXPECT_DOUBLE_EQ(sink.drawn[1].y, 3.8 * CM);
+    EXPECT_DOUBLE_EQ(sink.drawn[1].size, 0.3 * CM);
+
+    // y = 27.7 is 2 cm below the top edge, and what follows continues below it. There is no
+    // page break of its own: a line below the page is drawn there.
+    sink.drawn.clear();
+    Run({"$(TEXT:y=27.7)oben", "$(TEXT)darunter", "$(TEXT:y=-1)unter der Seite", "$(TEXT:h=1)x"});
+    EXPECT_DOUBLE_EQ(sink.drawn[0].y, 2 * CM);
+    EXPECT_DOUBLE_EQ(sink.drawn[1].y, 2.4 * CM);
+    EXPECT_DOUBLE_EQ(sink.drawn[2].y, 30.7 * CM);
+    EXPECT_DOUBLE_EQ(position, 32.1 * CM);
+    EXPECT_TRUE(missing.isEmpty());
+}
+
+TEST_F(TemplateRendererTest, MacrosAndWhatCannotBeFilled)
+{
+    answers = {{"Prüfer", "Meier", 9000}, {"Ort", "", 9001}};
+    Clock::SetFixed(QDateTime::fromSecsSinceEpoch(1'700'000'000));
+    Run({"$(TEXT)$(K:Cm) $(N:Cm) = $(W:Cm) $(E:Cm) [$(U:Cm)]", "$(TEXT)Seite $(S), $(Datum)",
+         "$(TEXT)Wert: $(W:FOO), $(W)", "$(TEXT)$(A:Prüfer)/$(A:Ort)/$(A:Prüfer)/$(A:Stempel)", "$(TEXT)$(FOO) $ ("});
+    Clock::Release();
+    EXPECT_EQ(sink.Texts(), QStringList({"A-5 Schallgeschwindigkeit = 412,30 m/s [A: Durchfluss]",
+                                         "Seite 1, " + FormatTime(1'700'000'000, false, false), "Wert: ###, ###",
+                                         "Meier/ /Meier/Stempel", "$(FOO) $ ("}));
+    EXPECT_EQ(missing, "Zeile 3: :FOO: Macro nicht gefunden\nZeile 3: : Macro nicht gefunden\n");
+}
+
+TEST_F(TemplateRendererTest, StandardLineDrawsItsColumnsAndMovesOn)
+{
+    Run({"$(TEXT:x=9:t=0.5)$(Z:Cm)", "$(TEXT)$(Z:Cm)vorher?", "$(TEXT)$(Z:Druck)"});
+    ASSERT_GE(sink.drawn.size(), 4u);
+    const double columns[] = {3, 5, 11, 18};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_DOUBLE_EQ(sink.drawn[i].x, columns[i] * CM);
+        EXPECT_DOUBLE_EQ(sink.drawn[i].y, 3 * CM);
+        EXPECT_DOUBLE_EQ(sink.drawn[i].size, 0.3 * CM);
+    }
+    // A line of only Z moves on by the standard line's 0.4 cm and no more; text after it
+    // follows on its own line.
+    EXPECT_DOUBLE_EQ(sink.drawn[4].y, 3.4 * CM);
+    EXPECT_EQ(sink.drawn[8].what, "vorher?");
+    EXPECT_DOUBLE_EQ(sink.drawn[8].y, 3.8 * CM);
+    EXPECT_EQ(sink.drawn[9].what, "###");
+    EXPECT_EQ(missing, "Zeile 3: :Druck: Macro nicht gefunden\n");
+}
+
+TEST_F(TemplateRendererTest, InvalidItemsAndPages)
+{
+    Run({"Summe ohne Klammer", "$(TEXT)$(W:Cm", "$(FF)", "$(TEXT)Seite $(S)"});
+    ASSERT_EQ(sink.drawn.size(), 4u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(sink.drawn[i].what, "###");
+        EXPECT_DOUBLE_EQ(sink.drawn[i].x, 3 * CM);
+        EXPECT_DOUBLE_EQ(sink.drawn[i].size, 0.6 * CM);
+    }
+    EXPECT_DOUBLE_EQ(sink.drawn[1].y, 3.8 * CM); // each moved on by 0.8 cm
+    EXPECT_EQ(sink.drawn[2].kind, "page");
+    EXPECT_EQ(sink.drawn[3].what, "Seite 2");
+    EXPECT_DOUBLE_EQ(sink.drawn[3].y, 3 * CM);
+    EXPECT_EQ(missing, "Zeile 1: Summe ohne Klammer: invalid token\nZeile 2: $(TEXT)$(W:Cm: invalid token\n");
+}
+
+TEST_F(TemplateRendererTest, TablesWithAndWithoutACurveWindow)
+{
+    const QStringList table = {"$(TEXT)Kopf", "$(KK_STARTTAB)", "$(TEXT)$(KK:qm3ph);$(KK:f)", "$(KK_DOTAB)",
+                               "$(TEXT)$(KK:WME) $(KK)"};
+    Run(table);
+    QStringList expected = {"Kopf"};
+    for (const char* row : {"0", "1,2345", "2,469", "3,7035", "4,938", "6,1725", "7,407", "8,6415", "9,876", "11,1105"})
+        expected << QStringLiteral("%1;%1").arg(QString::fromLatin1(row));
+    expected << "0 ###";
+    EXPECT_EQ(sink.Texts(), expected);
+    EXPECT_EQ(missing, "Zeile 5: : KK Item missing\n");
+
+    // A window with no points draws no rows; one with two draws its items row by row.
+    CFakeCurve window;
+    curve = &window;
+    sink.drawn.clear();
+    Run(table);
+    EXPECT_EQ(sink.Texts(), QStringList({"Kopf", "WME0 ###"}));
+    window.points = 2;
+    sink.drawn.clear();
+    Run(table);
+    EXPECT_EQ(sink.Texts(), QStringList({"Kopf", "qm3ph0;f0", "qm3ph1;f1", "WME0 ###"}));
+}
+
+TEST_F(TemplateRendererTest, PicturesAndTheCurveChart)
+{
+    QTemporaryDir dir;
+    folder = dir.path();
+    sink.loadable = {dir.filePath("logo.jpg"), "/elsewhere/bild.jpg"};
+    Run({"$(TEXT:y=27)oben", "$(JPG:x=15:y=28.5:h=1.5)logo.jpg  ", "$(JPG)\\elsewhere\\bild.jpg", "$(JPG:x=4)fehlt.jpg",
+         "$(KK_IMG:y=20)", "$(TEXT)danach"});
+    ASSERT_EQ(sink.drawn.size(), 6u);
+    EXPECT_EQ(sink.drawn[1].what, dir.filePath("logo.jpg"));
+    EXPECT_DOUBLE_EQ(sink.drawn[1].x, 15 * CM);
+    EXPECT_DOUBLE_EQ(sink.drawn[1].y, 1.2 * CM);
+    EXPECT_DOUBLE_EQ(sink.drawn[1].size, 1.5 * CM);
+    // Without y a picture stands at the current position, at its own size.
+    EXPECT_DOUBLE_EQ(sink.drawn[2].y, 3.1 * CM);
+    EXPECT_EQ(sink.drawn[2].size, 0);
+    EXPECT_EQ(sink.drawn[3].what, "###");
+    EXPECT_DOUBLE_EQ(sink.drawn[3].x, 4 * CM);
+    // Without a curve window the program's sample chart, 10 cm high.
+    EXPECT_EQ(sink.drawn[4].kind, "picture");
+    EXPECT_EQ(sink.drawn[4].what, "601");
+    EXPECT_DOUBLE_EQ(sink.drawn[4].y, 9.7 * CM);
+    EXPECT_DOUBLE_EQ(sink.drawn[4].size, 10 * CM);
+    // Pictures do not move the position.
+    EXPECT_DOUBLE_EQ(sink.drawn[5].y, 3.1 * CM);
+    EXPECT_EQ(missing, "Zeile 4: fehlt.jpg: File nicht gefunden\n");
+
+    // The window's chart comes as a temporary file of 720 x 540 pixels, deleted afterwards;
+    // one the sink cannot load is reported in the PDF.
+    CFakeCurve window;
+    curve = &window;
+    sink.drawn.clear();
+    Run({"$(KK_IMG:x=2:h=8)"});
+    EXPECT_EQ(window.exported, QSize(720, 540));
+    ASSERT_EQ(sink.drawn.size(), 1u);
+    EXPECT_EQ(sink.drawn[0].what, "error generating image");
+    EXPECT_DOUBLE_EQ(sink.drawn[0].x, 2 * CM);
+}
+
+} // namespace

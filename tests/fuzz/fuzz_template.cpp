@@ -1,0 +1,78 @@
+// Reads arbitrary bytes as a report template and runs it on a sink that only checks what it
+// is given: every line is an item or an invalid one, macros end or make their line invalid,
+// questions are asked once, and every position stays a number.
+#include "core/config/templates/TemplateFile.h"
+#include "core/config/templates/TemplateRenderer.h"
+
+#include <QBuffer>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+class CCheckingSink : public CTemplateSink
+{
+public:
+    void NewPage() override {}
+    void Text(double x, double y, double size, const QString&) override { Check(x, y, size); }
+    bool ImageFile(const QString&, double x, double y, double height) override
+    {
+        Check(x, y, height);
+        return false;
+    }
+    bool ProgramPicture(int, double x, double y, double height) override
+    {
+        Check(x, y, height);
+        return true;
+    }
+
+private:
+    static void Check(double x, double y, double size)
+    {
+        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(size))
+            std::abort();
+    }
+};
+
+class CValues : public CTemplateValues
+{
+public:
+    bool Text(ETemplateMacro, const QString& macro, QString& text) override
+    {
+        text = macro;
+        return macro == u"Cm";
+    }
+    bool StandardLine(const QString& macro, std::array<QString, 4>& texts) override
+    {
+        texts = {macro, macro, macro, macro};
+        return macro == u"Cm";
+    }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    QBuffer device(&bytes);
+    device.open(QIODevice::ReadOnly);
+    QStringList lines;
+    ReadTemplateLines(device, lines);
+    const QStringList kept = KeptTemplateLines(lines);
+    std::vector<CAskField> questions = CollectTemplateQuestions(kept);
+    for (std::size_t i = 0; i < questions.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (questions[i].prompt == questions[j].prompt || questions[i].ctrlId <= questions[j].ctrlId)
+                std::abort();
+        }
+    }
+    CCheckingSink sink;
+    CValues values;
+    CTemplateRenderer renderer(sink, values, questions);
+    renderer.Run(kept);
+    if (!renderer.MissingValues().isEmpty() && !renderer.MissingValues().endsWith(u'\n'))
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,114 @@
+// Benchmark, not a test: the time from starting the program with one meter on the command
+// line to its main window on the screen, with the catalogue's cache in place and the meter
+// (the simulator) answering; beside a bare Qt window started the same way. Goal: at most
+// 150 ms. Run under a display: xvfb-run -a build/bench_startup.
+#include "PeerProcess.h"
+#include "support/SideBySide.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <X11/Xlib.h>
+#include <cstdio>
+#include <cstring>
+#include <sys/select.h>
+
+namespace {
+
+constexpr int ROUNDS = 9;
+constexpr double GOAL_MS = 150;
+constexpr int MAP_TIMEOUT_MS = 20000;
+
+// Waits for a top-level window whose name contains the text to be mapped; false after the
+// time limit.
+bool WaitForMap(Display* display, const char* name, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type != MapNotify)
+                continue;
+            char* title = nullptr;
+            const bool match = XFetchName(display, event.xmap.window, &title) && title && std::strstr(title, name);
+            if (title)
+                XFree(title);
+            if (match)
+                return true;
+        }
+        fd_set fds;
+        FD_ZERO(&fds);
+        FD_SET(ConnectionNumber(display), &fds);
+        timeval wait{0, 20000};
+        select(ConnectionNumber(display) + 1, &fds, nullptr, nullptr, &wait);
+    }
+    return false;
+}
+
+// Starts the program, times it to its window, ends it with SIGTERM as a user's logout would.
+double StartToWindow(Display* display, const QString& program, const QStringList& arguments,
+                     const QProcessEnvironment& environment, const char* name)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    while (XPending(display)) {
+        XEvent stale;
+        XNextEvent(display, &stale);
+    }
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, arguments);
+    const bool mapped = WaitForMap(display, name, MAP_TIMEOUT_MS);
+    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    process.terminate();
+    if (!process.waitForFinished(10000))
+        process.kill();
+    process.waitForFinished(10000);
+    return mapped ? ms : -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "no display: run it as  xvfb-run -a %s\n", argv[0]);
+        return 1;
+    }
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    for (const char* folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+        const QString path = home.filePath(QString::fromLatin1(folder));
+        QDir().mkpath(path);
+        environment.insert(QString::fromLatin1(folder), path);
+    }
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    CSimPeer sim;
+    if (!sim.StartTcp()) {
+        std::fprintf(stderr, "the simulator did not start\n");
+        return 1;
+    }
+    const QStringList arguments = {QStringLiteral("--ip"), QStringLiteral("127.0.0.1:%1").arg(sim.Port()),
+                                   QStringLiteral("--usmname"), QStringLiteral("Demo")};
+    // The first start makes the catalogue's cache and the site file.
+    if (StartToWindow(display, QStringLiteral(QUORVALENT_PATH), arguments, environment, " - Quorvalent") < 0) {
+        std::fprintf(stderr, "the program's window did not appear\n");
+        return 1;
+    }
+    bench::PrintHeader("bare Qt");
+    const bench::sFigure start = bench::SideBySide(
+        ROUNDS, [&] { StartToWindow(display, QStringLiteral(QUORVALENT_PATH), arguments, environment, " - Quorvalent"); },
+        [&] { StartToWindow(display, QStringLiteral(HELLO_PATH), {}, environment, "hello window"); });
+    bench::Print("start to the main window, one meter", start, GOAL_MS, true);
+    XCloseDisplay(display);
+    return 0;
+}

@@ -1,0 +1,133 @@
+// The curve-correction window against the simulator: the correction written in both
+// directions and both methods, read back with the simulator's "get", and a curve report
+// from the shipped template with the window's chart and points.
+#include "core/meter/usm/Usm.h"
+#include "gui/config/DlgParWriter.h"
+#include "gui/config/ParProt.h"
+#include "gui/config/templates/UsrPdfDlg.h"
+#include "support/ParSimTestSupport.h"
+#include "support/PdfTools.h"
+#include "support/UrlCatcher.h"
+#include "CurveWindowTestSupport.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <cstring>
+
+namespace {
+
+// Registers of version 150.
+constexpr int QKL_KORR = 600, PK0_R1 = 606, PK1_R1 = 608, CALIB_UNIT_FLOW = 1022, LI_FLOW_R20 = 688,
+              LI_ERROR_R20 = 690, LI_FLOW_R22 = 696, LI_FLOW_R23 = 700, LI_ERROR_R211 = 734;
+
+class CurveSimTest : public ParSimTest
+{
+protected:
+    void SetUp() override
+    {
+        ParSimTest::SetUp();
+        CurveWindowHelper::ResetSettings();
+    }
+
+    void TearDown() override
+    {
+        m_helper.reset();
+        ParSimTest::TearDown();
+    }
+
+    int Register(int address) { return static_cast<int>(Count(qPrintable(QStringLiteral("get 1 %1").arg(address)))); }
+    float Float(int address)
+    {
+        const std::uint32_t bits = static_cast<std::uint32_t>(Register(address)) | (std::uint32_t(Register(address + 1)) << 16);
+        float value;
+        std::memcpy(&value, &bits, 4);
+        return value;
+    }
+
+    // The writer starts and runs to its end.
+    static int RunWriter(QDialog& dialog)
+    {
+        auto& writer = static_cast<CDlgParWriter&>(dialog);
+        writer.OnOK();
+        EXPECT_TRUE(WaitUntil([&] { return !writer.IsWriting(); }));
+        EXPECT_TRUE(writer.WasCompleted());
+        return writer.result();
+    }
+
+    std::unique_ptr<CurveWindowHelper> m_helper = std::make_unique<CurveWindowHelper>();
+};
+
+TEST_F(CurveSimTest, PolynomialIntoDirectionOneAndInterpolationIntoDirectionTwo)
+{
+    ASSERT_EQ(m_sim.Command("calswitch 1 open"), "ok");
+    CDlgKennKorr* window = m_helper->Open(m_meter);
+    m_helper->AnswerFiles(CurveWindowHelper::WritePoints(Path("p.csv"), THREE_POINTS), RunWriter);
+    CurveWindowHelper::Click(window, CDlgKennKorr::IDC_LOAD);
+    CurveWindowHelper::SetTerms(window, {TERM_A0, TERM_A1});
+    CurveWindowHelper::Click(window, CDlgKennKorr::IDC_FIT);
+    const long long writes = Count("writes");
+    CurveWindowHelper::Click(window, CDlgKennKorr::IDC_COPY_R1);
+    EXPECT_EQ(Count("writes"), writes + 7);
+    EXPECT_EQ(Register(CALIB_UNIT_FLOW), 0); // m3/h
+    EXPECT_EQ(Register(QKL_KORR), 1);        // POLYNOM
+    EXPECT_FLOAT_EQ(Float(PK0_R1), 0.486885f);
+    EXPECT_FLOAT_EQ(Float(PK1_R1), -9.75410e-04f);
+
+    // Interpolation in acfh: the grid's texts go into direction 2, the rest of the twelve
+    // pairs as 0.
+    qobject_cast<QRadioButton*>(FindCtrl(window, CDlgKennKorr::IDC_INTERPOLATION))->click();
+    qobject_cast<QRadioButton*>(FindCtrl(window, CDlgKennKorr::IDC_INPUT_ACFH))->click();
+    m_helper->AnswerFiles(CurveWindowHelper::WritePoints(Path("a.csv"), "3500 acfh;-0,5\n9000 acfh;0,25\n20000 acfh;0,1\n"),
+                          RunWriter);
+    CurveWindowHelper::Click(window, CDlgKennKorr::IDC_LOAD);
+    CurveWindowHelper::Click(window, CDlgKennKorr::IDC_FIT);
+    ASSERT_TRUE(FindCtrl(window, CDlgKennKorr::IDC_COPY_R2)->isEnabled());
+    SetFloat(LI_FLOW_R23, 77.0f);
+    CurveWindowHelper::Click(window, CDlgKennKorr::IDC_COPY_R2);
+    EXPECT_EQ(Count("writes"), writes + 7 + 26);
+    EXPECT_EQ(Register(CALIB_UNIT_FLOW), 1); // acfh
+    EXPECT_EQ(Register(QKL_KORR), 2);        // Lin. Interpolation
+    EXPECT_FLOAT_EQ(Float(LI_FLOW_R20), 3500.0f);
+    EXPECT_FLOAT_EQ(Float(LI_ERROR_R20), -0.5f);
+    EXPECT_FLOAT_EQ(Float(LI_FLOW_R22), 20000.0f);
+    EXPECT_FLOAT_EQ(Float(LI_FLOW_R23), 0.0f);
+    EXPECT_FLOAT_EQ(Float(LI_ERROR_R211), 0.0f);
+}
+
+TEST_F(CurveSimTest, CurveReportWithTheWindowsChartAndPoints)
+{
+    CDlgKennKorr* window = m_helper->Open(m_meter);
+    m_helper->AnswerFiles(CurveWindowHelper::WritePoints(Path("p.csv"), THREE_POINTS));
+    CurveWindowHelper::Click(window, CDlgKennKorr::IDC_LOAD);
+    CurveWindowHelper::SetTerms(window, {TERM_A0});
+    CurveWindowHelper::Click(window, CDlgKennKorr::IDC_FIT);
+
+    const QString pdf = Path("Kurve.pdf");
+    m_helper->AnswerFiles(pdf, [](QDialog& dialog) {
+        if (auto* questions = qobject_cast<CUsrPdfDlg*>(&dialog)) {
+            qobject_cast<QLineEdit*>(FindCtrl(questions, 9000))->setText("P7");
+            questions->accept();
+            return questions->result();
+        }
+        return dialog.exec(); // the read's progress
+    });
+    CUrlCatcher opened;
+    CParProt().RunTemplateReport(window, m_meter, QStringLiteral(QV_PROGRAM_DATA "/rpr_kk_de/Kennlinienkorrektur.rpr"),
+                                 window);
+    ASSERT_EQ(opened.urls.size(), 1);
+    EXPECT_EQ(opened.urls[0].toLocalFile(), pdf);
+    const QString text = pdftools::Text(pdf).simplified();
+    EXPECT_TRUE(text.contains("a0 = -3,33333e-02")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Prüfstand: P7 Prüfer:")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Q = 100 m3/h (3531,47 acfh) f = -0,50 % fkorr = -0,53 %")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Q = 1000 m3/h (35314,7 acfh) f = 0,40 % fkorr = 0,37 %")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Q = 0 m3/h")) << text.toStdString(); // three rows, no more
+    QStringList sizes;
+    for (const pdftools::sImageEntry& image : pdftools::Images(pdf))
+        if (image.type == "image")
+            sizes << QStringLiteral("%1x%2").arg(image.width).arg(image.height);
+    EXPECT_EQ(sizes, QStringList({"240x80", "720x540"}));
+    EXPECT_TRUE(m_boxes.texts.isEmpty()) << m_boxes.texts.join(" | ").toStdString();
+}
+
+} // namespace

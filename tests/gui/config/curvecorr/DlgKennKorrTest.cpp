@@ -1,0 +1,342 @@
+// The curve-correction window with meters fed directly: point files, the fit and what it
+// shows, warnings, grid columns and editing, the chart's series and axes, the window state.
+#include "core/app/AppCore.h"
+#include "core/meter/usm/Usm.h"
+#include "core/util/Monitor.h"
+#include "core/util/Xml.h"
+#include "gui/app/QuorvalentApp.h"
+#include "gui/ui/controls/UsmCombo.h"
+#include "support/MeterTestSupport.h"
+#include "support/QtPrinters.h"
+#include "CurveWindowTestSupport.h"
+
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QRadioButton>
+#include <qcustomplot.h>
+
+namespace {
+
+class DlgKennKorrTest : public MeterTest
+{
+protected:
+    void SetUp() override
+    {
+        MeterTest::SetUp();
+        CurveWindowHelper::ResetSettings();
+        m_nord = AddMeter("Nord", 150);
+        m_alt = AddMeter("Alt", 145);
+    }
+
+    void TearDown() override
+    {
+        m_helper.reset();
+        while (!theApp.GetMeters().empty())
+            theApp.RemoveUsm(theApp.GetMeters().back());
+        MeterTest::TearDown();
+    }
+
+    CUSM* AddMeter(const QString& name, int version)
+    {
+        CUSM* meter = theApp.AddUsm(sUsmSettings{}, name, 0, 0, false);
+        meter->SetMatrixVersion(version);
+        return meter;
+    }
+
+    // Loads the points into the window through its Load button.
+    void Load(CDlgKennKorr* window, const QString& text, const QString& name = QStringLiteral("p.csv"))
+    {
+        m_helper->AnswerFiles(CurveWindowHelper::WritePoints(Path(name), text));
+        CurveWindowHelper::Click(window, CDlgKennKorr::IDC_LOAD);
+    }
+
+    static QStringList GridColumn(const CGridKennKorr* grid, int column)
+    {
+        QStringList texts;
+        for (int row = 1; row < grid->GetRowCount(); ++row)
+            texts << grid->GetItemText(row, column);
+        return texts;
+    }
+
+    std::unique_ptr<CurveWindowHelper> m_helper = std::make_unique<CurveWindowHelper>();
+    CUSM* m_nord = nullptr;
+    CUSM* m_alt = nullptr;
+};
+
+TEST_F(DlgKennKorrTest, LoadedPointsFitAndShowTheirResults)
+{
+    CDlgKennKorr* window = m_helper->Open(m_nord);
+    EXPECT_EQ(window->windowTitle(), "Kennlinienkorrektur - Quorvalent");
+    EXPECT_FALSE(FindCtrl(window, CDlgKennKorr::IDC_COPY_R1)->isEnabled());
+    EXPECT_FALSE(FindCtrl(window, CDlgKennKorr::IDC_SAVE)->isEnabled());
+    Load(window, "1000 m3/h;0,4\n100 m3/h;-0,5\n500 m3/h;0,2\n");
+    CGridKennKorr* grid = window->GetGrid();
+    EXPECT_EQ(GridColumn(grid, CGridKennKorr::COL_M3H), QStringList({" 100", " 500", " 1000", ""}));
+    EXPECT_EQ(GridColumn(grid, CGridKennKorr::COL_ACFH), QStringList({" 3531,47", " 17657,3", " 35314,7", ""}));
+    EXPECT_TRUE(FindCtrl(window, CDlgKennKorr::IDC_SAVE)->isEnabled());
+    EXPECT_FALSE(FindCtrl(window, CDlgKennKorr::IDC_COPY_R1)->isEnabled());
+
+    CurveWindowHelper::SetTerms(window, {TERM_A0});
+    CurveWindowHelper::Click(window, CDlgKennKorr::IDC_FIT);
+    EXPECT_EQ(CurveWindowHelper::Field(window, CDlgKennKorr::IDC_COEFFICIENTS[TERM_A0]), "-3,33333e-02");
+    EXPECT_EQ(CurveWindowHelper::Field(window, CDlgKennKorr::IDC_COEFFICIENTS[TERM_A1]), "0,00000e+00");
+    EXPECT_EQ(CurveWindowHelper::Field(window, CDlgKennKorr::IDC_CHI), "0,446667");
+    EXPECT_EQ(CurveWindowHelper::Field(window, CDlgKennKorr::IDC_WME), "0,18");
+    auto* status = qobject_cast<QLabel*>(FindCtrl(window, CDlgKennKorr::IDC_STATUS));
+    EXPECT_TRUE(status->text().startsWith("Convergence")) << status->text().toStdString();
+    EXPECT_EQ(status->palette().color(QPalette::WindowText), ToQColor(CDlgKennKorr::STATUS_OK_COLOUR));
+    EXPECT_EQ(GridColumn(grid, CGridKennKorr::COL_CORRECTED), QStringList({"-0,53", " 0,17", " 0,37", ""}));
+    for (int id : {CDlgKennKorr::IDC_COPY_R1, CDlgKennKorr::IDC_COPY_R2, CDlgKennKorr::IDC_REPORT})
+        EXPECT_TRUE(FindCtrl(window, id)->isEnabled()) << id;
+    EXPECT_EQ(window->GetPointCount(), 3);
+    EXPECT_EQ(window->GetReportItem("qm3ph", 2), "1000");
+    EXPECT_DOUBLE_EQ(window->GetChart()->GetAxes().flowMax, 1500);
+
+    // No term: the solver says why, in red, and nothing may be copied.
+    CurveWindowHelper::SetTerms(window, {});
+    CurveWindowHelper::Click(window, CDlgKennKorr::IDC_FIT);
+    EXPECT_EQ(status->text(), "No free parameters");
+    EXPECT_EQ(status->palette().color(QPalette::WindowText), ToQColor(CDlgKennKorr::STATUS_FAILED_COLOUR));
+    EXPECT_FALSE(FindCtrl(window, CDlgKennKorr::IDC_COPY_R1)->isEnabled());
+
+    // The chart's picture for reports has exactly the size asked for.
+    const QString png = Path("chart.png");
+    ASSERT_TRUE(window->ExportChartImage(png, 720, 540));
+    EXPECT_EQ(QImage(png).size(), QSize(720, 540));
+}
+
+TEST_F(DlgKennKorrTest, RejectedAndUnreadableFilesKeepTheGrid)
+{
+    CDlgKennKorr* window = m_helper->Open(m_nord);
+    Load(window, THREE_POINTS);
+    const QString bad = Path("bad.csv");
+    Load(window, "12,5 m3/h;0,3\n\n", "bad.csv");
+    ASSERT_EQ(m_boxes.texts.size(), 1);
+    EXPECT_EQ(m_boxes.texts[0], "File " + bad + " ungültig");
+    EXPECT_EQ(window->GetGrid()->PointRowCount(), 3);
+
+    m_helper->AnswerFiles(Path("none.csv"));
+    CurveWindowHelper::Click(window, CDlgKennKorr::IDC_LOAD);
+    ASSERT_EQ(m_boxes.texts.size(), 2);
+    EXPECT_TRUE(m_boxes.texts[1].startsWith("kann " + Path("none.csv") + " nicht öffnen")) << m_boxes.texts[1].toStdString();
+    EXPECT_EQ(window->GetGrid()->PointRowCount(), 3);
+}
+
+TEST_F(DlgKennKorrTest, WarningsAndColumnsFollowMethodUnitAndMeter)
+{
+    CDlgKennKorr* window = m_helper->Open(m_alt);
+    auto* interpolation = qobject_cast<QRadioButton*>(FindCtrl(window, CDlgKennKorr::IDC_INTERPOLATION));
+    auto* polynomial = qobject_cast<QRadioButton*>(FindCtrl(window, CDlgKennKorr::IDC_POLYNOMIAL));
+    auto* acfh = qobject_cast<QRadioButton*>(FindCtrl(window, CDlgKennKorr::IDC_INPUT_ACFH));
+    CGridKennKorr* grid = window->GetGrid();
+    const auto widths = [grid] {
+        QList<bool> shown;
+        for (int c = 0; c < CGridKennKorr::COLUMN_COUNT; ++c)
+            shown << (grid->GetColumnWidth(c) > 0);
+        return shown;
+    };
+    EXPECT_EQ(window->GetWarning(), "");
+    EXPECT_EQ(widths(), QList<bool>({true, false, true, true}));
+
+    // A meter without a calibration unit: acfh input fits in m3/h and shows all four columns.
+    acfh->click();
+    EXPECT_EQ(window->GetWarning(), "Polynomberechnung in m3/h");
+    EXPECT_EQ(widths(), QList<bool>({true, true, true, true}));
+    EXPECT_EQ(grid->GetItemState(grid->GetRowCount() - 1, CGridKennKorr::COL_M3H), GVIS_READONLY);
+    EXPECT_TRUE(AppCore()->Settings().kennKorrInputAcfh);
+    interpolation->click();
+    EXPECT_EQ(window->GetWarning(), "Interpolation nicht verfügbar");
+    EXPECT_EQ(widths(), QList<bool>({false, true, true, false}));
+    EXPECT_FALSE(FindCtrl(window, CDlgKennKorr::IDC_STATUS)->isVisible());
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(FindCtrl(window, CDlgKennKorr::IDC_FIT))->text(), "Kurve anzeigen");
+
+    // On a meter with one, 13 points are too many for its interpolation.
+    window->GetMeterCombo()->SelectUsm(m_nord);
+    window->OnSettingsChanged();
+    QString text;
+    for (int i = 1; i <= 13; ++i)
+        text += QStringLiteral("%1 acfh;0,1\n").arg(i * 100);
+    Load(window, text);
+    EXPECT_EQ(window->GetWarning(), "maximal 12 Stützpunkte");
+    CurveWindowHelper::Click(window, CDlgKennKorr::IDC_FIT);
+    EXPECT_FALSE(FindCtrl(window, CDlgKennKorr::IDC_COPY_R1)->isEnabled());
+    polynomial->click();
+    EXPECT_EQ(window->GetWarning(), "");
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(FindCtrl(window, CDlgKennKorr::IDC_FIT))->text(), "Fit Ausführen");
+}
+
+TEST_F(DlgKennKorrTest, EntryRowFlowsAndDeletion)
+{
+    CDlgKennKorr* window = m_helper->Open(m_nord);
+    CGridKennKorr* grid = window->GetGrid();
+    ASSERT_EQ(grid->GetRowCount(), 2); // header and entry row
+    grid->SetItemText(1, CGridKennKorr::COL_M3H, "100");
+    emit grid->endEdit(1, CGridKennKorr::COL_M3H);
+    EXPECT_EQ(grid->GetItemText(1, CGridKennKorr::COL_ACFH), "3531,47");
+    EXPECT_EQ(grid->GetRowCount(), 3);
+    // The new entry row: empty, its corrected column read-only.
+    EXPECT_EQ(grid->GetItemText(2, CGridKennKorr::COL_M3H), "");
+    EXPECT_EQ(grid->GetItemState(2, CGridKennKorr::COL_CORRECTED), GVIS_READONLY);
+    grid->SetItemText(1, CGridKennKorr::COL_ERROR, "0,2");
+    emit grid->endEdit(1, CGridKennKorr::COL_ERROR);
+    EXPECT_TRUE(FindCtrl(window, CDlgKennKorr::IDC_SAVE)->isEnabled());
+
+    // A flow of 0 is flagged, dropped by the next reading, and the warning says so.
+    grid->SetItemText(2, CGridKennKorr::COL_M3H, "0");
+    emit grid->endEdit(2, CGridKennKorr::COL_M3H);
+    grid->SetItemText(2, CGridKennKorr::COL_ERROR, "1");
+    EXPECT_EQ(window->GetWarning(), "Durchluss <=0 wird ignoriert");
+    EXPECT_EQ(grid->PointRowCount(), 2);
+
+    // The entry row cannot be deleted; another row can (the view counts rows below the header).
+    grid->setFocus();
+    grid->selectRow(grid->GetRowCount() - 1 - grid->GetFixedRowCount());
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid, &del);
+    EXPECT_EQ(grid->PointRowCount(), 2);
+    grid->selectRow(2 - grid->GetFixedRowCount());
+    QCoreApplication::sendEvent(grid, &del);
+    EXPECT_EQ(grid->PointRowCount(), 1);
+    // The deleted row had the flow of 0; the points are read again without it.
+    EXPECT_EQ(window->GetCurve().points.size(), 1u);
+}
+
+TEST_F(DlgKennKorrTest, ChartSeriesAxesAndContextMenu)
+{
+    CDlgKennKorr* window = m_helper->Open(m_alt);
+    CPEKennGraf* chart = window->GetChart();
+    EXPECT_DOUBLE_EQ(chart->GetAxes().flowMax, 14000);
+    EXPECT_EQ(chart->GetVisibleYRange(), (sChartRange{-2, 2}));
+    CurveWindowHelper::Click(window, CDlgKennKorr::IDC_EXTEND_AXIS);
+    EXPECT_DOUBLE_EQ(chart->GetAxes().flowMax, 10000);
+    EXPECT_FALSE(chart->HasSecondAxis());
+
+    Load(window, THREE_POINTS);
+    CurveWindowHelper::SetTerms(window, {TERM_A0, TERM_A1});
+    CurveWindowHelper::Click(window, CDlgKennKorr::IDC_FIT);
+    const auto visible = [chart] {
+        QList<bool> shown;
+        for (int s = 0; s < SERIES_COUNT; ++s)
+            shown << chart->Plot()->graph(s)->visible();
+        return shown;
+    };
+    EXPECT_EQ(visible(), QList<bool>({true, true, true, false}));
+    CurveWindowHelper::Click(window, CDlgKennKorr::IDC_ONLY_CORRECTED);
+    EXPECT_EQ(visible(), QList<bool>({false, true, false, false}));
+    EXPECT_DOUBLE_EQ(chart->Data().GetY(SERIES_CORRECTED, 0), window->GetCurve().CorrectedError(window->GetCurve().points[0]));
+    EXPECT_EQ(chart->Data().GetX(SERIES_POLYNOMIAL, 0), 1);
+    EXPECT_DOUBLE_EQ(chart->GetAxes().flowMax, 1100);
+
+    // acfh input on a meter without a calibration unit: the second flow axis shows acfh.
+    qobject_cast<QAbstractButton*>(FindCtrl(window, CDlgKennKorr::IDC_INPUT_ACFH))->click();
+    ASSERT_TRUE(chart->HasSecondAxis());
+    EXPECT_EQ(chart->Plot()->xAxis->label(), "Durchfluss [m3/h]");
+    EXPECT_EQ(chart->Plot()->xAxis2->label(), "Durchfluss [acfh]");
+    EXPECT_NEAR(chart->Plot()->xAxis2->range().upper, 1100 * M3H_TO_ACFH, 1e-6);
+    EXPECT_TRUE(chart->Plot()->xAxis2->tickLabels());
+    qobject_cast<QAbstractButton*>(FindCtrl(window, CDlgKennKorr::IDC_INTERPOLATION))->click();
+    EXPECT_FALSE(chart->HasSecondAxis());
+    EXPECT_EQ(chart->Plot()->xAxis->label(), "Durchfluss [acfh]");
+    EXPECT_EQ(visible(), QList<bool>({true, true, false, true}));
+
+    // "Zoomen rückgängig" only while zoomed.
+    EXPECT_EQ(chart->MenuCommands(), QList<unsigned>({CPEKennGraf::ID_SAVE_JPG, CPEKennGraf::ID_PRINT}));
+    const QRect graph = chart->GetGraphRect();
+    emit chart->Plot()->selectionRect()->accepted(graph.adjusted(20, 20, -20, -20), nullptr);
+    ASSERT_TRUE(chart->IsZoomed());
+    EXPECT_EQ(chart->MenuCommands().last(), CPEKennGraf::ID_UNDO_ZOOM);
+    chart->OnMenuCommand(CPEKennGraf::ID_UNDO_ZOOM);
+    EXPECT_FALSE(chart->IsZoomed());
+}
+
+TEST_F(DlgKennKorrTest, WindowStateRoundTripAndPartialElements)
+{
+    CDlgKennKorr* window = m_helper->Open(m_nord);
+    CurveWindowHelper::SetTerms(window, {TERM_AM1, TERM_A2});
+    qobject_cast<QAbstractButton*>(FindCtrl(window, CDlgKennKorr::IDC_INPUT_ACFH))->click();
+    CurveWindowHelper::Click(window, CDlgKennKorr::IDC_ONLY_CORRECTED);
+    window->setGeometry(40, 50, 900, 500);
+    const XmlNodeOwner saved(XmlNewElement("dlgkennkorr"));
+    window->SaveWindowState(saved.get());
+    const auto child = [&](const char* name) {
+        QString text;
+        XmlGetChildText(saved.get(), name, text);
+        return text;
+    };
+    EXPECT_EQ(child("usm"), "Nord");
+    EXPECT_EQ(child("right"), "940");
+    EXPECT_EQ(child("show"), "1");
+    EXPECT_EQ(child("method_pwl"), "0");
+    EXPECT_EQ(child("input_acfh"), "1");
+    EXPECT_EQ(child("use_a_1") + child("use_a_2") + child("use_a_4"), "101");
+    EXPECT_EQ(child("nur_fkorr"), "1");
+    EXPECT_EQ(child("bis_qmax_1p4"), "1");
+
+    // Another window takes it over, with the meter the element names.
+    CDlgKennKorr* again = m_helper->Open(m_alt);
+    again->LoadWindowState(saved.get());
+    EXPECT_EQ(again->GetMeter(), m_nord);
+    EXPECT_TRUE(again->GetCurve().inputAcfh);
+    EXPECT_TRUE(again->GetCurve().onlyCorrected);
+    EXPECT_TRUE(qobject_cast<QAbstractButton*>(FindCtrl(again, CDlgKennKorr::IDC_TERMS[TERM_AM1]))->isChecked());
+    // The saved place, fitted to the screen.
+    QRect place(40, 50, 900, 500);
+    FitRectToMonitor(place, CDlgKennKorr::MIN_WIDTH, CDlgKennKorr::MIN_HEIGHT, false);
+    EXPECT_EQ(again->geometry().topLeft(), place.topLeft());
+
+    // Absent elements keep what the window shows; a meter the site lacks keeps the combo's.
+    const XmlNodeOwner partial(XmlNewElement("dlgkennkorr"));
+    XmlAddChildText(partial.get(), "usm", u"Gone");
+    XmlAddChildInt(partial.get(), "method_pwl", 1);
+    again->LoadWindowState(partial.get());
+    EXPECT_EQ(again->GetMeter(), m_nord);
+    EXPECT_TRUE(again->GetCurve().interpolation);
+    EXPECT_TRUE(again->GetCurve().inputAcfh);
+    EXPECT_TRUE(again->GetCurve().onlyCorrected);
+    EXPECT_EQ(again->geometry().topLeft(), place.topLeft());
+}
+
+TEST_F(DlgKennKorrTest, RestoredFromAWindowConfigurationForItsMeter)
+{
+    AppCore()->SetUser(USER_LEVEL_EXPERT, {});
+    const QString tvk = Path("w.tvk");
+    QFile file(tvk);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<winconf version=\"1\"><dlgkennkorr><left>30</left><top>30</top><right>930</right><bottom>530</bottom>"
+               "<usm>Alt</usm><method_pwl>0</method_pwl><use_a_2>1</use_a_2></dlgkennkorr></winconf>");
+    file.close();
+    theApp.RestoreWindowConfig(nullptr, tvk);
+    CDlgKennKorr* restored = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<CDlgKennKorr*>(widget); window && window->isVisible())
+            restored = window;
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->GetMeter(), m_alt);
+    EXPECT_TRUE(qobject_cast<QAbstractButton*>(FindCtrl(restored, CDlgKennKorr::IDC_TERMS[TERM_A0]))->isChecked());
+
+    // Saved again as part of the configuration.
+    const QString again = Path("again.tvk");
+    ASSERT_TRUE(theApp.SaveWindowConfig(again));
+    QFile saved(again);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("<usm>Alt</usm>"));
+    theApp.CloseToolWindows();
+    AppCore()->SetUser(USER_LEVEL_MONITOR, {});
+}
+
+TEST_F(DlgKennKorrTest, SavedPointsInTheInputUnit)
+{
+    CDlgKennKorr* window = m_helper->Open(m_alt);
+    Load(window, THREE_POINTS);
+    // The calculation stays in m3/h on this meter, yet the file takes the acfh the user typed.
+    qobject_cast<QAbstractButton*>(FindCtrl(window, CDlgKennKorr::IDC_INPUT_ACFH))->click();
+    const QString path = Path("saved.csv");
+    m_helper->AnswerFiles(path);
+    CurveWindowHelper::Click(window, CDlgKennKorr::IDC_SAVE);
+    QString text;
+    ASSERT_TRUE(ReadPointFile(path, text));
+    EXPECT_EQ(text, "3531,47 acfh;-0,5\n17657,3 acfh;0,2\n35314,7 acfh;0,4\n");
+}
+
+} // namespace
