@@ -183,7 +183,7 @@ TEST_F(GridValuesTest, ArchiveIntervalWarnsBeforeItIsEditedAndARefillWritesNothi
     EXPECT_FALSE(grid.IsEditing());
 }
 
-TEST_F(GridValuesTest, ARecordingThatEndsOnAFullDiskSaysSo)
+TEST_F(GridValuesTest, ARecordingThatMeetsAFullDiskEndsAndSaysSo)
 {
     CSmallDisk disk;
     QV_REQUIRE_SMALL_DISK(disk);
@@ -195,7 +195,9 @@ TEST_F(GridValuesTest, ARecordingThatEndsOnAFullDiskSaysSo)
     ASSERT_TRUE(grid.StartRecordingTo(path, 1));
     disk.Fill();
     m_boxes.texts.clear();
-    grid.StopRecording();
+    // The lines fill what is left of the file's last block of the disk, then one fails.
+    for (int tick = 0; tick < 10000 && grid.IsRecording(); ++tick)
+        grid.Tick();
     EXPECT_FALSE(grid.IsRecording());
     ASSERT_EQ(m_boxes.texts.size(), 1);
     EXPECT_TRUE(m_boxes.texts[0].contains(path)) << m_boxes.texts[0].toStdString();
