@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QLoggingCategory>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -17,10 +16,10 @@ namespace {
 // there is one, else the window-less platform, and then say everything on the terminal.
 const char HEADLESS_PLATFORM[] = "offscreen";
 
-bool NeedsNoDisplay(const QStringList& arguments, bool& refused)
+bool NeedsNoDisplay(const QStringList& arguments)
 {
     sCommandLine line;
-    refused = !ParseCommandLineArgs(arguments, line);
+    const bool refused = !ParseCommandLineArgs(arguments, line) || !CommandLineContentProblem(line).isEmpty();
     return refused || !line.exportFile.isEmpty();
 }
 
@@ -33,8 +32,7 @@ int main(int argc, char* argv[])
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
 
-    bool refused = false;
-    const bool headlessAllowed = NeedsNoDisplay(arguments, refused);
+    const bool headlessAllowed = NeedsNoDisplay(arguments);
     std::vector<char*> toolkitArgs(argv, argv + argc);
     char platformOption[] = "-platform";
     char platformList[] = "xcb;offscreen";
@@ -60,8 +58,6 @@ int main(int argc, char* argv[])
     } else {
         ApplyProgramLook();
         InstallSparkMessageBox();
-        if (refused)
-            std::fprintf(stderr, "%s", qPrintable(UsageText(arguments.value(0))));
     }
     theApp.SetArguments(arguments);
     if (theApp.InitInstance())

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""The include check: every #include "..." below src/ may point only to its own layer or an
-earlier one, no two folders may include each other (directly or round a loop), and nothing
-under core/ includes gui/ or a widget header. Prints each violation and exits 1 if any.
+"""The include check: every include of a file below src/ may point only to its own layer or
+an earlier one, no two folders may include each other (directly or round a loop), and
+nothing under core/ includes gui/ or a widget header. An include counts however it is
+spelled: "core/...", <core/...> or relative to the including file ("../usm/Usm.h").
+Prints each violation and exits 1 if any.
 
 Usage: check_includes.py <src folder> [<Qt include folder>]
 """
@@ -51,6 +53,23 @@ def widget_header(name, qt_dir):
     return any(os.path.isfile(os.path.join(qt_dir, module, name)) for module in WIDGET_MODULES)
 
 
+def project_include(src, folder, kind, target):
+    """The path below src/ an include names, or None for a header from outside src/. A quoted
+    include is looked for beside the including file first, as the compiler does; the
+    generated text-id headers do not exist in src/ but are named from it."""
+    beside = os.path.normpath(os.path.join(folder, target))
+    if kind == '"' and not beside.startswith("..") and os.path.isfile(os.path.join(src, beside)):
+        return beside
+    from_src = os.path.normpath(target)
+    if from_src.startswith(".."):
+        return None
+    if os.path.isfile(os.path.join(src, from_src)) or from_src.split("/")[0] in ("core", "gui"):
+        return from_src
+    if kind == '"' and target.startswith(".") and not beside.startswith(".."):
+        return beside
+    return None
+
+
 def main():
     src = os.path.abspath(sys.argv[1])
     qt_dir = sys.argv[2] if len(sys.argv) > 2 else ""
@@ -67,10 +86,11 @@ def main():
                 problems.append(f"{path}: folder {folder} has no layer")
                 continue
             text = open(os.path.join(dirpath, name), encoding="utf-8", errors="replace").read()
-            for kind, target in INCLUDE.findall(text):
-                if kind == "<":
-                    if folder.startswith("core") and widget_header(target, qt_dir):
-                        problems.append(f"{path}: window-free code includes the widget header <{target}>")
+            for kind, spelled in INCLUDE.findall(text):
+                target = project_include(src, folder, kind, spelled)
+                if target is None:
+                    if kind == "<" and folder.startswith("core") and widget_header(spelled, qt_dir):
+                        problems.append(f"{path}: window-free code includes the widget header <{spelled}>")
                     continue
                 if "/" not in target:
                     continue

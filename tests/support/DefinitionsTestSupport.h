@@ -11,6 +11,22 @@
 #include "support/TestApp.h"
 
 #include <QFile>
+#include <utility>
+#include <vector>
+
+// A user's file that a crash, a full disk or another program damaged, each way a file gets
+// damaged: cut off, one byte that is no UTF-8, a Latin-1 letter, garbage, nothing at all.
+// The good file's first title must hold "Mine".
+inline std::vector<std::pair<const char*, QByteArray>> DamagedCopies(const QByteArray& good)
+{
+    QByteArray invalid = good, latin1 = good, garbage;
+    invalid.replace("Mine", "Mi\xFFne");
+    latin1.replace("Mine", "M\xE4ine");
+    for (int i = 0; i < 4096; ++i)
+        garbage += static_cast<char>((i * 37 + 11) % 251);
+    return {{"cut off", good.chopped(20)}, {"0xFF", invalid}, {"Latin-1", latin1}, {"4 KB garbage", garbage},
+            {"empty", QByteArray()}};
+}
 
 // A window (a listener in core tests) that notes each message of one store (a replacement
 // announced, the set changed) with how many definitions the store held when it came.

@@ -35,8 +35,8 @@ void CTestApp::SaveSiteFile(const QString&)
     ++m_siteFileSaves;
 }
 
-CUSM* CTestApp::AddUsm(const sUsmSettings& settings, const QString& name, unsigned serialNumber, int serialState,
-                       bool announce)
+CUSM* CTestApp::CreateUsm(const sUsmSettings& settings, const QString& name, unsigned serialNumber, int serialState,
+                          bool announce)
 {
     CUSM* meter = m_meters.Append(std::make_unique<CUSM>(name, serialNumber, serialState));
     m_parChecks[meter] = std::make_unique<CParCheck>(meter);

@@ -35,8 +35,6 @@ public:
     // The site file is the application object's: here the saves asked for are counted.
     void SaveSiteFile(const QString& path = {}) override;
     int SiteFileSaves() const { return m_siteFileSaves; }
-    CUSM* AddUsm(const sUsmSettings& settings, const QString& name, unsigned serialNumber, int serialState,
-                 bool announce) override;
     CParCheck* GetParCheck(const CUSM* meter) const override;
     void MoveUsm(int from, int to);
     void RemoveUsm(CUSM* meter);
@@ -44,6 +42,10 @@ public:
     // Named as the program's tool-window list, so that tests shared with window tests read alike.
     void AddToolWindow(CBroadcastListener* listener) { m_listeners.push_back(listener); }
     void RemoveToolWindow(CBroadcastListener* listener);
+
+protected:
+    CUSM* CreateUsm(const sUsmSettings& settings, const QString& name, unsigned serialNumber, int serialState,
+                    bool announce) override;
 
 private:
     CUsmList m_meters;

@@ -1,10 +1,10 @@
 #include "CrashReportFiles.h"
 #include "core/app/users/UserLevels.h"
+#include "core/util/SaveFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace {
@@ -13,8 +13,7 @@ constexpr char PASSWORD_SECTION[] = "[passwords]";
 
 bool WriteFile(const QString& path, const QByteArray& data)
 {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+    return SaveWholeFile(path, data);
 }
 
 } // namespace

@@ -9,9 +9,14 @@
 #include "core/util/FileNameOfName.h"
 #include "core/util/LangStrings.h"
 #include "core/util/PathUtils.h"
+#include "core/util/textids/AppTextIds.h"
+#include "core/util/textids/FileSafetyTextIds.h"
+#include "core/util/textids/ValuesTextIds.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -87,7 +92,30 @@ void CAppCore::SaveSiteFile(const QString&)
 {
 }
 
-CUSM* CAppCore::AddUsm(const sUsmSettings&, const QString&, unsigned, int, bool)
+CUSM* CAppCore::AddUsm(const sUsmSettings& settings, const QString& name, unsigned serialNumber, int serialState,
+                       bool announce, QString* refusal)
+{
+    const QString problem = CheckNewUsm(name);
+    if (!problem.isEmpty()) {
+        if (refusal)
+            *refusal = problem;
+        return nullptr;
+    }
+    return CreateUsm(settings, name, serialNumber, serialState, announce);
+}
+
+QString CAppCore::CheckNewUsm(const QString& name) const
+{
+    if (GetMeters().size() >= MAX_USMS_PER_SITE)
+        return Sprintf(LoadLangString(IDS_SITE_FULL), static_cast<int>(MAX_USMS_PER_SITE));
+    if (!IsValidMeterName(name))
+        return LoadLangString(IsNameTooLongForFiles(name) ? IDS_NAME_TOO_LONG : IDS_SITE_NAME_INVALID);
+    if (FindUsm(name))
+        return Sprintf(LoadLangString(IDS_USM_EXISTS), name);
+    return {};
+}
+
+CUSM* CAppCore::CreateUsm(const sUsmSettings&, const QString&, unsigned, int, bool)
 {
     return nullptr;
 }
@@ -285,7 +313,24 @@ void CAppCore::SaveSettings()
         return;
     m_settings.language = m_language;
     m_settings.Save(*m_ini);
-    m_ini->Flush();
+    FlushSettings();
+}
+
+bool CAppCore::FlushSettings()
+{
+    if (!m_ini)
+        return false;
+    QString error;
+    if (m_ini->Flush(&error))
+        return true;
+    ReportSettingsNotSaved(error);
+    return false;
+}
+
+void CAppCore::ReportSettingsNotSaved(const QString& error) const
+{
+    ShowMessageBox(MB_OK | MB_ICONWARNING, LoadLangString(IDS_SAVE_FAILED_OLD_KEPT), m_ini ? m_ini->FileName() : QString(),
+                   error.isEmpty() ? QString::fromLocal8Bit(std::strerror(EIO)) : error);
 }
 
 QString CAppCore::GetRememberedFolder(const QString& key) const
@@ -299,7 +344,7 @@ void CAppCore::RememberFolder(const QString& key, const QString& folder)
     if (!m_ini || !QFileInfo(folder).isDir())
         return;
     m_ini->WriteString(LASTDIRS_SECTION, key, folder);
-    m_ini->Flush();
+    FlushSettings();
 }
 
 QString CAppCore::GetFileDialogFolder(const QString& key) const

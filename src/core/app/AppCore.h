@@ -80,7 +80,9 @@ public:
     sProgramSettings& Settings() { return m_settings; }
     const sProgramSettings& Settings() const { return m_settings; }
     void LoadSettings();
+    // Writes the settings file now; a failure is shown (the file as it was stays).
     void SaveSettings();
+    bool FlushSettings();
 
     // Remembered folders of the file dialogs ("lastselecteddirs").
     QString GetRememberedFolder(const QString& key) const;
@@ -113,6 +115,8 @@ public:
         m_country = country;
         m_reportImage = reportImage;
     }
+    // A quit signal came: the program ends in order and asks nothing any more.
+    bool IsQuitRequested() const { return m_quitRequested; }
     int GetUserLevel() const override { return m_userLevel; }
     QString GetUserName() const { return m_userName; }
     QString GetUserLevelName() const;
@@ -132,10 +136,15 @@ public:
     void SaveSiteFile(const QString& path = {}) override;
     // At most this many meters make a site: each holds about 11 MB of history and a worker.
     static constexpr std::size_t MAX_USMS_PER_SITE = 64;
-    // Adds a meter to the site (announced: broadcast and site file written) and returns it;
-    // applies changed settings to a meter of the site. Null and nothing without a site.
-    virtual CUSM* AddUsm(const sUsmSettings& settings, const QString& name, unsigned serialNumber, int serialState,
-                         bool announce);
+    // Adds a meter to the site (announced: broadcast and site file written) and returns it.
+    // Null, with the reason in refusal when given, when the site is full, the name cannot
+    // name the meter's files or another meter of the site has it; null without a site.
+    CUSM* AddUsm(const sUsmSettings& settings, const QString& name, unsigned serialNumber, int serialState,
+                 bool announce, QString* refusal = nullptr);
+    // Why a meter of that name cannot join the site now, as a dialog shows it; empty when
+    // it can.
+    QString CheckNewUsm(const QString& name) const;
+    // Applies changed settings to a meter of the site; nothing without a site.
     virtual void UpdateUsm(CUSM* meter, const sUsmSettings& settings);
     // Renames a meter of the site with the files named after it.
     virtual void RenameUsm(CUSM* meter, const QString& name);
@@ -165,6 +174,11 @@ public:
     void DeleteHistoryFile() const;
 
 protected:
+    // Makes a meter that AddUsm accepted; the core alone has no meters.
+    virtual CUSM* CreateUsm(const sUsmSettings& settings, const QString& name, unsigned serialNumber, int serialState,
+                            bool announce);
+    // Tells the user that the settings file could not be written and stays as it was.
+    void ReportSettingsNotSaved(const QString& error) const;
     // Back to the constructed state: no folders, no store, no site, language -1.
     void ResetCore();
 
@@ -180,6 +194,7 @@ protected:
     QString m_siteName;
     QString m_client, m_location, m_country, m_reportImage;
     bool m_siteLoaded = false;
+    bool m_quitRequested = false;
     int m_userLevel = USER_LEVEL_MONITOR;
     QString m_userName;
 

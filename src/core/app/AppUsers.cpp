@@ -40,8 +40,9 @@ void CAppCore::ReadPasswords(std::vector<sJbPw>& list) const
 
 void CAppCore::SavePasswords(const std::vector<sJbPw>& list)
 {
-    if (m_ini)
-        ::SavePasswords(*m_ini, list);
+    QString error;
+    if (m_ini && !::SavePasswords(*m_ini, list, &error))
+        ReportSettingsNotSaved(error);
 }
 
 void CAppCore::EnableDdeServer(bool on)

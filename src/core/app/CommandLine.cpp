@@ -1,5 +1,10 @@
 #include "core/app/CommandLine.h"
+#include "core/app/AppCore.h"
+#include "core/meter/modbus/TcpAddress.h"
 #include "core/platform/Format.h"
+#include "core/util/FileNameOfName.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/ValuesTextIds.h"
 
 #include <QRegularExpression>
 #include <optional>
@@ -101,4 +106,17 @@ bool ParseCommandLineArgs(const QStringList& args, sCommandLine& out)
 QString UsageText(const QString& programPath)
 {
     return Sprintf(USAGE, programPath);
+}
+
+QString CommandLineContentProblem(const sCommandLine& line)
+{
+    if (!line.commandLineMeter)
+        return {};
+    QString host;
+    int port = 0;
+    if (line.useTcp && !ParseTcpAddress(line.ipAddress, &host, &port))
+        return Sprintf(LoadLangString(IDS_TCP_ADDRESS_INVALID), line.ipAddress);
+    if (!CAppCore::IsValidMeterName(line.meterName))
+        return LoadLangString(IsNameTooLongForFiles(line.meterName) ? IDS_NAME_TOO_LONG : IDS_SITE_NAME_INVALID);
+    return {};
 }

@@ -27,3 +27,8 @@ bool ParseCommandLineArgs(const QStringList& args, sCommandLine& out);
 
 // The usage text with the program path filled in.
 QString UsageText(const QString& programPath);
+
+// Why a command line that parsed cannot run, in the current language: a meter address the
+// link could never reach, or a meter name that cannot become a file name. Empty when it
+// can run. Checked before the toolkit starts, so that a refusal needs no display.
+QString CommandLineContentProblem(const sCommandLine& line);

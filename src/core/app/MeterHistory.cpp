@@ -3,10 +3,13 @@
 
 #include "core/platform/Clock.h"
 #include "core/platform/Format.h"
+#include "core/platform/MessageBox.h"
 #include "core/util/FileUtils.h"
+#include "core/util/LangStrings.h"
 #include "core/util/StringUtils.h"
 #include "core/util/TextFile.h"
 #include "core/util/TimeUtils.h"
+#include "core/util/textids/FileSafetyTextIds.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -34,8 +37,15 @@ QString CAppCore::GetHistoryPath() const
 void CAppCore::AddHistoryEntry(const QString& meterName, const QString& message) const
 {
     QFile file(GetHistoryPath());
-    if (!file.open(QIODevice::Append))
+    // A write to a meter that the history does not record is at least not a secret.
+    const auto report = [&file] {
+        ShowMessageBox(MB_OK | MB_ICONWARNING, LoadLangString(IDS_HISTORY_NOT_WRITTEN), file.fileName(),
+                       file.errorString());
+    };
+    if (!file.open(QIODevice::Append)) {
+        report();
         return;
+    }
     QString text = message;
     text.replace(u';', u'_');
     QString op = m_userName;
@@ -47,8 +57,8 @@ void CAppCore::AddHistoryEntry(const QString& meterName, const QString& message)
     if (file.size() == 0)
         out = QByteArrayLiteral("\xEF\xBB\xBF") + HISTORY_HEADER;
     out += Sprintf(u"%s;%s;%s;%s\n", FormatTime(Clock::NowSecs(), true, false), meterName, op, text).toUtf8();
-    file.write(out);
-    file.flush();
+    if (file.write(out) != out.size() || !file.flush())
+        report();
 }
 
 bool CAppCore::ReadHistory(std::vector<sUsmHistEntry>& entries) const

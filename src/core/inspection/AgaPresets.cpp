@@ -73,23 +73,26 @@ void CAgaPresetList::AddBuiltInPresets()
     }
 }
 
-void CAgaPresetList::ReadXml(const xmlNode* aga10presets)
+bool CAgaPresetList::ReadXml(const xmlNode* aga10presets)
 {
     if (!aga10presets)
-        return;
+        return true;
+    bool whole = true;
     for (const xmlNode* child = aga10presets->children; child; child = child->next) {
         if (child->type != XML_ELEMENT_NODE || XmlCompareName(child, PRESET_ELEMENT) != 0)
             continue;
         sAgaPreset preset;
         preset.user = true;
         preset.name = XmlGetAttr(child, NAME_ATTRIBUTE);
-        preset.composition.ReadXml(child);
+        if (!preset.composition.ReadXml(child))
+            whole = false;
         const bool known = std::any_of(m_presets.begin(), m_presets.end(), [&preset](const auto& listed) {
             return listed->user && listed->name == preset.name && SameStoredComposition(listed->composition, preset.composition);
         });
         if (!known)
             Append(std::move(preset));
     }
+    return whole;
 }
 
 xmlNode* CAgaPresetList::WriteXml() const
@@ -140,9 +143,9 @@ CAgaPresetList& AgaPresets()
     return list;
 }
 
-void ReadAgaPresetsXml(const xmlNode* aga10presets)
+bool ReadAgaPresetsXml(const xmlNode* aga10presets)
 {
-    AgaPresets().ReadXml(aga10presets);
+    return AgaPresets().ReadXml(aga10presets);
 }
 
 xmlNode* WriteAgaPresetsXml()

@@ -28,8 +28,9 @@ public:
     // Appends one user preset per "preset" child (attribute "name", composition in its
     // children); other children are skipped. A preset equal in name and composition to a
     // user preset already listed is not added again, so that reading a site file twice
-    // (an import) does not double the user's presets.
-    void ReadXml(const xmlNode* aga10presets);
+    // (an import) does not double the user's presets. False when a value of a preset could
+    // not be read (the preset keeps 0 there).
+    bool ReadXml(const xmlNode* aga10presets);
     // A new "aga10presets" element, owned by the caller, with the user presets in order.
     xmlNode* WriteXml() const;
 
@@ -51,5 +52,5 @@ sGasComposition BuiltInPresetComposition(unsigned nameId);
 // The program's preset list, with the built-in presets from its first use.
 CAgaPresetList& AgaPresets();
 // The site-file hooks on the program's list.
-void ReadAgaPresetsXml(const xmlNode* aga10presets);
+bool ReadAgaPresetsXml(const xmlNode* aga10presets);
 xmlNode* WriteAgaPresetsXml();

@@ -2,11 +2,12 @@
 #include "core/app/AppCore.h"
 #include "core/inspection/AgaPresets.h"
 #include "core/inspection/IspFilePath.h"
+#include "core/inspection/gas/SpeedOfSound.h"
 #include "core/meter/usm/Usm.h"
-#include "core/util/textids/InspectionTextIds.h"
+#include "core/util/FileUtils.h"
 #include "core/util/Xml.h"
+#include "core/util/textids/InspectionTextIds.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <cmath>
 #include <tuple>
@@ -80,7 +81,6 @@ const char* const PRESSURE_CALIBRATION = "pCal";
 const char* const TEMPERATURE_CALIBRATION = "tCal";
 const QString PDF_EXTENSION = QStringLiteral(".pdf");
 const QString LOG_EXTENSION = QStringLiteral(".log.csv");
-const QString DAMAGED_SUFFIX = QStringLiteral(".damaged");
 
 // A number that is infinite or undefined is as unreadable as text.
 bool ReadDouble(const xmlNode* element, const char* name, double& value)
@@ -147,15 +147,6 @@ void ReadFolder(const xmlNode* element, const char* name, QString& folder)
 {
     if (XmlGetChildText(element, name, folder) && folder.isEmpty())
         folder = AppCore()->GetUserDataDir();
-}
-
-// Keeps a file that did not load under a name no earlier copy has.
-void KeepAside(const QString& path)
-{
-    QString aside = path + DAMAGED_SUFFIX;
-    for (int n = 2; QFileInfo::exists(aside); ++n)
-        aside = path + DAMAGED_SUFFIX + QString::number(n);
-    QFile::rename(path, aside);
 }
 
 } // namespace
@@ -225,6 +216,9 @@ void CInspectionSettings::ReadXml(const xmlNode* isp)
     ReadFields(isp, MIDDLE_FIELDS, *this);
     gu.ReadXml(isp, GAS);
     ReadFields(isp, TAIL_FIELDS, *this);
+    // One rule for the name and the calculation: anything but ISO 20765 is AGA 10.
+    if (!IsIso20765Method(aga10mod))
+        aga10mod = SOS_METHOD_AGA10;
     if (const xmlNode* shares = XmlFindChild(isp, SPLIT_SHARES)) {
         ReadDouble(shares, SPLIT_C6, c6_split_c6);
         ReadDouble(shares, SPLIT_C7, c6_split_c7);
@@ -268,8 +262,9 @@ bool CInspectionSettings::Save(const QString& path)
     const QString file = GetFilePath(path);
     if (file.isEmpty())
         return false;
-    if (m_fileDamaged && QFileInfo::exists(file))
-        KeepAside(file);
+    // The file that did not load is kept first; while it cannot be, nothing is written over it.
+    if (m_fileDamaged && QFileInfo::exists(file) && KeepDamagedFile(file).isEmpty())
+        return false;
     m_fileDamaged = false;
     return XmlSaveFile(file, WriteXml(ROOT));
 }

@@ -53,7 +53,8 @@ public:
     // A new element of that name with every stored field; the caller owns it.
     xmlNode* WriteXml(const char* name) const;
     // Writes the file (atomically); a file that existed but did not load is kept aside as
-    // "<file>.damaged" first. False when it could not be written.
+    // "<file>.damaged" (numbered after earlier copies) first. False when it could not be
+    // written, or when that copy could not be made (the file is then left as it is).
     bool Save(const QString& path = {});
     // The file existed but was not a readable settings file.
     bool WasFileDamaged() const { return m_fileDamaged; }

@@ -6,6 +6,7 @@
 #include "core/util/FileUtils.h"
 #include "core/util/PathUtils.h"
 #include "core/util/Resource.h"
+#include "core/util/SaveFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -38,7 +39,7 @@ void PdfSaveToFile(CPdfDocument& document, const QString& path)
     if (!file.open(QIODevice::WriteOnly))
         PdfKitErrorHandler(PDF_ERR_CREATE);
     const QByteArray bytes = document.Save();
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (file.write(bytes) != bytes.size() || !CommitSaveFile(file))
         PdfKitErrorHandler(PDF_ERR_CREATE);
 }
 

@@ -10,6 +10,7 @@ namespace {
 
 std::mutex g_lock;
 MessageBoxPresenter g_presenter;
+bool g_cancelled = false;
 
 // Without a window system there is nobody to ask: the safe answer is the box's
 // cancelling button, or OK for a box that has only OK.
@@ -32,11 +33,27 @@ MessageBoxPresenter SetMessageBoxPresenter(MessageBoxPresenter presenter)
     return presenter;
 }
 
+bool HasMessageBoxPresenter()
+{
+    std::lock_guard guard(g_lock);
+    return static_cast<bool>(g_presenter);
+}
+
+void SetMessageBoxesCancelled(bool cancelled)
+{
+    std::lock_guard guard(g_lock);
+    g_cancelled = cancelled;
+}
+
 int ShowMessageBoxText(QObject* owner, unsigned type, const QString& text)
 {
     MessageBoxPresenter presenter;
     {
         std::lock_guard guard(g_lock);
+        if (g_cancelled) {
+            qCWarning(lcMessageBox).noquote() << text;
+            return IDCANCEL;
+        }
         presenter = g_presenter;
     }
     if (!presenter) {

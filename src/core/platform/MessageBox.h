@@ -25,6 +25,12 @@ using MessageBoxPresenter = std::function<int(QObject* owner, unsigned type, con
 MessageBoxPresenter SetMessageBoxPresenter(MessageBoxPresenter presenter);
 
 int ShowMessageBoxText(QObject* owner, unsigned type, const QString& text);
+// Whether a window (or a test) shows the boxes; without one they go to the log.
+bool HasMessageBoxPresenter();
+
+// While the program ends on a quit signal nobody is asked: every box is answered at once
+// with IDCANCEL, as a box closed by its cancelling button, and its text goes to the log.
+void SetMessageBoxesCancelled(bool cancelled);
 
 template <typename... Args>
 int ShowMessageBox(unsigned type, QStringView format, const Args&... args)

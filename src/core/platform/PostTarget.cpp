@@ -1,4 +1,5 @@
 #include "core/platform/PostTarget.h"
+#include "core/platform/ThreadHandOver.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -48,6 +49,7 @@ bool CPostTarget::Post(PostHandle handle, QEvent* event)
     }
     // postEvent only queues; the receiver cannot be destroyed while we hold the lock,
     // and Qt drops queued events of an object that is deleted later.
+    MarkHandedOver(event);
     QCoreApplication::postEvent(it->second, event);
     return true;
 }

@@ -1,10 +1,60 @@
 #include "core/util/Ini.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStorageInfo>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace {
+
+// Less free room than a settings file takes counts as a full disk.
+constexpr qint64 MIN_FREE_BYTES = 64 * 1024;
+
+// The store writes only when told to (Flush, and its end): a write that the event loop
+// started on its own could not be checked, and one that a full disk cut short would go
+// unnoticed.
+class CSettingsFile : public QSettings
+{
+public:
+    using QSettings::QSettings;
+
+protected:
+    bool event(QEvent* e) override { return e->type() == QEvent::UpdateRequest || QSettings::event(e); }
+};
+
+// Whether the file on the disk holds every key with its value that Qt believes it wrote:
+// Qt's own write can put an empty or cut file in place of the old one on a full disk and
+// still report success. The disk is read through a link of a name of its own, since Qt
+// answers for a file it knows from what it remembers.
+bool HoldsEverything(const QString& path)
+{
+    static std::atomic<int> checks{0};
+    const QString probe = path + QStringLiteral(".check%1-%2").arg(getpid()).arg(checks++);
+    QFile::remove(probe);
+    const QSettings remembered(path, QSettings::IniFormat);
+    const QStringList keys = remembered.allKeys();
+    if (link(QFile::encodeName(path).constData(), QFile::encodeName(probe).constData()) != 0)
+        return QFileInfo(path).size() > 0 || keys.isEmpty();
+    bool same = true;
+    {
+        const QSettings written(probe, QSettings::IniFormat);
+        same = written.status() == QSettings::NoError && written.allKeys().size() == keys.size();
+        for (const QString& key : keys) {
+            if (!same)
+                break;
+            const QVariant want = remembered.value(key), got = written.value(key);
+            same = want.typeId() == QMetaType::QByteArray ? got.toByteArray() == want.toByteArray()
+                                                          : got.toString() == want.toString();
+        }
+    }
+    QFile::remove(probe);
+    return same;
+}
 
 // QSettings treats '/' and '\' in keys as group separators; user names and folder kinds
 // are free text, so those characters (and the escape itself) are percent-encoded.
@@ -49,8 +99,8 @@ QString IniNameOfProgram(const QString& programPath)
 }
 
 CIni::CIni(const QString& applicationName)
-    : m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                             QStringLiteral("Xov"), applicationName))
+    : m_settings(std::make_unique<CSettingsFile>(QSettings::NativeFormat, QSettings::UserScope,
+                                                 QStringLiteral("Xov"), applicationName))
     , m_defaultSection(applicationName)
 {
 }
@@ -93,18 +143,21 @@ std::optional<QByteArray> CIni::GetBinary(const QString& section, const QString&
 
 bool CIni::WriteString(const QString& section, const QString& key, const QString& text)
 {
+    m_changed = true;
     m_settings->setValue(Section(section) + u'/' + EncodeKey(key), text);
     return m_settings->isWritable();
 }
 
 bool CIni::WriteInt(const QString& section, const QString& key, int value)
 {
+    m_changed = true;
     m_settings->setValue(Section(section) + u'/' + EncodeKey(key), value);
     return m_settings->isWritable();
 }
 
 bool CIni::WriteBinary(const QString& section, const QString& key, const QByteArray& data)
 {
+    m_changed = true;
     m_settings->setValue(Section(section) + u'/' + EncodeKey(key), data);
     return m_settings->isWritable();
 }
@@ -125,13 +178,36 @@ void CIni::DeleteSectionKeys(const QString& section)
     GetKeyNames(names, section);
     for (const QString& name : names)
         m_settings->remove(Section(section) + u'/' + EncodeKey(name));
+    m_changed = m_changed || !names.isEmpty();
 }
 
-void CIni::Flush()
+bool CIni::Flush(QString* error)
 {
+    // Nothing to write: also the store's end after the program's last flush, which may come
+    // when Qt's own state is already gone.
+    if (!m_changed)
+        return true;
+    m_changed = false;
+    const QString path = m_settings->fileName();
+    // A second name for the file as it is: a write that fails puts it back, and it costs no
+    // room on a full disk.
+    const QString previous = path + QStringLiteral(".previous");
+    QFile::remove(previous);
+    const bool kept = link(QFile::encodeName(path).constData(), QFile::encodeName(previous).constData()) == 0;
     m_settings->sync();
+    const bool written = m_settings->status() == QSettings::NoError && HoldsEverything(path);
+    if (kept && !written)
+        rename(QFile::encodeName(previous).constData(), QFile::encodeName(path).constData());
+    else
+        QFile::remove(previous);
+    if (!written && error) {
+        // Qt keeps the cause to itself; a full disk is the usual one.
+        const bool full = QStorageInfo(QFileInfo(path).path()).bytesAvailable() < MIN_FREE_BYTES;
+        *error = QString::fromLocal8Bit(std::strerror(full ? ENOSPC : EIO));
+    }
     // The store may hold passwords: only its owner reads it.
-    QFile::setPermissions(m_settings->fileName(), QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return written;
 }
 
 QString CIni::FileName() const

@@ -1,7 +1,8 @@
 #pragma once
 // The program's settings store: texts, integers and byte blocks by section and key, kept
 // per user in the native settings format below organisation "Xov" and the executable's
-// base name. Sections are groups; reads never fail, write failures are not reported.
+// base name. Sections are groups; reads never fail. The file is written only by Flush
+// (and at the store's end), which says whether the write reached the disk.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -43,8 +44,10 @@ public:
     void GetKeyNames(QStringList& names, const QString& section = {}) const;
     void DeleteSectionKeys(const QString& section = {});
 
-    // Writes buffered changes to the file now (for values that are stored at once).
-    void Flush();
+    // Writes buffered changes to the file now (for values that are stored at once). False,
+    // with the reason in error when given, when the file could not be written whole; the
+    // file as it was before is then put back.
+    bool Flush(QString* error = nullptr);
     QString FileName() const;
 
 private:
@@ -53,4 +56,5 @@ private:
     std::unique_ptr<QSettings> m_settings;
     QString m_defaultSection;
     bool m_useRegistry = false;
+    bool m_changed = false; // written to since the last flush
 };

@@ -2,6 +2,7 @@
 
 #include "core/util/CodePage.h"
 #include "core/util/LogCategories.h"
+#include "core/util/SaveFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -154,7 +155,7 @@ bool SaveUtf8File(const QString& path, QStringView text, bool* created)
     const bool opened = file.open(QIODevice::WriteOnly);
     if (created)
         *created = opened;
-    return opened && WriteUtf8Bom(file) && WriteTextUtf8(file, text) && file.commit();
+    return opened && WriteUtf8Bom(file) && WriteTextUtf8(file, text) && CommitSaveFile(file);
 }
 
 bool WriteTextUtf8(QIODevice& file, QStringView text)

@@ -57,9 +57,10 @@ xmlAttr* XmlSetAttr(xmlNode* element, const char* name, QStringView value);
 // message. Nothing outside the file is ever fetched (no network, no external entities).
 xmlNode* XmlLoadFile(const QString& path, QObject* parent, bool showErrors);
 // Saves the element as the root of a new document (version "1.0", UTF-8, indented),
-// replacing the file atomically; the element is freed in every case. False when the file
-// could not be written (the old file is then left as it was).
-bool XmlSaveFile(const QString& path, xmlNode* element);
+// replacing the file atomically once every byte is on the disk; the element is freed in
+// every case. False, with the reason in error when given, when the file could not be
+// written (the old file is then left as it was).
+bool XmlSaveFile(const QString& path, xmlNode* element, QString* error = nullptr);
 // The UTF-8 serialisation (indented) of the element's first child node with its subtree;
 // empty when the element has no child.
 QByteArray XmlNodeToString(const xmlNode* element);

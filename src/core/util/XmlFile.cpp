@@ -4,11 +4,12 @@
 #include "core/platform/MessageBox.h"
 #include "core/util/LangStrings.h"
 #include "core/util/LogCategories.h"
+#include "core/util/SaveFile.h"
+#include "core/util/SaveFile.h"
 #include "core/util/textids/UtilTextIds.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>
 #include <limits>
@@ -73,7 +74,7 @@ xmlNode* XmlLoadFile(const QString& path, QObject* parent, bool showErrors)
     return copy;
 }
 
-bool XmlSaveFile(const QString& path, xmlNode* element)
+bool XmlSaveFile(const QString& path, xmlNode* element, QString* error)
 {
     if (!element)
         return false;
@@ -86,12 +87,13 @@ bool XmlSaveFile(const QString& path, xmlNode* element)
     if (!bytes)
         return false;
     // Written beside the file and renamed over it, so a failed save keeps the old file.
-    QSaveFile file(path);
-    const bool saved = file.open(QIODevice::WriteOnly) && file.write(reinterpret_cast<const char*>(bytes), size) == size
-                       && file.commit();
+    QString reason;
+    const bool saved = SaveWholeFile(path, QByteArray(reinterpret_cast<const char*>(bytes), size), &reason);
     xmlFree(bytes);
     if (!saved)
-        qCWarning(lcUtil) << "XML save failed:" << path << file.errorString();
+        qCWarning(lcUtil) << "XML save failed:" << path << reason;
+    if (error)
+        *error = reason;
     return saved;
 }
 

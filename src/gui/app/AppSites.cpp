@@ -12,21 +12,21 @@
 #include "core/platform/MessageBox.h"
 #include "core/tables/SiteLists.h"
 #include "core/util/CommLog.h"
-#include "core/util/CommLog.h"
 #include "core/util/FileUtils.h"
-#include "core/util/LangStrings.h"
 #include "core/util/LangStrings.h"
 #include "core/util/PathUtils.h"
 #include "core/util/StringUtils.h"
 #include "core/util/Xml.h"
 #include "core/util/textids/AppTextIds.h"
+#include "core/util/textids/FileSafetyTextIds.h"
 #include "core/util/textids/ValuesTextIds.h"
-#include "gui/app/QuorvalentApp.h"
 #include "gui/app/QuorvalentApp.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <deque>
+#include <utility>
 
 namespace {
 
@@ -110,6 +110,10 @@ bool CQuorvalentApp::LoadSiteFile(const QString& path, bool announce)
     m_reportImage = XmlGetAttr(root.get(), "image_for_reports");
     std::size_t n = 0;
     bool skipped = false;
+    // What the user must hear of, in one box: values, meters and lists that were left out.
+    QStringList problems;
+    QSet<QString> named, namedTwice;
+    bool tooMany = false;
     for (xmlNode* child = root->children; child; child = child->next) {
         if (child->type != XML_ELEMENT_NODE)
             continue;
@@ -122,7 +126,8 @@ bool CQuorvalentApp::LoadSiteFile(const QString& path, bool announce)
             if (!ReadSitePlotLists(child, path))
                 skipped = true;
         } else if (XmlCompareName(child, "aga10presets") == 0) {
-            ReadAgaPresetsXml(child);
+            if (!ReadAgaPresetsXml(child))
+                skipped = true;
         } else if (XmlCompareName(child, "usms") == 0) {
             for (xmlNode* usm = child->children; usm; usm = usm->next) {
                 if (usm->type != XML_ELEMENT_NODE || XmlCompareName(usm, "usm") != 0)
@@ -131,7 +136,8 @@ bool CQuorvalentApp::LoadSiteFile(const QString& path, bool announce)
                 QString name;
                 std::uint32_t serial = 0;
                 int state = 0;
-                settings.ReadXml(usm, &name, &serial, &state);
+                std::vector<sRefusedValue> refused;
+                settings.ReadXml(usm, &name, &serial, &state, &refused);
                 if (state < 0 || state >= SERIAL_STATES)
                     state = 0;
                 // A name that could reach outside the settings folder is not taken.
@@ -140,6 +146,28 @@ bool CQuorvalentApp::LoadSiteFile(const QString& path, bool announce)
                     skipped = true;
                     continue;
                 }
+                // Two meters of one name would share every file named after it; beyond
+                // the limit a site would take memory and threads without end.
+                if (named.contains(name)) {
+                    if (!namedTwice.contains(name))
+                        problems << Sprintf(LoadLangString(IDS_SITE_FILE_METER_TWICE), path, name);
+                    namedTwice.insert(name);
+                    skipped = true;
+                    continue;
+                }
+                if (n >= MAX_USMS_PER_SITE) {
+                    if (!std::exchange(tooMany, true))
+                        problems << Sprintf(LoadLangString(IDS_SITE_FILE_TOO_MANY_METERS), path,
+                                            static_cast<int>(MAX_USMS_PER_SITE), name);
+                    skipped = true;
+                    continue;
+                }
+                named.insert(name);
+                for (const sRefusedValue& value : refused) {
+                    problems << Sprintf(LoadLangString(IDS_SITE_FILE_VALUE_REFUSED), path, name, value.element,
+                                        value.text);
+                    skipped = true;
+                }
                 if (n < m_meters.Size()) {
                     CUSM* meter = m_meters.At(n);
                     meter->SetName(name);
@@ -147,8 +175,10 @@ bool CQuorvalentApp::LoadSiteFile(const QString& path, bool announce)
                     meter->SetSerialState(state);
                     UpdateUsm(meter, settings);
                     meter->GetRefValues()->Rename();
-                } else {
-                    AddUsm(settings, name, serial, state, announce);
+                } else if (QString refusal; !AddUsm(settings, name, serial, state, announce, &refusal)) {
+                    problems << refusal;
+                    skipped = true;
+                    continue;
                 }
                 ++n;
             }
@@ -158,12 +188,18 @@ bool CQuorvalentApp::LoadSiteFile(const QString& path, bool announce)
         RemoveUsm(m_meters.At(m_meters.Size() - 1));
     // A site file that did not load whole is kept as it was, and the site file is written
     // anew with what could be read.
+    QString aside;
     if (skipped && ownFile) {
-        const QString aside = KeepDamagedFile(path);
-        if (aside.isEmpty())
-            return true;
-        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", DamagedFileMessage(path, aside));
+        aside = KeepDamagedFile(path);
+        if (!aside.isEmpty())
+            problems << DamagedFileMessage(path, aside);
+    }
+    if (!problems.isEmpty())
+        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", problems.join(QStringLiteral("\n\n")));
+    if (!aside.isEmpty()) {
         SaveSiteFile(path);
+    } else if (skipped && ownFile) {
+        return true;
     } else if (announce) {
         // The lists, plots and presets read after the meters reach the site file too.
         SaveSiteFile();
@@ -199,11 +235,14 @@ void CQuorvalentApp::SaveSiteFile(const QString& path)
     xmlAddChild(root, BuildSiteValueListsXml());
     xmlAddChild(root, BuildSitePlotListsXml());
     xmlAddChild(root, WriteAgaPresetsXml());
-    XmlSaveFile(path.isEmpty() ? GetSiteFilePath() : path, root);
+    const QString target = path.isEmpty() ? GetSiteFilePath() : path;
+    QString error;
+    if (!XmlSaveFile(target, root, &error))
+        ShowMessageBox(MB_OK | MB_ICONWARNING, LoadLangString(IDS_SAVE_FAILED_OLD_KEPT), target, error);
 }
 
-CUSM* CQuorvalentApp::AddUsm(const sUsmSettings& settings, const QString& name, unsigned serialNumber,
-                             int serialState, bool announce)
+CUSM* CQuorvalentApp::CreateUsm(const sUsmSettings& settings, const QString& name, unsigned serialNumber,
+                                int serialState, bool announce)
 {
     CUSM* meter = m_meters.Append(std::make_unique<CUSM>(name, serialNumber, serialState));
     m_parChecks[meter] = std::make_unique<CParCheck>(meter);
@@ -315,7 +354,7 @@ bool CQuorvalentApp::RenameSite(const QString& name)
     m_siteName = name;
     if (m_ini) {
         m_ini->WriteString(SETTINGS_SECTION, QStringLiteral("LastSelectedSite"), name);
-        m_ini->Flush();
+        FlushSettings();
     }
     WriteCrashReportIni();
     return true;

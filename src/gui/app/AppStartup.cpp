@@ -62,6 +62,7 @@ void CQuorvalentApp::ResetRunState()
     AgaPresets().RemoveUserPresets();
     m_siteLock.reset();
     m_quitRequested = false;
+    SetMessageBoxesCancelled(false);
     m_mainFrames.clear();
     m_mainFrameWnd = nullptr;
     m_toolWindows.clear();
@@ -244,7 +245,7 @@ bool CQuorvalentApp::ChooseSite(const sUsmSettings& record, const QString& meter
             return false;
         site = selector.GetSelectedSite();
         m_ini->WriteString(SETTINGS_SECTION, QStringLiteral("LastSelectedSite"), site);
-        m_ini->Flush();
+        FlushSettings();
     }
     m_siteName = site;
     if (!CreateSiteMutex(site)) {
@@ -333,6 +334,7 @@ int CQuorvalentApp::ExitInstance()
     m_siteLock.reset();
     m_quitSignals.reset();
     xmlCleanupParser();
+    SetMessageBoxesCancelled(false);
     return m_exitCode;
 }
 

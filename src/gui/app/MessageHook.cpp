@@ -1,4 +1,5 @@
 #include "gui/app/MessageHook.h"
+#include "core/platform/ThreadHandOver.h"
 #include "gui/ui/widgets/FrameHost.h"
 
 #include <QAbstractItemView>
@@ -74,6 +75,8 @@ bool CMessageHook::KeepsKey(const QWidget* widget, int key)
 
 bool CMessageHook::eventFilter(QObject* watched, QEvent* event)
 {
+    // The first of our code to see each event, also one a worker posted.
+    MarkTakenOver(event);
     if (!watched->isWidgetType())
         return false;
     auto* widget = static_cast<QWidget*>(watched);

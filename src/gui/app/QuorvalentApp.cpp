@@ -1,4 +1,5 @@
 #include "gui/app/QuorvalentApp.h"
+#include "core/app/ProgramSettings.h"
 #include "core/app/QuitSignals.h"
 #include "core/config/ParCheck.h"
 #include "core/config/vectorparam/VectorParamLibrary.h"
@@ -11,7 +12,6 @@
 #include "core/platform/MessageBox.h"
 #include "core/util/LangStrings.h"
 #include "core/util/StringUtils.h"
-#include "core/util/textids/ValuesTextIds.h"
 #include "gui/app/MessageHook.h"
 #include "gui/config/curvecorr/DlgKennKorr.h"
 #include "gui/config/Workflows.h"
@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFileInfo>
+#include <cstdio>
 
 CQuorvalentApp theApp;
 
@@ -80,30 +81,45 @@ QWidget* CQuorvalentApp::GetMainWnd() const
 bool CQuorvalentApp::ParseCommandLine(sUsmSettings& record, QString& meterName)
 {
     sCommandLine line;
-    const bool accepted = ParseCommandLineArgs(m_arguments, line);
-    if (!accepted) {
-        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", UsageText(m_arguments.value(0)));
+    const QString usage = UsageText(m_arguments.value(0));
+    if (!ParseCommandLineArgs(m_arguments, line)) {
+        RefuseCommandLine(usage);
+        return false;
+    }
+    // "--ip host:port" reaches a meter (or the simulator) on another port than 502; an
+    // address the link could never reach, or a name that cannot name the meter's files, is
+    // refused here rather than polled in vain. The reason comes first, in the user's language.
+    if (!CommandLineContentProblem(line).isEmpty()) {
+        SelectLanguageOfSettings();
+        RefuseCommandLine(CommandLineContentProblem(line) + QStringLiteral("\n\n") + usage);
         return false;
     }
     m_commandLine = line;
     record.comPort = line.comPort;
     record.ipAddress = line.ipAddress;
     record.useTcp = line.useTcp;
-    // "--ip host:port" reaches a meter (or the simulator) on another port than 502; an
-    // address the link could never reach is refused here rather than polled in vain.
-    if (line.useTcp && !ParseTcpAddress(line.ipAddress, &record.ipAddress, &record.tcpPort)) {
-        ShowMessageBox(MB_OK | MB_ICONWARNING, LoadLangString(IDS_TCP_ADDRESS_INVALID), line.ipAddress);
-        return false;
-    }
+    if (line.useTcp)
+        ParseTcpAddress(line.ipAddress, &record.ipAddress, &record.tcpPort);
     meterName = line.meterName;
-    if (line.commandLineMeter && !IsValidMeterName(meterName)) {
-        // The reason first: a name may be refused only for its length.
-        const unsigned reason = IsNameTooLongForFiles(meterName) ? IDS_NAME_TOO_LONG : IDS_SITE_NAME_INVALID;
-        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s\n\n%s", LoadLangString(reason), UsageText(m_arguments.value(0)));
-        return false;
-    }
     m_siteName = line.siteName;
     return true;
+}
+
+void CQuorvalentApp::RefuseCommandLine(const QString& text)
+{
+    // Without a display the box itself goes to the terminal; with one, the terminal that
+    // started the program hears of it too.
+    if (HasMessageBoxPresenter())
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+    ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", text);
+}
+
+void CQuorvalentApp::SelectLanguageOfSettings()
+{
+    m_executableDir = m_paths.executableDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_paths.executableDir;
+    sProgramSettings settings;
+    settings.Load(CIni(IniNameOfProgram(m_arguments.value(0))), DefaultLanguageIndex());
+    SetLanguage(settings.language);
 }
 
 void CQuorvalentApp::AddMainFrame(CMainFrame* frame)
@@ -238,9 +254,13 @@ void CQuorvalentApp::StopDdeServer()
 void CQuorvalentApp::OnQuitSignal()
 {
     m_quitRequested = true;
-    // Boxes and dialogs first: their own event loops must end before the frames can.
+    SetMessageBoxesCancelled(true);
+    // Menus, boxes and dialogs first, as cancelled: their own event loops must end before
+    // the frames can. A box without an owner is not modal, yet it waits all the same.
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible() && dialog->isModal())
+        if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
             dialog->reject();
     }
     const std::vector<CMainFrame*> frames = GetMainFrames();

@@ -125,8 +125,6 @@ public:
     // file is kept aside as a damaged copy.
     bool LoadSiteFile(const QString& path, bool announce) override;
     void SaveSiteFile(const QString& path = {}) override;
-    CUSM* AddUsm(const sUsmSettings& settings, const QString& name, unsigned serialNumber, int serialState,
-                 bool announce) override;
     void UpdateUsm(CUSM* meter, const sUsmSettings& settings) override;
     void MoveUsm(int from, int to) override;
     void RemoveUsm(CUSM* meter) override;
@@ -148,10 +146,16 @@ public:
     bool InitUserDataDir();
 
 protected:
+    CUSM* CreateUsm(const sUsmSettings& settings, const QString& name, unsigned serialNumber, int serialState,
+                    bool announce) override;
     void timerEvent(QTimerEvent* event) override;
 
 private:
     void ResetRunState();
+    // A refused command line: shown, and printed on the terminal.
+    void RefuseCommandLine(const QString& text);
+    // The language the settings choose (or the machine's), before the settings are read.
+    void SelectLanguageOfSettings();
     void StartDdeServer();
     void StopDdeServer();
     void ReportUnreadableSiteFile(const QString& path, bool ownFile);
@@ -178,7 +182,6 @@ private:
     std::map<const CUSM*, std::unique_ptr<CParCheck>> m_parChecks;
     std::unique_ptr<QLockFile> m_siteLock;
     std::unique_ptr<CQuitSignals> m_quitSignals;
-    bool m_quitRequested = false;
     std::vector<QPointer<CMainFrame>> m_mainFrames;
     QPointer<CMainFrame> m_mainFrameWnd;
     std::vector<QPointer<QWidget>> m_toolWindows;

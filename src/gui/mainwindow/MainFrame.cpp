@@ -186,7 +186,8 @@ void CMainFrame::closeEvent(QCloseEvent* e)
 {
     bool mayClose = true;
     SendMessageToDescendants(this, WM_APP_QUERY_CLOSE, 0, reinterpret_cast<std::intptr_t>(&mayClose));
-    if (!mayClose) {
+    // A quit signal ends the program whatever a window would rather keep open.
+    if (!mayClose && !(AppCore() && AppCore()->IsQuitRequested())) {
         e->ignore();
         return;
     }

@@ -14,6 +14,7 @@
 #include "support/IsolatedSettings.h"
 #include "support/MessageBoxCapture.h"
 #include "support/QtPrinters.h"
+#include "support/SmallDisk.h"
 
 namespace {
 
@@ -202,6 +203,32 @@ TEST_F(AppCoreTest, LanguageDependentPaths)
     core.SetLanguage(3); // no Polish manual: the English one
     EXPECT_EQ("/s/Workflows_pl", core.GetWorkflowDir());
     EXPECT_EQ("/p/Doku_en/Quorvalent_en.pdf", core.GetManualPath());
+}
+
+TEST_F(AppCoreTest, SettingsThatCannotBeSavedAtTheEndAreKeptAndTheUserIsTold)
+{
+    CSmallDisk disk;
+    QV_REQUIRE_SMALL_DISK(disk);
+    IsolateSettings(disk.Path("config"));
+    CMessageBoxCapture boxes;
+    CCountingCore core;
+    core.OpenStore();
+    core.Settings().startScreen = 2;
+    core.SaveSettings();
+    ASSERT_TRUE(boxes.texts.isEmpty());
+    const QString path = core.GetIni()->FileName();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    disk.Fill();
+    core.Settings().startScreen = 3;
+    core.SaveSettings();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].startsWith("Die Datei " + path + " konnte nicht gespeichert werden"))
+        << boxes.texts[0].toStdString();
 }
 
 } // namespace

@@ -55,6 +55,22 @@ TEST_F(SettingsTest, StoreReadsBackAndFallsBack)
     EXPECT_EQ(44, ini.GetBinary("Settings", "block")->size());
 }
 
+TEST_F(SettingsTest, SettingsOfTheWholeOrganisationDoNotMakeAWriteLookFailed)
+{
+    // Qt reads these beside the program's own file; they are not written with it.
+    QDir().mkpath(m_dir.path() + "/user/Xov");
+    QFile shared(m_dir.path() + "/user/Xov.conf");
+    ASSERT_TRUE(shared.open(QIODevice::WriteOnly));
+    shared.write("[Settings]\nSharedKey=1\n");
+    shared.close();
+    CIni ini("test");
+    ini.WriteString("Settings", "Own", "2");
+    EXPECT_TRUE(ini.Flush());
+    QFile own(ini.FileName());
+    ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(own.readAll().contains("Own=2"));
+}
+
 TEST_F(SettingsTest, KeyNamesKeepSeparatorsAndLongNames)
 {
     CIni ini("test");

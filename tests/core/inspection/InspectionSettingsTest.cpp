@@ -238,6 +238,17 @@ TEST_F(InspectionSettingsTest, DamagedValuesKeepTheirDefaultsOneByOne)
     EXPECT_EQ(s.pCal.cell[0][1], "7");
 }
 
+TEST_F(InspectionSettingsTest, HeatCapacityMethodOtherThanIsoIsReadAsAga10)
+{
+    const struct { const char* stored; int read; } cases[] = {{"-1", 0}, {"0", 0}, {"1", 1}, {"2", 0}, {"x", 0}};
+    for (const auto& c : cases) {
+        Write("M1_isp.xml", QByteArray("<isp><aga10mod>") + c.stored + "</aga10mod></isp>");
+        CInspectionSettings s(&m_meter);
+        s.Load();
+        EXPECT_EQ(s.aga10mod, c.read) << c.stored;
+    }
+}
+
 TEST_F(InspectionSettingsTest, UnreadableFileIsKeptUntilTheUserSaves)
 {
     struct
@@ -263,11 +274,25 @@ TEST_F(InspectionSettingsTest, UnreadableFileIsKeptUntilTheUserSaves)
     CInspectionSettings s(&m_meter);
     s.Load();
     ASSERT_TRUE(s.Save());
-    EXPECT_EQ(Read("M1_isp.xml.damaged2"), "broken again");
+    EXPECT_EQ(Read("M1_isp.xml.damaged.2"), "broken again");
     // No file is no damage.
     QFile::remove(Path("M1_isp.xml"));
     s.Load();
     EXPECT_FALSE(s.WasFileDamaged());
+}
+
+TEST_F(InspectionSettingsTest, UnreadableFileThatCannotBeKeptIsNotWrittenOver)
+{
+    // Every name a copy could take is taken.
+    Write("M1_isp.xml.damaged", "old");
+    for (int n = 2; n <= 10000; ++n)
+        Write(QStringLiteral("M1_isp.xml.damaged.%1").arg(n), {});
+    Write("M1_isp.xml", "<isp><pressure>12");
+    CInspectionSettings s(&m_meter);
+    s.Load();
+    EXPECT_FALSE(s.Save());
+    EXPECT_EQ(Read("M1_isp.xml"), "<isp><pressure>12");
+    EXPECT_EQ(Read("M1_isp.xml.damaged"), "old");
 }
 
 } // namespace

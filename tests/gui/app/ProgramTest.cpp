@@ -93,4 +93,57 @@ TEST_F(ProgramTest, TerminationSignalsEndInOrder)
     }
 }
 
+TEST_F(ProgramTest, QuitSignalEndsInOrderWhileABoxIsOpen)
+{
+    // A damaged site file: the start shows a box about it and waits for the user.
+    QDir().mkpath(DataPath({}));
+    QDir().mkpath(m_home.filePath(".config/Xov"));
+    QFile settings(m_home.filePath(".config/Xov/quorvalent.conf"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[Settings]\nDefaultSite=Nord\n");
+    settings.close();
+    QFile site(DataPath("Nord.xml"));
+    ASSERT_TRUE(site.open(QIODevice::WriteOnly));
+    site.write("<site><usms><usm><name>Zaehler2");
+    site.close();
+    QProcess process;
+    Run(process, {}, true);
+    for (QDeadlineTimer deadline(START_MS); !QFile::exists(DataPath("Nord.xml.damaged")) && !deadline.hasExpired();)
+        process.waitForFinished(20);
+    ASSERT_TRUE(QFile::exists(DataPath("Nord.xml.damaged"))) << process.readAllStandardError().constData();
+    kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(END_MS));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_FALSE(QFile::exists(DataPath(LOCK_PREFIX + "Nord.lock")));
+    EXPECT_TRUE(QFile::exists(m_home.filePath(".config/Xov/quorvalent.conf")));
+}
+
+TEST_F(ProgramTest, CommandLineRefusedForItsContentSaysWhyWithoutADisplay)
+{
+    const QString longName(151, u'n');
+    const struct { QStringList args; const char* german; const char* english; } cases[] = {
+        {{"--ip", "not an ip!", "--usmname", "X"}, "Adresse not an ip! ungültig", "Address not an ip! is not valid"},
+        {{"--ip", "127.0.0.1", "--usmname", "../evil"}, "gültiger Filename", "a valid file name"},
+        {{"--ip", "127.0.0.1", "--usmname", longName}, "Der Name ist zu lang", "The name is too long"},
+    };
+    for (const char* language : {"0", "1"}) {
+        // The language the user chose (0 German, 1 English), not the machine's.
+        QDir().mkpath(m_home.filePath(".config/Xov"));
+        QFile settings(m_home.filePath(".config/Xov/quorvalent.conf"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write(QByteArray("[Settings]\nSprache=") + language + "\n");
+        settings.close();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.args.join(' ').toStdString() + " in language " + language);
+            QByteArray errors;
+            EXPECT_EQ(RunToEnd(c.args, &errors), 2);
+            const QString text = QString::fromUtf8(errors);
+            EXPECT_TRUE(text.contains("error parsing command line")) << errors.constData();
+            EXPECT_TRUE(text.contains(QString::fromUtf8(language[0] == '0' ? c.german : c.english)))
+                << errors.constData();
+        }
+    }
+}
+
 } // namespace

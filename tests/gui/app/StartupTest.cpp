@@ -5,7 +5,9 @@
 #include "gui/app/QuorvalentApp.h"
 #include "gui/app/sites/DlgSiteSelector.h"
 #include "gui/mainwindow/MainFrame.h"
+#include "gui/tables/grid/GridValues.h"
 #include "gui/ui/dialogs/ModalRunner.h"
+#include "gui/ui/dialogs/SparkMessageBox.h"
 #include "support/CloseMainFrames.h"
 #include "support/IsolatedSettings.h"
 #include "support/MessageBoxCapture.h"
@@ -15,8 +17,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLockFile>
+#include <QPointer>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,6 +89,15 @@ protected:
     QString m_programDir = QCoreApplication::applicationDirPath();
     QString SettingsFile() const { return Path("config/Xov/quorvalent.conf"); }
     QVariant Stored(const QString& key) const { return QSettings(SettingsFile(), QSettings::IniFormat).value(key); }
+
+    // The end of a run asks the event loop to quit; with no loop of the application
+    // running, that request stays and would end the next loop of a box at once. Running
+    // the application's loop for a moment clears it.
+    static void ClearPendingQuit()
+    {
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+    }
 
     bool Start(const QStringList& args)
     {
@@ -448,6 +462,67 @@ TEST_F(StartupTest, DamagedSiteFileIsKeptAndTheUserToldBeforeTheFirstMeterIsAske
     QFile kept(Path("appdata/Quorvalent/Nord.xml.damaged"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "<site><usms><usm><name>Zaehler2");
+}
+
+TEST_F(StartupTest, QuitSignalEndsARunningRecordingWithoutAsking)
+{
+    m_site = "Nord";
+    m_meterIp = "127.0.0.1";
+    ASSERT_TRUE(Start({}));
+    QPointer<CGridValues> grid = theApp.GetMainFrames().at(0)->findChild<CGridValues*>();
+    ASSERT_TRUE(grid);
+    const QString path = Path("recording.csv");
+    ASSERT_TRUE(grid->StartRecordingTo(path, 1));
+    theApp.OnQuitSignal();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(theApp.GetMainFrames().empty());
+    EXPECT_TRUE(m_boxes.texts.isEmpty()) << m_boxes.texts.join('|').toStdString();
+    EXPECT_TRUE(!grid || !grid->IsRecording());
+    // The lines written so far are on the disk, in a file that is closed.
+    QFile recorded(path);
+    ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
+    EXPECT_EQ(recorded.readAll().count("\r\n"), 3);
+    EXPECT_EQ(0, Finish());
+    EXPECT_TRUE(Stored("Settings/Startmaske").isValid());
+    EXPECT_TRUE(QDir(Path("appdata/Quorvalent")).entryList({"*.lock"}).isEmpty());
+}
+
+TEST_F(StartupTest, QuitSignalClosesOpenBoxesAsCancelled)
+{
+    m_site = "Nord";
+    m_meterIp = "127.0.0.1";
+    const MessageBoxPresenter capture = SetMessageBoxPresenter(nullptr);
+    InstallSparkMessageBox();
+    // Should the quit not end a box, the test answers it after a while rather than hang.
+    QTimer rescue;
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout, [] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<CSparkMessageBox*>(widget); box && box->isVisible())
+                box->done(IDYES);
+        }
+    });
+    for (const bool owned : {false, true}) {
+        SCOPED_TRACE(owned ? "box of a frame" : "box without owner");
+        ClearPendingQuit();
+        ASSERT_TRUE(Start({}));
+        QObject* owner = owned ? theApp.GetMainFrames().at(0) : nullptr;
+        QTimer::singleShot(50, [] { theApp.OnQuitSignal(); });
+        rescue.start(10000);
+        QElapsedTimer waited;
+        waited.start();
+        EXPECT_EQ(ShowMessageBoxFor(owner, MB_YESNO | MB_ICONQUESTION, u"%s", QStringLiteral("Weiter?")), IDCANCEL);
+        EXPECT_LT(waited.elapsed(), 5000);
+        rescue.stop();
+        // A box that would open while the program ends is answered at once the same way.
+        waited.start();
+        EXPECT_EQ(ShowMessageBox(MB_YESNO | MB_ICONQUESTION, u"%s", QStringLiteral("Noch eine Frage?")), IDCANCEL);
+        EXPECT_LT(waited.elapsed(), 1000);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(theApp.GetMainFrames().empty());
+        EXPECT_EQ(0, Finish());
+    }
+    SetMessageBoxPresenter(capture);
 }
 
 } // namespace

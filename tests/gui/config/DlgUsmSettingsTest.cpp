@@ -266,6 +266,23 @@ TEST_F(DlgUsmSettingsTest, MovesFollowTheSiteAndNeverMoveTheNewRow)
     EXPECT_EQ(MeterNames(), (QStringList{"Meter A", "Meter B", "Meter C"}));
 }
 
+TEST_F(DlgUsmSettingsTest, AddRefusesAMeterBeyondTheSiteLimitWithTheSitesReason)
+{
+    for (std::size_t i = 1; i < CAppCore::MAX_USMS_PER_SITE; ++i)
+        Add(QStringLiteral("Meter %1").arg(i), 1000 + static_cast<int>(i));
+    auto dialog = Open();
+    // The last free place: the new row becomes a meter when the next Add leaves it.
+    dialog->OnAdd();
+    EnterTcp(*dialog, "127.0.0.1", "1502");
+    m_boxes.answers = {IDYES};
+    dialog->OnAdd();
+    ASSERT_EQ(theApp.GetMeters().size(), CAppCore::MAX_USMS_PER_SITE);
+    EXPECT_EQ(m_boxes.texts.last(), "Eine Anlage kann höchstens 64 USMs haben.");
+    EXPECT_EQ(Rows(*dialog).size(), static_cast<qsizetype>(CAppCore::MAX_USMS_PER_SITE));
+    EXPECT_EQ(Rows(*dialog).last(), "neuer USM 1");
+    EXPECT_EQ(dialog->RowMeter(dialog->List()->GetItemCount() - 1), theApp.GetMeters().back());
+}
+
 TEST_F(DlgUsmSettingsTest, RenameRefusesATakenNameAndRenamesRowAndMeter)
 {
     CUSM* meter = Add("Meter A", 30);

@@ -96,7 +96,9 @@ TEST_P(LanguageShots, ValuesRecordingPlotErrorAndStatusBitTextsFollowTheLanguage
             CWidgetRawDataSelector* selector = raw->GetSelector();
             ASSERT_TRUE(WaitFor([selector] { return selector->Layout().size() == 6; }));
             const QPoint scroll(selector->GetScrollPos(Qt::Horizontal), selector->GetScrollPos(Qt::Vertical));
-            for (const QRect& box : selector->Layout().front().boxes)
+            // The rows are a copy: a loop over a member of the returned one would outlive it.
+            const auto rows = selector->Layout();
+            for (const QRect& box : rows.front().boxes)
                 QTest::mouseClick(selector, Qt::LeftButton, {}, box.center() - scroll);
             CWidgetPERawData* chart = raw->GetChart();
             EXPECT_TRUE(WaitFor([chart] { return chart->Signals().Path(0).hasData && chart->Outstanding() == 0; }, 120000));

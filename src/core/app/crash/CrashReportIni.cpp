@@ -1,6 +1,6 @@
 #include "core/app/crash/CrashReportIni.h"
+#include "core/util/SaveFile.h"
 
-#include <QSaveFile>
 
 bool WriteCrashReportIniFile(const QString& settingsDir, const QString& settingsFile, const QString& siteFile)
 {
@@ -19,6 +19,5 @@ bool WriteCrashReportIniFile(const QString& settingsDir, const QString& settings
     }
     text += QByteArray("\n[Email]\nAddress=") + CRASH_SERVICE_ADDRESS + "\nName=" + CRASH_SERVICE_NAME + '\n';
 
-    QSaveFile file(settingsDir + u'/' + QLatin1String(CRASH_INI_NAME));
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit();
+    return SaveWholeFile(settingsDir + u'/' + QLatin1String(CRASH_INI_NAME), text);
 }

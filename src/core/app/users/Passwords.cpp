@@ -52,7 +52,7 @@ void ReadPasswords(CIni& ini, std::vector<sJbPw>& list)
         ini.Flush();
 }
 
-void SavePasswords(CIni& ini, const std::vector<sJbPw>& list)
+bool SavePasswords(CIni& ini, const std::vector<sJbPw>& list, QString* error)
 {
     ini.DeleteSectionKeys(PASSWORDS_SECTION);
     for (const sJbPw& entry : list) {
@@ -60,5 +60,5 @@ void SavePasswords(CIni& ini, const std::vector<sJbPw>& list)
         if (!letter.isNull())
             ini.WriteString(PASSWORDS_SECTION, entry.userName, letter + entry.passwordHash);
     }
-    ini.Flush();
+    return ini.Flush(error);
 }

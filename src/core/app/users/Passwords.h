@@ -28,5 +28,6 @@ QChar PasswordLetterOfLevel(int level);
 // its hash on reading.
 void ReadPasswords(CIni& ini, std::vector<sJbPw>& list);
 // Replaces the section's values by the list's entries of levels 1..3; a repeated user
-// name keeps the later entry.
-void SavePasswords(CIni& ini, const std::vector<sJbPw>& list);
+// name keeps the later entry. False, with the reason in error when given, when the store
+// could not be written.
+bool SavePasswords(CIni& ini, const std::vector<sJbPw>& list, QString* error = nullptr);

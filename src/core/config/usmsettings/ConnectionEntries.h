@@ -42,7 +42,7 @@ struct sConnectionProblem
     explicit operator bool() const { return field != EConnectionField::None; }
 };
 
-constexpr int MB_UNIT_MIN = 1, MB_UNIT_MAX = 255;
+constexpr int MB_UNIT_MIN = 1; // the highest is MB_UNIT_MAX of the Modbus limits
 constexpr int DEFAULT_PAGE_BAUD = 19200;
 
 // The site's meters other than self (null: a row not created yet), as links use them.

@@ -128,19 +128,25 @@ void sGasComposition::SplitHexanePlus(int mode, double customC6Share, double cus
     gas[GAS_C10] = 0;
 }
 
-void sGasComposition::ReadXml(const xmlNode* element, const char* childName)
+bool sGasComposition::ReadXml(const xmlNode* element, const char* childName)
 {
     if (childName)
         element = XmlFindChild(element, childName);
     if (!element)
-        return;
+        return true;
+    bool whole = true;
     for (int i = 0; i < GAS_COMPONENTS; ++i) {
+        const char* name = GAS_COMPONENT_TABLE[static_cast<std::size_t>(i)].element;
+        if (!IsUsed(i) || !XmlFindChild(element, name))
+            continue;
         double read = 0;
         // Infinite or undefined values are as unreadable as text.
-        if (IsUsed(i) && XmlGetChildDouble(element, GAS_COMPONENT_TABLE[static_cast<std::size_t>(i)].element, read)
-            && std::isfinite(read))
+        if (XmlGetChildDouble(element, name, read) && std::isfinite(read))
             (*this)[i] = read;
+        else
+            whole = false;
     }
+    return whole;
 }
 
 xmlNode* sGasComposition::WriteXml(xmlNode* parent, const char* name) const

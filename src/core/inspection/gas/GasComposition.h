@@ -91,8 +91,9 @@ struct sGasComposition
     void SplitHexanePlus(int mode, double customC6Share, double customC7Share);
 
     // The 22 used components from the children of element (or of its child of that name);
-    // an absent or unreadable value keeps its value. Either decimal separator.
-    void ReadXml(const xmlNode* element, const char* childName = nullptr);
+    // an absent or unreadable value keeps its value. Either decimal separator. False when a
+    // value was there but could not be read.
+    bool ReadXml(const xmlNode* element, const char* childName = nullptr);
     // A child element of that name holding the 22 used components as "%f".
     xmlNode* WriteXml(xmlNode* parent, const char* name) const;
     // The newest sample of the meter's AGA 10 composition in a recorded log; a missing

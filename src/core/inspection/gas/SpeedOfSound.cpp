@@ -31,7 +31,7 @@ CAga8Detail& ProgramCalculator()
 // cp0/R of the mixture.
 double IdealHeatCapacityRatio(int method, const CAga8Detail::Fractions& x, double kelvin)
 {
-    const bool aga10 = method == SOS_METHOD_AGA10;
+    const bool aga10 = !IsIso20765Method(method);
     const sIdealGasRow* table = aga10 ? AGA10_IDEAL_GAS_TABLE : ISO20765_IDEAL_GAS_TABLE;
     const int firstTerm = aga10 ? AGA10_B : ISO20765_B;
     double sum = 0;
@@ -84,9 +84,14 @@ double BarAbsolute(double pressure, double ambientPressure, int unitCode)
 
 } // namespace
 
+bool IsIso20765Method(int method)
+{
+    return method == SOS_METHOD_ISO20765;
+}
+
 QString GetSosMethodName(int method)
 {
-    return method == SOS_METHOD_ISO20765 ? QStringLiteral("ISO20765") : QStringLiteral("AGA10");
+    return IsIso20765Method(method) ? QStringLiteral("ISO20765") : QStringLiteral("AGA10");
 }
 
 float TemperatureToCelsius(double temperature, int unitCode)

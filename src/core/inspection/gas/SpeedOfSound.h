@@ -51,6 +51,9 @@ struct sAga10Input
 ESosResult CalcAga10SpeedOfSound(sAga10Input& input);
 ESosResult CalcAga10SpeedOfSound(CAga8Detail& calculator, sAga10Input& input);
 
+// Only method 1 takes the heat capacities of ISO 20765-1; any other value is AGA 10, as
+// its name says.
+bool IsIso20765Method(int method);
 // "ISO20765" for method 1, "AGA10" for any other.
 QString GetSosMethodName(int method);
 

@@ -3,9 +3,9 @@
 #include "core/meter/catalogue/CacheStream.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/platform/BuildId.h"
+#include "core/util/SaveFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <zlib.h>
 
 namespace {
@@ -173,11 +173,7 @@ void CMatrixCatalogue::WriteCache(std::int64_t newestTime, std::uint32_t crc) co
     QByteArray bytes = out.Data();
     SealCacheBytes(bytes);
     // Written whole or not at all: a full disk leaves the old file, never half a new one.
-    QSaveFile file(CachePath(m_settingsDir));
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(bytes);
-    file.commit();
+    SaveWholeFile(CachePath(m_settingsDir), bytes);
 }
 
 bool CMatrixCatalogue::ReadCache(std::int64_t newestTime, std::uint32_t crc)

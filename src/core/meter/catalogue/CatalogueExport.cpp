@@ -3,6 +3,7 @@
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/CodePage.h"
+#include "core/util/SaveFile.h"
 
 #include <QSaveFile>
 #include <algorithm>
@@ -97,8 +98,9 @@ bool CMatrixCatalogue::ExportTexts(const sExportRequest& request) const
         ShowMessageBox(MB_ICONWARNING, u"can't open %s", request.file);
         return false;
     }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        ShowMessageBox(MB_ICONWARNING, u"Error writing %s: %s", request.file, file.errorString());
+    QString error;
+    if (file.write(bytes) != bytes.size() || !CommitSaveFile(file, &error)) {
+        ShowMessageBox(MB_ICONWARNING, u"Error writing %s: %s", request.file, error.isEmpty() ? file.errorString() : error);
         return false;
     }
     // The export runs from scripts: success is told on standard output, not in a box that

@@ -64,7 +64,7 @@ void CDDEServer::Unregister(const cWert& entry)
 {
     if (!IsMeterAlive(entry))
         return;
-    CMbRegisterSet set(m_registers, entry.meter->GetMaster());
+    CMbRegisterSet set(*entry.registers, entry.meter->GetMaster());
     entry.definition->Unregister(entry.meter, &set);
 }
 
@@ -185,8 +185,15 @@ bool CDDEServer::AddAdvise(const QString& item, Conversation conversation)
         if (entry.item == item && entry.conversation == conversation)
             return true;
     }
-    m_advises.push_back({item, conversation, *found, meter, meter->GetMaster()->Id(), kind});
-    CMbRegisterSet set(m_registers, meter->GetMaster());
+    cWert& entry = m_advises.emplace_back();
+    entry.item = item;
+    entry.conversation = conversation;
+    entry.definition = *found;
+    entry.meter = meter;
+    entry.masterId = meter->GetMaster()->Id();
+    entry.kind = kind;
+    entry.registers = std::make_unique<CMbId>();
+    CMbRegisterSet set(*entry.registers, meter->GetMaster());
     (*found)->Register(meter, &set);
     return true;
 }
@@ -212,7 +219,7 @@ QString CDDEServer::GetItemText(const QString& item, Conversation conversation) 
             continue;
         if (!IsMeterAlive(entry))
             break;
-        const CMbRegisterSet set(m_registers, entry.meter->GetMaster());
+        const CMbRegisterSet set(*entry.registers, entry.meter->GetMaster());
         if (entry.kind == u'E')
             return entry.definition->GetUnit(entry.meter, &set);
         if (entry.kind == u'K')
@@ -232,13 +239,14 @@ QString CDDEServer::GetItemText(const QString& item, Conversation conversation) 
 void CDDEServer::OnTimer()
 {
     DropRemovedMeters();
-    // A slow meter's values are sent again only once they were read again.
-    if (!m_registers.TakeFreshData())
-        return;
-    // A client dropped on the way takes its entries with it: walk a copy.
+    // A client dropped on the way takes its entries with it: walk a copy. A slow meter's
+    // value goes out again once it was read again; a meter without valid data is told
+    // every pass, so that a client sees "???" rather than the last number.
     std::vector<std::pair<Conversation, QString>> due;
-    for (const cWert& entry : m_advises)
-        due.emplace_back(entry.conversation, entry.item);
+    for (const cWert& entry : m_advises) {
+        if (!entry.meter->GetMaster()->IsDataValid() || entry.registers->TakeFreshData())
+            due.emplace_back(entry.conversation, entry.item);
+    }
     for (const auto& [conversation, item] : due)
         Send(conversation, QStringLiteral("ADV\t%1\t%2").arg(item, GetItemText(item, conversation)));
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Live meter values for other programs on this machine: a local socket server (name
-// "quorval") with the one topic "value". A client advises items, requests their current
-// texts and is sent every advised item once a second while the values are fresh. The
-// protocol is described in the README ("Value server").
+// "quorval") with the one topic "value". A client advises items and requests their current
+// texts; once a second it is sent each advised item whose value was read again, and each
+// item of a meter whose data are not valid (a value then reads "???"). The protocol is
+// described in the README ("Value server").
 #include "core/meter/modbus/MbId.h"
 
 #include <QHash>
@@ -10,6 +11,7 @@
 #include <QString>
 #include <cstdint>
 #include <list>
+#include <memory>
 
 class CUSM;
 class Cusewert;
@@ -30,6 +32,9 @@ public:
         CUSM* meter = nullptr;
         std::uint64_t masterId = 0;    // tells this meter from a later one at its address
         QChar kind;                    // K, N, W or E
+        // The entry's own registrations: it is due when its own blocks were read again,
+        // whatever other entries wait for.
+        std::unique_ptr<CMbId> registers;
     };
 
     CDDEServer();
@@ -48,8 +53,8 @@ public:
     // Drops the entries of a meter that is about to be removed from the site.
     void DropMeter(const CUSM* meter);
 
-    // The advise pass of the timer: sends every advised item when every advised value was
-    // read again since the last pass that sent them.
+    // The advise pass of the timer: sends each advised item whose own value was read again
+    // since it was last sent, and each item of a meter whose data are not valid.
     void OnTimer();
 
     // The server name; tests take names of their own.
@@ -77,7 +82,6 @@ private:
 
     QLocalServer* m_server = nullptr;
     QTimer* m_timer = nullptr;
-    mutable CMbId m_registers;  // read through by GetItemText
     std::list<cWert> m_advises;
     QHash<Conversation, QLocalSocket*> m_conversations;
     Conversation m_nextConversation = 1;

@@ -64,6 +64,9 @@ public:
     // One reply, unit address first, without check sum or header; function is the request's
     // own function code, for the log lines.
     virtual bool Receive(std::uint8_t* buffer, int size, int* length, int function) = 0;
+    // After a reply that failed: drops what is still arriving of it, so that it cannot pass
+    // for the next reply. A TCP link tells replies apart by their transaction number.
+    virtual void Drain() {}
 
 protected:
     sMbLinkContext m_context;

@@ -171,6 +171,24 @@ int CMbSerialLink::ReadBytes(std::uint8_t* frame, int have, int want, bool endWh
     return got;
 }
 
+void CMbSerialLink::Drain()
+{
+    constexpr int MAX_QUIET_PERIODS = 10;
+    const int quiet = m_context.timeouts().serialReadTotal;
+    const std::int64_t deadline = MbNowMs() + static_cast<std::int64_t>(MAX_QUIET_PERIODS) * quiet;
+    std::uint8_t dropped[MB_RECEIVE_BUFFER];
+    while (m_fd >= 0) {
+        const int left = static_cast<int>(deadline - MbNowMs());
+        if (left <= 0 || m_context.stop->WaitFd(m_fd, POLLIN, std::min(quiet, left)) <= 0)
+            break;
+        const ssize_t n = read(m_fd, dropped, sizeof dropped);
+        if (n <= 0 && errno != EAGAIN && errno != EINTR)
+            break;
+    }
+    if (m_fd >= 0)
+        tcflush(m_fd, TCIFLUSH);
+}
+
 void CMbSerialLink::LogReadError(int function, int error)
 {
     m_context.log(Sprintf(u"Read Func%2.2d %s: %s", function, m_portName, ErrorText(error)));

@@ -20,6 +20,9 @@ public:
     bool Send(std::uint8_t* frame, int length, std::uint8_t trace) override;
     // Reads one reply; on success length excludes the CRC.
     bool Receive(std::uint8_t* buffer, int size, int* length, int function) override;
+    // Reads and drops until the line was quiet for a reply's time-out, as long as ten of
+    // them at most.
+    void Drain() override;
     const QString& PortName() const { return m_portName; }
 
 private:

@@ -13,6 +13,7 @@ constexpr int MB_RECEIVE_BUFFER = 1000;
 constexpr int MB_LAST_FRAME_MAX = 300;     // bytes kept of the last serial frame (echo test)
 constexpr int MB_MBAP_SIZE = 6;
 constexpr int MB_ADDRESS_SPACE = 65536;
+constexpr int MB_UNIT_MAX = 255;           // a unit address is one byte
 
 constexpr int MB_PROBE_REGISTER = 9078;    // read after every TCP connect
 constexpr int MB_PROBE_PENDING = 0xAFFE;   // probe record's result and cookie while pending

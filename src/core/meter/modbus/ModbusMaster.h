@@ -34,6 +34,8 @@ struct sMbSettings
     std::uint8_t unit = 1;
 };
 
+struct sMbReplyCheck;
+
 class CModbusMaster
 {
 public:
@@ -191,7 +193,9 @@ private:
     bool RecvReadHolding(sReadBlock& block);
     bool ProcessQueued();
     // Writes the checks' log lines; exception 3 also reaches the user when warnUser is set.
-    void ReportReply(const QStringList& log, int exception, bool warnUser);
+    // Logs the check's lines, warns of a refused value, and has the link drained before the
+    // next request when the reply was not the one awaited.
+    void ReportReply(const QStringList& log, const sMbReplyCheck& check, bool warnUser);
     // Each receives the reply to a request it was sent, checks it and gives the completion
     // code; the reads store what they read into the completion record.
     int RecvWrite(const sMbQueue& request);
@@ -228,6 +232,7 @@ private:
     std::unique_ptr<CMbLink> m_serialLink;    // worker thread only, while it runs
     std::unique_ptr<CMbLink> m_tcpLink;       // worker thread only, while it runs
     CMbLink* m_link = nullptr;                // the link of the current turn, worker only
+    bool m_drainBeforeSend = false;           // a reply failed: what still comes is stale
     QString m_openPortName;                   // under m_settingsLock
     sMbResult m_probe;
 

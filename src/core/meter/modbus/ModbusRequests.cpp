@@ -10,9 +10,14 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <utility>
 
 bool CModbusMaster::Send(std::uint8_t* frame, int length, std::uint8_t trace)
 {
+    // A reply that failed (it did not come in time, or came damaged or foreign) may still be
+    // on its way: it must not pass for the answer to this request.
+    if (std::exchange(m_drainBeforeSend, false))
+        m_link->Drain();
     qCDebug(lcModbusFrames).noquote() << Settings().name << "->"
                                       << QByteArray(reinterpret_cast<const char*>(frame), length).toHex(' ');
     return m_link->Send(frame, length, trace);
@@ -21,15 +26,20 @@ bool CModbusMaster::Send(std::uint8_t* frame, int length, std::uint8_t trace)
 bool CModbusMaster::Receive(std::uint8_t* buffer, int size, int* length, int function)
 {
     const bool received = m_link->Receive(buffer, size, length, function);
+    if (!received)
+        m_drainBeforeSend = true;
     if (received)
         qCDebug(lcModbusFrames).noquote() << Settings().name << "<-"
                                           << QByteArray(reinterpret_cast<const char*>(buffer), *length).toHex(' ');
     return received;
 }
 
-void CModbusMaster::ReportReply(const QStringList& log, int exception, bool warnUser)
+void CModbusMaster::ReportReply(const QStringList& log, const sMbReplyCheck& check, bool warnUser)
 {
     LogLines(log);
+    if (!check.ok && check.exception == MB_EXC_NONE)
+        m_drainBeforeSend = true;
+    const int exception = check.exception;
     if (exception == MB_EXC_ILLEGAL_VALUE && warnUser)
         QueueUserMessageText(Settings().name, LoadLangString(IDS_ILLEGAL_VALUE));
 }
@@ -52,7 +62,7 @@ bool CModbusMaster::RecvReadHolding(sReadBlock& block)
         return false;
     QStringList log;
     const sMbReplyCheck check = MbCheckReadHolding(reply, length, block.unit, block.count, block.data, log);
-    ReportReply(log, check.exception, true);
+    ReportReply(log, check, true);
     return check.ok;
 }
 
@@ -125,7 +135,7 @@ int CModbusMaster::RecvWrite(const sMbQueue& request)
         check = multiple ? MbCheckWriteMultiple(reply, length, request.unit, request.address, request.count, log)
                          : MbCheckWriteSingle(reply, length, request.unit, request.address,
                                               request.completion->data[1], log);
-        ReportReply(log, check.exception, request.window == 0);
+        ReportReply(log, check, request.window == 0);
     }
     if (check.ok)
         return MB_DONE_OK;
@@ -141,7 +151,7 @@ int CModbusMaster::RecvReadOne(const sMbQueue& request)
     QStringList log;
     std::uint16_t value = 0;
     const sMbReplyCheck check = MbCheckReadHolding(reply, length, request.unit, 1, &value, log);
-    ReportReply(log, check.exception, true);
+    ReportReply(log, check, true);
     if (!check.ok)
         return MbReplyFailureCode(reply, length);
     request.completion->data[0] = value;
@@ -157,7 +167,7 @@ int CModbusMaster::RecvReadFileRecord(const sMbQueue& request)
     QStringList log;
     std::uint16_t records[MB_FILE_RECORD_MAX_REGS];
     const sMbReplyCheck check = MbCheckReadFileRecord(reply, length, request.unit, request.count, records, log);
-    ReportReply(log, check.exception, true);
+    ReportReply(log, check, true);
     if (!check.ok)
         return MbReplyFailureCode(reply, length);
     std::copy_n(records, request.count, request.completion->data);

@@ -153,9 +153,11 @@ void CModbusMaster::EndPass(sPass& pass)
 {
     if (pass.lastStart == 0)
         IdlePause();
-    if (!pass.failed && m_commError)
-        Log(LoadLangString(IDS_MODBUS_OK));
+    // The state first: whoever reads the log line finds the link good.
+    const bool recovered = !pass.failed && m_commError;
     m_commError = pass.failed;
+    if (recovered)
+        Log(LoadLangString(IDS_MODBUS_OK));
     pass.failed = false;
     Log(Sprintf(u"totalqueries=%d,totalregs=%d\n", pass.queries, pass.registers));
     pass.queries = pass.registers = 0;

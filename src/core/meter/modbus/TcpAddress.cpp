@@ -9,7 +9,7 @@ bool IsValidTcpHost(const QString& host)
 
 bool IsValidTcpPort(int port)
 {
-    return port > 0 && port < 65536;
+    return port > 0 && port <= MB_TCP_PORT_MAX;
 }
 
 bool ParseTcpAddress(const QString& text, QString* host, int* port)

@@ -4,6 +4,7 @@
 #include <QString>
 
 constexpr int MB_TCP_DEFAULT_PORT = 502;
+constexpr int MB_TCP_PORT_MAX = 65535;
 
 // A dotted IPv4 address, or a host name of labels of letters, digits and hyphens.
 bool IsValidTcpHost(const QString& host);

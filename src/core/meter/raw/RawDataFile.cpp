@@ -4,6 +4,7 @@
 #include "core/util/LangStrings.h"
 #include "core/util/textids/MeterTextIds.h"
 #include "core/util/textids/WidgetsAxisTextIds.h"
+#include "core/util/SaveFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -208,8 +209,9 @@ bool SaveRawDataFile(const QString& path, const QString& meterName, const std::v
         return false;
     }
     const QByteArray bytes = BuildRawDataFile(meterName, paths);
-    if (out.write(bytes) != bytes.size() || !out.commit()) {
-        ShowFileError(LoadLangString(IDS_WRITE_ERROR), out.errorString());
+    QString error;
+    if (out.write(bytes) != bytes.size() || !CommitSaveFile(out, &error)) {
+        ShowFileError(LoadLangString(IDS_WRITE_ERROR), error.isEmpty() ? out.errorString() : error);
         return false;
     }
     return true;

@@ -15,9 +15,9 @@
 #include "core/util/StringUtils.h"
 #include "core/util/textids/MeterTextIds.h"
 #include "core/util/TimeUtils.h"
+#include "core/util/SaveFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <vector>
 
 namespace {
@@ -161,8 +161,7 @@ bool CRefValues::Save()
         }
     }
     m_damaged = false;
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(out.toUtf8()) < 0 || !file.commit())
+    if (!SaveWholeFile(m_path, out.toUtf8()))
         return Fail(Sprintf(LoadLangString(IDS_CANNOT_OPEN), m_path));
     m_status.clear();
     m_damaged = false;

@@ -1,7 +1,56 @@
 // The meter settings record and its "usm" element.
 #include "core/meter/usm/UsmSettings.h"
 
+#include "core/meter/modbus/ModbusLimits.h"
+#include "core/util/Numbers.h"
+#include "core/util/Scan.h"
 #include "core/util/Xml.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Reads a whole number child into value when it lies in [low, high]; a child that is
+// there but holds anything else is refused.
+template <typename T>
+void ReadRanged(const xmlNode* usm, const char* element, long long low, long long high, T& value,
+                std::vector<sRefusedValue>* refused)
+{
+    QString text;
+    if (!XmlGetChildText(usm, element, text))
+        return;
+    CScanner scanner(text);
+    long long number = 0;
+    bool read = false;
+    if (low < 0) {
+        int signedNumber = 0;
+        read = scanner.Int(signedNumber);
+        number = signedNumber;
+    } else if (!text.trimmed().startsWith(u'-')) {
+        unsigned unsignedNumber = 0;
+        read = scanner.UInt(unsignedNumber);
+        number = unsignedNumber;
+    }
+    if (read && number >= low && number <= high)
+        value = static_cast<T>(number);
+    else if (refused)
+        refused->push_back({QString::fromLatin1(element), text});
+}
+
+void ReadFinite(const xmlNode* usm, const char* element, double& value, std::vector<sRefusedValue>* refused)
+{
+    QString text;
+    if (!XmlGetChildText(usm, element, text))
+        return;
+    double number = 0;
+    if (ScanDoubleAnySeparator(text, number) && std::isfinite(number))
+        value = number;
+    else if (refused)
+        refused->push_back({QString::fromLatin1(element), text});
+}
+
+} // namespace
 
 bool sUsmSettings::Differs(const sUsmSettings& other) const
 {
@@ -13,31 +62,30 @@ bool sUsmSettings::Differs(const sUsmSettings& other) const
            || limits.Differs(other.limits);
 }
 
-bool sUsmSettings::ReadXml(const xmlNode* usm, QString* name, std::uint32_t* serial, int* state)
+bool sUsmSettings::ReadXml(const xmlNode* usm, QString* name, std::uint32_t* serial, int* state,
+                           std::vector<sRefusedValue>* refused)
 {
     if (!usm)
         return false;
     if (name)
         XmlGetChildText(usm, "name", *name);
-    unsigned number = 0;
-    if (serial && XmlGetChildUInt(usm, "messwerknr", number))
-        *serial = number;
+    if (serial)
+        ReadRanged(usm, "messwerknr", 0, std::numeric_limits<std::uint32_t>::max(), *serial, refused);
     if (state)
         XmlGetChildInt(usm, "state_messwerknr", *state);
     int value = 0;
     if (XmlGetChildInt(usm, "mbisip", value))
         useTcp = value != 0;
-    if (XmlGetChildInt(usm, "mbadr", value))
-        unit = static_cast<std::uint8_t>(value & 0xFF);
+    ReadRanged(usm, "mbadr", 0, MB_UNIT_MAX, unit, refused);
     XmlGetChildText(usm, "ipadresse", ipAddress);
-    XmlGetChildInt(usm, "ipport", tcpPort);
+    ReadRanged(usm, "ipport", 1, MB_TCP_PORT_MAX, tcpPort, refused);
     XmlGetChildText(usm, "comport", comPort);
-    XmlGetChildInt(usm, "baud", baudRate);
+    ReadRanged(usm, "baud", 1, std::numeric_limits<int>::max(), baudRate, refused);
     XmlGetChildText(usm, "bps", frameFormat);
     XmlGetChildInt(usm, "mbtimeout", charTimeout);
     XmlGetChildBool(usm, "ignore_messwerknr", ignoreSerialNumber);
     for (const auto& key : USM_LIMIT_KEYS)
-        XmlGetChildDouble(usm, key.key, limits.*key.field);
+        ReadFinite(usm, key.key, limits.*key.field, refused);
     for (const auto& key : USM_LIMIT_FLAG_KEYS)
         XmlGetChildBool(usm, key.key, limits.*key.field);
     return true;

@@ -7,6 +7,14 @@
 #include <QString>
 #include <cstdint>
 #include <libxml/tree.h>
+#include <vector>
+
+// A value of a "usm" element that was not taken: the element's name and its text.
+struct sRefusedValue
+{
+    QString element;
+    QString text;
+};
 
 struct sUsmSettings
 {
@@ -31,6 +39,11 @@ struct sUsmSettings
     // The COM port counts only when one of the two records is in serial mode.
     bool Differs(const sUsmSettings& other) const;
     // Missing children leave their field (and out-value) as it was; false for a null node.
-    bool ReadXml(const xmlNode* usm, QString* name, std::uint32_t* serial, int* state);
+    // A child whose value no meter can have (a port outside 1..65535, a unit address outside
+    // 0..255, a baud rate that is no positive number, a serial number outside 32 bits, a
+    // limit that is not a finite number, or no number at all) is not taken either: its field
+    // keeps what it had, and the child is added to refused when given.
+    bool ReadXml(const xmlNode* usm, QString* name, std::uint32_t* serial, int* state,
+                 std::vector<sRefusedValue>* refused = nullptr);
     void WriteXml(xmlNode* parent, const QString& name, std::uint32_t serial, int state) const;
 };

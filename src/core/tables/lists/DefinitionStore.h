@@ -10,10 +10,13 @@
 #include "core/platform/MessageBox.h"
 #include "core/tables/lists/ListHead.h"
 #include "core/tables/lists/ListUsm.h"
+#include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
 #include "core/util/Xml.h"
+#include "core/util/textids/FileSafetyTextIds.h"
 #include "core/util/textids/WidgetsAxisTextIds.h"
 
+#include <QFileInfo>
 #include <QSet>
 #include <algorithm>
 #include <functional>
@@ -31,7 +34,8 @@ public:
 
     // The first window loads the predefined and the user's file, converting the older text
     // file once when the user's file holds nothing, and returns the conversion's problems;
-    // the last window frees them again.
+    // the last window frees them again. A user's file that does not load whole is kept
+    // aside (numbered after earlier copies) and the user told before anything is written.
     static QString Acquire()
     {
         return Data().windows++ == 0 ? LoadProgramLists() : QString();
@@ -41,6 +45,7 @@ public:
         if (Data().windows > 0 && --Data().windows == 0) {
             std::erase_if(Data().lists, [](const auto& list) { return list->kind != LIST_SITE; });
             Data().programLoaded = false;
+            Data().userFileHeld = false;
         }
     }
     static int WindowCount() { return Data().windows; }
@@ -76,7 +81,7 @@ public:
         if (kind == LIST_SITE) {
             if (AppCore())
                 AppCore()->SaveSiteFile();
-        } else if (kind == LIST_USER && Data().programLoaded) {
+        } else if (kind == LIST_USER && Data().programLoaded && !Data().userFileHeld) {
             // Without its definitions loaded the user's file would be written empty.
             const QString path = Traits::UsrPath();
             if (!XmlSaveFile(path, Build(LIST_USER)))
@@ -146,6 +151,7 @@ private:
         Array lists;
         int windows = 0;
         bool programLoaded = false;
+        bool userFileHeld = false; // damaged, and could not be kept aside: never written over
         std::function<void()> savedHook;
     };
 
@@ -181,14 +187,31 @@ private:
         if (XmlNodeOwner root{XmlLoadFile(Traits::DefPath(), nullptr, false)})
             Traits::Read(root.get(), lists, LIST_PREDEFINED, nullptr);
         int n = 0;
-        if (XmlNodeOwner root{XmlLoadFile(Traits::UsrPath(), nullptr, false)})
-            n = Traits::Read(root.get(), lists, LIST_USER, nullptr);
+        int skipped = 0;
+        const QString path = Traits::UsrPath();
+        XmlNodeOwner root{XmlLoadFile(path, nullptr, false)};
+        if (root)
+            n = Traits::Read(root.get(), lists, LIST_USER, &skipped);
         Data().programLoaded = true;
+        const bool damaged = (!root && QFileInfo::exists(path)) || skipped > 0;
+        if (damaged)
+            KeepDamagedUserFile(path);
         // The older text file is converted once; it stays where it is.
         QString problems;
         if (n == 0 && Traits::ReadIni(Traits::IniPath(), lists, &problems) > 0)
             Save(LIST_USER);
+        else if (damaged && n > 0)
+            Save(LIST_USER); // what could be read, beside the copy of what was there
         CallSavedHook();
         return problems;
+    }
+
+    static void KeepDamagedUserFile(const QString& path)
+    {
+        const QString aside = KeepDamagedFile(path);
+        Data().userFileHeld = aside.isEmpty();
+        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s",
+                       aside.isEmpty() ? Sprintf(LoadLangString(IDS_DAMAGED_FILE_NOT_KEPT), path)
+                                       : DamagedFileMessage(path, aside));
     }
 };

@@ -11,6 +11,7 @@
 #include "core/util/LangStrings.h"
 #include "core/util/textids/MeterTextIds.h"
 #include "core/util/textids/TablesTextIds.h"
+#include "core/util/SaveFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -126,8 +127,9 @@ bool CLogData::WriteFile(const QString& path) const
         return false;
     }
     // A failed write keeps the file that was there: the log is not half-saved over it.
-    if (!WriteLogFile(*this, file) || !file.commit()) {
-        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s:\n%s", path, file.errorString());
+    QString error;
+    if (!WriteLogFile(*this, file) || !CommitSaveFile(file, &error)) {
+        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s:\n%s", path, error.isEmpty() ? file.errorString() : error);
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include "core/util/PathUtils.h"
 #include "core/util/TextFile.h"
 #include "core/util/TimeUtils.h"
+#include "core/util/SaveFile.h"
 
 #include <QSaveFile>
 #include <algorithm>
@@ -80,5 +81,5 @@ bool WriteLogExport(const QString& path, const QString& text)
         return false;
     QString crlf = text;
     crlf.replace(QLatin1String("\n"), QLatin1String("\r\n"));
-    return WriteTextCp(file, CP_ACP, crlf) && file.commit();
+    return WriteTextCp(file, CP_ACP, crlf) && CommitSaveFile(file);
 }

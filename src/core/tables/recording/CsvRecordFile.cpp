@@ -14,9 +14,13 @@ bool CCsvRecordFile::Open(const QString& path)
     return true;
 }
 
-void CCsvRecordFile::Close()
+bool CCsvRecordFile::Close()
 {
+    if (!m_file)
+        return true;
+    const bool written = m_file->flush();
     m_file.reset();
+    return written;
 }
 
 bool CCsvRecordFile::WriteLine(const QString& line)

@@ -12,7 +12,8 @@ class CCsvRecordFile
 public:
     // Creates the file, replacing one that exists; false when it cannot be written.
     bool Open(const QString& path);
-    void Close();
+    // Writes what is still buffered and closes; false when not every line reached the file.
+    bool Close();
     bool IsOpen() const { return m_file != nullptr; }
     QString GetPath() const { return m_path; }
 

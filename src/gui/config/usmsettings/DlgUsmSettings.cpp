@@ -351,9 +351,14 @@ bool CDlgUsmSettings::ApplyChanges(bool ask)
         AppCore()->UpdateUsm(meter, m_record);
         return true;
     }
-    meter = AppCore()->AddUsm(m_record, m_list->GetItemText(row), 0, 0, true);
-    if (!meter)
+    QString refusal;
+    meter = AppCore()->AddUsm(m_record, m_list->GetItemText(row), 0, 0, true, &refusal);
+    if (!meter) {
+        // The site may have filled since the row was added: the row stays with the reason.
+        if (!refusal.isEmpty())
+            ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s", refusal);
         return false;
+    }
     m_list->SetItemData(row, meter);
     // The pages now show a meter: its link state, its reference database.
     ShowRecord();
@@ -370,20 +375,22 @@ void CDlgUsmSettings::OnApply() { ApplyChanges(false); }
 
 void CDlgUsmSettings::OnAdd()
 {
-    if (AppCore() && AppCore()->GetMeters().size() >= CAppCore::MAX_USMS_PER_SITE) {
-        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, LoadLangString(IDS_USM_SITE_FULL),
-                          static_cast<int>(CAppCore::MAX_USMS_PER_SITE));
-        return;
-    }
     if (m_listReady && !ApplyChanges(true))
         return;
+    const QString name = NextNewMeterName(LoadLangString(IDS_NEW_USM), RowTexts());
+    if (AppCore()) {
+        // A full site gets no new row.
+        if (const QString refusal = AppCore()->CheckNewUsm(name); !refusal.isEmpty()) {
+            ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s", refusal);
+            return;
+        }
+    }
     m_record.ipAddress.clear();
     m_record.comPort.clear();
     if (m_tab->GetCurSel() != CUsmSettingsTab::PAGE_MODBUS) {
         m_tab->SetCurSel(CUsmSettingsTab::PAGE_MODBUS);
         OnTabSelChanged(CUsmSettingsTab::PAGE_MODBUS);
     }
-    const QString name = NextNewMeterName(LoadLangString(IDS_NEW_USM), RowTexts());
     const bool ready = m_listReady;
     m_listReady = false;
     AddRow(m_list->GetItemCount(), name, nullptr);

@@ -42,7 +42,10 @@ bool CGridValues::StartRecordingTo(const QString& path, unsigned raster)
 
 void CGridValues::StopRecording()
 {
-    m_record.Close();
+    // The last lines still wait in the buffer: a full disk shows only now.
+    const QString path = m_record.GetPath();
+    if (IsRecording() && !m_record.Close())
+        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s: %s", LoadLangString(IDS_WRITE_ERROR), path);
 }
 
 void CGridValues::WriteHeaderLines()
@@ -83,7 +86,7 @@ void CGridValues::RecordWriteFailed()
 {
     // A recording that cannot be written ends at once, and the user learns of it.
     const QString path = m_record.GetPath();
-    StopRecording();
+    m_record.Close();
     ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s: %s", LoadLangString(IDS_WRITE_ERROR), path);
 }
 
@@ -103,6 +106,11 @@ bool CGridValues::QueryStopRecording()
 
 void CGridValues::OnQueryClose(bool* mayClose)
 {
+    // A quit signal asks nothing: the recording ends with what it has.
+    if (AppCore() && AppCore()->IsQuitRequested()) {
+        StopRecording();
+        return;
+    }
     if (mayClose && *mayClose && !QueryStopRecording())
         *mayClose = false;
 }

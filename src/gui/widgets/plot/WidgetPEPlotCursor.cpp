@@ -16,6 +16,7 @@
 #include "gui/widgets/chart/Chart.h"
 #include "gui/ui/dialogs/ExportFileDialog.h"
 #include "gui/widgets/plot/WidgetPEPlot.h"
+#include "core/util/SaveFile.h"
 
 #include <QApplication>
 #include <QSaveFile>
@@ -157,9 +158,10 @@ bool CWidgetPEPlot::WriteCsv(const QString& path) const
         }
         bytes += line.toUtf8() + CRLF;
     }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    QString error;
+    if (file.write(bytes) != bytes.size() || !CommitSaveFile(file, &error)) {
         ShowMessageBoxFor(const_cast<CWidgetPEPlot*>(this), MB_OK | MB_ICONWARNING, u"%s\n%s",
-                          LoadLangString(IDS_WRITE_ERROR), file.errorString());
+                          LoadLangString(IDS_WRITE_ERROR), error.isEmpty() ? file.errorString() : error);
         return false;
     }
     return true;

@@ -65,6 +65,31 @@ TEST(SpeedOfSound, Iso20765MatchesThePublishedReferencePoint)
     EXPECT_NEAR(input.speedOfSound, 712.6393684057903, SPEED_TOLERANCE);
 }
 
+TEST(SpeedOfSound, Aga10MatchesAPublishedSpeedTableToTheLastDigit)
+{
+    // J. Clancy (CEESI), "Calculating the Speed of Sound in Natural Gas - AGA Report No. 10
+    // to AGA Report No. 8", Table 2: speeds of sound in ft/s by AGA Report No. 10 for the
+    // Gulf Coast gas (the example gas of AGA Report No. 8, our preset), gauge pressures in
+    // psig, here over one standard atmosphere. The figures are rounded to 0.1 ft/s; ours lie
+    // within 0.06 ft/s of every one (the rounding and the table's own spread), while a
+    // figure of the heat-capacity table wrong in its leading digits moves them by tenths.
+    const sGasComposition gas = BuiltInPresetComposition(IDS_PRESET_GULF_COAST);
+    const double fahrenheit[] = {30, 31, 35, 40, 60, 70, 90, 100, 120};
+    const struct { double psig; double speed[9]; } rows[] = {
+        {200, {1351.1, 1352.6, 1358.5, 1365.9, 1394.4, 1408.3, 1435.1, 1448.1, 1473.4}},
+        {210, {1350.0, 1351.5, 1357.5, 1364.9, 1393.6, 1407.5, 1434.4, 1447.5, 1472.9}},
+        {500, {1321.6, 1323.4, 1330.4, 1339.1, 1372.4, 1388.4, 1418.9, 1433.6, 1461.9}},
+    };
+    for (const auto& row : rows) {
+        for (std::size_t i = 0; i < std::size(fahrenheit); ++i) {
+            const sCase c{.pressure = row.psig, .ambient = 14.696, .pressureUnit = PRESSURE_UNIT_PSIG,
+                          .temperature = fahrenheit[i], .temperatureUnit = TEMPERATURE_UNIT_F,
+                          .speedUnit = QStringLiteral("ft/s")};
+            EXPECT_NEAR(Speed(gas, c), row.speed[i], 0.06) << row.psig << " psig, " << fahrenheit[i] << " °F";
+        }
+    }
+}
+
 TEST(SpeedOfSound, MethodsDifferOnlyInTheIdealGasHeatCapacity)
 {
     const sGasComposition gas = Aga8Part1TestGas();
@@ -75,9 +100,24 @@ TEST(SpeedOfSound, MethodsDifferOnlyInTheIdealGasHeatCapacity)
     const double isoSpeed = Speed(gas, iso), aga10Speed = Speed(gas, aga10);
     EXPECT_NE(isoSpeed, aga10Speed);
     EXPECT_NEAR(isoSpeed, aga10Speed, 0.05);
-    EXPECT_EQ(GetSosMethodName(SOS_METHOD_ISO20765), "ISO20765");
-    EXPECT_EQ(GetSosMethodName(SOS_METHOD_AGA10), "AGA10");
-    EXPECT_EQ(GetSosMethodName(7), "AGA10");
+}
+
+TEST(SpeedOfSound, TheMethodNamedIsTheMethodCalculated)
+{
+    // Only 1 is ISO 20765; every other value is AGA 10, in the name as in the calculation.
+    const sGasComposition gas = Aga8Part1TestGas();
+    const sCase base{.pressure = 500.0, .temperature = 400.0, .temperatureUnit = TEMPERATURE_UNIT_K};
+    sCase iso = base;
+    iso.method = SOS_METHOD_ISO20765;
+    const double isoSpeed = Speed(gas, iso), aga10Speed = Speed(gas, base);
+    const struct { int method; const char* name; double speed; } cases[] = {
+        {-1, "AGA10", aga10Speed}, {0, "AGA10", aga10Speed}, {1, "ISO20765", isoSpeed}, {2, "AGA10", aga10Speed}};
+    for (const auto& c : cases) {
+        sCase method = base;
+        method.method = c.method;
+        EXPECT_EQ(GetSosMethodName(c.method), c.name) << c.method;
+        EXPECT_EQ(Speed(gas, method), c.speed) << c.method;
+    }
 }
 
 TEST(SpeedOfSound, HeatCapacityTablesAgreeComponentByComponent)

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -215,6 +216,16 @@ TEST(CatalogueCache, EveryDamagedByteRejectsTheFile)
     CMatrixCatalogue reference;
     ASSERT_TRUE(f.Load(reference));
     const QByteArray good = ReadAll(f.Cache());
+    // The reader is given the time and version CRC the file itself holds, so that the body
+    // checksum is the only thing that can reject a damaged byte.
+    std::int64_t storedTime = 0;
+    std::uint32_t storedCrc = 0;
+    std::memcpy(&storedTime, good.constData() + 28, sizeof storedTime);
+    std::memcpy(&storedCrc, good.constData() + 36, sizeof storedCrc);
+    {
+        CMatrixCatalogue intact;
+        ASSERT_TRUE(intact.ReadCacheBytes(good, storedTime, storedCrc));
+    }
     // Every byte of the header and the last ones, and a spread over the records; each
     // flipped in one bit and in all of them.
     QList<qsizetype> positions;
@@ -229,7 +240,7 @@ TEST(CatalogueCache, EveryDamagedByteRejectsTheFile)
             QByteArray bad = good;
             bad[at] = static_cast<char>(bad[at] ^ mask);
             CMatrixCatalogue c;
-            EXPECT_FALSE(c.ReadCacheBytes(bad, 0, 0)) << at;
+            EXPECT_FALSE(c.ReadCacheBytes(bad, storedTime, storedCrc)) << at;
             EXPECT_TRUE(c.definitions.empty()) << at;
         }
     }

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <algorithm>
+#include <iostream>
 
 namespace {
 
@@ -178,33 +180,89 @@ TEST_F(DDEServerTest, SameItemTwiceIsOneEntryAndDisconnectLeavesNothing)
     EXPECT_TRUE(WaitUntil([&] { return References(m1, "VolumenStrom") == 0; }));
 }
 
-TEST_F(DDEServerTest, SlowMeterValuesAreAdvisedOnlyOnceReadAgain)
+// The advise lines a client got while the condition was awaited, with their arrival times.
+struct sAdvised
+{
+    QString text;
+    qint64 ms;
+};
+
+bool CollectAdvises(std::vector<std::pair<CClient*, std::vector<sAdvised>*>> clients,
+                    const std::function<bool()>& enough)
+{
+    QElapsedTimer clock;
+    clock.start();
+    return WaitUntil([&] {
+        for (auto& [client, lines] : clients) {
+            while (client->m_socket.canReadLine()) {
+                const QString line = QString::fromUtf8(client->m_socket.readLine().chopped(1));
+                if (line.startsWith(QLatin1String("ADV\t")))
+                    lines->push_back({line.section(u'\t', 2), clock.elapsed()});
+            }
+        }
+        return enough();
+    });
+}
+
+qint64 LongestGap(const std::vector<sAdvised>& lines)
+{
+    qint64 gap = 0;
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        gap = std::max(gap, lines[i].ms - lines[i - 1].ms);
+    return gap;
+}
+
+TEST_F(DDEServerTest, EachItemIsAdvisedOnItsOwnAndAnUnreachableMetersAsUnknown)
+{
+    sUsmSettings unreachable;
+    unreachable.ipAddress = "127.0.0.1";
+    unreachable.tcpPort = FreeTcpPort();
+    theApp.AddUsm(unreachable, "Dead", 0, 0, false);
+    CClient other;
+    ASSERT_TRUE(other.Connect());
+    ASSERT_EQ(m_client.Ask("ADVISE\tvalue\tVolumenStrom:W"), "ACK\tADVISE\tVolumenStrom:W");
+    ASSERT_EQ(other.Ask("ADVISE\tvalue\tVolumenStrom:W:Dead"), "ACK\tADVISE\tVolumenStrom:W:Dead");
+    // The live meter's client is not held up by the other client's dead meter, and that
+    // client learns that its value is unknown.
+    std::vector<sAdvised> live, dead;
+    ASSERT_TRUE(CollectAdvises({{&m_client, &live}, {&other, &dead}}, [&] {
+        return live.size() >= 5 && dead.size() >= 3;
+    })) << live.size() << " live, " << dead.size() << " unknown";
+    for (const sAdvised& line : live)
+        EXPECT_TRUE(line.text.startsWith("1250")) << line.text.toStdString();
+    for (const sAdvised& line : dead)
+        EXPECT_EQ(line.text, "???");
+    // The server's pace is one pass a second; a loaded machine may stretch it.
+    std::cout << "value server: live item advised " << live.size() << " times, first after " << live.front().ms
+              << " ms, longest gap " << LongestGap(live) << " ms; unknown item advised " << dead.size()
+              << " times, first after " << dead.front().ms << " ms, longest gap " << LongestGap(dead) << " ms\n";
+    EXPECT_LT(LongestGap(live), 4000);
+    EXPECT_LT(LongestGap(dead), 4000);
+}
+
+TEST_F(DDEServerTest, AMeterThatStopsAnsweringIsAdvisedAsUnknownUntilItAnswersAgain)
 {
     m_client.Ask("ADVISE\tvalue\tVolumenStrom:W");
-    ASSERT_TRUE(WaitUntil([&] {
-        m_server.OnTimer();
-        return m_client.m_socket.canReadLine();
-    }));
-    EXPECT_TRUE(m_client.NextLine().startsWith("ADV\tVolumenStrom:W\t"));
-    // The meter stops answering. Once a reply failed to come, nothing is read any more;
-    // what was read before that may still go out once.
+    std::vector<sAdvised> lines;
+    const auto last = [&] { return lines.empty() ? QString() : lines.back().text; };
+    ASSERT_TRUE(CollectAdvises({{&m_client, &lines}}, [&] { return last().startsWith("1250"); }));
     ASSERT_EQ(m_sim.Command("noreply on"), "ok");
-    ASSERT_TRUE(WaitForLog(QStringLiteral("Receive Header: Connection timed out")));
-    m_server.OnTimer();
-    m_client.m_socket.write("REQUEST\tother\tVolumenStrom:W\n");
-    QString line;
-    while (line.startsWith("ADV\t") || line.isEmpty())
-        line = m_client.NextLine();
-    ASSERT_EQ(line, "NODATA\tVolumenStrom:W");
-    for (int pass = 0; pass < 3; ++pass)
-        m_server.OnTimer();
-    EXPECT_EQ(m_client.Ask("REQUEST\tother\tVolumenStrom:W"), "NODATA\tVolumenStrom:W");
+    QElapsedTimer outage;
+    outage.start();
+    ASSERT_TRUE(CollectAdvises({{&m_client, &lines}}, [&] { return last() == "???"; }));
+    const qint64 unknownAfter = outage.elapsed();
+    // While it stays silent, "???" comes every second, as a request answers.
+    lines.clear();
+    ASSERT_TRUE(CollectAdvises({{&m_client, &lines}}, [&] { return lines.size() >= 3; }));
+    for (const sAdvised& line : lines)
+        EXPECT_EQ(line.text, "???");
+    EXPECT_EQ(m_client.Ask("REQUEST\tvalue\tVolumenStrom:W"), "DATA\tVolumenStrom:W\t???");
     ASSERT_EQ(m_sim.Command("noreply off"), "ok");
-    ASSERT_TRUE(WaitUntil([&] {
-        m_server.OnTimer();
-        return m_client.m_socket.canReadLine();
-    }));
-    EXPECT_TRUE(m_client.NextLine().startsWith("ADV\tVolumenStrom:W\t"));
+    QElapsedTimer back;
+    back.start();
+    ASSERT_TRUE(CollectAdvises({{&m_client, &lines}}, [&] { return last().startsWith("1250"); }));
+    std::cout << "value server: \"???\" advised " << unknownAfter << " ms after the meter fell silent, the value again "
+              << back.elapsed() << " ms after it answered again\n";
 }
 
 TEST_F(DDEServerTest, AClientThatStopsReadingIsDropped)

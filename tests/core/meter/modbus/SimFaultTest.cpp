@@ -504,4 +504,26 @@ TEST_F(SimRtuLateReplyTest, ALateReplyDoesNotPassForTheNextOne)
     EXPECT_EQ(device, 1001);
 }
 
+TEST_F(SimRtuTest, AReplyJustAfterItsTimeOutIsDrainedBeforeTheNextRequest)
+{
+    // The reply comes a little after the read time-out, while the next exchange would
+    // already wait for its own reply.
+    sMbTimeouts t = TestTimeouts();
+    t.serialReadTotal = 1000;
+    m_master.SetTimeouts(t);
+    ASSERT_EQ(m_sim.Command(QStringLiteral("delay %1").arg(t.serialReadTotal + 100)), "ok");
+    for (int round = 0; round < 2; ++round) {
+        std::uint16_t maker = 0, device = 0;
+        EXPECT_EQ(ReadOne(12, &maker), 1) << round;
+        EXPECT_EQ(ReadOne(16, &device), 1) << round << ": took " << device;
+    }
+    ASSERT_EQ(m_sim.Command("clear"), "ok");
+    std::uint16_t device = 0;
+    EXPECT_EQ(ReadOne(16, &device), 0);
+    EXPECT_EQ(device, 1001);
+    const QString log = CommLogTexts().join('|');
+    EXPECT_FALSE(log.contains(QLatin1String("CRC falsch"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QLatin1String("read size received"))) << log.toStdString();
+}
+
 } // namespace

@@ -58,4 +58,19 @@ TEST_F(MeterHistoryTest, AnOlderFileInTheUserDataFolderMovesToTheSettingsFolder)
     EXPECT_TRUE(QFile::exists(Path("wynhist.csv")));
 }
 
+TEST_F(MeterHistoryTest, AnEntryThatCannotBeWrittenIsReported)
+{
+    // A disk that is always full.
+    ASSERT_TRUE(QFile::link("/dev/full", Path("wynhist.csv")));
+    theApp.AddHistoryEntry("M1", "VwUg: 1 -> 2");
+    ASSERT_EQ(m_boxes.texts.size(), 1);
+    EXPECT_TRUE(m_boxes.texts[0].startsWith("Der Eintrag in die USM-Historie " + Path("wynhist.csv")))
+        << m_boxes.texts[0].toStdString();
+    // A folder in the file's place cannot be opened at all.
+    QFile::remove(Path("wynhist.csv"));
+    ASSERT_TRUE(QDir().mkpath(Path("wynhist.csv")));
+    theApp.AddHistoryEntry("M1", "VwUg: 2 -> 3");
+    EXPECT_EQ(m_boxes.texts.size(), 2);
+}
+
 } // namespace

@@ -41,7 +41,7 @@ TEST(UsmSettings, MissingChildrenKeepTheDefaults)
     EXPECT_FALSE(s.ReadXml(nullptr, &name, &serial, &state));
 }
 
-TEST(UsmSettings, ElementReadsEveryFieldAndTheUnitAsItsLowByte)
+TEST(UsmSettings, ElementReadsEveryFieldButAUnitAddressBeyondOneByte)
 {
     XmlNodeOwner parent = Parse("mbisip=5 mbadr=258 ipadresse=10.0.0.7 ipport=1502 comport=ttyUSB0 baud=9600 "
                                 "bps=8E1 mbtimeout=200 ignore_messwerknr=true performance_min_alarm=30,5 "
@@ -50,9 +50,14 @@ TEST(UsmSettings, ElementReadsEveryFieldAndTheUnitAsItsLowByte)
     QString name;
     std::uint32_t serial = 0;
     int state = 0;
-    ASSERT_TRUE(s.ReadXml(parent->children, &name, &serial, &state));
+    std::vector<sRefusedValue> refused;
+    ASSERT_TRUE(s.ReadXml(parent->children, &name, &serial, &state, &refused));
     EXPECT_TRUE(s.useTcp);
-    EXPECT_EQ(s.unit, 2);
+    // No unit has address 258: it is not taken as its low byte 2, which may be another meter.
+    EXPECT_EQ(s.unit, 1);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].element, "mbadr");
+    EXPECT_EQ(refused[0].text, "258");
     EXPECT_EQ(s.ipAddress, "10.0.0.7");
     EXPECT_EQ(s.tcpPort, 1502);
     EXPECT_EQ(s.comPort, "ttyUSB0");

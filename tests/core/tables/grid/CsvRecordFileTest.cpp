@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "support/SmallDisk.h"
+
 namespace {
 
 QByteArray ReadAll(const QString& path)
@@ -42,6 +44,21 @@ TEST(CsvRecordFile, LinesEndWithCrLfInTheLanguagesCodePage)
     CCsvRecordFile closed;
     EXPECT_FALSE(closed.WriteLine("x"));
     EXPECT_FALSE(closed.Open(dir.filePath("missing/folder.csv")));
+}
+
+TEST(CsvRecordFile, ALineThatMeetsAFullDiskIsReportedAndTheLinesBeforeItStay)
+{
+    CSmallDisk disk;
+    QV_REQUIRE_SMALL_DISK(disk);
+    CCsvRecordFile file;
+    ASSERT_TRUE(file.Open(disk.Path("r.csv")));
+    ASSERT_TRUE(file.WriteLine("first"));
+    disk.Fill();
+    // A line longer than the room left in the file's last block of the disk.
+    EXPECT_FALSE(file.WriteLine(QString(5000, u'x')));
+    file.Close();
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_TRUE(ReadAll(disk.Path("r.csv")).startsWith("first\r\n"));
 }
 
 TEST(CsvRecordFile, LinesEveryRaster)

@@ -2,12 +2,15 @@
 // deleting and adding with their messages, the remembered list and meter removal.
 #include "ListsTestSupport.h"
 #include "core/util/Xml.h"
+#include "support/SmallDisk.h"
 
 namespace {
 
 const QByteArray DEFLIST = R"(<usrlist><vlist title="Overview"><entry macro="Vwk" usm="SELECTED_USM"/></vlist>
 <vlist title="Flows"><entry macro="VolumenStrom" usm="ALL_USM"/></vlist></usrlist>)";
 const QByteArray USRLIST = R"(<usrlist><vlist title="Mine"><entry macro="Cm" usm="SELECTED_USM"/></vlist></usrlist>)";
+const QByteArray USRLIST2 = R"(<usrlist><vlist title="Mine"><entry macro="Cm" usm="SELECTED_USM"/></vlist>
+<vlist title="Second"><entry macro="Vwk" usm="SELECTED_USM"/></vlist></usrlist>)";
 
 class ValueListStoreTest : public ListsTest
 {
@@ -154,6 +157,67 @@ TEST_F(ValueListStoreTest, UserListsAreNeverWrittenWhileNotLoaded)
     Write("usrlist.xml", USRLIST);
     SaveValueLists(LIST_USER);
     EXPECT_EQ(Read("usrlist.xml"), USRLIST);
+}
+
+TEST_F(ValueListStoreTest, DamagedUserFileIsKeptAsideAndTheUserToldBeforeAnythingIsSaved)
+{
+    for (const auto& [how, bytes] : DamagedCopies(USRLIST2)) {
+        SCOPED_TRACE(how);
+        Write("usrlist.xml", bytes);
+        m_boxes.texts.clear();
+        AcquireValueLists();
+        ASSERT_EQ(m_boxes.texts.size(), 1);
+        EXPECT_TRUE(m_boxes.texts[0].contains(Path("usrlist.xml.damaged"))) << m_boxes.texts[0].toStdString();
+        EXPECT_EQ(Read("usrlist.xml.damaged"), bytes);
+        // The first change writes a new file; the copy stays as it was.
+        ReplaceValueList(nullptr, NewList(LIST_USER, "New"));
+        EXPECT_TRUE(Read("usrlist.xml").contains("New"));
+        EXPECT_EQ(Read("usrlist.xml.damaged"), bytes);
+        ReleaseValueLists();
+        QFile::remove(Path("usrlist.xml.damaged"));
+    }
+
+    // A second damage gets a copy of its own, also when the older text file is converted.
+    Write("usrlist.xml", "<usrlist");
+    Write("usrlist.xml.damaged", "first");
+    Write("usrlist.ini", "Old\n Cm\n");
+    AcquireValueLists();
+    EXPECT_EQ(Read("usrlist.xml.damaged"), "first");
+    EXPECT_EQ(Read("usrlist.xml.damaged.2"), "<usrlist");
+    EXPECT_TRUE(Read("usrlist.xml").contains("Old"));
+}
+
+TEST_F(ValueListStoreTest, UserFileWithEntriesThatCannotBeReadIsKeptBeforeTheyAreDropped)
+{
+    const QByteArray partly = R"(<usrlist><vlist title="Mine"><entry macro="Cm" usm="SELECTED_USM"/>
+        <entry macro="NoSuchValue" usm="SELECTED_USM"/></vlist></usrlist>)";
+    Write("usrlist.xml", partly);
+    AcquireValueLists();
+    ASSERT_EQ(m_boxes.texts.size(), 1);
+    EXPECT_EQ(Read("usrlist.xml.damaged"), partly);
+    ASSERT_TRUE(Find("Mine"));
+    EXPECT_EQ(Describe(*Find("Mine")), QStringList{"Cm@sel"});
+    EXPECT_TRUE(Read("usrlist.xml").contains("Mine"));
+}
+
+TEST_F(ValueListStoreTest, AListThatCannotBeSavedOnAFullDiskLeavesTheFileAsItWasAndTheUserIsTold)
+{
+    CSmallDisk disk;
+    QV_REQUIRE_SMALL_DISK(disk);
+    theApp.SetSettingsDir(disk.Path());
+    QFile file(disk.Path("usrlist.xml"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(USRLIST2);
+    file.close();
+    AcquireValueLists();
+    disk.Fill();
+    ReplaceValueList(nullptr, NewList(LIST_USER, "New"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), USRLIST2);
+    ASSERT_EQ(m_boxes.texts.size(), 1);
+    EXPECT_TRUE(m_boxes.texts[0].contains(disk.Path("usrlist.xml"))) << m_boxes.texts[0].toStdString();
+    ReleaseValueLists();
+    theApp.SetSettingsDir(m_dir.path());
 }
 
 TEST_F(ValueListStoreTest, RemovingAMeterEmptiesOnlyItsListsThatNameMeters)

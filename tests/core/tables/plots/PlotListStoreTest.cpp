@@ -10,6 +10,8 @@ namespace {
 const QByteArray CURVE = R"(<entry macro="Cm" usm="SELECTED_USM" color="#84bd00" wmin="0" wmax="1" linetype="1"/>)";
 const QByteArray DEFPLOT = "<usrplot><plist name=\"Speed\">" + CURVE + "</plist></usrplot>";
 const QByteArray USRPLOT = "<usrplot><plist name=\"Mine\">" + CURVE + "</plist></usrplot>";
+const QByteArray USRPLOT2 =
+    "<usrplot><plist name=\"Mine\">" + CURVE + "</plist><plist name=\"Second\">" + CURVE + "</plist></usrplot>";
 const QByteArray SITEPLOT = "<usrplot><plist name=\"Site\">" + CURVE + "</plist></usrplot>";
 
 class PlotListStoreTest : public PlotsTest
@@ -139,6 +141,24 @@ TEST_F(PlotListStoreTest, RememberedNameFollowsReplaceAndDelete)
     EXPECT_EQ("Renamed", theApp.Settings().defaultPlot);
     ReplacePlotList(Find("Renamed"), nullptr);
     EXPECT_EQ("", theApp.Settings().defaultPlot);
+}
+
+TEST_F(PlotListStoreTest, DamagedUserFileIsKeptAsideAndTheUserToldBeforeAnythingIsSaved)
+{
+    for (const auto& [how, bytes] : DamagedCopies(USRPLOT2)) {
+        SCOPED_TRACE(how);
+        Write("usrplot.xml", bytes);
+        m_boxes.texts.clear();
+        AcquirePlotLists();
+        ASSERT_EQ(m_boxes.texts.size(), 1);
+        EXPECT_TRUE(m_boxes.texts[0].contains(Path("usrplot.xml.damaged"))) << m_boxes.texts[0].toStdString();
+        EXPECT_EQ(Read("usrplot.xml.damaged"), bytes);
+        ReplacePlotList(nullptr, NewPlot(PLOT_USER, "New"));
+        EXPECT_TRUE(Read("usrplot.xml").contains("New"));
+        EXPECT_EQ(Read("usrplot.xml.damaged"), bytes);
+        ReleasePlotLists();
+        QFile::remove(Path("usrplot.xml.damaged"));
+    }
 }
 
 TEST_F(PlotListStoreTest, RemovingAMeterEmptiesOnlyItsPlotsOfChosenMeters)

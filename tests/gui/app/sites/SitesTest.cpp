@@ -1,15 +1,16 @@
 // Sites: the site file, the meter list operations, names, renames and the lock.
 #include "core/inspection/AgaPresets.h"
 #include "core/meter/usm/RefValues.h"
-#include "core/meter/usm/RefValues.h"
 #include "core/meter/usm/Usm.h"
 #include "core/tables/SiteLists.h"
 #include "support/MeterTestSupport.h"
-#include "support/MeterTestSupport.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
+#include <iostream>
 
 namespace {
 
@@ -43,9 +44,10 @@ protected:
         return s;
     }
 
-    QByteArray Read(const QString& name) const
+    // A file of the settings folder, wherever the test put it.
+    static QByteArray Read(const QString& name)
     {
-        QFile file(Path(name));
+        QFile file(theApp.GetSettingsDir() + '/' + name);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
@@ -150,6 +152,16 @@ TEST_F(SitesTest, GasPresetsLiveInTheSiteFile)
     theApp.LoadSiteFile(Path("saved.xml"), false);
     EXPECT_EQ(AgaPresets().size(), 7u);
     AgaPresets().RemoveUserPresets();
+
+    // A preset value that cannot be read keeps the site file aside before it is written anew.
+    const QByteArray unreadable = "<site><usms/><aga10presets><preset name=\"Kaputt\"><ch4>viel</ch4></preset>"
+                                  "</aga10presets></site>";
+    Write("Nord.xml", unreadable);
+    theApp.LoadSiteFile(Path("Nord.xml"), false);
+    EXPECT_EQ(Read("Nord.xml.damaged"), unreadable);
+    ASSERT_EQ(m_boxes.texts.size(), 1);
+    EXPECT_TRUE(m_boxes.texts[0].contains(Path("Nord.xml.damaged")));
+    AgaPresets().RemoveUserPresets();
 }
 
 TEST_F(SitesTest, BadNamesAndDamagedFilesAreNeverReplacedByLess)
@@ -184,6 +196,118 @@ TEST_F(SitesTest, BadNamesAndDamagedFilesAreNeverReplacedByLess)
     EXPECT_FALSE(CQuorvalentApp::IsValidMeterName("x/y"));
     EXPECT_FALSE(CQuorvalentApp::IsValidMeterName(""));
     EXPECT_TRUE(CQuorvalentApp::IsValidMeterName("FT 4711"));
+}
+
+TEST_F(SitesTest, AMeterNamedTwiceIsLoadedOnceAndTheFileKeptBeforeItIsWrittenAnew)
+{
+    const QByteArray twice = SiteWith({"Demo", "Other", "Demo"});
+    Write("Nord.xml", twice);
+    theApp.LoadSiteFile(Path("Nord.xml"), false);
+    ASSERT_EQ(theApp.GetMeters().size(), 2u);
+    EXPECT_EQ(theApp.GetMeters()[0]->GetName(), "Demo");
+    EXPECT_EQ(theApp.GetMeters()[1]->GetName(), "Other");
+    ASSERT_EQ(m_boxes.texts.size(), 1);
+    EXPECT_TRUE(m_boxes.texts[0].contains("USM Demo mehrfach")) << m_boxes.texts[0].toStdString();
+    EXPECT_TRUE(m_boxes.texts[0].contains(Path("Nord.xml.damaged"))) << m_boxes.texts[0].toStdString();
+    EXPECT_EQ(Read("Nord.xml.damaged"), twice);
+    EXPECT_EQ(Read("Nord.xml").count("<name>Demo</name>"), 1);
+
+    // The site's add operation refuses a name the site has, and says why.
+    QString why;
+    EXPECT_EQ(theApp.AddUsm(Tcp("10.0.0.3"), "Other", 0, 0, true, &why), nullptr);
+    EXPECT_EQ(why, "USM Other schon vorhanden");
+    EXPECT_EQ(theApp.GetMeters().size(), 2u);
+}
+
+TEST_F(SitesTest, ValuesOutOfRangeAreRefusedNamingTheMeterAndTheField)
+{
+    const struct { const char* element; const char* text; } cases[] = {
+        {"ipport", "99999999999999999999"}, {"ipport", "0"}, {"ipport", "70000"}, {"ipport", "x"},
+        {"mbadr", "-70000"}, {"mbadr", "256"}, {"baud", "4294967297"}, {"messwerknr", "1000000000000000000000"},
+        {"performance_min_alarm", "1e999"}, {"snr_min_warning", "nan"}, {"swirl_max_alarm", "-inf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.element + std::string(" ") + c.text);
+        QByteArray site = SiteWith({"FT1"});
+        site.replace("<ipadresse>", QByteArray("<") + c.element + ">" + c.text + "</" + c.element + "><ipadresse>");
+        Write("Nord.xml", site);
+        m_boxes.texts.clear();
+        theApp.LoadSiteFile(Path("Nord.xml"), false);
+        ASSERT_EQ(theApp.GetMeters().size(), 1u);
+        ASSERT_EQ(m_boxes.texts.size(), 1);
+        const QString expected = QStringLiteral("USM FT1, %1 „%2“ ist ungültig").arg(c.element, c.text);
+        EXPECT_TRUE(m_boxes.texts[0].contains(expected)) << m_boxes.texts[0].toStdString();
+        // What was refused keeps its default, and the file is kept as it was.
+        const sUsmSettings read = theApp.GetMeters()[0]->GetSettings();
+        const sUsmSettings defaults;
+        EXPECT_EQ(read.tcpPort, defaults.tcpPort);
+        EXPECT_EQ(read.unit, defaults.unit);
+        EXPECT_EQ(read.baudRate, defaults.baudRate);
+        EXPECT_EQ(theApp.GetMeters()[0]->GetSerialNumber(), 0u);
+        EXPECT_FALSE(read.limits.Differs(defaults.limits));
+        EXPECT_EQ(Read("Nord.xml.damaged"), site);
+        theApp.RemoveUsm(theApp.GetMeters()[0]);
+        QFile::remove(Path("Nord.xml.damaged"));
+    }
+    // The edges of each range are taken.
+    QByteArray edges = SiteWith({"FT1"});
+    edges.replace("<ipadresse>", "<ipport>65535</ipport><mbadr>255</mbadr><messwerknr>4294967295</messwerknr><ipadresse>");
+    Write("Nord.xml", edges);
+    m_boxes.texts.clear();
+    theApp.LoadSiteFile(Path("Nord.xml"), false);
+    ASSERT_EQ(theApp.GetMeters().size(), 1u);
+    EXPECT_TRUE(m_boxes.texts.isEmpty()) << m_boxes.texts.join('|').toStdString();
+    EXPECT_EQ(theApp.GetMeters()[0]->GetSettings().tcpPort, 65535);
+    EXPECT_EQ(theApp.GetMeters()[0]->GetSettings().unit, 255);
+    EXPECT_EQ(theApp.GetMeters()[0]->GetSerialNumber(), 4294967295u);
+}
+
+TEST_F(SitesTest, MetersBeyondTheLimitAreRefusedAtLoadAndWhenAdded)
+{
+    // A site file of thousands of meters loads the first 64 and tells the user at once.
+    QStringList names;
+    for (int i = 1; i <= 2000; ++i)
+        names << QStringLiteral("M%1").arg(i);
+    const QByteArray many = SiteWith(names);
+    Write("Nord.xml", many);
+    QElapsedTimer loading;
+    loading.start();
+    theApp.LoadSiteFile(Path("Nord.xml"), false);
+    std::cout << "a site file of 2000 meters loaded in " << loading.elapsed() << " ms\n";
+    ASSERT_EQ(theApp.GetMeters().size(), CAppCore::MAX_USMS_PER_SITE);
+    EXPECT_EQ(theApp.GetMeters().back()->GetName(), "M64");
+    ASSERT_EQ(m_boxes.texts.size(), 1);
+    EXPECT_TRUE(m_boxes.texts[0].contains("mehr als 64 USMs. USM M65 und alle folgenden")) << m_boxes.texts[0].toStdString();
+    EXPECT_EQ(Read("Nord.xml.damaged"), many);
+    EXPECT_TRUE(Read("Nord.xml").contains("<name>M64</name>"));
+    EXPECT_FALSE(Read("Nord.xml").contains("<name>M65</name>"));
+
+    // The site is full: an added meter is refused with the reason a dialog can show.
+    QString why;
+    EXPECT_EQ(theApp.AddUsm(Tcp("10.0.0.3"), "Extra", 0, 0, true, &why), nullptr);
+    EXPECT_EQ(why, "Eine Anlage kann höchstens 64 USMs haben.");
+    EXPECT_EQ(theApp.GetMeters().size(), CAppCore::MAX_USMS_PER_SITE);
+    EXPECT_FALSE(Read("Nord.xml").contains("Extra"));
+}
+
+TEST_F(SitesTest, ASiteFileThatCannotBeSavedOnAFullDiskStaysAsItWasAndTheUserIsTold)
+{
+    CSmallDisk disk;
+    QV_REQUIRE_SMALL_DISK(disk);
+    theApp.SetSettingsDir(disk.Path());
+    theApp.AddUsm(Tcp("10.0.0.1"), "M1", 0, 0, true);
+    const QByteArray before = Read("Nord.xml");
+    ASSERT_TRUE(before.contains("<name>M1</name>"));
+    disk.Fill();
+    m_boxes.texts.clear();
+    theApp.AddUsm(Tcp("10.0.0.2"), "M2", 0, 0, true);
+    EXPECT_EQ(Read("Nord.xml"), before);
+    ASSERT_FALSE(m_boxes.texts.isEmpty());
+    EXPECT_TRUE(m_boxes.texts.last().startsWith("Die Datei " + disk.Path("Nord.xml") + " konnte nicht gespeichert werden"))
+        << m_boxes.texts.last().toStdString();
+    while (!theApp.GetMeters().empty())
+        theApp.RemoveUsm(theApp.GetMeters().back());
+    theApp.SetSettingsDir(m_dir.path());
 }
 
 TEST_F(SitesTest, ImportKeepsTheSiteListsAndAForeignFileChangesNothing)
@@ -363,6 +487,8 @@ TEST_F(SitesTest, CommandLineMeterNameAndPort)
     theApp.SetArguments({"quorvalent", "--ip", "10.0.0.1", "--usmname", "../Demo"});
     EXPECT_FALSE(theApp.ParseCommandLine(record, name));
     EXPECT_EQ(m_boxes.texts.size(), 1);
+    // The refusal spoke the settings' language; the tests after this one speak German.
+    theApp.SetLanguage(LANG_DE);
     theApp.SetArguments({"quorvalent"});
     EXPECT_TRUE(theApp.ParseCommandLine(record, name));
     EXPECT_FALSE(theApp.IsCommandLineMeter());

@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QScrollBar>
 
+#include "support/SmallDisk.h"
+
 namespace {
 
 class GridValuesTest : public GridTest
@@ -179,6 +181,26 @@ TEST_F(GridValuesTest, ArchiveIntervalWarnsBeforeItIsEditedAndARefillWritesNothi
     grid.SetValueList(a, &list);
     EXPECT_EQ(History(), history);
     EXPECT_FALSE(grid.IsEditing());
+}
+
+TEST_F(GridValuesTest, ARecordingThatMeetsAFullDiskEndsAndSaysSo)
+{
+    CSmallDisk disk;
+    QV_REQUIRE_SMALL_DISK(disk);
+    CUSM* a = AddMeter("A", 150);
+    CGridValues grid;
+    const sValueList list = Selected({"Cm"});
+    grid.SetValueList(a, &list);
+    const QString path = disk.Path("r.csv");
+    ASSERT_TRUE(grid.StartRecordingTo(path, 1));
+    disk.Fill();
+    m_boxes.texts.clear();
+    // The lines fill what is left of the file's last block of the disk, then one fails.
+    for (int tick = 0; tick < 10000 && grid.IsRecording(); ++tick)
+        grid.Tick();
+    EXPECT_FALSE(grid.IsRecording());
+    ASSERT_EQ(m_boxes.texts.size(), 1);
+    EXPECT_TRUE(m_boxes.texts[0].contains(path)) << m_boxes.texts[0].toStdString();
 }
 
 } // namespace

@@ -1,0 +1,45 @@
+#include "core/util/SaveFile.h"
+
+#include <QSaveFile>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+bool CommitSaveFile(QSaveFile& file, QString* error)
+{
+    const auto fail = [&](const QString& reason) {
+        if (error)
+            *error = reason;
+        file.cancelWriting();
+        // Closing drops the new bytes; the old file stays.
+        file.commit();
+        return false;
+    };
+    if (!file.isOpen()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (!file.flush() || file.error() != QFileDevice::NoError)
+        return fail(file.errorString());
+    // A file system that allocates late reports a full disk only here.
+    if (fsync(file.handle()) != 0 && errno != EINVAL && errno != EROFS)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool SaveWholeFile(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return CommitSaveFile(file, error);
+}
