@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -82,13 +83,13 @@ void ParseVersion(int (&parts)[4], const QString& text)
 }
 
 // The program file's MD5, read with plain system calls: the thread may still run while the
-// program ends.
-void DigestProgramFile()
+// program ends. It reads its own copy of the path, as a later installation rewrites the setup.
+void DigestProgramFile(const QByteArray& programPath)
 {
     // The lowest share of the processor: at start-up the window is built at the same time.
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
     QByteArray digest = UNKNOWN_DIGEST;
-    const int fd = open(g_crashSetup.programPath, O_RDONLY | O_CLOEXEC);
+    const int fd = open(programPath.constData(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
         QCryptographicHash hash(QCryptographicHash::Md5);
         std::vector<char> chunk(DIGEST_CHUNK);
@@ -116,8 +117,9 @@ bool PrepareSetup(const QString& crashFolder, const QString& reportProgram)
         || !CopyText(s.reportProgram, QFile::encodeName(program)))
         return false;
 
-    g_digestReady = false;
-    std::thread(DigestProgramFile).detach();
+    // The program file is the same for the whole process: its digest is worked out once.
+    static std::once_flag digestStarted;
+    std::call_once(digestStarted, [&s] { std::thread(DigestProgramFile, QByteArray(s.programPath)).detach(); });
     CopyText(s.userName, UserName().left(sizeof s.userName - 1));
     QByteArray machine;
     CopyText(s.systemText, SystemText(machine).left(sizeof s.systemText - 1));
