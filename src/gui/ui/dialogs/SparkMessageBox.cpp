@@ -1,6 +1,7 @@
 #include "gui/ui/dialogs/SparkMessageBox.h"
 
 #include "core/platform/MessageBox.h"
+#include "core/platform/ThreadHandOver.h"
 #include "core/util/LangStrings.h"
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/UiFrameworkTextIds.h"
@@ -19,8 +20,80 @@
 #include <QStyle>
 #include <QThread>
 #include <QVBoxLayout>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
+
+// A box asked for by a worker thread. The worker waits on its own lock for the answer; the
+// request travels as an event of its own, marked as handed over, so that every byte the
+// window thread reads was written before it was posted.
+struct sBoxRequest
+{
+    QPointer<QObject> owner;
+    unsigned type = 0;
+    QString text;
+    std::mutex lock;
+    std::condition_variable answered;
+    bool done = false;
+    int result = IDCANCEL;
+
+    void Answer(int value)
+    {
+        std::lock_guard guard(lock);
+        if (done)
+            return;
+        result = value;
+        done = true;
+        answered.notify_all();
+    }
+};
+
+class CBoxRequestEvent : public QEvent
+{
+public:
+    static QEvent::Type Kind()
+    {
+        static const auto kind = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return kind;
+    }
+    explicit CBoxRequestEvent(sBoxRequest& request) : QEvent(Kind()), m_request(request) {}
+    // An event dropped unhandled (the program ends) still releases the worker, as cancelled.
+    ~CBoxRequestEvent() override { m_request.Answer(IDCANCEL); }
+    sBoxRequest& Request() const { return m_request; }
+
+private:
+    sBoxRequest& m_request;
+};
+
+class CBoxRequestReceiver : public QObject
+{
+public:
+    using QObject::QObject;
+    bool event(QEvent* e) override
+    {
+        MarkTakenOver(e);
+        if (e->type() != CBoxRequestEvent::Kind())
+            return QObject::event(e);
+        sBoxRequest& request = static_cast<CBoxRequestEvent*>(e)->Request();
+        request.Answer(CSparkMessageBox::Run(qobject_cast<QWidget*>(request.owner.data()), request.type, request.text));
+        return true;
+    }
+};
+
+int AskFromWorker(QObject* receiver, QObject* owner, unsigned type, const QString& text)
+{
+    sBoxRequest request;
+    request.owner = owner;
+    request.type = type;
+    request.text = text;
+    auto* event = new CBoxRequestEvent(request);
+    MarkHandedOver(event);
+    QCoreApplication::postEvent(receiver, event);
+    std::unique_lock guard(request.lock);
+    request.answered.wait(guard, [&request] { return request.done; });
+    return request.result;
+}
 
 std::function<void(CSparkMessageBox&)>& ShowHook()
 {
@@ -234,17 +307,17 @@ int CSparkMessageBox::Run(QWidget* owner, unsigned type, const QString& text)
 
 void InstallSparkMessageBox()
 {
+    // One receiver per application, on the user-interface thread that installs the boxes.
+    static QPointer<QObject> receiver;
+    if (!receiver && QCoreApplication::instance())
+        receiver = new CBoxRequestReceiver(QCoreApplication::instance());
     SetMessageBoxPresenter([](QObject* owner, unsigned type, const QString& text) {
         QCoreApplication* app = QCoreApplication::instance();
         if (app && QThread::currentThread() != app->thread()) {
             // Windows live on the user-interface thread: it shows the box, and the worker
             // waits for the answer. (So the user-interface thread must never wait for a
             // worker that may be asking.)
-            int result = IDCANCEL;
-            QMetaObject::invokeMethod(
-                app, [&] { result = CSparkMessageBox::Run(qobject_cast<QWidget*>(owner), type, text); },
-                Qt::BlockingQueuedConnection);
-            return result;
+            return receiver ? AskFromWorker(receiver, owner, type, text) : IDCANCEL;
         }
         return CSparkMessageBox::Run(qobject_cast<QWidget*>(owner), type, text);
     });
