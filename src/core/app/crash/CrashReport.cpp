@@ -119,7 +119,7 @@ bool PrepareSetup(const QString& crashFolder, const QString& reportProgram)
 
     // The program file is the same for the whole process: its digest is worked out once.
     static std::once_flag digestStarted;
-    std::call_once(digestStarted, [&s] { std::thread(DigestProgramFile, QByteArray(s.programPath)).detach(); });
+    std::call_once(digestStarted, [] { std::thread(DigestProgramFile, QByteArray(g_crashSetup.programPath)).detach(); });
     CopyText(s.userName, UserName().left(sizeof s.userName - 1));
     QByteArray machine;
     CopyText(s.systemText, SystemText(machine).left(sizeof s.systemText - 1));
