@@ -1,4 +1,5 @@
 #include "PeerProcess.h"
+#include "support/ToolRun.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -40,7 +41,7 @@ bool CSimPeer::Start(const QStringList& arguments)
     QStringList all = arguments;
     if (!all.contains(QLatin1String("--map")))
         all = QStringList{QStringLiteral("--map"), QStringLiteral(USM_SIM_MAP)} + all;
-    if (!m_process.Start(QStringLiteral(USM_SIM_PATH), all, false))
+    if (!m_process.Start(QStringLiteral(USM_SIM_PATH), all, CChildProcess::eErrors::Inherited))
         return false;
     while (true) {
         const QString line = m_process.ReadLine(PEER_WAIT_MS);
@@ -101,17 +102,6 @@ qint64 CPtyPair::BytesToSecond()
             total += m.captured(1).toLongLong();
     }
     return total;
-}
-
-sRunResult RunProgram(const QString& program, const QStringList& arguments, int timeoutMs)
-{
-    CChildProcess process;
-    sRunResult result;
-    if (!process.Start(program, arguments))
-        return result;
-    result.exitCode = process.WaitForExit(timeoutMs);
-    result.output = process.Output();
-    return result;
 }
 
 CPeerProcess::~CPeerProcess() = default;

@@ -1,7 +1,7 @@
 #pragma once
 // Peers for Modbus tests: the simulator, socat pseudo-terminal pairs and outside programs,
 // each started on free resources and stopped by its destructor, with time limits.
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 
 #include <QString>
 #include <QStringList>
@@ -64,14 +64,6 @@ private:
     QString m_first, m_second;
     QString m_fromFirst;    // socat's report of a transfer from the first to the second
 };
-
-// An outside program run to its end within a time limit.
-struct sRunResult
-{
-    int exitCode = -1;
-    QString output;
-};
-sRunResult RunProgram(const QString& program, const QStringList& arguments, int timeoutMs = 60000);
 
 // A long-running outside peer (a server); killed by the destructor.
 class CPeerProcess

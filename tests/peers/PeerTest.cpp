@@ -2,6 +2,7 @@
 #include "core/meter/modbus/MbId.h"
 #include "ModbusTestSupport.h"
 #include "PeerProcess.h"
+#include "support/ToolRun.h"
 
 #include <gtest/gtest.h>
 
@@ -130,8 +131,8 @@ protected:
             arguments << QStringLiteral("tcp") << QString::number(sim.Port());
         }
         const sRunResult run = RunProgram(program, arguments);
-        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-        EXPECT_TRUE(run.output.contains(QLatin1String("done"))) << run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 0) << run.Transcript();
+        EXPECT_TRUE(run.Text().contains(QLatin1String("done"))) << run.Transcript();
     }
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // Reads PDF files back with poppler's tools, so tests check what another reader sees.
+#include "support/ToolRun.h"
+
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -12,22 +13,16 @@ namespace pdftools {
 // The tool's standard output; empty when it could not run or failed.
 inline QString Run(const QString& tool, const QStringList& arguments)
 {
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
+    const sRunResult run = RunProgram(tool, arguments);
+    return run.exitCode == 0 ? run.Text() : QString();
 }
 
 // What the tool says on its error output (poppler's warnings about a file); empty when all
 // is well, "(did not run)" when it could not run.
 inline QString Complaints(const QString& tool, const QStringList& arguments)
 {
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
-        return QStringLiteral("(did not run)");
-    return QString::fromUtf8(process.readAllStandardError());
+    const sRunResult run = RunProgram(tool, arguments);
+    return run.exitCode < 0 ? QStringLiteral("(did not run)") : QString::fromUtf8(run.errors);
 }
 
 inline QString Text(const QString& pdf)

@@ -5,6 +5,7 @@
 #include "core/meter/catalogue/Usewert.h"
 #include "support/ParSimTestSupport.h"
 #include "support/PdfTools.h"
+#include "support/ToolRun.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -55,8 +56,8 @@ TEST_F(ParSetSimTest, ParameterFileOfTheMeterReadsInPythonAndBack)
         "import csv, sys\n"
         "rows = list(csv.reader(open(sys.argv[1], encoding='utf-8-sig', newline=''), delimiter=';'))\n"
         "print(len(rows), sorted(set(len(r) for r in rows[2:])), rows[2][6])\n", path});
-    ASSERT_EQ(python.exitCode, 0) << python.output.toStdString();
-    EXPECT_EQ(python.output.trimmed(), QString("%1 [7] Exakter Wert").arg(lines.size() - 1));
+    ASSERT_EQ(python.exitCode, 0) << python.Transcript();
+    EXPECT_EQ(python.Text().trimmed(), QString("%1 [7] Exakter Wert").arg(lines.size() - 1));
 
     // Read back: every row good, each from its line, and equal to itself.
     CParProtCore::ParList list;

@@ -6,10 +6,10 @@
 #include "core/platform/RuntimeLocale.h"
 #include "core/util/Xml.h"
 #include "support/MeterTestSupport.h"
+#include "support/ToolRun.h"
 
 #include <QDate>
 #include <QFile>
-#include <QProcess>
 
 namespace {
 
@@ -158,10 +158,9 @@ TEST_F(InspectionSettingsTest, RoundTripUnderAnyLanguage)
     EXPECT_FALSE(text.contains("<pdf_file>"));
     EXPECT_FALSE(text.contains("<gu_normalized>"));
     // An independent reader sees the same numbers.
-    QProcess xmllint;
-    xmllint.start("xmllint", {"--nonet", "--xpath", "string(/isp/temperature)", Path("M1_isp.xml")});
-    ASSERT_TRUE(xmllint.waitForFinished(10000));
-    EXPECT_EQ(xmllint.readAllStandardOutput().trimmed(), "-12.250000");
+    const sRunResult xmllint = RunProgram("xmllint", {"--nonet", "--xpath", "string(/isp/temperature)", Path("M1_isp.xml")});
+    ASSERT_EQ(xmllint.exitCode, 0) << xmllint.Transcript();
+    EXPECT_EQ(xmllint.output.trimmed(), "-12.250000");
 
     SelectRuntimeLocale(1);
     CInspectionSettings back(&m_meter);

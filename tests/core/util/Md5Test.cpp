@@ -1,6 +1,6 @@
 #include "core/util/Md5.h"
+#include "support/ToolRun.h"
 
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -42,10 +42,9 @@ TEST(Md5, FilesAgainstMd5sum)
         file.write(bytes);
         file.close();
 
-        QProcess md5sum;
-        md5sum.start("md5sum", {path});
-        ASSERT_TRUE(md5sum.waitForFinished(30000));
-        const QString expected = QString::fromLatin1(md5sum.readAllStandardOutput()).section(u' ', 0, 0);
+        const sRunResult md5sum = RunProgram("md5sum", {path});
+        ASSERT_EQ(md5sum.exitCode, 0) << md5sum.Transcript();
+        const QString expected = md5sum.Text().section(u' ', 0, 0);
 
         CMd5 md5;
         EXPECT_TRUE(md5.DigestFile(path));

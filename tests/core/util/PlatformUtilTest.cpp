@@ -5,8 +5,8 @@
 #include "core/util/textids/UtilTextIds.h"
 #include "core/util/Version.h"
 #include "support/MessageBoxCapture.h"
+#include "support/ToolRun.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -20,14 +20,12 @@ TEST(Version, TextsFromTheBuild)
     EXPECT_EQ(GetVersionInfoString("libother.so", "LegalCopyright"), "");
 
     // The revision is the commit count of the checkout the tests were built from.
-    QProcess git;
-    git.start("git", {"-C", QStringLiteral(QV_SOURCE_DIR), "rev-list", "--count", "HEAD"});
-    ASSERT_TRUE(git.waitForFinished(30000));
-    const QString count = QString::fromLatin1(git.readAllStandardOutput()).trimmed();
+    const sRunResult git = RunProgram("git", {"-C", QStringLiteral(QV_SOURCE_DIR), "rev-list", "--count", "HEAD"});
+    const QString count = git.Text().trimmed();
     bool number = false;
     GetRevisionText().toUInt(&number);
     EXPECT_TRUE(number);
-    if (git.exitCode() == 0) {
+    if (git.exitCode == 0) {
         EXPECT_GE(GetRevisionText().toUInt(), count.toUInt() - 1);
     }
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Helpers of the shared-function tests: files with given bytes, and iconv-made files.
+#include "support/ToolRun.h"
+
 #include <QByteArray>
 #include <QFile>
-#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -18,11 +19,8 @@ inline QString WriteBytes(const QTemporaryDir& dir, const QString& name, const Q
 // The UTF-8 text converted by the iconv command into the encoding; empty on failure.
 inline QByteArray IconvBytes(const QString& text, const QString& encoding)
 {
-    QProcess iconv;
-    iconv.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"), encoding});
-    iconv.write(text.toUtf8());
-    iconv.closeWriteChannel();
-    if (!iconv.waitForFinished(30000) || iconv.exitCode() != 0)
-        return {};
-    return iconv.readAllStandardOutput();
+    const sRunResult iconv = RunProgram(QStringLiteral("iconv"),
+                                        {QStringLiteral("-f"), QStringLiteral("UTF-8"), QStringLiteral("-t"), encoding},
+                                        30000, text.toUtf8());
+    return iconv.exitCode == 0 ? iconv.output : QByteArray();
 }

@@ -2,6 +2,7 @@
 #include "core/platform/RuntimeLocale.h"
 #include "core/util/Xml.h"
 #include "support/MessageBoxCapture.h"
+#include "support/ToolRun.h"
 #include "UtilTestSupport.h"
 
 #include <QDir>
@@ -12,9 +13,7 @@ namespace {
 
 bool XmllintAccepts(const QString& path)
 {
-    QProcess xmllint;
-    xmllint.start("xmllint", {"--noout", "--nonet", path});
-    return xmllint.waitForFinished(30000) && xmllint.exitStatus() == QProcess::NormalExit && xmllint.exitCode() == 0;
+    return RunProgram("xmllint", {"--noout", "--nonet", path}).exitCode == 0;
 }
 
 XmlNodeOwner Load(const QTemporaryDir& dir, const QByteArray& xml)

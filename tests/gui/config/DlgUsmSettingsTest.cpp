@@ -13,6 +13,7 @@
 #include "gui/ui/controls/SparkColorEdit.h"
 #include "gui/ui/controls/SparkColorTab.h"
 #include "PeerProcess.h"
+#include "support/ToolRun.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -354,7 +355,7 @@ TEST_F(DlgUsmSettingsTest, ExportRefusesTheLiveFilesAndWritesTheWholeSiteElsewhe
              {"count(/site/aga10presets)", "1"}}) {
         const sRunResult run = RunProgram("xmllint", {"--xpath", xpath, path});
         EXPECT_EQ(run.exitCode, 0) << xpath.toStdString();
-        EXPECT_EQ(run.output.trimmed(), expected) << xpath.toStdString();
+        EXPECT_EQ(run.Text().trimmed(), expected) << xpath.toStdString();
     }
 }
 

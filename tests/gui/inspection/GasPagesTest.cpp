@@ -12,7 +12,7 @@
 #include "gui/inspection/WizardPage.h"
 #include "gui/ui/controls/SparkColorEdit.h"
 #include "gui/ui/style/Palette.h"
-#include "PeerProcess.h"
+#include "support/ToolRun.h"
 
 #include <QComboBox>
 #include <QRadioButton>
@@ -57,7 +57,7 @@ protected:
     {
         const sRunResult run =
             RunProgram(QStringLiteral("xmllint"), {QStringLiteral("--xpath"), QStringLiteral("//aga10presets/preset/@name"), SiteFile()});
-        return run.output.simplified();
+        return run.Text().simplified();
     }
 
     void AddUserPresets(const QStringList& names)

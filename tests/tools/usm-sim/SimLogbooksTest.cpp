@@ -2,6 +2,7 @@
 // bounds, the archive delete command and the fault switches, and the same answers read
 // by pymodbus's client, which encodes and decodes function 20 on its own.
 #include "PeerProcess.h"
+#include "support/ToolRun.h"
 #include "SimLogbooks.h"
 #include "SimRegisterMap.h"
 #include "SimSlave.h"
@@ -183,9 +184,9 @@ void PymodbusReadsLogbooks(bool rtu)
     for (const sItem& item : items)
         arguments << item.text;
     const sRunResult run = RunProgram(PYTHON, arguments, 120000);
-    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
-    const QStringList lines = run.output.split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), static_cast<qsizetype>(items.size())) << run.output.toStdString();
+    ASSERT_EQ(run.exitCode, 0) << run.Transcript();
+    const QStringList lines = run.Text().split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), static_cast<qsizetype>(items.size())) << run.Transcript();
     for (std::size_t i = 0; i < items.size(); ++i) {
         const sItem& item = items[i];
         QString expected = item.exception ? QStringLiteral("exception %1").arg(item.exception) : QStringLiteral("ok");

@@ -3,6 +3,7 @@
 // the low-flow phase; and the same registers read by pymodbus's client from the running
 // simulator while its control switches the alarm.
 #include "PeerProcess.h"
+#include "support/ToolRun.h"
 #include "SimCatalogue.h"
 #include "SimMeterState.h"
 #include "SimRegisterMap.h"
@@ -191,7 +192,7 @@ TEST(SimMeterStatePeer, PymodbusSeesTheAlarmSwitchedOnAndOff)
                                                    QString::number(sim.Port()), QStringLiteral("h:1:300:1"),
                                                    QStringLiteral("h:1:316:1"), QStringLiteral("h:2:302:4"),
                                                    QStringLiteral("h:2:100:2"), QStringLiteral("h:1:509:1")});
-        return (run.exitCode == 0 ? run.output.split(u'\n', Qt::SkipEmptyParts) : QStringList{run.output}).join(u'|').toStdString();
+        return (run.exitCode == 0 ? run.Text().split(u'\n', Qt::SkipEmptyParts) : QStringList{QString::fromUtf8(run.output + run.errors)}).join(u'|').toStdString();
     };
     // "11", "10", "00", "00" in the mask's registers, low byte first; 12345679 = 0x00BC614F.
     const QStringList healthy = {"ok 1", "ok 0", "ok 12593 12337 12336 12336", "ok 24911 188", "ok 0"};

@@ -9,9 +9,9 @@
 #include "core/platform/Clock.h"
 #include "support/MeterTestSupport.h"
 #include "support/QtPrinters.h"
+#include "support/ToolRun.h"
 
 #include <QFile>
-#include <QProcess>
 
 namespace {
 
@@ -59,10 +59,9 @@ protected:
 
     static QByteArray Md5Sum(const QString& path)
     {
-        QProcess md5sum;
-        md5sum.start("md5sum", {path});
-        EXPECT_TRUE(md5sum.waitForFinished(30000));
-        return md5sum.readAllStandardOutput().left(32);
+        const sRunResult md5sum = RunProgram("md5sum", {path});
+        EXPECT_EQ(md5sum.exitCode, 0) << md5sum.Transcript();
+        return md5sum.output.left(32);
     }
 
     std::unique_ptr<CUSM> m_meter;

@@ -3,10 +3,10 @@
 #include "core/app/AppCore.h"
 #include "core/config/vectorparam/VectorParamSettings.h"
 #include "support/QtPrinters.h"
+#include "support/ToolRun.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -112,10 +112,8 @@ TEST_F(VectorParamSettingsTest, AFirstUseSavesItsDefaultsInTheirOrder)
                                            "  <Param_baseDir>%1</Param_baseDir>\n</BodyDataSettings>\n")
                                 .arg(user)
                                 .toUtf8());
-    QProcess lint;
-    lint.start("xmllint", {"--noout", File()});
-    ASSERT_TRUE(lint.waitForFinished());
-    EXPECT_EQ(lint.exitCode(), 0);
+    const sRunResult lint = RunProgram("xmllint", {"--noout", File()});
+    EXPECT_EQ(lint.exitCode, 0) << lint.Transcript();
 
     // The last window closed wins.
     CVectorParamSettings first, second;

@@ -2,11 +2,11 @@
 // stale, from another build, truncated or tampered with is rejected silently.
 #include "CatalogueTestSupport.h"
 #include "core/platform/RuntimeLocale.h"
+#include "support/ToolRun.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -154,10 +154,9 @@ TEST(CatalogueCache, StaleOrForeignCacheIsRejected)
     const QByteArray good = ReadAll(f.Cache());
     ASSERT_EQ(good.left(28), CacheBuildStamp());
     // The stamp names this very build: the build id the linker gave the executable.
-    QProcess readelf;
-    readelf.start(QStringLiteral("readelf"), {QStringLiteral("-n"), QCoreApplication::applicationFilePath()});
-    ASSERT_TRUE(readelf.waitForFinished(30000));
-    const QString notes = QString::fromLatin1(readelf.readAllStandardOutput());
+    const sRunResult readelf = RunProgram(QStringLiteral("readelf"), {QStringLiteral("-n"), QCoreApplication::applicationFilePath()});
+    ASSERT_EQ(readelf.exitCode, 0) << readelf.Transcript();
+    const QString notes = readelf.Text();
     const qsizetype at = notes.indexOf(QLatin1String("Build ID: "));
     ASSERT_GE(at, 0) << notes.toStdString();
     EXPECT_EQ(QString::fromLatin1(CacheBuildStamp().left(27)), "TVQBIN " + notes.mid(at + 10, 20));

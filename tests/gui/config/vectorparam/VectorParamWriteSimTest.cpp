@@ -5,8 +5,8 @@
 #include "core/config/parsets/ParFileReader.h"
 #include "core/ui/images/PngIds.h"
 #include "VectorParamTestSupport.h"
+#include "support/ToolRun.h"
 
-#include <QProcess>
 
 namespace {
 
@@ -82,10 +82,9 @@ TEST_F(VectorParamWriteSimTest, AFullWriteReachesTheMeterAndLeavesBothFiles)
     ASSERT_TRUE(truncated.open(QIODevice::WriteOnly));
     truncated.write(bytes.left(md5 + 2));
     truncated.close();
-    QProcess md5sum;
-    md5sum.start("md5sum", {truncated.fileName()});
-    ASSERT_TRUE(md5sum.waitForFinished(30000));
-    EXPECT_EQ(bytes.mid(md5 + 9, 32), md5sum.readAllStandardOutput().left(32));
+    const sRunResult md5sum = RunProgram("md5sum", {truncated.fileName()});
+    ASSERT_EQ(md5sum.exitCode, 0) << md5sum.Transcript();
+    EXPECT_EQ(bytes.mid(md5 + 9, 32), md5sum.output.left(32));
 
     // The next write of the day names new files, and now asks before replacing.
     m_boxes.answers = {IDYES};

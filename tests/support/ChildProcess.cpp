@@ -13,14 +13,19 @@ CChildProcess::~CChildProcess()
     Stop();
 }
 
-bool CChildProcess::Start(const QString& program, const QStringList& arguments, bool mergeErrors)
+bool CChildProcess::Start(const QString& program, const QStringList& arguments, eErrors errors)
 {
-    int in[2], out[2];
+    int in[2], out[2], err[2] = {-1, -1};
     if (pipe2(in, O_CLOEXEC) != 0)
         return false;
     if (pipe2(out, O_CLOEXEC) != 0) {
         close(in[0]);
         close(in[1]);
+        return false;
+    }
+    if (errors == eErrors::Separate && pipe2(err, O_CLOEXEC) != 0) {
+        for (const int fd : {in[0], in[1], out[0], out[1]})
+            close(fd);
         return false;
     }
     std::vector<QByteArray> args{program.toLocal8Bit()};
@@ -34,15 +39,20 @@ bool CChildProcess::Start(const QString& program, const QStringList& arguments, 
     if (m_pid == 0) {
         dup2(in[0], STDIN_FILENO);
         dup2(out[1], STDOUT_FILENO);
-        if (mergeErrors)
+        if (errors == eErrors::Merged)
             dup2(out[1], STDERR_FILENO);
+        else if (errors == eErrors::Separate)
+            dup2(err[1], STDERR_FILENO);
         execvp(argv[0], argv.data());
         _exit(127);
     }
     close(in[0]);
     close(out[1]);
+    if (err[1] >= 0)
+        close(err[1]);
     m_in = in[1];
     m_out = out[0];
+    m_err = err[0];
     if (m_pid < 0) {
         Stop();
         return false;
@@ -62,18 +72,39 @@ bool CChildProcess::Write(const QByteArray& bytes)
     return true;
 }
 
+void CChildProcess::CloseInput()
+{
+    if (m_in >= 0)
+        close(m_in);
+    m_in = -1;
+}
+
 bool CChildProcess::ReadMore(int timeoutMs)
 {
-    pollfd p{m_out, POLLIN, 0};
-    if (m_out < 0 || poll(&p, 1, timeoutMs) <= 0)
+    pollfd p[2] = {{m_out, POLLIN, 0}, {m_err, POLLIN, 0}};
+    if ((m_out < 0 && m_err < 0) || poll(p, 2, timeoutMs) <= 0)
         return false;
     char chunk[4096];
-    const ssize_t n = read(m_out, chunk, sizeof chunk);
-    if (n <= 0)
-        return false;
-    m_buffer.append(chunk, n);
-    m_seen.append(chunk, n);
-    return true;
+    bool read = false;
+    if (p[1].revents) {
+        const ssize_t n = ::read(m_err, chunk, sizeof chunk);
+        if (n > 0) {
+            m_errors.append(chunk, n);
+            read = true;
+        } else {
+            close(m_err);
+            m_err = -1;
+        }
+    }
+    if (p[0].revents) {
+        const ssize_t n = ::read(m_out, chunk, sizeof chunk);
+        if (n > 0) {
+            m_buffer.append(chunk, n);
+            m_seen.append(chunk, n);
+            read = true;
+        }
+    }
+    return read;
 }
 
 void CChildProcess::ReadAvailable()
@@ -135,9 +166,7 @@ int CChildProcess::WaitForExit(int timeoutMs)
 
 void CChildProcess::Stop()
 {
-    if (m_in >= 0)
-        close(m_in); // a peer that reads its input ends here
-    m_in = -1;
+    CloseInput(); // a peer that reads its input ends here
     if (m_pid > 0) {
         kill(m_pid, SIGTERM);
         QElapsedTimer timer;
@@ -152,7 +181,9 @@ void CChildProcess::Stop()
         }
         m_pid = -1;
     }
-    if (m_out >= 0)
-        close(m_out);
-    m_out = -1;
+    for (int* fd : {&m_out, &m_err}) {
+        if (*fd >= 0)
+            close(*fd);
+        *fd = -1;
+    }
 }
