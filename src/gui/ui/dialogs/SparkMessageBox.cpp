@@ -21,6 +21,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -57,13 +58,15 @@ public:
         static const auto kind = static_cast<QEvent::Type>(QEvent::registerEventType());
         return kind;
     }
-    explicit CBoxRequestEvent(sBoxRequest& request) : QEvent(Kind()), m_request(request) {}
+    // The event shares the request: the worker may leave with the answer while the event is
+    // still being deleted.
+    explicit CBoxRequestEvent(std::shared_ptr<sBoxRequest> request) : QEvent(Kind()), m_request(std::move(request)) {}
     // An event dropped unhandled (the program ends) still releases the worker, as cancelled.
-    ~CBoxRequestEvent() override { m_request.Answer(IDCANCEL); }
-    sBoxRequest& Request() const { return m_request; }
+    ~CBoxRequestEvent() override { m_request->Answer(IDCANCEL); }
+    sBoxRequest& Request() const { return *m_request; }
 
 private:
-    sBoxRequest& m_request;
+    std::shared_ptr<sBoxRequest> m_request;
 };
 
 class CBoxRequestReceiver : public QObject
@@ -83,16 +86,16 @@ public:
 
 int AskFromWorker(QObject* receiver, QObject* owner, unsigned type, const QString& text)
 {
-    sBoxRequest request;
-    request.owner = owner;
-    request.type = type;
-    request.text = text;
+    auto request = std::make_shared<sBoxRequest>();
+    request->owner = owner;
+    request->type = type;
+    request->text = text;
     auto* event = new CBoxRequestEvent(request);
     MarkHandedOver(event);
     QCoreApplication::postEvent(receiver, event);
-    std::unique_lock guard(request.lock);
-    request.answered.wait(guard, [&request] { return request.done; });
-    return request.result;
+    std::unique_lock guard(request->lock);
+    request->answered.wait(guard, [&request] { return request->done; });
+    return request->result;
 }
 
 std::function<void(CSparkMessageBox&)>& ShowHook()

@@ -110,6 +110,26 @@ TEST(SparkMessageBox, WorkerThreadCallIsShownByTheUserInterfaceThread)
     EXPECT_EQ(answer.message, "Prüfung fertig. Bericht zeigen?");
 }
 
+TEST(SparkMessageBox, WorkerMayLeaveAsSoonAsItIsAnswered)
+{
+    BoxAnswer answer([](CSparkMessageBox& box) { box.GetButton(IDYES)->click(); });
+    constexpr int ASKS = 200;
+    std::atomic<int> answered{0};
+    std::thread worker([&] {
+        for (int i = 0; i < ASKS; ++i) {
+            if (ShowMessageBox(MB_YESNO, u"Weiter?") == IDYES)
+                ++answered;
+            // The worker's stack is used again at once, while the window thread may still be
+            // finishing with the request it answered.
+            volatile char scratch[4096];
+            for (volatile char& c : scratch)
+                c = 1;
+        }
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answered == ASKS; }, 60000));
+    worker.join();
+}
+
 TEST(SparkMessageBox, LongWordsWrapInsteadOfBeingCut)
 {
     // A file name longer than a line, with no place where a line would break by itself.
