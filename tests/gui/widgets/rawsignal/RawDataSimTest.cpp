@@ -235,7 +235,9 @@ TEST_F(RawDataSimTest, RecordingWritesFilesThatReadBackAsShown)
     // Each save: the file's name and what the chart showed then.
     std::vector<std::pair<QString, sRawFilePath>> saved;
     int files = 0;
-    QObject::connect(&Chart(), &CWidgetPERawData::StateChanged, [&] {
+    // The watch ends with this case: the tear-down changes the chart's state again.
+    QObject watch;
+    QObject::connect(&Chart(), &CWidgetPERawData::StateChanged, &watch, [&] {
         if (Chart().GetRecordedFiles() == files)
             return;
         files = Chart().GetRecordedFiles();
