@@ -4,6 +4,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -37,6 +38,10 @@ bool CChildProcess::Start(const QString& program, const QStringList& arguments, 
     argv.push_back(nullptr);
     m_pid = fork();
     if (m_pid == 0) {
+        // A test that crashes takes its peers along, instead of leaving them to hold the test
+        // runner's output open. (The signal follows the starting thread: tests start peers
+        // from their main thread.)
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         dup2(in[0], STDIN_FILENO);
         dup2(out[1], STDOUT_FILENO);
         if (errors == eErrors::Merged)
