@@ -3,9 +3,9 @@
 // of the test's own, for tests that build meters without the start-up.
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/catalogue/MeterCatalogue.h"
-#include "core/meter/values/ErrorTables.h"
 #include "core/platform/MessageBox.h"
 #include "support/MessageBoxCapture.h"
+#include "support/ProgramData.h"
 #include "support/TestApp.h"
 
 #include <QTemporaryDir>
@@ -20,9 +20,7 @@ protected:
         s_catalogueDir = std::make_unique<QTemporaryDir>();
         s_catalogue = std::make_unique<CMatrixCatalogue>();
         ASSERT_TRUE(s_catalogue->Load(QV_PROGRAM_DATA, s_catalogueDir->path()));
-        const QString data = QStringLiteral(QV_PROGRAM_DATA);
-        LoadErrorTableFiles({data + "/fehtab.csv", data + "/fehtab_ru.csv", data + "/fehtab_pl.csv",
-                             data + "/fehtab_es.csv"});
+        LoadErrorTablesFrom(QStringLiteral(QV_PROGRAM_DATA));
     }
 
     static void TearDownTestSuite()

@@ -6,7 +6,7 @@
 #include "core/platform/Clock.h"
 #include "gui/app/QuorvalentApp.h"
 #include "ModbusTestSupport.h"
-#include "PeerProcess.h"
+#include "support/BenchSimulator.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -26,19 +26,9 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    theApp.SetSettingsDir(dir.path());
-    if (!theApp.GetCatalogue().Load(QV_PROGRAM_DATA, dir.path())) {
-        std::fprintf(stderr, "no catalogue in %s\n", QV_PROGRAM_DATA);
-        return 1;
-    }
-    const QString data = QStringLiteral(QV_PROGRAM_DATA);
-    LoadErrorTableFiles({data + "/fehtab.csv", data + "/fehtab_ru.csv", data + "/fehtab_pl.csv", data + "/fehtab_es.csv"});
     CSimPeer sim;
-    if (!sim.Start({"--map", QV_PROGRAM_DATA "/usm-sim-fixed.txt", "--catalogue", QV_SOURCE_DIR "/data/catalogue/USM_150.txt",
-                    "--tcp", "0"})) {
-        std::fprintf(stderr, "simulator did not start\n");
+    if (!StartBenchSimulator(dir.path(), sim))
         return 1;
-    }
     Clock::SetFixed(QDateTime::currentDateTime());
     std::vector<std::unique_ptr<CUSM>> meters;
     for (int i = 0; i < METERS; ++i) {

@@ -5,16 +5,15 @@
 // browser engine's own process; the round trips until the page shows the values are
 // printed for information.
 #include "ModbusTestSupport.h"
-#include "PeerProcess.h"
 #include "core/config/workflow/WorkflowBindings.h"
 #include "core/config/workflow/WorkflowPageScript.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/usm/Usm.h"
-#include "core/meter/values/ErrorTables.h"
 #include "core/meter/values/UsmValueStore.h"
 #include "gui/app/QuorvalentApp.h"
 #include "gui/config/workflow/WorkflowHelpPane.h"
 #include "gui/ui/browser/Browser.h"
+#include "support/BenchSimulator.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -73,19 +72,9 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    theApp.SetSettingsDir(dir.path());
-    if (!theApp.GetCatalogue().Load(QV_PROGRAM_DATA, dir.path())) {
-        std::fprintf(stderr, "no catalogue in %s\n", QV_PROGRAM_DATA);
-        return 1;
-    }
-    const QString data = QStringLiteral(QV_PROGRAM_DATA);
-    LoadErrorTableFiles({data + "/fehtab.csv", data + "/fehtab_ru.csv", data + "/fehtab_pl.csv", data + "/fehtab_es.csv"});
     CSimPeer sim;
-    if (!sim.Start({"--map", QV_PROGRAM_DATA "/usm-sim-fixed.txt", "--catalogue", QV_SOURCE_DIR "/data/catalogue/USM_150.txt",
-                    "--tcp", "0"})) {
-        std::fprintf(stderr, "simulator did not start\n");
+    if (!StartBenchSimulator(dir.path(), sim))
         return 1;
-    }
     sUsmSettings settings;
     settings.ipAddress = QStringLiteral("127.0.0.1");
     settings.tcpPort = sim.Port();

@@ -2,15 +2,14 @@
 // each of eight meters that read the simulator's whole register map, without and with the
 // repaint that follows it.
 #include "ModbusTestSupport.h"
-#include "PeerProcess.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/usm/Usm.h"
-#include "core/meter/values/ErrorTables.h"
 #include "core/meter/values/UsmValueStore.h"
 #include "core/tables/lists/ValueList.h"
 #include "gui/app/QuorvalentApp.h"
 #include "gui/tables/grid/GridValues.h"
+#include "support/BenchSimulator.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -36,19 +35,9 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    theApp.SetSettingsDir(dir.path());
-    if (!theApp.GetCatalogue().Load(QV_PROGRAM_DATA, dir.path())) {
-        std::fprintf(stderr, "no catalogue in %s\n", QV_PROGRAM_DATA);
-        return 1;
-    }
-    const QString data = QStringLiteral(QV_PROGRAM_DATA);
-    LoadErrorTableFiles({data + "/fehtab.csv", data + "/fehtab_ru.csv", data + "/fehtab_pl.csv", data + "/fehtab_es.csv"});
     CSimPeer sim;
-    if (!sim.Start({"--map", QV_PROGRAM_DATA "/usm-sim-fixed.txt", "--catalogue", QV_SOURCE_DIR "/data/catalogue/USM_150.txt",
-                    "--tcp", "0"})) {
-        std::fprintf(stderr, "simulator did not start\n");
+    if (!StartBenchSimulator(dir.path(), sim))
         return 1;
-    }
     for (int i = 0; i < METERS; ++i) {
         sUsmSettings settings;
         settings.ipAddress = QStringLiteral("127.0.0.1");

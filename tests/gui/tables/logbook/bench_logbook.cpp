@@ -5,7 +5,6 @@
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/meter/usm/Usm.h"
-#include "core/meter/values/ErrorTables.h"
 #include "core/platform/RuntimeLocale.h"
 #include "core/tables/logbook/LogDecoders.h"
 #include "core/tables/logbook/LogKinds.h"
@@ -13,6 +12,7 @@
 #include "core/tables/logbook/LogbookFormat.h"
 #include "gui/tables/logbook/LogRowsInGrid.h"
 #include "gui/ui/grid/SparkGrid.h"
+#include "support/ProgramData.h"
 #include "support/SideBySide.h"
 
 #include <QApplication>
@@ -95,8 +95,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     SetMeterCatalogue(&catalogue);
-    const QString data = QStringLiteral(QV_PROGRAM_DATA);
-    LoadErrorTableFiles({data + "/fehtab.csv", data + "/fehtab_ru.csv", data + "/fehtab_pl.csv", data + "/fehtab_es.csv"});
+    LoadErrorTablesFrom(QStringLiteral(QV_PROGRAM_DATA));
     SelectRuntimeLocale(0);
     {
         CUSM meter(QStringLiteral("Bench"), 0, SERIAL_CONFIRMED);

@@ -5,12 +5,12 @@
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/meter/usm/Usm.h"
-#include "core/meter/values/ErrorTables.h"
 #include "core/meter/values/UsmValueStore.h"
 #include "gui/app/QuorvalentApp.h"
 #include "gui/mainwindow/screens/ScreenDashboard.h"
 #include "gui/ui/widgets/FrameHost.h"
 #include "gui/widgets/site/WidgetSiteContent.h"
+#include "support/ProgramData.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -74,8 +74,7 @@ struct sSite
     {
         ok = catalogue.Load(QV_PROGRAM_DATA, cache.path());
         SetMeterCatalogue(&catalogue);
-        const QString data = QStringLiteral(QV_PROGRAM_DATA);
-        LoadErrorTableFiles({data + "/fehtab.csv", data + "/fehtab_ru.csv", data + "/fehtab_pl.csv", data + "/fehtab_es.csv"});
+        LoadErrorTablesFrom(QStringLiteral(QV_PROGRAM_DATA));
     }
     ~sSite()
     {

@@ -13,7 +13,6 @@
 #include "core/meter/modbus/ModbusMaster.h"
 #include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/meter/usm/Usm.h"
-#include "core/meter/values/ErrorTables.h"
 #include "core/meter/values/UsmValueStore.h"
 #include "gui/ui/controls/SparkColorCombo.h"
 #include "gui/ui/controls/SparkColorEdit.h"
@@ -21,6 +20,7 @@
 #include "gui/widgets/chart/Chart.h"
 #include "gui/widgets/trend/TrendExport.h"
 #include "gui/widgets/trend/WidgetTrend.h"
+#include "support/ProgramData.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -170,8 +170,7 @@ int main(int argc, char** argv)
     if (!catalogue.Load(QCoreApplication::applicationDirPath(), settings.path()))
         return 1;
     SetMeterCatalogue(&catalogue);
-    const QString data = QCoreApplication::applicationDirPath();
-    LoadErrorTableFiles({data + "/fehtab.csv", data + "/fehtab_ru.csv", data + "/fehtab_pl.csv", data + "/fehtab_es.csv"});
+    LoadErrorTablesFrom(QCoreApplication::applicationDirPath());
     CUSM meter("Demo", 0, 0);
     sUsmSettings link;
     link.ipAddress = "127.0.0.1";
