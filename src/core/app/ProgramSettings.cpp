@@ -34,6 +34,16 @@ bool IsValidLanguage(int index)
 
 } // namespace
 
+QRect sWindowPlacement::FitForShow(int minWidth, int minHeight)
+{
+    if (showCmd != SW_SHOWMAXIMIZED)
+        showCmd = SW_SHOWNORMAL;
+    QRect normal = NormalRect();
+    FitRectToMonitor(normal, minWidth, minHeight, false);
+    SetNormalRect(normal);
+    return normal;
+}
+
 void sWindowPlacement::SetNormalRect(const QRect& r)
 {
     left = r.left();

@@ -28,6 +28,9 @@ struct sWindowPlacement
 
     QRect NormalRect() const { return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)); }
     void SetNormalRect(const QRect& r);
+    // Before a window shows itself: shown normally unless stored maximised, the normal
+    // rectangle fitted to its monitor; returns that rectangle.
+    QRect FitForShow(int minWidth, int minHeight);
 
     QByteArray ToBytes() const;
     // False unless the block holds exactly SIZE bytes.

@@ -7,7 +7,6 @@
 #include "core/platform/MessageBox.h"
 #include "core/ui/images/PngIds.h"
 #include "core/util/LangStrings.h"
-#include "core/util/Monitor.h"
 #include "core/util/Resource.h"
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/UiTextIds.h"
@@ -205,13 +204,7 @@ void CMainFrame::setVisible(bool visible)
 {
     if (visible && !m_shownOnce) {
         m_shownOnce = true;
-        // Shown normally unless stored maximised, fitted to its monitor.
-        if (m_placement.showCmd != SW_SHOWMAXIMIZED)
-            m_placement.showCmd = SW_SHOWNORMAL;
-        QRect normal = m_placement.NormalRect();
-        FitRectToMonitor(normal, MIN_WIDTH, MIN_HEIGHT, false);
-        m_placement.SetNormalRect(normal);
-        setGeometry(normal);
+        setGeometry(m_placement.FitForShow(MIN_WIDTH, MIN_HEIGHT));
         if (m_placement.showCmd == SW_SHOWMAXIMIZED)
             setWindowState(windowState() | Qt::WindowMaximized);
     }

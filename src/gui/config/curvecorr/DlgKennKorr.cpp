@@ -10,7 +10,6 @@
 #include "core/platform/AppEvent.h"
 #include "core/platform/Format.h"
 #include "core/util/LangStrings.h"
-#include "core/util/Monitor.h"
 #include "core/util/Xml.h"
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/CurvecorrTextIds.h"
@@ -317,12 +316,7 @@ void CDlgKennKorr::mouseReleaseEvent(QMouseEvent* e)
 void CDlgKennKorr::ApplyPlacement(const sWindowPlacement& placement)
 {
     m_placement = placement;
-    if (m_placement.showCmd != SW_SHOWMAXIMIZED)
-        m_placement.showCmd = SW_SHOWNORMAL;
-    QRect normal = m_placement.NormalRect();
-    FitRectToMonitor(normal, MIN_WIDTH, MIN_HEIGHT, false);
-    m_placement.SetNormalRect(normal);
-    setGeometry(normal);
+    setGeometry(m_placement.FitForShow(MIN_WIDTH, MIN_HEIGHT));
 }
 
 void CDlgKennKorr::ShowAsPlaced()
