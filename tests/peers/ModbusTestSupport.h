@@ -5,6 +5,7 @@
 #include "core/platform/AppEvent.h"
 #include "core/platform/PostTarget.h"
 #include "core/util/CommLog.h"
+#include "support/TestWait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,9 +21,6 @@ struct sDone
     std::intptr_t cookie;
 };
 
-// How long a test waits for a condition before it fails: generous, so that a busy machine
-// cannot fail a test that is right. Every wait ends as soon as its condition holds.
-constexpr int TEST_WAIT_MS = 20000;
 
 inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = TEST_WAIT_MS)
 {
@@ -82,13 +80,27 @@ inline bool WaitForLog(const QString& text, int timeoutMs = TEST_WAIT_MS)
     return WaitUntil([&] { return LogHas(text); }, timeoutMs);
 }
 
-// Short waits so that failing links fail fast in tests.
+// Short waits so that failing links fail fast in tests. Only for a test that waits for a
+// failure: a busy machine can hold a good reply back for longer than these.
 inline sMbTimeouts TestTimeouts()
 {
     sMbTimeouts t;
     t.serialReadTotal = 300;
     t.tcpSendReceive = 400;
     t.sendFailurePause = 50;
+    return t;
+}
+
+// Waits that no busy machine crosses, for tests whose replies must arrive: a reply that
+// comes ends the wait at once, so they cost nothing while the meter answers. On a serial
+// line, though, the reply to a single write looks like a converter's echo of the request,
+// and the master waits this long for a reply behind it; and the drain after a failed
+// exchange waits this long for silence: two seconds there.
+inline sMbTimeouts PatientTimeouts()
+{
+    sMbTimeouts t = TestTimeouts();
+    t.serialReadTotal = 2000;
+    t.tcpSendReceive = 10000;
     return t;
 }
 

@@ -10,7 +10,7 @@
 namespace {
 
 // How long a peer may take to start or to answer a command on a busy machine.
-constexpr int PEER_WAIT_MS = 20000;
+constexpr int PEER_WAIT_MS = TEST_WAIT_MS;
 
 } // namespace
 

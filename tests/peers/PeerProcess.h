@@ -2,6 +2,7 @@
 // Peers for Modbus tests: the simulator, socat pseudo-terminal pairs and outside programs,
 // each started on free resources and stopped by its destructor, with time limits.
 #include "support/ChildProcess.h"
+#include "support/TestWait.h"
 
 #include <QString>
 #include <QStringList>
@@ -72,7 +73,7 @@ public:
     ~CPeerProcess();
     bool Start(const QString& program, const QStringList& arguments);
     // Waits until the peer's output holds the text.
-    bool WaitForOutput(const QString& text, int timeoutMs = 20000);
+    bool WaitForOutput(const QString& text, int timeoutMs = TEST_WAIT_MS);
     QString Output() const { return m_process.Output(); }
 
 private:

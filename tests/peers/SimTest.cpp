@@ -266,7 +266,7 @@ TEST(SimServer, DropsFramesOfAnotherProtocol)
     ASSERT_TRUE(sim.StartTcp());
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(sim.Port()));
-    ASSERT_TRUE(socket.waitForConnected(20000));
+    ASSERT_TRUE(socket.waitForConnected(TEST_WAIT_MS));
     // Transaction 1 with protocol id 5, then transaction 2 of Modbus: only the second is
     // answered, so the first reply names transaction 2.
     socket.write(Pdu({0, 1, 0, 5, 0, 6, 1, 3, 0, 16, 0, 1}) + Pdu({0, 2, 0, 0, 0, 6, 1, 3, 0, 16, 0, 1}));

@@ -138,7 +138,8 @@ bool CompareRtu()
     CPtyPair ptys;
     CSimPeer sim;
     if (!ptys.Start()
-        || !sim.Start({QStringLiteral("--rtu"), ptys.First(), QStringLiteral("--baud"), QString::number(RTU_BAUD)}))
+        || !sim.Start({QStringLiteral("--rtu"), ptys.First(), QStringLiteral("--baud"), QString::number(RTU_BAUD),
+                       QStringLiteral("--reply-ms"), QStringLiteral("0")}))
         return false;
     sMbSettings settings = RtuSettings(QStringLiteral("bench"), ptys.Second());
     settings.baudRate = RTU_BAUD;
@@ -193,7 +194,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     CSimPeer sim;
-    if (!sim.StartTcp() || !CompareTcp(sim)) {
+    if (!sim.Start({QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--reply-ms"), QStringLiteral("0")}) || !CompareTcp(sim)) {
         std::fprintf(stderr, "the TCP comparison could not run\n");
         return 1;
     }

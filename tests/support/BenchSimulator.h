@@ -18,7 +18,7 @@ inline bool StartBenchSimulator(const QString& settingsDir, CSimPeer& sim)
     }
     LoadErrorTablesFrom(QStringLiteral(QV_PROGRAM_DATA));
     if (!sim.Start({"--map", QV_PROGRAM_DATA "/usm-sim-fixed.txt", "--catalogue", QV_SOURCE_DIR "/data/catalogue/USM_150.txt",
-                    "--tcp", "0"})) {
+                    "--tcp", "0", "--reply-ms", "0"})) {
         std::fprintf(stderr, "simulator did not start\n");
         return false;
     }

@@ -54,6 +54,8 @@ QString CSimControl::Execute(const QString& line)
     sSimFaults& faults = m_slave.faults;
     if (cmd == QLatin1String("delay") && f.size() == 2)
         faults.delayMs = f[1].toInt();
+    else if (cmd == QLatin1String("reply") && f.size() == 2 && f[1].toInt() >= 0)
+        m_slave.replyMs = f[1].toInt();
     else if (cmd == QLatin1String("noreply") && f.size() == 2)
         faults.noReply = on;
     else if (cmd == QLatin1String("badcrc") && f.size() == 2)

@@ -159,8 +159,8 @@ void CSimServer::Deliver(const QPointer<QTcpSocket>& socket, const QByteArray& b
             socket->flush();
         }
     };
-    if (m_slave.faults.delayMs > 0)
-        QTimer::singleShot(m_slave.faults.delayMs, this, send);
+    if (const int wait = m_slave.ReplyWaitMs(); wait > 0)
+        QTimer::singleShot(wait, Qt::PreciseTimer, this, send);
     else
         send();
 }
@@ -254,8 +254,8 @@ void CSimServer::DeliverRtu(const QByteArray& bytes)
             done += static_cast<int>(n);
         }
     };
-    if (m_slave.faults.delayMs > 0)
-        QTimer::singleShot(m_slave.faults.delayMs, this, send);
+    if (const int wait = m_slave.ReplyWaitMs(); wait > 0)
+        QTimer::singleShot(wait, Qt::PreciseTimer, this, send);
     else
         send();
 }

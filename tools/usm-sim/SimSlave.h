@@ -14,9 +14,13 @@
 #include <memory>
 #include <vector>
 
+// A meter answers a few milliseconds after a request; a test or benchmark that needs the
+// answer at once sets 0. Waiting replies keep the reading program idle instead of spinning.
+constexpr int SIM_DEFAULT_REPLY_MS = 5;
+
 struct sSimFaults
 {
-    int delayMs = 0;        // every reply waits this long
+    int delayMs = 0;        // every reply waits this long instead of the reply time
     bool noReply = false;   // requests are swallowed
     bool badCrc = false;    // RTU replies carry a wrong CRC
     int exception = 0;      // every request is answered with this exception code
@@ -51,6 +55,9 @@ public:
     void Set(int unit, int address, std::uint16_t value);
 
     sSimFaults faults;
+    int replyMs = SIM_DEFAULT_REPLY_MS; // the meter's own reply time, kept by "clear"
+    // How long the next reply waits: the delay fault where one is set, else the reply time.
+    int ReplyWaitMs() const { return faults.delayMs > 0 ? faults.delayMs : replyMs; }
     long long requests = 0; // requests answered since the start
     long long fileRequests = 0; // of them, function 20
     // The logbooks when the map holds them, else none.

@@ -1,7 +1,7 @@
 // usm-sim: a simulated meter for tests and for trying the program without a meter.
 //
 //   usm-sim --map FILE [--catalogue FILE] [--tcp PORT] [--listen ADDRESS] [--rtu DEVICE]
-//           [--baud N] [--units 1,2] [--threepath 2]
+//           [--baud N] [--units 1,2] [--threepath 2] [--reply-ms MS]
 //
 // TCP listens on the loopback address unless --listen names another (0.0.0.0: every
 // interface), so a test's writable meter is not open to the network.
@@ -11,7 +11,7 @@
 //
 // Prints "tcp PORT" (the port really used; give 0 for any free one) and "rtu DEVICE",
 // then "ready". Commands on standard input, each answered with a line:
-//   delay MS | noreply on|off | badcrc on|off | exception CODE | partial on|off |
+//   delay MS | reply MS | noreply on|off | badcrc on|off | exception CODE | partial on|off |
 //   echo on|off | wrongunit on|off | trailing on|off | clear | drop | close | open |
 //   set UNIT ADDRESS VALUE | get UNIT ADDRESS | count (requests answered) |
 //   writes (function-code-16 requests answered) | quit |
@@ -29,6 +29,8 @@
 //   normal, 10 s down, 60 s below the cut-off, 10 s up, and again) |
 //   aga10 UNIT status BITS (the bits of the unit's AGA 10 status, 0x.. for hexadecimal)
 // --threepath names the units that are three-path meters (path mask 11100000).
+// --reply-ms is how long each reply waits, as a meter's turn-around does (default 5; 0 answers
+// at once, for benchmarks); the command "reply MS" changes it, "delay MS" overrides it as a fault.
 #include "SimCatalogue.h"
 #include "SimControl.h"
 #include "SimRegisterMap.h"
@@ -39,6 +41,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 int main(int argc, char* argv[])
@@ -54,6 +57,8 @@ int main(int argc, char* argv[])
     parser.addOption({QStringLiteral("baud"), QStringLiteral("Baud rate of the serial device."), QStringLiteral("rate"), QStringLiteral("9600")});
     parser.addOption({QStringLiteral("units"), QStringLiteral("Unit ids served."), QStringLiteral("list"), QStringLiteral("1,2")});
     parser.addOption({QStringLiteral("threepath"), QStringLiteral("Unit ids that are three-path meters."), QStringLiteral("list")});
+    parser.addOption({QStringLiteral("reply-ms"), QStringLiteral("Milliseconds each reply waits (0: at once)."), QStringLiteral("ms"),
+                      QString::number(SIM_DEFAULT_REPLY_MS)});
     parser.process(app);
 
     CSimRegisterMap map;
@@ -73,6 +78,7 @@ int main(int argc, char* argv[])
             slave.State().Unit(u.toInt()).threePath = true;
         slave.ApplyState();
     }
+    slave.replyMs = std::max(0, parser.value(QStringLiteral("reply-ms")).toInt());
     CSimServer server(slave);
 
     if (parser.isSet(QStringLiteral("tcp"))) {

@@ -162,7 +162,7 @@ int main(int argc, char* argv[])
     CParProtCore::SetPollTiming(1000000, std::chrono::microseconds(200));
 
     CSimPeer tcpSim;
-    if (!tcpSim.Start({"--map", USM_SIM_FIXED, "--catalogue", CATALOGUE_DIR "/USM_150.txt", "--tcp", "0"}))
+    if (!tcpSim.Start({"--map", USM_SIM_FIXED, "--catalogue", CATALOGUE_DIR "/USM_150.txt", "--tcp", "0", "--reply-ms", "0"}))
         return 1;
     sUsmSettings tcp;
     tcp.ipAddress = QStringLiteral("127.0.0.1");
@@ -178,7 +178,7 @@ int main(int argc, char* argv[])
     CPtyPair ptys;
     CSimPeer rtuSim;
     if (!ptys.Start() || !rtuSim.Start({"--map", USM_SIM_FIXED, "--catalogue", CATALOGUE_DIR "/USM_150.txt", "--rtu",
-                                        ptys.First(), "--baud", QString::number(RTU_BAUD)}))
+                                        ptys.First(), "--baud", QString::number(RTU_BAUD), "--reply-ms", "0"}))
         return 1;
     sUsmSettings rtu;
     rtu.useTcp = false;

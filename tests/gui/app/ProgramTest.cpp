@@ -1,5 +1,7 @@
 // The program itself, started as a user or a script starts it: without a display, ended by
 // a signal, refused.
+#include "support/TestWait.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -10,8 +12,8 @@
 
 namespace {
 
-constexpr int START_MS = 20000;
-constexpr int END_MS = 20000;
+constexpr int START_MS = TEST_WAIT_MS;
+constexpr int END_MS = TEST_WAIT_MS;
 const QString LOCK_PREFIX = QStringLiteral("Quorvalent-{8836a6f6-7665-4f2e-807a-e48394d500b3}_");
 
 class ProgramTest : public ::testing::Test

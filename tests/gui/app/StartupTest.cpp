@@ -11,6 +11,7 @@
 #include "support/CloseMainFrames.h"
 #include "support/IsolatedSettings.h"
 #include "support/MessageBoxCapture.h"
+#include "support/TestWait.h"
 #include "support/QtPrinters.h"
 #include "support/UsmSettingsInput.h"
 
@@ -319,7 +320,7 @@ TEST_F(StartupTest, AMeterTheSiteFileCannotConnectOpensTheDialogWithTheReason)
     m_onSettings = [&](CDlgUsmSettings& dialog) {
         shown = dialog.GetShownName();
         dialog.show();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !m_boxes.texts.isEmpty(); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !m_boxes.texts.isEmpty(); }, TEST_WAIT_MS));
     };
     EXPECT_FALSE(Start({}));
     EXPECT_EQ("M1", shown);

@@ -26,6 +26,7 @@
 #include "support/CloseMainFrames.h"
 #include "support/QtPrinters.h"
 #include "support/UsmSettingsInput.h"
+#include "support/TestWait.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -42,7 +43,7 @@
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& condition, int ms = 20000)
+bool WaitFor(const std::function<bool()>& condition, int ms = TEST_WAIT_MS)
 {
     QElapsedTimer timer;
     timer.start();

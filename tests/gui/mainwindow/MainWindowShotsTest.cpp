@@ -168,7 +168,7 @@ TEST_F(MainWindowShots, LiveDiagnosisFollowsTheMeterIntoAlarmAndBack)
     EXPECT_EQ(m_sim.Command(QStringLiteral("alarm on 1")), "ok");
     QElapsedTimer alarm;
     alarm.start();
-    ASSERT_TRUE(WaitFor(red, 20000)) << "the alarm did not show";
+    ASSERT_TRUE(WaitFor(red)) << "the alarm did not show";
     std::printf("alarm shown after %lld ms\n", static_cast<long long>(alarm.elapsed()));
     QTest::qWait(1200);
     Shot(QStringLiteral("mainwindow-dashboard-alarm"));
@@ -192,7 +192,7 @@ TEST_F(MainWindowShots, LiveDiagnosisFollowsTheMeterIntoAlarmAndBack)
         std::int16_t word = 0;
         return six->GetValueShort(SLOT_USE09STATUS, &word) && !(word & 0x0C00) && pathBars->Graph().BarFillColour(1) != CLR_LIMIT_ALARM
                && strip->GetWorstStateIcon() != CWidgetTab::ICON_WORST_STATE;
-    }, 20000)) << "the alarm did not clear";
+    })) << "the alarm did not clear";
     std::printf("alarm cleared after %lld ms\n", static_cast<long long>(alarm.elapsed()));
     ASSERT_TRUE(WaitFor([errors] { return errors->GetGrid()->GetRowCount() == 2; }, 10000));
     EXPECT_EQ(errors->GetGrid()->GetItemText(1, 1), QStringLiteral("keine Fehler"));

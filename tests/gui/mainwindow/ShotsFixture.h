@@ -32,7 +32,7 @@ inline QDir Gallery()
     return dir;
 }
 
-inline bool WaitFor(const std::function<bool()>& condition, int ms = 20000)
+inline bool WaitFor(const std::function<bool()>& condition, int ms = TEST_WAIT_MS)
 {
     QElapsedTimer timer;
     timer.start();

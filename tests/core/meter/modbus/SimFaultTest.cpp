@@ -4,8 +4,11 @@
 #include "PeerProcess.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -25,7 +28,7 @@ protected:
         ClearCommLogAndQueue();
         ASSERT_TRUE(m_sim.StartTcp());
         m_master.SetSettings(TcpSettings(QStringLiteral("sim"), m_sim.Port()));
-        m_master.SetTimeouts(TestTimeouts());
+        m_master.SetTimeouts(PatientTimeouts());
         ASSERT_TRUE(m_master.Start());
         ASSERT_TRUE(WaitUntil([&] { return m_master.IsTcpReady(); }));
     }
@@ -35,15 +38,18 @@ protected:
         ClearCommLogAndQueue();
     }
 
-    // Runs one request and returns its wParam.
+    // Runs one request and returns the wParam of its completion, told from the completions
+    // of earlier requests that may still arrive by its cookie.
     std::uintptr_t Run(const std::function<void(sMbResult*, PostHandle, int)>& queue, sMbResult* record)
     {
-        const std::size_t before = m_done.done.size();
-        queue(record, m_done.Handle(), static_cast<int>(before) + 100);
-        if (!m_done.WaitFor(before + 1))
+        const int cookie = ++m_lastCookie;
+        queue(record, m_done.Handle(), cookie);
+        const auto mine = [&] {
+            return std::find_if(m_done.done.begin(), m_done.done.end(), [&](const sDone& d) { return d.cookie == cookie; });
+        };
+        if (!WaitUntil([&] { return mine() != m_done.done.end(); }))
             return 0xDEAD;
-        EXPECT_EQ(m_done.done.back().cookie, static_cast<std::intptr_t>(before) + 100);
-        return m_done.done.back().wParam;
+        return mine()->wParam;
     }
 
     std::uintptr_t ReadOne(int address, std::uint16_t* value = nullptr)
@@ -58,6 +64,7 @@ protected:
     CSimPeer m_sim;
     CModbusMaster m_master;
     CDoneCollector m_done;
+    int m_lastCookie = 1000; // above the cookies that tests give by hand
 };
 
 TEST_F(SimTcpTest, CyclicReadsFillRegistrationsAndReportModbusOk)
@@ -252,11 +259,17 @@ TEST_F(SimTcpTest, ARegistrationEndsTheIdlePause)
 
 TEST_F(SimTcpTest, TimeoutPartialAndMalformedRepliesFail)
 {
+    m_master.SetTimeouts(TestTimeouts());
     ASSERT_EQ(m_sim.Command("noreply on"), "ok");
     EXPECT_EQ(ReadOne(16), 1u);
     EXPECT_TRUE(LogHas(QStringLiteral("Receive Header: Connection timed out")));
     ASSERT_EQ(m_sim.Command("clear"), "ok");
 
+    // Half a reply: the wait must outlast the half's way through a busy machine, so that the
+    // time-out finds it there.
+    sMbTimeouts halfReply = TestTimeouts();
+    halfReply.tcpSendReceive = 3000;
+    m_master.SetTimeouts(halfReply);
     ASSERT_EQ(m_sim.Command("partial on"), "ok");
     CRecord part;
     EXPECT_EQ(Run([&](sMbResult* c, PostHandle h, int k) { m_master.QueueReadRegisters(1000, 10, c, h, k); }, part.get()), 1u);
@@ -264,6 +277,7 @@ TEST_F(SimTcpTest, TimeoutPartialAndMalformedRepliesFail)
     ASSERT_EQ(m_sim.Command("clear"), "ok");
     // Both faults above broke the stream; the link comes back with a new probe.
     ASSERT_TRUE(WaitUntil([&] { return m_master.IsTcpReady(); }));
+    m_master.SetTimeouts(PatientTimeouts());
 
     ASSERT_EQ(m_sim.Command("wrongunit on"), "ok");
     EXPECT_EQ(ReadOne(16), 3u * 256 + 2);
@@ -348,7 +362,7 @@ protected:
         ASSERT_TRUE(m_ptys.Start(ReportTransfers()));
         ASSERT_TRUE(m_sim.StartRtu(m_ptys.First()));
         m_master.SetSettings(RtuSettings(QStringLiteral("rtu"), m_ptys.Second()));
-        m_master.SetTimeouts(TestTimeouts());
+        m_master.SetTimeouts(PatientTimeouts());
         ASSERT_TRUE(m_master.Start());
         ASSERT_TRUE(WaitForLog(QStringLiteral("%1 geöffnet").arg(m_ptys.Second())));
     }
@@ -397,34 +411,39 @@ TEST_F(SimRtuTest, ReadsWritesAndCyclicBlocks)
 TEST_F(SimRtuTest, AWholeReplyEndsWithoutWaitingForSilence)
 {
     // The longest inter-character time-out: a reply that waited for it would take a second.
+    constexpr int CHAR_TIMEOUT_MS = 1000;
     sMbSettings s = m_master.Settings();
-    s.charTimeout = 1000;
+    s.charTimeout = CHAR_TIMEOUT_MS;
     m_master.SetSettings(s);
     ASSERT_TRUE(m_master.CheckSerialSettings());
-    sMbTimeouts t = TestTimeouts();
-    t.serialReadTotal = 3000;
-    m_master.SetTimeouts(t);
     ASSERT_EQ(ReadOne(16), 0);
-    QElapsedTimer timer;
-    timer.start();
-    constexpr int ROUNDS = 3;
-    for (int round = 0; round < ROUNDS; ++round) {
-        EXPECT_EQ(ReadOne(16), 0);                 // shorter than the request
-        CRecord block, write, file, refused;
-        m_master.QueueReadRegisters(1000, 100, block.get(), 0, 0); // longer than the request
-        write->data[0] = 7;
-        m_master.QueueWriteRegisters(1400, 1, write.get(), 0, 0);
-        m_master.QueueReadFileRecord(0, 0, 100, file.get(), 0, 0);
-        m_master.QueueReadRegisters(5000, 2, refused.get(), 0, 0); // an exception
-        for (const CRecord* r : {&block, &write, &file, &refused})
-            ASSERT_TRUE(r->Wait());
-        EXPECT_EQ(block->result, 0);
-        EXPECT_EQ(write->result, 0);
-        EXPECT_EQ(file->result, 0);
-        EXPECT_EQ(refused->result, 1);
+    // Each kind of reply three times; a busy machine may slow any one exchange, but a reply
+    // that waited for silence would make every exchange of its kind take the second.
+    enum { SHORTER, LONGER, WRITE, FILE, EXCEPTION, KINDS };
+    std::vector<qint64> fastest(KINDS, std::numeric_limits<qint64>::max());
+    for (int round = 0; round < 3; ++round) {
+        for (int kind = 0; kind < KINDS; ++kind) {
+            CRecord r;
+            QElapsedTimer timer;
+            timer.start();
+            if (kind == SHORTER)
+                m_master.QueueReadRegister(16, r.get(), 0, 0);            // shorter than the request
+            else if (kind == LONGER)
+                m_master.QueueReadRegisters(1000, 100, r.get(), 0, 0);    // longer than the request
+            else if (kind == WRITE) {
+                r->data[0] = 7;
+                m_master.QueueWriteRegisters(1400, 1, r.get(), 0, 0);
+            } else if (kind == FILE)
+                m_master.QueueReadFileRecord(0, 0, 100, r.get(), 0, 0);
+            else
+                m_master.QueueReadRegisters(5000, 2, r.get(), 0, 0);      // an exception
+            ASSERT_TRUE(r.Wait());
+            fastest[kind] = std::min(fastest[kind], timer.elapsed());
+            EXPECT_EQ(r->result, kind == EXCEPTION ? 1 : 0) << kind;
+        }
     }
-    // Fifteen exchanges; waiting for silence would have taken fifteen seconds.
-    EXPECT_LT(timer.elapsed(), 7500);
+    for (int kind = 0; kind < KINDS; ++kind)
+        EXPECT_LT(fastest[kind], CHAR_TIMEOUT_MS) << kind;
     EXPECT_TRUE(LogHas(QStringLiteral("Modbusfehler: ungültige Adresse")));
     EXPECT_FALSE(CommLogTexts().join('|').contains(QLatin1String("CRC falsch")));
 }
@@ -464,15 +483,20 @@ TEST_F(SimRtuTest, ConverterEchoIsSkipped)
 
 TEST_F(SimRtuTest, CrcErrorTimeoutPartialAndException)
 {
+    // A reply that comes, whole or half, must reach the master before its time-out however
+    // busy the machine; only the silent meter gets the short one.
+    const sMbTimeouts arrives = PatientTimeouts();
     ASSERT_EQ(m_sim.Command("badcrc on"), "ok");
     EXPECT_EQ(ReadOne(16), 1);
     EXPECT_TRUE(LogHas(QStringLiteral("Modbusfehler: CRC falsch: 7 bytes received")));
     ASSERT_EQ(m_sim.Command("clear"), "ok");
 
+    m_master.SetTimeouts(TestTimeouts());
     ASSERT_EQ(m_sim.Command("noreply on"), "ok");
     EXPECT_EQ(ReadOne(16), 1);
     EXPECT_TRUE(LogHas(QStringLiteral("Read Func03  %1: Timeout, converter echo=false").arg(m_ptys.Second())));
     ASSERT_EQ(m_sim.Command("clear"), "ok");
+    m_master.SetTimeouts(arrives);
 
     ASSERT_EQ(m_sim.Command("partial on"), "ok");
     EXPECT_EQ(ReadOne(16), 1);
@@ -493,6 +517,7 @@ protected:
 TEST_F(SimRtuLateReplyTest, ALateReplyDoesNotPassForTheNextOne)
 {
     constexpr int READ_ONE_REPLY_BYTES = 7; // unit, function, count, register, CRC
+    m_master.SetTimeouts(TestTimeouts());
     // Well past the read time-out, so the reply comes late however slow the machine is.
     ASSERT_EQ(m_sim.Command(QStringLiteral("delay %1").arg(4 * TestTimeouts().serialReadTotal)), "ok");
     const qint64 before = m_ptys.BytesToSecond();
@@ -507,20 +532,32 @@ TEST_F(SimRtuLateReplyTest, ALateReplyDoesNotPassForTheNextOne)
 TEST_F(SimRtuTest, AReplyJustAfterItsTimeOutIsDrainedBeforeTheNextRequest)
 {
     // The reply comes a little after the read time-out, while the next exchange would
-    // already wait for its own reply.
+    // already wait for its own reply. A busy machine may let the master see a reply in time
+    // after all; what must never happen is a reply taken for the next request's.
     sMbTimeouts t = TestTimeouts();
     t.serialReadTotal = 1000;
     m_master.SetTimeouts(t);
     ASSERT_EQ(m_sim.Command(QStringLiteral("delay %1").arg(t.serialReadTotal + 100)), "ok");
+    constexpr std::uint16_t MAKER = 'X';
+    constexpr std::uint16_t DEVICE = 1001;
+    int timedOut = 0;
     for (int round = 0; round < 2; ++round) {
-        std::uint16_t maker = 0, device = 0;
-        EXPECT_EQ(ReadOne(12, &maker), 1) << round;
-        EXPECT_EQ(ReadOne(16, &device), 1) << round << ": took " << device;
+        for (const auto& [address, expected] : {std::pair{12, MAKER}, std::pair{16, DEVICE}}) {
+            std::uint16_t value = 0;
+            const int result = ReadOne(address, &value);
+            ASSERT_TRUE(result == 0 || result == 1) << round << ": " << address;
+            if (result == 0)
+                EXPECT_EQ(value, expected) << round << ": " << address << " took another request's reply";
+            else
+                ++timedOut;
+        }
     }
+    EXPECT_GT(timedOut, 0); // the late replies were late at least once
     ASSERT_EQ(m_sim.Command("clear"), "ok");
+    m_master.SetTimeouts(PatientTimeouts());
     std::uint16_t device = 0;
     EXPECT_EQ(ReadOne(16, &device), 0);
-    EXPECT_EQ(device, 1001);
+    EXPECT_EQ(device, DEVICE);
     const QString log = CommLogTexts().join('|');
     EXPECT_FALSE(log.contains(QLatin1String("CRC falsch"))) << log.toStdString();
     EXPECT_FALSE(log.contains(QLatin1String("read size received"))) << log.toStdString();

@@ -28,7 +28,7 @@ protected:
         ASSERT_TRUE(WaitUntil([this] {
             m_meter->GetValueStore()->Poll();
             return m_meter->GetVersionNumber() == 150;
-        }, 20000));
+        }, TEST_WAIT_MS));
     }
 
     void TearDown() override
@@ -46,7 +46,7 @@ protected:
                 if (grid.GetItemText(row, VGC_VALUE) == "???")
                     return false;
             return true;
-        }, 20000);
+        }, TEST_WAIT_MS);
     }
 
     int Writes() { return m_sim.Command("writes").section(u' ', 1).toInt(); }

@@ -65,7 +65,7 @@ protected:
         if (!WaitUntil([&] {
                 meter->GetValueStore()->Poll();
                 return meter->GetVersionNumber() == version && meter->GetMaster()->IsTcpReady();
-            }, 20000))
+            }, TEST_WAIT_MS))
             return nullptr;
         return meter;
     }

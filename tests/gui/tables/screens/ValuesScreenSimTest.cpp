@@ -73,7 +73,7 @@ protected:
         ASSERT_TRUE(WaitUntil([this] {
             m_meter->GetValueStore()->Poll();
             return m_meter->GetVersionNumber() == 150;
-        }, 20000));
+        }, TEST_WAIT_MS));
     }
 
     void TearDown() override
@@ -90,7 +90,7 @@ protected:
                 if (grid.GetItemText(row, VGC_VALUE) == "???")
                     return false;
             return grid.GetRowCount() > 1;
-        }, 20000);
+        }, TEST_WAIT_MS);
     }
 
     static void Save(QWidget& window, const char* name)

@@ -48,7 +48,7 @@ protected:
         EXPECT_TRUE(WaitUntil([meter, mask] {
             meter->GetValueStore()->Poll();
             return meter->GetVersionNumber() == 150 && meter->GetPathMask() == mask;
-        }, 20000));
+        }, TEST_WAIT_MS));
         return meter;
     }
 
@@ -101,7 +101,7 @@ TEST_F(StatusBitsTest, PerPathWordsGetAColumnPerPathAndCountTheSecondsABitIsSet)
     ASSERT_TRUE(WaitUntil([grid] {
         grid->Refresh();
         return grid->GetItemBkColour(1, 2) == SET_ALARM && grid->GetItemBkColour(1, 1) == CLEAR_ALARM;
-    }, 20000));
+    }, TEST_WAIT_MS));
     const int before = grid->GetCounter(0, 1);
     ASSERT_GE(before, 1);
     for (int second = 0; second < 4; ++second)
@@ -120,7 +120,7 @@ TEST_F(StatusBitsTest, PerPathWordsGetAColumnPerPathAndCountTheSecondsABitIsSet)
     ASSERT_TRUE(WaitUntil([grid] {
         grid->Refresh();
         return grid->GetItemBkColour(1, 2) == CLEAR_ALARM;
-    }, 20000));
+    }, TEST_WAIT_MS));
     const int after = grid->GetCounter(0, 1);
     grid->Refresh();
     EXPECT_EQ(grid->GetCounter(0, 1), after);
@@ -148,7 +148,7 @@ TEST_F(StatusBitsTest, AnotherMeterKeepsTheWordAndARemovedMeterIsLetGo)
     ASSERT_TRUE(WaitUntil([grid] {
         grid->Refresh();
         return grid->GetItemText(1, 1) != "";
-    }, 20000));
+    }, TEST_WAIT_MS));
     EXPECT_EQ(grid->GetItemText(1, 4), "");
     EXPECT_EQ(grid->GetItemBkColour(1, 4), CLR_DEFAULT);
 

@@ -2,8 +2,12 @@
 
 #include <QDir>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWebEnginePage>
 #include <gtest/gtest.h>
+
+// The engine starts slowly on a busy machine: every wait for it may take a minute.
+constexpr int ENGINE_WAIT_MS = 60000;
 
 // A browser shown in a window of its own.
 class BrowserInWindow : public ::testing::Test
@@ -40,7 +44,7 @@ TEST_F(BrowserInWindow, LoadsPagesReachesTheDocumentAndMayRefuseNavigation)
     browser->setHtml("<html><head><title>Schritt 1</title></head><body><form id='f'>"
                      "<input name='a' value='42'></form></body></html>",
                      QUrl("http://localhost/"));
-    ASSERT_TRUE(loaded.wait(20000));
+    ASSERT_TRUE(loaded.wait(ENGINE_WAIT_MS));
     EXPECT_TRUE(loaded.last().at(0).toBool());
     EXPECT_EQ(browser->title(), "Schritt 1");
 
@@ -50,9 +54,7 @@ TEST_F(BrowserInWindow, LoadsPagesReachesTheDocumentAndMayRefuseNavigation)
         value = v;
         done = true;
     });
-    QSignalSpy wait(browser, &QWebEngineView::titleChanged);
-    for (int i = 0; i < 400 && !done; ++i)
-        wait.wait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, ENGINE_WAIT_MS));
     EXPECT_EQ(value.toString(), "42");
 
     QList<QUrl> asked;
@@ -62,9 +64,7 @@ TEST_F(BrowserInWindow, LoadsPagesReachesTheDocumentAndMayRefuseNavigation)
     });
     loaded.clear();
     browser->Navigate2(QUrl("http://localhost/verboten.html"));
-    for (int i = 0; i < 400 && asked.isEmpty(); ++i)
-        loaded.wait(50);
-    ASSERT_FALSE(asked.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.isEmpty(); }, ENGINE_WAIT_MS));
     EXPECT_EQ(asked.last().path(), "/verboten.html");
     EXPECT_EQ(browser->title(), "Schritt 1");
 }
@@ -74,7 +74,7 @@ TEST_F(BrowserInWindow, ADocumentBeyondTheInlineLimitIsShownFromATemporaryFile)
     QSignalSpy loaded(browser, &QWebEngineView::loadFinished);
     const QUrl base = QUrl::fromLocalFile(QDir::tempPath() + '/');
     browser->WriteDocument("<html><head><title>Klein</title></head><body>ä</body></html>", base);
-    ASSERT_TRUE(loaded.wait(20000));
+    ASSERT_TRUE(loaded.wait(ENGINE_WAIT_MS));
     EXPECT_EQ(browser->title(), "Klein");
     EXPECT_EQ(browser->url(), base);
 
@@ -82,7 +82,7 @@ TEST_F(BrowserInWindow, ADocumentBeyondTheInlineLimitIsShownFromATemporaryFile)
                           + QString(CBrowser::kInlineDocumentLimit, u'x') + "</body></html>";
     loaded.clear();
     browser->WriteDocument(large, base);
-    ASSERT_TRUE(loaded.wait(20000));
+    ASSERT_TRUE(loaded.wait(ENGINE_WAIT_MS));
     EXPECT_TRUE(loaded.last().at(0).toBool());
     EXPECT_EQ(browser->title(), "Groß");
     EXPECT_TRUE(browser->url().isLocalFile());
@@ -99,11 +99,10 @@ TEST_F(BrowserInWindow, ANewWindowNamesItsAddressAndMayBeRefused)
     QSignalSpy loaded(browser, &QWebEngineView::loadFinished);
     browser->setHtml("<html><body><a id='neu' target='_blank' href='http://localhost/neu.html'>neu</a></body></html>",
                      QUrl("http://localhost/"));
-    ASSERT_TRUE(loaded.wait(20000));
+    ASSERT_TRUE(loaded.wait(ENGINE_WAIT_MS));
     loaded.clear();
     browser->page()->runJavaScript("document.getElementById('neu').click()");
-    for (int i = 0; i < 400 && asked.isEmpty(); ++i)
-        loaded.wait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.isEmpty(); }, ENGINE_WAIT_MS));
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0], QUrl("http://localhost/neu.html"));
     EXPECT_EQ(browser->url(), QUrl("http://localhost/"));

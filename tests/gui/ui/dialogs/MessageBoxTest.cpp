@@ -3,6 +3,7 @@
 #include "gui/ui/controls/SparkButton.h"
 #include "gui/ui/dialogs/SparkFileDialog.h"
 #include "gui/ui/dialogs/SparkMessageBox.h"
+#include "support/TestWait.h"
 
 #include <QApplication>
 #include <QDir>
@@ -103,7 +104,7 @@ TEST(SparkMessageBox, WorkerThreadCallIsShownByTheUserInterfaceThread)
     std::atomic<int> result{0};
     std::thread worker([&] { result = ShowMessageBox(MB_YESNO, u"Prüfung fertig. Bericht zeigen?"); });
     // The user-interface thread keeps serving events while the worker waits.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return result != 0; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return result != 0; }, TEST_WAIT_MS));
     worker.join();
     EXPECT_EQ(result, IDYES);
     EXPECT_EQ(boxThread, QCoreApplication::instance()->thread());

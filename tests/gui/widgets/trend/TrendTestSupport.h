@@ -58,7 +58,7 @@ protected:
         if (!WaitUntil([&] {
                 store.Poll();
                 return store.GetState() == CUsmValueStore::STATE_SAMPLING && store.Registrations().IsUpdated();
-            }, 20000))
+            }, TEST_WAIT_MS))
             return false;
         Seconds(seconds);
         return m_meter->GetSampleCount() == seconds;
