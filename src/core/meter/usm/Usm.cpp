@@ -523,14 +523,15 @@ double CUSM::ConvertUnit(int slot, double value, const QString& unit) const
 {
     if (!HasValue(value))
         return value;
+    // A log stores units as its recording's language wrote them: Russian in Cyrillic.
     const QString base = BaseUnit(slot);
     if ((unit == u"m/s" || unit == u"м/с") && base == u"ft/s")
         return value * M_TO_FT;
-    if (unit == u"ft/s" && base == u"m/s")
+    if ((unit == u"ft/s" || unit == u"фут/с") && base == u"m/s")
         return value * FT_TO_M;
     if ((unit == u"m3/h" || unit == u"м3/ч") && base == u"acfh")
         return value * M3H_TO_ACFH;
-    if (unit == u"acfh" && base == u"m3/h")
+    if ((unit == u"acfh" || unit == u"фут3/ч") && base == u"m3/h")
         return value * ACFH_TO_M3H;
     return value;
 }

@@ -2,9 +2,11 @@
 // A4 pages, Liberation Sans embedded regular and bold, the texts, and the status cells'
 // pixels in the colours of the judgement.
 #include "core/inspection/report/ReportColours.h"
+#include "core/util/LangStrings.h"
 #include "ReportTestSupport.h"
 #include "support/PdfTools.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QRegularExpression>
 
@@ -87,6 +89,35 @@ TEST_F(InspectionReportPdfTest, RecordedLogsReadBackAsTwoA4PagesWithTheirJudgeme
         }
     }
     EXPECT_TRUE(sawAlarm); // the alarm log judges at least one section red
+}
+
+// The meter values page 1 names (catalogue version, checksums, volumes) read in the report's
+// language, not in English.
+TEST_F(InspectionReportPdfTest, MeterValuesReadInTheReportsLanguage)
+{
+    const struct
+    {
+        int language;
+        const char* table;
+        std::vector<const char*> texts;
+    } cases[] = {
+        {LANG_RU, "ru_RU", {"Версия каталога", "Контр. сумма ПО", "Контр. сумма калибровки", "Объём, направление 1"}},
+        {LANG_PL, "pl_PL", {"Wersja katalogu", "Suma kontrolna programu", "Objętość, kierunek 1"}},
+        {LANG_ES, "es_ES", {"Versión del catálogo", "Suma de control del programa", "Volumen, dirección 1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        theApp.SetLanguage(c.language);
+        ASSERT_TRUE(LoadLanguageTable(QCoreApplication::applicationDirPath() + "/lang/" + c.table));
+        const auto log = ReadFixture(QStringLiteral("six-path.log.csv"));
+        ASSERT_TRUE(Write(*log));
+        const QString text = pdftools::Text(m_path).simplified();
+        for (const char* t : c.texts)
+            EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t;
+        for (const char* english : {"Catalogue version", "Program checksum", "Volume direction 1"})
+            EXPECT_FALSE(text.contains(QString::fromLatin1(english))) << english;
+    }
+    theApp.SetLanguage(LANG_DE);
 }
 
 } // namespace

@@ -70,8 +70,26 @@ TEST_F(UsmTest, UnitConversionsFollowTheSlotsBaseUnit)
     store.Slot(SLOT_VWK).baseUnit = "ft/s";
     store.Slot(SLOT_VOLUMENSTROM).baseUnit = "acfh";
     store.Slot(SLOT_VOLUMENSTROM).Push(1000.0);
-    EXPECT_DOUBLE_EQ(meter.ConvertUnit(SLOT_VWK, 10, "m/s"), 32.80839895013123);
-    EXPECT_DOUBLE_EQ(meter.ConvertUnit(SLOT_VWK, 10, "ft/s"), 10);
+    // A reference log's unit, written in its recording's language, into the meter's unit.
+    struct
+    {
+        const char* baseVelocity;
+        const char* baseFlow;
+        const char* unit;
+        int slot;
+        double expected;
+    } cases[] = {{"ft/s", "acfh", "m/s", SLOT_VWK, 32.80839895013123},  {"ft/s", "acfh", "м/с", SLOT_VWK, 32.80839895013123},
+                 {"ft/s", "acfh", "ft/s", SLOT_VWK, 10},                {"ft/s", "acfh", "фут/с", SLOT_VWK, 10},
+                 {"m/s", "m3/h", "ft/s", SLOT_VWK, 3.048},              {"m/s", "m3/h", "фут/с", SLOT_VWK, 3.048},
+                 {"m/s", "m3/h", "м/с", SLOT_VWK, 10},                  {"m/s", "m3/h", "acfh", SLOT_VOLUMENSTROM, 0.283168466},
+                 {"m/s", "m3/h", "фут3/ч", SLOT_VOLUMENSTROM, 0.283168466}, {"ft/s", "acfh", "м3/ч", SLOT_VOLUMENSTROM, 353.14666711511585}};
+    for (const auto& c : cases) {
+        store.Slot(SLOT_VWK).baseUnit = QString::fromUtf8(c.baseVelocity);
+        store.Slot(SLOT_VOLUMENSTROM).baseUnit = QString::fromUtf8(c.baseFlow);
+        EXPECT_NEAR(meter.ConvertUnit(c.slot, 10, QString::fromUtf8(c.unit)), c.expected, 1e-9) << c.unit << " in " << c.baseVelocity;
+    }
+    store.Slot(SLOT_VWK).baseUnit = "ft/s";
+    store.Slot(SLOT_VOLUMENSTROM).baseUnit = "acfh";
     EXPECT_NEAR(meter.GetValueMetric(SLOT_VOLUMENSTROM), 28.3168466, 1e-9);
     EXPECT_DOUBLE_EQ(meter.ToMeterUnit(SLOT_VWK, 1.0), 3.280839895013123);
     EXPECT_EQ(meter.ToMetric(SLOT_VWK, NO_VALUE), NO_VALUE);

@@ -8,10 +8,12 @@
 #include "core/meter/values/UsmValueStore.h"
 #include "core/tables/grid/ValuesGridLayout.h"
 #include "core/tables/lists/ListsTestSupport.h"
+#include "core/util/LangStrings.h"
 #include "gui/tables/grid/GridValues.h"
 #include "gui/tables/lists/ListCustomLists.h"
 #include "gui/tables/screens/ValuesScreenContent.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -117,6 +119,48 @@ TEST_F(ValuesScreenSimTest, WerteShowsAGroupOfTheMeterLive)
     EXPECT_FALSE(grid.GetItemText(1, VGC_UNIT).isNull());
     EXPECT_FALSE(grid.GetItemText(1, VGC_ADDRESS).isEmpty());
     Save(screen, "values-screen-werte.png");
+}
+
+// In Russian, Polish and Spanish the group, every value's name and every unit (also those a
+// unit menu of the meter chooses) are the language's own, the units in its script.
+TEST_F(ValuesScreenSimTest, WerteSpeaksTheUserLanguage)
+{
+    const struct
+    {
+        int language;
+        const char* table;
+        const char* title;
+        QChar::Script script;
+        const char* picture;
+    } cases[] = {{LANG_RU, "ru_RU", "FQ-4711: A: Расход", QChar::Script_Cyrillic, "values-screen-werte-ru.png"},
+                 {LANG_PL, "pl_PL", "FQ-4711: A: Przepływ", QChar::Script_Latin, nullptr},
+                 {LANG_ES, "es_ES", "FQ-4711: A: Caudal", QChar::Script_Latin, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        theApp.SetLanguage(c.language);
+        // The test's application has no program folder of its own: the string table comes from the build.
+        ASSERT_TRUE(LoadLanguageTable(QCoreApplication::applicationDirPath() + "/lang/" + c.table));
+        CScreenPreview screen(false);
+        EXPECT_EQ(screen.content->GetTitle(), QString::fromUtf8(c.title));
+        screen.show();
+        screen.Layout();
+        CGridValues& grid = *screen.content->GetGrid();
+        ASSERT_TRUE(WaitForValues(grid));
+        int unitsSeen = 0;
+        for (int row = 1; row < grid.GetRowCount(); ++row) {
+            const Cusewert* def = grid.GetRowDefinition(row);
+            const QString name = grid.GetItemText(row, VGC_NAME);
+            EXPECT_NE(name, def->GetTextByLanguage(m_meter, LANG_EN)) << def->macro.toStdString();
+            const QString unit = grid.GetItemText(row, VGC_UNIT);
+            unitsSeen += unit.isEmpty() ? 0 : 1;
+            EXPECT_TRUE(std::all_of(unit.begin(), unit.end(), [&](QChar ch) { return !ch.isLetter() || ch.script() == c.script; }))
+                << def->macro.toStdString() << ": " << unit.toStdString();
+        }
+        EXPECT_GE(unitsSeen, 4);
+        if (c.picture)
+            Save(screen, c.picture);
+    }
+    theApp.SetLanguage(LANG_DE);
 }
 
 TEST_F(ValuesScreenSimTest, ListenShowsAUserList)
