@@ -8,7 +8,8 @@
 # QV_TIME_KEEP=1; the step log and the builds' .ninja_log files stay beside it (the log's
 # path is printed). No compiler cache is used, as on CI. Because other work may share the
 # cores, it also prints how much CPU time other processes took on the pinned cores during
-# the run, and the machine's load.
+# the run, and the machine's load. Every test program runs under scripts/cpu-account.py, so
+# the suite's CPU time is also printed per test program, the costliest first.
 set -euo pipefail
 repo=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel)
 commit=$(git -C "$repo" rev-parse "${1:-HEAD}")
@@ -52,6 +53,7 @@ status=0
   cd "$work/src"
   PATH=$(tr ':' '\n' <<< "$PATH" | grep -v ccache | paste -sd:)
   export PATH CCACHE_DISABLE=1
+  export QV_CMAKE_ARGS="-DQV_TEST_LAUNCHER=$work/src/scripts/cpu-account.py;$work.tests"
   # PS4 comes from a file: bash run by root takes none from the environment.
   taskset -c "$cpus" bash -c '. "$1"; set -x; . "$0"' scripts/test.sh "$work/trace.rc" 2>&1
 ) | while IFS= read -r line; do printf '%s %s\n' "$EPOCHREALTIME" "$line"; done > "$log" || status=$?
@@ -65,9 +67,9 @@ for b in build build-fuzz; do
 done
 
 python3 - "$log" "$start" "$end" "$(getconf CLK_TCK)" "$own0" "$own1" "$busy0" "$busy1" \
-  "$loads" "$commit" "$cpus" "${#cpu_names[@]}" "$status" <<'PY'
-import re, sys
-log, start, end, tick, own0, own1, busy0, busy1, loads, commit, cpus, ncores, status = sys.argv[1:]
+  "$loads" "$commit" "$cpus" "${#cpu_names[@]}" "$status" "$work.tests" <<'PY'
+import os, re, sys
+log, start, end, tick, own0, own1, busy0, busy1, loads, commit, cpus, ncores, status, tests = sys.argv[1:]
 start, end, tick, ncores = float(start), float(end), int(tick), int(ncores)
 names = [("install-deps", "install packages"), ("cmake -S", "configure"),
          ("cmake --build", "build"), ("fuzz.sh", "fuzz (build + run)"),
@@ -105,6 +107,12 @@ samples = [float(x) for x in open(loads).read().split()]
 if samples:
     print(f"machine load average during the run: mean {sum(samples) / len(samples):.1f}, "
           f"max {max(samples):.1f}")
+if os.path.exists(tests):
+    rows = [line.split("\t") for line in open(tests) if line.strip()]
+    rows = sorted(((float(u) + float(s), float(u), float(s), n) for n, u, s, _ in rows), reverse=True)
+    print(f"suite CPU per test program ({len(rows)} programs, {sum(r[0] for r in rows) / 60:.1f} min):")
+    for total, user, system, name in rows:
+        print(f"  {name:40} {total:8.1f} s  (user {user:.1f}, sys {system:.1f})")
 print("test command: " + ("passed" if status == "0" else f"FAILED (status {status})"))
 print(f"log: {log}")
 PY

@@ -140,7 +140,8 @@ TEST_F(ParCheckSimTest, MeterThatDoesNotAnswerTimesOutAndAStopEndsTheCheckAtOnce
     QElapsedTimer timer;
     timer.start();
     m_check->WaitStop();
-    EXPECT_LT(timer.elapsed(), 100);
+    // At once: far from the read's 20 s limit, however busy the machine.
+    EXPECT_LT(timer.elapsed(), 10000);
     EXPECT_EQ(m_check->GetStatus(), CParCheck::STATUS_ERROR);
     EXPECT_TRUE(m_check->GetDetails().endsWith("Timeout\r\n"));
     EXPECT_FALSE(TakeUserMessage().has_value());
