@@ -22,7 +22,9 @@ LAYERS = [
     ["core/app"],
     ["core/tables", "core/config", "core/inspection", "core/widgets"],
     ["gui/ui"],
-    ["gui/widgets", "gui/tables", "gui/config", "gui/inspection"],
+    ["gui/widgets", "gui/tables", "gui/inspection"],
+    # The configuration windows use the widgets and tables, never the other way round.
+    ["gui/config"],
     ["gui/mainwindow"],
     ["gui/app"],
     ["."],  # main.cpp

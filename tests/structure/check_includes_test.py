@@ -44,11 +44,20 @@ def main():
                 failures.append(f"{includes.strip()!r}: exit {code}, expected {'a' if must_fail else 'no'} violation\n{output}")
             elif must_fail and "core/meter/modbus/MbId.cpp" not in output:
                 failures.append(f"{includes.strip()!r}: the violation does not name the file\n{output}")
+    # A widget may not include a configuration window; the window may include the widget.
+    for includer, included, must_fail in [("gui/widgets/status/WidgetStatusDisplay.cpp", "gui/config/ParCheckMenu.h", True),
+                                          ("gui/config/ParCheckMenu.cpp", "gui/widgets/status/WidgetStatusDisplay.h", False)]:
+        with tempfile.TemporaryDirectory() as tree:
+            write(tree, included)
+            write(tree, includer, f'#include "{included}"\n')
+            code, output = run(check, tree)
+            if (code != 0) != must_fail or (must_fail and includer not in output):
+                failures.append(f"{includer} including {included}: exit {code}, expected {'a' if must_fail else 'no'} violation\n{output}")
     for failure in failures:
         print(failure)
     if failures:
         return 1
-    print(f"{len(cases)} include spellings judged right")
+    print(f"{len(cases)} include spellings and the widgets below the configuration windows judged right")
     return 0
 
 

@@ -287,11 +287,12 @@ QString CAppCore::GetErrorTablePath(int language) const
     }
 }
 
-QString CAppCore::GetManualPath() const
+QString CAppCore::GetManualPath(const QString& chapter) const
 {
     // The manual is written in German and English; the other languages read the English one.
     const QString language = GetLanguageCode() == u"de" ? QStringLiteral("de") : QStringLiteral("en");
-    return Sprintf(u"%s/Doku_%s/Quorvalent_%s.pdf", m_programDir, language, language);
+    const QString name = chapter.isEmpty() ? language : language + u'_' + chapter;
+    return Sprintf(u"%s/Doku_%s/Quorvalent_%s.pdf", m_programDir, language, name);
 }
 
 QString CAppCore::GetWorkflowDir() const

@@ -71,8 +71,10 @@ public:
     QString GetLanguageCode() const;
     int GetClockType() const { return m_clockType; }
     QString GetErrorTablePath(int language) const override;
-    // The user manual beside the program: Doku_de/Quorvalent_de.pdf in German, else the English one.
-    QString GetManualPath() const;
+    // The user manual beside the program: Doku_de/Quorvalent_de.pdf in German, else the English
+    // one. With a chapter, the PDF of that chapter alone (Quorvalent_de_printing.pdf), which a
+    // dialog's help opens: the desktop's viewers cannot be told reliably where to start.
+    QString GetManualPath(const QString& chapter = {}) const;
     QString GetWorkflowDir() const;
 
     // Settings: read once at start-up, written once at shut-down.

@@ -102,6 +102,7 @@ void sProgramSettings::Load(const CIni& ini, int languageDefault)
     pePrintRandLinks = ini.GetInt(s, "PEPrintRandLinks", d.pePrintRandLinks);
     pePrintRandOben = ini.GetInt(s, "PEPrintRandOben", d.pePrintRandOben);
     pePrintOrientierung = ini.GetInt(s, "PEPrintOrientierung", d.pePrintOrientierung);
+    pePrintQuelle = ini.GetInt(s, "PEPrintQuelle", d.pePrintQuelle);
     csvTrennzeichen = Flag(ini, "csvTrennzeichen", d.csvTrennzeichen);
     csvDezimalpunkt = Flag(ini, "csvDezimalpunkt", d.csvDezimalpunkt);
     rawDataRecordDir = ini.GetString(s, "RawDataRecordDir", d.rawDataRecordDir);
@@ -139,6 +140,7 @@ void sProgramSettings::Save(CIni& ini) const
     ini.WriteInt(s, "PEPrintRandLinks", pePrintRandLinks);
     ini.WriteInt(s, "PEPrintRandOben", pePrintRandOben);
     ini.WriteInt(s, "PEPrintOrientierung", pePrintOrientierung);
+    ini.WriteInt(s, "PEPrintQuelle", pePrintQuelle);
     ini.WriteInt(s, "csvTrennzeichen", csvTrennzeichen);
     ini.WriteInt(s, "csvDezimalpunkt", csvDezimalpunkt);
     ini.WriteString(s, "RawDataRecordDir", rawDataRecordDir);

@@ -59,6 +59,9 @@ struct sProgramSettings
     int pePrintRandLinks = 0;
     int pePrintRandOben = 0;
     int pePrintOrientierung = 0;
+    // The paper source as the printer's device mode numbers its bins (7 automatic); 0 until a
+    // print dialog was first confirmed.
+    int pePrintQuelle = 0;
     bool csvTrennzeichen = false;
     bool csvDezimalpunkt = false;
     QString rawDataRecordDir;

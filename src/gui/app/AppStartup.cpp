@@ -338,8 +338,7 @@ int CQuorvalentApp::ExitInstance()
     return m_exitCode;
 }
 
-// Stand-ins for the steps of later subsystems: the catalogue, the meters' value stores,
-// window configurations and the crash report.
+// The steps that hand over to the catalogue, the meters' value stores and the crash report.
 
 bool CQuorvalentApp::LoadCatalogue()
 {

@@ -14,10 +14,12 @@
 #include "core/util/StringUtils.h"
 #include "gui/app/MessageHook.h"
 #include "gui/config/curvecorr/DlgKennKorr.h"
+#include "gui/config/ParCheckMenu.h"
 #include "gui/config/Workflows.h"
 #include "gui/config/usmsettings/DlgMesswerkNrUnexpected.h"
 #include "gui/mainwindow/MainFrame.h"
 #include "gui/tables/DlgLogPlayer.h"
+#include "gui/widgets/status/WidgetStatusDisplay.h"
 #include "gui/ui/draw/VersionInfo.h"
 #include "gui/ui/widgets/AppMessage.h"
 
@@ -51,6 +53,8 @@ CQuorvalentApp::CQuorvalentApp()
     SetSiteHost(this);
     // A meter that answers with another serial number asks the user with this dialog.
     CUSM::SetSerialNumberPrompt(AskUnexpectedSerialNumber);
+    // The status display's right click on the parameter check opens its menu.
+    CWidgetStatusDisplay::SetParCheckMenu(ShowParCheckMenu);
     // The built-in gas presets are there before anything of the application runs.
     AgaPresets();
     if (VectorParamLibrary().Load(ExecutableFolder() + QStringLiteral("/VectorParam")))
@@ -64,6 +68,7 @@ CQuorvalentApp::~CQuorvalentApp()
     if (SiteHost() == this)
         SetSiteHost(nullptr);
     CUSM::SetSerialNumberPrompt(nullptr);
+    CWidgetStatusDisplay::SetParCheckMenu(nullptr);
     m_ini.reset();
     VectorParamLibrary().Unload();
 }

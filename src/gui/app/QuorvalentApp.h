@@ -164,7 +164,7 @@ private:
     void PollFirstSamples();
     QWidget* MainWindowForBoxes() const;
 
-    // Steps served by later subsystems; their bodies stand in until those exist.
+    // Steps that hand over to the catalogue, the meters' value stores and the crash report.
     bool LoadCatalogue();
     bool ExportCatalogueText();
     void PollMeters();

@@ -27,7 +27,7 @@ public:
     static constexpr int MIN_HEIGHT = 280;
     // A frame opened beside others starts this far right and down of the last placement.
     static constexpr int CASCADE = 10;
-    // The serial ports are listed this often: the stand-in for a device-removal message.
+    // The serial ports are listed this often, since the system sends no device-removal message.
     static constexpr int PORT_POLL_MS = 2000;
 
     // The names and device paths of the serial ports present now.

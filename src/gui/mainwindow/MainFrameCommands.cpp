@@ -1,10 +1,8 @@
 // The commands of the main frame's menu bar.
-#include "core/util/textids/MeterTextIds.h"
 
 #include "core/app/AppCore.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/MessageBox.h"
-#include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
 #include "core/util/textids/UiTextIds.h"
 #include "core/util/UserLevel.h"
@@ -23,6 +21,7 @@
 #include "gui/tables/statusbits/DlgUsmStatusBits.h"
 #include "gui/tables/LogPlayer.h"
 #include "gui/ui/dialogs/ModalRunner.h"
+#include "gui/ui/dialogs/OpenOrReport.h"
 #include "gui/ui/dialogs/SparkFileDialog.h"
 #include "gui/ui/widgets/AppMessage.h"
 
@@ -33,12 +32,6 @@ constexpr const char* kMakerWebsite = "https://www.xov.example/quorvalent";
 constexpr const char* kWindowConfigExtension = "tvk";
 
 int UserLevel() { return AppCore() ? AppCore()->GetUserLevel() : 0; }
-
-void OpenOrReport(QWidget* parent, const QString& pathOrUrl)
-{
-    if (!OpenWithDefaultApp(pathOrUrl))
-        ShowMessageBoxFor(parent, MB_OK | MB_ICONWARNING, LoadLangString(IDS_CANNOT_OPEN), pathOrUrl);
-}
 
 // A new modeless window on the desktop, kept in the status-bit window list.
 template <typename Window>

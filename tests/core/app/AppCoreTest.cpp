@@ -203,6 +203,7 @@ TEST_F(AppCoreTest, LanguageDependentPaths)
     core.SetLanguage(3); // no Polish manual: the English one
     EXPECT_EQ("/s/Workflows_pl", core.GetWorkflowDir());
     EXPECT_EQ("/p/Doku_en/Quorvalent_en.pdf", core.GetManualPath());
+    EXPECT_EQ("/p/Doku_en/Quorvalent_en_printing.pdf", core.GetManualPath("printing"));
 }
 
 TEST_F(AppCoreTest, SettingsThatCannotBeSavedAtTheEndAreKeptAndTheUserIsTold)

@@ -149,6 +149,7 @@ TEST_F(SettingsTest, SavedSettingsReadBack)
     s.logExportTyp = 1;
     s.plotExportTyp = 2;
     s.pePrintOrientierung = 2;
+    s.pePrintQuelle = 4;
     s.csvTrennzeichen = true;
     s.winpos.SetNormalRect(QRect(20, 30, 500, 400));
     s.winpos.showCmd = SW_SHOWMAXIMIZED;
@@ -164,6 +165,7 @@ TEST_F(SettingsTest, SavedSettingsReadBack)
     EXPECT_EQ(1, r.logExportTyp);
     EXPECT_EQ(2, r.plotExportTyp);
     EXPECT_EQ(2, r.pePrintOrientierung);
+    EXPECT_EQ(4, r.pePrintQuelle);
     EXPECT_TRUE(r.csvTrennzeichen);
     EXPECT_EQ(SW_SHOWMAXIMIZED, r.winpos.showCmd);
     EXPECT_EQ(QRect(20, 30, 500, 400), r.winpos.NormalRect());

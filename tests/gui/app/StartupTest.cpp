@@ -163,7 +163,7 @@ TEST_F(StartupTest, RunWithASiteWritesEveryDefaultAtShutDown)
         {"RememberUdLast", "0"}, {"Tooltips", "0"}, {"ModbusColumn", "0"}, {"AdvancedMode", "0"},
         {"UseMacroForFiltering", "0"}, {"ProtTyp", "1"}, {"plotExportTyp", "0"}, {"LogExportTyp", "0"},
         {"PEPrintBreite", "200"}, {"PEPrintHoehe", "100"}, {"PEPrintRandLinks", "0"}, {"PEPrintRandOben", "0"},
-        {"PEPrintOrientierung", "0"}, {"csvTrennzeichen", "0"}, {"csvDezimalpunkt", "0"}, {"RawDataRecordDir", ""},
+        {"PEPrintOrientierung", "0"}, {"PEPrintQuelle", "0"}, {"csvTrennzeichen", "0"}, {"csvDezimalpunkt", "0"}, {"RawDataRecordDir", ""},
         {"RawDataRecordPattern", "%u_%H_%M_%S"}, {"RawDataRecordOverwriteExistingFiles", "1"},
         {"KennKorrMethodPwl", "0"}, {"KennKorrInputAcfh", "0"}, {"enable_ddeserver", "0"},
         {"UseLowResolutionGfx", "0"}, {"UseFilterOnLogExport", "1"}};

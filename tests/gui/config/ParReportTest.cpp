@@ -1,5 +1,6 @@
 // Reading a parameter set with its progress dialog, the parameter-report command with its
-// file dialog, and the parameter check's menu, against the simulator.
+// file dialog, and the parameter check's menu (opened from the status display, which the
+// application hands it), against the simulator.
 #include "core/app/AppCore.h"
 #include "core/config/ParCfgPath.h"
 #include "core/config/ParCheck.h"
@@ -19,11 +20,15 @@
 #include "support/ParSimTestSupport.h"
 #include "support/UrlCatcher.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -189,6 +194,31 @@ TEST_F(ParReportTest, FileDialogProposesANameForTheChosenMeter)
     CDlgParProt open(true, "csv", {}, 0, ParReportFilter(2), &m_window, nullptr);
     EXPECT_EQ(open.GetMeterCombo(), nullptr);
     EXPECT_EQ(open.GetSelectedMeter(), nullptr);
+}
+
+TEST_F(ParReportTest, ARightClickOnTheChecksIconOpensTheMenuTheApplicationHandsIn)
+{
+    CTestFrame frame;
+    frame.current = m_meter;
+    auto* display = new CWidgetStatusDisplay(&frame);
+    display->resize(300, 250);
+    frame.show();
+    // The menu runs its own loop: read its items, then close it.
+    QStringList items;
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [&items] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (const QAction* action : menu->actions())
+                items << action->text();
+            menu->close();
+        }
+    });
+    reader.start(10);
+    const QPoint at = CWidgetStatusDisplay::ParCheckRect().center();
+    QMouseEvent click(QEvent::MouseButtonRelease, at, display->mapToGlobal(at), Qt::RightButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(display, &click);
+    EXPECT_EQ(items, QStringList({"neue cfg-Datei erzeugen", "neue Prüfung"}));
 }
 
 TEST_F(ParReportTest, CheckMenuMakesANewReferenceAndKeepsAnUnreadableOneAside)

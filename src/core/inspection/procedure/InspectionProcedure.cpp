@@ -45,7 +45,8 @@ bool ReadReference(CUSM* meter, const CInspectionSettings& settings, QObject* ow
 }
 
 // The inspected log: the existing file, or a snapshot of the meter's last seconds once the
-// read-end page has recorded them and read the meter's one-time values.
+// read-end page has recorded them and read the meter's one-time values. An empty snapshot
+// is reported and ends the inspection.
 std::unique_ptr<CLogData> TakeLog(CUSM* meter, CInspectionSettings& settings, CInspectionPages& pages)
 {
     QObject* owner = pages.Owner();
@@ -64,8 +65,11 @@ std::unique_ptr<CLogData> TakeLog(CUSM* meter, CInspectionSettings& settings, CI
     if (!pages.ShowReadEndPage(settings))
         return nullptr;
     auto log = CLogData::CreateFromUsm(meter, settings.log_duration);
-    if (log->GetSampleCount() == 0)
+    // A meter that has not been sampled yet leaves nothing to inspect.
+    if (log->GetSampleCount() == 0) {
+        ShowMessageBoxText(owner, MB_OK | MB_ICONWARNING, LoadLangString(IDS_WIZ_EMPTY_LOG));
         return nullptr;
+    }
     return log;
 }
 

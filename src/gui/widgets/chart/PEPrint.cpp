@@ -7,6 +7,7 @@
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/WidgetsTextIds.h"
 #include "gui/ui/controls/SparkColorEdit.h"
+#include "gui/ui/dialogs/OpenOrReport.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -31,6 +32,7 @@ QLabel* Label(QWidget* parent, int id, unsigned textId)
 CPEPrint::CPEPrint(QWidget* parent, const QString& title)
     : CDlgBase(IDD, parent), m_title(title), m_printer(QPrinter::HighResolution),
       m_printers(WithCtrlId(new QComboBox(this), IDC_PRINTER)), m_paperSizes(WithCtrlId(new QComboBox(this), IDC_PAPER_SIZE)),
+      m_paperSources(WithCtrlId(new QComboBox(this), IDC_PAPER_SOURCE)),
       m_status(WithCtrlId(new QLabel(this), IDC_STATUS)),
       m_type(WithCtrlId(new QLabel(this), IDC_TYPE)), m_location(WithCtrlId(new QLabel(this), IDC_LOCATION)),
       m_comment(WithCtrlId(new QLabel(this), IDC_COMMENT)),
@@ -61,6 +63,9 @@ CPEPrint::CPEPrint(QWidget* parent, const QString& title)
     auto* paperGrid = new QGridLayout(paperBox);
     paperGrid->addWidget(Label(paperBox, IDC_PAPER_SIZE_LABEL, IDS_PRINT_PAPER_SIZE), 0, 0);
     paperGrid->addWidget(m_paperSizes, 0, 1);
+    paperGrid->addWidget(Label(paperBox, IDC_PAPER_SOURCE_LABEL, IDS_PRINT_SOURCE), 1, 0);
+    m_paperSources->setParent(paperBox);
+    paperGrid->addWidget(m_paperSources, 1, 1);
 
     auto* orientationBox = WithCtrlId(new QGroupBox(LoadLangString(IDS_PRINT_ORIENTATION), this), IDC_ORIENTATION_GROUP);
     auto* orientation = new QVBoxLayout(orientationBox);
@@ -84,11 +89,13 @@ CPEPrint::CPEPrint(QWidget* parent, const QString& title)
 
     auto* ok = WithCtrlId(new QPushButton(LoadLangString(IDS_OK), this), IDOK);
     auto* cancel = WithCtrlId(new QPushButton(LoadLangString(IDS_CANCEL), this), IDCANCEL);
+    auto* help = WithCtrlId(new QPushButton(LoadLangString(IDS_PRINT_HELP), this), IDC_HELP);
     ok->setDefault(true);
     auto* lower = new QHBoxLayout;
     lower->addWidget(paperBox, 2);
     lower->addWidget(orientationBox, 1);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(help);
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
@@ -102,13 +109,12 @@ CPEPrint::CPEPrint(QWidget* parent, const QString& title)
     connect(properties, &QPushButton::clicked, this, &CPEPrint::OnProperties);
     connect(ok, &QPushButton::clicked, this, &CPEPrint::OnOK);
     connect(cancel, &QPushButton::clicked, this, &CPEPrint::reject);
+    connect(help, &QPushButton::clicked, this, &CPEPrint::OnHelp);
     OnInitDialog();
 }
 
 bool CPEPrint::OnInitDialog()
 {
-    CDlgBase::OnInitDialog();
-    SkinButtons();
     setWindowTitle(Sprintf(LoadLangString(IDS_PRINT_CAPTION), m_title));
     sProgramSettings& settings = AppCore()->Settings();
     settings.pePrintBreite = std::max(settings.pePrintBreite, MIN_PRINT_SIZE_MM);
@@ -123,6 +129,9 @@ bool CPEPrint::OnInitDialog()
     else if (settings.pePrintOrientierung == ORIENTATION_PORTRAIT)
         m_printer.setPageOrientation(QPageLayout::Portrait);
     (m_printer.pageLayout().orientation() == QPageLayout::Landscape ? m_landscape : m_portrait)->setChecked(true);
+    // The dialog takes its size once the lists are filled, so that their texts fit.
+    CDlgBase::OnInitDialog();
+    SkinButtons();
     return true;
 }
 
@@ -145,9 +154,11 @@ void CPEPrint::OnPrinterChanged()
         m_type->clear();
         m_location->clear();
         m_comment->clear();
+        FillPaperSources();
         return;
     }
     m_printer.setPrinterName(info.printerName());
+    FillPaperSources();
     m_status->setText(LoadLangString(info.state() == QPrinter::Active ? IDS_PRINT_BUSY : IDS_PRINT_READY));
     m_type->setText(info.makeAndModel());
     m_location->setText(info.location());
@@ -157,6 +168,24 @@ void CPEPrint::OnPrinterChanged()
         m_paperSizes->addItem(size.name(), QVariant::fromValue(size));
     const int current = m_paperSizes->findText(info.defaultPageSize().name());
     m_paperSizes->setCurrentIndex(std::max(current, 0));
+}
+
+void CPEPrint::FillPaperSources()
+{
+    const int remembered = AppCore()->Settings().pePrintQuelle;
+    m_paperSources->clear();
+    m_sources = PaperSourcesOf(m_printer);
+    for (const sPaperSource& source : m_sources)
+        m_paperSources->addItem(source.name, source.bin);
+    const int index = m_paperSources->findData(remembered);
+    const int automatic = std::max(m_paperSources->findData(PAPER_BIN_AUTO), 0);
+    m_paperSources->setCurrentIndex(index >= 0 ? index : automatic);
+}
+
+const sPaperSource* CPEPrint::ChosenSource() const
+{
+    const auto index = static_cast<std::size_t>(m_paperSources->currentIndex());
+    return index < m_sources.size() ? &m_sources[index] : nullptr;
 }
 
 void CPEPrint::OnProperties()
@@ -171,6 +200,8 @@ void CPEPrint::ApplyPaper()
 {
     if (m_paperSizes->currentIndex() >= 0)
         m_printer.setPageSize(m_paperSizes->currentData().value<QPageSize>());
+    if (const sPaperSource* source = ChosenSource())
+        m_printer.setPaperSource(source->source);
     m_printer.setPageOrientation(m_landscape->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
@@ -207,5 +238,12 @@ void CPEPrint::OnOK()
     settings.pePrintRandLinks = left;
     ApplyPaper();
     settings.pePrintOrientierung = m_landscape->isChecked() ? ORIENTATION_LANDSCAPE : ORIENTATION_PORTRAIT;
+    if (const sPaperSource* source = ChosenSource())
+        settings.pePrintQuelle = source->bin;
     accept();
+}
+
+void CPEPrint::OnHelp()
+{
+    OpenOrReport(this, AppCore()->GetManualPath(QLatin1String(HELP_CHAPTER)));
 }

@@ -9,7 +9,6 @@
 #include "core/util/textids/ValuesTextIds.h"
 #include "core/util/textids/WidgetsDiagnosisTextIds.h"
 #include "core/widgets/status/StatusDisplayStates.h"
-#include "gui/config/ParCheckMenu.h"
 #include "gui/ui/draw/DrawText.h"
 #include "gui/ui/draw/ScreenDC.h"
 #include "gui/ui/report/ReportWnd.h"
@@ -29,6 +28,8 @@ constexpr std::array<unsigned, CWidgetStatusDisplay::ROWS> LABELS = {IDS_SOS,   
 constexpr int TOOL_PARCHECK = 1, TOOL_AGC = 2;
 constexpr int DETAILS_WIDTH = 300, DETAILS_HEIGHT = 250;
 
+CWidgetStatusDisplay::ParCheckMenu g_parCheckMenu = nullptr;
+
 std::vector<double> Values(const CUSM& meter, int first, int count)
 {
     std::vector<double> values;
@@ -40,6 +41,11 @@ std::vector<double> Values(const CUSM& meter, int first, int count)
 } // namespace
 
 CWidgetStatusDisplay::CWidgetStatusDisplay(QWidget* parent) : CDiagnosisWidget(parent) {}
+
+void CWidgetStatusDisplay::SetParCheckMenu(ParCheckMenu menu)
+{
+    g_parCheckMenu = menu;
+}
 
 QRect CWidgetStatusDisplay::ParCheckRect()
 {
@@ -103,7 +109,8 @@ void CWidgetStatusDisplay::mouseReleaseEvent(QMouseEvent* e)
     CParCheck* check = ParCheck();
     const bool onCheck = check && ParCheckRect().contains(e->position().toPoint());
     if (onCheck && e->button() == Qt::RightButton) {
-        ShowParCheckMenu(this, GetMeter(), *check, e->globalPosition().toPoint());
+        if (g_parCheckMenu)
+            g_parCheckMenu(this, GetMeter(), *check, e->globalPosition().toPoint());
         update();
         return;
     }

@@ -9,6 +9,7 @@
 #include <array>
 
 class CParCheck;
+class CUSM;
 
 class CWidgetStatusDisplay : public CDiagnosisWidget
 {
@@ -23,6 +24,12 @@ public:
     std::array<int, ROWS> StateIcons() const;
     // Where the parameter check's icon stands.
     static QRect ParCheckRect();
+
+    // What a right click on the parameter check's icon opens. The menu belongs to the
+    // configuration windows, so the application hands it in; without one the click does
+    // nothing.
+    using ParCheckMenu = void (*)(QWidget* owner, CUSM* meter, CParCheck& check, const QPoint& globalPos);
+    static void SetParCheckMenu(ParCheckMenu menu);
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -54,7 +54,7 @@ TEST(FlowBarLayoutTest, SosDeviationInPerCent)
         double c, cm, expected;
         const char* why;
     } cases[] = {
-        {341.7, 340.0, 0.5, "the Part's example"},
+        {341.7, 340.0, 0.5, "half a per cent faster than the mean"},
         {338.3, 340.0, -0.5, "slower than the mean"},
         {341.7, NO_VALUE, 0.0, "missing mean"},
         {NO_VALUE, 340.0, 0.0, "missing path"},

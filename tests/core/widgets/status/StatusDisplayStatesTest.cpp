@@ -55,7 +55,7 @@ TEST(StatusDisplayStatesTest, SnrSwirlAndAgc)
     EXPECT_EQ(SnrState(std::vector<double>{14, 30, 30}, std::vector<double>{30, NO_VALUE, 30}, limits), DIAG_NO_DATA);
     EXPECT_EQ(SnrState(std::vector<double>{20, 20, 20}, good, limits), DIAG_OK); // strict
 
-    EXPECT_EQ(SwirlState(std::vector<double>{1, -20, 2}, limits), DIAG_ALARM); // the Part's example
+    EXPECT_EQ(SwirlState(std::vector<double>{1, -20, 2}, limits), DIAG_ALARM); // -20 counts by its size
     EXPECT_EQ(SwirlState(std::vector<double>{1, -12, 2}, limits), DIAG_WARNING);
     EXPECT_EQ(SwirlState(std::vector<double>{1, 15, 2}, limits), DIAG_WARNING); // at the alarm limit
     EXPECT_EQ(SwirlState(std::vector<double>{1, NO_VALUE, 2}, limits), DIAG_NO_DATA);

@@ -79,7 +79,7 @@ TEST(UsmStatusStripTest, SpareWidthWidensTheValueColumns)
         int width;
         int spare, velocityX, sosX, switchesX;
     } cases[] = {
-        {1000, 72, 124 + 302, 124 + 302 + 252, 124 + 302 + 252 + 202}, // the Part's 1000 pixels
+        {1000, 72, 124 + 302, 124 + 302 + 252, 124 + 302 + 252 + 202}, // a strip 1000 pixels wide: 72 to spare
         {786, 0, 354, 534, 664},                                        // no spare yet
         {600, 0, 354, 534, 664},                                        // too narrow: the minimum columns
         {789, 1, 355, 536, 667},

@@ -2,8 +2,10 @@
 // person to look at, in build/gallery/config/: the window with a polynomial, with an
 // interpolation in acfh and with the second flow axis in acfh, the curve report's first
 // page rendered by poppler, the template editor with a shipped template and the question
-// dialog of a test certificate.
+// dialog of a test certificate; the window, the editor and the questions also in English,
+// for the manual.
 #include "core/config/templates/TemplateFile.h"
+#include "core/util/LangStrings.h"
 #include "core/meter/usm/Usm.h"
 #include "gui/config/ParProt.h"
 #include "gui/config/templates/DlgEditProt.h"
@@ -41,17 +43,60 @@ protected:
         ParSimTest::TearDown();
     }
 
+    // The window of the site's meter with six points loaded and a polynomial of three terms.
+    CDlgKennKorr* FittedPolynomial()
+    {
+        CDlgKennKorr* window = m_helper->Open(m_meter);
+        window->resize(window->sizeHint().expandedTo(QSize(980, 700)));
+        m_helper->AnswerFiles(CurveWindowHelper::WritePoints(Path("p.csv"), SIX_POINTS));
+        CurveWindowHelper::Click(window, CDlgKennKorr::IDC_LOAD);
+        CurveWindowHelper::SetTerms(window, {TERM_AM1, TERM_A0, TERM_A1});
+        CurveWindowHelper::Click(window, CDlgKennKorr::IDC_FIT);
+        return window;
+    }
+
+    struct sEditorShot
+    {
+        const char* text;     // a line begun in the text field
+        const char* question; // a question typed beside "ASK field"
+        const char* editorShot;
+        const char* questionsShot;
+    };
+
+    // The editor with a shipped test certificate, a value chosen and a line begun; then the
+    // certificate's questions, partly answered.
+    static void ShootEditorAndQuestions(const QString& path, const sEditorShot& shot)
+    {
+        CDlgEditProt editor(nullptr);
+        QStringList lines;
+        ASSERT_TRUE(ReadTemplateLines(path, lines));
+        editor.SetLines(lines);
+        editor.GetList()->topLevelItem(5)->setSelected(true);
+        const QList<QTreeWidgetItem*> found =
+            editor.GetTree()->findItems("Messstelle", Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_FALSE(found.isEmpty());
+        editor.GetTree()->setCurrentItem(found.front());
+        qobject_cast<QLineEdit*>(FindCtrl(&editor, CDlgEditProt::IDC_X))->setText("3,5");
+        qobject_cast<QLineEdit*>(FindCtrl(&editor, CDlgEditProt::IDC_TEXT))->setText(QString::fromUtf8(shot.text));
+        auto* prompt = qobject_cast<QLineEdit*>(FindCtrl(&editor, CDlgEditProt::IDC_ASK_PROMPT));
+        prompt->setText(QString::fromUtf8(shot.question));
+        editor.show();
+        SaveConfigShot(editor, QString::fromUtf8(shot.editorShot));
+
+        std::vector<CAskField> fields = CollectTemplateQuestions(KeptTemplateLines(lines));
+        CUsrPdfDlg questions(fields, nullptr);
+        qobject_cast<QLineEdit*>(FindCtrl(&questions, 9000))->setText("A-17");
+        qobject_cast<QLineEdit*>(FindCtrl(&questions, 9004))->setText("Meier");
+        questions.show();
+        SaveConfigShot(questions, QString::fromUtf8(shot.questionsShot));
+    }
+
     std::unique_ptr<CurveWindowHelper> m_helper = std::make_unique<CurveWindowHelper>();
 };
 
 TEST_F(CurveShots, WindowReportEditorAndQuestions)
 {
-    CDlgKennKorr* window = m_helper->Open(m_meter);
-    window->resize(window->sizeHint().expandedTo(QSize(980, 700)));
-    m_helper->AnswerFiles(CurveWindowHelper::WritePoints(Path("p.csv"), SIX_POINTS));
-    CurveWindowHelper::Click(window, CDlgKennKorr::IDC_LOAD);
-    CurveWindowHelper::SetTerms(window, {TERM_AM1, TERM_A0, TERM_A1});
-    CurveWindowHelper::Click(window, CDlgKennKorr::IDC_FIT);
+    CDlgKennKorr* window = FittedPolynomial();
     SaveConfigShot(*window, "curvecorr-polynomial");
 
     // The curve report of the fitted polynomial, its first page as poppler draws it.
@@ -97,28 +142,19 @@ TEST_F(CurveShots, WindowReportEditorAndQuestions)
     CurveWindowHelper::Click(acfh, CDlgKennKorr::IDC_FIT);
     SaveConfigShot(*acfh, "curvecorr-polynomial-acfh-axis");
 
-    // The editor with the shipped test certificate, a value chosen and a line begun.
-    CDlgEditProt editor(nullptr);
-    QStringList lines;
-    ASSERT_TRUE(ReadTemplateLines(QStringLiteral(QV_PROGRAM_DATA "/rpr_test_cert_de/Pruefschein.rpr"), lines));
-    editor.SetLines(lines);
-    editor.GetList()->topLevelItem(5)->setSelected(true);
-    const QList<QTreeWidgetItem*> found = editor.GetTree()->findItems("Messstelle", Qt::MatchExactly | Qt::MatchRecursive);
-    ASSERT_FALSE(found.isEmpty());
-    editor.GetTree()->setCurrentItem(found.front());
-    qobject_cast<QLineEdit*>(FindCtrl(&editor, CDlgEditProt::IDC_X))->setText("3,5");
-    qobject_cast<QLineEdit*>(FindCtrl(&editor, CDlgEditProt::IDC_TEXT))->setText("Messstelle: $(W:Messstelle)");
-    qobject_cast<QLineEdit*>(FindCtrl(&editor, CDlgEditProt::IDC_ASK_PROMPT))->setText("Auftragsnummer");
-    editor.show();
-    SaveConfigShot(editor, "template-editor");
+    ShootEditorAndQuestions(QStringLiteral(QV_PROGRAM_DATA "/rpr_test_cert_de/Pruefschein.rpr"),
+                            {"Messstelle: $(W:Messstelle)", "Auftragsnummer", "template-editor", "template-questions"});
+}
 
-    // The questions of the test certificate, partly answered.
-    std::vector<CAskField> fields = CollectTemplateQuestions(KeptTemplateLines(lines));
-    CUsrPdfDlg questions(fields, nullptr);
-    qobject_cast<QLineEdit*>(FindCtrl(&questions, 9000))->setText("A-17");
-    qobject_cast<QLineEdit*>(FindCtrl(&questions, 9004))->setText("Meier");
-    questions.show();
-    SaveConfigShot(questions, "template-questions");
+TEST_F(CurveShots, TheWindowAndTheEditorInEnglish)
+{
+    ASSERT_TRUE(LoadLanguageTable(QCoreApplication::applicationDirPath() + "/lang/en_US"));
+    CDlgKennKorr* window = FittedPolynomial();
+    SaveConfigShot(*window, "en-curvecorr-polynomial");
+    ShootEditorAndQuestions(QStringLiteral(QV_PROGRAM_DATA "/rpr_test_cert_en/TestCertificate.rpr"),
+                            {"Measuring point: $(W:Messstelle)", "Order number", "en-template-editor",
+                             "en-template-questions"});
+    UnloadLanguageTable();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Pictures of the vector parametrisation against the simulator with the test plug-in, for a
 // person to look at, written to build/gallery/config/: both grids with the tick, the
-// triangle and the cross, a modified row, the settings dialog and the tick after a write.
+// triangle and the cross, a modified row, the settings dialog, the tick after a write, and
+// the grids in Russian and English.
 // Headless by default; under a display with
 // QT_QPA_PLATFORM=xcb xvfb-run -a build/test_gui_config_vectorparam_shots.
 #include "core/util/LangStrings.h"
@@ -69,15 +70,19 @@ TEST_F(VectorParamShots, TheTickAfterAWrite)
     Save(*m_dialog, "vectorparam-written");
 }
 
-TEST_F(VectorParamShots, TheLongestTextsFit)
+TEST_F(VectorParamShots, OtherLanguages)
 {
-    // Russian has the longest labels and buttons of the five languages.
-    ASSERT_TRUE(LoadLanguageTable(QCoreApplication::applicationDirPath() + "/lang/ru_RU"));
-    delete m_dialog.data();
-    Open()->resize(1280, 760);
-    FillIn("4712");
-    Save(*m_dialog, "vectorparam-ru");
-    UnloadLanguageTable();
+    // Russian has the longest labels and buttons of the five languages; English is the
+    // manual's.
+    const std::pair<const char*, const char*> shots[] = {{"ru_RU", "vectorparam-ru"}, {"en_US", "en-vectorparam-grids"}};
+    for (const auto& [language, name] : shots) {
+        ASSERT_TRUE(LoadLanguageTable(QCoreApplication::applicationDirPath() + "/lang/" + language));
+        delete m_dialog.data();
+        Open()->resize(1280, 760);
+        FillIn("4712");
+        Save(*m_dialog, name);
+        UnloadLanguageTable();
+    }
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 // Chart export and printing: the JPEG size dialog with its presets, the file choice and
-// refused sizes; the print dialog's remembered area and its checks, and a printout into a
-// PDF file whose chart fills the chosen rectangle.
+// refused sizes; the print dialog's remembered area and its checks, its paper sources and
+// its help, and a printout into a PDF file whose chart fills the chosen rectangle. The
+// process sees no print server, so the system has no printer; Qt's PDF output is the
+// printer that prints.
 #include "core/app/AppCore.h"
+#include "core/util/LangStrings.h"
 #include "core/util/textids/WidgetsTextIds.h"
 #include "gui/ui/controls/SparkColorEdit.h"
 #include "gui/ui/dialogs/ModalRunner.h"
@@ -10,15 +13,35 @@
 #include "gui/widgets/chart/ChartExport.h"
 #include "gui/widgets/chart/DlgPlotExportJpg.h"
 #include "gui/widgets/chart/PEPrint.h"
+#include "gui/widgets/chart/PaperSources.h"
 #include "support/MessageBoxCapture.h"
 #include "support/PdfTools.h"
+#include "support/QtPrinters.h"
+#include "support/UrlCatcher.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPrinterInfo>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
+
+// Before anything asks the print system: a server that is not there, so no printer exists
+// whatever the machine has installed.
+const bool g_noPrintServer = setenv("CUPS_SERVER", "/nonexistent/quorvalent-test/cups.sock", 1) == 0;
+
+QStringList Items(const QComboBox* box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
+}
 
 class ChartExportTest : public ::testing::Test
 {
@@ -48,11 +71,23 @@ protected:
         settings.pePrintRandLinks = 0;
         settings.pePrintRandOben = 0;
         settings.pePrintOrientierung = 0;
+        settings.pePrintQuelle = 0;
     }
 
     ~ChartExportTest() override
     {
         SetModalResponder(m_previousModal);
+    }
+
+    // The program's language, which chooses the manual; its table is read from beside the
+    // test program, where the program's start-up would have found it.
+    void UseLanguage(int language, const char* table)
+    {
+        AppCore()->SetLanguage(language);
+        if (table) {
+            ASSERT_TRUE(LoadLanguageTable(QCoreApplication::applicationDirPath() + "/lang/" + table));
+            m_boxes.texts.clear();
+        }
     }
 
     CChart m_chart;
@@ -136,6 +171,7 @@ TEST_F(ChartExportTest, PrintoutFillsTheChosenRectangleOnThePage)
 {
     const QString pdf = m_dir.filePath("print.pdf");
     QRectF paper;
+    QPrinter::PaperSource source = QPrinter::Lower;
     m_answer = [&](QDialog& dialog) {
         auto& print = dynamic_cast<CPEPrint&>(dialog);
         print.Edit(CPEPrint::IDC_WIDTH)->setText("150");
@@ -144,10 +180,14 @@ TEST_F(ChartExportTest, PrintoutFillsTheChosenRectangleOnThePage)
         print.Printer().setOutputFileName(pdf);
         print.OnOK();
         paper = print.Printer().pageLayout().paintRect(QPageLayout::Point);
+        source = print.Printer().paperSource();
         return print.result();
     };
     PrintChart(nullptr, &m_chart, QString());
     ASSERT_TRUE(m_boxes.texts.isEmpty()) << m_boxes.texts.join(' ').toStdString();
+    // Qt's PDF output names no paper source: the automatic one, kept with the print settings.
+    EXPECT_EQ(source, QPrinter::Auto);
+    EXPECT_EQ(AppCore()->Settings().pePrintQuelle, PAPER_BIN_AUTO);
     EXPECT_EQ(pdftools::Info(pdf, "Pages"), "1");
     const QImage page = pdftools::Render(pdf, 72);
     ASSERT_FALSE(page.isNull());
@@ -176,6 +216,119 @@ TEST_F(ChartExportTest, PrintoutFillsTheChosenRectangleOnThePage)
     };
     PrintChart(nullptr, &m_chart, QString());
     EXPECT_EQ(m_boxes.texts, QStringList{"Fehler bei Druckerinitialisierung"});
+}
+
+TEST_F(ChartExportTest, PaperSourcesAreTheNamedOnesAPrinterOffersElseTheAutomaticOne)
+{
+    const auto names = [](const std::vector<sPaperSource>& sources) {
+        QStringList list;
+        for (const sPaperSource& s : sources)
+            list << QStringLiteral("%1 %2").arg(s.bin).arg(s.name);
+        return list;
+    };
+    EXPECT_EQ(names(PaperSourcesOf(QList<QVariant>{})), QStringList{"7 Automatisch"});
+    // A driver's own bin (above the named ones) cannot be named and is left out.
+    const QList<QVariant> offered = {int(QPrinter::Lower), int(QPrinter::Manual), 260, int(QPrinter::Auto)};
+    EXPECT_EQ(names(PaperSourcesOf(offered)), QStringList({"2 Unterer Schacht", "4 Manuelle Zufuhr", "7 Automatisch"}));
+    EXPECT_EQ(names(PaperSourcesOf(QList<QVariant>{260})), QStringList{"7 Automatisch"});
+}
+
+TEST_F(ChartExportTest, WithoutPrintersTheDialogOffersTheAutomaticSourceAndKeepsIt)
+{
+    ASSERT_TRUE(g_noPrintServer);
+    ASSERT_TRUE(QPrinterInfo::availablePrinters().isEmpty());
+    const struct
+    {
+        int remembered;
+        bool ok;
+        int kept;
+    } cases[] = {
+        {0, true, PAPER_BIN_AUTO}, // first confirmed dialog
+        {4, true, PAPER_BIN_AUTO}, // a manual feed the printer does not offer
+        {4, false, 4},             // cancelled: nothing changes
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.remembered);
+        AppCore()->Settings().pePrintQuelle = c.remembered;
+        CPEPrint dialog(nullptr, "Trend");
+        dialog.show();
+        EXPECT_EQ(qobject_cast<QLabel*>(FindCtrl(&dialog, 1099))->text(), "kein Drucker");
+        const auto* label = qobject_cast<QLabel*>(FindCtrl(&dialog, 1090));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), "Quelle");
+        const auto* sources = qobject_cast<QComboBox*>(FindCtrl(&dialog, 1138));
+        ASSERT_NE(sources, nullptr);
+        EXPECT_EQ(Items(sources), QStringList{"Automatisch"});
+        EXPECT_EQ(sources->currentText(), "Automatisch");
+        if (c.ok) {
+            dialog.OnOK();
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+            EXPECT_EQ(dialog.Printer().paperSource(), QPrinter::Auto);
+        } else {
+            dialog.reject();
+        }
+        EXPECT_EQ(AppCore()->Settings().pePrintQuelle, c.kept);
+    }
+}
+
+TEST_F(ChartExportTest, PrintDialogPictures)
+{
+    // For a person to look at and for the manual, in German and English.
+    QDir gallery(QStringLiteral(QV_GALLERY_DIR));
+    gallery.mkpath(QStringLiteral("."));
+    const struct
+    {
+        int language;
+        const char* table;
+        const char* name;
+    } shots[] = {{0, nullptr, "de-print-dialog"}, {1, "en_US", "en-print-dialog"}};
+    for (const auto& shot : shots) {
+        UseLanguage(shot.language, shot.table);
+        CPEPrint dialog(nullptr, "Trend");
+        dialog.show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialog.grab().save(gallery.filePath(QLatin1String(shot.name) + ".png"))) << shot.name;
+    }
+    UseLanguage(0, nullptr);
+}
+
+TEST_F(ChartExportTest, HelpOpensTheManualsChapterOnPrinting)
+{
+    // The manuals are built beside the test programs.
+    const QString programDir = AppCore()->GetProgramDir();
+    AppCore()->SetProgramDir(QCoreApplication::applicationDirPath());
+    const struct
+    {
+        int language;
+        const char* table;
+        const char* file;
+        const char* help;
+        const char* heading;
+    } cases[] = {
+        {0, nullptr, "Doku_de/Quorvalent_de_printing.pdf", "Hilfe", "Diagramme drucken und speichern"},
+        {1, "en_US", "Doku_en/Quorvalent_en_printing.pdf", "Help", "Printing and saving charts"},
+        {4, "es_ES", "Doku_en/Quorvalent_en_printing.pdf", "Ayuda", "Printing and saving charts"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        UseLanguage(c.language, c.table);
+        CUrlCatcher desktop;
+        CPEPrint dialog(nullptr, "Trend");
+        auto* help = qobject_cast<QPushButton*>(FindCtrl(&dialog, 1038));
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->text(), QString::fromUtf8(c.help));
+        help->click();
+        ASSERT_EQ(desktop.urls.size(), 1);
+        const QString path = desktop.urls.front().toLocalFile();
+        EXPECT_EQ(path, QCoreApplication::applicationDirPath() + '/' + QLatin1String(c.file));
+        EXPECT_TRUE(m_boxes.texts.isEmpty()) << m_boxes.texts.join(' ').toStdString();
+        // The chapter alone, as a PDF reader sees it: it begins with its heading.
+        const QString text = pdftools::Text(path).simplified();
+        EXPECT_TRUE(text.contains(QLatin1String(c.heading))) << text.left(200).toStdString();
+        EXPECT_LT(text.indexOf(QLatin1String(c.heading)), 40) << text.left(200).toStdString();
+    }
+    UseLanguage(0, nullptr);
+    AppCore()->SetProgramDir(programDir);
 }
 
 } // namespace
