@@ -1,18 +1,60 @@
 // The program itself, started as a user or a script starts it: without a display, ended by
-// a signal, refused.
+// a signal, refused, with and without the browser engine.
+#include "PeerProcess.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 
 constexpr int START_MS = 20000;
 constexpr int END_MS = 20000;
+// The browser engine's first page, on a busy machine.
+constexpr int ENGINE_MS = 120000;
 const QString LOCK_PREFIX = QStringLiteral("Quorvalent-{8836a6f6-7665-4f2e-807a-e48394d500b3}_");
+// The value server's socket, in the runtime folder: it listens once the start has opened
+// the main window.
+const QString VALUE_SERVER_SOCKET = QStringLiteral("quorval");
+
+QByteArray ReadProcFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Whether the browser engine of the process draws a page: the engine forks a page's
+// renderer from its zygote, a process of the engine's own program started by the program.
+bool EngineDrawsAPage(qint64 pid)
+{
+    QHash<qint64, qint64> parents;
+    QHash<qint64, bool> engine;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 process = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        // "pid (name) state ppid ...": the name may hold blanks, so count from its end.
+        const QByteArray stat = ReadProcFile(QStringLiteral("/proc/%1/stat").arg(process));
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 2)
+            continue;
+        parents[process] = fields[1].toLongLong();
+        engine[process] = ReadProcFile(QStringLiteral("/proc/%1/cmdline").arg(process)).contains("QtWebEngineProcess");
+    }
+    for (auto it = parents.cbegin(); it != parents.cend(); ++it) {
+        const qint64 zygote = it.value();
+        if (engine.value(it.key()) && engine.value(zygote) && parents.value(zygote) == pid)
+            return true;
+    }
+    return false;
+}
 
 class ProgramTest : public ::testing::Test
 {
@@ -24,9 +66,13 @@ protected:
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
-                                 "XDG_RUNTIME_DIR"})
+                                 "QTWEBENGINE_DISABLE_SANDBOX", "QTWEBENGINE_CHROMIUM_FLAGS"})
             env.remove(QString::fromLatin1(name));
         env.insert("HOME", m_home.path());
+        // A runtime folder of its own, where the value server listens.
+        QDir().mkpath(RuntimeDir());
+        QFile::setPermissions(RuntimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert("XDG_RUNTIME_DIR", RuntimeDir());
         if (withDisplay)
             env.insert("QT_QPA_PLATFORM", "offscreen");
         return env;
@@ -55,6 +101,48 @@ protected:
     }
 
     QString DataPath(const QString& name) const { return m_home.filePath(".local/share/Quorvalent/" + name); }
+    QString RuntimeDir() const { return m_home.filePath("run"); }
+
+    void WriteSettings(const QByteArray& lines)
+    {
+        QDir().mkpath(m_home.filePath(".config/Xov"));
+        QFile settings(m_home.filePath(".config/Xov/quorvalent.conf"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[Settings]\n" + lines);
+    }
+
+    // Waits until the start has opened the main window (the value server listens); false
+    // when the program ended first.
+    bool WaitForMainWindow(QProcess& process)
+    {
+        const QString socket = RuntimeDir() + '/' + VALUE_SERVER_SOCKET;
+        for (QDeadlineTimer deadline(START_MS); !QFile::exists(socket) && !deadline.hasExpired();)
+            if (process.waitForFinished(20))
+                return false;
+        return QFile::exists(socket);
+    }
+
+    // Ends the program as a logout does; its exit code, -1 when it crashed or did not end.
+    static int Terminate(QProcess& process)
+    {
+        kill(static_cast<pid_t>(process.processId()), SIGTERM);
+        if (!process.waitForFinished(END_MS)) {
+            process.kill();
+            process.waitForFinished();
+            return -1;
+        }
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+
+    // The crash files a crash leaves for the next start's report.
+    QStringList CrashFiles() const
+    {
+        QStringList found;
+        for (const char* name : {"ERRORLOG.TXT", "CRASH.DMP"})
+            if (QFile::exists(DataPath(QString::fromLatin1(name))))
+                found << QString::fromLatin1(name);
+        return found;
+    }
 
     QTemporaryDir m_home;
 };
@@ -143,6 +231,61 @@ TEST_F(ProgramTest, CommandLineRefusedForItsContentSaysWhyWithoutADisplay)
             EXPECT_TRUE(text.contains(QString::fromUtf8(language[0] == '0' ? c.german : c.english)))
                 << errors.constData();
         }
+    }
+}
+
+TEST_F(ProgramTest, AStartLoadsNoBrowserEngine)
+{
+    CSimPeer sim;
+    ASSERT_TRUE(sim.StartTcp());
+    WriteSettings("enable_ddeserver=1\n");
+    QProcess process;
+    Run(process, {"--ip", QStringLiteral("127.0.0.1:%1").arg(sim.Port()), "--usmname", "M1"}, true);
+    ASSERT_TRUE(WaitForMainWindow(process)) << process.readAllStandardError().constData();
+    const QByteArray maps = ReadProcFile(QStringLiteral("/proc/%1/maps").arg(process.processId()));
+    EXPECT_TRUE(maps.contains("libqv_gui")) << "the map was not read";
+    EXPECT_FALSE(maps.contains("libQt6WebEngine"));
+    EXPECT_FALSE(maps.contains("libqv_workflow"));
+    EXPECT_EQ(Terminate(process), 0);
+}
+
+TEST_F(ProgramTest, AWorkflowOpensWithoutTheEnginesVariablesAndLeavesNoCrash)
+{
+    // Whoever runs the tests, root on many machines: the program chooses the engine's flags.
+    CSimPeer sim;
+    ASSERT_TRUE(sim.StartTcp());
+    WriteSettings("enable_ddeserver=1\nSprache=1\n");
+    // A window configuration that opens the shipped commissioning workflow at the start.
+    const QString tvk = m_home.filePath("workflow.tvk");
+    QFile file(tvk);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<winconf version=\"1\"><dlgworkflow><workflow>Commissioning</workflow><usm>M1</usm>"
+               "</dlgworkflow></winconf>");
+    file.close();
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        QProcess process;
+        Run(process, {"--ip", QStringLiteral("127.0.0.1:%1").arg(sim.Port()), "--usmname", "M1", "--tvk", tvk}, true);
+        ASSERT_TRUE(WaitForMainWindow(process)) << process.readAllStandardError().constData();
+        // The engine draws the workflow's first page in a process of its own.
+        bool rendered = false;
+        for (QDeadlineTimer deadline(ENGINE_MS); !rendered && !deadline.hasExpired();) {
+            rendered = EngineDrawsAPage(process.processId());
+            if (!rendered && process.waitForFinished(50))
+                break;
+        }
+        ASSERT_TRUE(rendered) << "the engine drew no page; the program "
+                              << (process.state() == QProcess::NotRunning ? "ended" : "runs") << "\n"
+                              << process.readAllStandardError().constData();
+        const QByteArray maps = ReadProcFile(QStringLiteral("/proc/%1/maps").arg(process.processId()));
+        EXPECT_TRUE(maps.contains("libQt6WebEngineCore"));
+        EXPECT_EQ(Terminate(process), 0);
+        const QByteArray errors = process.readAllStandardError();
+        if (geteuid() == 0) {
+            EXPECT_TRUE(errors.contains("running as root - the browser engine runs without its sandbox"))
+                << errors.constData();
+        }
+        EXPECT_EQ(CrashFiles(), QStringList());
     }
 }
 

@@ -1,9 +1,18 @@
 #include "gui/ui/browser/Browser.h"
+#include "gui/ui/browser/BrowserEngine.h"
 
 #include <QDir>
 #include <QSignalSpy>
 #include <QWebEnginePage>
 #include <gtest/gtest.h>
+
+// The engine prepared as the program prepares it, before the first browser.
+class CPreparedEngine : public ::testing::Environment
+{
+public:
+    void SetUp() override { PrepareBrowserEngine({}); }
+};
+[[maybe_unused]] const auto* const g_engine = ::testing::AddGlobalTestEnvironment(new CPreparedEngine);
 
 // A browser shown in a window of its own.
 class BrowserInWindow : public ::testing::Test
