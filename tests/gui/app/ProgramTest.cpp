@@ -1,11 +1,11 @@
 // The program itself, started as a user or a script starts it: without a display, ended by
 // a signal, refused, with and without the browser engine.
 #include "PeerProcess.h"
+#include "support/TestWait.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -14,10 +14,12 @@
 
 namespace {
 
-constexpr int START_MS = 20000;
-constexpr int END_MS = 20000;
+constexpr int START_MS = TEST_WAIT_MS;
+constexpr int END_MS = TEST_WAIT_MS;
 // The browser engine's first page, on a busy machine.
 constexpr int ENGINE_MS = 120000;
+// Meters whose workers read while the program exits.
+constexpr int EXIT_METERS = 16;
 const QString LOCK_PREFIX = QStringLiteral("Quorvalent-{8836a6f6-7665-4f2e-807a-e48394d500b3}_");
 // The value server's socket, in the runtime folder: it listens once the start has opened
 // the main window.
@@ -27,33 +29,6 @@ QByteArray ReadProcFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Whether the browser engine of the process draws a page: the engine forks a page's
-// renderer from its zygote, a process of the engine's own program started by the program.
-bool EngineDrawsAPage(qint64 pid)
-{
-    QHash<qint64, qint64> parents;
-    QHash<qint64, bool> engine;
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool number = false;
-        const qint64 process = entry.toLongLong(&number);
-        if (!number)
-            continue;
-        // "pid (name) state ppid ...": the name may hold blanks, so count from its end.
-        const QByteArray stat = ReadProcFile(QStringLiteral("/proc/%1/stat").arg(process));
-        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() < 2)
-            continue;
-        parents[process] = fields[1].toLongLong();
-        engine[process] = ReadProcFile(QStringLiteral("/proc/%1/cmdline").arg(process)).contains("QtWebEngineProcess");
-    }
-    for (auto it = parents.cbegin(); it != parents.cend(); ++it) {
-        const qint64 zygote = it.value();
-        if (engine.value(it.key()) && engine.value(zygote) && parents.value(zygote) == pid)
-            return true;
-    }
-    return false;
 }
 
 class ProgramTest : public ::testing::Test
@@ -78,9 +53,16 @@ protected:
         return env;
     }
 
-    void Run(QProcess& process, const QStringList& args, bool withDisplay)
+    // hand: the variables of the test's hand, which is then preloaded into the program.
+    void Run(QProcess& process, const QStringList& args, bool withDisplay,
+             const QList<QPair<QString, QString>>& hand = {})
     {
-        process.setProcessEnvironment(Environment(withDisplay));
+        QProcessEnvironment env = Environment(withDisplay);
+        if (!hand.isEmpty())
+            env.insert("LD_PRELOAD", QStringLiteral(PROGRAM_HAND_PATH));
+        for (const auto& [name, value] : hand)
+            env.insert(name, value);
+        process.setProcessEnvironment(env);
         process.start(QStringLiteral(QUORVALENT_PATH), args);
         ASSERT_TRUE(process.waitForStarted(START_MS));
     }
@@ -120,6 +102,20 @@ protected:
             if (process.waitForFinished(20))
                 return false;
         return QFile::exists(socket);
+    }
+
+    // Waits until the program's standard error, gathered in errors, holds text; false when
+    // the program ended first.
+    static bool WaitForErrorText(QProcess& process, QByteArray& errors, const QByteArray& text, int ms)
+    {
+        for (QDeadlineTimer deadline(ms); !errors.contains(text) && !deadline.hasExpired();) {
+            if (process.state() == QProcess::NotRunning)
+                break;
+            process.waitForReadyRead(50);
+            errors += process.readAllStandardError();
+        }
+        errors += process.readAllStandardError();
+        return errors.contains(text);
     }
 
     // Ends the program as a logout does; its exit code, -1 when it crashed or did not end.
@@ -249,44 +245,77 @@ TEST_F(ProgramTest, AStartLoadsNoBrowserEngine)
     EXPECT_EQ(Terminate(process), 0);
 }
 
-TEST_F(ProgramTest, AWorkflowOpensWithoutTheEnginesVariablesAndLeavesNoCrash)
+TEST_F(ProgramTest, AWorkflowFromTheMenuOpensWithoutTheEnginesVariablesAndLeavesNoCrash)
 {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the browser engine's own threads cannot run under the thread sanitizer";
+#endif
     // Whoever runs the tests, root on many machines: the program chooses the engine's flags.
     CSimPeer sim;
     ASSERT_TRUE(sim.StartTcp());
     WriteSettings("enable_ddeserver=1\nSprache=1\n");
-    // A window configuration that opens the shipped commissioning workflow at the start.
-    const QString tvk = m_home.filePath("workflow.tvk");
-    QFile file(tvk);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("<winconf version=\"1\"><dlgworkflow><workflow>Commissioning</workflow><usm>M1</usm>"
-               "</dlgworkflow></winconf>");
-    file.close();
-    for (int run = 1; run <= 2; ++run) {
-        SCOPED_TRACE(run);
-        QProcess process;
-        Run(process, {"--ip", QStringLiteral("127.0.0.1:%1").arg(sim.Port()), "--usmname", "M1", "--tvk", tvk}, true);
-        ASSERT_TRUE(WaitForMainWindow(process)) << process.readAllStandardError().constData();
-        // The engine draws the workflow's first page in a process of its own.
-        bool rendered = false;
-        for (QDeadlineTimer deadline(ENGINE_MS); !rendered && !deadline.hasExpired();) {
-            rendered = EngineDrawsAPage(process.processId());
-            if (!rendered && process.waitForFinished(50))
-                break;
-        }
-        ASSERT_TRUE(rendered) << "the engine drew no page; the program "
-                              << (process.state() == QProcess::NotRunning ? "ended" : "runs") << "\n"
-                              << process.readAllStandardError().constData();
-        const QByteArray maps = ReadProcFile(QStringLiteral("/proc/%1/maps").arg(process.processId()));
-        EXPECT_TRUE(maps.contains("libQt6WebEngineCore"));
-        EXPECT_EQ(Terminate(process), 0);
-        const QByteArray errors = process.readAllStandardError();
-        if (geteuid() == 0) {
-            EXPECT_TRUE(errors.contains("running as root - the browser engine runs without its sandbox"))
-                << errors.constData();
-        }
-        EXPECT_EQ(CrashFiles(), QStringList());
+    QProcess process;
+    Run(process, {"--ip", QStringLiteral("127.0.0.1:%1").arg(sim.Port()), "--usmname", "M1"}, true,
+        {{"QV_TEST_HAND", "menu=Tools/Workflows/Commissioning"}});
+    QByteArray errors;
+    ASSERT_TRUE(WaitForErrorText(process, errors, "hand: page shown", ENGINE_MS))
+        << "the program " << (process.state() == QProcess::NotRunning ? "ended" : "runs") << "\n"
+        << errors.constData();
+    EXPECT_TRUE(errors.contains("hand: window Commissioning - Check the readings - M1")) << errors.constData();
+    const QByteArray maps = ReadProcFile(QStringLiteral("/proc/%1/maps").arg(process.processId()));
+    EXPECT_TRUE(maps.contains("libQt6WebEngineCore"));
+    EXPECT_EQ(Terminate(process), 0);
+    errors += process.readAllStandardError();
+    if (geteuid() == 0) {
+        EXPECT_TRUE(errors.contains("running as root - the browser engine runs without its sandbox"))
+            << errors.constData();
     }
+    EXPECT_EQ(CrashFiles(), QStringList());
+}
+
+TEST_F(ProgramTest, AnExitWhileTheMetersAreReadKeepsItsCodeAndLeavesNoCrash)
+{
+    // A library that gives up (the browser engine refusing its start, for one) calls exit on
+    // the user-interface thread while the meters' workers read and log every pass.
+    CSimPeer sim;
+    ASSERT_TRUE(sim.StartTcp());
+    QByteArray meters;
+    for (int meter = 1; meter <= EXIT_METERS; ++meter) {
+        meters += "<usm><name>M" + QByteArray::number(meter) + "</name><mbisip>1</mbisip><ipadresse>127.0.0.1"
+                  "</ipadresse><ipport>" + QByteArray::number(sim.Port()) + "</ipport></usm>";
+    }
+    QDir().mkpath(DataPath({}));
+    QFile site(DataPath("Werk.xml"));
+    ASSERT_TRUE(site.open(QIODevice::WriteOnly));
+    site.write("<site><usms>" + meters + "</usms></site>");
+    site.close();
+    WriteSettings("enable_ddeserver=1\nDefaultSite=Werk\n");
+    const QString trigger = m_home.filePath("exit-now");
+    QProcess process;
+    Run(process, {}, true, {{"QV_TEST_HAND", "exit=3"}, {"QV_TEST_HAND_WHEN", trigger}});
+    ASSERT_TRUE(WaitForMainWindow(process)) << process.readAllStandardError().constData();
+    // Every worker reads: many passes each.
+    const auto requests = [&sim] { return sim.Command(QStringLiteral("count")).section(u' ', 1).toLongLong(); };
+    const qint64 before = requests();
+    for (QDeadlineTimer deadline(START_MS); requests() < before + 100 * EXIT_METERS && !deadline.hasExpired();)
+        process.waitForFinished(20);
+    ASSERT_GE(requests(), before + 100 * EXIT_METERS) << "the workers read too little";
+    QFile(trigger).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(process.waitForFinished(END_MS));
+    const QByteArray errors = process.readAllStandardError();
+    ASSERT_TRUE(errors.contains("hand: exit 3")) << errors.constData();
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << errors.constData();
+    EXPECT_EQ(process.exitCode(), 3) << errors.constData();
+    EXPECT_EQ(CrashFiles(), QStringList());
+
+    // The next start has no crash to report and ends in order. The exit left the value
+    // server's socket, which the start replaces: gone, it tells when the start is done.
+    QFile::remove(RuntimeDir() + '/' + VALUE_SERVER_SOCKET);
+    QProcess next;
+    Run(next, {}, true);
+    ASSERT_TRUE(WaitForMainWindow(next)) << next.readAllStandardError().constData();
+    EXPECT_EQ(Terminate(next), 0);
+    EXPECT_EQ(CrashFiles(), QStringList());
 }
 
 } // namespace
