@@ -10,6 +10,7 @@
 #include "gui/ui/dialogs/ModalRunner.h"
 #include "PeerProcess.h"
 #include "support/CloseMainFrames.h"
+#include "support/TestWait.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -32,7 +33,7 @@ inline QDir Gallery()
     return dir;
 }
 
-inline bool WaitFor(const std::function<bool()>& condition, int ms = 20000)
+inline bool WaitFor(const std::function<bool()>& condition, int ms = TEST_WAIT_MS)
 {
     QElapsedTimer timer;
     timer.start();
