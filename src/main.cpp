@@ -2,7 +2,6 @@
 #include "core/app/ProgramSettings.h"
 #include "core/util/Ini.h"
 #include "gui/app/QuorvalentApp.h"
-#include "gui/config/workflow/WorkflowWindows.h"
 #include "gui/ui/dialogs/SparkMessageBox.h"
 #include "gui/ui/style/ProgramLook.h"
 
@@ -47,10 +46,7 @@ int main(int argc, char* argv[])
     toolkitArgs.push_back(nullptr);
     int toolkitArgc = static_cast<int>(toolkitArgs.size()) - 1;
 
-    // The browser engine takes its schemes only before the application object exists.
-    RegisterWorkflowSchemes();
     QApplication application(toolkitArgc, toolkitArgs.data());
-    RegisterWorkflowWindows();
     // Without a display, boxes go to the terminal as plain lines (the message box's own
     // fallback).
     if (headlessAllowed && QGuiApplication::platformName() == QLatin1String(HEADLESS_PLATFORM)) {

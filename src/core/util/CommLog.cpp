@@ -19,16 +19,19 @@ struct sQueueState
     std::deque<sLog> entries;
 };
 
+// Both live to the end of the process, never destroyed: a meter's worker may be the first
+// to write to them, after the exit hook that stops the workers was registered, and an exit
+// destroys the statics made after that hook before the hook runs.
 sCommLogState& Log()
 {
-    static sCommLogState state;
-    return state;
+    static auto* state = new sCommLogState;
+    return *state;
 }
 
 sQueueState& Queue()
 {
-    static sQueueState state;
-    return state;
+    static auto* state = new sQueueState;
+    return *state;
 }
 
 } // namespace

@@ -11,3 +11,4 @@ Q_DECLARE_LOGGING_CATEGORY(lcModbus)       // qv.modbus: what the Modbus master 
 Q_DECLARE_LOGGING_CATEGORY(lcModbusFrames) // qv.modbus.frames: each request and reply (unit and PDU), hex
 Q_DECLARE_LOGGING_CATEGORY(lcValues)       // qv.values: identification and the value store
 Q_DECLARE_LOGGING_CATEGORY(lcWorkflow)     // qv.workflow: workflow files, their windows and help pages
+Q_DECLARE_LOGGING_CATEGORY(lcBrowser)      // qv.browser: the embedded browser engine, how it was started

@@ -1,7 +1,7 @@
 #pragma once
 // The program's workflow files as the menu and the window configuration reach them, and
-// the hooks through which the workflow windows (a library of their own, with the browser
-// engine) are opened, saved and restored.
+// the hooks through which the workflow windows (a module of their own, with the browser
+// engine, opened on first use) are opened, saved and restored.
 #include <QString>
 #include <QStringList>
 #include <libxml/tree.h>
@@ -18,7 +18,7 @@ void EnsureShippedWorkflows();
 // The path of the list's entry; empty outside the list.
 QString GetWorkflowFilePath(int index);
 
-// What the workflow window library offers; the program registers it at start.
+// What the workflow module offers; its entry fills them when the module is opened.
 struct sWorkflowWindowHooks
 {
     // A shown workflow window of the file on the meter; null when it cannot be opened.
@@ -30,8 +30,20 @@ struct sWorkflowWindowHooks
 };
 void SetWorkflowWindowHooks(const sWorkflowWindowHooks& hooks);
 
+// The workflow module's entry, by this name: prepares the browser engine (before anything
+// of it starts) and fills the hooks.
+using WorkflowModuleEntry = void (*)(sWorkflowWindowHooks* hooks);
+inline constexpr char WORKFLOW_MODULE_ENTRY[] = "QvWorkflowModuleEntry";
+// Opens the workflow module from the program's folder once and registers its hooks; true
+// when the hooks are there. A module that cannot be opened is reported in a box, each time
+// a workflow is asked for.
+bool LoadWorkflowModule();
+// The folder the module is opened from: the program's own, unless a test sets another
+// (empty: the program's own again).
+void SetWorkflowModuleFolder(const QString& folder);
+
 // The window of the list's entry on the meter; null for an index outside the list, no
-// meter, or without the window library.
+// meter, or without the workflow module.
 QWidget* OpenWorkflow(int index, CUSM* meter);
 // A workflow window's window-configuration element.
 void SaveWorkflowWindow(const QWidget* window, xmlNode* element);

@@ -1,5 +1,6 @@
 // The program itself, started as a user or a script starts it: without a display, ended by
-// a signal, refused.
+// a signal, refused, with and without the browser engine.
+#include "PeerProcess.h"
 #include "support/TestWait.h"
 
 #include <QDeadlineTimer>
@@ -9,12 +10,26 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 
 constexpr int START_MS = TEST_WAIT_MS;
 constexpr int END_MS = TEST_WAIT_MS;
+// The browser engine's first page, on a busy machine.
+constexpr int ENGINE_MS = 120000;
+// Meters whose workers read while the program exits.
+constexpr int EXIT_METERS = 16;
 const QString LOCK_PREFIX = QStringLiteral("Quorvalent-{8836a6f6-7665-4f2e-807a-e48394d500b3}_");
+// The value server's socket, in the runtime folder: it listens once the start has opened
+// the main window.
+const QString VALUE_SERVER_SOCKET = QStringLiteral("quorval");
+
+QByteArray ReadProcFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 class ProgramTest : public ::testing::Test
 {
@@ -26,17 +41,28 @@ protected:
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
-                                 "XDG_RUNTIME_DIR"})
+                                 "QTWEBENGINE_DISABLE_SANDBOX", "QTWEBENGINE_CHROMIUM_FLAGS"})
             env.remove(QString::fromLatin1(name));
         env.insert("HOME", m_home.path());
+        // A runtime folder of its own, where the value server listens.
+        QDir().mkpath(RuntimeDir());
+        QFile::setPermissions(RuntimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert("XDG_RUNTIME_DIR", RuntimeDir());
         if (withDisplay)
             env.insert("QT_QPA_PLATFORM", "offscreen");
         return env;
     }
 
-    void Run(QProcess& process, const QStringList& args, bool withDisplay)
+    // hand: the variables of the test's hand, which is then preloaded into the program.
+    void Run(QProcess& process, const QStringList& args, bool withDisplay,
+             const QList<QPair<QString, QString>>& hand = {})
     {
-        process.setProcessEnvironment(Environment(withDisplay));
+        QProcessEnvironment env = Environment(withDisplay);
+        if (!hand.isEmpty())
+            env.insert("LD_PRELOAD", QStringLiteral(PROGRAM_HAND_PATH));
+        for (const auto& [name, value] : hand)
+            env.insert(name, value);
+        process.setProcessEnvironment(env);
         process.start(QStringLiteral(QUORVALENT_PATH), args);
         ASSERT_TRUE(process.waitForStarted(START_MS));
     }
@@ -57,6 +83,62 @@ protected:
     }
 
     QString DataPath(const QString& name) const { return m_home.filePath(".local/share/Quorvalent/" + name); }
+    QString RuntimeDir() const { return m_home.filePath("run"); }
+
+    void WriteSettings(const QByteArray& lines)
+    {
+        QDir().mkpath(m_home.filePath(".config/Xov"));
+        QFile settings(m_home.filePath(".config/Xov/quorvalent.conf"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[Settings]\n" + lines);
+    }
+
+    // Waits until the start has opened the main window (the value server listens); false
+    // when the program ended first.
+    bool WaitForMainWindow(QProcess& process)
+    {
+        const QString socket = RuntimeDir() + '/' + VALUE_SERVER_SOCKET;
+        for (QDeadlineTimer deadline(START_MS); !QFile::exists(socket) && !deadline.hasExpired();)
+            if (process.waitForFinished(20))
+                return false;
+        return QFile::exists(socket);
+    }
+
+    // Waits until the program's standard error, gathered in errors, holds text; false when
+    // the program ended first.
+    static bool WaitForErrorText(QProcess& process, QByteArray& errors, const QByteArray& text, int ms)
+    {
+        for (QDeadlineTimer deadline(ms); !errors.contains(text) && !deadline.hasExpired();) {
+            if (process.state() == QProcess::NotRunning)
+                break;
+            process.waitForReadyRead(50);
+            errors += process.readAllStandardError();
+        }
+        errors += process.readAllStandardError();
+        return errors.contains(text);
+    }
+
+    // Ends the program as a logout does; its exit code, -1 when it crashed or did not end.
+    static int Terminate(QProcess& process)
+    {
+        kill(static_cast<pid_t>(process.processId()), SIGTERM);
+        if (!process.waitForFinished(END_MS)) {
+            process.kill();
+            process.waitForFinished();
+            return -1;
+        }
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+
+    // The crash files a crash leaves for the next start's report.
+    QStringList CrashFiles() const
+    {
+        QStringList found;
+        for (const char* name : {"ERRORLOG.TXT", "CRASH.DMP"})
+            if (QFile::exists(DataPath(QString::fromLatin1(name))))
+                found << QString::fromLatin1(name);
+        return found;
+    }
 
     QTemporaryDir m_home;
 };
@@ -146,6 +228,94 @@ TEST_F(ProgramTest, CommandLineRefusedForItsContentSaysWhyWithoutADisplay)
                 << errors.constData();
         }
     }
+}
+
+TEST_F(ProgramTest, AStartLoadsNoBrowserEngine)
+{
+    CSimPeer sim;
+    ASSERT_TRUE(sim.StartTcp());
+    WriteSettings("enable_ddeserver=1\n");
+    QProcess process;
+    Run(process, {"--ip", QStringLiteral("127.0.0.1:%1").arg(sim.Port()), "--usmname", "M1"}, true);
+    ASSERT_TRUE(WaitForMainWindow(process)) << process.readAllStandardError().constData();
+    const QByteArray maps = ReadProcFile(QStringLiteral("/proc/%1/maps").arg(process.processId()));
+    EXPECT_TRUE(maps.contains("libqv_gui")) << "the map was not read";
+    EXPECT_FALSE(maps.contains("libQt6WebEngine"));
+    EXPECT_FALSE(maps.contains("libqv_workflow"));
+    EXPECT_EQ(Terminate(process), 0);
+}
+
+TEST_F(ProgramTest, AWorkflowFromTheMenuOpensWithoutTheEnginesVariablesAndLeavesNoCrash)
+{
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the browser engine's own threads cannot run under the thread sanitizer";
+#endif
+    // Whoever runs the tests, root on many machines: the program chooses the engine's flags.
+    CSimPeer sim;
+    ASSERT_TRUE(sim.StartTcp());
+    WriteSettings("enable_ddeserver=1\nSprache=1\n");
+    QProcess process;
+    Run(process, {"--ip", QStringLiteral("127.0.0.1:%1").arg(sim.Port()), "--usmname", "M1"}, true,
+        {{"QV_TEST_HAND", "menu=Tools/Workflows/Commissioning"}});
+    QByteArray errors;
+    ASSERT_TRUE(WaitForErrorText(process, errors, "hand: page shown", ENGINE_MS))
+        << "the program " << (process.state() == QProcess::NotRunning ? "ended" : "runs") << "\n"
+        << errors.constData();
+    EXPECT_TRUE(errors.contains("hand: window Commissioning - Check the readings - M1")) << errors.constData();
+    const QByteArray maps = ReadProcFile(QStringLiteral("/proc/%1/maps").arg(process.processId()));
+    EXPECT_TRUE(maps.contains("libQt6WebEngineCore"));
+    EXPECT_EQ(Terminate(process), 0);
+    errors += process.readAllStandardError();
+    if (geteuid() == 0) {
+        EXPECT_TRUE(errors.contains("running as root - the browser engine runs without its sandbox"))
+            << errors.constData();
+    }
+    EXPECT_EQ(CrashFiles(), QStringList());
+}
+
+TEST_F(ProgramTest, AnExitWhileTheMetersAreReadKeepsItsCodeAndLeavesNoCrash)
+{
+    // A library that gives up (the browser engine refusing its start, for one) calls exit on
+    // the user-interface thread while the meters' workers read and log every pass.
+    CSimPeer sim;
+    ASSERT_TRUE(sim.StartTcp());
+    QByteArray meters;
+    for (int meter = 1; meter <= EXIT_METERS; ++meter) {
+        meters += "<usm><name>M" + QByteArray::number(meter) + "</name><mbisip>1</mbisip><ipadresse>127.0.0.1"
+                  "</ipadresse><ipport>" + QByteArray::number(sim.Port()) + "</ipport></usm>";
+    }
+    QDir().mkpath(DataPath({}));
+    QFile site(DataPath("Werk.xml"));
+    ASSERT_TRUE(site.open(QIODevice::WriteOnly));
+    site.write("<site><usms>" + meters + "</usms></site>");
+    site.close();
+    WriteSettings("enable_ddeserver=1\nDefaultSite=Werk\n");
+    const QString trigger = m_home.filePath("exit-now");
+    QProcess process;
+    Run(process, {}, true, {{"QV_TEST_HAND", "exit=3"}, {"QV_TEST_HAND_WHEN", trigger}});
+    ASSERT_TRUE(WaitForMainWindow(process)) << process.readAllStandardError().constData();
+    // Every worker reads: many passes each.
+    const auto requests = [&sim] { return sim.Command(QStringLiteral("count")).section(u' ', 1).toLongLong(); };
+    const qint64 before = requests();
+    for (QDeadlineTimer deadline(START_MS); requests() < before + 100 * EXIT_METERS && !deadline.hasExpired();)
+        process.waitForFinished(20);
+    ASSERT_GE(requests(), before + 100 * EXIT_METERS) << "the workers read too little";
+    QFile(trigger).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(process.waitForFinished(END_MS));
+    const QByteArray errors = process.readAllStandardError();
+    ASSERT_TRUE(errors.contains("hand: exit 3")) << errors.constData();
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << errors.constData();
+    EXPECT_EQ(process.exitCode(), 3) << errors.constData();
+    EXPECT_EQ(CrashFiles(), QStringList());
+
+    // The next start has no crash to report and ends in order. The exit left the value
+    // server's socket, which the start replaces: gone, it tells when the start is done.
+    QFile::remove(RuntimeDir() + '/' + VALUE_SERVER_SOCKET);
+    QProcess next;
+    Run(next, {}, true);
+    ASSERT_TRUE(WaitForMainWindow(next)) << next.readAllStandardError().constData();
+    EXPECT_EQ(Terminate(next), 0);
+    EXPECT_EQ(CrashFiles(), QStringList());
 }
 
 } // namespace

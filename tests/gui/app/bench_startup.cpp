@@ -1,7 +1,10 @@
 // Benchmark, not a test: the time from starting the program with one meter on the command
 // line to its main window on the screen, with the catalogue's cache in place and the meter
-// (the simulator) answering; beside a bare Qt window started the same way. Goal: at most
-// 150 ms. Run under a display: xvfb-run -a build/bench_startup.
+// (the simulator) answering; beside a bare Qt window with one label, and the same window in
+// a program that links the browser engine and registers a scheme before its application
+// object, each started the same way. The three alternate round by round (the order turns
+// each round) and the figures are the medians of the per-round ratios. Goal: at most 1.5
+// times the bare window. Run under a display: xvfb-run -a build/bench_startup.
 #include "PeerProcess.h"
 #include "support/SideBySide.h"
 
@@ -11,14 +14,17 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <X11/Xlib.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <vector>
 #include <sys/select.h>
 
 namespace {
 
-constexpr int ROUNDS = 9;
-constexpr double GOAL_MS = 150;
+constexpr int ROUNDS = 21;
+constexpr double GOAL_RATIO = 1.5;
 constexpr int MAP_TIMEOUT_MS = 20000;
 
 // Waits for a top-level window whose name contains the text to be mapped; false after the
@@ -104,11 +110,43 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the program's window did not appear\n");
         return 1;
     }
-    bench::PrintHeader("bare Qt");
-    const bench::sFigure start = bench::SideBySide(
-        ROUNDS, [&] { StartToWindow(display, QStringLiteral(QUORVALENT_PATH), arguments, environment, " - Quorvalent"); },
-        [&] { StartToWindow(display, QStringLiteral(HELLO_PATH), {}, environment, "hello window"); });
-    bench::Print("start to the main window, one meter", start, GOAL_MS, true);
+    const std::function<double()> starts[] = {
+        [&] { return StartToWindow(display, QStringLiteral(QUORVALENT_PATH), arguments, environment, " - Quorvalent"); },
+        [&] { return StartToWindow(display, QStringLiteral(HELLO_PATH), {}, environment, "hello window"); },
+        [&] { return StartToWindow(display, QStringLiteral(ENGINE_PATH), {}, environment, "engine window"); },
+    };
+    // Each peer once untimed: the system's caches hold all three alike.
+    for (const auto& start : starts)
+        start();
+    std::vector<double> ms[3], toBare, toEngine;
+    for (int round = 0; round < ROUNDS; ++round) {
+        double roundMs[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            const int which = (round + i) % 3;
+            roundMs[which] = starts[which]();
+        }
+        if (roundMs[0] < 0 || roundMs[1] < 0 || roundMs[2] < 0) {
+            std::fprintf(stderr, "a window did not appear in round %d\n", round);
+            return 1;
+        }
+        for (int i = 0; i < 3; ++i)
+            ms[i].push_back(roundMs[i]);
+        toBare.push_back(roundMs[0] / roundMs[1]);
+        toEngine.push_back(roundMs[0] / roundMs[2]);
+    }
+    const auto figure = [&](const std::vector<double>& peerMs, const std::vector<double>& ratios) {
+        bench::sFigure f;
+        f.oursMs = bench::Median(ms[0]);
+        f.peerMs = bench::Median(peerMs);
+        f.ratio = bench::Median(ratios);
+        f.ratioMin = *std::min_element(ratios.begin(), ratios.end());
+        f.ratioMax = *std::max_element(ratios.begin(), ratios.end());
+        return f;
+    };
+    std::printf("%d rounds\n", ROUNDS);
+    bench::PrintHeader("peer ms");
+    bench::Print("start to the main window / bare window", figure(ms[1], toBare), GOAL_RATIO);
+    bench::Print("start to the main window / engine window", figure(ms[2], toEngine), bench::NO_GOAL);
     XCloseDisplay(display);
     return 0;
 }

@@ -1,11 +1,11 @@
-// The peer of bench_startup: a bare Qt widget window, started and shown.
+// A peer of bench_startup: a bare Qt window with one label, started and shown.
 #include <QApplication>
-#include <QWidget>
+#include <QLabel>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QWidget window;
+    QLabel window(QStringLiteral("Hello"));
     window.setWindowTitle(QStringLiteral("hello window"));
     window.resize(800, 600);
     window.show();

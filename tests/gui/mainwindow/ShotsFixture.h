@@ -10,6 +10,7 @@
 #include "gui/ui/dialogs/ModalRunner.h"
 #include "PeerProcess.h"
 #include "support/CloseMainFrames.h"
+#include "support/TestWait.h"
 
 #include <QCoreApplication>
 #include <QDialog>

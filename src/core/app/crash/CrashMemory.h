@@ -9,7 +9,10 @@ struct sMapEntry
     std::uint64_t start = 0;
     std::uint64_t end = 0;
     std::uint64_t offset = 0;
-    const char* path = "";  // empty for anonymous mappings
+    // Set by the reader, empty for anonymous mappings. No default text: the reader's table
+    // of entries then starts as zeros, which the program loader need not write at every
+    // start (a pointer per entry).
+    const char* path = nullptr;
 };
 
 // Copies up to length bytes from our own address space; returns how many could be read.

@@ -9,6 +9,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <iterator>
 #include <unordered_map>
@@ -192,6 +193,11 @@ bool CModbusMaster::Start()
         if (!IsValidCharTimeout(m_settings.charTimeout))
             m_settings.charTimeout = MB_CHAR_TIMEOUT_DEFAULT;
     }
+    // Registered at the first start, after the registry of living masters and whatever
+    // the program made before its meters: exit handlers run in the reverse order of their
+    // registration, interleaved with the statics' destructors.
+    static std::once_flag exitHook;
+    std::call_once(exitHook, [] { std::atexit(&CModbusMaster::StopAllWorkers); });
     m_running = true;
     m_stopEvent = std::make_unique<CStopEvent>();
     try {
@@ -212,6 +218,16 @@ void CModbusMaster::Stop()
         m_worker.join();
     }
     m_stopEvent.reset();
+}
+
+void CModbusMaster::StopAllWorkers()
+{
+    // Under the registry's lock no master can be deleted; the workers never take it.
+    std::lock_guard guard(LivingLock());
+    for (const auto& [id, master] : LivingMasters()) {
+        if (master->m_worker.get_id() != std::this_thread::get_id())
+            master->Stop();
+    }
 }
 
 void CModbusMaster::OnDeviceChange()

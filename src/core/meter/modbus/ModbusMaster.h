@@ -92,6 +92,10 @@ public:
 
     bool Start();
     void Stop();
+    // Stops the worker of every living master but the calling thread's own. Every exit
+    // (ours, a library's) calls it before the statics that the workers use are destroyed,
+    // so the process ends with its exit code, never in a worker.
+    static void StopAllWorkers();
     void OnDeviceChange();
 
     void QueueWriteRegisters(int address, int count, sMbResult* completion, PostHandle window,

@@ -12,8 +12,8 @@
 class QTemporaryFile;
 
 // Schemes whose links the pages' owners handle themselves (their navigations reach
-// beforeNavigate instead of the desktop); registered once, before the application object
-// exists.
+// beforeNavigate instead of the desktop); registered before the first browser exists
+// (PrepareBrowserEngine).
 void RegisterBrowserSchemes(const QList<QByteArray>& schemes);
 
 class CBrowserPage : public QWebEnginePage

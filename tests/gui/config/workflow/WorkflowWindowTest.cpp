@@ -47,8 +47,10 @@ TEST_F(WorkflowProgram, ANewUserRunsTheShippedWorkflowFromTheMenu)
     EXPECT_EQ(window->GetButton(CDlgWorkflow::IDC_BUTTON1)->text(), "Prüfliste");
     EXPECT_FALSE(window->GetButton(CDlgWorkflow::IDC_BUTTON2)->isVisibleTo(window));
 
-    // Live values in the grid and in the page.
+    // Live values in the grid and in the page. The page is read once the window has bound
+    // it: a script sent while a screen's page is still loading may go to the one it replaces.
     ASSERT_TRUE(WaitFor([window] { return GridShowsValues(window); }));
+    ASSERT_TRUE(WaitForBindings(window));
     EXPECT_EQ(window->GetGrid()->GetRowCount(), 7);
     ASSERT_TRUE(WaitForText(window, "[ReadFromUSM=\"Cm:W\"]", [](const QString& t) { return t.contains(u','); }));
     EXPECT_EQ(Text(window, "[ReadFromUSM=\"Cm:E\"]"), "m/s");
@@ -58,6 +60,7 @@ TEST_F(WorkflowProgram, ANewUserRunsTheShippedWorkflowFromTheMenu)
     // A link moves to the form, whose inputs a Monitor may not use.
     Click(window, "a[href=\"goto:einstellen\"]");
     ASSERT_TRUE(WaitFor([window] { return window->GetCurrentScreen() == 1; }));
+    ASSERT_TRUE(WaitForBindings(window));
     EXPECT_EQ(window->windowTitle(), "Inbetriebnahme - Betriebsbedingungen einstellen - USM 1");
     EXPECT_FALSE(window->GetGrid()->isVisibleTo(window));
     EXPECT_TRUE(window->GetButton(CDlgWorkflow::IDC_BACK)->isEnabled());
@@ -92,6 +95,7 @@ TEST_F(WorkflowProgram, ANewUserRunsTheShippedWorkflowFromTheMenu)
     // On to the checklist; its Next reads OK and ends the workflow.
     Click(window, "a[href=\"goto:pruefliste\"]");
     ASSERT_TRUE(WaitFor([window] { return window->GetCurrentScreen() == 2; }));
+    ASSERT_TRUE(WaitForBindings(window));
     EXPECT_EQ(window->GetButton(CDlgWorkflow::IDC_NEXT)->text(), "OK");
     ASSERT_TRUE(WaitFor([window] { return GridShowsValues(window); }));
     ASSERT_TRUE(WaitForText(window, "[ReadFromUSM=\"Nennweite:W\"]", [](const QString& t) { return t == "200"; }));

@@ -13,6 +13,7 @@
 #include "gui/app/QuorvalentApp.h"
 #include "gui/config/workflow/WorkflowHelpPane.h"
 #include "gui/ui/browser/Browser.h"
+#include "gui/ui/browser/BrowserEngine.h"
 #include "support/BenchSimulator.h"
 
 #include <QApplication>
@@ -91,6 +92,7 @@ int main(int argc, char* argv[])
         return theApp.GetCatalogue().FindByMacro(meter, macro);
     };
 
+    PrepareBrowserEngine({});
     CBrowser browser;
     PrepareWorkflowHelpPane(&browser);
     browser.resize(800, 600);

@@ -1,4 +1,5 @@
 #include "gui/ui/browser/Browser.h"
+#include "gui/ui/browser/BrowserEngine.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -8,6 +9,14 @@
 
 // The engine starts slowly on a busy machine: every wait for it may take a minute.
 constexpr int ENGINE_WAIT_MS = 60000;
+
+// The engine prepared as the program prepares it, before the first browser.
+class CPreparedEngine : public ::testing::Environment
+{
+public:
+    void SetUp() override { PrepareBrowserEngine({}); }
+};
+[[maybe_unused]] const auto* const g_engine = ::testing::AddGlobalTestEnvironment(new CPreparedEngine);
 
 // A browser shown in a window of its own.
 class BrowserInWindow : public ::testing::Test

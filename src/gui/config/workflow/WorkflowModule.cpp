@@ -1,9 +1,9 @@
-#include "gui/config/workflow/WorkflowWindows.h"
+#include "gui/config/workflow/WorkflowModule.h"
 
 #include "core/config/workflow/WorkflowNavigation.h"
 #include "gui/config/Workflows.h"
 #include "gui/config/workflow/DlgWorkflow.h"
-#include "gui/ui/browser/Browser.h"
+#include "gui/ui/browser/BrowserEngine.h"
 
 namespace {
 
@@ -28,16 +28,10 @@ QWidget* Restore(const xmlNode* element)
 
 } // namespace
 
-void RegisterWorkflowSchemes()
+extern "C" Q_DECL_EXPORT void QvWorkflowModuleEntry(sWorkflowWindowHooks* hooks)
 {
-    RegisterBrowserSchemes({QByteArray(WORKFLOW_GOTO_SCHEME), QByteArray(WORKFLOW_POST_SCHEME)});
-}
-
-void RegisterWorkflowWindows()
-{
-    sWorkflowWindowHooks hooks;
-    hooks.open = &Open;
-    hooks.save = &Save;
-    hooks.restore = &Restore;
-    SetWorkflowWindowHooks(hooks);
+    PrepareBrowserEngine({QByteArray(WORKFLOW_GOTO_SCHEME), QByteArray(WORKFLOW_POST_SCHEME)});
+    hooks->open = &Open;
+    hooks->save = &Save;
+    hooks->restore = &Restore;
 }
