@@ -9,6 +9,7 @@
 #include "core/util/FileNameOfName.h"
 #include "core/util/LangStrings.h"
 #include "core/util/PathUtils.h"
+#include "core/util/SaveFile.h"
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/FileSafetyTextIds.h"
 #include "core/util/textids/ValuesTextIds.h"
@@ -330,8 +331,9 @@ bool CAppCore::FlushSettings()
 
 void CAppCore::ReportSettingsNotSaved(const QString& error) const
 {
-    ShowMessageBox(MB_OK | MB_ICONWARNING, LoadLangString(IDS_SAVE_FAILED_OLD_KEPT), m_ini ? m_ini->FileName() : QString(),
-                   error.isEmpty() ? QString::fromLocal8Bit(std::strerror(EIO)) : error);
+    ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s",
+                   SaveFailedMessage(m_ini ? m_ini->FileName() : QString(),
+                                     error.isEmpty() ? QString::fromLocal8Bit(std::strerror(EIO)) : error));
 }
 
 QString CAppCore::GetRememberedFolder(const QString& key) const

@@ -257,7 +257,7 @@ xmlNode* CInspectionSettings::WriteXml(const char* name) const
     return isp;
 }
 
-bool CInspectionSettings::Save(const QString& path)
+bool CInspectionSettings::Save(const QString& path, QString* error)
 {
     const QString file = GetFilePath(path);
     if (file.isEmpty())
@@ -266,5 +266,5 @@ bool CInspectionSettings::Save(const QString& path)
     if (m_fileDamaged && QFileInfo::exists(file) && KeepDamagedFile(file).isEmpty())
         return false;
     m_fileDamaged = false;
-    return XmlSaveFile(file, WriteXml(ROOT));
+    return XmlSaveFile(file, WriteXml(ROOT), error);
 }

@@ -54,8 +54,9 @@ public:
     xmlNode* WriteXml(const char* name) const;
     // Writes the file (atomically); a file that existed but did not load is kept aside as
     // "<file>.damaged" (numbered after earlier copies) first. False when it could not be
-    // written, or when that copy could not be made (the file is then left as it is).
-    bool Save(const QString& path = {});
+    // written (with the reason in error when given), or when that copy could not be made
+    // (the file is then left as it is).
+    bool Save(const QString& path = {}, QString* error = nullptr);
     // The file existed but was not a readable settings file.
     bool WasFileDamaged() const { return m_fileDamaged; }
 

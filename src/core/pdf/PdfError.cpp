@@ -140,24 +140,32 @@ void PdfKitErrorHandler(long code)
     throw CPdfError(code);
 }
 
+void PdfFileError(long code, const QString& path, const QString& reason)
+{
+    throw CPdfError(code, path, reason);
+}
+
 long PdfLibraryErrorCode(unsigned long libraryError)
 {
     const sLibraryError* e = FindLibraryError(libraryError);
     return PdfErrorCode(e ? e->level : PDF_LEVEL_GENERAL, static_cast<long>(libraryError));
 }
 
-QByteArray PdfErrorText(long code)
+QByteArray PdfErrorText(const CPdfError& error)
 {
+    const long code = error.Code();
     const long level = (code >> 16) & 0xFFFF;
     const unsigned long number = static_cast<unsigned long>(code & 0xFFFF);
     const QByteArray levelName = level >= 0 && level < long(LEVEL_NAMES.size())
                                      ? QByteArray(LEVEL_NAMES[static_cast<std::size_t>(level)])
                                      : QByteArray::number(level);
+    const QByteArray file = error.Path().isEmpty() ? QByteArray() : ' ' + error.Path().toUtf8();
+    const QByteArray reason = error.Reason().isEmpty() ? QByteArray() : ": " + error.Reason().toUtf8();
     QByteArray name;
     if (code == PDF_ERR_OPEN_READ)
-        name = "cannot open the file for reading";
+        name = "cannot open the file" + file + " for reading" + reason;
     else if (code == PDF_ERR_CREATE)
-        name = "cannot create the file";
+        name = "cannot create the file" + file + reason;
     else if (const sLibraryError* e = FindLibraryError(number))
         name = e->name;
     else

@@ -4,6 +4,7 @@
 // error number within the level in the low 16 bits. Writers catch CPdfError around the
 // whole run and show its text.
 #include <QByteArray>
+#include <QString>
 #include <exception>
 
 enum EPdfErrorLevel : long
@@ -27,20 +28,30 @@ constexpr long PDF_ERR_IMAGE_KIND = PdfErrorCode(PDF_LEVEL_GENERAL, 0x1030);
 class CPdfError : public std::exception
 {
 public:
-    explicit CPdfError(long code) : m_code(code) {}
+    // The program's own file codes name the file and why it failed.
+    explicit CPdfError(long code, QString path = {}, QString reason = {})
+        : m_code(code), m_path(std::move(path)), m_reason(std::move(reason))
+    {
+    }
     long Code() const { return m_code; }
+    const QString& Path() const { return m_path; }
+    const QString& Reason() const { return m_reason; }
     const char* what() const noexcept override { return "PDF error"; }
 
 private:
     long m_code;
+    QString m_path;
+    QString m_reason;
 };
 
-// Raises the code; it never returns.
+// Raise the code (with the file and the reason of a file code); they never return.
 [[noreturn]] void PdfKitErrorHandler(long code);
+[[noreturn]] void PdfFileError(long code, const QString& path, const QString& reason);
 
 // The code of an error number of the PDF library (libharu), with its level.
 long PdfLibraryErrorCode(unsigned long libraryError);
 
-// A short text for a code in narrow characters: the level's name and the error's name in
-// brackets, e.g. "file (cannot create the file)".
-QByteArray PdfErrorText(long code);
+// A short text for an error in narrow characters (UTF-8): the level's name and the error's
+// name in brackets, e.g. "general (invalid image)"; a file code names its file and the
+// reason, e.g. "file (cannot create the file /tmp/r.pdf: No space left on device)".
+QByteArray PdfErrorText(const CPdfError& error);

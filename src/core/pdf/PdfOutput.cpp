@@ -3,6 +3,7 @@
 #include "core/pdf/PdfError.h"
 #include "core/pdf/PdfImage.h"
 #include "core/ui/images/Png.h"
+#include "core/util/ErrorText.h"
 #include "core/util/FileUtils.h"
 #include "core/util/PathUtils.h"
 #include "core/util/Resource.h"
@@ -12,7 +13,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -34,23 +35,20 @@ void PdfSaveToFile(CPdfDocument& document, const QString& path)
     // An existing file that may not be written is not replaced behind its owner's back.
     const QFileInfo info(path);
     if (info.exists() && (!info.isFile() || !info.isWritable()))
-        PdfKitErrorHandler(PDF_ERR_CREATE);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        PdfKitErrorHandler(PDF_ERR_CREATE);
-    const QByteArray bytes = document.Save();
-    if (file.write(bytes) != bytes.size() || !CommitSaveFile(file))
-        PdfKitErrorHandler(PDF_ERR_CREATE);
+        PdfFileError(PDF_ERR_CREATE, path, GetErrorText(info.isFile() ? EACCES : EISDIR));
+    QString error;
+    if (!SaveWholeFile(path, document.Save(), &error))
+        PdfFileError(PDF_ERR_CREATE, path, error);
 }
 
 sPdfImage PdfLoadImageFile(CPdfDocument& document, const QString& path, int frame)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        PdfKitErrorHandler(PDF_ERR_OPEN_READ);
+        PdfFileError(PDF_ERR_OPEN_READ, path, file.errorString());
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        PdfKitErrorHandler(PDF_ERR_OPEN_READ);
+        PdfFileError(PDF_ERR_OPEN_READ, path, file.errorString());
     return PdfLoadImageFromMemory(document, bytes, frame);
 }
 

@@ -1,19 +1,22 @@
 #include "core/util/Ini.h"
 
+#include "core/util/SaveFile.h"
+
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QSettings>
-#include <QStorageInfo>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// Less free room than a settings file takes counts as a full disk.
-constexpr qint64 MIN_FREE_BYTES = 64 * 1024;
+// The probe for the cause of a failed write is a little larger than the file was.
+constexpr qint64 PROBE_EXTRA_BYTES = 4096;
 
 // The store writes only when told to (Flush, and its end): a write that the event loop
 // started on its own could not be checked, and one that a full disk cut short would go
@@ -27,33 +30,63 @@ protected:
     bool event(QEvent* e) override { return e->type() == QEvent::UpdateRequest || QSettings::event(e); }
 };
 
-// Whether the file on the disk holds every key with its value that Qt believes it wrote:
-// Qt's own write can put an empty or cut file in place of the old one on a full disk and
-// still report success. The disk is read through a link of a name of its own, since Qt
-// answers for a file it knows from what it remembers.
-bool HoldsEverything(const QString& path)
+// Every key of the program's own file with its value, taken before a write: after a write,
+// Qt may read the store back from the very file that is to be checked. The organisation's
+// file that Qt reads beside it is not written with it.
+QMap<QString, QVariant> Contents(QSettings& settings)
+{
+    const bool fallbacks = settings.fallbacksEnabled();
+    settings.setFallbacksEnabled(false);
+    QMap<QString, QVariant> contents;
+    for (const QString& key : settings.allKeys())
+        contents.insert(key, settings.value(key));
+    settings.setFallbacksEnabled(fallbacks);
+    return contents;
+}
+
+// Whether the file on the disk holds every key with its value that Qt wrote: Qt's own write
+// can put an empty or cut file in place of the old one on a full disk and still report
+// success. The disk is read through a link of a name of its own, since Qt answers for a
+// file it knows from what it remembers.
+bool HoldsEverything(const QString& path, const QMap<QString, QVariant>& contents)
 {
     static std::atomic<int> checks{0};
     const QString probe = path + QStringLiteral(".check%1-%2").arg(getpid()).arg(checks++);
     QFile::remove(probe);
-    const QSettings remembered(path, QSettings::IniFormat);
-    const QStringList keys = remembered.allKeys();
     if (link(QFile::encodeName(path).constData(), QFile::encodeName(probe).constData()) != 0)
-        return QFileInfo(path).size() > 0 || keys.isEmpty();
+        return QFileInfo(path).size() > 0 || contents.isEmpty();
     bool same = true;
     {
         const QSettings written(probe, QSettings::IniFormat);
-        same = written.status() == QSettings::NoError && written.allKeys().size() == keys.size();
-        for (const QString& key : keys) {
-            if (!same)
-                break;
-            const QVariant want = remembered.value(key), got = written.value(key);
-            same = want.typeId() == QMetaType::QByteArray ? got.toByteArray() == want.toByteArray()
-                                                          : got.toString() == want.toString();
+        same = written.status() == QSettings::NoError;
+        for (auto it = contents.cbegin(); same && it != contents.cend(); ++it) {
+            const QVariant got = written.value(it.key());
+            same = it->typeId() == QMetaType::QByteArray ? got.toByteArray() == it->toByteArray()
+                                                         : got.isValid() && got.toString() == it->toString();
         }
     }
     QFile::remove(probe);
     return same;
+}
+
+// Qt keeps the cause of a failed write to itself: a checked save of as many bytes beside
+// the file meets it again (a full disk, a quota, a file system mounted read-only).
+QString WhyNotWritten(const QString& path)
+{
+    const QString probe = path + QStringLiteral(".probe%1").arg(getpid());
+    QString why;
+    if (SaveWholeFile(probe, QByteArray(QFileInfo(path).size() + PROBE_EXTRA_BYTES, ' '), &why)) {
+        QFile::remove(probe);
+        why = QString::fromLocal8Bit(std::strerror(EIO));
+    }
+    return why;
+}
+
+bool SameFile(const QString& a, const QString& b)
+{
+    struct stat first{}, second{};
+    return stat(QFile::encodeName(a).constData(), &first) == 0 && stat(QFile::encodeName(b).constData(), &second) == 0
+           && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 // QSettings treats '/' and '\' in keys as group separators; user names and folder kinds
@@ -194,17 +227,17 @@ bool CIni::Flush(QString* error)
     const QString previous = path + QStringLiteral(".previous");
     QFile::remove(previous);
     const bool kept = link(QFile::encodeName(path).constData(), QFile::encodeName(previous).constData()) == 0;
+    const QMap<QString, QVariant> contents = Contents(*m_settings);
     m_settings->sync();
-    const bool written = m_settings->status() == QSettings::NoError && HoldsEverything(path);
-    if (kept && !written)
+    const bool written = m_settings->status() == QSettings::NoError && HoldsEverything(path, contents);
+    // Put back only a file that Qt replaced: where it left the old one, both names still
+    // lead to it, and a rename between them would do nothing.
+    if (kept && !written && !SameFile(path, previous))
         rename(QFile::encodeName(previous).constData(), QFile::encodeName(path).constData());
     else
         QFile::remove(previous);
-    if (!written && error) {
-        // Qt keeps the cause to itself; a full disk is the usual one.
-        const bool full = QStorageInfo(QFileInfo(path).path()).bytesAvailable() < MIN_FREE_BYTES;
-        *error = QString::fromLocal8Bit(std::strerror(full ? ENOSPC : EIO));
-    }
+    if (!written && error)
+        *error = WhyNotWritten(path);
     // The store may hold passwords: only its owner reads it.
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     return written;

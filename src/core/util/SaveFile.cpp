@@ -1,5 +1,9 @@
 #include "core/util/SaveFile.h"
 
+#include "core/platform/Format.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/FileSafetyTextIds.h"
+
 #include <QSaveFile>
 #include <cerrno>
 #include <cstring>
@@ -42,4 +46,9 @@ bool SaveWholeFile(const QString& path, const QByteArray& bytes, QString* error)
         return false;
     }
     return CommitSaveFile(file, error);
+}
+
+QString SaveFailedMessage(const QString& path, const QString& reason)
+{
+    return Sprintf(LoadLangString(IDS_SAVE_FAILED_OLD_KEPT), path, reason);
 }

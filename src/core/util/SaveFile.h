@@ -15,3 +15,6 @@ bool CommitSaveFile(QSaveFile& file, QString* error = nullptr);
 // Writes the bytes as the whole new content of the file in the same way. False, with the
 // reason in error when given, when the old file was left as it was.
 bool SaveWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// The warning for a save that failed: the file, why, and that the old file is unchanged.
+QString SaveFailedMessage(const QString& path, const QString& reason);

@@ -6,12 +6,24 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
 constexpr char16_t kLineFeed = 0x0A;
 constexpr char16_t kCarriageReturn = 0x0D;
+constexpr QByteArrayView kUtf8Bom("\xEF\xBB\xBF");
+constexpr QByteArrayView kUtf16Bom("\xFF\xFE");
+
+QByteArray Utf16Bytes(QStringView text)
+{
+    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        bytes[2 * i] = static_cast<char>(c & 0xFF);
+        bytes[2 * i + 1] = static_cast<char>(c >> 8);
+    }
+    return bytes;
+}
 
 bool StartsWithBytes(QIODevice& file, QByteArrayView bom)
 {
@@ -67,12 +79,12 @@ bool SkipUtf8Bom(QIODevice& file)
 
 bool WriteUtf16Bom(QIODevice& file)
 {
-    return WriteBytes(file, "\xFF\xFE");
+    return WriteBytes(file, kUtf16Bom);
 }
 
 bool WriteUtf8Bom(QIODevice& file)
 {
-    return WriteBytes(file, "\xEF\xBB\xBF");
+    return WriteBytes(file, kUtf8Bom);
 }
 
 qint64 ReadFileToBuffer(QIODevice& file, QByteArray& buffer, qint64& length)
@@ -149,13 +161,14 @@ bool WriteTextCp(QIODevice& file, int codePage, QStringView text, char defaultCh
     return WriteBytes(file, bytes);
 }
 
-bool SaveUtf8File(const QString& path, QStringView text, bool* created)
+bool SaveUtf8File(const QString& path, QStringView text, QString* error)
 {
-    QSaveFile file(path);
-    const bool opened = file.open(QIODevice::WriteOnly);
-    if (created)
-        *created = opened;
-    return opened && WriteUtf8Bom(file) && WriteTextUtf8(file, text) && CommitSaveFile(file);
+    return SaveWholeFile(path, kUtf8Bom.toByteArray() + text.toUtf8(), error);
+}
+
+bool SaveUtf16File(const QString& path, QStringView text, QString* error)
+{
+    return SaveWholeFile(path, kUtf16Bom.toByteArray() + Utf16Bytes(text), error);
 }
 
 bool WriteTextUtf8(QIODevice& file, QStringView text)
@@ -165,13 +178,7 @@ bool WriteTextUtf8(QIODevice& file, QStringView text)
 
 bool WriteTextUtf16(QIODevice& file, QStringView text)
 {
-    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        bytes[2 * i] = static_cast<char>(c & 0xFF);
-        bytes[2 * i + 1] = static_cast<char>(c >> 8);
-    }
-    return WriteBytes(file, bytes);
+    return WriteBytes(file, Utf16Bytes(text));
 }
 
 bool FindLineInFile(const QString& path, const QString& text, QString* line)

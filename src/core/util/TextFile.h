@@ -42,10 +42,11 @@ bool WriteTextCp(QIODevice& file, int codePage, QStringView text, char defaultCh
 bool WriteTextUtf8(QIODevice& file, QStringView text);
 bool WriteTextUtf16(QIODevice& file, QStringView text);
 
-// Writes the whole file as UTF-8 after its byte-order mark, atomically: the file there keeps
-// what it held unless the new one is complete on the disk. False on failure, with
-// *created false when the file could not even be made.
-bool SaveUtf8File(const QString& path, QStringView text, bool* created = nullptr);
+// Write the whole file as UTF-8 or UTF-16LE after its byte-order mark, atomically: the file
+// there keeps what it held unless the new one is complete on the disk. False on failure,
+// with the reason in error when given.
+bool SaveUtf8File(const QString& path, QStringView text, QString* error = nullptr);
+bool SaveUtf16File(const QString& path, QStringView text, QString* error = nullptr);
 
 // The first line of a file (UTF-16 when it starts with FF FE, else the ANSI code page)
 // that contains text, case-sensitive. False when the file cannot be opened, no line holds

@@ -16,6 +16,7 @@
 #include "core/util/LangStrings.h"
 #include "core/util/PathUtils.h"
 #include "core/util/StringUtils.h"
+#include "core/util/SaveFile.h"
 #include "core/util/Xml.h"
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/FileSafetyTextIds.h"
@@ -238,7 +239,7 @@ void CQuorvalentApp::SaveSiteFile(const QString& path)
     const QString target = path.isEmpty() ? GetSiteFilePath() : path;
     QString error;
     if (!XmlSaveFile(target, root, &error))
-        ShowMessageBox(MB_OK | MB_ICONWARNING, LoadLangString(IDS_SAVE_FAILED_OLD_KEPT), target, error);
+        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", SaveFailedMessage(target, error));
 }
 
 CUSM* CQuorvalentApp::CreateUsm(const sUsmSettings& settings, const QString& name, unsigned serialNumber,

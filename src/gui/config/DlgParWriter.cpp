@@ -10,8 +10,8 @@
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
 #include "core/tables/lists/ValueListStore.h"
-#include "core/util/ErrorText.h"
 #include "core/util/LangStrings.h"
+#include "core/util/SaveFile.h"
 #include "core/util/TextFile.h"
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/ListsTextIds.h"
@@ -19,7 +19,6 @@
 #include "core/util/textids/ParsetsTextIds.h"
 #include "core/util/textids/UiTextIds.h"
 #include "core/util/textids/ValuesTextIds.h"
-#include "core/util/textids/WidgetsAxisTextIds.h"
 #include "gui/config/DlgParProt.h"
 #include "gui/ui/controls/SparkColorCombo.h"
 #include "gui/ui/controls/SparkProgressCtrl.h"
@@ -131,10 +130,10 @@ bool CDlgParWriter::SaveErrorFile(const QString& path, const QString& text)
 {
     QString lines = text;
     lines.replace(u'\n', QStringLiteral("\r\n"));
-    bool created = false;
-    if (SaveUtf8File(path, lines, &created))
+    QString error;
+    if (SaveUtf8File(path, lines, &error))
         return true;
-    ShowLastErrorMessage(path, created ? IDS_WRITE_ERROR : IDS_CANNOT_OPEN);
+    ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s", SaveFailedMessage(path, error));
     return false;
 }
 

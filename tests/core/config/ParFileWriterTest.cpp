@@ -5,7 +5,9 @@
 #include "core/config/parsets/ParFileReader.h"
 #include "core/meter/usm/Usm.h"
 #include "core/platform/RuntimeLocale.h"
+#include "core/util/CommLog.h"
 #include "support/MeterTestSupport.h"
+#include "support/SmallDisk.h"
 
 #include <QFile>
 
@@ -85,6 +87,29 @@ TEST_F(ParFileWriterTest, ImplausibleValuesLeaveTheOldFileAsItWas)
     const QString nowhere = Path("missing/set.cfg");
     EXPECT_FALSE(unattended.WriteParameterFile(nowhere, true));
     EXPECT_FALSE(QFile::exists(nowhere));
+}
+
+// A parameter file that meets a full disk: the old file stays, and the warning names the
+// file and the cause.
+TEST_F(ParFileWriterTest, AFileThatMeetsAFullDiskIsKeptAndTheWarningSaysWhy)
+{
+    CSmallDisk disk;
+    QV_REQUIRE_SMALL_DISK(disk);
+    const QString path = disk.Path("set.cfg");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    ClearCommLogAndQueue();
+    CParProtCore prot;
+    prot.SetMeter(m_meter.get());
+    prot.unattended = true;
+    disk.Fill();
+    EXPECT_FALSE(prot.WriteParameterFile(path, true));
+    EXPECT_EQ(ReadAll(path), "old");
+    const std::optional<sLog> warning = TakeUserMessage();
+    ASSERT_TRUE(warning.has_value());
+    EXPECT_EQ(warning->text, FullDiskSaveMessage(path));
 }
 
 TEST_F(ParFileWriterTest, TheSeparatorOptionJoinsTheColumns)

@@ -88,7 +88,9 @@ TEST_F(TemplateSimTest, AValueTheVersionLacksIsMarkedAndListed)
     // A file that cannot be written is the PDF layer's error; nothing else happens.
     const sTemplatePdfResult failed = WriteTemplatePdf(Path("no/folder/t.pdf"), input, values);
     EXPECT_FALSE(failed.written);
-    EXPECT_NE(failed.pdfError, 0);
+    EXPECT_NE(failed.pdfError.Code(), 0);
+    EXPECT_EQ(PdfErrorText(failed.pdfError),
+              "file (cannot create the file " + Path("no/folder/t.pdf").toUtf8() + ": No such file or directory)");
 }
 
 } // namespace

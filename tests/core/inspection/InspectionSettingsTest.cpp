@@ -6,10 +6,13 @@
 #include "core/platform/RuntimeLocale.h"
 #include "core/util/Xml.h"
 #include "support/MeterTestSupport.h"
+#include "support/SmallDisk.h"
 #include "support/ToolRun.h"
 
 #include <QDate>
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -292,6 +295,27 @@ TEST_F(InspectionSettingsTest, UnreadableFileThatCannotBeKeptIsNotWrittenOver)
     EXPECT_FALSE(s.Save());
     EXPECT_EQ(Read("M1_isp.xml"), "<isp><pressure>12");
     EXPECT_EQ(Read("M1_isp.xml.damaged"), "old");
+}
+
+// On a full disk the settings file keeps what it held, and the reason is given for the box.
+TEST_F(InspectionSettingsTest, ASaveOnAFullDiskKeepsTheOldFileAndSaysWhy)
+{
+    CSmallDisk disk;
+    QV_REQUIRE_SMALL_DISK(disk);
+    const QString file = disk.Path("M1_isp.xml");
+    CInspectionSettings s(&m_meter);
+    ASSERT_TRUE(s.Save(file));
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    const QByteArray before = old.readAll();
+    old.close();
+    s.log_duration += 60;
+    disk.Fill();
+    QString error;
+    EXPECT_FALSE(s.Save(file, &error));
+    EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), before);
 }
 
 } // namespace

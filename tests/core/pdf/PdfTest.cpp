@@ -210,7 +210,7 @@ TEST_F(PdfTest, UnwritableTargetRaisesCreateErrorAndLeavesNothing)
         EXPECT_EQ(CodeOf([&] { PdfSaveToFile(doc, target); }), PDF_ERR_CREATE) << target.toStdString();
     }
     EXPECT_EQ(PDF_ERR_CREATE, 0x20004);
-    EXPECT_EQ(PdfErrorText(PDF_ERR_CREATE), "file (cannot create the file)");
+    EXPECT_EQ(PdfErrorText(CPdfError(PDF_ERR_CREATE)), "file (cannot create the file)");
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"folder"});
 
     // A good save replaces an existing file whole.
@@ -238,10 +238,10 @@ TEST_F(PdfTest, UnreadablePicturesGiveTheirCodesOrNoImage)
 
     CPdfDocument doc;
     EXPECT_EQ(CodeOf([&] { PdfLoadImageFile(doc, Path("absent.png"), 0); }), PDF_ERR_OPEN_READ);
-    EXPECT_EQ(PdfErrorText(PDF_ERR_OPEN_READ), "file (cannot open the file for reading)");
+    EXPECT_EQ(PdfErrorText(CPdfError(PDF_ERR_OPEN_READ)), "file (cannot open the file for reading)");
     const long kind = CodeOf([&] { PdfLoadImageFile(doc, Path("x.png"), 0); });
     EXPECT_EQ(kind >> 16, PDF_LEVEL_GENERAL);
-    EXPECT_EQ(PdfErrorText(kind), "general (invalid image)");
+    EXPECT_EQ(PdfErrorText(CPdfError(kind)), "general (invalid image)");
     const long png = CodeOf([&] { PdfLoadImageFile(doc, Path("broken.png"), 0); });
     EXPECT_EQ(png, PdfLibraryErrorCode(HPDF_INVALID_PNG_IMAGE)) << std::hex << png;
 

@@ -297,7 +297,9 @@ TEST_F(LogFileTest, WriteFailuresAreReported)
     ASSERT_TRUE(ok);
     const QString path = Path("no/such/folder/x.log.csv");
     EXPECT_FALSE(log->WriteFile(path));
-    EXPECT_EQ(m_boxes.texts, QStringList{"kann " + path + " nicht öffnen"});
+    ASSERT_EQ(m_boxes.texts.size(), 1);
+    EXPECT_TRUE(m_boxes.texts[0].startsWith("Die Datei " + path + " konnte nicht gespeichert werden ("))
+        << m_boxes.texts[0].toStdString();
     // A device that refuses the bytes stops the writer.
     QByteArray bytes;
     QBuffer readOnly(&bytes);

@@ -156,7 +156,8 @@ TEST_F(ParReportTest, CancelledReadOrUnwritableTargetWritesNothing)
     CParProt().SaveReport(&m_window, m_meter, true);
     EXPECT_TRUE(QFileInfo(path).isDir());
     ASSERT_EQ(m_boxes.texts.size(), boxes + 1);
-    EXPECT_TRUE(m_boxes.texts.last().startsWith("kann " + path + " nicht öffnen")) << m_boxes.texts.last().toStdString();
+    EXPECT_TRUE(m_boxes.texts.last().startsWith("Die Datei " + path + " konnte nicht gespeichert werden ("))
+        << m_boxes.texts.last().toStdString();
 }
 
 TEST_F(ParReportTest, FileDialogProposesANameForTheChosenMeter)

@@ -6,7 +6,6 @@
 #include "core/util/TextFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <cmath>
 
 namespace {
@@ -105,8 +104,7 @@ bool ReadPointText(QIODevice& device, QString& text)
     return ReadTextFileCp(device, text, CP_ACP);
 }
 
-bool SavePointFile(const QString& path, const QString& text)
+bool SavePointFile(const QString& path, const QString& text, QString* error)
 {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && WriteUtf16Bom(file) && WriteTextUtf16(file, text) && file.commit();
+    return SaveUtf16File(path, text, error);
 }

@@ -26,5 +26,6 @@ QString BuildPointFileText(const CMpArr& points, bool inputAcfh);
 bool ReadPointFile(const QString& path, QString& text);
 // The same from a device opened by the caller, at its start.
 bool ReadPointText(QIODevice& device, QString& text);
-// Writes FF FE and the text as UTF-16LE, replacing the file only when all of it was written.
-bool SavePointFile(const QString& path, const QString& text);
+// Writes FF FE and the text as UTF-16LE, replacing the file only when all of it is on the
+// disk; false otherwise, with the reason in error when given.
+bool SavePointFile(const QString& path, const QString& text, QString* error = nullptr);

@@ -7,12 +7,10 @@
 #include "core/meter/values/MbRegisterSet.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/CommLog.h"
-#include "core/util/ErrorText.h"
 #include "core/util/LangStrings.h"
+#include "core/util/SaveFile.h"
 #include "core/util/TextFile.h"
-#include "core/util/textids/MeterTextIds.h"
 #include "core/util/textids/ParsetsTextIds.h"
-#include "core/util/textids/WidgetsAxisTextIds.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -160,10 +158,10 @@ bool CParProtCore::AddParameter(ParList& list, CUSM* usm, const QString& macro, 
 
 bool CParProtCore::Save(const QString& fileName, const QString& text) const
 {
-    bool created = false;
-    if (SaveUtf8File(fileName, text, &created))
+    QString error;
+    if (SaveUtf8File(fileName, text, &error))
         return true;
-    Warn(LastErrorMessageText(fileName, created ? IDS_WRITE_ERROR : IDS_CANNOT_OPEN));
+    Warn(SaveFailedMessage(fileName, error));
     return false;
 }
 

@@ -128,7 +128,7 @@ bool CParProtCore::WritePdf(const QString& fileName, bool parametersOnly)
             closePage();
         PdfSaveToFile(doc, fileName);
     } catch (const CPdfError& e) {
-        Warn(Sprintf(u"PDF Error: \n %hs", PdfErrorText(e.Code()).constData()));
+        Warn(Sprintf(u"PDF Error: \n %hs", PdfErrorText(e).constData()));
         return false;
     }
     return true;

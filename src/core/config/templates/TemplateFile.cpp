@@ -4,7 +4,6 @@
 #include "core/util/TextFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 bool ReadTemplateLines(const QString& path, QStringList& lines)
 {
@@ -45,14 +44,10 @@ QStringList KeptTemplateLines(const QStringList& lines)
     return kept;
 }
 
-bool SaveTemplateFile(const QString& path, const QStringList& lines)
+bool SaveTemplateFile(const QString& path, const QStringList& lines, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !WriteUtf16Bom(file))
-        return false;
-    for (const QString& line : lines) {
-        if (!WriteTextUtf16(file, line) || !WriteTextUtf16(file, u"\n"))
-            return false;
-    }
-    return file.commit();
+    QString text;
+    for (const QString& line : lines)
+        text += line + u'\n';
+    return SaveUtf16File(path, text, error);
 }

@@ -15,5 +15,5 @@ void ReadTemplateLines(QIODevice& device, QStringList& lines);
 QStringList KeptTemplateLines(const QStringList& lines);
 
 // FF FE, then every line followed by "\n", all as UTF-16LE. The file is replaced only when
-// all of it was written; false otherwise (errno tells why).
-bool SaveTemplateFile(const QString& path, const QStringList& lines);
+// all of it is on the disk; false otherwise, with the reason in error when given.
+bool SaveTemplateFile(const QString& path, const QStringList& lines, QString* error = nullptr);

@@ -89,7 +89,7 @@ sTemplatePdfResult WriteTemplatePdf(const QString& pdfPath, const sTemplatePdfIn
         result.missingValues = renderer.MissingValues();
         result.written = true;
     } catch (const CPdfError& e) {
-        result.pdfError = e.Code();
+        result.pdfError = e;
     }
     return result;
 }

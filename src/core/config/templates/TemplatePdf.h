@@ -4,6 +4,7 @@
 #include "core/config/templates/TemplateQuestions.h"
 #include "core/pdf/PdfCanvas.h"
 #include "core/pdf/PdfDocument.h"
+#include "core/pdf/PdfError.h"
 
 #include <QString>
 #include <QStringList>
@@ -36,7 +37,7 @@ private:
 struct sTemplatePdfResult
 {
     bool written = false;
-    long pdfError = 0;     // the PDF layer's error when nothing was written
+    CPdfError pdfError{0}; // the PDF layer's error when nothing was written
     QString missingValues; // what could not be filled, one line each
 };
 

@@ -7,18 +7,17 @@
 #include "core/meter/usm/Usm.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Format.h"
-#include "core/util/ErrorText.h"
+#include "core/platform/MessageBox.h"
 #include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
 #include "core/util/Md5.h"
+#include "core/util/SaveFile.h"
 #include "core/util/TextFile.h"
 #include "core/util/TimeUtils.h"
 #include "core/util/textids/ListsTextIds.h"
 #include "core/util/textids/LogbooksTextIds.h"
-#include "core/util/textids/MeterTextIds.h"
 #include "core/util/textids/UiTextIds.h"
 #include "core/util/textids/VectorparamTextIds.h"
-#include "core/util/textids/WidgetsAxisTextIds.h"
 
 namespace {
 
@@ -71,10 +70,12 @@ QString Rows(const CVectorRows& rows, QChar separator)
 
 bool Save(const QString& path, const QString& text)
 {
-    bool created = false;
-    if (CreateFolderForFile(path) && SaveUtf8File(path, text, &created))
+    // A folder that cannot be made shows as the reason the save gives.
+    CreateFolderForFile(path);
+    QString error;
+    if (SaveUtf8File(path, text, &error))
         return true;
-    ShowLastErrorMessage(path, created ? IDS_WRITE_ERROR : IDS_CANNOT_OPEN);
+    ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", SaveFailedMessage(path, error));
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include "core/platform/MessageBox.h"
 #include "core/tables/log/LogData.h"
 #include "core/util/LangStrings.h"
+#include "core/util/SaveFile.h"
 #include "core/util/textids/InspectionWizardTextIds.h"
 #include "core/util/textids/MeterTextIds.h"
 
@@ -56,8 +57,13 @@ std::unique_ptr<CLogData> TakeLog(CUSM* meter, CInspectionSettings& settings, CI
             return nullptr;
         return log;
     }
-    if (!settings.Save())
-        ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, LoadLangString(IDS_CANNOT_OPEN), settings.GetFilePath());
+    if (QString error; !settings.Save({}, &error)) {
+        // Without a reason, the damaged file there could not be kept aside first.
+        if (error.isEmpty())
+            ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, LoadLangString(IDS_CANNOT_OPEN), settings.GetFilePath());
+        else
+            ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, u"%s", SaveFailedMessage(settings.GetFilePath(), error));
+    }
     if (!meter->IsDataValid()) {
         ShowMessageBoxText(owner, MB_OK | MB_ICONWARNING, LoadLangString(IDS_WIZ_NO_CONNECTION));
         return nullptr;

@@ -111,7 +111,7 @@ bool CPdfInspectionReport::Write(const QString& path)
         PdfSaveToFile(document, path);
     } catch (const CPdfError& e) {
         if (e.Code() != 0) {
-            const QString message = Sprintf(LoadLangString(IDS_PDF_ERROR) + QStringLiteral(":\n %hs"), PdfErrorText(e.Code()).constData());
+            const QString message = Sprintf(LoadLangString(IDS_PDF_ERROR) + QStringLiteral(":\n %hs"), PdfErrorText(e).constData());
             if (m_hooks.showError)
                 m_hooks.showError(message);
             else

@@ -7,7 +7,6 @@
 #include "core/util/SaveFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
@@ -203,16 +202,9 @@ bool LoadRawDataFile(const QString& path, int pathCount, sRawDataFile& file)
 
 bool SaveRawDataFile(const QString& path, const QString& meterName, const std::vector<sRawFilePath>& paths)
 {
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) {
-        ShowFileError(Sprintf(LoadLangString(IDS_CANNOT_OPEN), path), out.errorString());
-        return false;
-    }
-    const QByteArray bytes = BuildRawDataFile(meterName, paths);
     QString error;
-    if (out.write(bytes) != bytes.size() || !CommitSaveFile(out, &error)) {
-        ShowFileError(LoadLangString(IDS_WRITE_ERROR), error.isEmpty() ? out.errorString() : error);
-        return false;
-    }
-    return true;
+    if (SaveWholeFile(path, BuildRawDataFile(meterName, paths), &error))
+        return true;
+    ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", SaveFailedMessage(path, error));
+    return false;
 }

@@ -161,8 +161,9 @@ bool CRefValues::Save()
         }
     }
     m_damaged = false;
-    if (!SaveWholeFile(m_path, out.toUtf8()))
-        return Fail(Sprintf(LoadLangString(IDS_CANNOT_OPEN), m_path));
+    QString error;
+    if (!SaveWholeFile(m_path, out.toUtf8(), &error))
+        return Fail(SaveFailedMessage(m_path, error));
     m_status.clear();
     m_damaged = false;
     return true;

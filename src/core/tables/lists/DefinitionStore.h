@@ -12,9 +12,9 @@
 #include "core/tables/lists/ListUsm.h"
 #include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
+#include "core/util/SaveFile.h"
 #include "core/util/Xml.h"
 #include "core/util/textids/FileSafetyTextIds.h"
-#include "core/util/textids/WidgetsAxisTextIds.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -84,8 +84,9 @@ public:
         } else if (kind == LIST_USER && Data().programLoaded && !Data().userFileHeld) {
             // Without its definitions loaded the user's file would be written empty.
             const QString path = Traits::UsrPath();
-            if (!XmlSaveFile(path, Build(LIST_USER)))
-                ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s: %s", LoadLangString(IDS_WRITE_ERROR), path);
+            QString error;
+            if (!XmlSaveFile(path, Build(LIST_USER), &error))
+                ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", SaveFailedMessage(path, error));
         }
         CallSavedHook();
     }

@@ -9,7 +9,6 @@
 #include "core/tables/log/LogFileReader.h"
 #include "core/tables/log/LogFileWriter.h"
 #include "core/util/LangStrings.h"
-#include "core/util/textids/MeterTextIds.h"
 #include "core/util/textids/TablesTextIds.h"
 #include "core/util/SaveFile.h"
 
@@ -121,15 +120,11 @@ QString CLogData::GetTextAtTime(int slot, std::int64_t time) const
 
 bool CLogData::WriteFile(const QString& path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        ShowMessageBox(MB_OK | MB_ICONWARNING, LoadLangString(IDS_CANNOT_OPEN), path);
-        return false;
-    }
     // A failed write keeps the file that was there: the log is not half-saved over it.
+    QSaveFile file(path);
     QString error;
-    if (!WriteLogFile(*this, file) || !CommitSaveFile(file, &error)) {
-        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s:\n%s", path, error.isEmpty() ? file.errorString() : error);
+    if (!file.open(QIODevice::WriteOnly) || !WriteLogFile(*this, file) || !CommitSaveFile(file, &error)) {
+        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", SaveFailedMessage(path, error.isEmpty() ? file.errorString() : error));
         return false;
     }
     return true;

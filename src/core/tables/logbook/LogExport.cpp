@@ -5,11 +5,9 @@
 #include "core/platform/RuntimeLocale.h"
 #include "core/util/CodePage.h"
 #include "core/util/PathUtils.h"
-#include "core/util/TextFile.h"
 #include "core/util/TimeUtils.h"
 #include "core/util/SaveFile.h"
 
-#include <QSaveFile>
 #include <algorithm>
 
 namespace {
@@ -74,12 +72,9 @@ QString LogExportText(const CLogTable& table, ELogExportFormat format, bool skip
     return text;
 }
 
-bool WriteLogExport(const QString& path, const QString& text)
+bool WriteLogExport(const QString& path, const QString& text, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     QString crlf = text;
     crlf.replace(QLatin1String("\n"), QLatin1String("\r\n"));
-    return WriteTextCp(file, CP_ACP, crlf) && CommitSaveFile(file);
+    return SaveWholeFile(path, WideToCodePage(crlf, CP_ACP), error);
 }

@@ -21,5 +21,6 @@ QString LogExportLine(const QStringList& cells, ELogExportFormat format, bool is
 QString LogExportText(const CLogTable& table, ELogExportFormat format, bool skipHidden, QChar csvDecimalPoint);
 
 // Writes the text with CR LF line ends in the language's code page, replacing the file
-// as a whole; false when it cannot be written (the old file stays).
-bool WriteLogExport(const QString& path, const QString& text);
+// as a whole; false when it cannot be written (the old file stays), with the reason in
+// error when given.
+bool WriteLogExport(const QString& path, const QString& text, QString* error = nullptr);

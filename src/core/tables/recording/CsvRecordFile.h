@@ -12,13 +12,15 @@ class CCsvRecordFile
 public:
     // Creates the file, replacing one that exists; false when it cannot be written.
     bool Open(const QString& path);
-    // Writes what is still buffered and closes; false when not every line reached the file.
+    // Closes the file; false when the system reported an error at the close.
     bool Close();
     bool IsOpen() const { return m_file != nullptr; }
     QString GetPath() const { return m_path; }
+    // Why the last write or close failed.
+    QString GetError() const { return m_error; }
 
-    // Writes and flushes the line; false when the file took not every byte (a full disk, a
-    // removed drive).
+    // Writes the line; false when the file took not every byte (a full disk, a removed
+    // drive). The file then ends after the last whole line again: a cut line is taken back.
     bool WriteLine(const QString& line);
 
     // Whether the tick (seconds since the start) writes a line.
@@ -27,4 +29,6 @@ public:
 private:
     std::unique_ptr<QFile> m_file;
     QString m_path;
+    QString m_error;
+    qint64 m_wholeLines = 0; // where the last whole line ends
 };

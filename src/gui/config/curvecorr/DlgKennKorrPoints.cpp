@@ -7,8 +7,10 @@
 #include "core/config/curvecorr/PointFile.h"
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
+#include "core/ui/images/ImageFile.h"
 #include "core/util/ErrorText.h"
 #include "core/util/LangStrings.h"
+#include "core/util/SaveFile.h"
 #include "core/util/textids/CatalogueTextIds.h"
 #include "core/util/textids/CurvecorrTextIds.h"
 #include "core/util/textids/ListsTextIds.h"
@@ -147,8 +149,9 @@ void CDlgKennKorr::OnSavePoints()
     const QString path = ChoosePointFile(this, false, IDS_SAVE_AS);
     if (path.isEmpty())
         return;
-    if (!SavePointFile(path, text))
-        ShowLastErrorMessage(path, IDS_CANNOT_OPEN);
+    QString error;
+    if (!SavePointFile(path, text, &error))
+        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s", SaveFailedMessage(path, error));
 }
 
 void CDlgKennKorr::CopyToMeter(int direction)
@@ -183,6 +186,5 @@ int CDlgKennKorr::GetPointCount() const
 
 bool CDlgKennKorr::ExportChartImage(const QString& path, int width, int height)
 {
-    const QImage image = m_chart->RenderImage(QSize(width, height));
-    return !image.isNull() && image.save(path, "PNG");
+    return SaveImageFile(m_chart->RenderImage(QSize(width, height)), path, "PNG");
 }

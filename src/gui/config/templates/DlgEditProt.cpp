@@ -6,10 +6,10 @@
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
 #include "core/ui/images/PngIds.h"
-#include "core/util/ErrorText.h"
 #include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
 #include "core/util/Numbers.h"
+#include "core/util/SaveFile.h"
 #include "core/util/textids/ListsTextIds.h"
 #include "core/util/textids/MeterTextIds.h"
 #include "core/util/textids/TemplatesTextIds.h"
@@ -489,9 +489,10 @@ void CDlgEditProt::OnSave()
 
 bool CDlgEditProt::SaveTemplate(const QString& path)
 {
-    if (SaveTemplateFile(path, GetLines()))
+    QString error;
+    if (SaveTemplateFile(path, GetLines(), &error))
         return true;
-    ShowLastErrorMessage(path, IDS_CANNOT_OPEN);
+    ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s", SaveFailedMessage(path, error));
     return false;
 }
 

@@ -14,7 +14,6 @@
 #include "core/util/textids/ListsTextIds.h"
 #include "core/util/textids/MeterTextIds.h"
 #include "core/util/textids/TablesTextIds.h"
-#include "core/util/textids/WidgetsAxisTextIds.h"
 #include "gui/tables/recording/DlgAufzeichnen.h"
 #include "gui/ui/dialogs/ModalRunner.h"
 
@@ -45,7 +44,7 @@ void CGridValues::StopRecording()
     // The last lines still wait in the buffer: a full disk shows only now.
     const QString path = m_record.GetPath();
     if (IsRecording() && !m_record.Close())
-        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s: %s", LoadLangString(IDS_WRITE_ERROR), path);
+        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, LoadLangString(IDS_RECORDING_NOT_WRITTEN), path, m_record.GetError());
 }
 
 void CGridValues::WriteHeaderLines()
@@ -86,8 +85,9 @@ void CGridValues::RecordWriteFailed()
 {
     // A recording that cannot be written ends at once, and the user learns of it.
     const QString path = m_record.GetPath();
+    const QString error = m_record.GetError();
     m_record.Close();
-    ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s: %s", LoadLangString(IDS_WRITE_ERROR), path);
+    ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, LoadLangString(IDS_RECORDING_NOT_WRITTEN), path, error);
 }
 
 bool CGridValues::AskStopRecording()

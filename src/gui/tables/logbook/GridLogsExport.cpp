@@ -8,7 +8,7 @@
 #include "core/tables/logbook/LogExport.h"
 #include "core/util/textids/ListsTextIds.h"
 #include "core/util/textids/LogbooksTextIds.h"
-#include "core/util/textids/MeterTextIds.h"
+#include "core/util/SaveFile.h"
 #include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
 #include "gui/ui/dialogs/ExportFileDialog.h"
@@ -41,8 +41,8 @@ void CGridLogs::ExportText(int)
     const ELogExportFormat format = LogExportFormatFor(path);
     settings.logExportTyp = format == ELogExportFormat::Txt ? 0 : 1;
     const QString text = LogExportText(m_table, format, settings.useFilterOnLogExport, AppCore()->GetCsvDecimalPoint());
-    while (!WriteLogExport(path, text)) {
-        if (ShowMessageBoxFor(this, MB_RETRYCANCEL | MB_ICONWARNING, LoadLangString(IDS_CANNOT_OPEN), path) != IDRETRY)
+    for (QString error; !WriteLogExport(path, text, &error);) {
+        if (ShowMessageBoxFor(this, MB_RETRYCANCEL | MB_ICONWARNING, u"%s", SaveFailedMessage(path, error)) != IDRETRY)
             return;
     }
     // A success is news, not a warning.
@@ -57,7 +57,7 @@ void CGridLogs::ExportPdf()
     try {
         WriteHistoryPdf(m_table, AppCore()->GetSiteReportImage(), std::time(nullptr), path);
     } catch (const CPdfError& e) {
-        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, PDF_ERROR, PdfErrorText(e.Code()).constData());
+        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, PDF_ERROR, PdfErrorText(e).constData());
         return;
     }
     OpenWithDefaultApp(path);

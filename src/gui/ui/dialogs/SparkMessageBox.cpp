@@ -11,6 +11,7 @@
 #include "gui/ui/style/Palette.h"
 #include "gui/ui/style/UiStyle.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFontMetrics>
@@ -283,6 +284,10 @@ void CSparkMessageBox::SetShowHook(std::function<void(CSparkMessageBox&)> hook) 
 
 int CSparkMessageBox::Run(QWidget* owner, unsigned type, const QString& text)
 {
+    // A box without an owner belongs to the modal dialog that is open, if any: beside it,
+    // the dialog would block the box, and the user's answer would go to the dialog instead.
+    if (!owner)
+        owner = QApplication::activeModalWidget();
     QPointer<CSparkMessageBox> box = new CSparkMessageBox(owner, type, text);
     box->setAttribute(Qt::WA_DeleteOnClose, false);
     int result = IDCANCEL;

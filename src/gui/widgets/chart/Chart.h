@@ -125,9 +125,10 @@ public:
     // The chart as laid out on screen, scaled to exactly that many pixels (a picture for
     // documents); null for a size not allowed.
     QImage RenderScaledImage(QSize pixels) const;
-    // A JPEG of exactly that many pixels; false when the size is not allowed or the file
-    // cannot be written.
-    bool ExportJpeg(const QString& path, QSize pixels) const;
+    // A JPEG of exactly that many pixels, replacing the file only when all of it is on the
+    // disk; false when the size is not allowed or the file cannot be written, with the
+    // reason in error when given.
+    bool ExportJpeg(const QString& path, QSize pixels, QString* error = nullptr) const;
     // Draws the chart on a started page into the rectangle left, top, width, height, each
     // in hundredths of a millimetre of the painter's device.
     void Print(QCPPainter& page, int width, int height, int left, int top) const;

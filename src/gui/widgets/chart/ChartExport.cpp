@@ -3,6 +3,7 @@
 #include "core/app/AppCore.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/LangStrings.h"
+#include "core/util/SaveFile.h"
 #include "core/util/textids/WidgetsTextIds.h"
 #include "gui/ui/controls/SparkColorEdit.h"
 #include "gui/ui/dialogs/ExportFileDialog.h"
@@ -50,7 +51,16 @@ void ExportChartJpeg(QWidget* parent, CChart* chart, unsigned captionId)
         return;
     const QString path = ChooseExportFile(parent, QStringLiteral("jpg"));
     if (!path.isEmpty())
-        chart->ExportJpeg(path, sizes.GetSize());
+        WriteChartJpeg(parent, chart, path, sizes.GetSize());
+}
+
+bool WriteChartJpeg(QWidget* parent, const CChart* chart, const QString& path, QSize size)
+{
+    QString error;
+    if (chart->ExportJpeg(path, size, &error))
+        return true;
+    ShowMessageBoxFor(parent, MB_OK | MB_ICONWARNING, u"%s", SaveFailedMessage(path, error));
+    return false;
 }
 
 void PrintChart(QWidget* parent, CChart* chart, const QString& title)

@@ -13,6 +13,9 @@ class QWidget;
 // and writes the JPEG. Cancelling either dialog ends it without writing.
 void ExportChartJpeg(QWidget* parent, CChart* chart, unsigned captionId);
 
+// Writes the JPEG of that size; a file that cannot be written is reported, and false.
+bool WriteChartJpeg(QWidget* parent, const CChart* chart, const QString& path, QSize size);
+
 // Asks for the printer, the print size and margins and prints the chart on one page.
 void PrintChart(QWidget* parent, CChart* chart, const QString& title);
 

@@ -1,5 +1,7 @@
 // The chart as an image of an exact size and printed into a rectangle in millimetres.
 #include "gui/widgets/chart/Chart.h"
+
+#include "core/ui/images/ImageFile.h"
 #include "gui/widgets/chart/ChartPlot.h"
 
 namespace {
@@ -57,10 +59,9 @@ QImage CChart::Render(QSize layout, QSize pixels) const
     return image;
 }
 
-bool CChart::ExportJpeg(const QString& path, QSize pixels) const
+bool CChart::ExportJpeg(const QString& path, QSize pixels, QString* error) const
 {
-    const QImage image = RenderImage(pixels);
-    return !image.isNull() && image.save(path, "JPG", JPEG_QUALITY);
+    return SaveImageFile(RenderImage(pixels), path, "JPG", JPEG_QUALITY, error);
 }
 
 void CChart::Print(QCPPainter& page, int width, int height, int left, int top) const

@@ -8,10 +8,8 @@
 #include "core/platform/MessageBox.h"
 #include "core/util/LangStrings.h"
 #include "core/util/TimeUtils.h"
-#include "core/util/textids/MeterTextIds.h"
 #include "core/util/textids/PlotsTextIds.h"
 #include "core/util/textids/TablesTextIds.h"
-#include "core/util/textids/WidgetsAxisTextIds.h"
 #include "core/widgets/plot/PlotRange.h"
 #include "gui/widgets/chart/Chart.h"
 #include "gui/ui/dialogs/ExportFileDialog.h"
@@ -19,7 +17,6 @@
 #include "core/util/SaveFile.h"
 
 #include <QApplication>
-#include <QSaveFile>
 
 namespace {
 
@@ -127,12 +124,6 @@ void CWidgetPEPlot::SaveCsv()
 
 bool CWidgetPEPlot::WriteCsv(const QString& path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        ShowMessageBoxFor(const_cast<CWidgetPEPlot*>(this), MB_OK | MB_ICONWARNING, u"%s\n%s",
-                          Sprintf(LoadLangString(IDS_CANNOT_OPEN), path), file.errorString());
-        return false;
-    }
     const QChar separator = AppCore() ? AppCore()->GetCsvSeparator() : QChar(u';');
     QString names = LoadLangString(IDS_LOG_TIME), texts, units;
     for (std::size_t i = 0; i < m_subs.size(); ++i) {
@@ -159,10 +150,8 @@ bool CWidgetPEPlot::WriteCsv(const QString& path) const
         bytes += line.toUtf8() + CRLF;
     }
     QString error;
-    if (file.write(bytes) != bytes.size() || !CommitSaveFile(file, &error)) {
-        ShowMessageBoxFor(const_cast<CWidgetPEPlot*>(this), MB_OK | MB_ICONWARNING, u"%s\n%s",
-                          LoadLangString(IDS_WRITE_ERROR), error.isEmpty() ? file.errorString() : error);
-        return false;
-    }
-    return true;
+    if (SaveWholeFile(path, bytes, &error))
+        return true;
+    ShowMessageBoxFor(const_cast<CWidgetPEPlot*>(this), MB_OK | MB_ICONWARNING, u"%s", SaveFailedMessage(path, error));
+    return false;
 }

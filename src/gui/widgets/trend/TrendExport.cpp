@@ -92,7 +92,7 @@ void CTrendExport::OnOK()
             reject();
             return;
         }
-        m_chart->ExportJpeg(path, size);
+        WriteChartJpeg(this, m_chart, path, size);
         accept();
         return;
     }
@@ -136,7 +136,7 @@ bool ExportTrendPdf(QWidget* parent, const CChart* chart, const QString& path)
     catch (const CPdfError& e)
     {
         ShowMessageBoxFor(parent, MB_OK | MB_ICONWARNING, LoadLangString(IDS_PDF_ERROR) + PDF_ERROR_FORMAT,
-                          PdfErrorText(e.Code()).constData());
+                          PdfErrorText(e).constData());
         return false;
     }
     OpenWithDefaultApp(path);

@@ -150,8 +150,9 @@ TEST_F(VectorParamFilesTest, ATargetThatCannotBeWrittenIsToldAndLeavesNothing)
     const QString docu = blocker + "/sub/Body__Docu_5Mar24.LOG";
     EXPECT_FALSE(WriteDocumentationFile(m_meter.get(), docu, m_statistical, m_write, m_items, m_header));
     ASSERT_EQ(m_boxes.texts.size(), 2);
-    EXPECT_TRUE(m_boxes.texts[0].startsWith("kann " + param + " nicht öffnen")) << m_boxes.texts[0].toStdString();
-    EXPECT_TRUE(m_boxes.texts[1].startsWith("kann " + docu + " nicht öffnen"));
+    EXPECT_TRUE(m_boxes.texts[0].startsWith("Die Datei " + param + " konnte nicht gespeichert werden (")) << m_boxes.texts[0].toStdString();
+    EXPECT_TRUE(m_boxes.texts[1].startsWith("Die Datei " + docu + " konnte nicht gespeichert werden ("))
+        << m_boxes.texts[1].toStdString();
     EXPECT_EQ(ReadAll(blocker), "x");
     EXPECT_FALSE(QFile::exists(param));
 }

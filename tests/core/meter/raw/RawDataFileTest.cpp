@@ -198,5 +198,6 @@ TEST(RawDataFile, LoadAndSaveShowTheirWarnings)
 
     EXPECT_FALSE(SaveRawDataFile(missing, QStringLiteral("USM"), {MakePath(0, 2048)}));
     ASSERT_EQ(shown.texts.size(), 3);
-    EXPECT_TRUE(shown.texts[2].startsWith(QStringLiteral("kann %1 nicht öffnen\n").arg(missing)));
+    EXPECT_TRUE(shown.texts[2].startsWith(QStringLiteral("Die Datei %1 konnte nicht gespeichert werden (").arg(missing)))
+        << shown.texts[2].toStdString();
 }

@@ -4,6 +4,8 @@
 #include "core/platform/RuntimeLocale.h"
 
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include "support/SmallDisk.h"
@@ -46,20 +48,37 @@ TEST(CsvRecordFile, LinesEndWithCrLfInTheLanguagesCodePage)
     EXPECT_FALSE(closed.Open(dir.filePath("missing/folder.csv")));
 }
 
-TEST(CsvRecordFile, ALineThatMeetsAFullDiskIsReportedAndTheLinesBeforeItStay)
+class CsvRecordFileOnAFullDisk : public ::testing::TestWithParam<ESmallDisk>
 {
-    CSmallDisk disk;
+};
+
+// The line that meets the full disk is taken back whole, wherever it was cut: the file
+// ends with the last whole line, and the reason is kept for the report.
+TEST_P(CsvRecordFileOnAFullDisk, ALineThatMeetsItIsReportedAndTheFileEndsWithTheLineBefore)
+{
+    CSmallDisk disk(GetParam());
     QV_REQUIRE_SMALL_DISK(disk);
+    const QString path = disk.Path("r.csv");
     CCsvRecordFile file;
-    ASSERT_TRUE(file.Open(disk.Path("r.csv")));
+    ASSERT_TRUE(file.Open(path));
     ASSERT_TRUE(file.WriteLine("first"));
-    disk.Fill();
-    // A line longer than the room left in the file's last block of the disk.
-    EXPECT_FALSE(file.WriteLine(QString(5000, u'x')));
+    // Room for a few lines and part of the next (a tmpfs: up to the end of the file's page).
+    disk.Fill(100);
+    QByteArray whole = "first\r\n";
+    for (int line = 0; line < 1000; ++line) {
+        const QString text = QStringLiteral("%1;403.01;12.5").arg(line);
+        if (!file.WriteLine(text))
+            break;
+        whole += text.toLatin1() + "\r\n";
+    }
+    EXPECT_EQ(ReadAll(path), whole);
+    EXPECT_EQ(file.GetError(), QString::fromLocal8Bit(std::strerror(ENOSPC)));
     file.Close();
     EXPECT_FALSE(file.IsOpen());
-    EXPECT_TRUE(ReadAll(disk.Path("r.csv")).startsWith("first\r\n"));
+    EXPECT_EQ(ReadAll(path), whole);
 }
+
+INSTANTIATE_TEST_SUITE_P(Disks, CsvRecordFileOnAFullDisk, EverySmallDisk(), SmallDiskName);
 
 TEST(CsvRecordFile, LinesEveryRaster)
 {

@@ -4,6 +4,7 @@
 #include "core/util/Xml.h"
 #include "support/SmallDisk.h"
 
+
 namespace {
 
 const QByteArray DEFLIST = R"(<usrlist><vlist title="Overview"><entry macro="Vwk" usm="SELECTED_USM"/></vlist>
@@ -214,8 +215,9 @@ TEST_F(ValueListStoreTest, AListThatCannotBeSavedOnAFullDiskLeavesTheFileAsItWas
     ReplaceValueList(nullptr, NewList(LIST_USER, "New"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), USRLIST2);
+    // Said as every save says it: the file, why, and that the old one is unchanged.
     ASSERT_EQ(m_boxes.texts.size(), 1);
-    EXPECT_TRUE(m_boxes.texts[0].contains(disk.Path("usrlist.xml"))) << m_boxes.texts[0].toStdString();
+    EXPECT_EQ(m_boxes.texts[0], FullDiskSaveMessage(disk.Path("usrlist.xml")));
     ReleaseValueLists();
     theApp.SetSettingsDir(m_dir.path());
 }

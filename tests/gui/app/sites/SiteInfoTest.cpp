@@ -2,12 +2,16 @@
 #include "gui/app/sites/DlgSiteInfo.h"
 #include "gui/app/sites/SiteCountries.h"
 #include "gui/ui/controls/SparkColorCombo.h"
+#include "gui/ui/dialogs/SparkMessageBox.h"
 #include "SiteTestFixture.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include "support/QtPrinters.h"
+#include "support/SmallDisk.h"
 
 namespace {
 
@@ -143,6 +147,51 @@ TEST_F(SiteInfo, AFailedRenameIsReportedAndTheFieldsStayWithTheOldName)
     EXPECT_EQ("Alpha", theApp.GetSiteName());
     EXPECT_TRUE(Read("Alpha.xml").contains(R"(client="Kept")"));
     EXPECT_FALSE(Exists("Gamma.xml"));
+}
+
+// One OK, one save, one box: the file, why, and that the old file is unchanged. The frame
+// runs the dialog modal for the whole program, and the user answers the box with Enter:
+// the key goes to the modal window on top. A box beside the dialog would not be that
+// window, so the Enter would press the dialog's OK again, and the save and its box would
+// come twice.
+TEST_F(SiteInfo, AnOkOnAFullDiskShowsTheSiteFileBoxOnceOverTheDialog)
+{
+    CSmallDisk disk;
+    QV_REQUIRE_SMALL_DISK(disk);
+    theApp.SetSettingsDir(disk.Path());
+    theApp.SaveSiteFile();
+    const QString path = disk.Path("Alpha.xml");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    CDlgSiteSettings dlg(nullptr);
+    dlg.setWindowModality(Qt::ApplicationModal);
+    dlg.show();
+    Edit(dlg, CDlgSiteSettings::IDC_CLIENT)->setText("New client");
+
+    QStringList shown;
+    const MessageBoxPresenter capture = SetMessageBoxPresenter([&](QObject* owner, unsigned type, const QString& text) {
+        shown << text;
+        return CSparkMessageBox::Run(qobject_cast<QWidget*>(owner), type, text);
+    });
+    CSparkMessageBox::SetShowHook([&](CSparkMessageBox& box) {
+        if (shown.size() < 3)
+            QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Return);
+        // A box the Enter missed is clicked.
+        if (box.isVisible())
+            box.done(IDOK);
+    });
+    disk.Fill();
+    qobject_cast<QPushButton*>(FindCtrl(&dlg, IDOK))->click();
+    disk.Free();
+    CSparkMessageBox::SetShowHook(nullptr);
+    SetMessageBoxPresenter(capture);
+
+    EXPECT_EQ(QDialog::Accepted, dlg.result());
+    EXPECT_EQ(shown, QStringList{FullDiskSaveMessage(path)});
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
 }
 
 TEST_F(SiteInfo, CancelChangesNothing)

@@ -8,6 +8,7 @@
 #include "gui/ui/controls/UsmCombo.h"
 #include "support/MeterTestSupport.h"
 #include "support/QtPrinters.h"
+#include "support/SmallDisk.h"
 #include "CurveWindowTestSupport.h"
 
 #include <QFile>
@@ -337,6 +338,32 @@ TEST_F(DlgKennKorrTest, SavedPointsInTheInputUnit)
     QString text;
     ASSERT_TRUE(ReadPointFile(path, text));
     EXPECT_EQ(text, "3531,47 acfh;-0,5\n17657,3 acfh;0,2\n35314,7 acfh;0,4\n");
+}
+
+// On a full disk the point file keeps what it held, and the user learns which file and why.
+TEST_F(DlgKennKorrTest, SavedPointsOnAFullDiskKeepTheOldFileAndSayWhy)
+{
+    CSmallDisk disk;
+    QV_REQUIRE_SMALL_DISK(disk);
+    const QString path = CurveWindowHelper::WritePoints(disk.Path("saved.csv"), "1,0;0,1\n2,0;0,2\n");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    CDlgKennKorr* window = m_helper->Open(m_nord);
+    Load(window, THREE_POINTS);
+    for (const bool lateNotice : {false, true}) {
+        m_boxes.texts.clear();
+        disk.FillTellingLate(lateNotice);
+        m_helper->AnswerFiles(path);
+        CurveWindowHelper::Click(window, CDlgKennKorr::IDC_SAVE);
+        disk.Free();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before) << lateNotice;
+        file.close();
+        ASSERT_EQ(m_boxes.texts.size(), 1) << lateNotice;
+        EXPECT_EQ(m_boxes.texts[0], FullDiskSaveMessage(path));
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "gui/ui/grid/ListCtrlDragOrder.h"
 #include "support/MeterTestSupport.h"
 #include "support/QtPrinters.h"
+#include "support/SmallDisk.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -273,6 +274,33 @@ TEST_F(DlgEditProtTest, LoadAndSaveKeepEveryLineByteForByte)
     EXPECT_FALSE(m_dialog->SaveTemplate(Path("missing/folder.rpr")));
     ASSERT_EQ(m_boxes.texts.size(), 1);
     EXPECT_TRUE(m_boxes.texts[0].contains(Path("missing/folder.rpr"))) << m_boxes.texts[0].toStdString();
+}
+
+// On a full disk the template keeps its old file, and the user learns which file and why.
+TEST_F(DlgEditProtTest, ASaveOnAFullDiskKeepsTheOldTemplateAndSaysWhy)
+{
+    CSmallDisk disk;
+    QV_REQUIRE_SMALL_DISK(disk);
+    const QString path = disk.Path("t.rpr");
+    m_dialog->SetLines({"$(TEXT)Prüfschein", "$(FF)"});
+    ASSERT_TRUE(m_dialog->SaveTemplate(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    m_dialog->SetLines({"$(TEXT)Prüfschein", "$(TEXT)$(Z:Cm)", "$(FF)"});
+    for (const bool lateNotice : {false, true}) {
+        m_boxes.texts.clear();
+        disk.FillTellingLate(lateNotice);
+        AnswerFiles(path);
+        Click(CDlgEditProt::IDC_SAVE);
+        disk.Free();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before) << lateNotice;
+        file.close();
+        ASSERT_EQ(m_boxes.texts.size(), 1) << lateNotice;
+        EXPECT_EQ(m_boxes.texts[0], FullDiskSaveMessage(path));
+    }
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <cerrno>
+#include <cstring>
 
 #include "support/SmallDisk.h"
 
@@ -183,7 +185,7 @@ TEST_F(GridValuesTest, ArchiveIntervalWarnsBeforeItIsEditedAndARefillWritesNothi
     EXPECT_FALSE(grid.IsEditing());
 }
 
-TEST_F(GridValuesTest, ARecordingThatMeetsAFullDiskEndsAndSaysSo)
+TEST_F(GridValuesTest, ARecordingThatMeetsAFullDiskEndsOnItsLastWholeLineAndSaysWhy)
 {
     CSmallDisk disk;
     QV_REQUIRE_SMALL_DISK(disk);
@@ -192,15 +194,27 @@ TEST_F(GridValuesTest, ARecordingThatMeetsAFullDiskEndsAndSaysSo)
     const sValueList list = Selected({"Cm"});
     grid.SetValueList(a, &list);
     const QString path = disk.Path("r.csv");
-    ASSERT_TRUE(grid.StartRecordingTo(path, 1));
-    disk.Fill();
-    m_boxes.texts.clear();
-    // The lines fill what is left of the file's last block of the disk, then one fails.
-    for (int tick = 0; tick < 10000 && grid.IsRecording(); ++tick)
-        grid.Tick();
-    EXPECT_FALSE(grid.IsRecording());
-    ASSERT_EQ(m_boxes.texts.size(), 1);
-    EXPECT_TRUE(m_boxes.texts[0].contains(path)) << m_boxes.texts[0].toStdString();
+    // Room for some lines; one of them meets the end of it. Lines of one length could end
+    // just at the end of the room: with one byte more, they cannot do so again.
+    for (const qint64 room : {1000, 1001}) {
+        SCOPED_TRACE(room);
+        disk.Free();
+        ASSERT_TRUE(grid.StartRecordingTo(path, 1));
+        disk.Fill(room);
+        m_boxes.texts.clear();
+        for (int tick = 0; tick < 10000 && grid.IsRecording(); ++tick)
+            grid.Tick();
+        EXPECT_FALSE(grid.IsRecording());
+        ASSERT_EQ(m_boxes.texts.size(), 1);
+        EXPECT_EQ(m_boxes.texts[0], "Die Datei " + path + " konnte nicht geschrieben werden ("
+                                        + QString::fromLocal8Bit(std::strerror(ENOSPC))
+                                        + "). Die Aufzeichnung ist beendet; die Zeilen bis dahin bleiben in der Datei.");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray lines = file.readAll();
+        EXPECT_GT(lines.count("\r\n"), 3);
+        EXPECT_TRUE(lines.endsWith("\r\n")) << lines.right(40).toStdString();
+    }
 }
 
 } // namespace

@@ -219,7 +219,8 @@ TEST_F(GridLogsTest, ExportThatCannotBeWrittenAsksAgain)
     m_boxes.onBox = nullptr;
     SetModalResponder(previous);
     ASSERT_GE(m_boxes.texts.size(), 2);
-    EXPECT_EQ(m_boxes.texts[0], "kann " + path + " nicht öffnen");
+    EXPECT_TRUE(m_boxes.texts[0].startsWith("Die Datei " + path + " konnte nicht gespeichert werden ("))
+        << m_boxes.texts[0].toStdString();
     EXPECT_TRUE(QFile::exists(path));
 }
 

@@ -18,6 +18,7 @@
 #include "support/PdfTools.h"
 #include "support/QtPrinters.h"
 #include "support/UrlCatcher.h"
+#include "support/SmallDisk.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -133,6 +134,31 @@ TEST_F(ChartExportTest, JpegDialogPresetsTheClientSizeAndWritesTheTypedSize)
     m_target.clear();
     ExportChartJpeg(nullptr, &m_chart, IDS_PLOT_EXPORT_CAPTION);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"plot.jpg"});
+}
+
+// A picture that meets a full disk leaves the old one as it was, and the user learns why.
+TEST_F(ChartExportTest, AJpegOnAFullDiskKeepsTheOldPictureAndSaysWhy)
+{
+    CSmallDisk disk;
+    QV_REQUIRE_SMALL_DISK(disk);
+    m_answer = [](QDialog& dialog) {
+        auto& sizes = dynamic_cast<CDlgPlotExportJpg&>(dialog);
+        sizes.OnOK();
+        return sizes.result();
+    };
+    m_target = disk.Path("plot.jpg");
+    ExportChartJpeg(nullptr, &m_chart, IDS_PLOT_EXPORT_CAPTION);
+    QFile file(m_target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    ASSERT_FALSE(before.isEmpty());
+    disk.Fill();
+    ExportChartJpeg(nullptr, &m_chart, IDS_PLOT_EXPORT_CAPTION);
+    disk.Free();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(m_boxes.texts, QStringList{FullDiskSaveMessage(m_target)});
 }
 
 TEST_F(ChartExportTest, PrintDialogRaisesSmallSizesAndKeepsBadValuesOpen)

@@ -167,7 +167,9 @@ TEST_F(PlotWidgetTest, CsvHasBomCrLfTheSeparatorOptionAndNullForGaps)
                        "2027-03-05 10:00:03\t345.50\t350.00\r\n",
               read());
     EXPECT_FALSE(m_plot->WriteCsv(Path("missing/plot.csv")));
-    EXPECT_EQ(1, m_boxes.texts.size());
+    ASSERT_EQ(1, m_boxes.texts.size());
+    EXPECT_TRUE(m_boxes.texts[0].startsWith("Die Datei " + Path("missing/plot.csv") + " konnte nicht gespeichert werden ("))
+        << m_boxes.texts[0].toStdString();
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QRadioButton>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -145,7 +147,8 @@ TEST_F(TrendExportTest, PdfTargetThatCannotBeWrittenShowsThePdfErrorAndLeavesNot
     const QString target = m_out.filePath("missing/trend.pdf");
     EXPECT_FALSE(ExportTrendPdf(m_trend.get(), m_trend->GetChart(), target));
     ASSERT_EQ(m_boxes.texts.size(), 1) << m_boxes.texts.join("|").toStdString();
-    EXPECT_EQ(m_boxes.texts[0], "PDF Fehler:\n file (cannot create the file)");
+    EXPECT_EQ(m_boxes.texts[0], "PDF Fehler:\n file (cannot create the file " + target + ": "
+                                    + QString::fromLocal8Bit(std::strerror(ENOENT)) + ")");
     EXPECT_TRUE(QDir(m_out.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     EXPECT_TRUE(m_catcher.urls.isEmpty());
 }
