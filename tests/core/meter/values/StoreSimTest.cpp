@@ -1,6 +1,8 @@
 // The live value store of a meter against the simulator: identification, sampling with the
 // settable clock, derived values, active errors, serial numbers, versions and writing.
 #include "core/meter/catalogue/UsmWerte.h"
+#include "core/meter/modbus/MbId.h"
+#include "core/meter/modbus/MbResult.h"
 #include "core/meter/modbus/ModbusMaster.h"
 #include "core/meter/usm/RefValues.h"
 #include "core/meter/usm/Usm.h"
@@ -12,6 +14,8 @@
 #include "support/MeterTestSupport.h"
 
 #include <QFile>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -189,6 +193,65 @@ TEST_F(StoreSimTest, LostLinkReportsTheCommunicationErrorAndReidentifies)
     EXPECT_EQ(m_meter->GetSampleCount(), 3);
     EXPECT_EQ(m_meter->GetValue(SLOT_VK0, 2), 10.0);
     EXPECT_TRUE(m_boxes.texts.isEmpty());
+}
+
+TEST_F(StoreSimTest, RequestsTheMeterRefusesLeaveTheLiveValues)
+{
+    Connect();
+    ASSERT_TRUE(WaitSampling());
+    Seconds(1);
+    // Replies take a while, so that a pass lasts long enough to be seen.
+    ASSERT_EQ(m_sim.Command("delay 20"), "ok");
+    CModbusMaster* master = m_meter->GetMaster();
+    std::atomic<bool> watching = true, commError = false;
+    std::thread watcher([&] {
+        while (watching) {
+            commError = commError || master->IsCommError();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    // A write of a read-only register and a read of one the meter does not have, as a
+    // parameter file or a window may ask for them: each gets its exception reply.
+    const CMbRecordRef write = CMbRecordRef::NewWithEvent();
+    master->QueueWriteRegisters(10, 1, write.get(), 0, 0);
+    const CMbRecordRef read = CMbRecordRef::NewWithEvent();
+    master->QueueReadRegister(60000, read.get(), 0, 0);
+    EXPECT_TRUE(write->event->Wait(TEST_WAIT_MS));
+    EXPECT_TRUE(read->event->Wait(TEST_WAIT_MS));
+    EXPECT_EQ(write->result, 1);
+    EXPECT_EQ(read->result, 1);
+    // Two passes more: the one with the refusals has ended, and the next.
+    const long long requests = m_sim.Command("count").section(u' ', 1).toLongLong();
+    EXPECT_TRUE(WaitUntil([&] { return m_sim.Command("count").section(u' ', 1).toLongLong() > requests + 40; }));
+    watching = false;
+    watcher.join();
+    EXPECT_FALSE(commError);
+    Seconds(1);
+    EXPECT_EQ(Store().GetState(), CUsmValueStore::STATE_SAMPLING);
+    EXPECT_EQ(m_meter->GetValue(SLOT_VK0), 10.0);
+}
+
+TEST_F(StoreSimTest, AFailedPassWhileTheMeterAnswersKeepsTheRegistrations)
+{
+    Connect();
+    ASSERT_TRUE(WaitSampling());
+    Seconds(1);
+    // A window registers a value the meter does not have: its block fails every pass while
+    // the meter answers all the others.
+    CModbusMaster* master = m_meter->GetMaster();
+    CMbId missing;
+    missing.Register(master, 60000, 2);
+    ASSERT_TRUE(WaitUntil([master] { return master->IsCommError(); }));
+    Seconds(1);
+    EXPECT_EQ(Store().GetState(), CUsmValueStore::STATE_SAMPLING);
+    EXPECT_EQ(m_meter->GetValue(SLOT_VK0), NO_VALUE);
+    // The block goes: the next good pass brings the values back, without identifying the
+    // meter again.
+    missing.UnregisterAll();
+    ASSERT_TRUE(WaitUntil([master] { return !master->IsCommError(); }));
+    Seconds(1);
+    EXPECT_EQ(Store().GetState(), CUsmValueStore::STATE_SAMPLING);
+    EXPECT_EQ(m_meter->GetValue(SLOT_VK0), 10.0);
 }
 
 TEST_F(StoreSimTest, UninstalledVersionFallsBackWithAWarning)
