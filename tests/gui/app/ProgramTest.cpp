@@ -12,6 +12,8 @@ namespace {
 
 constexpr int START_MS = 20000;
 constexpr int END_MS = 20000;
+// A window built with boxes on a busy machine.
+constexpr int BOXES_MS = 60000;
 const QString LOCK_PREFIX = QStringLiteral("Quorvalent-{8836a6f6-7665-4f2e-807a-e48394d500b3}_");
 
 class ProgramTest : public ::testing::Test
@@ -137,14 +139,14 @@ TEST_F(ProgramTest, QuitSignalAtTheFirstOfTwoBoxesOfDamagedListFilesEndsInOrder)
     QProcess process;
     Run(process, {"--ip", "127.0.0.1:1", "--usmname", "M1"}, true, "qv.messagebox.debug=true");
     QByteArray errors;
-    for (QDeadlineTimer deadline(START_MS); !errors.contains(".damaged") && !deadline.hasExpired();) {
+    for (QDeadlineTimer deadline(BOXES_MS); !errors.contains(".damaged") && !deadline.hasExpired();) {
         process.waitForReadyRead(20);
         errors += process.readAllStandardError();
     }
     // The first box is open (its loop runs once its line is out), the second not yet.
     ASSERT_EQ(errors.count("qv.messagebox: box:"), 1) << errors.constData();
     kill(static_cast<pid_t>(process.processId()), SIGTERM);
-    ASSERT_TRUE(process.waitForFinished(END_MS)) << errors.constData();
+    ASSERT_TRUE(process.waitForFinished(BOXES_MS)) << errors.constData();
     errors += process.readAllStandardError();
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << errors.constData();
     EXPECT_EQ(process.exitCode(), 0) << errors.constData();

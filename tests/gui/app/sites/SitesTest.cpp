@@ -309,6 +309,59 @@ TEST_F(SitesTest, MetersSharingAConnectionLoadTheFirstAndTheMeterSettingsFindNot
     }
 }
 
+TEST_F(SitesTest, TheBoxOfASiteFileThatWasReadSaysWhatWasLeftOut)
+{
+    QStringList many;
+    for (int i = 1; i <= 65; ++i)
+        many << QStringLiteral("M%1").arg(i);
+    const QString site = "Die Anlagendatei " + Path("Nord.xml");
+    const struct
+    {
+        const char* what;
+        QByteArray file;
+        QString leftOut; // empty: the file loads whole, without a box
+    } cases[] = {
+        {"a time-out below the range",
+         SiteWith({"FT1"}).replace("<ipadresse>", "<mbtimeout>-5</mbtimeout><ipadresse>"),
+         site + ": USM FT1, mbtimeout „-5“ ist ungültig und wurde nicht übernommen."},
+        {"a time-out far above the range",
+         SiteWith({"FT1"}).replace("<ipadresse>", "<mbtimeout>99999999</mbtimeout><ipadresse>"),
+         site + ": USM FT1, mbtimeout „99999999“ ist ungültig und wurde nicht übernommen."},
+        {"a time-out in range", SiteWith({"FT1"}).replace("<ipadresse>", "<mbtimeout>300</mbtimeout><ipadresse>"), {}},
+        {"two meters at one address, port and unit",
+         SiteWith({"A", "B"}).replace("<ipadresse>10.0.0.2<", "<ipadresse>10.0.0.1<"),
+         site + ": USM B wird über dieselbe Verbindung erreicht wie USM A und wurde nicht geladen."},
+        {"a meter named twice", SiteWith({"Demo", "Other", "Demo"}),
+         site + " enthält den USM Demo mehrfach. Nur der erste Eintrag wurde geladen."},
+        {"more than 64 meters", SiteWith(many),
+         site + " enthält mehr als 64 USMs. USM M65 und alle folgenden wurden nicht geladen."},
+        {"a list entry of an unknown value",
+         SiteWith({"FT1"}).replace("<vlist title=\"L\"/>", "<vlist title=\"L\"><entry macro=\"KeinWert\"/></vlist>"),
+         site + ": Einträge unter „usrlist“, die nicht gelesen werden konnten, wurden ausgelassen."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("Nord.xml", c.file);
+        m_boxes.texts.clear();
+        theApp.LoadSiteFile(Path("Nord.xml"), false);
+        EXPECT_FALSE(theApp.GetMeters().empty());
+        if (c.leftOut.isEmpty()) {
+            EXPECT_EQ(m_boxes.texts.join('|'), QString());
+            EXPECT_FALSE(QFile::exists(Path("Nord.xml.damaged")));
+            EXPECT_EQ(theApp.GetMeters().empty() ? 0 : theApp.GetMeters()[0]->GetSettings().charTimeout, 300);
+        } else {
+            // The file was read and loaded but for what the box names.
+            EXPECT_EQ(m_boxes.texts.join('|'), c.leftOut + "\n\nAlles andere wurde geladen. Die Anlagendatei ist "
+                                                           "unverändert als " + Path("Nord.xml.damaged") + " aufbewahrt.");
+            EXPECT_EQ(Read("Nord.xml.damaged"), c.file);
+        }
+        while (!theApp.GetMeters().empty())
+            theApp.RemoveUsm(theApp.GetMeters().back());
+        ClearSiteLists();
+        QFile::remove(Path("Nord.xml.damaged"));
+    }
+}
+
 TEST_F(SitesTest, MetersBeyondTheLimitAreRefusedAtLoadAndWhenAdded)
 {
     // A site file of thousands of meters loads the first 64 and tells the user at once.
