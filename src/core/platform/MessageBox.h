@@ -32,6 +32,23 @@ bool HasMessageBoxPresenter();
 // with IDCANCEL, as a box closed by its cancelling button, and its text goes to the log.
 void SetMessageBoxesCancelled(bool cancelled);
 
+// Held while a window is built: a box's event loop would hand the half-built window its
+// events (a quit among them, which deletes it). On the user-interface thread, a box with
+// only OK that comes up meanwhile is answered OK and shown from the event loop once the
+// outermost hold has ended; boxes that ask are shown at once.
+class CMessageBoxHold
+{
+public:
+    CMessageBoxHold();
+    ~CMessageBoxHold();
+    CMessageBoxHold(const CMessageBoxHold&) = delete;
+    CMessageBoxHold& operator=(const CMessageBoxHold&) = delete;
+};
+
+// Runs the job at once, or, while a hold lasts, from the event loop after it has ended, in
+// the order the jobs came. For windows of their own that would run a loop (a report).
+void RunWhenNotHeld(std::function<void()> job);
+
 template <typename... Args>
 int ShowMessageBox(unsigned type, QStringView format, const Args&... args)
 {

@@ -1,6 +1,7 @@
 // The site, its single-instance lock and the list of meters.
 #include "core/config/ParCfgPath.h"
 #include "core/config/ParCheck.h"
+#include "core/config/usmsettings/ConnectionEntries.h"
 #include "core/inspection/AgaPresets.h"
 #include "core/inspection/IspFilePath.h"
 #include "core/meter/dde/DDEServer.h"
@@ -20,6 +21,7 @@
 #include "core/util/Xml.h"
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/FileSafetyTextIds.h"
+#include "core/util/textids/SitesTextIds.h"
 #include "core/util/textids/ValuesTextIds.h"
 #include "gui/app/QuorvalentApp.h"
 
@@ -114,21 +116,23 @@ bool CQuorvalentApp::LoadSiteFile(const QString& path, bool announce)
     // What the user must hear of, in one box: values, meters and lists that were left out.
     QStringList problems;
     QSet<QString> named, namedTwice;
+    std::vector<sOtherConnection> connections;
     bool tooMany = false;
     for (xmlNode* child = root->children; child; child = child->next) {
         if (child->type != XML_ELEMENT_NODE)
             continue;
-        if (XmlCompareName(child, "usrlist") == 0) {
-            // Entries that could not be read make the file one that did not load whole.
-            if (!ReadSiteValueLists(child, path))
-                skipped = true;
-        } else if (XmlCompareName(child, "usrplot") == 0) {
-            // Entries that could not be read make the file one that did not load whole.
-            if (!ReadSitePlotLists(child, path))
-                skipped = true;
-        } else if (XmlCompareName(child, "aga10presets") == 0) {
-            if (!ReadAgaPresetsXml(child))
-                skipped = true;
+        // Entries that could not be read make the file one that did not load whole.
+        bool entriesRead = true;
+        if (XmlCompareName(child, "usrlist") == 0)
+            entriesRead = ReadSiteValueLists(child, path);
+        else if (XmlCompareName(child, "usrplot") == 0)
+            entriesRead = ReadSitePlotLists(child, path);
+        else if (XmlCompareName(child, "aga10presets") == 0)
+            entriesRead = ReadAgaPresetsXml(child);
+        if (!entriesRead) {
+            problems << Sprintf(LoadLangString(IDS_SITE_FILE_ENTRIES_LEFT_OUT), path,
+                                QString::fromUtf8(reinterpret_cast<const char*>(child->name)));
+            skipped = true;
         } else if (XmlCompareName(child, "usms") == 0) {
             for (xmlNode* usm = child->children; usm; usm = usm->next) {
                 if (usm->type != XML_ELEMENT_NODE || XmlCompareName(usm, "usm") != 0)
@@ -144,6 +148,7 @@ bool CQuorvalentApp::LoadSiteFile(const QString& path, bool announce)
                 // A name that could reach outside the settings folder is not taken.
                 if (!IsValidMeterName(name)) {
                     CommLog(name, u"%s: %s", path, LoadLangString(IDS_METER_NAME_INVALID));
+                    problems << Sprintf(LoadLangString(IDS_SITE_FILE_METER_NAME_INVALID), path, name);
                     skipped = true;
                     continue;
                 }
@@ -160,6 +165,13 @@ bool CQuorvalentApp::LoadSiteFile(const QString& path, bool announce)
                     if (!std::exchange(tooMany, true))
                         problems << Sprintf(LoadLangString(IDS_SITE_FILE_TOO_MANY_METERS), path,
                                             static_cast<int>(MAX_USMS_PER_SITE), name);
+                    skipped = true;
+                    continue;
+                }
+                // Two meters behind one connection would read each other's values: the
+                // meter settings would refuse the second, so the file does too.
+                if (const sOtherConnection* other = SharedConnection(connections, settings)) {
+                    problems << Sprintf(LoadLangString(IDS_SITE_FILE_SAME_CONNECTION), path, name, other->name);
                     skipped = true;
                     continue;
                 }
@@ -181,6 +193,7 @@ bool CQuorvalentApp::LoadSiteFile(const QString& path, bool announce)
                     skipped = true;
                     continue;
                 }
+                connections.push_back(OtherConnectionOf(name, settings));
                 ++n;
             }
         }
@@ -191,9 +204,10 @@ bool CQuorvalentApp::LoadSiteFile(const QString& path, bool announce)
     // anew with what could be read.
     QString aside;
     if (skipped && ownFile) {
+        // The file was read: the lines above say what was left out of it.
         aside = KeepDamagedFile(path);
         if (!aside.isEmpty())
-            problems << DamagedFileMessage(path, aside);
+            problems << Sprintf(LoadLangString(IDS_SITE_FILE_KEPT_AS_READ), aside);
     }
     if (!problems.isEmpty())
         ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", problems.join(QStringLiteral("\n\n")));

@@ -219,11 +219,11 @@ void CQuorvalentApp::SendMessageToAllFrames(unsigned message, std::uintptr_t wPa
 
 void CQuorvalentApp::OpenFrame(CUSM* selection, CUSM* meter, int startScreen)
 {
-    auto* frame = new CMainFrame(selection, meter, startScreen);
+    const QPointer<CMainFrame> frame = new CMainFrame(selection, meter, startScreen);
     if (frame->CheckMissingValues(nullptr)) {
         frame->show();
         frame->update();
-    } else {
+    } else if (frame) {
         frame->close();
     }
 }

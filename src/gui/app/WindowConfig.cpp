@@ -9,13 +9,16 @@
 #include "gui/mainwindow/WindowConfigFile.h"
 #include "gui/tables/statusbits/DlgUsmStatusBits.h"
 
+#include <QPointer>
+
 namespace {
 
 void RestoreFrame(const xmlNode* element)
 {
-    auto* frame = new CMainFrame(element);
+    const QPointer<CMainFrame> frame = new CMainFrame(element);
     if (!frame->CheckMissingValues(element)) {
-        frame->close();
+        if (frame)
+            frame->close();
         return;
     }
     frame->show();

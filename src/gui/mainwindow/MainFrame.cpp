@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QPixmap>
+#include <QPointer>
 #include <algorithm>
 #include <QTimerEvent>
 
@@ -68,11 +69,14 @@ bool CMainFrame::CheckMissingValues(const xmlNode* element)
     Create();
     if (g_missingCheckPending && catalogue) {
         const QString missing = catalogue->FormatMissingMacros();
-        if (!missing.isEmpty()
-            && ShowMessageBox(MB_YESNO | MB_ICONWARNING, LoadLangString(IDS_MISSING_VALUES) + QStringLiteral("\n%s"),
-                              missing)
-                   != IDYES)
-            return false;
+        if (!missing.isEmpty()) {
+            // The question's loop may close the frame (a quit signal), and with it delete it.
+            const QPointer<CMainFrame> self(this);
+            const int answer = ShowMessageBox(MB_YESNO | MB_ICONWARNING,
+                                              LoadLangString(IDS_MISSING_VALUES) + QStringLiteral("\n%s"), missing);
+            if (!self || answer != IDYES)
+                return false;
+        }
         g_missingCheckPending = false;
     }
     m_created = true;
@@ -83,6 +87,8 @@ bool CMainFrame::CheckMissingValues(const xmlNode* element)
 
 void CMainFrame::Create()
 {
+    // Boxes of the screens being built (a damaged list file) wait until the frame stands.
+    const CMessageBoxHold hold;
     setWindowIcon(ApplicationIcon());
     BuildMenuBar();
     CMainFrameHost& host = *MainFrameHost();

@@ -40,8 +40,9 @@ public:
     ~CMainFrame() override;
 
     // Creates the window and asks once per run about values the meters' catalogue versions
-    // lack; false when the frame must not be shown (its opener closes it). With an element,
-    // the screens read their settings from it.
+    // lack; false when the frame must not be shown (its opener closes it, unless a quit
+    // signal during the question closed and deleted it already). With an element, the
+    // screens read their settings from it.
     bool CheckMissingValues(const xmlNode* element);
     void WriteXml(xmlNode* element) const;
     void UpdateTitle();

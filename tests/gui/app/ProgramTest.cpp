@@ -53,15 +53,18 @@ protected:
         return env;
     }
 
-    // hand: the variables of the test's hand, which is then preloaded into the program.
+    // hand: the variables of the test's hand, which is then preloaded into the program;
+    // loggingRules switches on more of the program's log (Qt's QT_LOGGING_RULES).
     void Run(QProcess& process, const QStringList& args, bool withDisplay,
-             const QList<QPair<QString, QString>>& hand = {})
+             const QList<QPair<QString, QString>>& hand = {}, const QString& loggingRules = {})
     {
         QProcessEnvironment env = Environment(withDisplay);
         if (!hand.isEmpty())
             env.insert("LD_PRELOAD", QStringLiteral(PROGRAM_HAND_PATH));
         for (const auto& [name, value] : hand)
             env.insert(name, value);
+        if (!loggingRules.isEmpty())
+            env.insert("QT_LOGGING_RULES", loggingRules);
         process.setProcessEnvironment(env);
         process.start(QStringLiteral(QUORVALENT_PATH), args);
         ASSERT_TRUE(process.waitForStarted(START_MS));
@@ -201,6 +204,39 @@ TEST_F(ProgramTest, QuitSignalEndsInOrderWhileABoxIsOpen)
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_FALSE(QFile::exists(DataPath(LOCK_PREFIX + "Nord.lock")));
     EXPECT_TRUE(QFile::exists(m_home.filePath(".config/Xov/quorvalent.conf")));
+}
+
+TEST_F(ProgramTest, QuitSignalAtTheFirstOfTwoBoxesOfDamagedListFilesEndsInOrder)
+{
+    // The user's lists and plots are both damaged: the screens that read them are built
+    // with the main window, and each file's box waits for the user.
+    QDir().mkpath(DataPath({}));
+    const QByteArray damaged = "<usrlist><vlist title=\"cut";
+    for (const char* name : {"usrlist.xml", "usrplot.xml"}) {
+        QFile file(DataPath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    QProcess process;
+    Run(process, {"--ip", "127.0.0.1:1", "--usmname", "M1"}, true, {}, "qv.messagebox.debug=true");
+    QByteArray errors;
+    for (QDeadlineTimer deadline(TEST_WAIT_MS); !errors.contains(".damaged") && !deadline.hasExpired();) {
+        process.waitForReadyRead(20);
+        errors += process.readAllStandardError();
+    }
+    // The first box is open (its loop runs once its line is out), the second not yet.
+    ASSERT_EQ(errors.count("qv.messagebox: box:"), 1) << errors.constData();
+    kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(TEST_WAIT_MS)) << errors.constData();
+    errors += process.readAllStandardError();
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << errors.constData();
+    EXPECT_EQ(process.exitCode(), 0) << errors.constData();
+    for (const char* name : {"usrlist.xml.damaged", "usrplot.xml.damaged"}) {
+        QFile copy(DataPath(name));
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly)) << name;
+        EXPECT_EQ(copy.readAll(), damaged) << name;
+    }
+    EXPECT_FALSE(QFile::exists(DataPath(LOCK_PREFIX + "M1.lock")));
 }
 
 TEST_F(ProgramTest, CommandLineRefusedForItsContentSaysWhyWithoutADisplay)

@@ -164,6 +164,31 @@ TEST_F(MainFrameTest, MissingCatalogueValuesAreAskedAboutUntilAnsweredYes)
     catalogue.missing.clear();
 }
 
+TEST_F(MainFrameTest, AFrameClosedDuringTheMissingValuesQuestionIsLeftAloneAndTheQuestionStays)
+{
+    // A quit signal in the question's loop closes the new frame, which deletes it there.
+    CMatrixCatalogue& catalogue = theApp.GetCatalogue();
+    catalogue.missing = {QStringLiteral("NeuerWert")};
+    int questions = 0;
+    const MessageBoxPresenter previous = SetMessageBoxPresenter([&](QObject*, unsigned, const QString&) {
+        ++questions;
+        for (CMainFrame* frame : theApp.GetMainFrames())
+            frame->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return IDYES;
+    });
+    theApp.OpenFrame(nullptr, Meter("Nord"), SCREEN_DASHBOARD);
+    SetMessageBoxPresenter(previous);
+    EXPECT_EQ(questions, 1);
+    EXPECT_TRUE(theApp.GetMainFrames().empty());
+    // The Yes reached no frame: the next one asks again.
+    catalogue.missing = {QStringLiteral("NeuerWert")};
+    m_boxAnswer = IDYES;
+    Open(nullptr, Meter("Nord"), SCREEN_DASHBOARD);
+    EXPECT_EQ(m_boxes.size(), 1);
+    catalogue.missing.clear();
+}
+
 TEST_F(MainFrameTest, ARemovedSerialPortIsReportedOncePerMeterByTheMainWindowOnly)
 {
     for (CUSM* meter : {Meter("Nord"), Meter("Sued")}) {

@@ -1,5 +1,6 @@
 #include "core/config/usmsettings/ConnectionEntries.h"
 
+#include "core/meter/modbus/ModbusLimits.h"
 #include "core/meter/modbus/ModbusMaster.h"
 #include "core/meter/modbus/SerialDevice.h"
 #include "core/meter/modbus/TcpAddress.h"
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr unsigned MAX_TCP_PORT = 65535;
-constexpr int MIN_CHAR_TIMEOUT = 50, MAX_CHAR_TIMEOUT = 1000;
 const QString DEFAULT_FRAME_FORMAT = QStringLiteral("8N1");
 
 // A leading number as "%u" reads it.
@@ -32,7 +32,30 @@ const sOtherConnection* SameTcpMeter(const std::vector<sOtherConnection>& others
     return nullptr;
 }
 
+// A serial port serves one meter, however its device is named.
+const sOtherConnection* SameSerialMeter(const std::vector<sOtherConnection>& others, const QString& comPort)
+{
+    const QString device = CanonicalSerialDevice(comPort);
+    for (const sOtherConnection& other : others) {
+        if (!other.tcp && other.comDevice == device)
+            return &other;
+    }
+    return nullptr;
+}
+
+// An address that reads as a host is compared with the other TCP meters in either mode.
+bool ComparesTcpAddress(const sUsmSettings& record, bool portValid)
+{
+    return IsValidTcpHost(record.ipAddress) && portValid;
+}
+
 } // namespace
+
+sOtherConnection OtherConnectionOf(const QString& name, const sUsmSettings& record)
+{
+    return {name, record.useTcp, record.ipAddress, record.tcpPort, record.unit,
+            record.comPort.isEmpty() ? QString() : CanonicalSerialDevice(record.comPort)};
+}
 
 std::vector<sOtherConnection> OtherConnections(const std::vector<CUSM*>& meters, const CUSM* self)
 {
@@ -41,11 +64,23 @@ std::vector<sOtherConnection> OtherConnections(const std::vector<CUSM*>& meters,
         if (meter == self)
             continue;
         // As the link uses them: what the meter was last given.
-        const sMbSettings link = meter->GetMaster()->Settings();
-        others.push_back({meter->GetName(), link.tcp, link.ipAddress, link.tcpPort, link.unit,
-                          link.comPort.isEmpty() ? QString() : CanonicalSerialDevice(link.comPort)});
+        others.push_back(OtherConnectionOf(meter->GetName(), meter->GetSettings()));
     }
     return others;
+}
+
+const sOtherConnection* SharedConnection(const std::vector<sOtherConnection>& others, const sUsmSettings& record)
+{
+    // As the page reads the record's entries.
+    sUsmSettings read = record;
+    read.ipAddress = record.ipAddress.trimmed();
+    const bool portValid = !read.useTcp || IsValidTcpPort(read.tcpPort);
+    if (ComparesTcpAddress(read, portValid)) {
+        if (const sOtherConnection* other = SameTcpMeter(others, read))
+            return other;
+    }
+    const QString comPort = read.comPort.trimmed();
+    return read.useTcp || comPort.isEmpty() ? nullptr : SameSerialMeter(others, comPort);
 }
 
 sConnectionProblem ReadConnectionEntries(const sConnectionEntries& entries,
@@ -64,12 +99,11 @@ sConnectionProblem ReadConnectionEntries(const sConnectionEntries& entries,
     record.tcpPort = portRead ? static_cast<int>(number) : MB_TCP_DEFAULT_PORT;
     // Port 0 cannot be connected to.
     const bool portValid = !record.useTcp || (portRead && IsValidTcpPort(record.tcpPort));
-    if (IsValidTcpHost(record.ipAddress)) {
-        const sOtherConnection* other = portValid ? SameTcpMeter(others, record) : nullptr;
-        if (other)
+    if (ComparesTcpAddress(record, portValid)) {
+        if (const sOtherConnection* other = SameTcpMeter(others, record))
             return Problem(EConnectionField::IpAddress,
                            LoadLangString(IDS_IP_DUPLICATE) + Sprintf(u"\n(%s)", other->name));
-    } else if (record.useTcp) {
+    } else if (record.useTcp && !IsValidTcpHost(record.ipAddress)) {
         return Problem(EConnectionField::IpAddress, LoadLangString(IDS_IP_INVALID));
     }
     if (!portValid)
@@ -82,13 +116,8 @@ sConnectionProblem ReadConnectionEntries(const sConnectionEntries& entries,
         record.comPort.clear();
     } else {
         record.comPort = comPort;
-        if (!record.useTcp) {
-            const QString device = CanonicalSerialDevice(comPort);
-            for (const sOtherConnection& other : others) {
-                if (!other.tcp && other.comDevice == device)
-                    return Problem(EConnectionField::ComPort, LoadLangString(IDS_COM_DUPLICATE));
-            }
-        }
+        if (!record.useTcp && SameSerialMeter(others, comPort))
+            return Problem(EConnectionField::ComPort, LoadLangString(IDS_COM_DUPLICATE));
     }
 
     int baud = 0;
@@ -98,9 +127,9 @@ sConnectionProblem ReadConnectionEntries(const sConnectionEntries& entries,
     const bool timeoutRead = ScanUInt(entries.timeout, number);
     if (timeoutRead)
         record.charTimeout = static_cast<int>(number);
-    if (!timeoutRead || number < MIN_CHAR_TIMEOUT || number > MAX_CHAR_TIMEOUT)
+    if (!timeoutRead || !IsValidCharTimeout(record.charTimeout))
         return Problem(EConnectionField::Timeout, Sprintf(LoadLangString(IDS_TIMEOUT_INVALID), record.charTimeout,
-                                                          MIN_CHAR_TIMEOUT, MAX_CHAR_TIMEOUT));
+                                                          MB_CHAR_TIMEOUT_MIN, MB_CHAR_TIMEOUT_MAX));
     return {};
 }
 

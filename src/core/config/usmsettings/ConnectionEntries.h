@@ -48,6 +48,13 @@ constexpr int DEFAULT_PAGE_BAUD = 19200;
 // The site's meters other than self (null: a row not created yet), as links use them.
 std::vector<sOtherConnection> OtherConnections(const std::vector<CUSM*>& meters, const CUSM* self);
 
+// How a record, as a site file holds it, connects its meter.
+sOtherConnection OtherConnectionOf(const QString& name, const sUsmSettings& record);
+
+// The other meter whose connection the record would share, by the rule of the connection
+// page (address, port and unit of TCP meters; the device of serial ones); null when none.
+const sOtherConnection* SharedConnection(const std::vector<sOtherConnection>& others, const sUsmSettings& record);
+
 // Reads the entries into the record. On a problem the record holds what was read up to it
 // (the caller restores its copy) and the message names the field.
 sConnectionProblem ReadConnectionEntries(const sConnectionEntries& entries,

@@ -85,6 +85,10 @@ public:
     bool ApplyConnection();
     bool IsTcpReady() const;
     bool IsCommError() const { return m_commError.load(); }
+    // How often the link was lost (closed, opened again, found down) or the meter left a
+    // whole pass unanswered. A pass with a failure while the meter answers does not count:
+    // the meter is still the one it was.
+    std::uint64_t GetLosses() const { return m_losses.load(); }
     // Whether the registered data may be shown: no communication error and the device
     // is a meter (the meter object tells the latter).
     bool IsDataValid() const { return !m_commError.load() && m_deviceIsMeter.load(); }
@@ -156,6 +160,7 @@ private:
         int lastStart = 0;      // start of the last block planned
         bool failed = true;     // something failed since the pass began
         int queries = 0;        // block reads tried in this pass
+        int answered = 0;       // block reads of this pass that the meter answered with data
         int registers = 0;      // registers planned in this pass
     };
 
@@ -195,11 +200,14 @@ private:
     bool Receive(std::uint8_t* buffer, int size, int* length, int function);
     bool SendReadHolding(sReadBlock& block);
     bool RecvReadHolding(sReadBlock& block);
+    // Serves the oldest request; false when it failed without an answer of the meter.
     bool ProcessQueued();
-    // Writes the checks' log lines; exception 3 also reaches the user when warnUser is set.
-    // Logs the check's lines, warns of a refused value, and has the link drained before the
-    // next request when the reply was not the one awaited.
+    // Logs the check's lines, warns of a refused value (exception 3) when warnUser is set,
+    // notes a refusal, and has the link drained before the next request when the reply was
+    // not the one awaited.
     void ReportReply(const QStringList& log, const sMbReplyCheck& check, bool warnUser);
+    // The link or the meter was lost: the registered data are stale.
+    void Lose();
     // Each receives the reply to a request it was sent, checks it and gives the completion
     // code; the reads store what they read into the completion record.
     int RecvWrite(const sMbQueue& request);
@@ -214,6 +222,7 @@ private:
     CUSM* m_meter;
     const std::uint64_t m_id;
     std::atomic<bool> m_commError{true};
+    std::atomic<std::uint64_t> m_losses{0};
     std::atomic<bool> m_deviceIsMeter{true};
 
     mutable std::mutex m_settingsLock;  // configured and active connection values
@@ -237,6 +246,7 @@ private:
     std::unique_ptr<CMbLink> m_tcpLink;       // worker thread only, while it runs
     CMbLink* m_link = nullptr;                // the link of the current turn, worker only
     bool m_drainBeforeSend = false;           // a reply failed: what still comes is stale
+    bool m_refused = false;                   // the last reply was the meter's exception reply
     QString m_openPortName;                   // under m_settingsLock
     sMbResult m_probe;
 

@@ -39,6 +39,7 @@ void CModbusMaster::ReportReply(const QStringList& log, const sMbReplyCheck& che
     LogLines(log);
     if (!check.ok && check.exception == MB_EXC_NONE)
         m_drainBeforeSend = true;
+    m_refused = check.exception != MB_EXC_NONE && check.exception != MB_EXC_SHORT;
     const int exception = check.exception;
     if (exception == MB_EXC_ILLEGAL_VALUE && warnUser)
         QueueUserMessageText(Settings().name, LoadLangString(IDS_ILLEGAL_VALUE));
@@ -71,6 +72,9 @@ bool CModbusMaster::ProcessQueued()
     std::unique_ptr<sMbQueue> request = TakeOldest();
     if (!request)
         return true;
+    // A request the meter refuses leaves the pass as it was: the meter answered, and the
+    // requester hears of the refusal. Only a request without an answer tells of the link.
+    m_refused = false;
     const int pause = Timeouts().sendFailurePause;
     if (request->type == TYPE_READ_REGISTERS) {
         sReadBlock block;
@@ -87,7 +91,7 @@ bool CModbusMaster::ProcessQueued()
         if (ok)
             std::copy_n(block.data, block.count, request->completion->data);
         Complete(std::move(request), ok ? MB_DONE_OK : MB_DONE_FAILED);
-        return ok;
+        return ok || m_refused;
     }
 
     std::uint8_t frame[MB_FRAME_BUFFER];
@@ -112,7 +116,6 @@ bool CModbusMaster::ProcessQueued()
         Complete(std::move(request), MB_DONE_FAILED);
         return false;
     }
-    const bool write = request->type == TYPE_WRITE_REGISTERS || request->type == TYPE_WRITE_REGISTER;
     int code = MB_DONE_FAILED;
     switch (request->type) {
     case TYPE_READ_REGISTER: code = RecvReadOne(*request); break;
@@ -120,8 +123,7 @@ bool CModbusMaster::ProcessQueued()
     default: code = RecvWrite(*request); break;
     }
     Complete(std::move(request), code);
-    // A write the meter refused as invalid data counts as served: the user was told why.
-    return code == MB_DONE_OK || (write && code == MB_DONE_INVALID_DATA);
+    return code == MB_DONE_OK || m_refused;
 }
 
 int CModbusMaster::RecvWrite(const sMbQueue& request)

@@ -149,10 +149,19 @@ void CModbusMaster::StoreBlock(const sReadBlock& block)
     }
 }
 
+void CModbusMaster::Lose()
+{
+    // The count first: whoever sees the error also sees the loss.
+    ++m_losses;
+    m_commError = true;
+}
+
 void CModbusMaster::EndPass(sPass& pass)
 {
     if (pass.lastStart == 0)
         IdlePause();
+    if (pass.queries > 0 && pass.answered == 0)
+        ++m_losses;
     // The state first: whoever reads the log line finds the link good.
     const bool recovered = !pass.failed && m_commError;
     m_commError = pass.failed;
@@ -160,7 +169,7 @@ void CModbusMaster::EndPass(sPass& pass)
         Log(LoadLangString(IDS_MODBUS_OK));
     pass.failed = false;
     Log(Sprintf(u"totalqueries=%d,totalregs=%d\n", pass.queries, pass.registers));
-    pass.queries = pass.registers = 0;
+    pass.queries = pass.registers = pass.answered = 0;
 }
 
 void CModbusMaster::Turn(sPass& pass)
@@ -168,7 +177,7 @@ void CModbusMaster::Turn(sPass& pass)
     const bool tcp = m_tcpActive;
     m_link = tcp ? m_tcpLink.get() : m_serialLink.get();
     if (m_requests.close) {
-        m_commError = true;
+        Lose();
         if (!tcp) {
             if (m_serialLink->IsOpen()) {
                 m_serialLink->Close();
@@ -179,7 +188,7 @@ void CModbusMaster::Turn(sPass& pass)
         m_requests.close = false;
     }
     if (m_requests.reopen) {
-        m_commError = true;
+        Lose();
         if (tcp)
             ConnectTcp();
         else
@@ -189,13 +198,13 @@ void CModbusMaster::Turn(sPass& pass)
         if (tcp) {
             m_requests.reapply = false;
         } else {
-            m_commError = true;
+            Lose();
             ApplyComSettings();
         }
     }
     if (m_linkState != (tcp ? ELinkState::TcpConnected : ELinkState::SerialOpen)) {
         FailAllQueued();
-        m_commError = true;
+        Lose();
         pass.failed = true;
         Pause(Timeouts().idlePause);
         return;
@@ -214,4 +223,5 @@ void CModbusMaster::Turn(sPass& pass)
         return;
     }
     StoreBlock(pass.block);
+    ++pass.answered;
 }

@@ -82,7 +82,7 @@ bool sUsmSettings::ReadXml(const xmlNode* usm, QString* name, std::uint32_t* ser
     XmlGetChildText(usm, "comport", comPort);
     ReadRanged(usm, "baud", 1, std::numeric_limits<int>::max(), baudRate, refused);
     XmlGetChildText(usm, "bps", frameFormat);
-    XmlGetChildInt(usm, "mbtimeout", charTimeout);
+    ReadRanged(usm, "mbtimeout", MB_CHAR_TIMEOUT_MIN, MB_CHAR_TIMEOUT_MAX, charTimeout, refused);
     XmlGetChildBool(usm, "ignore_messwerknr", ignoreSerialNumber);
     for (const auto& key : USM_LIMIT_KEYS)
         ReadFinite(usm, key.key, limits.*key.field, refused);

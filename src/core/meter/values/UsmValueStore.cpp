@@ -86,7 +86,9 @@ void CUsmValueStore::Poll()
     } else {
         Tick();
     }
-    if (master->IsCommError() && m_state == STATE_SAMPLING) {
+    // Only a lost link or a silent meter may mean another device: while the meter answers,
+    // a failed pass leaves the registrations, so the values return with the next good pass.
+    if (master->IsCommError() && m_state == STATE_SAMPLING && master->GetLosses() != m_losses) {
         m_state = STATE_IDENTIFY;
         RegisterIdentification();
     }
@@ -116,6 +118,7 @@ void CUsmValueStore::Identify()
     qCInfo(lcValues) << m_meter->GetName() << "identified, catalogue version" << version;
     m_meter->SetMatrixVersion(version);
     m_state = STATE_SAMPLING;
+    m_losses = master->GetLosses();
     if (!m_firstSample) {
         Init(USM_HISTORY_DEPTH);
         m_lastSampleTime = Clock::NowSecs();

@@ -77,6 +77,7 @@ private:
     int m_oneTimeTotal = 0;
     int m_oneTimeDone = 0;
     int m_state = STATE_BUILD;
+    std::uint64_t m_losses = 0; // the master's count of losses at the last identification
     CMbId m_registrations;
     int m_turbulenceWindow = 0;
     std::int64_t m_lastSampleTime = 0;

@@ -1,9 +1,12 @@
 #include "gui/tables/plots/ListPlots.h"
 
+#include "core/platform/MessageBox.h"
 #include "gui/tables/plots/DlgAddPlot.h"
 #include "gui/tables/plots/DlgEditPlot.h"
 #include "gui/ui/dialogs/ModalRunner.h"
 #include "gui/ui/report/ReportWnd.h"
+
+#include <QPointer>
 
 namespace {
 
@@ -16,13 +19,16 @@ CListPlots::CListPlots(QWidget* parent) : TDefinitionPane(parent)
 {
     SetPlotListsSavedHook(ComputePlotListWidths);
     const QString problems = TakeLoadProblems();
-    if (!problems.isEmpty()) {
+    if (problems.isEmpty())
+        return;
+    // The report runs its own loop: not while the frame around this pane is being built.
+    RunWhenNotHeld([pane = QPointer<CListPlots>(this), problems] {
         CReportWnd report;
-        if (report.Open(this, true, REPORT_WIDTH, REPORT_HEIGHT)) {
+        if (pane && report.Open(pane, true, REPORT_WIDTH, REPORT_HEIGHT)) {
             report.Write(problems);
             report.DoModal();
         }
-    }
+    });
 }
 
 bool CListPlots::IsListed(sPlotList& plot, CUSM* meter, bool)

@@ -1,6 +1,8 @@
 // The live value store of a meter against the simulator: identification, sampling with the
 // settable clock, derived values, active errors, serial numbers, versions and writing.
 #include "core/meter/catalogue/UsmWerte.h"
+#include "core/meter/modbus/MbId.h"
+#include "core/meter/modbus/MbResult.h"
 #include "core/meter/modbus/ModbusMaster.h"
 #include "core/meter/usm/RefValues.h"
 #include "core/meter/usm/Usm.h"
@@ -11,11 +13,16 @@
 #include "PeerProcess.h"
 #include "support/MeterTestSupport.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <atomic>
+#include <thread>
 
 namespace {
 
 const QString MAP = QStringLiteral(QV_VALUES_FIXTURES "/usm150.map");
+// A wait on the simulator that several passes of the master make up.
+constexpr int SLOW_WAIT_MS = 60000;
 
 class StoreSimTest : public MeterTest
 {
@@ -189,6 +196,83 @@ TEST_F(StoreSimTest, LostLinkReportsTheCommunicationErrorAndReidentifies)
     EXPECT_EQ(m_meter->GetSampleCount(), 3);
     EXPECT_EQ(m_meter->GetValue(SLOT_VK0, 2), 10.0);
     EXPECT_TRUE(m_boxes.texts.isEmpty());
+}
+
+TEST_F(StoreSimTest, AParameterWriteTheMeterPartlyRefusesLeavesTheLiveValues)
+{
+    Connect();
+    ASSERT_TRUE(WaitSampling());
+    Seconds(1);
+    // Replies take a while, so that a pass lasts long enough to be seen.
+    ASSERT_EQ(m_sim.Command("delay 20"), "ok");
+    CModbusMaster* master = m_meter->GetMaster();
+    std::atomic<bool> watching = true, commError = false;
+    std::thread watcher([&] {
+        while (watching) {
+            commError = commError || master->IsCommError();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    // A parameter set as a file may hold it: a value the meter takes, one it only reads out
+    // and one it does not have; then a window reads a value the meter does not have.
+    const CMbRecordRef taken = CMbRecordRef::NewWithEvent();
+    master->QueueWriteRegisters(1020, 1, taken.get(), 0, 0);
+    const CMbRecordRef readOnly = CMbRecordRef::NewWithEvent();
+    master->QueueWriteRegisters(10, 1, readOnly.get(), 0, 0);
+    const CMbRecordRef missing = CMbRecordRef::NewWithEvent();
+    master->QueueWriteRegisters(60000, 2, missing.get(), 0, 0);
+    const CMbRecordRef read = CMbRecordRef::NewWithEvent();
+    master->QueueReadRegister(60000, read.get(), 0, 0);
+    // The dashboard samples meanwhile, until two passes more: the one with the refusals has
+    // ended, and the next. A second of the test's clock every 50 ms keeps the clock that the
+    // links' time-outs run on far from them.
+    QList<double> shown;
+    const long long requests = m_sim.Command("count").section(u' ', 1).toLongLong();
+    QElapsedTimer second;
+    second.start();
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            if (second.hasExpired(50)) {
+                second.restart();
+                Seconds(1);
+                shown << m_meter->GetValue(SLOT_VK0);
+            }
+            return read->event->Wait(0) && m_sim.Command("count").section(u' ', 1).toLongLong() > requests + 40;
+        },
+        SLOW_WAIT_MS));
+    watching = false;
+    watcher.join();
+    EXPECT_EQ(taken->result, MB_DONE_OK);
+    EXPECT_EQ(readOnly->result, MB_DONE_FAILED);
+    EXPECT_EQ(missing->result, MB_DONE_FAILED);
+    EXPECT_EQ(read->result, MB_DONE_FAILED);
+    EXPECT_FALSE(commError);
+    EXPECT_EQ(Store().GetState(), CUsmValueStore::STATE_SAMPLING);
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown, QList<double>(shown.size(), 10.0));
+}
+
+TEST_F(StoreSimTest, AFailedPassWhileTheMeterAnswersKeepsTheRegistrations)
+{
+    Connect();
+    ASSERT_TRUE(WaitSampling());
+    Seconds(1);
+    // A window registers a value the meter does not have: its block fails every pass while
+    // the meter answers all the others.
+    CModbusMaster* master = m_meter->GetMaster();
+    CMbId missing;
+    missing.Register(master, 60000, 2);
+    ASSERT_TRUE(WaitUntil([master] { return master->IsCommError(); }, SLOW_WAIT_MS));
+    Seconds(1);
+    EXPECT_EQ(Store().GetState(), CUsmValueStore::STATE_SAMPLING);
+    EXPECT_EQ(m_meter->GetValue(SLOT_VK0), NO_VALUE);
+    // The block goes: the next good pass brings the values back, without identifying the
+    // meter again.
+    missing.UnregisterAll();
+    ASSERT_TRUE(WaitUntil([master] { return !master->IsCommError(); }, SLOW_WAIT_MS));
+    Seconds(1);
+    EXPECT_EQ(Store().GetState(), CUsmValueStore::STATE_SAMPLING);
+    EXPECT_EQ(m_meter->GetValue(SLOT_VK0), 10.0);
 }
 
 TEST_F(StoreSimTest, UninstalledVersionFallsBackWithAWarning)

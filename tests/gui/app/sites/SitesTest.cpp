@@ -1,4 +1,5 @@
 // Sites: the site file, the meter list operations, names, renames and the lock.
+#include "core/config/usmsettings/ConnectionEntries.h"
 #include "core/inspection/AgaPresets.h"
 #include "core/meter/usm/RefValues.h"
 #include "core/meter/usm/Usm.h"
@@ -58,12 +59,14 @@ protected:
         file.write(bytes);
     }
 
+    // Meters at 10.0.0.1, 10.0.0.2, ... in the order of the names.
     static QByteArray SiteWith(const QStringList& names)
     {
         QByteArray xml = "<?xml version=\"1.0\"?>\n<site client=\"K\" location=\"L\" country=\"C\" image_for_reports=\"\"><usms>";
-        for (const QString& name : names)
-            xml += "<usm><name>" + name.toUtf8() + "</name><state_messwerknr>7</state_messwerknr><mbisip>1</mbisip>"
-                   "<ipadresse>10.0.0.1</ipadresse></usm>";
+        for (int i = 0; i < names.size(); ++i)
+            xml += "<usm><name>" + names[i].toUtf8() + "</name><state_messwerknr>7</state_messwerknr><mbisip>1</mbisip>"
+                   "<ipadresse>10.0." + QByteArray::number(i / 200) + "." + QByteArray::number(i % 200 + 1)
+                   + "</ipadresse></usm>";
         return xml + "</usms><other/><usrlist><vlist title=\"L\"/></usrlist><aga10presets><preset name=\"P\"/>"
                      "</aga10presets></site>\n";
     }
@@ -176,8 +179,12 @@ TEST_F(SitesTest, BadNamesAndDamagedFilesAreNeverReplacedByLess)
     EXPECT_TRUE(Read("Nord.xml").contains("<name>ok</name>"));
 
     ASSERT_EQ(m_boxes.texts.size(), 1);
-    EXPECT_EQ(m_boxes.texts[0], "Die Datei " + Path("Nord.xml") + " war beschädigt und konnte nicht gelesen werden. "
-                          "Sie wurde unverändert als " + Path("Nord.xml.damaged") + " aufbewahrt.");
+    const QString site = "Die Anlagendatei " + Path("Nord.xml");
+    EXPECT_EQ(m_boxes.texts[0],
+              site + ": Der USM-Name „../evil“ ist kein gültiger Filename; dieser USM wurde nicht geladen.\n\n" + site
+                  + ": Der USM-Name „a/b“ ist kein gültiger Filename; dieser USM wurde nicht geladen.\n\n"
+                    "Alles andere wurde geladen. Die Anlagendatei ist unverändert als "
+                  + Path("Nord.xml.damaged") + " aufbewahrt.");
 
     // A second damage keeps its own copy; the first stays as it was.
     theApp.RemoveUsm(theApp.GetMeters()[0]);
@@ -208,7 +215,11 @@ TEST_F(SitesTest, AMeterNamedTwiceIsLoadedOnceAndTheFileKeptBeforeItIsWrittenAne
     EXPECT_EQ(theApp.GetMeters()[1]->GetName(), "Other");
     ASSERT_EQ(m_boxes.texts.size(), 1);
     EXPECT_TRUE(m_boxes.texts[0].contains("USM Demo mehrfach")) << m_boxes.texts[0].toStdString();
-    EXPECT_TRUE(m_boxes.texts[0].contains(Path("Nord.xml.damaged"))) << m_boxes.texts[0].toStdString();
+    // The file was read: the box says what was left out, not that nothing could be read.
+    EXPECT_TRUE(m_boxes.texts[0].endsWith("Alles andere wurde geladen. Die Anlagendatei ist unverändert als "
+                                          + Path("Nord.xml.damaged") + " aufbewahrt."))
+        << m_boxes.texts[0].toStdString();
+    EXPECT_FALSE(m_boxes.texts[0].contains("beschädigt")) << m_boxes.texts[0].toStdString();
     EXPECT_EQ(Read("Nord.xml.damaged"), twice);
     EXPECT_EQ(Read("Nord.xml").count("<name>Demo</name>"), 1);
 
@@ -225,6 +236,7 @@ TEST_F(SitesTest, ValuesOutOfRangeAreRefusedNamingTheMeterAndTheField)
         {"ipport", "99999999999999999999"}, {"ipport", "0"}, {"ipport", "70000"}, {"ipport", "x"},
         {"mbadr", "-70000"}, {"mbadr", "256"}, {"baud", "4294967297"}, {"messwerknr", "1000000000000000000000"},
         {"performance_min_alarm", "1e999"}, {"snr_min_warning", "nan"}, {"swirl_max_alarm", "-inf"},
+        {"mbtimeout", "-5"}, {"mbtimeout", "99999999"}, {"mbtimeout", "49"}, {"mbtimeout", "1001"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.element + std::string(" ") + c.text);
@@ -243,6 +255,7 @@ TEST_F(SitesTest, ValuesOutOfRangeAreRefusedNamingTheMeterAndTheField)
         EXPECT_EQ(read.tcpPort, defaults.tcpPort);
         EXPECT_EQ(read.unit, defaults.unit);
         EXPECT_EQ(read.baudRate, defaults.baudRate);
+        EXPECT_EQ(read.charTimeout, defaults.charTimeout);
         EXPECT_EQ(theApp.GetMeters()[0]->GetSerialNumber(), 0u);
         EXPECT_FALSE(read.limits.Differs(defaults.limits));
         EXPECT_EQ(Read("Nord.xml.damaged"), site);
@@ -251,7 +264,8 @@ TEST_F(SitesTest, ValuesOutOfRangeAreRefusedNamingTheMeterAndTheField)
     }
     // The edges of each range are taken.
     QByteArray edges = SiteWith({"FT1"});
-    edges.replace("<ipadresse>", "<ipport>65535</ipport><mbadr>255</mbadr><messwerknr>4294967295</messwerknr><ipadresse>");
+    edges.replace("<ipadresse>", "<ipport>65535</ipport><mbadr>255</mbadr><messwerknr>4294967295</messwerknr>"
+                                 "<mbtimeout>1000</mbtimeout><ipadresse>");
     Write("Nord.xml", edges);
     m_boxes.texts.clear();
     theApp.LoadSiteFile(Path("Nord.xml"), false);
@@ -260,6 +274,92 @@ TEST_F(SitesTest, ValuesOutOfRangeAreRefusedNamingTheMeterAndTheField)
     EXPECT_EQ(theApp.GetMeters()[0]->GetSettings().tcpPort, 65535);
     EXPECT_EQ(theApp.GetMeters()[0]->GetSettings().unit, 255);
     EXPECT_EQ(theApp.GetMeters()[0]->GetSerialNumber(), 4294967295u);
+    EXPECT_EQ(theApp.GetMeters()[0]->GetSettings().charTimeout, 1000);
+}
+
+TEST_F(SitesTest, MetersSharingAConnectionLoadTheFirstAndTheMeterSettingsFindNothingToRefuse)
+{
+    // B shares A's address, port and unit; C only the address and port (a gateway's other
+    // unit); E names D's serial port by its path.
+    QByteArray shared = SiteWith({"A", "B", "C", "D", "E"});
+    shared.replace("<ipadresse>10.0.0.2<", "<ipadresse> 10.0.0.1 <");
+    shared.replace("<ipadresse>10.0.0.3<", "<mbadr>2</mbadr><ipadresse>10.0.0.1<");
+    shared.replace("<mbisip>1</mbisip><ipadresse>10.0.0.4<", "<mbisip>0</mbisip><comport>ttyUSB0</comport><ipadresse>10.0.0.4<");
+    shared.replace("<mbisip>1</mbisip><ipadresse>10.0.0.5<", "<mbisip>0</mbisip><comport>/dev/ttyUSB0</comport><ipadresse>10.0.0.5<");
+    Write("Nord.xml", shared);
+    theApp.LoadSiteFile(Path("Nord.xml"), false);
+    QStringList names;
+    for (const CUSM* meter : theApp.GetMeters())
+        names << meter->GetName();
+    EXPECT_EQ(names, QStringList({"A", "C", "D"}));
+    ASSERT_EQ(m_boxes.texts.size(), 1);
+    const QString site = "Die Anlagendatei " + Path("Nord.xml");
+    EXPECT_EQ(m_boxes.texts[0], site + ": USM B wird über dieselbe Verbindung erreicht wie USM A und wurde nicht geladen.\n\n"
+                                    + site + ": USM E wird über dieselbe Verbindung erreicht wie USM D und wurde nicht "
+                                             "geladen.\n\nAlles andere wurde geladen. Die Anlagendatei ist unverändert als "
+                                    + Path("Nord.xml.damaged") + " aufbewahrt.");
+    EXPECT_EQ(Read("Nord.xml.damaged"), shared);
+    EXPECT_FALSE(Read("Nord.xml").contains("<name>B</name>"));
+
+    // What loaded, the connection page takes as it stands.
+    for (CUSM* meter : theApp.GetMeters()) {
+        sUsmSettings record = meter->GetSettings();
+        EXPECT_FALSE(ReadConnectionEntries(EntriesOfRecord(record), OtherConnections(theApp.GetMeters(), meter), record))
+            << meter->GetName().toStdString();
+    }
+}
+
+TEST_F(SitesTest, TheBoxOfASiteFileThatWasReadSaysWhatWasLeftOut)
+{
+    QStringList many;
+    for (int i = 1; i <= 65; ++i)
+        many << QStringLiteral("M%1").arg(i);
+    const QString site = "Die Anlagendatei " + Path("Nord.xml");
+    const struct
+    {
+        const char* what;
+        QByteArray file;
+        QString leftOut; // empty: the file loads whole, without a box
+    } cases[] = {
+        {"a time-out below the range",
+         SiteWith({"FT1"}).replace("<ipadresse>", "<mbtimeout>-5</mbtimeout><ipadresse>"),
+         site + ": USM FT1, mbtimeout „-5“ ist ungültig und wurde nicht übernommen."},
+        {"a time-out far above the range",
+         SiteWith({"FT1"}).replace("<ipadresse>", "<mbtimeout>99999999</mbtimeout><ipadresse>"),
+         site + ": USM FT1, mbtimeout „99999999“ ist ungültig und wurde nicht übernommen."},
+        {"a time-out in range", SiteWith({"FT1"}).replace("<ipadresse>", "<mbtimeout>300</mbtimeout><ipadresse>"), {}},
+        {"two meters at one address, port and unit",
+         SiteWith({"A", "B"}).replace("<ipadresse>10.0.0.2<", "<ipadresse>10.0.0.1<"),
+         site + ": USM B wird über dieselbe Verbindung erreicht wie USM A und wurde nicht geladen."},
+        {"a meter named twice", SiteWith({"Demo", "Other", "Demo"}),
+         site + " enthält den USM Demo mehrfach. Nur der erste Eintrag wurde geladen."},
+        {"more than 64 meters", SiteWith(many),
+         site + " enthält mehr als 64 USMs. USM M65 und alle folgenden wurden nicht geladen."},
+        {"a list entry of an unknown value",
+         SiteWith({"FT1"}).replace("<vlist title=\"L\"/>", "<vlist title=\"L\"><entry macro=\"KeinWert\"/></vlist>"),
+         site + ": Einträge unter „usrlist“, die nicht gelesen werden konnten, wurden ausgelassen."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("Nord.xml", c.file);
+        m_boxes.texts.clear();
+        theApp.LoadSiteFile(Path("Nord.xml"), false);
+        EXPECT_FALSE(theApp.GetMeters().empty());
+        if (c.leftOut.isEmpty()) {
+            EXPECT_EQ(m_boxes.texts.join('|'), QString());
+            EXPECT_FALSE(QFile::exists(Path("Nord.xml.damaged")));
+            EXPECT_EQ(theApp.GetMeters().empty() ? 0 : theApp.GetMeters()[0]->GetSettings().charTimeout, 300);
+        } else {
+            // The file was read and loaded but for what the box names.
+            EXPECT_EQ(m_boxes.texts.join('|'), c.leftOut + "\n\nAlles andere wurde geladen. Die Anlagendatei ist "
+                                                           "unverändert als " + Path("Nord.xml.damaged") + " aufbewahrt.");
+            EXPECT_EQ(Read("Nord.xml.damaged"), c.file);
+        }
+        while (!theApp.GetMeters().empty())
+            theApp.RemoveUsm(theApp.GetMeters().back());
+        ClearSiteLists();
+        QFile::remove(Path("Nord.xml.damaged"));
+    }
 }
 
 TEST_F(SitesTest, MetersBeyondTheLimitAreRefusedAtLoadAndWhenAdded)
@@ -278,6 +378,8 @@ TEST_F(SitesTest, MetersBeyondTheLimitAreRefusedAtLoadAndWhenAdded)
     EXPECT_EQ(theApp.GetMeters().back()->GetName(), "M64");
     ASSERT_EQ(m_boxes.texts.size(), 1);
     EXPECT_TRUE(m_boxes.texts[0].contains("mehr als 64 USMs. USM M65 und alle folgenden")) << m_boxes.texts[0].toStdString();
+    EXPECT_TRUE(m_boxes.texts[0].contains("Alles andere wurde geladen.")) << m_boxes.texts[0].toStdString();
+    EXPECT_FALSE(m_boxes.texts[0].contains("beschädigt")) << m_boxes.texts[0].toStdString();
     EXPECT_EQ(Read("Nord.xml.damaged"), many);
     EXPECT_TRUE(Read("Nord.xml").contains("<name>M64</name>"));
     EXPECT_FALSE(Read("Nord.xml").contains("<name>M65</name>"));

@@ -1,0 +1,37 @@
+#!/usr/bin/env python3
+"""The documents name a damaged file's copies as the program makes them: "NAME.damaged",
+then "NAME.damaged.2", "NAME.damaged.3" and so on, never "NAME.damaged2". Prints each wrong
+spelling with its file and line and exits 1 if any.
+
+Usage: check_docs.py <source folder>
+"""
+import os
+import re
+import sys
+
+WRONG_COPY_NAME = re.compile(r"\.damaged\d")
+
+
+def documents(root):
+    yield os.path.join(root, "README.md")
+    for folder, _, files in os.walk(os.path.join(root, "docs")):
+        for name in sorted(files):
+            if name.endswith(".md"):
+                yield os.path.join(folder, name)
+
+
+def main():
+    root = sys.argv[1]
+    problems = []
+    for path in documents(root):
+        for number, line in enumerate(open(path, encoding="utf-8"), 1):
+            for match in WRONG_COPY_NAME.finditer(line):
+                problems.append(f"{os.path.relpath(path, root)}:{number}: \"{match.group(0)}\" should read "
+                                f"\".damaged.{match.group(0)[-1]}\"")
+    if problems:
+        print("\n".join(problems))
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
