@@ -28,8 +28,11 @@ qsizetype After(QByteArrayView text, qsizetype i, QByteArrayView end)
     return at < 0 ? text.size() : at + end.size();
 }
 
-// The position after the markup that starts at i and ends at the next '>' outside quotes.
-qsizetype AfterMarkup(QByteArrayView text, qsizetype i)
+// Walks the markup from i to the next '>' outside quoted values, giving every other
+// character outside them to visit; visit returning false stops the walk. The position of
+// the '>', of the character that stopped the walk, or the end.
+template <typename Visit>
+qsizetype WalkMarkup(QByteArrayView text, qsizetype i, Visit visit)
 {
     char quote = 0;
     for (; i < text.size(); ++i) {
@@ -39,11 +42,18 @@ qsizetype AfterMarkup(QByteArrayView text, qsizetype i)
                 quote = 0;
         } else if (c == '"' || c == '\'') {
             quote = c;
-        } else if (c == '>') {
-            return i + 1;
+        } else if (c == '>' || !visit(c)) {
+            return i;
         }
     }
     return i;
+}
+
+// The position after the markup that starts at i and ends at the next '>' outside quotes.
+qsizetype AfterMarkup(QByteArrayView text, qsizetype i)
+{
+    const qsizetype end = WalkMarkup(text, i, [](char) { return true; });
+    return end < text.size() ? end + 1 : end;
 }
 
 // The encoding the XML declaration at the start names, empty when it names none.
@@ -110,22 +120,11 @@ int LineAt(QByteArrayView text, qsizetype i)
 int CountAttributes(QByteArrayView text, qsizetype& i)
 {
     int count = 0;
-    char quote = 0;
-    for (++i; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '=') {
-            ++count;
-        } else if (c == '>') {
-            return count;
-        } else if (c == '<') {
-            break; // the parser stops here
-        }
-    }
+    // The parser stops at a '<'.
+    i = WalkMarkup(text, i + 1, [&count](char c) {
+        count += c == '=';
+        return c != '<';
+    });
     return count;
 }
 
@@ -133,20 +132,9 @@ int CountAttributes(QByteArrayView text, qsizetype& i)
 // attributes or of a parameter entity in its internal subset, with i at it.
 bool ReadDoctype(QByteArrayView text, qsizetype& i)
 {
-    char quote = 0;
-    for (i += 9; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quote) {
-            if (c == quote)
-                quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '>') {
-            return true;
-        } else if (c == '[') {
-            break;
-        }
-    }
+    i = WalkMarkup(text, i + 9, [](char c) { return c != '['; });
+    if (i < text.size() && text[i] == '>')
+        return true;
     for (++i; i < text.size();) {
         if (text[i] == ']')
             return true;
