@@ -1,6 +1,8 @@
 // Fuzzes the logbook decoders and the substitute-value read: an image of any contents and
 // size gives rows bounded by what the image backs, never read past its end; a header of
-// any count is read or refused.
+// any count is read or refused. The read is checked apart from the decoding of a table (whose
+// size the input gives), so a small input makes a quick run; the queue and the read are made
+// once and serve every run.
 #include "core/meter/modbus/MbResult.h"
 #include "core/tables/logbook/LogDecoders.h"
 #include "core/tables/logbook/LogRequestQueue.h"
@@ -19,8 +21,13 @@ namespace {
 class CDataQueue : public CLogRequestQueue
 {
 public:
-    CDataQueue(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
     ~CDataQueue() override { CancelQueued(); }
+
+    void Serve(const std::uint8_t* data, std::size_t size)
+    {
+        m_data = data;
+        m_size = size;
+    }
 
     void ReadFileRecord(int, int record, int length, sMbResult* completion, int cookie, std::uint8_t,
                         std::uint8_t) override
@@ -65,8 +72,8 @@ private:
         int record, length, cookie;
         sMbResult* completion;
     };
-    const std::uint8_t* m_data;
-    std::size_t m_size;
+    const std::uint8_t* m_data = nullptr;
+    std::size_t m_size = 0;
     std::deque<sRequest> m_queued;
 };
 
@@ -97,14 +104,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         break;
     }
-    default: {
+    case 3: {
         // The substitute values of a meter that sends these bytes, before and from 146.
-        CDataQueue queue(data + 1, size - 1);
-        CLogbookRead read(queue);
-        read.Start(LOG_KIND_SUBSTITUTES, mode == 3 ? 145 : 146 + data[0] % 3);
+        static CDataQueue queue;
+        static CLogbookRead read(queue);
+        queue.Serve(data + 1, size - 1);
+        read.Start(LOG_KIND_SUBSTITUTES, 145 + data[0] / 5 % 4);
         queue.Run(read);
-        DecodeSubstitutes(read.Substitutes(), table);
-        if (table.rows.size() > static_cast<std::size_t>(SUBST_MAX_BOUNDARIES + 1) * SUBST_PATHS)
+        const sSubstituteTable& got = read.Substitutes();
+        if (got.boundaries.size() > static_cast<std::size_t>(SUBST_MAX_BOUNDARIES)
+            || got.records.size() > static_cast<std::size_t>(SUBST_MAX_BOUNDARIES + 1) * SUBST_RECORD_REGS)
+            std::abort();
+        read.Stop();
+        break;
+    }
+    default: {
+        // A table of boundaries and records as the input gives them, decoded.
+        sSubstituteTable substitutes;
+        substitutes.openEnds = data[0] / 5 % 2;
+        const int boundaries = std::min(image.Size() / 4, static_cast<int>(image.U16(0) % (SUBST_MAX_BOUNDARIES + 1)));
+        for (int i = 0; i < boundaries; ++i)
+            substitutes.boundaries.push_back(image.F32(2 + 4 * i));
+        const CLogBytes records = image.Sub(2 + 4 * boundaries, image.Size());
+        for (int at = 0; at + 1 < records.Size(); at += 2)
+            substitutes.records.push_back(records.U16(at));
+        DecodeSubstitutes(substitutes, table);
+        if (table.rows.size() != static_cast<std::size_t>(substitutes.RangeCount()) * SUBST_PATHS)
             std::abort();
         break;
     }

@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as a report template and runs it on a sink that only checks what it
 // is given: every line is an item or an invalid one, macros end or make their line invalid,
-// questions are asked once, and every position stays a number.
+// questions are asked once, every position stays a number, and what is drawn starts across
+// the page and has a size the page can hold.
 #include "core/config/templates/TemplateFile.h"
 #include "core/config/templates/TemplateRenderer.h"
 
@@ -16,7 +17,12 @@ class CCheckingSink : public CTemplateSink
 {
 public:
     void NewPage() override {}
-    void Text(double x, double y, double size, const QString&) override { Check(x, y, size); }
+    void Text(double x, double y, double size, const QString&) override
+    {
+        Check(x, y, size);
+        if (size <= 0)
+            std::abort();
+    }
     bool ImageFile(const QString&, double x, double y, double height) override
     {
         Check(x, y, height);
@@ -31,7 +37,9 @@ public:
 private:
     static void Check(double x, double y, double size)
     {
-        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(size))
+        constexpr double CM = CTemplateRenderer::POINTS_PER_CM;
+        if (!std::isfinite(y) || !(x >= 0 && x <= CTemplateRenderer::PAGE_WIDTH_CM * CM)
+            || !(size >= 0 && size <= CTemplateRenderer::PAGE_HEIGHT_CM * CM))
             std::abort();
     }
 };

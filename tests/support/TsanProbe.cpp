@@ -1,29 +1,49 @@
-// A race in our own code whose other side runs in a slot of the Qt event loop, as the
-// Modbus worker and the windows would race: the thread sanitizer must report it even with
-// the suppressions linked in. Built and registered only by the thread-sanitizer build, as
-// a test that passes only when the sanitizer reports the race in this file.
+// Races in our own code whose other side runs in the Qt event loop, as the Modbus worker and
+// the windows would race: the thread sanitizer must report them even with the suppressions
+// linked in. "loop": a counter written by a worker and by a slot. "copy": a buffer a worker
+// writes while Qt copies it (a memcpy inside the uninstrumented library). Built and
+// registered only by the thread-sanitizer build, as tests that pass only when the sanitizer
+// reports the race in this file.
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QTimer>
+#include <atomic>
+#include <cstring>
 #include <thread>
 
 namespace {
 
-int g_counter = 0; // deliberately without a lock
+// Deliberately without a lock.
+int g_counter = 0;
+char g_buffer[256];
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
-    std::thread worker([] {
-        for (int i = 0; i < 100000; ++i)
+    const bool copy = argc > 1 && std::strcmp(argv[1], "copy") == 0;
+    std::atomic<bool> stop{false};
+    std::thread worker([&stop, copy] {
+        for (int i = 0; i < 100000 && !stop; ++i) {
+            if (copy)
+                g_buffer[i % sizeof g_buffer] = static_cast<char>(i);
+            else
+                ++g_counter;
+        }
+    });
+    QByteArray copied;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&copied, copy] {
+        if (copy)
+            copied = QByteArray(g_buffer, sizeof g_buffer);
+        else
             ++g_counter;
     });
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [] { ++g_counter; });
     tick.start(0);
     QTimer::singleShot(200, &application, &QCoreApplication::quit);
     application.exec();
+    stop = true;
     worker.join();
-    return g_counter > 0 ? 0 : 1;
+    return g_counter > 0 || !copied.isEmpty() ? 0 : 1;
 }

@@ -135,6 +135,22 @@ QByteArray WideToCodePage(QStringView text, int codePage, char defaultChar, bool
     return out;
 }
 
+bool EncodingToUtf8(QByteArrayView bytes, const char* encoding, QByteArray& utf8)
+{
+    CIconv conv("UTF-8", encoding);
+    if (!conv.Ok())
+        return false;
+    QByteArray out(bytes.size() + 16, Qt::Uninitialized);
+    qsizetype used = 0;
+    const char* in = bytes.data();
+    size_t inLeft = static_cast<size_t>(bytes.size());
+    if (!conv.Convert(in, inLeft, out, used))
+        return false;
+    out.truncate(used);
+    utf8 = out;
+    return true;
+}
+
 QByteArray WideToAnsi(QStringView text)
 {
     return WideToCodePage(text, CP_ACP);

@@ -24,6 +24,10 @@ QString CodePageToWide(QByteArrayView bytes, int codePage);
 // substitutes. An unknown code page gives an empty result.
 QByteArray WideToCodePage(QStringView text, int codePage, char defaultChar = 0, bool* usedDefault = nullptr);
 
+// Bytes in an encoding named as iconv names it ("ISO-2022-JP", "windows-1252", ...) to
+// UTF-8; false for an encoding iconv does not know or bytes it cannot decode.
+bool EncodingToUtf8(QByteArrayView bytes, const char* encoding, QByteArray& utf8);
+
 QByteArray WideToAnsi(QStringView text);
 QByteArray WideToUtf8(QStringView text);
 QString Utf8ToWide(QByteArrayView text);

@@ -5,14 +5,13 @@
 #include "core/util/LangStrings.h"
 #include "core/util/LogCategories.h"
 #include "core/util/SaveFile.h"
-#include "core/util/SaveFile.h"
+#include "core/util/XmlShape.h"
 #include "core/util/textids/UtilTextIds.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>
-#include <limits>
 
 namespace {
 
@@ -45,10 +44,14 @@ xmlNode* XmlLoadFile(const QString& path, QObject* parent, bool showErrors)
             ShowLoadError(parent, path, 0, regular ? file.errorString() : QStringLiteral("not a readable file"));
         return nullptr;
     }
-    const QByteArray data = file.readAll();
-    if (data.size() > std::numeric_limits<int>::max()) {
+    // A file of a shape none of ours has is refused before the parser, which could take
+    // hours over it; its size is known before it is read.
+    const QByteArray data = file.size() > XML_MAX_FILE_BYTES ? file.read(XML_MAX_FILE_BYTES + 1) : file.readAll();
+    const sXmlShapeProblem problem = XmlShapeProblem(data);
+    if (!problem.message.isEmpty()) {
+        qCWarning(lcUtil) << "XML file refused:" << path << problem.message;
         if (showErrors)
-            ShowLoadError(parent, path, 0, QStringLiteral("file too large"));
+            ShowLoadError(parent, path, problem.line, problem.message);
         return nullptr;
     }
     xmlInitParser();

@@ -48,6 +48,14 @@ QAbstractSlider::SliderAction ActionOf(int key)
     }
 }
 
+// Every object of the process passes the hook, also the browser engine's scene items, whose
+// library is built without run-time type information: the undefined-behaviour sanitizer
+// cannot check their dynamic type and would report each one. Only this call goes unchecked.
+__attribute__((no_sanitize("vptr"))) bool IsWidget(const QObject* object)
+{
+    return object->isWidgetType();
+}
+
 } // namespace
 
 bool CMessageHook::KeepsKey(const QWidget* widget, int key)
@@ -77,7 +85,7 @@ bool CMessageHook::eventFilter(QObject* watched, QEvent* event)
 {
     // The first of our code to see each event, also one a worker posted.
     MarkTakenOver(event);
-    if (!watched->isWidgetType())
+    if (!IsWidget(watched))
         return false;
     auto* widget = static_cast<QWidget*>(watched);
     switch (event->type()) {

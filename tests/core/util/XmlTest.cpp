@@ -1,11 +1,16 @@
 #include "core/platform/MessageBox.h"
 #include "core/platform/RuntimeLocale.h"
+#include "core/meter/usm/UsmSettings.h"
 #include "core/util/Xml.h"
+#include "core/util/XmlShape.h"
 #include "support/MessageBoxCapture.h"
 #include "support/ToolRun.h"
 #include "UtilTestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QStringEncoder>
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
@@ -19,6 +24,50 @@ bool XmllintAccepts(const QString& path)
 XmlNodeOwner Load(const QTemporaryDir& dir, const QByteArray& xml)
 {
     return XmlNodeOwner(XmlLoadFile(WriteBytes(dir, "in.xml", xml), nullptr, false));
+}
+
+// A site file as large as a real one gets: 64 meters, and a value list and a plot list that
+// name each of a catalogue's 290 values of each meter on its own.
+QString SaveLargestSiteFile(const QTemporaryDir& dir)
+{
+    constexpr int METERS = 64, VALUES = 290;
+    xmlNode* site = XmlNewElement("site");
+    for (const char* name : {"client", "location", "country", "image_for_reports"})
+        XmlAddAttr(site, name, u"Gasverdichterstation Nord-Ost, Halle 2");
+    sUsmSettings settings;
+    settings.ipAddress = QStringLiteral("192.168.100.200");
+    settings.comPort = QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3D4-if00-port0");
+    xmlNode* usms = XmlAddChild(site, "usms");
+    for (int meter = 0; meter < METERS; ++meter)
+        settings.WriteXml(usms, QStringLiteral("Messstrecke %1 Nord").arg(meter), 4'000'000'000u, 1);
+    xmlNode* vlist = XmlAddChild(XmlAddChild(site, "usrlist"), "vlist");
+    xmlNode* plist = XmlAddChild(XmlAddChild(site, "usrplot"), "plist");
+    for (const char* name : {"title", "title_de", "title_ru", "title_pl", "title_es"})
+        XmlAddAttr(vlist, name, u"Alle Werte aller Messstrecken");
+    for (const char* name : {"name", "name_de", "name_ru", "name_pl", "name_es"})
+        XmlAddAttr(plist, name, u"Alle Werte aller Messstrecken");
+    for (int meter = 0; meter < METERS; ++meter) {
+        for (int value = 0; value < VALUES; ++value) {
+            const QString macro = QStringLiteral("Kennwert%1").arg(value);
+            xmlNode* entry = XmlAddChild(vlist, "entry");
+            XmlAddAttr(entry, "macro", macro);
+            XmlAddAttrInt(entry, "usm", meter);
+            entry = XmlAddChild(plist, "entry");
+            XmlAddAttr(entry, "macro", macro);
+            XmlAddAttrInt(entry, "usm", meter);
+            XmlAddAttr(entry, "color", u"#84bd00");
+            XmlAddAttr(entry, "wmin", u"-12345.678");
+            XmlAddAttr(entry, "wmax", u"12345.678");
+            XmlAddAttrInt(entry, "linetype", 1);
+        }
+    }
+    const QString path = dir.filePath("largest.xml");
+    return XmlSaveFile(path, site) ? path : QString();
+}
+
+QByteArray Utf16(const QByteArray& latin1, QStringConverter::Encoding encoding)
+{
+    return QStringEncoder(encoding)(QString::fromLatin1(latin1));
 }
 
 } // namespace
@@ -199,7 +248,6 @@ TEST(Xml, NothingOutsideTheFileIsFetched)
     const QByteArray xml = "<?xml version=\"1.0\"?>\n<!DOCTYPE r SYSTEM \"" + url + "/r.dtd\" [\n"
                            "<!ENTITY file SYSTEM \"file://" + secret.toUtf8() + "\">\n"
                            "<!ENTITY net SYSTEM \"" + url + "/net\">\n"
-                           "<!ENTITY % pe SYSTEM \"" + url + "/pe\">\n%pe;\n"
                            "<!ENTITY inner \"in\">\n"
                            "]>\n<r a=\"&inner;\"><f>&file;</f><n>&net;</n><i>&inner;</i></r>\n";
     const XmlNodeOwner root = Load(dir, xml);
@@ -209,7 +257,98 @@ TEST(Xml, NothingOutsideTheFileIsFetched)
     EXPECT_FALSE(text.contains("SECRET"));
     EXPECT_TRUE(XmlGetChildText(root.get(), nullptr, text));
     EXPECT_FALSE(text.contains("SECRET"));
+    // A parameter entity is refused before the parser could fetch it.
+    EXPECT_FALSE(Load(dir, "<!DOCTYPE r [<!ENTITY % pe SYSTEM \"" + url + "/pe\">\n%pe;]><r/>"));
     EXPECT_FALSE(server.waitForNewConnection(200));
+}
+
+TEST(Xml, FilesOfAShapeNoneOfOursHasAreRefusedBeforeTheParser)
+{
+    QByteArray wide = "<site";
+    for (int i = 0; i < 50'000; ++i)
+        wide += " a" + QByteArray::number(i) + "=\"1\"";
+    wide += "/>";
+    QByteArray namespaces = "<site";
+    for (int i = 0; i < 100'000; ++i)
+        namespaces += " xmlns:p" + QByteArray::number(i) + "=\"u\"";
+    namespaces += "/>";
+    QByteArray declared = "<!DOCTYPE site [<!ATTLIST site";
+    for (int i = 0; i < 5'000; ++i)
+        declared += " a" + QByteArray::number(i) + " ID #IMPLIED";
+    declared += ">]><site/>";
+    const QByteArray large = "<site>" + QByteArray(XML_MAX_FILE_BYTES, ' ') + "</site>";
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        const char* reason; // in the message; none for the parser's own
+    } cases[] = {
+        {"wide", wide, "mehr als 1000 Attribute"},
+        {"wide after a comment", "<!-- <a b=\"1\"> --><?pi <x y=\"2\">?>" + wide, "mehr als 1000 Attribute"},
+        {"namespaces", namespaces, "mehr als 1000 Attribute"},
+        {"wide UTF-16LE", "\xFF\xFE" + Utf16(wide, QStringConverter::Utf16LE), "mehr als 1000 Attribute"},
+        {"wide UTF-16BE without a BOM", Utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + wide, QStringConverter::Utf16BE),
+         "mehr als 1000 Attribute"},
+        {"wide ISO-2022-JP", "<?xml version=\"1.0\" encoding=\"ISO-2022-JP\"?>" + wide, "mehr als 1000 Attribute"},
+        {"declared attributes", declared, "deklariert Attribute"},
+        {"attributes declared through a parameter entity",
+         "<!DOCTYPE site [<!ENTITY % d \"&#60;!ATTLIST site a ID #IMPLIED>\">%d;]><site/>", "deklariert Attribute"},
+        {"EBCDIC", QByteArray("\x4C\x6F\xA7\x94\x93") + wide, "Zeichenkodierung"},
+        {"unknown encoding", "<?xml version=\"1.0\" encoding=\"x-none\"?>" + wide, "Zeichenkodierung x-none"},
+        {"deep", QByteArray("<a>").repeated(100'000) + QByteArray("</a>").repeated(100'000), nullptr},
+        {"large", large, "größer als 32 MB"},
+    };
+    QTemporaryDir dir;
+    CMessageBoxCapture boxes;
+    for (const auto& c : cases) {
+        const QString path = WriteBytes(dir, "hostile.xml", c.bytes);
+        QElapsedTimer timer;
+        timer.start();
+        const XmlNodeOwner root(XmlLoadFile(path, nullptr, true));
+        // The parser takes tens of seconds over each of these (the declared ones minutes).
+        EXPECT_LT(timer.elapsed(), 2000) << c.name;
+        EXPECT_FALSE(root) << c.name;
+        ASSERT_FALSE(boxes.texts.isEmpty()) << c.name;
+        if (c.reason) {
+            EXPECT_TRUE(boxes.texts.last().contains(QString::fromUtf8(c.reason))) << c.name << boxes.texts.last().toStdString();
+        }
+        boxes.texts.clear();
+    }
+}
+
+TEST(Xml, FilesOfOursStillLoad)
+{
+    QByteArray thousand = "<site";
+    for (int i = 0; i < XML_MAX_ATTRIBUTES; ++i)
+        thousand += " a" + QByteArray::number(i) + "=\"=>\"";
+    thousand += "><e><![CDATA[<b c=\"1\" d=\"2\">]]></e></site>";
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"a thousand attributes", thousand},
+        {"general entities", "<!DOCTYPE site [<!ENTITY nbsp \"&#160;\"><!-- <!ATTLIST site a ID #IMPLIED> -->]>"
+                             "<site a=\"&nbsp;\"><e/></site>"},
+        {"UTF-16LE", "\xFF\xFE" + Utf16("<site a=\"1\"><e/></site>", QStringConverter::Utf16LE)},
+        {"windows-1252", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><site a=\"\xFC\"><e/></site>"},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        const XmlNodeOwner root = Load(dir, c.bytes);
+        ASSERT_TRUE(root) << c.name;
+        EXPECT_NE(XmlFindChild(root.get(), "e"), nullptr) << c.name;
+    }
+    EXPECT_EQ(XmlGetAttr(Load(dir, cases[3].bytes).get(), "a"), QString::fromUtf8("ü"));
+
+    // The largest site file loads at once, and the bound lies far above it.
+    const QString largest = SaveLargestSiteFile(dir);
+    ASSERT_FALSE(largest.isEmpty());
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(XmlNodeOwner(XmlLoadFile(largest, nullptr, false)));
+    EXPECT_LT(timer.elapsed(), 10000);
+    EXPECT_LT(QFileInfo(largest).size() * 8, XML_MAX_FILE_BYTES) << QFileInfo(largest).size();
 }
 
 TEST(Xml, EntityExpansionStaysSmall)

@@ -2,8 +2,6 @@
 
 #include "core/util/Scan.h"
 
-#include <cmath>
-
 namespace {
 
 struct sKeyword
@@ -37,8 +35,8 @@ sTemplateAttributes ScanAttributes(QString text)
     while (rest.size() > NUMBER && rest[0] == u':' && rest[EQUALS] == u'=') {
         CScanner scan(rest.sliced(NUMBER));
         double value = 0;
-        // Positions that are no numbers would make the document unreadable.
-        if (!scan.Double(value) || !std::isfinite(value))
+        // "inf" and "nan" are read too: the renderer refuses what lies outside the page.
+        if (!scan.Double(value))
             break;
         switch (rest[LETTER].unicode()) {
         case u'x': attributes.x = value; break;

@@ -13,8 +13,8 @@ enum ETemplateKeyword { TPL_INVALID, TPL_TEXT, TPL_JPG, TPL_FF, TPL_KK_IMG, TPL_
 
 struct sTemplateAttributes
 {
-    // Centimetres; absent when the line does not give them. y is measured from the page's
-    // bottom edge.
+    // Centimetres as the line gives them (any number, "inf" and "nan" too); absent when the
+    // line does not give them. y is measured from the page's bottom edge.
     std::optional<double> x, y, h, t;
 };
 

@@ -28,6 +28,27 @@ const QString INVALID_TOKEN = QStringLiteral("invalid token");
 const QString KK_ITEM_MISSING = QStringLiteral("KK Item missing");
 constexpr QStringView OPEN = u"$(";
 
+bool Within(const std::optional<double>& value, double low, double high)
+{
+    return !value || (*value >= low && *value <= high); // false for NaN
+}
+
+// Whether the attributes place an item on the page: a position on it, a height no taller
+// than it, a font size above 0 and no larger than the page is wide (which also keeps it
+// below the PDF library's largest, 600 points).
+bool OnThePage(const sTemplateAttributes& attributes)
+{
+    constexpr double WIDTH = CTemplateRenderer::PAGE_WIDTH_CM, HEIGHT = CTemplateRenderer::PAGE_HEIGHT_CM;
+    return Within(attributes.x, 0, WIDTH) && Within(attributes.y, 0, HEIGHT) && Within(attributes.h, 0, HEIGHT)
+           && Within(attributes.t, 0, WIDTH) && attributes.t != 0.0;
+}
+
+// Items whose attributes place something on the page.
+bool IsPlaced(ETemplateKeyword keyword)
+{
+    return keyword == TPL_TEXT || keyword == TPL_JPG || keyword == TPL_KK_IMG;
+}
+
 } // namespace
 
 CTemplateRenderer::CTemplateRenderer(CTemplateSink& sink, CTemplateValues& values, const std::vector<CAskField>& answers)
@@ -60,6 +81,10 @@ void CTemplateRenderer::RenderLine(const QString& line, int lineNumber, bool inT
         return;
     }
     m_line = lineNumber;
+    if (IsPlaced(item.keyword) && !OnThePage(item.attributes)) {
+        RenderInvalid(line);
+        return;
+    }
     switch (item.keyword) {
     case TPL_TEXT: RenderText(item, line); break;
     case TPL_JPG: RenderImage(item); break;

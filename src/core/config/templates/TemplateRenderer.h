@@ -2,7 +2,8 @@
 // The interpreter of report templates: renders the kept lines of a template onto a sink,
 // one item per line, with the page position in points. There is no automatic page break;
 // only FF starts a new page. Whatever cannot be filled is drawn as "###" and listed in the
-// missing values, one line each: "Zeile <n>: <item>: <reason>".
+// missing values, one line each: "Zeile <n>: <item>: <reason>". An item placed by
+// attributes outside the A4 page (or by no number at all) is invalid.
 #include "core/config/templates/TemplateInterfaces.h"
 #include "core/config/templates/TemplateQuestions.h"
 
@@ -15,7 +16,7 @@ class CTemplateRenderer
 public:
     // Centimetres to points.
     static constexpr double POINTS_PER_CM = 28.3465;
-    static constexpr double PAGE_HEIGHT_CM = 29.7;
+    static constexpr double PAGE_WIDTH_CM = 21, PAGE_HEIGHT_CM = 29.7;
     // A new page starts this far below its top edge.
     static constexpr double PAGE_START_CM = 3;
     // The chart a template shows: its size in pixels, and the program's sample chart shown

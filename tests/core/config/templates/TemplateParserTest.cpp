@@ -4,6 +4,7 @@
 #include "core/config/templates/TemplateQuestions.h"
 #include "support/QtPrinters.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,7 +54,13 @@ TEST(TemplateParser, AttributesInCentimetresWithEitherSeparator)
     const sTemplateItem partial = ParseTemplateLine(u"$(TEXT:x=1:y:h=2)x");
     EXPECT_EQ(partial.attributes.x, 1.0);
     EXPECT_FALSE(partial.attributes.h);
-    EXPECT_FALSE(ParseTemplateLine(u"$(TEXT:x=nan)x").attributes.x);
+    // Numbers of any size are read as they stand; the page decides whether they place an item.
+    const sTemplateItem huge = ParseTemplateLine(u"$(TEXT:x=nan:y=-1e308:t=inf:h=1e999)x");
+    ASSERT_TRUE(huge.attributes.x && huge.attributes.y && huge.attributes.t && huge.attributes.h);
+    EXPECT_TRUE(std::isnan(*huge.attributes.x));
+    EXPECT_EQ(huge.attributes.y, -1e308);
+    EXPECT_EQ(huge.attributes.t, HUGE_VAL);
+    EXPECT_EQ(huge.attributes.h, HUGE_VAL);
 }
 
 TEST(TemplateParser, MacrosEndAtTheNextParenthesis)

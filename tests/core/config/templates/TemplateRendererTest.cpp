@@ -134,14 +134,53 @@ TEST_F(TemplateRendererTest, PositionsAndAdvances)
     EXPECT_DOUBLE_EQ(sink.drawn[1].size, 0.3 * CM);
 
     // y = 27.7 is 2 cm below the top edge, and what follows continues below it. There is no
-    // page break of its own: a line below the page is drawn there.
+    // page break of its own: a line that moved on below the page is drawn there.
     sink.drawn.clear();
-    Run({"$(TEXT:y=27.7)oben", "$(TEXT)darunter", "$(TEXT:y=-1)unter der Seite", "$(TEXT:h=1)x"});
+    Run({"$(TEXT:y=27.7)oben", "$(TEXT)darunter", "$(TEXT:y=0:h=20)unten", "$(TEXT)unter der Seite", "$(TEXT:h=1)x"});
     EXPECT_DOUBLE_EQ(sink.drawn[0].y, 2 * CM);
     EXPECT_DOUBLE_EQ(sink.drawn[1].y, 2.4 * CM);
-    EXPECT_DOUBLE_EQ(sink.drawn[2].y, 30.7 * CM);
-    EXPECT_DOUBLE_EQ(position, 32.1 * CM);
+    EXPECT_DOUBLE_EQ(sink.drawn[2].y, 29.7 * CM);
+    EXPECT_DOUBLE_EQ(sink.drawn[3].y, 49.7 * CM);
+    EXPECT_DOUBLE_EQ(position, 51.1 * CM);
     EXPECT_TRUE(missing.isEmpty());
+}
+
+TEST_F(TemplateRendererTest, AttributesOutsideThePageMakeTheItemInvalid)
+{
+    const char* const outside[] = {
+        "$(TEXT:x=1e308)x", "$(TEXT:y=-1e308)x", "$(TEXT:t=1e308)x", "$(TEXT:h=1e308)x", "$(TEXT:x=nan)x",
+        "$(TEXT:y=inf)x",   "$(TEXT:t=-inf)x",   "$(TEXT:x=1e999)x", "$(TEXT:x=-0.1)x",  "$(TEXT:x=21.1)x",
+        "$(TEXT:y=-1)x",    "$(TEXT:y=29.8)x",   "$(TEXT:t=0)x",     "$(TEXT:t=-1)x",    "$(TEXT:t=21.5)x",
+        "$(TEXT:h=29.8)x",  "$(TEXT:h=-1)x",     "$(TEXT:y=1e308)",  "$(TEXT:x=1:y=1e308)$(Z:Cm)",
+        "$(JPG:x=1e308)logo.jpg", "$(JPG:y=-1e308)logo.jpg", "$(JPG:h=nan)logo.jpg", "$(KK_IMG:x=inf)",
+        "$(KK_IMG:y=-1e308)", "$(KK_IMG:h=1e308)"};
+    for (const char* line : outside) {
+        sink.drawn.clear();
+        Run({line, "$(TEXT)danach"});
+        ASSERT_EQ(sink.drawn.size(), 2u) << line;
+        EXPECT_EQ(sink.drawn[0].what, "###") << line;
+        EXPECT_DOUBLE_EQ(sink.drawn[0].x, 3 * CM) << line;
+        EXPECT_DOUBLE_EQ(sink.drawn[0].y, 3 * CM) << line;
+        // The position moves on as after any invalid item.
+        EXPECT_DOUBLE_EQ(sink.drawn[1].y, 3.8 * CM) << line;
+        EXPECT_EQ(missing, QStringLiteral("Zeile 1: %1: invalid token\n").arg(QString::fromUtf8(line))) << line;
+    }
+
+    // The page's edges themselves are on it.
+    QTemporaryDir dir;
+    folder = dir.path();
+    sink.loadable = {dir.filePath("logo.jpg")};
+    sink.drawn.clear();
+    Run({"$(TEXT:x=0:y=29.7:t=21)a", "$(TEXT:x=21:y=0:h=29.7:t=0.01)b", "$(TEXT:h=0)c",
+         "$(JPG:x=21:y=0:h=29.7)logo.jpg", "$(KK_IMG:x=0:y=29.7:h=0)"});
+    EXPECT_TRUE(missing.isEmpty()) << missing.toStdString();
+    ASSERT_EQ(sink.drawn.size(), 5u);
+    EXPECT_EQ(sink.Texts(), QStringList({"a", "b", "c"}));
+    EXPECT_DOUBLE_EQ(sink.drawn[0].size, 21 * CM);
+    EXPECT_DOUBLE_EQ(sink.drawn[1].x, 21 * CM);
+    EXPECT_DOUBLE_EQ(sink.drawn[1].y, 29.7 * CM);
+    EXPECT_DOUBLE_EQ(sink.drawn[3].size, 29.7 * CM);
+    EXPECT_EQ(sink.drawn[4].kind, "picture");
 }
 
 TEST_F(TemplateRendererTest, MacrosAndWhatCannotBeFilled)
