@@ -1,6 +1,7 @@
-// The program in German and in English as a user meets it: the texts of the values grid,
-// the recording and plot dialogs, the errors screen and the status bits, and the screens
-// the user manual shows, written to the gallery as <language>-<name>.png.
+// The program in German, English and Russian as a user meets it: the texts of the values
+// grid, the recording and plot dialogs, the errors screen and the status bits, the site
+// overview and the screens the user manual shows, written to the gallery as
+// <language>-<name>.png.
 #include "core/meter/usm/Usm.h"
 #include "core/tables/grid/ValuesGridLayout.h"
 #include "core/tables/lists/ValueList.h"
@@ -88,7 +89,7 @@ TEST_P(LanguageShots, ValuesRecordingPlotErrorAndStatusBitTextsFollowTheLanguage
     CMainForm* form = m_frame->GetForm();
 
     // The screens the manual shows.
-    for (int screen : {SCREEN_DASHBOARD, SCREEN_PLOTS, SCREEN_RAWDATA, SCREEN_LOGS}) {
+    for (int screen : {SCREEN_SITE, SCREEN_DASHBOARD, SCREEN_PLOTS, SCREEN_RAWDATA, SCREEN_LOGS}) {
         ShowScreen(screen);
         if (screen == SCREEN_RAWDATA) {
             // The first path's signals, ticked as the user ticks them.
@@ -108,7 +109,7 @@ TEST_P(LanguageShots, ValuesRecordingPlotErrorAndStatusBitTextsFollowTheLanguage
     }
 
     ShowScreen(SCREEN_VALUES);
-    EXPECT_TRUE(m_frame->windowTitle().startsWith(QLatin1String(texts.valuesTitle))) << m_frame->windowTitle().toStdString();
+    EXPECT_TRUE(m_frame->windowTitle().startsWith(QString::fromUtf8(texts.valuesTitle))) << m_frame->windowTitle().toStdString();
     auto* grid = static_cast<CGridValues*>(static_cast<CScreenValues*>(form->GetScreen(SCREEN_VALUES))->GetGrid());
     EXPECT_EQ(grid->GetItemText(0, VGC_COORDINATE), QString::fromUtf8(texts.coordinate));
     EXPECT_EQ(grid->GetItemText(0, VGC_VALUE), QString::fromUtf8(texts.value));
@@ -162,7 +163,10 @@ INSTANTIATE_TEST_SUITE_P(
                                      "Meldung", "Alle USMs", "Beschreibung"},
                       sLanguageTexts{1, "en", "Values - USM 1", "Coordinate", "Value", "Unit", "Record data",
                                      "define a new plot", "Edit plot - Flow (several USMs, site-specific)", "Message",
-                                     "All USMs", "Description"}),
+                                     "All USMs", "Description"},
+                      sLanguageTexts{2, "ru", "Значения - USM 1", "Координата", "Значение", "Единица", "Запись данных",
+                                     "создать новый график", "Изменить график - Flow (несколько USM, для объекта)",
+                                     "Сообщение", "Все USM", "Описание"}),
     [](const ::testing::TestParamInfo<sLanguageTexts>& info) { return std::string(info.param.code); });
 
 } // namespace
