@@ -8,6 +8,8 @@ packages=(
   build-essential cmake ninja-build pkg-config git python3 lld
   # Qt 6
   qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev qt6-webengine-dev libqt6svg6-dev
+  # Qt's own dialogs, buttons and menus in the user's language
+  qt6-translations-l10n
   # libraries the program calls
   libxml2-dev zlib1g-dev libpng-dev libpcre2-dev libhpdf-dev libfontconfig-dev
   libcminpack-dev libqcustomplot-dev fonts-liberation2

@@ -9,6 +9,7 @@
 #include "core/util/FileNameOfName.h"
 #include "core/util/LangStrings.h"
 #include "core/util/PathUtils.h"
+#include "core/util/QtTranslations.h"
 #include "core/util/SaveFile.h"
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/FileSafetyTextIds.h"
@@ -255,6 +256,7 @@ void CAppCore::SetLanguage(int index)
     const sLanguage& language = (index >= 0 && index <= 4) ? LANGUAGES[index] : LANGUAGES[1];
     m_localeId = language.localeId;
     SelectRuntimeLocale(index);
+    SelectQtTranslations(QString::fromUtf16(language.code));
     UnloadLanguageTable();
     if (language.table) {
         const QString path = m_executableDir + QStringLiteral("/lang/") + QString::fromUtf16(language.table);

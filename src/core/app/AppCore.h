@@ -49,6 +49,8 @@ public:
     // The start-up sets the settings folder; tests set their own.
     void SetSettingsDir(const QString& path) { m_settingsDir = path; }
     void SetProgramDir(const QString& path) { m_programDir = path; }
+    // The folder whose lang/ holds the language tables.
+    void SetExecutableDir(const QString& path) { m_executableDir = path; }
     // False for an empty text, a path that cannot be created or a file.
     bool SetUserDataDir(const QString& path);
     static bool IsUsableFolder(const QString& path);

@@ -479,6 +479,8 @@ void CDlgInspectionWizardAgaInput::OnSettings()
     CDlgInspectionWizardAgaSettings page(this, m_settings);
     RunWizardPage(page);
     UpdatePtControls();
+    // The ambient-pressure row comes and goes with the unit.
+    FitToContent();
     if (m_settings.c6_split != GAS_SPLIT_NONE)
         m_grid->Entered().SplitHexanePlus(m_settings.c6_split, m_settings.c6_split_c6, m_settings.c6_split_c7);
     m_grid->SetComposition(nullptr);

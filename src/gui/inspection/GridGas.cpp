@@ -65,7 +65,8 @@ CGridGas::CGridGas(QWidget* parent, const CInspectionSettings& settings) : CSpar
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFixedHeight(CLIENT_HEIGHT + 2 * frameWidth());
-    setMinimumWidth(LABEL_MIN_WIDTH + ABBREVIATION_WIDTH + 2 * ValueColumnWidth() + 2 * frameWidth());
+    setMinimumWidth(LABEL_MIN_WIDTH + HeadedColumnWidth(COLUMN_ABBREVIATION, ABBREVIATION_WIDTH) + 2 * ValueColumnWidth()
+                    + 2 * frameWidth());
     connect(this, &CGridCtrl::endEdit, this, &CGridGas::OnEndEdit);
 }
 
@@ -127,22 +128,27 @@ void CGridGas::focusInEvent(QFocusEvent* e)
     SetFocusCell(RowOf(GAS_C1), COLUMN_ENTERED);
 }
 
-int CGridGas::ValueColumnWidth()
+int CGridGas::HeadedColumnWidth(int column, int minimum)
 {
-    // Wide enough for the heads in the heading font, which may be wider than the
-    // program's original font was.
+    // Wide enough for the column's head in the heading font, which may be wider than the
+    // program's original font was, in every language.
     const QFontMetrics heading(GetDefaultCell(true).font);
     const int margin = 2 * sGridDefaultCell::kDefaultMargin + GRID_LINE_AND_ROUNDING;
-    return std::max({VALUE_WIDTH, heading.horizontalAdvance(GetItemText(1, COLUMN_ENTERED)) + margin,
-                     heading.horizontalAdvance(GetItemText(1, COLUMN_NORMALIZED)) + margin});
+    return std::max(minimum, heading.horizontalAdvance(GetItemText(1, column)) + margin);
+}
+
+int CGridGas::ValueColumnWidth()
+{
+    return std::max(HeadedColumnWidth(COLUMN_ENTERED, VALUE_WIDTH), HeadedColumnWidth(COLUMN_NORMALIZED, VALUE_WIDTH));
 }
 
 void CGridGas::resizeEvent(QResizeEvent* e)
 {
     CSparkGrid::resizeEvent(e);
     const int value = ValueColumnWidth();
-    SetColumnWidth(COLUMN_LABEL, std::max(viewport()->width() - ABBREVIATION_WIDTH - 2 * value, 0));
-    SetColumnWidth(COLUMN_ABBREVIATION, ABBREVIATION_WIDTH);
+    const int abbreviation = HeadedColumnWidth(COLUMN_ABBREVIATION, ABBREVIATION_WIDTH);
+    SetColumnWidth(COLUMN_LABEL, std::max(viewport()->width() - abbreviation - 2 * value, 0));
+    SetColumnWidth(COLUMN_ABBREVIATION, abbreviation);
     SetColumnWidth(COLUMN_ENTERED, value);
     SetColumnWidth(COLUMN_NORMALIZED, value);
 }

@@ -43,6 +43,7 @@ private:
     void SetEditableCells();
     void ShowEntered();
     void ShowNormalized();
+    int HeadedColumnWidth(int column, int minimum);
     int ValueColumnWidth();
 
     const CInspectionSettings& m_settings;

@@ -174,16 +174,23 @@ TEST_F(InspectionSim, TheStartPageShowsTheMetersOwnResultAndItsStatusLive)
     EXPECT_EQ(GetCtrlText(&page, Start::IDC_METER_AGA10), "");
 }
 
-// Every page in German and in English, named <language>-wizard-<page>.png.
-class InspectionSimPages : public InspectionSim, public ::testing::WithParamInterface<int>
+// Every page and the first page of a run's report in German, English and Russian, named
+// <language>-wizard-<page>.png.
+struct sPagesLanguage
+{
+    int language;
+    const char* code;
+    const char* continueText;
+};
+
+class InspectionSimPages : public InspectionSim, public ::testing::WithParamInterface<sPagesLanguage>
 {
 protected:
-    InspectionSimPages() { m_language = GetParam(); }
+    InspectionSimPages() { m_language = GetParam().language; }
 
     QString Name(const char* page) const
     {
-        return QStringLiteral("%1-wizard-%2").arg(GetParam() == 0 ? QStringLiteral("de") : QStringLiteral("en"),
-                                                  QString::fromLatin1(page));
+        return QStringLiteral("%1-wizard-%2").arg(QString::fromLatin1(GetParam().code), QString::fromLatin1(page));
     }
 };
 
@@ -195,8 +202,7 @@ TEST_P(InspectionSimPages, EveryPageAsTheUserSeesIt)
         Start page(m_frame, settings);
         page.show();
         page.OnTimer();
-        EXPECT_EQ(GetCtrlText(&page, Start::IDC_CONTINUE),
-                  GetParam() == 0 ? QStringLiteral("AGA10 Messwerte...") : QStringLiteral("AGA10 values..."));
+        EXPECT_EQ(GetCtrlText(&page, Start::IDC_CONTINUE), QString::fromUtf8(GetParam().continueText));
         Save(page, Name("start"));
     }
     {
@@ -223,10 +229,23 @@ TEST_P(InspectionSimPages, EveryPageAsTheUserSeesIt)
         Save(*page, Name(name));
         delete page;
     }
+
+    // A run from the cache: the first page of its report as poppler draws it.
+    const sRun run{.name = "report"};
+    Run(run);
+    const QString pdf = Out(run.name, ".pdf");
+    ASSERT_TRUE(QFile::exists(pdf)) << m_boxes.join(u'|').toStdString();
+    const QString picture = Gallery().filePath(QStringLiteral("inspection/") + Name("report-page1"));
+    pdftools::Run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("80"),
+                                               QStringLiteral("-singlefile"), pdf, picture});
+    EXPECT_TRUE(QFile::exists(picture + QStringLiteral(".png")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, InspectionSimPages, ::testing::Values(0, 1),
-                         [](const auto& info) { return info.param == 0 ? std::string("de") : std::string("en"); });
+INSTANTIATE_TEST_SUITE_P(Languages, InspectionSimPages,
+                         ::testing::Values(sPagesLanguage{0, "de", "AGA10 Messwerte..."},
+                                           sPagesLanguage{1, "en", "AGA10 values..."},
+                                           sPagesLanguage{2, "ru", "Значения AGA10..."}),
+                         [](const auto& info) { return std::string(info.param.code); });
 
 TEST_F(InspectionSim, ANewUserRunsTheInspectionForEachSource)
 {

@@ -1,6 +1,7 @@
-// The program in German and in English as a user meets it: the texts of the values grid,
-// the recording and plot dialogs, the errors screen and the status bits, and the screens
-// the user manual shows, written to the gallery as <language>-<name>.png.
+// The program in German, English and Russian as a user meets it: the texts of the values
+// grid, the recording and plot dialogs, the errors screen and the status bits, the site
+// overview and the screens the user manual shows, written to the gallery as
+// <language>-<name>.png.
 #include "core/meter/usm/Usm.h"
 #include "core/tables/grid/ValuesGridLayout.h"
 #include "core/tables/lists/ValueList.h"
@@ -29,6 +30,11 @@
 #include <QApplication>
 
 namespace {
+
+// What the program reads from the simulator and the windows it opens may take seconds on a
+// loaded machine, where the program, the simulator and the tests beside them share the cores;
+// a minute passes only when something is wrong.
+constexpr int kLoadedMachineMs = 60000;
 
 struct sLanguageTexts
 {
@@ -72,7 +78,7 @@ protected:
     void DialogShot(QDialog& dialog, const QString& name)
     {
         dialog.show();
-        ASSERT_TRUE(WaitFor([&dialog] { return dialog.isVisible(); }, 5000));
+        ASSERT_TRUE(WaitFor([&dialog] { return dialog.isVisible(); }, kLoadedMachineMs));
         LanguageShot(name, {&dialog});
         dialog.hide();
     }
@@ -84,17 +90,17 @@ TEST_P(LanguageShots, ValuesRecordingPlotErrorAndStatusBitTextsFollowTheLanguage
     ASSERT_TRUE(WaitFor([] {
         return std::all_of(theApp.GetMeters().begin(), theApp.GetMeters().end(),
                            [](const CUSM* meter) { return meter->IsDataValid(); });
-    })) << "the simulator's meters never answered";
+    }, kLoadedMachineMs)) << "the simulator's meters never answered";
     CMainForm* form = m_frame->GetForm();
 
     // The screens the manual shows.
-    for (int screen : {SCREEN_DASHBOARD, SCREEN_PLOTS, SCREEN_RAWDATA, SCREEN_LOGS}) {
+    for (int screen : {SCREEN_SITE, SCREEN_DASHBOARD, SCREEN_PLOTS, SCREEN_RAWDATA, SCREEN_LOGS}) {
         ShowScreen(screen);
         if (screen == SCREEN_RAWDATA) {
             // The first path's signals, ticked as the user ticks them.
             auto* raw = static_cast<CScreenRawData*>(form->GetScreen(screen));
             CWidgetRawDataSelector* selector = raw->GetSelector();
-            ASSERT_TRUE(WaitFor([selector] { return selector->Layout().size() == 6; }));
+            ASSERT_TRUE(WaitFor([selector] { return selector->Layout().size() == 6; }, kLoadedMachineMs));
             const QPoint scroll(selector->GetScrollPos(Qt::Horizontal), selector->GetScrollPos(Qt::Vertical));
             // The rows are a copy: a loop over a member of the returned one would outlive it.
             const auto rows = selector->Layout();
@@ -108,12 +114,12 @@ TEST_P(LanguageShots, ValuesRecordingPlotErrorAndStatusBitTextsFollowTheLanguage
     }
 
     ShowScreen(SCREEN_VALUES);
-    EXPECT_TRUE(m_frame->windowTitle().startsWith(QLatin1String(texts.valuesTitle))) << m_frame->windowTitle().toStdString();
+    EXPECT_TRUE(m_frame->windowTitle().startsWith(QString::fromUtf8(texts.valuesTitle))) << m_frame->windowTitle().toStdString();
     auto* grid = static_cast<CGridValues*>(static_cast<CScreenValues*>(form->GetScreen(SCREEN_VALUES))->GetGrid());
     EXPECT_EQ(grid->GetItemText(0, VGC_COORDINATE), QString::fromUtf8(texts.coordinate));
     EXPECT_EQ(grid->GetItemText(0, VGC_VALUE), QString::fromUtf8(texts.value));
     EXPECT_EQ(grid->GetItemText(0, VGC_UNIT), QString::fromUtf8(texts.unit));
-    EXPECT_TRUE(WaitFor([grid] { return !grid->GetItemText(1, VGC_VALUE).isEmpty(); }, 10000));
+    EXPECT_TRUE(WaitFor([grid] { return !grid->GetItemText(1, VGC_VALUE).isEmpty(); }, kLoadedMachineMs));
     LanguageShot(QStringLiteral("values"));
 
     CDlgAufzeichnen record(m_frame, QStringLiteral("USM 1"), 1);
@@ -148,7 +154,7 @@ TEST_P(LanguageShots, ValuesRecordingPlotErrorAndStatusBitTextsFollowTheLanguage
             bits = found;
     ASSERT_NE(bits, nullptr);
     const CGridUsmStatusBits* bitGrid = bits->GetGrid();
-    ASSERT_TRUE(WaitFor([bitGrid] { return bitGrid->GetRowCount() > 1; }, 10000));
+    ASSERT_TRUE(WaitFor([bitGrid] { return bitGrid->GetRowCount() > 1; }, kLoadedMachineMs));
     EXPECT_EQ(bitGrid->GetItemText(0, bitGrid->GetValueColumns() + 1), QString::fromUtf8(texts.description));
     QCoreApplication::processEvents();
     EXPECT_TRUE(bits->grab().save(Gallery().filePath(QLatin1String(texts.code) + QStringLiteral("-status-bits.png"))));
@@ -162,7 +168,10 @@ INSTANTIATE_TEST_SUITE_P(
                                      "Meldung", "Alle USMs", "Beschreibung"},
                       sLanguageTexts{1, "en", "Values - USM 1", "Coordinate", "Value", "Unit", "Record data",
                                      "define a new plot", "Edit plot - Flow (several USMs, site-specific)", "Message",
-                                     "All USMs", "Description"}),
+                                     "All USMs", "Description"},
+                      sLanguageTexts{2, "ru", "Значения - USM 1", "Координата", "Значение", "Единица", "Запись данных",
+                                     "создать новый график", "Изменить график - Flow (несколько USM, для объекта)",
+                                     "Сообщение", "Все USM", "Описание"}),
     [](const ::testing::TestParamInfo<sLanguageTexts>& info) { return std::string(info.param.code); });
 
 } // namespace

@@ -241,8 +241,9 @@ void CPdfInspectionReport::DrawPathHeader(double y, double xEnd, int extraRows)
     page.font = FONT_BOLD;
     if (!m_threePath)
         page.TextInBox(LoadLangString(IDS_REPORT_PLANE), PLANE_COLUMN_X, y, PLANE_COLUMN_X + COLUMN_WIDTH,
-                       y + HEADER_ROW, BOX_CENTRE | BOX_MIDDLE);
-    page.TextInBox(LoadLangString(IDS_PATH), pathX, y, pathX + COLUMN_WIDTH, y + HEADER_ROW, BOX_CENTRE | BOX_MIDDLE);
+                       y + HEADER_ROW, BOX_CENTRE | BOX_MIDDLE | BOX_FIT);
+    page.TextInBox(LoadLangString(IDS_PATH), pathX, y, pathX + COLUMN_WIDTH, y + HEADER_ROW,
+                   BOX_CENTRE | BOX_MIDDLE | BOX_FIT);
     double r = y + (extraRows + 1) * ROW;
     page.DrawHLine(PLANE_COLUMN_X, PAGE_RIGHT, r, REPORT_GREY);
     page.font = FONT_REGULAR;

@@ -30,10 +30,18 @@ double CPdfPage::TextWidth(const QString& text)
     return m_target.TextWidth(text, font == FONT_BOLD, size);
 }
 
-void CPdfPage::TextAt(const QString& text, double x, double y)
+double CPdfPage::SizeToFit(const QString& text, double room)
+{
+    const double width = TextWidth(text);
+    return room > 0 && width > room ? size * room / width : size;
+}
+
+void CPdfPage::TextAt(const QString& text, double x, double y, double maxWidth)
 {
     if (text.isEmpty())
         return;
+    const double styleSize = size;
+    size = SizeToFit(text, maxWidth);
     if (flags & TEXT_BOTTOM)
         y -= size;
     else if (flags & TEXT_MIDDLE)
@@ -43,6 +51,7 @@ void CPdfPage::TextAt(const QString& text, double x, double y)
     else if (flags & TEXT_CENTRE)
         x -= TextWidth(text) / 2;
     Text(text, x, y, 0);
+    size = styleSize;
 }
 
 void CPdfPage::TextInBox(const QString& text, double x1, double y1, double x2, double y2, int boxFlags, double inset)
@@ -51,6 +60,9 @@ void CPdfPage::TextInBox(const QString& text, double x1, double y1, double x2, d
         return;
     if (inset == 0)
         inset = insetX;
+    const double styleSize = size;
+    if (boxFlags & BOX_FIT)
+        size = SizeToFit(text, x2 - x1 - 2 * inset);
     double x = x1 + inset;
     if (boxFlags & BOX_RIGHT)
         x = x2 - inset - TextWidth(text);
@@ -62,6 +74,7 @@ void CPdfPage::TextInBox(const QString& text, double x1, double y1, double x2, d
     else if (boxFlags & BOX_MIDDLE)
         y = (y1 + y2 - size) / 2;
     Text(text, x, y, 0);
+    size = styleSize;
 }
 
 void CPdfPage::MultiLineText(const QString& text, double x, double y, double spacing)

@@ -18,6 +18,7 @@ constexpr int BOX_CENTRE = 1;
 constexpr int BOX_RIGHT = 2;
 constexpr int BOX_MIDDLE = 4;
 constexpr int BOX_BOTTOM = 8;
+constexpr int BOX_FIT = 0x10; // a text wider than the box within its insets is drawn smaller, so that it fits
 // Flags of MultiLineText.
 constexpr int LINES_FORWARD = 1; // first line at x, the next ones further right
 constexpr int LINES_END_AT_Y = 8;
@@ -41,8 +42,9 @@ public:
 
     void SetStyle(int textFont, double textSize, double xInset, double yInset);
 
-    // Nothing for an empty text.
-    void TextAt(const QString& text, double x, double y);
+    // Nothing for an empty text. A text wider than maxWidth (when given) is drawn smaller,
+    // so that it fits: a label never runs into its value in any language.
+    void TextAt(const QString& text, double x, double y, double maxWidth = 0);
     // inset 0 takes the page's horizontal inset.
     void TextInBox(const QString& text, double x1, double y1, double x2, double y2, int boxFlags, double inset = 0);
     // Each line of the text (split at line feeds) turned by 90°, reading upwards.
@@ -62,6 +64,8 @@ public:
 
 private:
     void Text(const QString& text, double x, double y, double angle);
+    // The current size, or the smaller one at which the text is as wide as the room.
+    double SizeToFit(const QString& text, double room);
 
     CPdfDrawTarget& m_target;
 };

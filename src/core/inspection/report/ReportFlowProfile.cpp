@@ -39,26 +39,29 @@ void CPdfInspectionReport::DrawFlowProfile()
     const double headerBottom = top + HEADER_ROW;
     HeaderStyle();
     const int boxRight = BOX_RIGHT | BOX_MIDDLE;
+    // Headers stand between the columns' lines: a wider one is drawn smaller.
+    const int headerRight = boxRight | BOX_FIT;
     page.TextInBox(Sprintf(u"%s(%s)", LoadLangString(IDS_REPORT_VELOCITY_SHORT), m_log.GetStoredUnit(SLOT_VK0)), x0,
-                   top, d, headerBottom, boxRight);
+                   top, d, headerBottom, headerRight);
     if (m_threePath) {
-        page.TextInBox(LoadLangString(IDS_REPORT_TURBULENCE), f, top, g, headerBottom, boxRight);
+        page.TextInBox(LoadLangString(IDS_REPORT_TURBULENCE), f, top, g, headerBottom, headerRight);
     } else {
-        page.TextInBox(LoadLangString(IDS_REPORT_PLANE_RATIO), d, top, d + 39, headerBottom, BOX_CENTRE | BOX_MIDDLE);
-        page.TextInBox(LoadLangString(IDS_REPORT_SWIRL), f, top, g, headerBottom, boxRight);
+        page.TextInBox(LoadLangString(IDS_REPORT_PLANE_RATIO), d, top, d + 39, headerBottom,
+                       BOX_CENTRE | BOX_MIDDLE | BOX_FIT);
+        page.TextInBox(LoadLangString(IDS_REPORT_SWIRL), f, top, g, headerBottom, headerRight);
     }
-    page.TextInBox(LoadLangString(IDS_REPORT_PROFILE_FACTOR), g, top, h, headerBottom, boxRight);
-    page.TextInBox(LoadLangString(IDS_REPORT_SYMMETRY), h, top, symmetryRight, headerBottom, boxRight);
+    page.TextInBox(LoadLangString(IDS_REPORT_PROFILE_FACTOR), g, top, h, headerBottom, headerRight);
+    page.TextInBox(LoadLangString(IDS_REPORT_SYMMETRY), h, top, symmetryRight, headerBottom, headerRight);
     DrawPathHeader(headerBottom, g, 0);
 
     const double rowsTop = headerBottom + ROW; // 90.9
     if (!m_threePath) {
         LabelStyle();
-        page.TextInBox(LoadLangString(IDS_PATH), d, headerBottom, c1, rowsTop, boxRight);
-        page.TextInBox(LoadLangString(IDS_REPORT_ACTUAL), c1, headerBottom, c2, rowsTop, boxRight);
-        page.TextInBox(LoadLangString(IDS_REPORT_REF_SHORT), c2, headerBottom, e, rowsTop, boxRight);
+        page.TextInBox(LoadLangString(IDS_PATH), d, headerBottom, c1, rowsTop, headerRight);
+        page.TextInBox(LoadLangString(IDS_REPORT_ACTUAL), c1, headerBottom, c2, rowsTop, headerRight);
+        page.TextInBox(LoadLangString(IDS_REPORT_REF_SHORT), c2, headerBottom, e, rowsTop, headerRight);
         page.TextInBox(LoadLangString(IDS_REPORT_DEV) + QStringLiteral(" (%)"), e, headerBottom, e + 12, rowsTop,
-                       boxRight);
+                       headerRight);
         page.DrawHLine(PLANE_COLUMN_X, PAGE_RIGHT, headerBottom, REPORT_GREY);
         ValueStyle();
     } else {

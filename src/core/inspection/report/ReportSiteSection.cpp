@@ -20,6 +20,7 @@ namespace {
 constexpr double SITE_TOP = 33.5;
 constexpr double COUNTERS_TOP = 62.5;
 constexpr double BLOCK_ROWS[5] = {40.7, 43.7, 46.7, 49.7, 52.7};
+constexpr double LABEL_GAP = 1; // mm at least between a label and its value
 
 QString Time(std::int64_t time)
 {
@@ -52,27 +53,31 @@ void CPdfInspectionReport::DrawSiteAndMeter()
                                   {LoadLangString(IDS_REPORT_BODY_NUMBER), m_log.GetNewestText(SLOT_MESSWERKNR)},
                                   {LoadLangString(IDS_REPORT_LOG_START), Time(m_log.GetOldestTime())},
                                   {LoadLangString(IDS_REPORT_LOG_END), Time(m_log.GetNewestTime())}};
-    for (int row = 0; row < 5; ++row) {
+    // A label takes the room its value, right-aligned after it, leaves.
+    const auto labelAndValue = [&](const QString& label, double labelX, const QString& value, double valueRight,
+                                   double y, COLORREF valueColour) {
+        ValueStyle();
+        const double valueWidth = page.TextWidth(value);
         LabelStyle();
         page.flags = TEXT_LEFT;
-        page.TextAt(block1[row][0], 31, BLOCK_ROWS[row]);
+        page.TextAt(label, labelX, y, valueRight - valueWidth - LABEL_GAP - labelX);
         ValueStyle();
         page.flags = TEXT_RIGHT;
-        page.TextAt(block1[row][1], 71, BLOCK_ROWS[row]);
-    }
+        page.colour = valueColour;
+        page.TextAt(value, valueRight, y);
+        page.colour = REPORT_BLACK;
+    };
+    for (int row = 0; row < 5; ++row)
+        labelAndValue(block1[row][0], 31, block1[row][1], 71, BLOCK_ROWS[row], REPORT_BLACK);
 
     // Block 2: catalogue version, checksums and the configuration status.
     for (int row = 0; row < 5; ++row) {
         const int slot = SLOT_MATRIXVERSION + row;
-        LabelStyle();
-        page.flags = TEXT_LEFT;
-        page.TextAt(row < 4 ? m_log.GetSlotLabel(slot) : LoadLangString(IDS_REPORT_CONFIG_STATUS), 81, BLOCK_ROWS[row]);
-        ValueStyle();
-        page.flags = TEXT_RIGHT;
-        if (row == 4)
-            page.colour = m_context.configStatusColour;
-        page.TextAt(row < 4 ? m_log.GetNewestText(slot) : m_context.configStatusText, 109, BLOCK_ROWS[row]);
-        page.colour = REPORT_BLACK;
+        if (row < 4)
+            labelAndValue(m_log.GetSlotLabel(slot), 81, m_log.GetNewestText(slot), 109, BLOCK_ROWS[row], REPORT_BLACK);
+        else
+            labelAndValue(LoadLangString(IDS_REPORT_CONFIG_STATUS), 81, m_context.configStatusText, 109, BLOCK_ROWS[row],
+                          m_context.configStatusColour);
     }
 
     // The reference.
@@ -109,18 +114,21 @@ void CPdfInspectionReport::DrawSiteAndMeter()
     }
     m_referenceAvailable = ref.available;
 
+    // The labels end before the values at 144, which end at the page's edge.
+    constexpr double REF_LABEL_X = 119, REF_VALUE_X = 144;
+    constexpr double REF_LABEL_WIDTH = REF_VALUE_X - LABEL_GAP - REF_LABEL_X;
     LabelStyle();
     page.flags = TEXT_LEFT;
-    page.TextAt(LoadLangString(IDS_REPORT_REFERENCE), 119, BLOCK_ROWS[0]);
+    page.TextAt(LoadLangString(IDS_REPORT_REFERENCE), REF_LABEL_X, BLOCK_ROWS[0], REF_LABEL_WIDTH);
     if (!ref.time.isEmpty())
-        page.TextAt(LoadLangString(IDS_LOGBOOK_TIME), 119, BLOCK_ROWS[1]);
+        page.TextAt(LoadLangString(IDS_LOGBOOK_TIME), REF_LABEL_X, BLOCK_ROWS[1], REF_LABEL_WIDTH);
     if (!ref.refVelocity.isEmpty())
-        page.TextAt(LoadLangString(IDS_REPORT_GAS_VELOCITY), 119, BLOCK_ROWS[3]);
+        page.TextAt(LoadLangString(IDS_REPORT_GAS_VELOCITY), REF_LABEL_X, BLOCK_ROWS[3], REF_LABEL_WIDTH);
     if (!ref.refPressure.isEmpty())
-        page.TextAt(LoadLangString(IDS_REPORT_PRESSURE), 119, BLOCK_ROWS[4]);
+        page.TextAt(LoadLangString(IDS_REPORT_PRESSURE), REF_LABEL_X, BLOCK_ROWS[4], REF_LABEL_WIDTH);
     ValueStyle();
-    page.TextAt(ref.description, 144, BLOCK_ROWS[0]);
-    page.TextAt(ref.time, 144, BLOCK_ROWS[1]);
+    page.TextAt(ref.description, REF_VALUE_X, BLOCK_ROWS[0], PAGE_RIGHT - REF_VALUE_X);
+    page.TextAt(ref.time, REF_VALUE_X, BLOCK_ROWS[1], PAGE_RIGHT - REF_VALUE_X);
     if (ref.refVelocity.isEmpty() && ref.refPressure.isEmpty())
         return;
     page.flags = TEXT_RIGHT;

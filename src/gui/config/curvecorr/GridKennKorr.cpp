@@ -70,6 +70,13 @@ void CGridKennKorr::FitColumns()
     }
 }
 
+bool CGridKennKorr::viewportEvent(QEvent* e)
+{
+    if (e->type() == QEvent::Resize)
+        FitColumns();
+    return CSparkGrid::viewportEvent(e);
+}
+
 int CGridKennKorr::PointRowCount() const
 {
     return GetRowCount() - GetFixedRowCount() - 1;

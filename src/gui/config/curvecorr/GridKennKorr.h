@@ -39,6 +39,10 @@ public:
     QString FlowText(int pointRow) const;
     QString ErrorText(int pointRow) const;
 
+protected:
+    // The columns follow the visible width, which is known only once the grid is laid out.
+    bool viewportEvent(QEvent* e) override;
+
 signals:
     // A cell was edited: the window's warning and Save button follow.
     void pointsChanged();

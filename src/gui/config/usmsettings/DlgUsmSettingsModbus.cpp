@@ -98,7 +98,7 @@ CDlgUsmSettingsModbus::CDlgUsmSettingsModbus(QWidget* parent, const std::vector<
         grid->addWidget(r.control, row, 1);
         ++row;
     }
-    grid->addWidget(new QLabel(QStringLiteral("ms"), this), row - 1, 2);
+    grid->addWidget(new QLabel(LoadLangString(IDS_UNIT_MS), this), row - 1, 2);
     m_hint->setWordWrap(true);
     grid->addWidget(m_hint, row++, 0, 1, 4);
     m_link->setAutoFillBackground(true);

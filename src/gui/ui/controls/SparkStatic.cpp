@@ -2,6 +2,7 @@
 
 #include "gui/ui/draw/ScreenDC.h"
 #include "gui/ui/style/Palette.h"
+#include "gui/ui/style/ProgramLook.h"
 #include "gui/ui/style/UiStyle.h"
 
 CSparkStatic::CSparkStatic(QWidget* parent) : QLabel(parent) { SetStyle(0); }
@@ -11,7 +12,7 @@ void CSparkStatic::SetStyle(int n)
     m_style = n;
     setFont(GetStyleFont(n));
     QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, ToQColor(GetStyleColor(n)));
+    SetEnabledTextColour(pal, QPalette::WindowText, ToQColor(GetStyleColor(n)));
     setPalette(pal);
     update();
 }

@@ -1,6 +1,7 @@
 #include "gui/ui/controls/SparkTree.h"
 
 #include "gui/ui/style/Palette.h"
+#include "gui/ui/style/ProgramLook.h"
 
 #include <QHeaderView>
 
@@ -9,6 +10,6 @@ CSparkTree::CSparkTree(QWidget* parent) : QTreeWidget(parent)
     setFrameShape(QFrame::NoFrame);
     setHeaderHidden(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Text, ToQColor(CLR_TEXT));
+    SetEnabledTextColour(pal, QPalette::Text, ToQColor(CLR_TEXT));
     setPalette(pal);
 }

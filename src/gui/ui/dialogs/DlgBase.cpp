@@ -5,6 +5,7 @@
 #include "gui/ui/dialogs/DialogFit.h"
 #include "gui/ui/draw/ScreenDC.h"
 #include "gui/ui/style/Palette.h"
+#include "gui/ui/style/ProgramLook.h"
 #include "gui/ui/style/UiStyle.h"
 #include "gui/ui/widgets/ScrollMath.h"
 #include "gui/ui/widgets/WindowUtils.h"
@@ -17,6 +18,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
 
 QWidget* FindCtrl(QWidget* parent, int id)
 {
@@ -63,7 +65,7 @@ bool CDlgBase::OnInitDialog()
     // Labels take the dark text on the dialog's own background.
     for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
         QPalette pal = label->palette();
-        pal.setColor(QPalette::WindowText, ToQColor(CLR_TEXT));
+        SetEnabledTextColour(pal, QPalette::WindowText, ToQColor(CLR_TEXT));
         label->setPalette(pal);
     }
     // A dialog initialised before it is shown takes the size it will open with: the one
@@ -107,6 +109,7 @@ void CDlgBase::PutContentInScrollArea()
     m_scroll->viewport()->setAutoFillBackground(false);
     m_content->setAutoFillBackground(false);
     m_scroll->viewport()->installEventFilter(this);
+    m_content->installEventFilter(this);
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
     frame->addWidget(m_scroll);
@@ -146,8 +149,13 @@ void CDlgBase::FitToWorkArea()
     }
     const int e = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     const sDialogFit fit = ComputeDialogFit(QRect(pos(), size()), work, e, e);
-    if (!fit.needH && !fit.needV)
+    if (!fit.needH && !fit.needV) {
+        // A window that grew stays within the work area.
+        if (!work.contains(geometry()))
+            move(std::clamp(x(), work.left(), work.right() + 1 - width()),
+                 std::clamp(y(), work.top(), work.bottom() + 1 - height()));
         return;
+    }
     // The content keeps its full size and scrolls; the window may shrink below what its
     // layout asked for.
     m_content->setMinimumSize(m_fullWidth, m_fullHeight);
@@ -166,6 +174,22 @@ void CDlgBase::FitToWorkArea()
     setGeometry(window);
     m_h = fit.needH ? m_scroll->horizontalScrollBar() : nullptr;
     m_v = fit.needV ? m_scroll->verticalScrollBar() : nullptr;
+}
+
+void CDlgBase::FitToContent()
+{
+    QLayout* layout = m_content ? m_content->layout() : nullptr;
+    if (!m_fitted || !layout)
+        return;
+    // Back to the content's own size: no bars, no minimum from an earlier fitting.
+    m_content->setMinimumSize(0, 0);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_h = m_v = nullptr;
+    layout->activate();
+    const QSize wanted = m_content->sizeHint();
+    resize(std::max(width(), wanted.width()), wanted.height());
+    FitToWorkArea();
 }
 
 QScrollBar* CDlgBase::ScrollBar(Qt::Orientation o) const { return o == Qt::Horizontal ? m_h : m_v; }
@@ -201,6 +225,14 @@ bool CDlgBase::eventFilter(QObject* watched, QEvent* e)
     if (m_scroll && watched == m_scroll->viewport() && e->type() == QEvent::Wheel) {
         Wheel(static_cast<QWheelEvent*>(e));
         return true;
+    }
+    // Texts and rows that come after the window was fitted (a unit read from the meter, a
+    // row shown for a choice) make it grow instead of being cut or scrolled away.
+    if (watched == m_content && e->type() == QEvent::LayoutRequest && !m_h && !m_v && m_content->layout()) {
+        const QSize needed = m_content->layout()->minimumSize();
+        const QSize shown = m_scroll->viewport()->size();
+        if (needed.width() > shown.width() || needed.height() > shown.height())
+            FitToContent();
     }
     return QDialog::eventFilter(watched, e);
 }

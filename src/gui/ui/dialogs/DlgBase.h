@@ -59,6 +59,10 @@ public:
     int GetScrollPos(Qt::Orientation orientation) const;
     // One scroll request in one direction.
     void Scroll(Qt::Orientation orientation, EScrollRequest request, int thumbPos = 0);
+    // After controls of a shown laid-out dialog were shown or hidden: the window takes the
+    // height its content now asks for (and any width it lacks) and is fitted to the work
+    // area again, so that nothing moves out of sight.
+    void FitToContent();
     // The work area the dialog is fitted to; the monitor's nearest to the dialog by default.
     void SetWorkAreaForTest(const QRect& workArea) { m_testWorkArea = workArea; }
 

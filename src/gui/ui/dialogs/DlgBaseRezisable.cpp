@@ -3,6 +3,7 @@
 #include "gui/ui/controls/SparkButton.h"
 #include "gui/ui/draw/ScreenDC.h"
 #include "gui/ui/style/Palette.h"
+#include "gui/ui/style/ProgramLook.h"
 #include "gui/ui/style/UiStyle.h"
 
 #include <QLabel>
@@ -39,7 +40,7 @@ bool CDlgBaseRezisable::OnInitDialog()
     m_initialised = true;
     for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
         QPalette pal = label->palette();
-        pal.setColor(QPalette::WindowText, ToQColor(CLR_TEXT));
+        SetEnabledTextColour(pal, QPalette::WindowText, ToQColor(CLR_TEXT));
         label->setPalette(pal);
     }
     setMinimumSize(size());

@@ -21,6 +21,7 @@
 #include <QStyle>
 #include <QThread>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -198,6 +199,12 @@ CSparkMessageBox::CSparkMessageBox(QWidget* owner, unsigned type, const QString&
     m_label->setFont(GetStyleFont(0));
     m_label->setMaximumWidth(kMaxTextWidth);
     m_label->setText(BreakLongWords(text, m_label->fontMetrics(), kMaxTextWidth));
+    // The box widens with its text up to the widest line it allows before lines wrap, so
+    // that a path which fits one line is not broken in the middle.
+    int widest = 0;
+    for (const QString& line : text.split(u'\n'))
+        widest = std::max(widest, m_label->fontMetrics().horizontalAdvance(line));
+    m_label->setMinimumWidth(std::min(widest + 1, kMaxTextWidth));
     QPalette pal = m_label->palette();
     pal.setColor(QPalette::WindowText, ToQColor(CLR_TEXT));
     m_label->setPalette(pal);

@@ -64,6 +64,15 @@ bool CReportWnd::OnInitDialog()
         m_edit->textCursor().insertText(m_pendingText);
         m_pendingText.clear();
     }
+    // Once the window is open, after what its owner writes at once, the caret and the view
+    // go to the start, as after any sizing: the window opens at the top of its text.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_edit)
+                m_edit->moveCursor(QTextCursor::Start);
+        },
+        Qt::QueuedConnection);
     return true;
 }
 

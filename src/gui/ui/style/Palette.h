@@ -9,6 +9,7 @@ constexpr COLORREF CLR_PANEL_FRAME = 0xD4D4D4; // white-panel frames, selected r
 constexpr COLORREF CLR_READONLY = 0xEBEBEB;    // disabled or read-only fields
 constexpr COLORREF CLR_WHITE = 0xFFFFFF;
 constexpr COLORREF CLR_HINT = 0x808080;        // cue text, unselected tab captions
+constexpr COLORREF CLR_DISABLED_TEXT = 0x9A9690; // texts of disabled controls, icons of disabled buttons
 constexpr COLORREF CLR_HOVER_ROW = 0xBA7D38;   // hovered hover-list row
 constexpr COLORREF CLR_ACCENT = 0x9D6300;      // percentage-bar fill, top of hovered gradients
 constexpr COLORREF CLR_ACCENT_DARK = 0x764B16; // bottom of hovered gradients, focus frames

@@ -4,8 +4,13 @@
 #include "gui/ui/style/UiStyle.h"
 
 #include <QApplication>
-#include <QPalette>
 #include <QStyleFactory>
+
+void SetEnabledTextColour(QPalette& palette, QPalette::ColorRole role, const QColor& colour)
+{
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, role, colour);
+}
 
 void ApplyProgramLook()
 {
@@ -15,10 +20,12 @@ void ApplyProgramLook()
     QPalette pal = QApplication::palette();
     pal.setColor(QPalette::Window, ToQColor(CLR_BACK));
     pal.setColor(QPalette::Button, ToQColor(CLR_BACK));
-    pal.setColor(QPalette::WindowText, ToQColor(CLR_TEXT));
-    pal.setColor(QPalette::Text, ToQColor(CLR_TEXT));
-    pal.setColor(QPalette::ButtonText, ToQColor(CLR_TEXT));
     pal.setColor(QPalette::Base, ToQColor(CLR_WHITE));
+    pal.setColor(QPalette::Disabled, QPalette::Base, ToQColor(CLR_READONLY));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        SetEnabledTextColour(pal, role, ToQColor(CLR_TEXT));
+        pal.setColor(QPalette::Disabled, role, ToQColor(CLR_DISABLED_TEXT));
+    }
     pal.setColor(QPalette::PlaceholderText, ToQColor(CLR_HINT));
     QApplication::setPalette(pal);
 }

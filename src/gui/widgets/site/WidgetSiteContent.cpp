@@ -142,7 +142,8 @@ void CWidgetSiteContent::paintEvent(QPaintEvent*)
         const int w = m_widths[static_cast<std::size_t>(c)];
         const QRect cell = IsCentredHeader(c) ? QRect(x, 0, w, SITE_ROW_HEIGHT)
                                               : QRect(x + SITE_CELL_INDENT, 0, w - SITE_CELL_INDENT, SITE_ROW_HEIGHT);
-        DrawText(dc, cell, (IsCentredHeader(c) ? DT_CENTER : DT_LEFT) | DT_VCENTER | DT_SINGLELINE,
+        // A heading wider than its column ends in an ellipsis rather than being cut off.
+        DrawText(dc, cell, (IsCentredHeader(c) ? DT_CENTER : DT_LEFT) | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS,
                  LoadLangString(HEADERS[static_cast<std::size_t>(c)]));
         x += w;
     }

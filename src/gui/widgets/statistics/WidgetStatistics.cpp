@@ -3,7 +3,6 @@
 #include "core/meter/usm/Usm.h"
 #include "core/platform/Format.h"
 #include "core/util/LangStrings.h"
-#include "core/util/textids/MeterTextIds.h"
 #include "core/util/textids/ValuesTextIds.h"
 #include "core/util/textids/WidgetsDiagnosisTextIds.h"
 #include "core/widgets/statistics/StatisticsTable.h"
@@ -31,7 +30,7 @@ struct sColumnHead
     int unitSlot;
 };
 constexpr std::array<sColumnHead, STATS_COLUMNS> HEADS = {{
-    {IDS_PATH, -1},
+    {IDS_STATS_PATH, -1},
     {0, -1},
     {IDS_AGC, SLOT_AGCDOWN0},
     {IDS_SNR, SLOT_SNRDOWN0},

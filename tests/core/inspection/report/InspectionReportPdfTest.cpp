@@ -2,9 +2,12 @@
 // A4 pages, Liberation Sans embedded regular and bold, the texts, and the status cells'
 // pixels in the colours of the judgement.
 #include "core/inspection/report/ReportColours.h"
+#include "core/inspection/report/ReportLayout.h"
+#include "core/pdf/PdfCanvas.h"
 #include "core/util/LangStrings.h"
 #include "ReportTestSupport.h"
 #include "support/PdfTools.h"
+#include "support/TestLanguages.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -13,6 +16,28 @@
 namespace {
 
 constexpr int RENDER_DPI = 144;
+
+// The advance widths of texts in the report's fonts, as the PDF embeds them.
+class CReportFontWidths
+{
+public:
+    double Width(const sPdfPrimitive& text) { return m_target.TextWidth(text.text, text.bold, text.size); }
+
+private:
+    CPdfDocument m_document;
+    int m_regular = m_document.AddTrueTypeFont(REPORT_FONT_FACE, false);
+    int m_bold = m_document.AddTrueTypeFont(REPORT_FONT_FACE, true);
+    CPdfCanvas m_canvas{m_document, m_document.AppendStandardPage(PDF_PORTRAIT)};
+    CPdfCanvasTarget m_target{m_canvas, m_regular, m_bold};
+};
+
+// A horizontal text of page 1 with its extent: from its left edge to its advance width,
+// from its top down by its size.
+struct sPlacedText
+{
+    QString text;
+    double left, right, top, bottom;
+};
 
 class InspectionReportPdfTest : public ReportTest
 {
@@ -118,6 +143,64 @@ TEST_F(InspectionReportPdfTest, MeterValuesReadInTheReportsLanguage)
             EXPECT_FALSE(text.contains(QString::fromLatin1(english))) << english;
     }
     theApp.SetLanguage(LANG_DE);
+}
+
+// Every text of page 1, measured with the report's font, stays clear of its neighbours on
+// its line and of the table lines beside it, and within the page, in every language: a
+// label never runs into its value.
+TEST_F(InspectionReportPdfTest, EveryTextOfPage1KeepsClearOfItsNeighboursInEveryLanguage)
+{
+    constexpr double GAP = 0.4; // mm between two texts of a line, about a space
+    constexpr double EPS = 0.05;
+    const struct
+    {
+        const char* log;
+        const char* mask;
+        int refMode;
+        const char* reference;
+    } cases[] = {
+        {"six-path.log.csv", "11111100", REF_MODE_DATABASE, nullptr},
+        {"three-path.log.csv", "11100000", REF_MODE_LOG_FILE, "three-path-reference.log.csv"},
+    };
+    CReportFontWidths widths;
+    for (const auto& c : cases) {
+        m_meter.SetPathMask(QString::fromLatin1(c.mask));
+        m_settings->ref_mode = c.refMode;
+        for (const sTestLanguage& language : TEST_LANGUAGES) {
+            SCOPED_TRACE(testing::Message() << c.log << ", " << language.code);
+            SelectTestLanguage(language.index);
+            const auto log = ReadFixture(QString::fromLatin1(c.log));
+            const auto reference = c.reference ? ReadFixture(QString::fromLatin1(c.reference)) : nullptr;
+            ASSERT_TRUE(Write(*log, reference.get()));
+            std::vector<sPlacedText> texts;
+            for (const sPdfPrimitive& t : m_seen.Of(1, EPdfPrimitive::Text)) {
+                if (t.angle == 0)
+                    texts.push_back({t.text, t.x1, t.x1 + widths.Width(t), t.y1, t.y1 + t.size});
+            }
+            QStringList faults;
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                const sPlacedText& a = texts[i];
+                if (a.right > PAGE_RIGHT + EPS)
+                    faults << QStringLiteral("\"%1\" ends at %2 mm, beyond the page's %3").arg(a.text).arg(a.right).arg(PAGE_RIGHT);
+                for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                    const sPlacedText& b = texts[j];
+                    const double shared = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+                    const bool oneLine = shared > 0.5 * std::min(a.bottom - a.top, b.bottom - b.top);
+                    if (oneLine && a.right + GAP > b.left && b.right + GAP > a.left)
+                        faults << QStringLiteral("\"%1\" and \"%2\" meet at y %3").arg(a.text, b.text).arg(a.top);
+                }
+                const double middle = (a.top + a.bottom) / 2;
+                for (const sPdfPrimitive& line : m_seen.Of(1, EPdfPrimitive::Line)) {
+                    const bool vertical = std::fabs(line.x1 - line.x2) < EPS;
+                    if (vertical && std::min(line.y1, line.y2) < middle && std::max(line.y1, line.y2) > middle
+                        && line.x1 > a.left + EPS && line.x1 < a.right - EPS)
+                        faults << QStringLiteral("\"%1\" crosses the line at x %2").arg(a.text).arg(line.x1);
+                }
+            }
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        }
+    }
+    SelectTestLanguage(LANG_DE);
 }
 
 } // namespace

@@ -167,6 +167,26 @@ TEST_F(DlgKennKorrTest, WarningsAndColumnsFollowMethodUnitAndMeter)
     EXPECT_EQ(qobject_cast<QAbstractButton*>(FindCtrl(window, CDlgKennKorr::IDC_FIT))->text(), "Fit Ausführen");
 }
 
+// The shown columns share the grid's whole width as soon as the window opens, whatever
+// columns its saved method and unit show, not only after the user resized it.
+TEST_F(DlgKennKorrTest, TheShownColumnsFillTheGridRightAfterShow)
+{
+    const struct
+    {
+        bool interpolation, acfh;
+    } settings[] = {{false, false}, {false, true}, {true, true}};
+    for (const auto& s : settings) {
+        SCOPED_TRACE(testing::Message() << "interpolation " << s.interpolation << ", acfh " << s.acfh);
+        AppCore()->Settings().kennKorrMethodPwl = s.interpolation;
+        AppCore()->Settings().kennKorrInputAcfh = s.acfh;
+        const CGridKennKorr* grid = m_helper->Open(m_alt)->GetGrid();
+        int columns = 0;
+        for (int c = 0; c < CGridKennKorr::COLUMN_COUNT; ++c)
+            columns += grid->GetColumnWidth(c);
+        EXPECT_EQ(columns, grid->viewport()->width());
+    }
+}
+
 TEST_F(DlgKennKorrTest, EntryRowFlowsAndDeletion)
 {
     CDlgKennKorr* window = m_helper->Open(m_nord);

@@ -4,10 +4,15 @@
 #include "gui/ui/dialogs/SparkFileDialog.h"
 #include "gui/ui/dialogs/SparkMessageBox.h"
 #include "support/TestWait.h"
+#include "support/TestLanguages.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -159,6 +164,23 @@ TEST(SparkMessageBox, LongWordsWrapInsteadOfBeingCut)
     EXPECT_LE(labelNeeds.height(), labelSize.height()) << "every line shown";
 }
 
+// A path that fits a line keeps to one line: the box widens with its text instead of
+// wrapping it at each folder.
+TEST(SparkMessageBox, APathThatFitsALineIsNotBroken)
+{
+    const QString path = QStringLiteral("/home/monteur/Dokumente/Quorvalent/Nordanlage/par_USM 1_5Mar27.pdf");
+    int labelWidth = 0, pathWidth = 0;
+    BoxAnswer answer([&](CSparkMessageBox& box) {
+        const QLabel* label = box.findChild<QLabel*>("messageText");
+        ASSERT_TRUE(label);
+        labelWidth = label->width();
+        pathWidth = label->fontMetrics().horizontalAdvance(path);
+        box.GetButton(IDOK)->click();
+    });
+    EXPECT_EQ(ShowMessageBox(MB_OK | MB_ICONWARNING, u"Parameterprotokoll %s erzeugt", path), IDOK);
+    EXPECT_GE(labelWidth, pathWidth);
+}
+
 TEST(SparkMessageBox, ButtonsFollowTheLanguageAndFallBackToGerman)
 {
     QTemporaryDir dir;
@@ -190,6 +212,66 @@ TEST(SparkFileDialog, ClassicFiltersAndProgramTexts)
     EXPECT_EQ(save.labelText(QFileDialog::LookIn), "Speichern in:");
     EXPECT_FALSE(save.testOption(QFileDialog::DontConfirmOverwrite));
     EXPECT_EQ(save.defaultSuffix(), "par.cfg");
+}
+
+namespace {
+
+// What a user reads on a shown window: labels, button texts and tool tips, the visible
+// sections of header views, and the title.
+QSet<QString> VisibleTexts(QWidget& window)
+{
+    QSet<QString> texts{window.windowTitle()};
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&window))
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            texts << label->text();
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            texts << button->text() << button->toolTip();
+        if (auto* header = qobject_cast<QHeaderView*>(widget); header && header->model()) {
+            for (int section = 0; section < header->count(); ++section) {
+                if (!header->isSectionHidden(section))
+                    texts << header->model()->headerData(section, header->orientation()).toString();
+            }
+        }
+    }
+    QSet<QString> shown;
+    for (QString text : texts) {
+        text.remove(u'&');
+        if (text.contains(QRegularExpression(QStringLiteral("\\p{L}"))))
+            shown << text;
+    }
+    return shown;
+}
+
+} // namespace
+
+// Qt's own texts of the file dialog (column heads, title, tool tips) follow the language
+// like the program's own: a German or Russian dialog shows none of the English ones.
+TEST(SparkFileDialog, QtsOwnTextsFollowTheLanguage)
+{
+    QTemporaryDir empty;
+    const auto textsIn = [&empty](int language) {
+        SelectTestLanguage(language);
+        CSparkFileDialog dialog(false, "csv", "Bericht.csv", OFN_OVERWRITEPROMPT, "CSV (*.csv)|*.csv||");
+        dialog.setDirectory(empty.path());
+        dialog.show();
+        QCoreApplication::processEvents();
+        return VisibleTexts(dialog);
+    };
+    const QSet<QString> english = textsIn(LANG_EN);
+    EXPECT_TRUE(english.contains("Name")) << english.values().join(", ").toStdString();
+    // Words the language writes as English does.
+    const struct
+    {
+        int language;
+        QSet<QString> same;
+    } languages[] = {{LANG_DE, {"OK", "Name"}}, {LANG_RU, {"OK"}}};
+    for (const auto& [language, same] : languages) {
+        const QSet<QString> left = (textsIn(language) & english) - same;
+        EXPECT_TRUE(left.isEmpty()) << language << ": " << left.values().join(", ").toStdString();
+    }
+    SelectTestLanguage(LANG_DE);
 }
 
 TEST(SparkFileDialog, FolderBrowserReturnsTheChosenFolder)

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -99,6 +100,27 @@ TEST(CReportWnd, ModalWindowEndsWithOkWhenClosed)
     });
     EXPECT_EQ(wnd.DoModal(), 1); // IDOK
     EXPECT_EQ(shown, "Liste\n");
+}
+
+// A report longer than its window opens at its heading, not scrolled to its end.
+TEST(CReportWnd, ALongReportOpensAtItsTop)
+{
+    CReportWnd wnd;
+    wnd.Printf(u"Fehlende Werte im Bericht\n\n");
+    for (int line = 1; line <= 200; ++line)
+        wnd.Printf(u"Wert %d\n", line);
+    ASSERT_TRUE(wnd.Open(nullptr, true, 200, 100));
+    bool headingShown = false;
+    QTimer::singleShot(0, &wnd, [&] {
+        QTextEdit* edit = wnd.Edit();
+        headingShown = QTest::qWaitFor([edit] {
+            const QRect heading = edit->cursorRect(QTextCursor(edit->document()->begin()));
+            return edit->verticalScrollBar()->maximum() > 0 && edit->viewport()->rect().contains(heading);
+        });
+        wnd.close();
+    });
+    EXPECT_EQ(wnd.DoModal(), 1); // IDOK
+    EXPECT_TRUE(headingShown);
 }
 
 TEST(CReportWnd, BoldWithoutAFontOfItsOwn)

@@ -1,10 +1,16 @@
+#include "gui/ui/controls/SparkCheckBox.h"
+#include "gui/ui/controls/SparkStatic.h"
+#include "gui/ui/dialogs/DlgBase.h"
+#include "gui/ui/style/Palette.h"
 #include "gui/ui/style/ProgramLook.h"
 #include "gui/ui/style/UiStyle.h"
 
 #include <QApplication>
-#include <QPalette>
-
+#include <QComboBox>
 #include <QFontInfo>
+#include <QPalette>
+#include <QRadioButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 TEST(UiStyle, TableHoldsTheFifteenRows)
@@ -65,5 +71,65 @@ TEST(UiStyle, ProgramLookSetsFontAndPalette)
     EXPECT_EQ(ToColorRef(QApplication::palette().color(QPalette::Window)), 0xEEEEEEu);
     EXPECT_EQ(ToColorRef(QApplication::palette().color(QPalette::WindowText)), 0x483F33u);
     QApplication::setFont(font);
+    QApplication::setPalette(palette);
+}
+
+namespace {
+
+// Pixels of the picture within a few steps of the colour in each channel.
+int PixelsNear(const QImage& image, COLORREF colour)
+{
+    const QColor wanted = ToQColor(colour);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += std::abs(c.red() - wanted.red()) <= 8 && std::abs(c.green() - wanted.green()) <= 8
+                     && std::abs(c.blue() - wanted.blue()) <= 8;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+// A control that does not react must not look like one that does: enabled, its text is
+// drawn in the text colour; disabled, in the disabled colour and nowhere in the text colour.
+TEST(ProgramLook, DisabledControlsAreDrawnInTheDisabledColour)
+{
+    const QPalette palette = QApplication::palette();
+    ApplyProgramLook();
+    const struct
+    {
+        const char* what;
+        std::function<QWidget*(QWidget*)> make;
+    } controls[] = {
+        {"check box", [](QWidget* p) { return new CSparkCheckBox("Werte von USM lesen", p); }},
+        {"radio button", [](QWidget* p) { return new QRadioButton("Eingabe in Quorvalent", p); }},
+        {"label", [](QWidget* p) {
+             auto* label = new CSparkStatic(p);
+             label->setText("Umgebungsdruck");
+             return label;
+         }},
+        {"combo box", [](QWidget* p) {
+             auto* combo = new QComboBox(p);
+             combo->addItem("bara");
+             return combo;
+         }},
+    };
+    for (const auto& control : controls) {
+        SCOPED_TRACE(control.what);
+        // In a dialog of the program, which gives its labels the dark text.
+        CDlgBase dialog(0, nullptr);
+        QWidget* widget = control.make(&dialog);
+        widget->setGeometry(10, 10, 200, 24);
+        dialog.OnInitDialog();
+        const QImage enabled = widget->grab().toImage();
+        widget->setEnabled(false);
+        const QImage disabled = widget->grab().toImage();
+        EXPECT_GT(PixelsNear(enabled, CLR_TEXT), 0);
+        EXPECT_EQ(PixelsNear(disabled, CLR_TEXT), 0);
+        EXPECT_GT(PixelsNear(disabled, CLR_DISABLED_TEXT), 0);
+    }
     QApplication::setPalette(palette);
 }

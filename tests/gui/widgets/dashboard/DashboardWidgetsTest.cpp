@@ -2,6 +2,12 @@
 // widget, pictures of a six-path and a three-path meter and of the site table for the
 // gallery, and what one second's repaint costs (printed, not asserted).
 #include "support/DiagnosisTestSupport.h"
+#include "support/TestLanguages.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/ValuesTextIds.h"
+#include "core/util/textids/WidgetsDiagnosisTextIds.h"
+#include "core/widgets/statistics/StatisticsTable.h"
+#include "gui/ui/style/UiStyle.h"
 #include "gui/widgets/dashboard/DashboardWidgets.h"
 #include "gui/mainwindow/screens/ScreenDashboard.h"
 #include "gui/widgets/flow/WidgetBarProfile.h"
@@ -90,6 +96,44 @@ TEST_F(DashboardWidgetsTest, EveryPlaceGetsItsWidget)
         delete w;
     }
     EXPECT_EQ(CreateDashboardWidget(1134, nullptr), nullptr); // a trend place
+}
+
+// The headings of the statistics table and the titles of the profile diagram keep to their
+// places in every language: a wider one runs into its neighbour or over the diagram.
+TEST_F(DashboardWidgetsTest, HeadingsAndTitlesFitTheirPlacesInEveryLanguage)
+{
+    constexpr int HEADING_STYLE = 2, PROFILE_STYLE = 9;
+    // Profile diagram: titles right-aligned at x 276 beside the diagram, which ends at 192;
+    // the axis titles right-aligned at 55 and left-aligned at 197.
+    constexpr int BESIDE_DIAGRAM = 276 - 192 - 2, VERTICAL_AXIS_TITLE = 55, HORIZONTAL_AXIS_TITLE_X = 197;
+    const int profileWidth = CScreenDashboard::CanvasRect(CScreenDashboard::ProfileIndication, false).width();
+    const auto column = [](int c) { return STATS_COLUMN_WIDTHS[static_cast<std::size_t>(c)] - STATS_TEXT_INSET; };
+    const struct
+    {
+        const char* place;
+        unsigned text;
+        int style;
+        int room;
+    } places[] = {
+        {"statistics, path", IDS_STATS_PATH, HEADING_STYLE, column(STATS_PATH)},
+        {"statistics, AGC", IDS_AGC, HEADING_STYLE, column(STATS_AGC)},
+        {"statistics, SNR", IDS_SNR, HEADING_STYLE, column(STATS_SNR)},
+        {"statistics, speed of sound", IDS_SOS, HEADING_STYLE, column(STATS_SOS)},
+        {"statistics, performance", IDS_PERF_SHORT, HEADING_STYLE, column(STATS_PERFORMANCE)},
+        {"profile, symmetry beside the diagram", IDS_SYMMETRY, PROFILE_STYLE, BESIDE_DIAGRAM},
+        {"profile, profile factor beside the diagram", IDS_PROFILE_FACTOR, PROFILE_STYLE, BESIDE_DIAGRAM},
+        {"profile, symmetry axis", IDS_SYMMETRY, PROFILE_STYLE, VERTICAL_AXIS_TITLE},
+        {"profile, profile factor axis", IDS_PROFILE_FACTOR, PROFILE_STYLE, profileWidth - HORIZONTAL_AXIS_TITLE_X},
+    };
+    for (const sTestLanguage& language : TEST_LANGUAGES) {
+        SelectTestLanguage(language.index);
+        for (const auto& p : places) {
+            const QString text = LoadLangString(p.text);
+            EXPECT_LE(MeasureText(text, p.style).width(), p.room)
+                << language.code << ", " << p.place << ": \"" << text.toStdString() << "\"";
+        }
+    }
+    SelectTestLanguage(LANG_DE);
 }
 
 TEST_F(DashboardWidgetsTest, GalleryAndRepaintCost)

@@ -1,5 +1,7 @@
 // The site overview's table: columns, hovered row, clicks that ask for a meter's dashboard.
 #include "support/DiagnosisTestSupport.h"
+#include "support/TestLanguages.h"
+#include "core/widgets/site/SiteContentLayout.h"
 #include "core/platform/AppEvent.h"
 #include "gui/widgets/site/WidgetSiteContent.h"
 
@@ -50,6 +52,34 @@ protected:
     CTestFrame m_frame;
     CFormStub m_form;
 };
+
+// A heading wider than its column ends in an ellipsis inside it, in every language: no
+// letter is cut at the column's edge.
+TEST_F(SiteContentTest, HeadingsWiderThanTheirColumnEndInAnEllipsis)
+{
+    AddMeter("M1");
+    CWidgetSiteContent w(&m_frame);
+    m_frame.resize(1400, 400);
+    w.resize(1300, 300);
+    const std::array<int, SITE_COLUMNS> widths = SiteColumnWidths(w.width());
+    for (const sTestLanguage& language : TEST_LANGUAGES) {
+        SelectTestLanguage(language.index);
+        const QImage image = w.grab().toImage();
+        int right = 0;
+        for (int c = 0; c < SITE_COLUMNS; ++c) {
+            right += widths[static_cast<std::size_t>(c)];
+            if (c == SITE_FLOW)
+                continue; // centred
+            // The last two pixels of the heading's cell hold no letter.
+            bool letter = false;
+            for (int x = right - 2; x < right; ++x)
+                for (int y = 8; y < SITE_ROW_HEIGHT - 8; ++y)
+                    letter |= qGray(image.pixel(x, y)) < 0xB0;
+            EXPECT_FALSE(letter) << language.code << ", column " << c;
+        }
+    }
+    SelectTestLanguage(LANG_DE);
+}
 
 TEST_F(SiteContentTest, ColumnsFillTheWidthAndNarrowClientsScroll)
 {
