@@ -3,8 +3,8 @@
 #include "gui/ui/controls/SparkButton.h"
 #include "gui/ui/dialogs/SparkFileDialog.h"
 #include "gui/ui/dialogs/SparkMessageBox.h"
-#include "support/TestWait.h"
 #include "support/TestLanguages.h"
+#include "support/TestWait.h"
 
 #include <QApplication>
 #include <QAbstractButton>
