@@ -119,10 +119,17 @@ private:
     bool m_usable = false;
 };
 
+// The reason the program gives for a full disk: Qt's words, in the language of the Qt texts
+// loaded (the window tests load German ones).
+inline QString NoRoomText()
+{
+    return qt_error_string(ENOSPC);
+}
+
 // What the program says (in German) when a save of the file met a full disk.
 inline QString FullDiskSaveMessage(const QString& path)
 {
-    return "Die Datei " + path + " konnte nicht gespeichert werden (" + QString::fromLocal8Bit(std::strerror(ENOSPC))
+    return "Die Datei " + path + " konnte nicht gespeichert werden (" + NoRoomText()
            + "). Die bisherige Datei bleibt unverändert.";
 }
 

@@ -9,7 +9,6 @@
 #include <QSettings>
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,7 +76,7 @@ QString WhyNotWritten(const QString& path)
     QString why;
     if (SaveWholeFile(probe, QByteArray(QFileInfo(path).size() + PROBE_EXTRA_BYTES, ' '), &why)) {
         QFile::remove(probe);
-        why = QString::fromLocal8Bit(std::strerror(EIO));
+        why = qt_error_string(EIO);
     }
     return why;
 }

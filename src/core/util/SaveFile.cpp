@@ -6,7 +6,6 @@
 
 #include <QSaveFile>
 #include <cerrno>
-#include <cstring>
 #include <unistd.h>
 
 bool CommitSaveFile(QSaveFile& file, QString* error)
@@ -28,7 +27,7 @@ bool CommitSaveFile(QSaveFile& file, QString* error)
         return fail(file.errorString());
     // A file system that allocates late reports a full disk only here.
     if (fsync(file.handle()) != 0 && errno != EINVAL && errno != EROFS)
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+        return fail(qt_error_string(errno));
     if (!file.commit()) {
         if (error)
             *error = file.errorString();

@@ -12,7 +12,6 @@
 #include <QDate>
 #include <QFile>
 #include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -313,7 +312,7 @@ TEST_F(InspectionSettingsTest, ASaveOnAFullDiskKeepsTheOldFileAndSaysWhy)
     disk.Fill();
     QString error;
     EXPECT_FALSE(s.Save(file, &error));
-    EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    EXPECT_EQ(error, NoRoomText());
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), before);
 }

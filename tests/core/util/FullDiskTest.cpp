@@ -16,7 +16,6 @@
 #include <QImage>
 #include <QSettings>
 #include <cerrno>
-#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -31,7 +30,7 @@ QByteArray ReadAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
 }
 
-const QString NO_ROOM = QString::fromLocal8Bit(std::strerror(ENOSPC));
+const QString NO_ROOM = NoRoomText();
 
 xmlNode* SiteWithMeters(qsizetype meters)
 {

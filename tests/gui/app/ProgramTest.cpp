@@ -313,12 +313,17 @@ TEST_F(ProgramTest, AnExitWhileTheMetersAreReadKeepsItsCodeAndLeavesNoCrash)
 {
     // A library that gives up (the browser engine refusing its start, for one) calls exit on
     // the user-interface thread while the meters' workers read and log every pass.
+    // One simulator serves every meter, each under a unit of its own.
+    QStringList units;
+    for (int meter = 1; meter <= EXIT_METERS; ++meter)
+        units << QString::number(meter);
     CSimPeer sim;
-    ASSERT_TRUE(sim.StartTcp());
+    ASSERT_TRUE(sim.Start({"--tcp", "0", "--units", units.join(u',')}));
     QByteArray meters;
     for (int meter = 1; meter <= EXIT_METERS; ++meter) {
-        meters += "<usm><name>M" + QByteArray::number(meter) + "</name><mbisip>1</mbisip><ipadresse>127.0.0.1"
-                  "</ipadresse><ipport>" + QByteArray::number(sim.Port()) + "</ipport></usm>";
+        meters += "<usm><name>M" + QByteArray::number(meter) + "</name><mbisip>1</mbisip><mbadr>"
+                  + QByteArray::number(meter) + "</mbadr><ipadresse>127.0.0.1</ipadresse><ipport>"
+                  + QByteArray::number(sim.Port()) + "</ipport></usm>";
     }
     QDir().mkpath(DataPath({}));
     QFile site(DataPath("Werk.xml"));

@@ -211,8 +211,10 @@ void CDlgKennKorr::Layout()
     m_polynomial->setGeometry(RADIO_X, methodY + ROW, RADIO_WIDTH, ROW);
     const int inputY = methodY + 2 * ROW + 4;
     Ctrl(IDC_INPUT_LABEL)->setGeometry(MARGIN, inputY, LEFT_LABEL_WIDTH, ROW);
-    m_inputM3h->setGeometry(RADIO_X, inputY, SMALL_RADIO_WIDTH, ROW);
-    m_inputAcfh->setGeometry(RADIO_X + SMALL_RADIO_WIDTH, inputY, SMALL_RADIO_WIDTH, ROW);
+    // The unit choices as wide as their texts need in the language shown.
+    const int unitWidth = std::max({SMALL_RADIO_WIDTH, m_inputM3h->sizeHint().width(), m_inputAcfh->sizeHint().width()});
+    m_inputM3h->setGeometry(RADIO_X, inputY, unitWidth, ROW);
+    m_inputAcfh->setGeometry(RADIO_X + unitWidth, inputY, unitWidth, ROW);
     m_warning->setGeometry(MARGIN, inputY + ROW + 2, leftWidth, ROW);
     const int buttonsY = h - MARGIN - BUTTON_HEIGHT;
     m_grid->setGeometry(MARGIN, GRID_TOP, leftWidth, buttonsY - MARGIN - GRID_TOP);

@@ -5,7 +5,6 @@
 
 #include <QTemporaryDir>
 #include <cerrno>
-#include <cstring>
 #include <gtest/gtest.h>
 
 #include "support/SmallDisk.h"
@@ -72,7 +71,7 @@ TEST_P(CsvRecordFileOnAFullDisk, ALineThatMeetsItIsReportedAndTheFileEndsWithThe
         whole += text.toLatin1() + "\r\n";
     }
     EXPECT_EQ(ReadAll(path), whole);
-    EXPECT_EQ(file.GetError(), QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    EXPECT_EQ(file.GetError(), NoRoomText());
     file.Close();
     EXPECT_FALSE(file.IsOpen());
     EXPECT_EQ(ReadAll(path), whole);

@@ -8,7 +8,6 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <cerrno>
-#include <cstring>
 
 #include "support/SmallDisk.h"
 
@@ -207,8 +206,7 @@ TEST_F(GridValuesTest, ARecordingThatMeetsAFullDiskEndsOnItsLastWholeLineAndSays
         EXPECT_FALSE(grid.IsRecording());
         ASSERT_EQ(m_boxes.texts.size(), 1);
         EXPECT_EQ(m_boxes.texts[0], "Die Datei " + path + " konnte nicht geschrieben werden ("
-                                        + QString::fromLocal8Bit(std::strerror(ENOSPC))
-                                        + "). Die Aufzeichnung ist beendet; die Zeilen bis dahin bleiben in der Datei.");
+                                        + NoRoomText() + "). Die Aufzeichnung ist beendet; die Zeilen bis dahin bleiben in der Datei.");
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray lines = file.readAll();
