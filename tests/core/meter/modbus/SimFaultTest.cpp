@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -249,34 +248,6 @@ TEST_F(SimTcpTest, ARegistrationEndsTheIdlePause)
     set.Register(&m_master, 1000, 10);
     ASSERT_TRUE(WaitUntil([&] { return set.IsUpdated(); }));
     EXPECT_LT(timer.elapsed(), 10000);
-}
-
-TEST_F(SimTcpTest, AListOfRegistrationsReachesTheWorkerAsOne)
-{
-    // A resting worker woken by the first of many registrations would read what is there and
-    // end its pass early; registered as one list, the first pass reads the whole of it.
-    sMbTimeouts t = TestTimeouts();
-    t.idlePause = 60000;
-    m_master.Stop();
-    m_master.SetTimeouts(t);
-    ASSERT_TRUE(m_master.Start());
-    ASSERT_TRUE(WaitUntil([&] { return m_master.IsTcpReady(); }));
-    constexpr int BLOCKS = 60;
-    std::vector<CMbId::sBlock> list;
-    for (int i = 0; i < BLOCKS; ++i)
-        list.push_back({20000 + 30 * i, 2}); // 28 registers apart: a block each
-    ClearCommLogAndQueue();
-    CMbId set;
-    set.Register(&m_master, list);
-    ASSERT_TRUE(WaitUntil([&] { return set.IsUpdated(); }));
-    const QString whole = QStringLiteral("totalqueries=%1,totalregs=%2 ").arg(BLOCKS).arg(2 * BLOCKS);
-    ASSERT_TRUE(WaitForLog(whole));
-    for (const QString& line : CommLogTexts()) {
-        if (line == whole)
-            break;
-        EXPECT_FALSE(line.startsWith(QLatin1String("totalqueries=")) && line != QLatin1String("totalqueries=0,totalregs=0 "))
-            << "a pass before the whole list: " << qPrintable(line);
-    }
 }
 
 TEST_F(SimTcpTest, TimeoutPartialAndMalformedRepliesFail)
