@@ -1,11 +1,15 @@
 // Benchmark, not a test: reads of 100 registers from the simulator by our master's cyclic
-// reads and by a libmodbus client, over TCP loopback and over a pseudo-terminal pair (RTU).
-// The two take turns, round after round, so that drift of a shared machine moves both
-// alike; each round gives a rate and the CPU time per read of this process. Then the CPU
-// time of a connected master with a block registered.
+// reads and by a libmodbus client, over TCP loopback and over RTU at 38,400 baud on a relay
+// that holds every byte for its wire time. The two take turns, round after round and with
+// the order flipped each round, so that drift of a shared machine moves both alike; each
+// round gives the time per read and the CPU time per read of this process, and the figures
+// are medians of 21 rounds. RTU reads are also set against the wire time of their frames.
+// Then the CPU time of a connected master with a block registered.
 #include "core/meter/modbus/MbId.h"
 #include "ModbusTestSupport.h"
 #include "PeerProcess.h"
+#include "WireRelay.h"
+#include "support/SideBySide.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,20 +22,22 @@
 
 namespace {
 
-constexpr int ROUNDS = 5;
-constexpr int PHASE_MS = 1000;
+constexpr int ROUNDS = 21;
+constexpr int PHASE_MS = 500;
+constexpr int RTU_READS = 10; // per phase on the serial line: about half a second
 constexpr int IDLE_MS = 3000;
 constexpr int BLOCK_ADDRESS = 1000;
 constexpr int BLOCK_REGS = 100;
 constexpr int RTU_BAUD = 38400;
-constexpr int BITS_PER_BYTE = 10;   // start, 8 data, stop
 constexpr int REQUEST_BYTES = 8;    // unit, function, address, count, CRC
 constexpr int REPLY_BYTES = 5 + 2 * BLOCK_REGS;
+constexpr double SILENCE_CHARS = 3.5; // between two frames
+constexpr int HANDOVER_QUIET_MS = 20;
 
-// One phase: reads per second and CPU milliseconds of this process per read.
+// One phase: milliseconds per read and CPU milliseconds of this process per read.
 struct sPhase
 {
-    double rate = 0;
+    double msPerRead = 0;
     double cpuPerRead = 0;
 };
 
@@ -48,47 +54,64 @@ long long Count(CSimPeer& sim)
     return sim.Command(QStringLiteral("count")).mid(6).toLongLong();
 }
 
-double Median(std::vector<double> values)
+// The simulator's count of requests once it has moved on from the count given: the moment a
+// request arrives, so that a phase starts and ends at the same point of a read.
+long long NextCount(CSimPeer& sim, long long after)
 {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
+    long long now = Count(sim);
+    WaitUntil([&] { return (now = Count(sim)) > after; });
+    return now;
 }
 
-// Our master reads the registered block over and over for one phase; the simulator counts.
-sPhase OurPhase(CSimPeer& sim, CModbusMaster& master)
+// Our master reads the registered block over and over; the simulator counts. On TCP for a
+// phase of a fixed time; on a serial line for a number of reads, timed from the arrival of
+// one request to the arrival of another.
+sPhase OurPhase(CSimPeer& sim, CModbusMaster& master, bool serial)
 {
     CMbId set;
     set.Register(&master, BLOCK_ADDRESS, BLOCK_REGS);
     WaitUntil([&] { return set.IsUpdated() && !master.IsCommError(); });
-    const long long before = Count(sim);
+    long long before = Count(sim);
+    if (serial)
+        before = NextCount(sim, before);
     const double cpuBefore = CpuMs();
     QElapsedTimer timer;
     timer.start();
-    QThread::msleep(PHASE_MS);
-    const long long reads = std::max(1LL, Count(sim) - before);
-    sPhase phase{reads * 1000.0 / timer.elapsed(), (CpuMs() - cpuBefore) / reads};
+    long long after = 0;
+    if (serial) {
+        WaitUntil([&] { return (after = Count(sim)) >= before + RTU_READS; });
+    } else {
+        QThread::msleep(PHASE_MS);
+        after = Count(sim);
+    }
+    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    const long long reads = std::max(1LL, after - before);
+    sPhase phase{ms / static_cast<double>(reads), (CpuMs() - cpuBefore) / static_cast<double>(reads)};
     set.UnregisterAll();
     return phase;
 }
 
-// A libmodbus client reads the block in a loop for one phase and counts itself.
-sPhase LibmodbusPhase(modbus_t* ctx)
+// A libmodbus client reads the block in a loop, for a phase of a fixed time or a number of
+// reads, and counts itself.
+sPhase LibmodbusPhase(modbus_t* ctx, int readsWanted)
 {
     std::uint16_t regs[BLOCK_REGS];
     long long reads = 0;
     const double cpuBefore = CpuMs();
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < PHASE_MS)
+    while (readsWanted > 0 ? reads < readsWanted : timer.elapsed() < PHASE_MS)
         reads += modbus_read_registers(ctx, BLOCK_ADDRESS, BLOCK_REGS, regs) == BLOCK_REGS ? 1 : 0;
     reads = std::max(1LL, reads);
-    return {reads * 1000.0 / timer.elapsed(), (CpuMs() - cpuBefore) / reads};
+    const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    return {ms / static_cast<double>(reads), (CpuMs() - cpuBefore) / static_cast<double>(reads)};
 }
 
-// Runs both sides in turns, the order swapped every round, and prints the medians.
-void Compare(const char* link, const std::function<sPhase()>& ours, const std::function<sPhase()>& theirs)
+// Runs both sides in turns, the order swapped every round, and prints the medians; goal:
+// the highest ratio of the master's time per read to libmodbus's.
+bench::sFigure Compare(const char* link, double goal, const std::function<sPhase()>& ours, const std::function<sPhase()>& theirs)
 {
-    std::vector<double> ourRate, theirRate, ratio, ourCpu, theirCpu;
+    std::vector<double> ourMs, theirMs, ratios, ourCpu, theirCpu;
     for (int round = 0; round < ROUNDS; ++round) {
         sPhase a, b;
         if (round % 2 == 0) {
@@ -98,21 +121,19 @@ void Compare(const char* link, const std::function<sPhase()>& ours, const std::f
             b = theirs();
             a = ours();
         }
-        ourRate.push_back(a.rate);
-        theirRate.push_back(b.rate);
-        ratio.push_back(b.rate > 0 ? a.rate / b.rate : 0);
+        ourMs.push_back(a.msPerRead);
+        theirMs.push_back(b.msPerRead);
+        if (b.msPerRead > 0)
+            ratios.push_back(a.msPerRead / b.msPerRead);
         ourCpu.push_back(a.cpuPerRead);
         theirCpu.push_back(b.cpuPerRead);
     }
-    std::printf("%s, 100-register reads per second (median of %d rounds): master %.0f, libmodbus %.0f, "
-                "ratio %.2f (rounds %.2f..%.2f)\n",
-                link, ROUNDS, Median(ourRate), Median(theirRate), Median(ratio),
-                *std::min_element(ratio.begin(), ratio.end()), *std::max_element(ratio.begin(), ratio.end()));
-    std::printf("%s, CPU time per read: master %.1f us, libmodbus %.1f us\n", link, Median(ourCpu) * 1000,
-                Median(theirCpu) * 1000);
-    const double ourMs = 1000.0 / Median(ourRate);
-    const double theirMs = 1000.0 / Median(theirRate);
-    std::printf("%s, time per read: master %.3f ms, libmodbus %.3f ms\n", link, ourMs, theirMs);
+    const bench::sFigure figure = bench::Summarise(ourMs, theirMs, ratios);
+    bench::PrintHeader("libmodbus");
+    bench::Print((QByteArray(link) + ", time per 100-register read").constData(), figure, goal);
+    std::printf("%s, CPU time of this process per read: master %.1f us, libmodbus %.1f us (medians of %d rounds)\n",
+                link, bench::Median(ourCpu) * 1000, bench::Median(theirCpu) * 1000, ROUNDS);
+    return figure;
 }
 
 bool CompareTcp(CSimPeer& sim)
@@ -126,7 +147,7 @@ bool CompareTcp(CSimPeer& sim)
     modbus_set_slave(ctx, 1);
     if (modbus_connect(ctx) != 0)
         return false;
-    Compare("TCP", [&] { return OurPhase(sim, master); }, [&] { return LibmodbusPhase(ctx); });
+    Compare("TCP", bench::NO_GOAL, [&] { return OurPhase(sim, master, false); }, [&] { return LibmodbusPhase(ctx, 0); });
     modbus_close(ctx);
     modbus_free(ctx);
     master.Stop();
@@ -135,39 +156,48 @@ bool CompareTcp(CSimPeer& sim)
 
 bool CompareRtu()
 {
-    CPtyPair ptys;
+    CWireRelay relay(RTU_BAUD);
     CSimPeer sim;
-    if (!ptys.Start()
-        || !sim.Start({QStringLiteral("--rtu"), ptys.First(), QStringLiteral("--baud"), QString::number(RTU_BAUD),
+    if (!relay.Start()
+        || !sim.Start({QStringLiteral("--rtu"), relay.First(), QStringLiteral("--baud"), QString::number(RTU_BAUD),
                        QStringLiteral("--reply-ms"), QStringLiteral("0")}))
         return false;
-    sMbSettings settings = RtuSettings(QStringLiteral("bench"), ptys.Second());
+    sMbSettings settings = RtuSettings(QStringLiteral("bench"), relay.Second());
     settings.baudRate = RTU_BAUD;
-    const QByteArray device = ptys.Second().toLocal8Bit();
-    // The port is the master's or the client's, never both at once.
+    const QByteArray device = relay.Second().toLocal8Bit();
+    // The port is the master's or the client's, never both at once; each takes it over once
+    // the line is quiet, so that no reply to the other's last request reaches it.
+    const auto quiet = [&] {
+        if (!relay.WaitQuiet(HANDOVER_QUIET_MS, TEST_WAIT_MS))
+            std::fprintf(stderr, "the line did not go quiet\n");
+    };
     auto ours = [&] {
+        quiet();
         CModbusMaster master;
         master.SetSettings(settings);
         master.Start();
-        const sPhase phase = OurPhase(sim, master);
+        const sPhase phase = OurPhase(sim, master, true);
         master.Stop();
         return phase;
     };
     auto theirs = [&] {
+        quiet();
         modbus_t* ctx = modbus_new_rtu(device.constData(), RTU_BAUD, 'N', 8, 1);
         modbus_set_slave(ctx, 1);
         sPhase phase;
-        if (modbus_connect(ctx) == 0)
-            phase = LibmodbusPhase(ctx);
+        if (modbus_connect(ctx) == 0 && modbus_flush(ctx) >= 0)
+            phase = LibmodbusPhase(ctx, RTU_READS);
         modbus_close(ctx);
         modbus_free(ctx);
         return phase;
     };
-    Compare("RTU over a pseudo-terminal pair", ours, theirs);
-    const double wireMs = (REQUEST_BYTES + REPLY_BYTES) * BITS_PER_BYTE * 1000.0 / RTU_BAUD;
-    std::printf("RTU, wire time of one read at %d baud: %.1f ms; a pseudo-terminal has none, so the time per "
-                "read above is what the master adds to it\n",
-                RTU_BAUD, wireMs);
+    const bench::sFigure figure = Compare("RTU on a 38,400-baud line", 1.0, ours, theirs);
+    const double wireMs = (REQUEST_BYTES + REPLY_BYTES) * relay.CharMs();
+    const double silentMs = wireMs + 2 * SILENCE_CHARS * relay.CharMs();
+    std::printf("RTU, the frames of one read on the wire: %.2f ms, %.2f ms with the 3.5-character silences; the master "
+                "takes %.2f times the frames' time, %.2f times with the silences; libmodbus %.2f and %.2f times\n",
+                wireMs, silentMs, figure.oursMs / wireMs, figure.oursMs / silentMs, figure.peerMs / wireMs,
+                figure.peerMs / silentMs);
     return true;
 }
 

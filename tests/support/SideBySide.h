@@ -34,6 +34,21 @@ inline double TimeMs(const std::function<void()>& work)
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
 }
 
+// The figure of rounds already timed: the medians of each side's times and of the ratios.
+inline sFigure Summarise(const std::vector<double>& oursMs, const std::vector<double>& peerMs,
+                         const std::vector<double>& ratios)
+{
+    sFigure f;
+    f.oursMs = Median(oursMs);
+    f.peerMs = Median(peerMs);
+    f.ratio = Median(ratios);
+    if (!ratios.empty()) {
+        f.ratioMin = *std::min_element(ratios.begin(), ratios.end());
+        f.ratioMax = *std::max_element(ratios.begin(), ratios.end());
+    }
+    return f;
+}
+
 // rounds alternations of ours and peer (the order flips each round); an empty peer gives
 // only our own figure.
 inline sFigure SideBySide(int rounds, const std::function<void()>& ours, const std::function<void()>& peer)
@@ -53,15 +68,7 @@ inline sFigure SideBySide(int rounds, const std::function<void()>& ours, const s
         if (p > 0)
             ratios.push_back(o / p);
     }
-    sFigure f;
-    f.oursMs = Median(oursMs);
-    f.peerMs = Median(peerMs);
-    f.ratio = Median(ratios);
-    if (!ratios.empty()) {
-        f.ratioMin = *std::min_element(ratios.begin(), ratios.end());
-        f.ratioMax = *std::max_element(ratios.begin(), ratios.end());
-    }
-    return f;
+    return Summarise(oursMs, peerMs, ratios);
 }
 
 inline void PrintHeader(const char* peerName)

@@ -14,6 +14,9 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QUrl>
+#include <algorithm>
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -22,6 +25,39 @@ constexpr int kTempNameAttempts = 100;
 bool HasWildcards(QStringView text)
 {
     return text.contains(u'*') || text.contains(u'?');
+}
+
+// Whether a listed entry is a folder, a link to a folder included.
+bool IsFolderEntry(DIR* dir, const dirent* entry)
+{
+    if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN)
+        return entry->d_type == DT_DIR;
+    struct stat info {};
+    return fstatat(dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+}
+
+// One listing of a folder: the names of its subfolders (when wanted) and those of its
+// entries, files and folders alike, that match the pattern, each sorted by name. The
+// search lists every folder once for both.
+void ListFolder(const QString& folder, const QString& pattern, QStringList* subfolders, QStringList* matches)
+{
+    DIR* dir = opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return;
+    while (const dirent* entry = readdir(dir)) {
+        const char* raw = entry->d_name;
+        if (raw[0] == '.' && (raw[1] == '\0' || (raw[1] == '.' && raw[2] == '\0')))
+            continue;
+        const QString name = QFile::decodeName(raw);
+        if (matches && WildcardMatch(pattern, name))
+            matches->append(name);
+        if (subfolders && IsFolderEntry(dir, entry))
+            subfolders->append(name);
+    }
+    closedir(dir);
+    for (QStringList* list : {subfolders, matches})
+        if (list)
+            std::sort(list->begin(), list->end());
 }
 
 } // namespace
@@ -56,17 +92,15 @@ void ListSubfolders(const QString& folder, QStringList& names)
 {
     if (folder.isEmpty())
         return;
-    names += QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList subfolders;
+    ListFolder(folder, {}, &subfolders, nullptr);
+    names += subfolders;
 }
 
 QStringList ListMatches(const QString& folder, const QString& pattern)
 {
     QStringList matches;
-    const QStringList entries = QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString& entry : entries)
-        if (WildcardMatch(pattern, entry))
-            matches << entry;
+    ListFolder(folder.isEmpty() ? QStringLiteral(".") : folder, pattern, nullptr, &matches);
     return matches;
 }
 
@@ -120,24 +154,22 @@ QString FindFileRecursive(int& totalCount, int& bestCount, QString& bestFolder, 
     if (folder.isEmpty())
         return {};
     QString result;
-    if (depth > 0) {
-        QStringList subfolders;
-        ListSubfolders(folder, subfolders);
-        for (const QString& sub : subfolders) {
-            const QString hit = FindFileRecursive(totalCount, bestCount, bestFolder, QDir(folder).filePath(sub),
-                                                  depth - 1, pattern);
-            if (!hit.isEmpty())
-                result = hit;
-        }
+    QStringList subfolders, matches;
+    ListFolder(folder, pattern, depth > 0 ? &subfolders : nullptr, &matches);
+    const QDir dir(folder);
+    for (const QString& sub : subfolders) {
+        const QString hit = FindFileRecursive(totalCount, bestCount, bestFolder, dir.filePath(sub), depth - 1, pattern);
+        if (!hit.isEmpty())
+            result = hit;
     }
     int ownCount = 0;
-    for (const QString& match : ListMatches(folder, pattern)) {
+    for (const QString& match : matches) {
         ++totalCount;
         if (++ownCount > bestCount) {
             bestCount = ownCount;
             bestFolder = folder;
         }
-        result = QDir(folder).filePath(match);
+        result = dir.filePath(match);
     }
     return result;
 }

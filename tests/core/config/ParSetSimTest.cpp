@@ -117,6 +117,19 @@ TEST_F(ParSetSimTest, PdfReportStartsEveryPageWithAHeading)
     }
 }
 
+TEST_F(ParSetSimTest, AReadEndsWithThePassThatBringsItsLastBlock)
+{
+    // Rounds of ten seconds: a read that looked again only after a round would take one.
+    CParProtCore::SetPollTiming(3, std::chrono::seconds(10));
+    CParProtCore prot;
+    prot.SetMeter(m_meter);
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(prot.ReadFromMeter(true, nullptr, nullptr));
+    EXPECT_LT(timer.elapsed(), 5000);
+    prot.id.UnregisterAll();
+}
+
 TEST_F(ParSetSimTest, ReadWithoutWindowGivesUpOrStopsAndReleasesItsRegistrations)
 {
     ASSERT_EQ(m_sim.Command("noreply on"), "ok");

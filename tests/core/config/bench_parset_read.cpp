@@ -1,7 +1,10 @@
 // Benchmark, not a test: reads a meter's whole parameter set from the simulator through the
-// meter's cyclic reads, over TCP and over RTU on a pseudo-terminal pair at 38,400 baud, and
-// prints the time beside the wire time of the blocks the set needs and beside libmodbus
-// reading the same blocks one after the other. Rounds alternate between the two readers.
+// meter's cyclic reads, over TCP and over RTU at 38,400 baud on a relay that holds every
+// byte for its wire time, beside libmodbus reading the same blocks one after the other on
+// the same link. Rounds alternate between the two readers and which goes first; the
+// figures are medians of 21 rounds, the ratio the median of the rounds' ratios. For RTU the
+// time per request is also set against the wire time of its frames. Goals: TCP at most 1.2
+// times libmodbus, RTU at most libmodbus.
 #include "core/config/parsets/ParProtCore.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/catalogue/MeterCatalogue.h"
@@ -9,6 +12,8 @@
 #include "core/meter/usm/Usm.h"
 #include "ModbusTestSupport.h"
 #include "PeerProcess.h"
+#include "WireRelay.h"
+#include "support/SideBySide.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -24,22 +29,17 @@ namespace {
 
 constexpr int ROUNDS = 21;
 constexpr int RTU_BAUD = 38400;
-constexpr int BITS_PER_BYTE = 10;  // start, 8 data, stop
-constexpr int REQUEST_BYTES = 8;   // unit, function, address, count, CRC
-constexpr int REPLY_BYTES = 5;     // unit, function, byte count, CRC; then the data
+constexpr int REQUEST_BYTES = 8;      // unit, function, address, count, CRC
+constexpr int REPLY_BYTES = 5;        // unit, function, byte count, CRC; then the data
 constexpr double SILENCE_CHARS = 3.5; // between two frames
+constexpr double TCP_GOAL = 1.2;
+constexpr double RTU_GOAL = 1.0;
 
 struct sBlock
 {
     int start;
     int count;
 };
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
 
 // The blocks the worker reads for the registrations of the set.
 std::vector<sBlock> PlanBlocks(CModbusMaster& master)
@@ -55,12 +55,14 @@ std::vector<sBlock> PlanBlocks(CModbusMaster& master)
     }
 }
 
-double WireMs(const std::vector<sBlock>& blocks)
+// The characters of the frames of the blocks' requests and replies, and of the silences
+// between the frames.
+double WireChars(const std::vector<sBlock>& blocks, bool silences)
 {
     double chars = 0;
     for (const sBlock& b : blocks)
-        chars += REQUEST_BYTES + REPLY_BYTES + 2 * b.count + 2 * SILENCE_CHARS;
-    return chars * BITS_PER_BYTE * 1000.0 / RTU_BAUD;
+        chars += REQUEST_BYTES + REPLY_BYTES + 2 * b.count + (silences ? 2 * SILENCE_CHARS : 0);
+    return chars;
 }
 
 // One read of the whole set by the meter's cyclic reads: registration to the last data.
@@ -92,7 +94,8 @@ double LibmodbusReadMs(modbus_t* ctx, const std::vector<sBlock>& blocks)
 
 // shareLink: the master stays connected while libmodbus reads (TCP); else the master leaves
 // the port to libmodbus and reconnects, untimed, before its next read (RTU: one port).
-void Compare(const char* link, CSimPeer& sim, CUSM& meter, const std::function<modbus_t*()>& open, bool shareLink)
+void Compare(const char* link, CSimPeer& sim, CUSM& meter, const std::function<modbus_t*()>& open, bool shareLink,
+             double charMs)
 {
     OurReadMs(meter); // connects and warms up
     std::vector<sBlock> blocks;
@@ -106,9 +109,9 @@ void Compare(const char* link, CSimPeer& sim, CUSM& meter, const std::function<m
     int registers = 0;
     for (const sBlock& b : blocks)
         registers += b.count;
-    std::vector<double> ours, theirs, requests;
+    std::vector<double> ours, theirs, ratios, requests;
     const auto count = [&sim] { return sim.Command(QStringLiteral("count")).section(u' ', 1).toDouble(); };
-    for (int round = 0; round < ROUNDS; ++round) {
+    const auto oursRound = [&] {
         if (!shareLink) {
             meter.GetMaster()->Start();
             OurReadMs(meter);
@@ -118,22 +121,41 @@ void Compare(const char* link, CSimPeer& sim, CUSM& meter, const std::function<m
         requests.push_back(count() - before);
         if (!shareLink)
             meter.GetMaster()->Stop();
+    };
+    const auto theirsRound = [&] {
         modbus_t* ctx = open();
         theirs.push_back(ctx ? LibmodbusReadMs(ctx, blocks) : -1);
         if (ctx) {
             modbus_close(ctx);
             modbus_free(ctx);
         }
+    };
+    for (int round = 0; round < ROUNDS; ++round) {
+        if (round % 2 == 0) {
+            oursRound();
+            theirsRound();
+        } else {
+            theirsRound();
+            oursRound();
+        }
+        if (ours.back() > 0 && theirs.back() > 0)
+            ratios.push_back(ours.back() / theirs.back());
     }
-    const double our = Median(ours), their = Median(theirs);
-    std::printf("%s: the set of 120 parameters needs %zu blocks, %d registers\n", link, blocks.size(), registers);
-    std::printf("%s: read by the meter's cyclic reads %.2f ms (fastest %.2f), by libmodbus %.2f ms (fastest %.2f); "
-                "medians of %d, ratio %.2f; requests per read by the master %.0f\n",
-                link, our, *std::min_element(ours.begin(), ours.end()), their,
-                *std::min_element(theirs.begin(), theirs.end()), ROUNDS, their > 0 ? our / their : 0, Median(requests));
-    if (!shareLink)
-        std::printf("%s: wire time at %d baud %.1f ms, ratio %.2f (a pseudo-terminal adds none of it)\n", link,
-                    RTU_BAUD, WireMs(blocks), our / WireMs(blocks));
+    const bench::sFigure figure = bench::Summarise(ours, theirs, ratios);
+    const double perRequest = figure.oursMs / std::max(1.0, bench::Median(requests));
+    std::printf("%s: the set of 120 parameters needs %zu blocks, %d registers; the master sent %.0f requests "
+                "per read (median)\n",
+                link, blocks.size(), registers, bench::Median(requests));
+    bench::PrintHeader("libmodbus");
+    bench::Print((QByteArray(link) + " parameter set").constData(), figure, shareLink ? TCP_GOAL : RTU_GOAL);
+    if (shareLink)
+        return;
+    const double wireMs = WireChars(blocks, false) * charMs, silentMs = WireChars(blocks, true) * charMs;
+    std::printf("%s per request: master %.2f ms, libmodbus %.2f ms, the frames on the wire %.2f ms "
+                "(%.2f ms with the 3.5-character silences): the master takes %.2f times the frames' time, "
+                "%.2f times with the silences\n",
+                link, perRequest, figure.peerMs / blocks.size(), wireMs / blocks.size(), silentMs / blocks.size(),
+                figure.oursMs / wireMs, figure.oursMs / silentMs);
 }
 
 std::unique_ptr<CUSM> Connect(const sUsmSettings& settings)
@@ -156,10 +178,6 @@ int main(int argc, char* argv[])
     if (!catalogue.Load(QV_PROGRAM_DATA, cache.path()))
         return 1;
     SetMeterCatalogue(&catalogue);
-    // Polls every 0.2 ms instead of every 100 ms: the time measured is the read's, give or
-    // take 0.2 ms. (Polling much faster fights the worker for the value-list lock and
-    // measures that fight.)
-    CParProtCore::SetPollTiming(1000000, std::chrono::microseconds(200));
 
     CSimPeer tcpSim;
     if (!tcpSim.Start({"--map", USM_SIM_FIXED, "--catalogue", CATALOGUE_DIR "/USM_150.txt", "--tcp", "0", "--reply-ms", "0"}))
@@ -172,20 +190,20 @@ int main(int argc, char* argv[])
         modbus_t* ctx = modbus_new_tcp("127.0.0.1", tcpSim.Port());
         modbus_set_slave(ctx, 1);
         return modbus_connect(ctx) == 0 ? ctx : (modbus_free(ctx), nullptr);
-    }, true);
+    }, true, 0);
     meter->Stop();
 
-    CPtyPair ptys;
+    CWireRelay relay(RTU_BAUD);
     CSimPeer rtuSim;
-    if (!ptys.Start() || !rtuSim.Start({"--map", USM_SIM_FIXED, "--catalogue", CATALOGUE_DIR "/USM_150.txt", "--rtu",
-                                        ptys.First(), "--baud", QString::number(RTU_BAUD), "--reply-ms", "0"}))
+    if (!relay.Start() || !rtuSim.Start({"--map", USM_SIM_FIXED, "--catalogue", CATALOGUE_DIR "/USM_150.txt", "--rtu",
+                                         relay.First(), "--baud", QString::number(RTU_BAUD), "--reply-ms", "0"}))
         return 1;
     sUsmSettings rtu;
     rtu.useTcp = false;
-    rtu.comPort = ptys.Second();
+    rtu.comPort = relay.Second();
     rtu.baudRate = RTU_BAUD;
     meter = Connect(rtu);
-    const QByteArray device = ptys.Second().toLocal8Bit();
+    const QByteArray device = relay.Second().toLocal8Bit();
     Compare("RTU", rtuSim, *meter, [&] {
         modbus_t* ctx = modbus_new_rtu(device.constData(), RTU_BAUD, 'N', 8, 1);
         modbus_set_slave(ctx, 1);
@@ -197,7 +215,7 @@ int main(int argc, char* argv[])
         QThread::msleep(50);
         modbus_flush(ctx);
         return ctx;
-    }, false);
+    }, false, relay.CharMs());
     meter->Stop();
     return 0;
 }

@@ -4,7 +4,7 @@
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/meter/usm/Usm.h"
-#include "core/meter/values/MbRegisterSet.h"
+#include "core/meter/values/MbRegisterBatch.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/CommLog.h"
 #include "core/util/LangStrings.h"
@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <chrono>
-#include <thread>
 
 namespace {
 
@@ -23,7 +22,7 @@ using namespace std::chrono_literals;
 
 constexpr int POLL_ROUNDS = 200;
 constexpr std::chrono::microseconds POLL_INTERVAL = 100ms;
-// A round's sleep is cut into slices so that a cancel ends the read at once.
+// The wait is cut into slices so that a cancel ends the read at once.
 constexpr std::chrono::microseconds POLL_SLICE = 10ms;
 
 std::atomic<int> g_pollRounds{POLL_ROUNDS};
@@ -82,25 +81,31 @@ void CParProtCore::RegisterSet(bool parametersOnly)
     std::stable_sort(defs.begin(), defs.end(), [this](const Cusewert* a, const Cusewert* b) {
         return a->GetRegister(meter) < b->GetRegister(meter);
     });
-    CMbRegisterSet set(id, meter->GetMaster());
+    CMbRegisterBatch set(id, meter->GetMaster());
     for (const Cusewert* def : defs)
         def->Register(meter, &set);
+    set.Commit();
 }
 
 bool CParProtCore::Poll(const std::atomic<std::uint8_t>* cancel)
 {
-    const int rounds = g_pollRounds;
-    const std::chrono::microseconds interval(g_pollInterval.load());
-    for (int round = 0; round < rounds; ++round) {
+    // Wakes when the worker ends a pass, so that the read ends with the pass that brought
+    // its last block; a cancel is seen within a slice.
+    CModbusMaster* master = meter->GetMaster();
+    const auto deadline =
+        std::chrono::steady_clock::now() + g_pollRounds.load() * std::chrono::microseconds(g_pollInterval.load());
+    for (;;) {
+        const std::uint64_t passes = master->Passes();
         if (id.IsUpdated())
             return true;
-        for (std::chrono::microseconds slept{0}; slept < interval; slept += POLL_SLICE) {
-            if (IsSet(cancel))
-                return false;
-            std::this_thread::sleep_for(std::min(POLL_SLICE, interval - slept));
-        }
+        if (IsSet(cancel))
+            return false;
+        const auto left = deadline - std::chrono::steady_clock::now();
+        if (left <= left.zero())
+            return id.IsUpdated();
+        master->WaitForPass(passes, std::min<std::chrono::microseconds>(
+                                               POLL_SLICE, std::chrono::duration_cast<std::chrono::microseconds>(left)));
     }
-    return id.IsUpdated();
 }
 
 bool CParProtCore::WaitWithProgress(QObject*)

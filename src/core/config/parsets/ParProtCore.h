@@ -58,8 +58,8 @@ public:
 
     // Reads the whole set of the meter: parametersOnly takes only the values with a
     // protection kind; false takes every value. With a parent the progress dialog shows the
-    // read (no time limit); without, it polls until every registration has data, the cancel
-    // byte is set, or the poll limit passes. On success the registrations stay in id for the
+    // read (no time limit); without, it waits until every registration has data, the cancel
+    // byte is set, or the time limit passes. On success the registrations stay in id for the
     // writers; the caller releases them. On failure they are released.
     bool ReadFromMeter(bool parametersOnly, const std::atomic<std::uint8_t>* cancel, QObject* parent);
     // Binds the meter (unless bound to it already), reads, and writes the file as one of
@@ -87,8 +87,8 @@ public:
     static constexpr double STANDARD_LINE_FONT_MM = 3;
     static constexpr double STANDARD_LINE_MM = 4;
 
-    // How long a read without a window polls: rounds of an interval (200 x 100 ms). Tests and
-    // benchmarks set their own.
+    // How long a read without a window waits for its data at most: rounds of an interval
+    // (200 x 100 ms). Tests set their own.
     static void SetPollTiming(int rounds, std::chrono::microseconds interval);
 
 protected:

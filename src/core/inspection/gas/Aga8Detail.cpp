@@ -1,5 +1,6 @@
 #include "core/inspection/gas/Aga8Detail.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -17,7 +18,59 @@ struct sPairTables
     double uMix[N][N];                     // (U*ij⁵ − 1)·(EiEj)^2.5
     double kMix[N][N];                     // (K*ij⁵ − 1)·(KiKj)^2.5
     double gMix[N][N];                     // (G*ij − 1)·(Gi + Gj)
+    double e25[N];                         // Ei^2.5
+    double k25[N];                         // Ki^2.5
 };
+
+// Where each term's power of U or 1/T stands in the table of whole powers: x^index, its
+// reciprocal for a negative exponent, its square root for a half one.
+struct sTermExponents
+{
+    int index[AGA8_TERMS];
+    bool reciprocal[AGA8_TERMS];
+    bool root[AGA8_TERMS];
+    int highest = 0;
+};
+
+// The highest whole power any term needs: x^25 for the half power 12.5.
+constexpr int MAX_WHOLE_POWER = 25;
+
+// A term's numbers in the form the density sums use them, converted once instead of in
+// every sum: the same values, so the sums come out the same to the last bit.
+struct sTermNumbers
+{
+    double b;            // b_n
+    double ck;           // c_n·k_n
+    double onePlusK;     // 1 + k_n
+    double u;            // u_n
+    double uLessOne;     // u_n − 1
+    double uTimesULess;  // u_n·(u_n − 1)
+    double oneLessU;     // 1 − u_n
+    std::size_t rb;      // where r^b_n stands among the density powers
+    std::size_t rk;      // where r^k_n and exp(−r^k_n) stand; 0 (r^0 = 1, no exponential) without c_n
+};
+
+const std::array<sTermNumbers, AGA8_TERMS>& TermNumbers()
+{
+    static const std::array<sTermNumbers, AGA8_TERMS> numbers = [] {
+        std::array<sTermNumbers, AGA8_TERMS> all{};
+        for (int n = 0; n < AGA8_TERMS; ++n) {
+            const sAga8TermRow& term = AGA8_TERM_TABLE[n];
+            sTermNumbers& t = all[static_cast<std::size_t>(n)];
+            t.b = term.b;
+            t.ck = term.c * term.k;
+            t.onePlusK = 1.0 + term.k;
+            t.u = term.u;
+            t.uLessOne = term.u - 1.0;
+            t.uTimesULess = term.u * (term.u - 1.0);
+            t.oneLessU = 1.0 - term.u;
+            t.rb = static_cast<std::size_t>(term.b);
+            t.rk = static_cast<std::size_t>(term.c ? term.k : 0);
+        }
+        return all;
+    }();
+    return numbers;
+}
 
 const sAga8ComponentRow& Component(std::size_t i)
 {
@@ -65,6 +118,8 @@ void BuildPairTables(sPairTables& t)
             t.kMix[i][j] = (std::pow(kStar[i][j], 5) - 1.0) * std::pow(a.K * b.K, 2.5);
             t.gMix[i][j] = (gStar[i][j] - 1.0) * (a.G + b.G);
         }
+        t.e25[i] = std::pow(a.E, 2.5);
+        t.k25[i] = std::pow(a.K, 2.5);
     }
 }
 
@@ -77,21 +132,40 @@ const sPairTables& PairTables()
     return tables;
 }
 
-} // namespace
-
-double Aga8IntPower(double x, int n)
+const sTermExponents& TermExponents()
 {
-    double result = 1.0;
-    for (int i = std::abs(n); i > 0; --i)
-        result *= x;
-    return n < 0 ? 1.0 / result : result;
+    static const sTermExponents exponents = [] {
+        sTermExponents e{};
+        for (int n = 0; n < AGA8_TERMS; ++n) {
+            const sAga8TermRow& term = AGA8_TERM_TABLE[n];
+            const int power = static_cast<int>(term.uWhole ? term.u : 2.0 * term.u);
+            e.index[n] = std::abs(power);
+            e.reciprocal[n] = power < 0;
+            e.root[n] = !term.uWhole;
+            e.highest = std::max(e.highest, e.index[n]);
+        }
+        return e;
+    }();
+    return exponents;
 }
 
-double Aga8HalfPower(double x, double u, bool whole)
+} // namespace
+
+void Aga8TermPowers(double x, std::array<double, AGA8_TERMS>& powers)
 {
-    if (whole)
-        return Aga8IntPower(x, static_cast<int>(u));
-    return std::sqrt(Aga8IntPower(x, static_cast<int>(2.0 * u)));
+    const sTermExponents& e = TermExponents();
+    std::array<double, MAX_WHOLE_POWER + 1> whole{};
+    whole[0] = 1.0;
+    for (int k = 1; k <= e.highest; ++k)
+        whole[static_cast<std::size_t>(k)] = whole[static_cast<std::size_t>(k) - 1] * x;
+    for (int n = 0; n < AGA8_TERMS; ++n) {
+        double power = whole[static_cast<std::size_t>(e.index[n])];
+        if (e.reciprocal[n])
+            power = 1.0 / power;
+        if (e.root[n])
+            power = std::sqrt(power);
+        powers[static_cast<std::size_t>(n)] = power;
+    }
 }
 
 void CAga8Detail::UpdateMixture(const Fractions& x, double temperature)
@@ -130,8 +204,8 @@ void CAga8Detail::ComputeMixture()
         f += xi * xi * c.F;
         q += xi * c.Q;
         g += xi * c.G;
-        e25 += xi * std::pow(c.E, 2.5);
-        k25 += xi * std::pow(c.K, 2.5);
+        e25 += xi * pairs.e25[i];
+        k25 += xi * pairs.k25[i];
         mass += xi * c.M;
         for (int n = 0; n < VIRIAL; ++n)
             bStar[static_cast<std::size_t>(n)] += xi * xi * pairs.bStar[i][i][n];
@@ -155,9 +229,11 @@ void CAga8Detail::ComputeMixture()
     m_molarMass = mass;
     for (int n = 0; n < VIRIAL; ++n)
         m_bStar[static_cast<std::size_t>(n)] = bStar[static_cast<std::size_t>(n)];
+    std::array<double, AGA8_TERMS> uPowers;
+    Aga8TermPowers(m_u, uPowers);
     for (int n = FIRST; n < AGA8_TERMS; ++n) {
         const sAga8TermRow& term = AGA8_TERM_TABLE[n];
-        double c = term.a * Aga8HalfPower(m_u, term.u, term.uWhole);
+        double c = term.a * uPowers[static_cast<std::size_t>(n)];
         if (term.g)
             c *= m_g;
         if (term.q)
@@ -171,12 +247,10 @@ void CAga8Detail::ComputeMixture()
 void CAga8Detail::ComputeTemperatureTerms()
 {
     ++m_virialUpdates;
-    const double inverse = 1.0 / m_temperature;
+    Aga8TermPowers(1.0 / m_temperature, m_tPower);
     double b = 0;
     for (int n = 0; n < AGA8_TERMS; ++n) {
-        const sAga8TermRow& term = AGA8_TERM_TABLE[n];
         const auto at = static_cast<std::size_t>(n);
-        m_tPower[at] = Aga8HalfPower(inverse, term.u, term.uWhole);
         if (n < VIRIAL)
             b += m_bStar[at] * m_tPower[at];
         m_cT[at] = n >= FIRST ? m_cStar[at] * m_tPower[at] : 0.0;
@@ -191,6 +265,7 @@ CAga8Detail::sDensityPowers CAga8Detail::Powers(double density) const
     p.r[0] = 1.0;
     for (std::size_t i = 1; i < p.r.size(); ++i)
         p.r[i] = p.r[i - 1] * r;
+    p.exps[0] = 1.0;
     for (std::size_t k = 1; k < p.exps.size(); ++k)
         p.exps[k] = std::exp(-p.r[k]);
     return p;
@@ -199,14 +274,14 @@ CAga8Detail::sDensityPowers CAga8Detail::Powers(double density) const
 double CAga8Detail::PressureAtDensity(double density) const
 {
     const sDensityPowers p = Powers(density);
+    const auto& terms = TermNumbers();
     double z = 1.0 + m_virial * density;
     for (int n = FIRST; n < AGA8_TERMS; ++n) {
-        const sAga8TermRow& term = AGA8_TERM_TABLE[n];
+        const sTermNumbers& t = terms[static_cast<std::size_t>(n)];
         const double ct = m_cT[static_cast<std::size_t>(n)];
         if (n < VIRIAL)
             z -= p.r[1] * ct;
-        const double rk = p.r[static_cast<std::size_t>(term.k)];
-        z += ct * (term.b - term.c * term.k * rk) * p.r[static_cast<std::size_t>(term.b)] * p.Exp(term);
+        z += ct * (t.b - t.ck * p.r[t.rk]) * p.r[t.rb] * p.exps[t.rk];
     }
     return density * AGA8_R * m_temperature * z;
 }
@@ -214,16 +289,16 @@ double CAga8Detail::PressureAtDensity(double density) const
 double CAga8Detail::PressureDerivative(double density) const
 {
     const sDensityPowers p = Powers(density);
+    const auto& terms = TermNumbers();
     double sum = 1.0 + 2.0 * m_virial * density;
     for (int n = FIRST; n < AGA8_TERMS; ++n) {
-        const sAga8TermRow& term = AGA8_TERM_TABLE[n];
+        const sTermNumbers& t = terms[static_cast<std::size_t>(n)];
         const double ct = m_cT[static_cast<std::size_t>(n)];
         if (n < VIRIAL)
             sum -= 2.0 * p.r[1] * ct;
-        const double b = term.b;
-        const double ckr = term.c * term.k * p.r[static_cast<std::size_t>(term.k)];
-        const double bracket = b - (1.0 + term.k) * ckr + (b - ckr) * (b - ckr);
-        sum += ct * p.r[static_cast<std::size_t>(term.b)] * bracket * p.Exp(term);
+        const double ckr = t.ck * p.r[t.rk];
+        const double bracket = t.b - t.onePlusK * ckr + (t.b - ckr) * (t.b - ckr);
+        sum += ct * p.r[t.rb] * bracket * p.exps[t.rk];
     }
     return sum;
 }
@@ -231,27 +306,27 @@ double CAga8Detail::PressureDerivative(double density) const
 CAga8Detail::sTemperatureSums CAga8Detail::TemperatureSums(double density) const
 {
     const sDensityPowers p = Powers(density);
+    const auto& terms = TermNumbers();
     sTemperatureSums sums;
     double s2Virial = 0, yVirial = 0;
     for (int n = 0; n < VIRIAL; ++n) {
-        const double u = AGA8_TERM_TABLE[n].u;
+        const sTermNumbers& t = terms[static_cast<std::size_t>(n)];
         const double bt = m_bStar[static_cast<std::size_t>(n)] * m_tPower[static_cast<std::size_t>(n)];
-        s2Virial += u * (u - 1.0) * bt;
-        yVirial += (1.0 - u) * bt;
+        s2Virial += t.uTimesULess * bt;
+        yVirial += t.oneLessU * bt;
     }
     sums.s2 = density * s2Virial;
     sums.y = 1.0 + density * yVirial;
     for (int n = FIRST; n < AGA8_TERMS; ++n) {
-        const sAga8TermRow& term = AGA8_TERM_TABLE[n];
-        const double u = term.u;
+        const sTermNumbers& t = terms[static_cast<std::size_t>(n)];
         const double ct = m_cT[static_cast<std::size_t>(n)];
         if (n < VIRIAL) {
-            sums.s2 -= p.r[1] * u * (u - 1.0) * ct;
-            sums.y -= p.r[1] * (1.0 - u) * ct;
+            sums.s2 -= p.r[1] * t.u * t.uLessOne * ct;
+            sums.y -= p.r[1] * t.oneLessU * ct;
         }
-        const double rbExp = p.r[static_cast<std::size_t>(term.b)] * p.Exp(term);
-        sums.s2 += u * (u - 1.0) * ct * rbExp;
-        sums.y += (1.0 - u) * ct * rbExp * (term.b - term.c * term.k * p.r[static_cast<std::size_t>(term.k)]);
+        const double rbExp = p.r[t.rb] * p.exps[t.rk];
+        sums.s2 += t.uTimesULess * ct * rbExp;
+        sums.y += t.oneLessU * ct * rbExp * (t.b - t.ck * p.r[t.rk]);
     }
     return sums;
 }

@@ -58,8 +58,7 @@ private:
     struct sDensityPowers
     {
         std::array<double, 10> r{};   // r^0 .. r^9
-        std::array<double, 5> exps{}; // exp(-r^k), k = 1..4 (index 0 unused)
-        double Exp(const sAga8TermRow& term) const { return term.c ? exps[static_cast<std::size_t>(term.k)] : 1.0; }
+        std::array<double, 5> exps{}; // exp(-r^k), k = 1..4; 1 at 0, for the terms without
     };
     sDensityPowers Powers(double density) const;
     bool Bracket(double pressure, double& low, double& lowPressure, double& high, double& highPressure) const;
@@ -80,7 +79,8 @@ private:
     int m_virialUpdates = 0;
 };
 
-// x^n by repeated multiplication, also for negative n.
-double Aga8IntPower(double x, int n);
-// x^u for a multiple u of 0.5 and x > 0: a whole power, or the square root of x^(2u).
-double Aga8HalfPower(double x, double u, bool whole);
+// x^u_n for the temperature exponent u_n of every term n (a multiple of 0.5) and x > 0: a
+// whole power by repeated multiplication (a negative one as the reciprocal of the positive
+// one), a half power as the square root of the whole power x^(2u). The powers are taken
+// from one table of x^0 .. x^m per call, not multiplied out term by term.
+void Aga8TermPowers(double x, std::array<double, AGA8_TERMS>& powers);

@@ -3,6 +3,7 @@
 #include "core/inspection/gas/IdealGasTables.h"
 #include "core/inspection/gas/UnitCodes.h"
 
+#include <array>
 #include <cmath>
 
 static_assert(AGA8_COMPONENTS == GAS_AGA8_COMPONENTS);
@@ -28,16 +29,45 @@ CAga8Detail& ProgramCalculator()
     return calculator;
 }
 
+// The components' cp0 from one table at one temperature, each worked out when first asked
+// for: a gas recalculated at the same temperature, or another gas at it, takes them from
+// here instead of from four hyperbolic functions per component. The values depend on the
+// table and the temperature alone.
+class CComponentHeatCapacities
+{
+public:
+    double At(const sIdealGasRow* table, int firstTerm, double kelvin, std::size_t component)
+    {
+        if (table != m_table || kelvin != m_kelvin) {
+            m_table = table;
+            m_kelvin = kelvin;
+            m_known = {};
+        }
+        if (!m_known[component]) {
+            m_cp[component] = IdealGasHeatCapacity(table[component], firstTerm, kelvin);
+            m_known[component] = true;
+        }
+        return m_cp[component];
+    }
+
+private:
+    const sIdealGasRow* m_table = nullptr;
+    double m_kelvin = 0;
+    std::array<bool, AGA8_COMPONENTS> m_known{};
+    std::array<double, AGA8_COMPONENTS> m_cp{};
+};
+
 // cp0/R of the mixture.
 double IdealHeatCapacityRatio(int method, const CAga8Detail::Fractions& x, double kelvin)
 {
+    thread_local CComponentHeatCapacities capacities;
     const bool aga10 = !IsIso20765Method(method);
     const sIdealGasRow* table = aga10 ? AGA10_IDEAL_GAS_TABLE : ISO20765_IDEAL_GAS_TABLE;
     const int firstTerm = aga10 ? AGA10_B : ISO20765_B;
     double sum = 0;
     for (std::size_t i = 0; i < x.size(); ++i) {
         if (x[i] > 0)
-            sum += x[i] * IdealGasHeatCapacity(table[i], firstTerm, kelvin);
+            sum += x[i] * capacities.At(table, firstTerm, kelvin, i);
     }
     // The AGA 10 table gives cal/(mol·K).
     return aga10 ? sum * JOULE_PER_CALORIE / (AGA8_R * JOULE_PER_KILOJOULE) : sum;

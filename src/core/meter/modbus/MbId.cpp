@@ -17,13 +17,8 @@ void CMbId::Drop(CModbusMaster* master, CModbusMaster::sWert* entry)
     master->RemoveValue(entry);
 }
 
-void CMbId::Register(CModbusMaster* master, int address, int count)
+void CMbId::Add(CModbusMaster* master, int address, int count)
 {
-    if (count < 1 || count > MB_CYCLIC_MAX_REGS || address < 0 || address + count > MB_ADDRESS_SPACE) {
-        master->Log(Sprintf(u"register address %d count %d rejected: out of range", address, count));
-        return;
-    }
-    std::lock_guard guard(master->ValueListLock());
     CModbusMaster::sWert* entry = master->FindOrInsertValue(address);
     if (entry->count == 0) {
         entry->count = count;
@@ -34,6 +29,30 @@ void CMbId::Register(CModbusMaster* master, int address, int count)
     ++entry->references;
     m_nodes.push_back({master->Id(), entry, entry->reads});
     m_allUpdated = false;
+}
+
+void CMbId::Register(CModbusMaster* master, int address, int count)
+{
+    Register(master, std::vector<sBlock>{{address, count}});
+}
+
+void CMbId::Register(CModbusMaster* master, const std::vector<sBlock>& blocks)
+{
+    std::vector<sBlock> fitting;
+    fitting.reserve(blocks.size());
+    for (const sBlock& b : blocks) {
+        if (b.count < 1 || b.count > MB_CYCLIC_MAX_REGS || b.address < 0 || b.address + b.count > MB_ADDRESS_SPACE)
+            master->Log(Sprintf(u"register address %d count %d rejected: out of range", b.address, b.count));
+        else
+            fitting.push_back(b);
+    }
+    if (fitting.empty())
+        return;
+    {
+        std::lock_guard guard(master->ValueListLock());
+        for (const sBlock& b : fitting)
+            Add(master, b.address, b.count);
+    }
     master->WakeWorker();
 }
 

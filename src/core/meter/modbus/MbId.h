@@ -15,9 +15,19 @@ public:
     CMbId(const CMbId&) = delete;
     CMbId& operator=(const CMbId&) = delete;
 
+    // A block of registers: count registers from address.
+    struct sBlock
+    {
+        int address;
+        int count;
+    };
+
     // Registers count registers at address (1..100 registers inside the address space;
     // anything else is refused with a log line, since no cyclic read could carry it).
     void Register(CModbusMaster* master, int address, int count);
+    // Registers every block of the list as above, all under one hold of the lock and with
+    // one wake-up of the worker: its pass finds the whole list at once.
+    void Register(CModbusMaster* master, const std::vector<sBlock>& blocks);
     void Unregister(CModbusMaster* master, int address);
     void UnregisterAll();
     // Copies the block when its entry has this count and master; true when it has been
@@ -42,6 +52,8 @@ private:
     };
 
     static void Drop(CModbusMaster* master, CModbusMaster::sWert* entry);
+    // Adds one registration that fits; the caller holds the master's value-list lock.
+    void Add(CModbusMaster* master, int address, int count);
     template<class Nodes, class Visit>
     static void ForEachLivingMaster(Nodes& nodes, Visit&& visit);
 

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -139,6 +141,11 @@ public:
     void Log(const QString& text) const;
     // Ends the worker's idle pause: a block was registered and wants reading.
     void WakeWorker() { m_wake.Set(); }
+    // How many passes over the value list the worker has ended so far, and a wait until it
+    // has ended more than seen: a reader that waits for its registrations' data wakes once
+    // the pass that read them is over, not with every block. False when the time ran out.
+    std::uint64_t Passes() const;
+    bool WaitForPass(std::uint64_t seen, std::chrono::microseconds timeout);
 
 private:
     friend void ModbusWorkerThread(CModbusMaster* master);
@@ -192,6 +199,8 @@ private:
     void EndPass(sPass& pass);
     void PlanNextBlock(sPass& pass);
     void StoreBlock(const sReadBlock& block);
+    // Tells the readers waiting in WaitForPass that a pass has ended.
+    void CountPass();
     bool OpenComPort();
     bool ApplyComSettings();
     bool ConnectTcp();
@@ -254,6 +263,9 @@ private:
     std::deque<std::unique_ptr<sMbQueue>> m_queue;
 
     std::mutex m_valueLock;
+    mutable std::mutex m_passLock;
+    std::condition_variable m_passEnded;
+    std::uint64_t m_passes = 0;         // under m_passLock
     sWert* m_values = nullptr;
 };
 

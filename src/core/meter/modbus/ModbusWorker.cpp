@@ -156,8 +156,31 @@ void CModbusMaster::Lose()
     m_commError = true;
 }
 
+void CModbusMaster::CountPass()
+{
+    {
+        std::lock_guard guard(m_passLock);
+        ++m_passes;
+    }
+    m_passEnded.notify_all();
+}
+
+std::uint64_t CModbusMaster::Passes() const
+{
+    std::lock_guard guard(m_passLock);
+    return m_passes;
+}
+
+bool CModbusMaster::WaitForPass(std::uint64_t seen, std::chrono::microseconds timeout)
+{
+    std::unique_lock lock(m_passLock);
+    return m_passEnded.wait_for(lock, timeout, [&] { return m_passes > seen; });
+}
+
 void CModbusMaster::EndPass(sPass& pass)
 {
+    // First of all: a reader waiting for its registrations' data finds them in this pass.
+    CountPass();
     if (pass.lastStart == 0)
         IdlePause();
     if (pass.queries > 0 && pass.answered == 0)

@@ -387,6 +387,8 @@ void CChart::SyncCurve(int curve)
     QVector<QCPGraphData> points;
     bool sorted = true;
     double previous = append ? state.lastKey : -std::numeric_limits<double>::infinity();
+    if (!append)
+        state.hasValues = false;
     for (int p = start; p < m_data.GetPointCount(); ++p)
     {
         const double x = m_data.GetX(curve, p);
@@ -396,9 +398,18 @@ void CChart::SyncCurve(int curve)
         const double key = ToKey(x);
         sorted = sorted && key >= previous;
         previous = key;
-        points.append(QCPGraphData(key, m_data.IsNull(y) ? std::numeric_limits<double>::quiet_NaN() : y));
+        const bool null = m_data.IsNull(y);
+        points.append(QCPGraphData(key, null ? std::numeric_limits<double>::quiet_NaN() : y));
         state.builtUpTo = p + 1;
         state.lastKey = key;
+        // The automatic range follows the values as they come, instead of a walk over all
+        // of them at every update.
+        if (!null && std::isfinite(y))
+        {
+            state.values = state.hasValues ? sChartRange{std::min(state.values.min, y), std::max(state.values.max, y)}
+                                           : sChartRange{y, y};
+            state.hasValues = true;
+        }
     }
     if (append)
         state.graph->data()->add(points, sorted);
@@ -416,13 +427,10 @@ sChartRange CChart::AutoYRange() const
     QCPRange range;
     for (const sCurveState& state : m_curves)
     {
-        if (!state.visible)
+        if (!state.visible || !state.hasValues)
             continue;
-        bool found = false;
-        const QCPRange r = state.graph->data()->valueRange(found);
-        if (!found)
-            continue;
-        range = any ? QCPRange(std::min(range.lower, r.lower), std::max(range.upper, r.upper)) : r;
+        const sChartRange& r = state.values;
+        range = any ? QCPRange(std::min(range.lower, r.min), std::max(range.upper, r.max)) : QCPRange(r.min, r.max);
         any = true;
     }
     if (!any)

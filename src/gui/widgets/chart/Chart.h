@@ -174,6 +174,8 @@ private:
         bool visible = true;
         int builtUpTo = 0;      // one past the last point the graph holds
         double lastKey = 0;
+        sChartRange values;     // of the finite values the graph holds, when it holds any
+        bool hasValues = false;
     };
 
     int m_controlId;

@@ -1,6 +1,7 @@
 #include "gui/widgets/chart/ChartGraph.h"
 
 #include "gui/widgets/chart/ChartColumnRuns.h"
+#include "gui/widgets/chart/ChartPixelMap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,51 +86,83 @@ void CChartGraph::DrawByColumns(QCPPainter& painter) const
 {
     QCPGraphDataContainer::const_iterator begin, end;
     getVisibleDataBounds(begin, end, QCPDataRange(0, static_cast<int>(mDataContainer->size())));
-    // The line's centre per half pixel column, segments between points included.
-    const double left = std::min(mKeyAxis->coordToPixel(mKeyAxis->range().lower),
-                                 mKeyAxis->coordToPixel(mKeyAxis->range().upper));
+    const CChartPixelMap keys(*mKeyAxis), values(*mValueAxis);
+    const int width = std::max(1, qRound(mPen.widthF()));
+    // The line's extent per half pixel column, segments between points included, from two
+    // halves left of the graph to a pen's width beyond the last column drawn. What lies
+    // beyond either end counts to the outermost half there, which no column drawn reads on
+    // the right. On a linear value axis the extent is gathered in values, and only its two
+    // ends are mapped to rows: the lowest and highest value give the highest and lowest row.
+    const double left = std::min(keys.Pixel(mKeyAxis->range().lower), keys.Pixel(mKeyAxis->range().upper));
+    const double right = std::max(keys.Pixel(mKeyAxis->range().lower), keys.Pixel(mKeyAxis->range().upper));
     const int first = static_cast<int>(std::floor(2 * left)) - 2;
-    std::vector<sExtent> halves;
-    const auto half = [&](int index) -> sExtent& {
-        const auto i = static_cast<std::size_t>(std::max(0, index - first));
-        if (i >= halves.size())
-            halves.resize(i + 1);
-        return halves[i];
-    };
+    const int lastHalf = static_cast<int>(std::floor(2 * right)) + 2 * width + 2;
+    const bool inValues = values.IsMonotonic();
+    std::vector<sExtent> halves(static_cast<std::size_t>(lastHalf - first + 1));
+    // The half of the point before gathers until a point leaves it; a segment between two
+    // points covers, with both its ends, every half from the one to the other.
     bool joined = false;
-    int previousHalf = 0;
-    double previousY = 0;
+    int current = -1;
+    double low = 0, high = 0; // what the current half gathered
+    double previous = 0;
     for (auto it = begin; it != end; ++it) {
         if (std::isnan(it->value)) {
             // A gap: the line starts anew after it.
             joined = false;
             continue;
         }
-        const double x = mKeyAxis->coordToPixel(it->key);
-        const double y = mValueAxis->coordToPixel(it->value);
-        const int h = static_cast<int>(std::floor(2 * x));
-        half(h).Add(y);
+        const int h = keys.Half(it->key, first, lastHalf) - first;
+        const double v = inValues ? it->value : values.Pixel(it->value);
+        if (joined && h == current) {
+            low = std::min(low, v);
+            high = std::max(high, v);
+            previous = v;
+            continue;
+        }
+        const double segmentLow = joined ? std::min(previous, v) : v;
+        const double segmentHigh = joined ? std::max(previous, v) : v;
+        if (current >= 0) {
+            // The half left behind; the segment to the new point starts in it.
+            sExtent& gathered = halves[static_cast<std::size_t>(current)];
+            gathered.low = std::min(gathered.low, joined ? std::min(low, segmentLow) : low);
+            gathered.high = std::max(gathered.high, joined ? std::max(high, segmentHigh) : high);
+        }
         if (joined) {
-            // The segment from the point before runs through the halves between.
-            for (int between = std::min(previousHalf, h); between <= std::max(previousHalf, h); ++between) {
-                half(between).Add(previousY);
-                half(between).Add(y);
+            for (int between = std::min(current, h) + 1; between < std::max(current, h); ++between) {
+                sExtent& e = halves[static_cast<std::size_t>(between)];
+                e.low = std::min(e.low, segmentLow);
+                e.high = std::max(e.high, segmentHigh);
             }
         }
+        current = h;
+        low = segmentLow;
+        high = segmentHigh;
         joined = true;
-        previousHalf = h;
-        previousY = y;
+        previous = v;
+    }
+    if (current >= 0) {
+        sExtent& gathered = halves[static_cast<std::size_t>(current)];
+        gathered.low = std::min(gathered.low, low);
+        gathered.high = std::max(gathered.high, high);
+    }
+    if (inValues) {
+        for (sExtent& e : halves) {
+            if (e.Empty())
+                continue;
+            const double a = values.Pixel(e.low), b = values.Pixel(e.high);
+            e = {std::min(a, b), std::max(a, b)};
+        }
     }
     // A pixel column shows the line where it passes within half a pen width of the column's
-    // centre, and the rows whose centres lie within half a pen width of it.
-    const int width = std::max(1, qRound(mPen.widthF()));
-    const int lastHalf = first + static_cast<int>(halves.size()) - 1;
+    // centre, and the rows whose centres lie within half a pen width of it. The columns are
+    // those of the graph and one on either side; the clip takes the rest anyway.
     std::vector<sColumnRun> runs;
-    for (int column = (first + 1) / 2; 2 * column + 1 - width <= lastHalf; ++column) {
+    runs.reserve(halves.size() / 2 + 1);
+    const int lastColumn = static_cast<int>(std::floor(right)) + 1;
+    for (int column = (first + 1) / 2; column <= lastColumn; ++column) {
         sExtent seen;
-        for (int h = 2 * column + 1 - width; h <= 2 * column + width; ++h)
-            if (h >= first && h <= lastHalf)
-                seen.Add(halves[static_cast<std::size_t>(h - first)]);
+        for (int h = std::max(first, 2 * column + 1 - width); h <= 2 * column + width; ++h)
+            seen.Add(halves[static_cast<std::size_t>(h - first)]);
         if (seen.Empty())
             continue;
         // Across a steep line the pen's width lies sideways, across a flat one up and down.

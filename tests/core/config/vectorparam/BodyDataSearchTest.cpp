@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -68,6 +71,35 @@ TEST_F(BodyDataSearchTest, FindsTheOneFileOfANumberDownToTheDepth)
         else
             EXPECT_EQ(QDir(search.bestFolder).canonicalPath(), QDir(P(c.best)).canonicalPath());
     }
+}
+
+TEST_F(BodyDataSearchTest, EachFolderIsListedOnce)
+{
+    // An archive on a network share pays for every listing: each folder of the tree is
+    // read once, for its subfolders and its matches alike.
+    const int events = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(events, 0);
+    std::map<int, QString> folderOf;
+    for (const char* folder : {"", "a", "a/b", "a/b/c", "x"}) {
+        const int watch = inotify_add_watch(events, QFile::encodeName(P(folder)).constData(), IN_OPEN);
+        ASSERT_GE(watch, 0) << folder;
+        folderOf[watch] = QString::fromUtf8(folder);
+    }
+    EXPECT_EQ(FindBodyDataFile(m_dir.path(), 3, "4711").count, 2);
+    std::map<QString, int> opened;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = read(events, buffer, sizeof buffer)) > 0;) {
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            // The folder itself, not an entry of it.
+            if ((event->mask & IN_OPEN) && event->len == 0)
+                ++opened[folderOf[event->wd]];
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    close(events);
+    for (const auto& [watch, folder] : folderOf)
+        EXPECT_EQ(opened[folder], 1) << "folder '" << qPrintable(folder) << "'";
 }
 
 TEST_F(BodyDataSearchTest, AMissingBaseFindsNothing)

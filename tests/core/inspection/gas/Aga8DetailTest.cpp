@@ -6,6 +6,7 @@
 #include "core/util/textids/InspectionTextIds.h"
 #include "ReferenceGases.h"
 
+#include <array>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <tuple>
@@ -156,14 +157,20 @@ TEST(Aga8Detail, DensitiesBeyondTheCapAreFound)
     }
 }
 
-TEST(Aga8Detail, PowersAreExactProducts)
+TEST(Aga8Detail, TermPowersAreThoseOfEveryTermsExponent)
 {
-    EXPECT_EQ(Aga8IntPower(2.0, 10), 1024.0);
-    EXPECT_EQ(Aga8IntPower(2.0, -3), 0.125);
-    EXPECT_EQ(Aga8IntPower(7.0, 0), 1.0);
-    EXPECT_DOUBLE_EQ(Aga8HalfPower(4.0, 2.5, false), 32.0);
-    EXPECT_DOUBLE_EQ(Aga8HalfPower(4.0, -0.5, false), 0.5);
-    EXPECT_DOUBLE_EQ(Aga8HalfPower(0.5, -13.0, true), 8192.0);
+    // Powers of two are exact products; a half power of four is a whole power of two.
+    for (const double x : {2.0, 0.5, 4.0}) {
+        std::array<double, AGA8_TERMS> powers{};
+        Aga8TermPowers(x, powers);
+        for (int n = 0; n < AGA8_TERMS; ++n) {
+            const double u = AGA8_TERM_TABLE[n].u;
+            if (AGA8_TERM_TABLE[n].uWhole || x == 4.0)
+                EXPECT_EQ(powers[static_cast<std::size_t>(n)], std::pow(x, u)) << x << "^" << u;
+            else
+                EXPECT_DOUBLE_EQ(powers[static_cast<std::size_t>(n)], std::pow(x, u)) << x << "^" << u;
+        }
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -118,6 +119,25 @@ TEST(SpeedOfSound, TheMethodNamedIsTheMethodCalculated)
         EXPECT_EQ(GetSosMethodName(c.method), c.name) << c.method;
         EXPECT_EQ(Speed(gas, method), c.speed) << c.method;
     }
+}
+
+TEST(SpeedOfSound, AResultIsTheSameWhateverWasCalculatedBefore)
+{
+    // The calculation keeps what it worked out for a temperature and a method (in this
+    // thread): the same cases in the opposite order give the same speeds, bit for bit.
+    const sGasComposition gases[] = {Amarillo(), Aga8Part1TestGas()};
+    std::vector<sCase> cases;
+    for (const double celsius : {-10.0, 10.0, 60.0})
+        for (const int method : {SOS_METHOD_AGA10, SOS_METHOD_ISO20765})
+            cases.push_back({.temperature = celsius, .method = method});
+    std::vector<double> forward, backward(cases.size() * 2);
+    for (const sCase& c : cases)
+        for (const sGasComposition& gas : gases)
+            forward.push_back(Speed(gas, c));
+    for (std::size_t i = cases.size(); i-- > 0;)
+        for (std::size_t g = 2; g-- > 0;)
+            backward[2 * i + g] = Speed(gases[g], cases[i]);
+    EXPECT_EQ(forward, backward);
 }
 
 TEST(SpeedOfSound, HeatCapacityTablesAgreeComponentByComponent)

@@ -1,6 +1,7 @@
 // How long one speed-of-sound calculation takes: for a gas the calculator has not seen
-// (every mixture parameter computed anew) and for the gas of the previous call (only the
-// density search and the sums), as the gas-input page recalculates once a second.
+// (every mixture parameter computed anew), for the gas of the previous call (only the
+// density search and the sums), as the gas-input page recalculates once a second, and for
+// a new gas of all 21 components. Each case runs 21 times; the median is the figure.
 // Run build/bench_speed_of_sound; target: well under 10 µs for a fresh gas.
 #include "core/inspection/AgaPresets.h"
 #include "core/inspection/gas/GasComposition.h"
@@ -10,6 +11,8 @@
 #include <benchmark/benchmark.h>
 
 namespace {
+
+constexpr int REPETITIONS = 21;
 
 sAga10Input Input(const sGasComposition& gas)
 {
@@ -50,7 +53,7 @@ void BM_FreshComposition(benchmark::State& state)
     sGasComposition gas = BuiltInPresetComposition(IDS_PRESET_AMARILLO);
     RunFresh(state, gas);
 }
-BENCHMARK(BM_FreshComposition)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FreshComposition)->Unit(benchmark::kMicrosecond)->Repetitions(REPETITIONS)->ReportAggregatesOnly();
 
 void BM_RepeatedComposition(benchmark::State& state)
 {
@@ -63,7 +66,7 @@ void BM_RepeatedComposition(benchmark::State& state)
     }
     Report(state, calculator);
 }
-BENCHMARK(BM_RepeatedComposition)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RepeatedComposition)->Unit(benchmark::kMicrosecond)->Repetitions(REPETITIONS)->ReportAggregatesOnly();
 
 // All 21 components present: the largest mixture update.
 void BM_FreshFullComposition(benchmark::State& state)
@@ -74,7 +77,7 @@ void BM_FreshFullComposition(benchmark::State& state)
     gas[GAS_C1] = 90.0;
     RunFresh(state, gas);
 }
-BENCHMARK(BM_FreshFullComposition)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FreshFullComposition)->Unit(benchmark::kMicrosecond)->Repetitions(REPETITIONS)->ReportAggregatesOnly();
 
 } // namespace
 

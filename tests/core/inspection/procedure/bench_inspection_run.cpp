@@ -1,7 +1,8 @@
 // Benchmark, not a test: the time from the last page's continue to the report on disk, for
 // an existing log of an hour (3,600 samples of every slot) and the program's calculation of
 // the speed of sound: reading the log, calculating, writing the two-page report. The
-// viewer is not started. The target is 300 ms.
+// viewer is not started. The figure is the median of 21 runs, beside the fastest. The
+// target is 300 ms.
 #include "core/app/AppCore.h"
 #include "core/inspection/InspectionSettings.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
@@ -11,6 +12,7 @@
 #include "core/tables/LogBenchFill.h"
 #include "core/tables/log/LogData.h"
 #include "ScriptedPages.h"
+#include "support/SideBySide.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,11 +21,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
 constexpr int SAMPLES = 3600;
-constexpr int RUNS = 7;
+constexpr int RUNS = 21;
 constexpr int CATALOGUE_VERSION = 150;
 constexpr double TARGET_MS = 300;
 
@@ -57,7 +60,7 @@ int main(int argc, char* argv[])
     }
     const QString pdf = dir.filePath(QStringLiteral("B1.pdf"));
 
-    double bestMs = 1e9;
+    std::vector<double> times;
     for (int r = 0; r < RUNS; ++r) {
         QFile::remove(pdf);
         CScriptedPages pages;
@@ -84,9 +87,11 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "no report written\n");
             return 1;
         }
-        bestMs = std::min(bestMs, ms);
+        times.push_back(ms);
     }
-    std::printf("last page's continue to the report on disk, existing log of %d samples: %.1f ms (target %.0f ms)\n",
-                SAMPLES, bestMs, TARGET_MS);
-    return bestMs <= TARGET_MS ? 0 : 2;
+    const double medianMs = bench::Median(times);
+    std::printf("last page's continue to the report on disk, existing log of %d samples: %.1f ms median of %d runs, "
+                "fastest %.1f ms (target %.0f ms)\n",
+                SAMPLES, medianMs, RUNS, *std::min_element(times.begin(), times.end()), TARGET_MS);
+    return medianMs <= TARGET_MS ? 0 : 2;
 }

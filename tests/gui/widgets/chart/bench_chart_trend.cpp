@@ -2,7 +2,8 @@
 // second) with the trend's 2-pixel pens, beside a bare QCustomPlot drawing the same curves
 // with the same pens and hints. Prints the redraw, a second's update with its redraw, the
 // update alone and a whole new plot. Goal: the redraw at most half the bare chart's time.
-// Run build/bench_chart_trend; it needs no display.
+// Run build/bench_chart_trend; it needs no display. With --image <file.png> it also writes
+// the trend as drawn, to compare the picture of two builds.
 #include "gui/widgets/chart/Chart.h"
 #include "gui/widgets/chart/ChartStyle.h"
 #include "support/SideBySide.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr int CURVES = 8, POINTS = 14400, STEP = POINTS / 5, ROUNDS = 9, REDRAWS = 10;
+constexpr int CURVES = 8, POINTS = 14400, STEP = POINTS / 5, ROUNDS = 21, REDRAWS = 10;
 constexpr double START = 46000.0; // an OLE date
 constexpr double SECOND = 1.0 / 86400.0;
 constexpr double REDRAW_GOAL = 0.5;
@@ -85,6 +86,10 @@ int main(int argc, char** argv)
     {
         const auto chart = MakeTrendChart(0);
         const auto bare = MakeBarePlot();
+        const QStringList arguments = QCoreApplication::arguments();
+        const qsizetype image = arguments.indexOf(QStringLiteral("--image"));
+        if (image > 0 && image + 1 < arguments.size() && !chart->RenderImage(SIZE).save(arguments[image + 1]))
+            return 1;
         const bench::sFigure redraw = bench::SideBySide(
             ROUNDS, [&] { for (int i = 0; i < REDRAWS; ++i) chart->Plot()->replot(QCustomPlot::rpImmediateRefresh); },
             [&] { for (int i = 0; i < REDRAWS; ++i) bare->replot(QCustomPlot::rpImmediateRefresh); });
