@@ -269,7 +269,7 @@ TEST_F(ProgramTest, CommandLineRefusedForItsContentSaysWhyWithoutADisplay)
 TEST_F(ProgramTest, AStartLoadsNoBrowserEngine)
 {
     CSimPeer sim;
-    ASSERT_TRUE(sim.StartTcp());
+    ASSERT_TRUE(sim.Start({"--map", USM_SIM_FIXED, "--catalogue", CATALOGUE_DIR "/USM_150.txt", "--tcp", "0"}));
     WriteSettings("enable_ddeserver=1\n");
     QProcess process;
     Run(process, {"--ip", QStringLiteral("127.0.0.1:%1").arg(sim.Port()), "--usmname", "M1"}, true);
@@ -288,7 +288,7 @@ TEST_F(ProgramTest, AWorkflowFromTheMenuOpensWithoutTheEnginesVariablesAndLeaves
 #endif
     // Whoever runs the tests, root on many machines: the program chooses the engine's flags.
     CSimPeer sim;
-    ASSERT_TRUE(sim.StartTcp());
+    ASSERT_TRUE(sim.Start({"--map", USM_SIM_FIXED, "--catalogue", CATALOGUE_DIR "/USM_150.txt", "--tcp", "0"}));
     WriteSettings("enable_ddeserver=1\nSprache=1\n");
     QProcess process;
     Run(process, {"--ip", QStringLiteral("127.0.0.1:%1").arg(sim.Port()), "--usmname", "M1"}, true,
@@ -313,12 +313,14 @@ TEST_F(ProgramTest, AnExitWhileTheMetersAreReadKeepsItsCodeAndLeavesNoCrash)
 {
     // A library that gives up (the browser engine refusing its start, for one) calls exit on
     // the user-interface thread while the meters' workers read and log every pass.
-    // One simulator serves every meter, each under a unit of its own.
+    // One simulator serves every meter, each under a unit of its own, answering at once so
+    // that the workers read without pause.
     QStringList units;
     for (int meter = 1; meter <= EXIT_METERS; ++meter)
         units << QString::number(meter);
     CSimPeer sim;
-    ASSERT_TRUE(sim.Start({"--tcp", "0", "--units", units.join(u',')}));
+    ASSERT_TRUE(sim.Start({"--map", USM_SIM_FIXED, "--catalogue", CATALOGUE_DIR "/USM_150.txt", "--tcp", "0", "--units",
+                           units.join(u','), "--reply-ms", "0"}));
     QByteArray meters;
     for (int meter = 1; meter <= EXIT_METERS; ++meter) {
         meters += "<usm><name>M" + QByteArray::number(meter) + "</name><mbisip>1</mbisip><mbadr>"
