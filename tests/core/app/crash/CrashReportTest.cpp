@@ -23,13 +23,15 @@ namespace {
 
 constexpr int CHILD_SKIPPED = 77;
 
-void WriteNull()
+// The crash itself is the point: the undefined-behaviour check, fatal in a sanitizer build,
+// would end the child before the signal does.
+__attribute__((no_sanitize("undefined"))) void WriteNull()
 {
     volatile int* volatile target = nullptr;
     *target = 1;
 }
 
-void DivideByZero()
+__attribute__((no_sanitize("undefined"))) void DivideByZero()
 {
     volatile int one = 1;
     volatile int zero = 0;
