@@ -31,11 +31,6 @@
 
 namespace {
 
-// What the program reads from the simulator and the windows it opens may take seconds on a
-// loaded machine, where the program, the simulator and the tests beside them share the cores;
-// a minute passes only when something is wrong.
-constexpr int kLoadedMachineMs = 60000;
-
 struct sLanguageTexts
 {
     int language;
@@ -78,7 +73,7 @@ protected:
     void DialogShot(QDialog& dialog, const QString& name)
     {
         dialog.show();
-        ASSERT_TRUE(WaitFor([&dialog] { return dialog.isVisible(); }, kLoadedMachineMs));
+        ASSERT_TRUE(WaitFor([&dialog] { return dialog.isVisible(); }));
         LanguageShot(name, {&dialog});
         dialog.hide();
     }
@@ -90,7 +85,7 @@ TEST_P(LanguageShots, ValuesRecordingPlotErrorAndStatusBitTextsFollowTheLanguage
     ASSERT_TRUE(WaitFor([] {
         return std::all_of(theApp.GetMeters().begin(), theApp.GetMeters().end(),
                            [](const CUSM* meter) { return meter->IsDataValid(); });
-    }, kLoadedMachineMs)) << "the simulator's meters never answered";
+    })) << "the simulator's meters never answered";
     CMainForm* form = m_frame->GetForm();
 
     // The screens the manual shows.
@@ -100,7 +95,7 @@ TEST_P(LanguageShots, ValuesRecordingPlotErrorAndStatusBitTextsFollowTheLanguage
             // The first path's signals, ticked as the user ticks them.
             auto* raw = static_cast<CScreenRawData*>(form->GetScreen(screen));
             CWidgetRawDataSelector* selector = raw->GetSelector();
-            ASSERT_TRUE(WaitFor([selector] { return selector->Layout().size() == 6; }, kLoadedMachineMs));
+            ASSERT_TRUE(WaitFor([selector] { return selector->Layout().size() == 6; }));
             const QPoint scroll(selector->GetScrollPos(Qt::Horizontal), selector->GetScrollPos(Qt::Vertical));
             // The rows are a copy: a loop over a member of the returned one would outlive it.
             const auto rows = selector->Layout();
@@ -119,7 +114,7 @@ TEST_P(LanguageShots, ValuesRecordingPlotErrorAndStatusBitTextsFollowTheLanguage
     EXPECT_EQ(grid->GetItemText(0, VGC_COORDINATE), QString::fromUtf8(texts.coordinate));
     EXPECT_EQ(grid->GetItemText(0, VGC_VALUE), QString::fromUtf8(texts.value));
     EXPECT_EQ(grid->GetItemText(0, VGC_UNIT), QString::fromUtf8(texts.unit));
-    EXPECT_TRUE(WaitFor([grid] { return !grid->GetItemText(1, VGC_VALUE).isEmpty(); }, kLoadedMachineMs));
+    EXPECT_TRUE(WaitFor([grid] { return !grid->GetItemText(1, VGC_VALUE).isEmpty(); }));
     LanguageShot(QStringLiteral("values"));
 
     CDlgAufzeichnen record(m_frame, QStringLiteral("USM 1"), 1);
@@ -154,7 +149,7 @@ TEST_P(LanguageShots, ValuesRecordingPlotErrorAndStatusBitTextsFollowTheLanguage
             bits = found;
     ASSERT_NE(bits, nullptr);
     const CGridUsmStatusBits* bitGrid = bits->GetGrid();
-    ASSERT_TRUE(WaitFor([bitGrid] { return bitGrid->GetRowCount() > 1; }, kLoadedMachineMs));
+    ASSERT_TRUE(WaitFor([bitGrid] { return bitGrid->GetRowCount() > 1; }));
     EXPECT_EQ(bitGrid->GetItemText(0, bitGrid->GetValueColumns() + 1), QString::fromUtf8(texts.description));
     QCoreApplication::processEvents();
     EXPECT_TRUE(bits->grab().save(Gallery().filePath(QLatin1String(texts.code) + QStringLiteral("-status-bits.png"))));
