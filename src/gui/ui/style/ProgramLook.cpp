@@ -14,6 +14,10 @@ void SetEnabledTextColour(QPalette& palette, QPalette::ColorRole role, const QCo
 
 void ApplyProgramLook()
 {
+    // The menu bars are the windows' own. Said before the first bar exists, the toolkit
+    // does not look for a desktop-wide menu over the session bus either, which costs tens
+    // of milliseconds of every start.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);
     QApplication::setFont(GetStyleFont(0));

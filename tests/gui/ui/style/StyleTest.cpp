@@ -62,11 +62,12 @@ TEST(UiStyle, MeasureTextGrowsWithTextAndStyle)
     EXPECT_GT(MeasureText("a\nb", 0).height(), MeasureText("a", 0).height());
 }
 
-TEST(UiStyle, ProgramLookSetsFontAndPalette)
+TEST(UiStyle, ProgramLookSetsMenuBarsFontAndPalette)
 {
     const QFont font = QApplication::font();
     const QPalette palette = QApplication::palette();
     ApplyProgramLook();
+    EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_DontUseNativeMenuBar));
     EXPECT_EQ(QApplication::font().pixelSize(), 12);
     EXPECT_EQ(ToColorRef(QApplication::palette().color(QPalette::Window)), 0xEEEEEEu);
     EXPECT_EQ(ToColorRef(QApplication::palette().color(QPalette::WindowText)), 0x483F33u);
