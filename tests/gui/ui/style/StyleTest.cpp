@@ -75,6 +75,24 @@ TEST(UiStyle, ProgramLookSetsMenuBarsFontAndPalette)
     QApplication::setPalette(palette);
 }
 
+TEST(UiStyle, PreparingTheLookChangesNothingOfIt)
+{
+    const QFont before = QApplication::font();
+    const QPalette beforePalette = QApplication::palette();
+    ApplyProgramLook();
+    const QFont font = QApplication::font();
+    const QPalette palette = QApplication::palette();
+    const QString style = QApplication::style()->name();
+    const QSize text = MeasureText("Durchfluss", 5);
+    PrepareProgramLook();
+    EXPECT_EQ(QApplication::font(), font);
+    EXPECT_EQ(QApplication::palette(), palette);
+    EXPECT_EQ(QApplication::style()->name(), style);
+    EXPECT_EQ(MeasureText("Durchfluss", 5), text);
+    QApplication::setFont(before);
+    QApplication::setPalette(beforePalette);
+}
+
 namespace {
 
 // Pixels of the picture within a few steps of the colour in each channel.
