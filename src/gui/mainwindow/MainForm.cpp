@@ -73,8 +73,8 @@ void CMainForm::SetStartScreen(int screen)
 
 void CMainForm::OnInitialUpdate()
 {
-    // In screen order, as the screens were once all built: the question about missing
-    // catalogue values lists what they look up in that order.
+    // In screen order: the question about missing catalogue values lists what the screens
+    // look up in the order of the screens.
     CUSM* frameMeter = GetFrameUsm(this, false);
     for (int i = 0; i < SCREEN_COUNT; ++i) {
         if (i == m_startScreen)
