@@ -9,10 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/mount.h>
@@ -131,6 +133,28 @@ inline QString FullDiskSaveMessage(const QString& path)
 {
     return "Die Datei " + path + " konnte nicht gespeichert werden (" + NoRoomText()
            + "). Die bisherige Datei bleibt unverändert.";
+}
+
+// Saves once on a disk that refuses at once and once on one that tells late: each time the
+// file keeps what it held and the user gets one message naming it (boxes: the boxes shown).
+inline void ExpectFullDiskSavesKeepTheFile(CSmallDisk& disk, const QString& path, const std::function<void()>& save,
+                                           QStringList& boxes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    for (const bool lateNotice : {false, true}) {
+        boxes.clear();
+        disk.FillTellingLate(lateNotice);
+        save();
+        disk.Free();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before) << lateNotice;
+        file.close();
+        ASSERT_EQ(boxes.size(), 1) << lateNotice;
+        EXPECT_EQ(boxes[0], FullDiskSaveMessage(path));
+    }
 }
 
 // Skips the calling test when no small disk can be had.

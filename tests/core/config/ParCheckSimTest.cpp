@@ -135,6 +135,9 @@ TEST_F(ParCheckSimTest, MeterThatDoesNotAnswerTimesOutAndAStopEndsTheCheckAtOnce
     // The usual limit of 20 s: stopping the meter ends the read at once, without a warning.
     CParProtCore::SetPollTiming(200, std::chrono::milliseconds(100));
     ASSERT_TRUE(WaitDone());
+    // What the reads before this one told the user is queued by now; only the stopped read counts.
+    while (TakeUserMessage()) {
+    }
     m_check->CheckAgain();
     ASSERT_TRUE(WaitUntil([this] { return m_check->GetDetails() == "lese aktuelle Konfiguration\r\n"; }));
     QElapsedTimer timer;
@@ -144,7 +147,8 @@ TEST_F(ParCheckSimTest, MeterThatDoesNotAnswerTimesOutAndAStopEndsTheCheckAtOnce
     EXPECT_LT(timer.elapsed(), 10000);
     EXPECT_EQ(m_check->GetStatus(), CParCheck::STATUS_ERROR);
     EXPECT_TRUE(m_check->GetDetails().endsWith("Timeout\r\n"));
-    EXPECT_FALSE(TakeUserMessage().has_value());
+    const auto told = TakeUserMessage();
+    EXPECT_FALSE(told.has_value()) << told->source.toStdString() << ": " << told->text.toStdString();
 }
 
 } // namespace

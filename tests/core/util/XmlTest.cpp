@@ -13,6 +13,7 @@
 #include <QStringEncoder>
 #include <QTcpServer>
 #include <gtest/gtest.h>
+#include <ctime>
 
 namespace {
 
@@ -344,10 +345,15 @@ TEST(Xml, FilesOfOursStillLoad)
     // The largest site file loads at once, and the bound lies far above it.
     const QString largest = SaveLargestSiteFile(dir);
     ASSERT_FALSE(largest.isEmpty());
-    QElapsedTimer timer;
-    timer.start();
+    // Processor time of this thread, not the clock: a busy machine stretches the clock.
+    const auto cpuMs = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
+    };
+    const long long start = cpuMs();
     EXPECT_TRUE(XmlNodeOwner(XmlLoadFile(largest, nullptr, false)));
-    EXPECT_LT(timer.elapsed(), 10000);
+    EXPECT_LT(cpuMs() - start, 10000);
     EXPECT_LT(QFileInfo(largest).size() * 8, XML_MAX_FILE_BYTES) << QFileInfo(largest).size();
 }
 

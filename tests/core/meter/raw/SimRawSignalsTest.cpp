@@ -65,7 +65,7 @@ protected:
         settings.ipAddress = "127.0.0.1";
         settings.tcpPort = m_sim.Port();
         m_meter->ApplySettings(settings, false);
-        m_meter->GetMaster()->SetTimeouts(TestTimeouts());
+        m_meter->GetMaster()->SetTimeouts(PatientTimeouts()); // every reply arrives
         m_meter->GetMaster()->Start();
     }
 

@@ -83,11 +83,12 @@ struct sSimLink
                 return false;
             master.SetSettings(TcpSettings(QStringLiteral("tcp"), sim.Port()));
         }
-        master.SetTimeouts(TestTimeouts());
+        // Every reply of these tests arrives; failures come from the simulator's switches.
+        master.SetTimeouts(PatientTimeouts());
         if (!master.Start())
             return false;
         values.Register(&master, VERSION_REGISTER, 1);
-        return WaitUntil([&] { return values.IsUpdated(); }, 15000);
+        return WaitUntil([&] { return values.IsUpdated(); });
     }
 
     CPtyPair ptys;

@@ -366,24 +366,12 @@ TEST_F(DlgKennKorrTest, SavedPointsOnAFullDiskKeepTheOldFileAndSayWhy)
     CSmallDisk disk;
     QV_REQUIRE_SMALL_DISK(disk);
     const QString path = CurveWindowHelper::WritePoints(disk.Path("saved.csv"), "1,0;0,1\n2,0;0,2\n");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray before = file.readAll();
-    file.close();
     CDlgKennKorr* window = m_helper->Open(m_nord);
     Load(window, THREE_POINTS);
-    for (const bool lateNotice : {false, true}) {
-        m_boxes.texts.clear();
-        disk.FillTellingLate(lateNotice);
+    ExpectFullDiskSavesKeepTheFile(disk, path, [&] {
         m_helper->AnswerFiles(path);
         CurveWindowHelper::Click(window, CDlgKennKorr::IDC_SAVE);
-        disk.Free();
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), before) << lateNotice;
-        file.close();
-        ASSERT_EQ(m_boxes.texts.size(), 1) << lateNotice;
-        EXPECT_EQ(m_boxes.texts[0], FullDiskSaveMessage(path));
-    }
+    }, m_boxes.texts);
 }
 
 } // namespace

@@ -284,23 +284,11 @@ TEST_F(DlgEditProtTest, ASaveOnAFullDiskKeepsTheOldTemplateAndSaysWhy)
     const QString path = disk.Path("t.rpr");
     m_dialog->SetLines({"$(TEXT)Prüfschein", "$(FF)"});
     ASSERT_TRUE(m_dialog->SaveTemplate(path));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray before = file.readAll();
-    file.close();
     m_dialog->SetLines({"$(TEXT)Prüfschein", "$(TEXT)$(Z:Cm)", "$(FF)"});
-    for (const bool lateNotice : {false, true}) {
-        m_boxes.texts.clear();
-        disk.FillTellingLate(lateNotice);
+    ExpectFullDiskSavesKeepTheFile(disk, path, [&] {
         AnswerFiles(path);
         Click(CDlgEditProt::IDC_SAVE);
-        disk.Free();
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), before) << lateNotice;
-        file.close();
-        ASSERT_EQ(m_boxes.texts.size(), 1) << lateNotice;
-        EXPECT_EQ(m_boxes.texts[0], FullDiskSaveMessage(path));
-    }
+    }, m_boxes.texts);
 }
 
 } // namespace

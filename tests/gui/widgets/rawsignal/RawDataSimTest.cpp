@@ -55,7 +55,7 @@ protected:
         settings.tcpPort = m_sim.Port();
         m_meter->ApplySettings(settings, false);
         m_meter->SetPathMask(QStringLiteral("11111100"));
-        m_meter->GetMaster()->SetTimeouts(TestTimeouts());
+        m_meter->GetMaster()->SetTimeouts(PatientTimeouts()); // every reply arrives
         m_meter->GetMaster()->Start();
         m_panel.resize(1100, 700);
         m_panel.SetMeter(m_meter.get());
