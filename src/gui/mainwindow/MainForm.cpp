@@ -168,7 +168,10 @@ void CMainForm::ReadScreenSettings(const xmlNode* element)
 void CMainForm::WriteScreenSettings(xmlNode* element)
 {
     for (int i = 0; i < SCREEN_COUNT; ++i) {
-        if (CScreen* screen = GetScreen(i))
+        // A screen never shown writes back the element it was given, as it came.
+        if (const xmlNode* pending = m_pendingSettings[static_cast<std::size_t>(i)].get())
+            xmlAddChild(element, xmlCopyNode(const_cast<xmlNode*>(pending), 1));
+        else if (CScreen* screen = GetScreen(i))
             screen->WriteSettings(XmlAddChild(element, screen->GetSettingsName().toLatin1().constData()));
     }
 }

@@ -54,7 +54,7 @@ public:
 
     // A screen not built yet keeps a copy of its element until it is built.
     void ReadScreenSettings(const xmlNode* element);
-    // Builds the screens not built yet, so that each writes its own element.
+    // A screen not built yet writes back its kept element; one without builds to write its own.
     void WriteScreenSettings(xmlNode* element);
 
     // Shows the screen of the strip's current tab.

@@ -109,6 +109,8 @@ TEST_F(DeferredScreensTest, AnUnbuiltScreenTakesItsWindowSettingsWhenBuiltAndWri
     const XmlNodeOwner again(XmlNewElement("mainframe"));
     restored->WriteXml(again.get());
     EXPECT_EQ(XmlNodeToString(again.get()), XmlNodeToString(element.get()));
+    // Writing them back built nothing.
+    EXPECT_FALSE(form->IsScreenBuilt(SCREEN_PLOTS));
 
     ShowScreen(restored, SCREEN_PLOTS);
     EXPECT_EQ(form->GetScreen(SCREEN_PLOTS)->GetSplitterPos(), 180);
