@@ -22,6 +22,7 @@
 #include "gui/mainwindow/MainFrame.h"
 #include "gui/tables/LogPlayer.h"
 #include "gui/ui/dialogs/ModalRunner.h"
+#include "gui/ui/style/ProgramLook.h"
 
 #include <QApplication>
 #include <QDir>
@@ -283,6 +284,8 @@ void CQuorvalentApp::PollFirstSamples()
     // there, not at the next step of a coarse wait.
     QElapsedTimer waited;
     waited.start();
+    // The window's thread would only wait: the window's fonts and pictures get ready meanwhile.
+    PrepareProgramLook();
     do {
         WaitMs(std::min(FIRST_SAMPLE_CHECK_MS, m_firstSampleLimitMs));
         bool all = true;

@@ -28,6 +28,17 @@ constexpr std::array<int, SCREEN_COUNT> kTabIcons = {IDP_TAB_SITE,  IDP_TAB_DASH
                                                      IDP_TAB_LISTS, IDP_TAB_PLOTS,     IDP_TAB_RAWDATA,
                                                      IDP_TAB_LOGS,  CWidgetTab::ICON_WORST_STATE};
 
+// The name of a screen's element in the window settings, its class name, known before
+// the screen is built.
+QString ScreenSettingsName(int index)
+{
+    static const std::array<const QMetaObject*, SCREEN_COUNT> kClasses = {
+        &CScreenSite::staticMetaObject,        &CScreenDashboard::staticMetaObject, &CScreenUsmValues::staticMetaObject,
+        &CScreenCustomLists::staticMetaObject, &CScreenPlots::staticMetaObject,     &CScreenRawData::staticMetaObject,
+        &CScreenLogs::staticMetaObject,        &CScreenErrors::staticMetaObject};
+    return QString::fromLatin1(kClasses[static_cast<std::size_t>(index)]->className());
+}
+
 } // namespace
 
 CMainForm::CMainForm(QWidget* parent)
@@ -62,22 +73,72 @@ void CMainForm::SetStartScreen(int screen)
 
 void CMainForm::OnInitialUpdate()
 {
-    m_dashboard = new CScreenDashboard(this);
-    m_screens = {new CScreenSite(this),       m_dashboard,           new CScreenUsmValues(this),
-                 new CScreenCustomLists(this), new CScreenPlots(this), new CScreenRawData(this),
-                 new CScreenLogs(this),        new CScreenErrors(this)};
-    for (CScreen* screen : m_screens)
-        screen->hide();
-    m_dashboard->SetMeter(m_formMeter);
+    // In screen order: the question about missing catalogue values lists what the screens
+    // look up in the order of the screens.
+    CUSM* frameMeter = GetFrameUsm(this, false);
+    for (int i = 0; i < SCREEN_COUNT; ++i) {
+        if (i == m_startScreen)
+            m_screens[static_cast<std::size_t>(i)] = NewScreen(i);
+        else
+            m_standIns[static_cast<std::size_t>(i)] = std::make_unique<CScreenStandIn>(i, frameMeter, this);
+    }
+    if (m_dashboard)
+        m_dashboard->SetMeter(m_formMeter);
     Layout();
     SendMessageToDescendants(this, WM_APP_LANGUAGE_CHANGED);
+    m_initialised = true;
     m_tab->SetCurSel(m_startScreen);
     OnScreenSelChange();
 }
 
-CScreen* CMainForm::GetScreen(int index) const
+CScreen* CMainForm::NewScreen(int index)
 {
-    return index >= 0 && index < SCREEN_COUNT ? m_screens[static_cast<std::size_t>(index)] : nullptr;
+    CScreen* screen = nullptr;
+    switch (index) {
+    case SCREEN_SITE: screen = new CScreenSite(this); break;
+    case SCREEN_DASHBOARD: screen = m_dashboard = new CScreenDashboard(this); break;
+    case SCREEN_VALUES: screen = new CScreenUsmValues(this); break;
+    case SCREEN_LISTS: screen = new CScreenCustomLists(this); break;
+    case SCREEN_PLOTS: screen = new CScreenPlots(this); break;
+    case SCREEN_RAWDATA: screen = new CScreenRawData(this); break;
+    case SCREEN_LOGS: screen = new CScreenLogs(this); break;
+    default: screen = new CScreenErrors(this); break;
+    }
+    screen->hide();
+    return screen;
+}
+
+void CMainForm::BuildLater(int index)
+{
+    const auto slot = static_cast<std::size_t>(index);
+    CScreen* screen = NewScreen(index);
+    m_screens[slot] = screen;
+    // The screen holds what its stand-in held.
+    m_standIns[slot].reset();
+    if (screen == m_dashboard)
+        m_dashboard->SetMeter(m_formMeter);
+    screen->setGeometry(ScreenRect(index));
+    // What every screen heard at the frame's creation; each reads the state of now.
+    for (const unsigned message : {WM_APP_LANGUAGE_CHANGED, WM_APP_METER_SELECTED}) {
+        SendAppMessage(screen, message);
+        SendMessageToDescendants(screen, message);
+    }
+    if (const XmlNodeOwner element = std::move(m_pendingSettings[slot]))
+        screen->ReadSettings(element.get());
+}
+
+CScreen* CMainForm::GetScreen(int index)
+{
+    if (index < 0 || index >= SCREEN_COUNT)
+        return nullptr;
+    if (!m_screens[static_cast<std::size_t>(index)] && m_initialised)
+        BuildLater(index);
+    return m_screens[static_cast<std::size_t>(index)];
+}
+
+bool CMainForm::IsScreenBuilt(int index) const
+{
+    return index >= 0 && index < SCREEN_COUNT && m_screens[static_cast<std::size_t>(index)];
 }
 
 bool CMainForm::IsReplayingOnDashboard() const
@@ -91,38 +152,48 @@ QString CMainForm::GetScreenName() const { return LoadLangString(m_tab->GetCurTe
 
 void CMainForm::ReadScreenSettings(const xmlNode* element)
 {
-    for (CScreen* screen : m_screens) {
-        if (!screen)
+    for (int i = 0; i < SCREEN_COUNT; ++i) {
+        const auto slot = static_cast<std::size_t>(i);
+        const QByteArray name = ScreenSettingsName(i).toLatin1();
+        const xmlNode* child = XmlFindChild(element, name.constData());
+        if (!child)
             continue;
-        const QByteArray name = screen->GetSettingsName().toLatin1();
-        if (const xmlNode* child = XmlFindChild(element, name.constData()))
+        if (CScreen* screen = m_screens[slot])
             screen->ReadSettings(child);
+        else
+            m_pendingSettings[slot].reset(xmlCopyNode(const_cast<xmlNode*>(child), 1));
     }
 }
 
 void CMainForm::WriteScreenSettings(xmlNode* element)
 {
-    for (CScreen* screen : m_screens) {
-        if (screen)
+    for (int i = 0; i < SCREEN_COUNT; ++i) {
+        // A screen never shown writes back the element it was given, as it came.
+        if (const xmlNode* pending = m_pendingSettings[static_cast<std::size_t>(i)].get())
+            xmlAddChild(element, xmlCopyNode(const_cast<xmlNode*>(pending), 1));
+        else if (CScreen* screen = GetScreen(i))
             screen->WriteSettings(XmlAddChild(element, screen->GetSettingsName().toLatin1().constData()));
     }
 }
 
 void CMainForm::Layout()
 {
-    const int w = width(), h = height();
+    const int w = width();
     constexpr int pickerWidth = CWidgetUsmCombo::WIDGET_WIDTH;
     m_tab->setGeometry(0, 0, w, TAB_STRIP_HEIGHT);
     m_picker->setGeometry(0, TAB_STRIP_HEIGHT, pickerWidth, CWidgetUsmCombo::WIDGET_HEIGHT);
     const int statusRight = std::max(w, pickerWidth + CWidgetUsmStatus::MIN_WIDTH);
     m_status->setGeometry(pickerWidth, TAB_STRIP_HEIGHT, statusRight - pickerWidth, CWidgetUsmStatus::ROW_HEIGHT);
     for (int i = 0; i < SCREEN_COUNT; ++i) {
-        CScreen* screen = m_screens[static_cast<std::size_t>(i)];
-        if (!screen)
-            continue;
-        const int top = i == SCREEN_SITE ? TAB_STRIP_HEIGHT : TAB_STRIP_HEIGHT + CWidgetUsmStatus::ROW_HEIGHT;
-        screen->setGeometry(0, top, w, h - top);
+        if (CScreen* screen = m_screens[static_cast<std::size_t>(i)])
+            screen->setGeometry(ScreenRect(i));
     }
+}
+
+QRect CMainForm::ScreenRect(int index) const
+{
+    const int top = index == SCREEN_SITE ? TAB_STRIP_HEIGHT : TAB_STRIP_HEIGHT + CWidgetUsmStatus::ROW_HEIGHT;
+    return QRect(0, top, width(), height() - top);
 }
 
 void CMainForm::resizeEvent(QResizeEvent* e)

@@ -103,7 +103,7 @@ void CMainFrame::Create()
     m_form->OnInitialUpdate();
     SendMessageToDescendants(this, WM_APP_METER_SELECTED);
     m_portTimer.start(PORT_POLL_MS, this);
-    CheckSerialPorts();
+    ListSerialPorts();
     UpdateTitle();
 }
 
@@ -263,7 +263,7 @@ void CMainFrame::changeEvent(QEvent* e)
 void CMainFrame::timerEvent(QTimerEvent* e)
 {
     if (e->timerId() == m_portTimer.timerId())
-        CheckSerialPorts();
+        ListSerialPorts();
     else
         QMainWindow::timerEvent(e);
 }

@@ -28,6 +28,7 @@ public:
     // A frame opened beside others starts this far right and down of the last placement.
     static constexpr int CASCADE = 10;
     // The serial ports are listed this often, since the system sends no device-removal message.
+    // The first listing starts with the window and sets what later ones are compared with.
     static constexpr int PORT_POLL_MS = 2000;
 
     // The names and device paths of the serial ports present now.
@@ -68,12 +69,14 @@ public:
     CUSM* GetFrameFormUsm() const override;
     bool IsFrameReplayingOnDashboard() const override;
 
-    // Tests list their own ports; empty restores the system's list.
+    // Tests list their own ports (on a thread of the pool); empty restores the system's list.
     static void SetPortListSource(PortListSource source);
     // The one-time question about missing catalogue values is asked again (tests).
     static void ResetMissingValuesCheck();
-    // Lists the ports and acts on those that disappeared since the last look.
-    void CheckSerialPorts();
+    // Starts a listing of the ports away from the window's thread, unless one is running.
+    void ListSerialPorts();
+    // A listing's result: acts on the ports that disappeared since the last one.
+    void OnPortsListed(const QStringList& ports);
 
     void setVisible(bool visible) override;
 
@@ -108,4 +111,5 @@ private:
     bool m_shownOnce = false;
     QBasicTimer m_portTimer;
     QStringList m_ports;
+    bool m_listingPorts = false;
 };

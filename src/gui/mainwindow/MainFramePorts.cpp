@@ -1,6 +1,7 @@
 // Serial ports that disappear while meters use them. Linux sends no device-removal message
 // to windows, so the frame lists the ports every two seconds; only the main window acts,
-// once per port that disappeared.
+// once per port that disappeared. The system's listing takes tens of milliseconds, so it
+// runs on a thread of the pool and its result comes back to the window's thread.
 #include "core/util/textids/UiTextIds.h"
 #include "gui/mainwindow/MainFrame.h"
 
@@ -12,7 +13,10 @@
 #include "core/util/LangStrings.h"
 #include "gui/mainwindow/MainFrameHost.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QSerialPortInfo>
+#include <QThreadPool>
 #include <algorithm>
 
 namespace {
@@ -27,8 +31,6 @@ QStringList SystemPorts()
     return ports;
 }
 
-QStringList CurrentPorts() { return g_portSource ? g_portSource() : SystemPorts(); }
-
 // A meter names its port as the system does ("ttyUSB0") or by its path ("/dev/ttyUSB0").
 bool UsesPort(const CUSM* meter, const QString& port)
 {
@@ -40,9 +42,27 @@ bool UsesPort(const CUSM* meter, const QString& port)
 
 void CMainFrame::SetPortListSource(PortListSource source) { g_portSource = std::move(source); }
 
-void CMainFrame::CheckSerialPorts()
+void CMainFrame::ListSerialPorts()
 {
-    const QStringList ports = CurrentPorts();
+    if (m_listingPorts)
+        return;
+    m_listingPorts = true;
+    const QPointer<CMainFrame> frame(this);
+    QThreadPool::globalInstance()->start([frame, source = g_portSource] {
+        QStringList ports = source ? source() : SystemPorts();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [frame, ports = std::move(ports)] {
+                if (frame)
+                    frame->OnPortsListed(ports);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void CMainFrame::OnPortsListed(const QStringList& ports)
+{
+    m_listingPorts = false;
     QStringList removed;
     for (const QString& port : std::as_const(m_ports)) {
         if (!ports.contains(port))

@@ -4,6 +4,7 @@
 #include "core/platform/MessageBox.h"
 #include "gui/app/QuorvalentApp.h"
 #include "gui/app/sites/DlgSiteSelector.h"
+#include "gui/mainwindow/MainForm.h"
 #include "gui/mainwindow/MainFrame.h"
 #include "gui/tables/grid/GridValues.h"
 #include "gui/ui/dialogs/ModalRunner.h"
@@ -470,7 +471,10 @@ TEST_F(StartupTest, QuitSignalEndsARunningRecordingWithoutAsking)
     m_site = "Nord";
     m_meterIp = "127.0.0.1";
     ASSERT_TRUE(Start({}));
-    QPointer<CGridValues> grid = theApp.GetMainFrames().at(0)->findChild<CGridValues*>();
+    // The values screen records; the frame builds it when it is first asked for.
+    CMainFrame* frame = theApp.GetMainFrames().at(0);
+    ASSERT_TRUE(frame->GetForm()->GetScreen(SCREEN_VALUES));
+    QPointer<CGridValues> grid = frame->findChild<CGridValues*>();
     ASSERT_TRUE(grid);
     const QString path = Path("recording.csv");
     ASSERT_TRUE(grid->StartRecordingTo(path, 1));

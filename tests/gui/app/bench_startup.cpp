@@ -4,7 +4,9 @@
 // a program that links the browser engine and registers a scheme before its application
 // object, each started the same way. The three alternate round by round (the order turns
 // each round) and the figures are the medians of the per-round ratios. Goal: at most 1.5
-// times the bare window. Run under a display: xvfb-run -a build/bench_startup.
+// times the bare window. The program also starts against a simulator that answers at once,
+// which leaves out the meter's own reply times (5 ms a reply by default, as over TCP): that
+// line is the program's share. Run under a display: xvfb-run -a build/bench_startup.
 #include "PeerProcess.h"
 #include "support/SideBySide.h"
 
@@ -103,8 +105,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the simulator did not start\n");
         return 1;
     }
-    const QStringList arguments = {QStringLiteral("--ip"), QStringLiteral("127.0.0.1:%1").arg(sim.Port()),
-                                   QStringLiteral("--usmname"), QStringLiteral("Demo")};
+    CSimPeer quickSim;
+    if (!quickSim.Start({QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--reply-ms"), QStringLiteral("0")})) {
+        std::fprintf(stderr, "the simulator did not start\n");
+        return 1;
+    }
+    // A meter of its own for each simulator: its site file keeps its address.
+    const auto meterAt = [](const CSimPeer& peer, const QString& name) {
+        return QStringList{QStringLiteral("--ip"), QStringLiteral("127.0.0.1:%1").arg(peer.Port()),
+                           QStringLiteral("--usmname"), name};
+    };
+    const QStringList arguments = meterAt(sim, QStringLiteral("Demo"));
+    const QStringList quickArguments = meterAt(quickSim, QStringLiteral("Quick"));
     // The first start makes the catalogue's cache and the site file.
     if (StartToWindow(display, QStringLiteral(QUORVALENT_PATH), arguments, environment, " - Quorvalent") < 0) {
         std::fprintf(stderr, "the program's window did not appear\n");
@@ -114,29 +126,35 @@ int main(int argc, char** argv)
         [&] { return StartToWindow(display, QStringLiteral(QUORVALENT_PATH), arguments, environment, " - Quorvalent"); },
         [&] { return StartToWindow(display, QStringLiteral(HELLO_PATH), {}, environment, "hello window"); },
         [&] { return StartToWindow(display, QStringLiteral(ENGINE_PATH), {}, environment, "engine window"); },
+        [&] {
+            return StartToWindow(display, QStringLiteral(QUORVALENT_PATH), quickArguments, environment, " - Quorvalent");
+        },
     };
-    // Each peer once untimed: the system's caches hold all three alike.
+    // Each peer once untimed: the system's caches hold them alike, and each meter has its site file.
     for (const auto& start : starts)
         start();
-    std::vector<double> ms[3], toBare, toEngine;
+    constexpr int STARTS = std::size(starts);
+    std::vector<double> ms[STARTS], toBare, toEngine, quickToBare;
     for (int round = 0; round < ROUNDS; ++round) {
-        double roundMs[3] = {};
-        for (int i = 0; i < 3; ++i) {
-            const int which = (round + i) % 3;
+        double roundMs[STARTS] = {};
+        for (int i = 0; i < STARTS; ++i) {
+            const int which = (round + i) % STARTS;
             roundMs[which] = starts[which]();
+            if (roundMs[which] < 0) {
+                std::fprintf(stderr, "a window did not appear in round %d\n", round);
+                return 1;
+            }
         }
-        if (roundMs[0] < 0 || roundMs[1] < 0 || roundMs[2] < 0) {
-            std::fprintf(stderr, "a window did not appear in round %d\n", round);
-            return 1;
-        }
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < STARTS; ++i)
             ms[i].push_back(roundMs[i]);
         toBare.push_back(roundMs[0] / roundMs[1]);
         toEngine.push_back(roundMs[0] / roundMs[2]);
+        quickToBare.push_back(roundMs[3] / roundMs[1]);
     }
-    const auto figure = [&](const std::vector<double>& peerMs, const std::vector<double>& ratios) {
+    const auto figure = [&](const std::vector<double>& oursMs, const std::vector<double>& peerMs,
+                            const std::vector<double>& ratios) {
         bench::sFigure f;
-        f.oursMs = bench::Median(ms[0]);
+        f.oursMs = bench::Median(oursMs);
         f.peerMs = bench::Median(peerMs);
         f.ratio = bench::Median(ratios);
         f.ratioMin = *std::min_element(ratios.begin(), ratios.end());
@@ -145,8 +163,9 @@ int main(int argc, char** argv)
     };
     std::printf("%d rounds\n", ROUNDS);
     bench::PrintHeader("peer ms");
-    bench::Print("start to the main window / bare window", figure(ms[1], toBare), GOAL_RATIO);
-    bench::Print("start to the main window / engine window", figure(ms[2], toEngine), bench::NO_GOAL);
+    bench::Print("start to the main window / bare window", figure(ms[0], ms[1], toBare), GOAL_RATIO);
+    bench::Print("start to the main window / engine window", figure(ms[0], ms[2], toEngine), bench::NO_GOAL);
+    bench::Print("meter answering at once / bare window", figure(ms[3], ms[1], quickToBare), bench::NO_GOAL);
     XCloseDisplay(display);
     return 0;
 }

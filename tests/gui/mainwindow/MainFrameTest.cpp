@@ -13,6 +13,7 @@
 #include "gui/ui/widgets/AppMessage.h"
 #include "gui/ui/widgets/FrameHost.h"
 #include "support/PdfTools.h"
+#include "support/TestWait.h"
 #include "support/UrlCatcher.h"
 
 #include <QApplication>
@@ -21,6 +22,10 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -197,18 +202,21 @@ TEST_F(MainFrameTest, ARemovedSerialPortIsReportedOncePerMeterByTheMainWindowOnl
         settings.comPort = QStringLiteral("ttyUSB0");
         meter->ApplySettings(settings, false);
     }
-    QStringList ports{QStringLiteral("ttyUSB0"), QStringLiteral("/dev/ttyUSB0"), QStringLiteral("ttyS0")};
-    CMainFrame::SetPortListSource([&ports] { return ports; });
+    const QStringList present{QStringLiteral("ttyUSB0"), QStringLiteral("/dev/ttyUSB0"), QStringLiteral("ttyS0")};
+    const QStringList after{QStringLiteral("ttyS0")};
+    // The frames' own listings find the same ports.
+    CMainFrame::SetPortListSource([present] { return present; });
     CMainFrame* main = Open(nullptr, Meter("Nord"), SCREEN_DASHBOARD);
     CMainFrame* other = Open(nullptr, Meter("Nord"), SCREEN_DASHBOARD);
+    for (CMainFrame* frame : {main, other})
+        frame->OnPortsListed(present);
     ClearCommLogAndQueue();
 
-    ports = {QStringLiteral("ttyS0")};
-    other->CheckSerialPorts();
+    other->OnPortsListed(after);
     EXPECT_TRUE(m_boxes.isEmpty());
-    main->CheckSerialPorts();
+    main->OnPortsListed(after);
     EXPECT_EQ(m_boxes, (QStringList{"Nord ttyUSB0 wurde entfernt", "Sued ttyUSB0 wurde entfernt"}));
-    main->CheckSerialPorts(); // still gone: no second box
+    main->OnPortsListed(after); // still gone: no second box
     EXPECT_EQ(m_boxes.size(), 2);
     {
         std::lock_guard lock(CommLogMutex());
@@ -216,8 +224,47 @@ TEST_F(MainFrameTest, ARemovedSerialPortIsReportedOncePerMeterByTheMainWindowOnl
     }
 
     CMainFrame::SetPortListSource({});
+    QThreadPool::globalInstance()->waitForDone();
     for (CUSM* meter : {Meter("Nord"), Meter("Sued")})
         meter->ApplySettings(sUsmSettings{}, false);
+}
+
+TEST_F(MainFrameTest, TheFrameListsThePortsAwayFromItsThreadAndSeesOneGoWithinTheNextLooks)
+{
+    sUsmSettings settings = Meter("Nord")->GetSettings();
+    settings.useTcp = false;
+    settings.comPort = QStringLiteral("ttyUSB0");
+    Meter("Nord")->ApplySettings(settings, false);
+    struct sPorts
+    {
+        std::mutex lock;
+        QStringList ports{QStringLiteral("ttyUSB0"), QStringLiteral("/dev/ttyUSB0")};
+        std::thread::id listedOn;
+    };
+    const auto shared = std::make_shared<sPorts>();
+    CMainFrame::SetPortListSource([shared] {
+        std::lock_guard guard(shared->lock);
+        shared->listedOn = std::this_thread::get_id();
+        return shared->ports;
+    });
+    const auto listedOn = [shared] {
+        std::lock_guard guard(shared->lock);
+        return shared->listedOn;
+    };
+    CMainFrame* frame = Open(nullptr, Meter("Nord"), SCREEN_DASHBOARD);
+    QTRY_VERIFY_WITH_TIMEOUT(listedOn() != std::thread::id(), TEST_WAIT_MS);
+    EXPECT_NE(listedOn(), std::this_thread::get_id());
+
+    {
+        std::lock_guard guard(shared->lock);
+        shared->ports.clear();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(m_boxes, QStringList{"Nord ttyUSB0 wurde entfernt"}, TEST_WAIT_MS);
+
+    delete frame;
+    CMainFrame::SetPortListSource({});
+    QThreadPool::globalInstance()->waitForDone();
+    Meter("Nord")->ApplySettings(sUsmSettings{}, false);
 }
 
 TEST_F(MainFrameTest, MenusFollowTheUserLevelWhenTheyOpen)

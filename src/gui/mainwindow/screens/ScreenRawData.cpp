@@ -106,17 +106,23 @@ CWidgetRawDataSelector* CScreenRawData::GetSelector() const { return m_selector;
 
 CWidgetPERawData* CScreenRawData::GetChart() const { return m_chart; }
 
+CScreenRawData::sDefinitions CScreenRawData::LookUpDefinitions(CUSM* meter)
+{
+    if (!meter || !AppCore())
+        return {};
+    CMatrixCatalogue& catalogue = AppCore()->GetCatalogue();
+    return {catalogue.FindByMacro(meter, QStringLiteral("RawDataTypeSelect")),
+            catalogue.FindByMacro(meter, QStringLiteral("RawDataSubType"))};
+}
+
 void CScreenRawData::OnMeterChanged()
 {
     m_set.UnregisterAll();
     m_meter = GetFrameUsm(this, false);
     m_panel->SetMeter(m_meter);
-    m_typeDef = nullptr;
-    m_subTypeDef = nullptr;
-    if (m_meter && AppCore()) {
-        m_typeDef = AppCore()->GetCatalogue().FindByMacro(m_meter, QStringLiteral("RawDataTypeSelect"));
-        m_subTypeDef = AppCore()->GetCatalogue().FindByMacro(m_meter, QStringLiteral("RawDataSubType"));
-    }
+    const sDefinitions definitions = LookUpDefinitions(m_meter);
+    m_typeDef = definitions.type;
+    m_subTypeDef = definitions.subType;
     m_type->clear();
     m_subType->setText(QString());
     const bool shown = HasDefinitions();

@@ -43,6 +43,14 @@ public:
     // The two values: read when the registration set reports fresh data.
     void Poll();
 
+    // The meter's raw-data type and sub-type; null where its catalogue version has none.
+    struct sDefinitions
+    {
+        const Cusewert* type = nullptr;
+        const Cusewert* subType = nullptr;
+    };
+    static sDefinitions LookUpDefinitions(CUSM* meter);
+
 protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;

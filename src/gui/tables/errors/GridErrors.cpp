@@ -43,6 +43,8 @@ CGridErrors::CGridErrors(QWidget* parent) : CSparkGrid(parent)
     SetFixedColumnCount(0);
     SetLastColumnMinWidth(LAST_COLUMN_MIN_WIDTH);
     SetHeaders();
+    // Filled at once: the errors screen is built when first shown and shows the errors of now.
+    Refresh();
     connect(this, &CGridCtrl::headerEndDrag, this, [this](int) {
         ExpandLastColumn();
         m_widthsUserManaged = true;

@@ -1,7 +1,8 @@
 #pragma once
-// The table of the errors screen: once a second the errors active now, one row per error,
-// of the frame's selected meter or, when the frame shows all meters, of every meter of the
-// site. Errors of a meter that the log player replays are tinted.
+// The table of the errors screen: from its making on and then once a second the errors
+// active now, one row per error, of the frame's selected meter or, when the frame shows all
+// meters, of every meter of the site. Errors of a meter that the log player replays are
+// tinted.
 #include "gui/ui/grid/SparkGrid.h"
 
 #include <QBasicTimer>

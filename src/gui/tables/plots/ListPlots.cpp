@@ -18,13 +18,17 @@ constexpr int REPORT_WIDTH = 400, REPORT_HEIGHT = 100;
 CListPlots::CListPlots(QWidget* parent) : TDefinitionPane(parent)
 {
     SetPlotListsSavedHook(ComputePlotListWidths);
-    const QString problems = TakeLoadProblems();
+    ReportLoadProblems(this, TakeLoadProblems());
+}
+
+void CListPlots::ReportLoadProblems(QWidget* owner, const QString& problems)
+{
     if (problems.isEmpty())
         return;
-    // The report runs its own loop: not while the frame around this pane is being built.
-    RunWhenNotHeld([pane = QPointer<CListPlots>(this), problems] {
+    // The report runs its own loop: not while the frame around its owner is being built.
+    RunWhenNotHeld([owner = QPointer<QWidget>(owner), problems] {
         CReportWnd report;
-        if (pane && report.Open(pane, true, REPORT_WIDTH, REPORT_HEIGHT)) {
+        if (owner && report.Open(owner, true, REPORT_WIDTH, REPORT_HEIGHT)) {
             report.Write(problems);
             report.DoModal();
         }

@@ -43,6 +43,9 @@ public:
 
     // The smallest "Benutzerdefinierter Plot %d" that no definition is named.
     static QString NewPlotName() { return NewTitle(); }
+    // The report of a conversion of the older plot file (from the store's first loading),
+    // shown over the owner once the frame around it stands; nothing for an empty report.
+    static void ReportLoadProblems(QWidget* owner, const QString& problems);
 
 protected:
     bool IsListed(sPlotList& plot, CUSM* meter, bool keep) override;

@@ -3,7 +3,9 @@
 #include "gui/ui/style/Palette.h"
 #include "gui/ui/style/UiStyle.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QStyle>
 #include <QStyleFactory>
 
 void SetEnabledTextColour(QPalette& palette, QPalette::ColorRole role, const QColor& colour)
@@ -14,6 +16,10 @@ void SetEnabledTextColour(QPalette& palette, QPalette::ColorRole role, const QCo
 
 void ApplyProgramLook()
 {
+    // The menu bars are the windows' own. Said before the first bar exists, the toolkit
+    // does not look for a desktop-wide menu over the session bus either, which costs tens
+    // of milliseconds of every start.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);
     QApplication::setFont(GetStyleFont(0));
@@ -28,4 +34,15 @@ void ApplyProgramLook()
     }
     pal.setColor(QPalette::PlaceholderText, ToQColor(CLR_HINT));
     QApplication::setPalette(pal);
+}
+
+void PrepareProgramLook()
+{
+    for (int n = 0; n < UI_STYLE_COUNT; ++n)
+        MeasureText(QStringLiteral("Ag"), n);
+    // The menu bar asks the style for its extension button's picture, the first the toolkit reads.
+    QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    // The first list of the window asks whether an assistive technology listens, which
+    // connects the accessibility bridge to the session bus.
+    QAccessible::isActive();
 }

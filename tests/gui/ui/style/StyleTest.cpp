@@ -62,16 +62,35 @@ TEST(UiStyle, MeasureTextGrowsWithTextAndStyle)
     EXPECT_GT(MeasureText("a\nb", 0).height(), MeasureText("a", 0).height());
 }
 
-TEST(UiStyle, ProgramLookSetsFontAndPalette)
+TEST(UiStyle, ProgramLookSetsMenuBarsFontAndPalette)
 {
     const QFont font = QApplication::font();
     const QPalette palette = QApplication::palette();
     ApplyProgramLook();
+    EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_DontUseNativeMenuBar));
     EXPECT_EQ(QApplication::font().pixelSize(), 12);
     EXPECT_EQ(ToColorRef(QApplication::palette().color(QPalette::Window)), 0xEEEEEEu);
     EXPECT_EQ(ToColorRef(QApplication::palette().color(QPalette::WindowText)), 0x483F33u);
     QApplication::setFont(font);
     QApplication::setPalette(palette);
+}
+
+TEST(UiStyle, PreparingTheLookChangesNothingOfIt)
+{
+    const QFont before = QApplication::font();
+    const QPalette beforePalette = QApplication::palette();
+    ApplyProgramLook();
+    const QFont font = QApplication::font();
+    const QPalette palette = QApplication::palette();
+    const QString style = QApplication::style()->name();
+    const QSize text = MeasureText("Durchfluss", 5);
+    PrepareProgramLook();
+    EXPECT_EQ(QApplication::font(), font);
+    EXPECT_EQ(QApplication::palette(), palette);
+    EXPECT_EQ(QApplication::style()->name(), style);
+    EXPECT_EQ(MeasureText("Durchfluss", 5), text);
+    QApplication::setFont(before);
+    QApplication::setPalette(beforePalette);
 }
 
 namespace {
