@@ -5,7 +5,8 @@
 // the list of racy addresses it searches through on every later race, so that a picture test
 // ran ten times longer and more. Qt splits no work that a thread of its own pool asks for;
 // this definition, which the Qt libraries that call it find in the program before Qt's own,
-// tells it every thread is one. Our code uses no thread pool of Qt's.
+// tells it every thread is one. Our own work on Qt's pool, the listing of the serial ports,
+// makes no pictures.
 #include <QThreadPool>
 
 bool QThreadPool::contains(const QThread*) const

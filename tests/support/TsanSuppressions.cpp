@@ -1,5 +1,5 @@
-// Which thread-sanitizer reports are left out. Qt and the font, image and GLib libraries
-// below it are not built with the sanitizer: it sees nothing of their locks and atomic
+// Which thread-sanitizer reports are left out. Qt and the font, image, GLib and device (udev)
+// libraries below it are not built with the sanitizer: it sees nothing of their locks and atomic
 // reference counts, only what they do through its interceptors (copies, frees, waits). Their
 // own threads (the raster painter's pool, the file dialog's gatherer), Qt's event queue and
 // the buffers Qt shares between threads therefore look racy to it.
@@ -106,7 +106,7 @@ QV_UNWATCHED bool IsUninstrumentedLibrary(const char* path)
 {
     static const char* const libraries[] = {"libQt6Core.so.6",  "libQt6Gui.so.6",     "libQt6Widgets.so.6",
                                             "libQt6Svg.so.6",   "libfontconfig.so.1", "libfreetype.so.6",
-                                            "libglib-2.0.so.0", "libpng16.so.16"};
+                                            "libglib-2.0.so.0", "libpng16.so.16",     "libudev.so.1"};
     for (const char* library : libraries) {
         if (IsFileName(path, library))
             return true;
