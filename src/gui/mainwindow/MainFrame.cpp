@@ -158,6 +158,8 @@ void CMainFrame::OnMeterListChanged()
 
 bool CMainFrame::event(QEvent* e)
 {
+    if (TakePortsListed(e))
+        return true;
     const unsigned message = CAppEvent::MessageOf(e);
     if (!message)
         return QMainWindow::event(e);

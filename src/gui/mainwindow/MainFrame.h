@@ -6,6 +6,7 @@
 // descendants before it closes, warns once when a meter's serial port disappears, and
 // writes and reads its element of the window-configuration file.
 #include "core/app/ProgramSettings.h"
+#include "core/platform/PostTarget.h"
 #include "gui/ui/widgets/FrameHost.h"
 
 #include <QBasicTimer>
@@ -77,6 +78,8 @@ public:
     void ListSerialPorts();
     // A listing's result: acts on the ports that disappeared since the last one.
     void OnPortsListed(const QStringList& ports);
+    // Takes the event when it brings a listing's result.
+    bool TakePortsListed(QEvent* e);
 
     void setVisible(bool visible) override;
 
@@ -112,4 +115,6 @@ private:
     QBasicTimer m_portTimer;
     QStringList m_ports;
     bool m_listingPorts = false;
+    // Where a listing's result goes; a frame that has gone gets none.
+    CPostTarget m_portsTarget{this};
 };

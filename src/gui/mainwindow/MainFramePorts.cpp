@@ -1,7 +1,8 @@
 // Serial ports that disappear while meters use them. Linux sends no device-removal message
 // to windows, so the frame lists the ports every two seconds; only the main window acts,
 // once per port that disappeared. The system's listing takes tens of milliseconds, so it
-// runs on a thread of the pool and its result comes back to the window's thread.
+// runs on a thread of the pool and its result is posted back to the frame, whose target
+// drops it when the frame has gone meanwhile.
 #include "core/util/textids/UiTextIds.h"
 #include "gui/mainwindow/MainFrame.h"
 
@@ -9,12 +10,13 @@
 #include "core/meter/modbus/ModbusMaster.h"
 #include "core/meter/usm/Usm.h"
 #include "core/platform/MessageBox.h"
+#include "core/platform/ThreadHandOver.h"
 #include "core/util/CommLog.h"
 #include "core/util/LangStrings.h"
 #include "gui/mainwindow/MainFrameHost.h"
 
-#include <QCoreApplication>
-#include <QPointer>
+#include <QEvent>
+#include <QRunnable>
 #include <QSerialPortInfo>
 #include <QThreadPool>
 #include <algorithm>
@@ -30,6 +32,38 @@ QStringList SystemPorts()
         ports << info.portName() << info.systemLocation();
     return ports;
 }
+
+// The ports of one listing, on their way to the frame that asked.
+class CPortsListedEvent : public QEvent
+{
+public:
+    explicit CPortsListedEvent(QStringList listed) : QEvent(EventType()), ports(std::move(listed)) {}
+    static QEvent::Type EventType()
+    {
+        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return type;
+    }
+    const QStringList ports;
+};
+
+// One listing on a thread of the pool, its result posted to the frame that asked. The pool
+// hands the listing over under Qt's own lock: the marks say so to the thread sanitizer.
+class CPortListing : public QRunnable
+{
+public:
+    CPortListing(PostHandle target, CMainFrame::PortListSource source) : m_target(target), m_source(std::move(source))
+    {
+    }
+    void run() override
+    {
+        MarkTakenOver(this);
+        CPostTarget::Post(m_target, new CPortsListedEvent(m_source ? m_source() : SystemPorts()));
+    }
+
+private:
+    const PostHandle m_target;
+    const CMainFrame::PortListSource m_source;
+};
 
 // A meter names its port as the system does ("ttyUSB0") or by its path ("/dev/ttyUSB0").
 bool UsesPort(const CUSM* meter, const QString& port)
@@ -47,17 +81,17 @@ void CMainFrame::ListSerialPorts()
     if (m_listingPorts)
         return;
     m_listingPorts = true;
-    const QPointer<CMainFrame> frame(this);
-    QThreadPool::globalInstance()->start([frame, source = g_portSource] {
-        QStringList ports = source ? source() : SystemPorts();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [frame, ports = std::move(ports)] {
-                if (frame)
-                    frame->OnPortsListed(ports);
-            },
-            Qt::QueuedConnection);
-    });
+    auto* listing = new CPortListing(m_portsTarget.handle(), g_portSource);
+    MarkHandedOver(listing);
+    QThreadPool::globalInstance()->start(listing);
+}
+
+bool CMainFrame::TakePortsListed(QEvent* e)
+{
+    if (e->type() != CPortsListedEvent::EventType())
+        return false;
+    OnPortsListed(static_cast<const CPortsListedEvent*>(e)->ports);
+    return true;
 }
 
 void CMainFrame::OnPortsListed(const QStringList& ports)
