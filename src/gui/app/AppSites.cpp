@@ -143,6 +143,8 @@ bool CQuorvalentApp::LoadSiteFile(const QString& path, bool announce)
                 int state = 0;
                 std::vector<sRefusedValue> refused;
                 settings.ReadXml(usm, &name, &serial, &state, &refused);
+                if (m_commandLineConnection && n == 0)
+                    settings.TakeConnection(*m_commandLineConnection);
                 if (state < 0 || state >= SERIAL_STATES)
                     state = 0;
                 // A name that could reach outside the settings folder is not taken.

@@ -57,6 +57,7 @@ void CQuorvalentApp::ResetRunState()
     ResetCore();
     m_exitCode = 0;
     m_commandLine = sCommandLine();
+    m_commandLineConnection.reset();
     m_parChecks.clear();
     m_meters.Clear();
     ClearSiteLists();
@@ -214,7 +215,11 @@ bool CQuorvalentApp::ChooseSite(const sUsmSettings& record, const QString& meter
         }
         const QString path = GetSiteFilePath(meterName);
         if (QFileInfo::exists(path)) {
+            // The file's meter starts at the command line's address: the one in the file
+            // may be gone, and its connect attempt would hold up the start.
+            m_commandLineConnection = record;
             LoadSiteFile(path, false);
+            m_commandLineConnection.reset();
             if (m_meters.Size() > 1) {
                 ShowMessageBox(MB_OK | MB_ICONWARNING, LoadLangString(IDS_USMNAME_SEVERAL_METERS), path);
                 m_exitCode = EXIT_FAILED;
@@ -227,10 +232,7 @@ bool CQuorvalentApp::ChooseSite(const sUsmSettings& record, const QString& meter
         } else {
             CUSM* meter = m_meters.At(0);
             sUsmSettings settings = meter->GetSettings();
-            settings.comPort = record.comPort;
-            settings.ipAddress = record.ipAddress;
-            settings.tcpPort = record.tcpPort;
-            settings.useTcp = record.useTcp;
+            settings.TakeConnection(record);
             meter->SetName(meterName);
             meter->ApplySettings(settings, true);
         }

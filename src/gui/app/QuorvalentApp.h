@@ -4,6 +4,7 @@
 #include "core/app/AppCore.h"
 #include "core/app/CommandLine.h"
 #include "core/app/UsmList.h"
+#include "core/meter/usm/UsmSettings.h"
 #include "core/util/FileNameOfName.h"
 #include "core/util/Xml.h"
 #include "gui/app/sites/SiteHost.h"
@@ -16,6 +17,7 @@
 #include <QWidget>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CDDEServer;
@@ -178,6 +180,8 @@ private:
     int m_exitCode = 0;
 
     sCommandLine m_commandLine;
+    // While a command-line meter's site file loads: the connection its meter starts with.
+    std::optional<sUsmSettings> m_commandLineConnection;
     CUsmList m_meters;
     std::map<const CUSM*, std::unique_ptr<CParCheck>> m_parChecks;
     std::unique_ptr<QLockFile> m_siteLock;

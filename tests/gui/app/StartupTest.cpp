@@ -25,6 +25,7 @@
 #include <QLockFile>
 #include <QPointer>
 #include <QSettings>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -446,6 +447,28 @@ TEST_F(StartupTest, SiteFileWithSeveralMetersForACommandLineMeterEndsTheStart)
     EXPECT_FALSE(Start({"--ip", "127.0.0.1", "--usmname", "M1"}));
     EXPECT_EQ(1, m_boxes.texts.size());
     EXPECT_EQ(1, Finish());
+}
+
+TEST_F(StartupTest, CommandLineMeterConnectsOnlyToTheCommandLinesAddress)
+{
+    // The site file still names the meter's old address; the meter must not go there first.
+    QTcpServer oldAddress, newAddress;
+    ASSERT_TRUE(oldAddress.listen(QHostAddress::LocalHost));
+    ASSERT_TRUE(newAddress.listen(QHostAddress::LocalHost));
+    QDir().mkpath(Path("appdata/Quorvalent"));
+    QFile site(Path("appdata/Quorvalent/M1.xml"));
+    ASSERT_TRUE(site.open(QIODevice::WriteOnly));
+    site.write(QStringLiteral("<site><usms><usm><name>M1</name><ipadresse>127.0.0.1</ipadresse>"
+                              "<ipport>%1</ipport></usm></usms></site>")
+                   .arg(oldAddress.serverPort())
+                   .toUtf8());
+    site.close();
+    ASSERT_TRUE(Start({"--ip", QStringLiteral("127.0.0.1:%1").arg(newAddress.serverPort()), "--usmname", "M1"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return newAddress.hasPendingConnections(); }, TEST_WAIT_MS));
+    // A connect to the old address would have come before the one to the new address.
+    EXPECT_FALSE(oldAddress.waitForNewConnection(0));
+    EXPECT_FALSE(oldAddress.hasPendingConnections());
+    EXPECT_EQ(newAddress.serverPort(), theApp.GetMeters()[0]->GetSettings().tcpPort);
 }
 
 TEST_F(StartupTest, DamagedSiteFileIsKeptAndTheUserToldBeforeTheFirstMeterIsAsked)

@@ -114,6 +114,14 @@ void sUsmSettings::WriteXml(xmlNode* parent, const QString& name, std::uint32_t 
         XmlAddChildBool(usm, key.key, limits.*key.field);
 }
 
+void sUsmSettings::TakeConnection(const sUsmSettings& other)
+{
+    comPort = other.comPort;
+    ipAddress = other.ipAddress;
+    tcpPort = other.tcpPort;
+    useTcp = other.useTcp;
+}
+
 bool sUsmSettings::IsConnectionComplete() const
 {
     return useTcp ? IsValidTcpHost(ipAddress) && IsValidTcpPort(tcpPort) : !comPort.isEmpty();

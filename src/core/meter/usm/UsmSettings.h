@@ -36,6 +36,9 @@ struct sUsmSettings
     // What the connection type needs: an IP address (with a port) the link can use for
     // TCP, a port for a serial link.
     bool IsConnectionComplete() const;
+    // The other record's COM port, IP address, TCP port and connection type; the line
+    // settings and limits stay.
+    void TakeConnection(const sUsmSettings& other);
     // The COM port counts only when one of the two records is in serial mode.
     bool Differs(const sUsmSettings& other) const;
     // Missing children leave their field (and out-value) as it was; false for a null node.

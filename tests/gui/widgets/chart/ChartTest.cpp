@@ -3,11 +3,13 @@
 // in millimetres, and the legend's lines.
 #include "gui/widgets/chart/Chart.h"
 #include "gui/widgets/chart/ChartTimeTicker.h"
+#include "support/TestWait.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <qcustomplot.h>
@@ -332,6 +334,30 @@ TEST(ChartLegendTest, TheLegendIsLaidOutForTheChartsWidthFromTheFirstShow)
     EXPECT_GE(chart->Plot()->legend->wrap(), 6);
     chart->resize(200, 300);
     EXPECT_LT(chart->Plot()->legend->wrap(), 6);
+}
+
+TEST(ChartDrawingTest, AChartIsDrawnForItsPaintNotForEachResize)
+{
+    // A window with charts reaches the screen without drawing them first, and a hidden
+    // chart is not drawn at all; positions on it are right from the resize on.
+    QWidget screen;
+    auto* chart = new CChart(&screen, 1001);
+    chart->SetCurveCount(1);
+    chart->SetPointCount(2);
+    chart->EndUpdate();
+    QCoreApplication::processEvents();
+    QSignalSpy drawn(chart->Plot(), &QCustomPlot::afterReplot);
+    chart->setGeometry(0, 0, 400, 300);
+    screen.resize(400, 300);
+    chart->resize(600, 400);
+    screen.show();
+    chart->resize(640, 420);
+    EXPECT_EQ(0, drawn.count());
+    EXPECT_GT(chart->GetGraphRect().width(), 500);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drawn.count() > 0; }, TEST_WAIT_MS));
+    chart->Plot()->repaint();
+    EXPECT_EQ(1, drawn.count());
 }
 
 } // namespace
