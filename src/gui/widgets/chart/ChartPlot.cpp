@@ -1,5 +1,10 @@
 #include "gui/widgets/chart/ChartPlot.h"
 
+CChartPlot::CChartPlot(QWidget* parent) : QCustomPlot(parent)
+{
+    connect(this, &QCustomPlot::beforeReplot, this, [this] { m_drawPending = false; });
+}
+
 void CChartPlot::resizeEvent(QResizeEvent*)
 {
     // Laid out at once, so that positions on the chart are right before it is drawn.
@@ -11,9 +16,7 @@ void CChartPlot::resizeEvent(QResizeEvent*)
 
 void CChartPlot::paintEvent(QPaintEvent* event)
 {
-    if (m_drawPending) {
-        m_drawPending = false;
+    if (m_drawPending)
         replot(rpQueuedRefresh);
-    }
     QCustomPlot::paintEvent(event);
 }

@@ -4,13 +4,13 @@
 // A resize lays the chart out and marks it for drawing: the toolkit would draw it at every
 // resize, also while hidden and while its window is laid out, and a window with charts would
 // reach the screen only after all of them were drawn. It is drawn once, before the paint that
-// shows it.
+// shows it, unless a drawing for new data came first.
 #include <qcustomplot.h>
 
 class CChartPlot : public QCustomPlot
 {
 public:
-    using QCustomPlot::QCustomPlot;
+    explicit CChartPlot(QWidget* parent = nullptr);
     void Relayout() { updateLayout(); }
 
 protected:

@@ -358,6 +358,13 @@ TEST(ChartDrawingTest, AChartIsDrawnForItsPaintNotForEachResize)
     EXPECT_TRUE(QTest::qWaitFor([&] { return drawn.count() > 0; }, TEST_WAIT_MS));
     chart->Plot()->repaint();
     EXPECT_EQ(1, drawn.count());
+
+    // Drawn for new data after a resize: the paint shows that drawing.
+    chart->resize(600, 400);
+    chart->EndUpdate();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return drawn.count() == 2; }, TEST_WAIT_MS));
+    chart->Plot()->repaint();
+    EXPECT_EQ(2, drawn.count());
 }
 
 } // namespace
