@@ -1,5 +1,5 @@
-// The one-second tick: poll the meters' value stores, then tell readers of the
-// communication log and show the queued warnings.
+// The one-second tick: poll the meters' value stores, make the windows' plots screens, then
+// tell readers of the communication log and show the queued warnings.
 #include "core/meter/usm/Usm.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/MessageBox.h"
@@ -7,6 +7,8 @@
 #include "core/util/LangStrings.h"
 #include "core/util/textids/AppTextIds.h"
 #include "gui/app/QuorvalentApp.h"
+#include "gui/mainwindow/MainForm.h"
+#include "gui/mainwindow/MainFrame.h"
 
 #include <QTimerEvent>
 
@@ -25,6 +27,7 @@ void CQuorvalentApp::AppTimerProc()
         return;
     m_inTick = true;
     PollMeters();
+    MakePlotsScreens();
     FlushMessages();
     m_inTick = false;
 }
@@ -34,6 +37,14 @@ void CQuorvalentApp::PollMeters()
     // The count is read anew each time: a meter may be added or removed during the pass.
     for (std::size_t i = 0; i < m_meters.Size(); ++i)
         PollValueStore(m_meters.At(i));
+}
+
+void CQuorvalentApp::MakePlotsScreens()
+{
+    for (CMainFrame* frame : GetMainFrames()) {
+        if (CMainForm* form = frame->GetForm())
+            form->GetScreen(SCREEN_PLOTS);
+    }
 }
 
 void CQuorvalentApp::FlushMessages()

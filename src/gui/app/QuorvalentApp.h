@@ -170,6 +170,9 @@ private:
     bool LoadCatalogue();
     bool ExportCatalogueText();
     void PollMeters();
+    // A window builds its screens when first shown, but a plot gathers its points only from
+    // its making on: each window's plots screen is made at the first tick after it opened.
+    void MakePlotsScreens();
     bool PollValueStore(CUSM* meter);
     void StopMeter(CUSM* meter);
     void WriteCrashReportIni();

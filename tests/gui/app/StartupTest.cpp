@@ -6,6 +6,7 @@
 #include "gui/app/sites/DlgSiteSelector.h"
 #include "gui/mainwindow/MainForm.h"
 #include "gui/mainwindow/MainFrame.h"
+#include "gui/mainwindow/screens/Screen.h"
 #include "gui/tables/grid/GridValues.h"
 #include "gui/ui/dialogs/ModalRunner.h"
 #include "gui/ui/dialogs/SparkMessageBox.h"
@@ -469,6 +470,19 @@ TEST_F(StartupTest, CommandLineMeterConnectsOnlyToTheCommandLinesAddress)
     EXPECT_FALSE(oldAddress.waitForNewConnection(0));
     EXPECT_FALSE(oldAddress.hasPendingConnections());
     EXPECT_EQ(newAddress.serverPort(), theApp.GetMeters()[0]->GetSettings().tcpPort);
+}
+
+TEST_F(StartupTest, TheWindowsPlotsScreenIsMadeAtTheFirstTickToGatherItsPoints)
+{
+    // The plots show what they gathered while the user looked at other screens.
+    m_site = "Nord";
+    m_meterIp = "127.0.0.1";
+    ASSERT_TRUE(Start({}));
+    CMainForm* form = theApp.GetMainFrames().at(0)->GetForm();
+    EXPECT_FALSE(form->IsScreenBuilt(SCREEN_PLOTS));
+    EXPECT_TRUE(QTest::qWaitFor([form] { return form->IsScreenBuilt(SCREEN_PLOTS); }, TEST_WAIT_MS));
+    EXPECT_FALSE(form->GetScreen(SCREEN_PLOTS)->isVisible());
+    EXPECT_NE(form->GetShownScreen(), SCREEN_PLOTS);
 }
 
 TEST_F(StartupTest, DamagedSiteFileIsKeptAndTheUserToldBeforeTheFirstMeterIsAsked)
