@@ -13,6 +13,8 @@ packages=(
   # libraries the program calls
   libxml2-dev zlib1g-dev libpng-dev libpcre2-dev libhpdf-dev libfontconfig-dev
   libcminpack-dev libqcustomplot-dev fonts-liberation2
+  # the desktop's opener for reports and exports (Qt calls xdg-open)
+  xdg-utils
   # tests and their independent peers
   libgtest-dev libgmock-dev googletest libbenchmark-dev libxml2-utils poppler-utils
   libmodbus-dev python3-pymodbus python3-serial python3-serial-asyncio socat

@@ -3,6 +3,7 @@
 #include "core/config/vectorparam/VectorFileNames.h"
 #include "core/ui/images/PngIds.h"
 #include "gui/config/vectorparam/DlgVectorParamSettings.h"
+#include "gui/ui/style/Palette.h"
 #include "support/MessageBoxCapture.h"
 #include "VectorParamTestSupport.h"
 
@@ -145,6 +146,13 @@ TEST_F(DlgVectorParamTest, TheSettingsDialogMovesTheSearch)
         QComboBox* depth = settings.GetDepthCombo();
         EXPECT_EQ(depth->count(), 7);
         EXPECT_EQ(depth->currentText(), "7");
+        // The folders are chosen with "...", never typed: their fields look it.
+        for (int id : {CDlgVectorParamSettings::IDC_BASE_DIR, CDlgVectorParamSettings::IDC_DOCU_DIR,
+                       CDlgVectorParamSettings::IDC_PARAM_DIR}) {
+            QLineEdit* field = settings.Edit(id);
+            EXPECT_TRUE(field->isReadOnly()) << id;
+            EXPECT_EQ(ToColorRef(field->palette().color(QPalette::Base)), CLR_READONLY) << id;
+        }
         QTimer::singleShot(0, [this] {
             auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             ASSERT_TRUE(chooser);
