@@ -7,7 +7,7 @@ packages=(
   # build
   build-essential cmake ninja-build pkg-config git python3 lld
   # Qt 6
-  qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev qt6-webengine-dev libqt6svg6-dev
+  qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-webengine-dev qt6-svg-dev
   # Qt's own dialogs, buttons and menus in the user's language
   qt6-translations-l10n
   # libraries the program calls
