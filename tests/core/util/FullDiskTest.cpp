@@ -114,8 +114,10 @@ class FullDisk : public ::testing::TestWithParam<ESmallDisk>
 };
 
 // Small contents stay in the save's buffer until the end, large ones are written at once:
-// each must fail with the reason and leave the old file. A file system that tells of the
-// full disk only when the file is synced (lateNotice) must not pass for a good save either.
+// each must fail with the reason and leave the old file, also where the disk has room for
+// part of it (the system then cuts the write short, and Qt keeps no reason). A file system
+// that tells of the full disk only when the file is synced (lateNotice) must not pass for a
+// good save either.
 TEST_P(FullDisk, WholeFileSavesKeepTheOldFileAndSayWhy)
 {
     for (const bool lateNotice : {false, true}) {
@@ -123,23 +125,27 @@ TEST_P(FullDisk, WholeFileSavesKeepTheOldFileAndSayWhy)
             continue;
         for (const sWholeFileSave& kind : WHOLE_FILE_SAVES) {
             for (const qsizetype size : {qsizetype(700), qsizetype(5000), qsizetype(20000), qsizetype(100000)}) {
-                SCOPED_TRACE(testing::Message() << kind.name << ", " << size << " bytes"
-                                                << (lateNotice ? ", told late" : ""));
-                CSmallDisk disk(GetParam());
-                QV_REQUIRE_SMALL_DISK(disk);
-                const QString path = disk.Path("file");
-                QString error;
-                ASSERT_TRUE(kind.save(path, size, 'a', &error)) << error.toStdString();
-                const QByteArray before = ReadAll(path);
-                disk.FillTellingLate(lateNotice);
-                EXPECT_FALSE(kind.save(path, size, 'b', &error));
-                EXPECT_TRUE(error.contains(NO_ROOM)) << error.toStdString();
-                EXPECT_EQ(ReadAll(path), before);
-                // Nothing of the failed save is left behind, and with room again a save goes through.
-                disk.Free();
-                EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"file"});
-                EXPECT_TRUE(kind.save(path, size, 'b', &error)) << error.toStdString();
-                EXPECT_NE(ReadAll(path), before);
+                for (const bool partRoom : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << kind.name << ", " << size << " bytes"
+                                                    << (lateNotice ? ", told late" : "")
+                                                    << (partRoom ? ", room for part of it" : ""));
+                    CSmallDisk disk(GetParam());
+                    QV_REQUIRE_SMALL_DISK(disk);
+                    const QString path = disk.Path("file");
+                    QString error;
+                    ASSERT_TRUE(kind.save(path, size, 'a', &error)) << error.toStdString();
+                    const QByteArray before = ReadAll(path);
+                    const qint64 room = partRoom ? before.size() / 2 : 0;
+                    lateNotice ? disk.FillLate(room) : disk.Fill(room);
+                    EXPECT_FALSE(kind.save(path, size, 'b', &error));
+                    EXPECT_TRUE(error.contains(NO_ROOM)) << error.toStdString();
+                    EXPECT_EQ(ReadAll(path), before);
+                    // Nothing of the failed save is left behind, and with room again a save goes through.
+                    disk.Free();
+                    EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"file"});
+                    EXPECT_TRUE(kind.save(path, size, 'b', &error)) << error.toStdString();
+                    EXPECT_NE(ReadAll(path), before);
+                }
             }
         }
     }
