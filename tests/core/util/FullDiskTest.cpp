@@ -201,12 +201,17 @@ TEST_P(FullDisk, SettingsThatCannotBeWrittenKeepTheOldFileAndNoSecondName)
     }
     // Also the store's own last write at its end leaves the file whole.
     EXPECT_EQ(ReadAll(path), before);
-    disk.Free();
+    // One failed write does not make the store's later ones fail: with room again, the next
+    // flush writes the change that did not reach the disk, and those made since.
     CIni ini("test");
-    ini.WriteInt("Settings", "Startmaske", 3);
+    ini.WriteInt("Settings", "Startmaske", 4);
+    EXPECT_FALSE(ini.Flush());
+    disk.Free();
+    ini.WriteString("Settings", "DefaultSite", "Nord");
     EXPECT_TRUE(ini.Flush());
     EXPECT_TRUE(ReadAll(path).contains("PasswordDigestExpert"));
-    EXPECT_TRUE(ReadAll(path).contains("Startmaske=3"));
+    EXPECT_TRUE(ReadAll(path).contains("Startmaske=4"));
+    EXPECT_TRUE(ReadAll(path).contains("DefaultSite=Nord"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Disks, FullDisk, EverySmallDisk(), SmallDiskName);
@@ -217,14 +222,15 @@ TEST(FullDiskToldLate, SettingsThatQtReplacedAreTakenBack)
 {
     CSmallDisk disk;
     QV_REQUIRE_SMALL_DISK(disk);
-    const QByteArray before = SaveFirstSettings(disk.Path("config"));
-    for (const qint64 room : {qint64(0), qint64(before.size() / 2)}) {
+    const qint64 firstSize = SaveFirstSettings(disk.Path("config")).size();
+    for (const qint64 room : {qint64(0), firstSize / 2}) {
         SCOPED_TRACE(room);
         CIni ini("test");
+        const QByteArray before = ReadAll(ini.FileName());
         const QString folder = QFileInfo(ini.FileName()).path();
         const QStringList files = FilesIn(folder);
         disk.FillLate(room);
-        ini.WriteInt("Settings", "Startmaske", 3);
+        ini.WriteInt("Settings", "Startmaske", 3 + int(room));
         EXPECT_FALSE(ini.Flush());
         disk.Free();
         EXPECT_EQ(ReadAll(ini.FileName()), before);
