@@ -7,6 +7,7 @@
 #include "core/platform/MessageBox.h"
 #include "core/platform/RuntimeLocale.h"
 #include "core/util/FileNameOfName.h"
+#include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
 #include "core/util/PathUtils.h"
 #include "core/util/QtTranslations.h"
@@ -309,33 +310,44 @@ void CAppCore::LoadSettings()
         return;
     m_settings.Load(*m_ini, DefaultLanguageIndex());
     SetLanguage(m_settings.language);
+    // Told in the language just chosen: a damaged file gives the default one.
+    if (m_ini->IsDamaged()) {
+        const QString aside = m_ini->KeepDamagedAside();
+        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s",
+                       aside.isEmpty() ? Sprintf(LoadLangString(IDS_DAMAGED_FILE_NOT_KEPT), m_ini->FileName())
+                                       : DamagedFileMessage(m_ini->FileName(), aside));
+    }
 }
 
-void CAppCore::SaveSettings()
+void CAppCore::SaveSettings(QObject* owner)
 {
     if (!m_ini)
         return;
     m_settings.language = m_language;
     m_settings.Save(*m_ini);
-    FlushSettings();
+    FlushSettings(owner);
 }
 
-bool CAppCore::FlushSettings()
+bool CAppCore::FlushSettings(QObject* owner)
 {
     if (!m_ini)
         return false;
     QString error;
     if (m_ini->Flush(&error))
         return true;
-    ReportSettingsNotSaved(error);
+    ReportSettingsNotSaved(error, owner);
     return false;
 }
 
-void CAppCore::ReportSettingsNotSaved(const QString& error) const
+void CAppCore::ReportSettingsNotSaved(const QString& error, QObject* owner) const
 {
-    ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s",
-                   SaveFailedMessage(m_ini ? m_ini->FileName() : QString(),
-                                     error.isEmpty() ? QString::fromLocal8Bit(std::strerror(EIO)) : error));
+    // A damaged file that could not be kept aside is never written: the user was told so
+    // when it was found.
+    if (m_ini && m_ini->IsDamaged())
+        return;
+    ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, u"%s",
+                      SaveFailedMessage(m_ini ? m_ini->FileName() : QString(),
+                                        error.isEmpty() ? QString::fromLocal8Bit(std::strerror(EIO)) : error));
 }
 
 QString CAppCore::GetRememberedFolder(const QString& key) const
@@ -346,7 +358,8 @@ QString CAppCore::GetRememberedFolder(const QString& key) const
 
 void CAppCore::RememberFolder(const QString& key, const QString& folder)
 {
-    if (!m_ini || !QFileInfo(folder).isDir())
+    // Written when it changes, not at every dialog.
+    if (!m_ini || !QFileInfo(folder).isDir() || m_ini->GetString(LASTDIRS_SECTION, key, {}) == folder)
         return;
     m_ini->WriteString(LASTDIRS_SECTION, key, folder);
     FlushSettings();

@@ -20,6 +20,7 @@
 
 class CUSM;
 class CParCheck;
+class QObject;
 struct sUsmSettings;
 
 // One entry of the meter history as read back.
@@ -83,10 +84,13 @@ public:
     CIni* GetIni() const { return m_ini.get(); }
     sProgramSettings& Settings() { return m_settings; }
     const sProgramSettings& Settings() const { return m_settings; }
+    // Reads the settings and takes their language. A damaged settings file is kept aside,
+    // and the user told where.
     void LoadSettings();
-    // Writes the settings file now; a failure is shown (the file as it was stays).
-    void SaveSettings();
-    bool FlushSettings();
+    // Writes the settings file now; a failure is shown, over the owner when one is given (the
+    // file as it was stays).
+    void SaveSettings(QObject* owner = nullptr);
+    bool FlushSettings(QObject* owner = nullptr);
 
     // Remembered folders of the file dialogs ("lastselecteddirs").
     QString GetRememberedFolder(const QString& key) const;
@@ -182,7 +186,7 @@ protected:
     virtual CUSM* CreateUsm(const sUsmSettings& settings, const QString& name, unsigned serialNumber, int serialState,
                             bool announce);
     // Tells the user that the settings file could not be written and stays as it was.
-    void ReportSettingsNotSaved(const QString& error) const;
+    void ReportSettingsNotSaved(const QString& error, QObject* owner = nullptr) const;
     // Back to the constructed state: no folders, no store, no site, language -1.
     void ResetCore();
 

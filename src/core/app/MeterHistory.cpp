@@ -6,6 +6,7 @@
 #include "core/platform/MessageBox.h"
 #include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
+#include "core/util/SaveFile.h"
 #include "core/util/StringUtils.h"
 #include "core/util/TextFile.h"
 #include "core/util/TimeUtils.h"
@@ -39,8 +40,8 @@ void CAppCore::AddHistoryEntry(const QString& meterName, const QString& message)
     QFile file(GetHistoryPath());
     // A write to a meter that the history does not record is at least not a secret.
     const auto report = [&file] {
-        ShowMessageBox(MB_OK | MB_ICONWARNING, LoadLangString(IDS_HISTORY_NOT_WRITTEN), file.fileName(),
-                       file.errorString());
+        const QString why = WriteFailure(file);
+        ShowMessageBox(MB_OK | MB_ICONWARNING, LoadLangString(IDS_HISTORY_NOT_WRITTEN), file.fileName(), why);
     };
     if (!file.open(QIODevice::Append)) {
         report();

@@ -1,21 +1,26 @@
 #include "core/util/Ini.h"
 
+#include "core/util/FileUtils.h"
+#include "core/util/IniShape.h"
 #include "core/util/SaveFile.h"
+#include "core/util/SideNames.h"
 
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QSettings>
-#include <atomic>
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
 // The probe for the cause of a failed write is a little larger than the file was.
 constexpr qint64 PROBE_EXTRA_BYTES = 4096;
+
+const QString ORGANISATION = QStringLiteral("Xov");
 
 // The store writes only when told to (Flush, and its end): a write that the event loop
 // started on its own could not be checked, and one that a full disk cut short would go
@@ -49,8 +54,7 @@ QMap<QString, QVariant> Contents(QSettings& settings)
 // file it knows from what it remembers.
 bool HoldsEverything(const QString& path, const QMap<QString, QVariant>& contents)
 {
-    static std::atomic<int> checks{0};
-    const QString probe = path + QStringLiteral(".check%1-%2").arg(getpid()).arg(checks++);
+    const QString probe = SideName(path, u"check");
     QFile::remove(probe);
     if (link(QFile::encodeName(path).constData(), QFile::encodeName(probe).constData()) != 0)
         return QFileInfo(path).size() > 0 || contents.isEmpty();
@@ -72,7 +76,7 @@ bool HoldsEverything(const QString& path, const QMap<QString, QVariant>& content
 // the file meets it again (a full disk, a quota, a file system mounted read-only).
 QString WhyNotWritten(const QString& path)
 {
-    const QString probe = path + QStringLiteral(".probe%1").arg(getpid());
+    const QString probe = SideName(path, u"probe");
     QString why;
     if (SaveWholeFile(probe, QByteArray(QFileInfo(path).size() + PROBE_EXTRA_BYTES, ' '), &why)) {
         QFile::remove(probe);
@@ -122,6 +126,39 @@ QString DecodeKey(const QString& key)
     return out;
 }
 
+// The store's file, found without reading it: Qt keeps it in the folder of the organisation's
+// own file, named after the application.
+QString StoreFilePath(const QString& applicationName)
+{
+    const QSettings organisation(QSettings::NativeFormat, QSettings::UserScope, ORGANISATION);
+    return QFileInfo(organisation.fileName()).path() + u'/' + ORGANISATION + u'/' + applicationName
+           + QStringLiteral(".conf");
+}
+
+std::unique_ptr<QSettings> OpenStore(const QString& applicationName)
+{
+    return std::make_unique<CSettingsFile>(QSettings::NativeFormat, QSettings::UserScope, ORGANISATION,
+                                           applicationName);
+}
+
+// A store without a file: its values live in memory only, and a write reaches no disk.
+std::unique_ptr<QSettings> MemoryStore()
+{
+    return std::make_unique<CSettingsFile>(QString(), QSettings::IniFormat);
+}
+
+// Whether the program's own file holds the value already, as the store would write it.
+bool Holds(QSettings& settings, const QString& key, const QVariant& value)
+{
+    const bool fallbacks = settings.fallbacksEnabled();
+    settings.setFallbacksEnabled(false);
+    const QVariant held = settings.value(key);
+    settings.setFallbacksEnabled(fallbacks);
+    if (value.typeId() == QMetaType::QByteArray)
+        return held.typeId() == QMetaType::QByteArray && held.toByteArray() == value.toByteArray();
+    return held.isValid() && held.typeId() != QMetaType::QByteArray && held.toString() == value.toString();
+}
+
 } // namespace
 
 QString IniNameOfProgram(const QString& programPath)
@@ -131,10 +168,16 @@ QString IniNameOfProgram(const QString& programPath)
 }
 
 CIni::CIni(const QString& applicationName)
-    : m_settings(std::make_unique<CSettingsFile>(QSettings::NativeFormat, QSettings::UserScope,
-                                                 QStringLiteral("Xov"), applicationName))
-    , m_defaultSection(applicationName)
+    : m_applicationName(applicationName), m_path(StoreFilePath(applicationName)), m_defaultSection(applicationName)
 {
+    // A damaged file is not read: its values would be taken as whole.
+    m_damaged = IsSettingsFileDamaged(m_path);
+    if (!m_damaged) {
+        m_settings = OpenStore(applicationName);
+        m_damaged = m_settings->status() == QSettings::FormatError;
+    }
+    if (m_damaged)
+        m_settings = MemoryStore();
 }
 
 CIni::~CIni()
@@ -175,22 +218,27 @@ std::optional<QByteArray> CIni::GetBinary(const QString& section, const QString&
 
 bool CIni::WriteString(const QString& section, const QString& key, const QString& text)
 {
-    m_changed = true;
-    m_settings->setValue(Section(section) + u'/' + EncodeKey(key), text);
-    return m_settings->isWritable();
+    return Write(section, key, text);
 }
 
 bool CIni::WriteInt(const QString& section, const QString& key, int value)
 {
-    m_changed = true;
-    m_settings->setValue(Section(section) + u'/' + EncodeKey(key), value);
-    return m_settings->isWritable();
+    return Write(section, key, value);
 }
 
 bool CIni::WriteBinary(const QString& section, const QString& key, const QByteArray& data)
 {
-    m_changed = true;
-    m_settings->setValue(Section(section) + u'/' + EncodeKey(key), data);
+    return Write(section, key, data);
+}
+
+bool CIni::Write(const QString& section, const QString& key, const QVariant& value)
+{
+    // A value the store holds already changes nothing, so the file is not written for it.
+    const QString name = Section(section) + u'/' + EncodeKey(key);
+    if (!Holds(*m_settings, name, value)) {
+        m_settings->setValue(name, value);
+        m_changed = true;
+    }
     return m_settings->isWritable();
 }
 
@@ -219,8 +267,10 @@ bool CIni::Flush(QString* error)
     // when Qt's own state is already gone.
     if (!m_changed)
         return true;
-    m_changed = false;
-    const QString path = m_settings->fileName();
+    // A damaged file that could not be kept aside is never written over.
+    if (m_damaged)
+        return false;
+    const QString path = m_path;
     // A second name for the file as it is: a write that fails puts it back, and it costs no
     // room on a full disk.
     const QString previous = path + QStringLiteral(".previous");
@@ -228,7 +278,9 @@ bool CIni::Flush(QString* error)
     const bool kept = link(QFile::encodeName(path).constData(), QFile::encodeName(previous).constData()) == 0;
     const QMap<QString, QVariant> contents = Contents(*m_settings);
     m_settings->sync();
-    const bool written = m_settings->status() == QSettings::NoError && HoldsEverything(path, contents);
+    // Judged by the disk alone: once a write failed, Qt's status stays an error also after
+    // later writes that went through.
+    const bool written = HoldsEverything(path, contents);
     // Put back only a file that Qt replaced: where it left the old one, both names still
     // lead to it, and a rename between them would do nothing.
     if (kept && !written && !SameFile(path, previous))
@@ -239,10 +291,27 @@ bool CIni::Flush(QString* error)
         *error = WhyNotWritten(path);
     // The store may hold passwords: only its owner reads it.
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    // What did not reach the disk is written with the next flush.
+    m_changed = !written;
     return written;
+}
+
+QString CIni::KeepDamagedAside()
+{
+    if (!m_damaged)
+        return {};
+    const QString aside = KeepDamagedFile(m_path);
+    if (aside.isEmpty())
+        return {};
+    // What was written meanwhile goes to the new file, in place of the one kept aside.
+    const std::unique_ptr<QSettings> memory = std::exchange(m_settings, OpenStore(m_applicationName));
+    for (const QString& key : memory->allKeys())
+        m_settings->setValue(key, memory->value(key));
+    m_damaged = false;
+    return aside;
 }
 
 QString CIni::FileName() const
 {
-    return m_settings->fileName();
+    return m_path;
 }

@@ -2,10 +2,12 @@
 // The program's settings store: texts, integers and byte blocks by section and key, kept
 // per user in the native settings format below organisation "Xov" and the executable's
 // base name. Sections are groups; reads never fail. The file is written only by Flush
-// (and at the store's end), which says whether the write reached the disk.
+// (and at the store's end), which says whether the write reached the disk. A damaged file
+// (core/util/IniShape.h) is not read and never written over.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <memory>
 #include <optional>
 
@@ -36,6 +38,7 @@ public:
     // The bytes, or nothing when absent.
     std::optional<QByteArray> GetBinary(const QString& section, const QString& key) const;
 
+    // A value that the store holds already changes nothing: no flush writes the file for it.
     bool WriteString(const QString& section, const QString& key, const QString& text);
     bool WriteInt(const QString& section, const QString& key, int value);
     bool WriteBinary(const QString& section, const QString& key, const QByteArray& data);
@@ -46,15 +49,28 @@ public:
 
     // Writes buffered changes to the file now (for values that are stored at once). False,
     // with the reason in error when given, when the file could not be written whole; the
-    // file as it was before is then put back.
+    // file as it was before is then put back, and the next flush writes the changes again.
+    // False without a reason while the file is damaged: it is never written over.
     bool Flush(QString* error = nullptr);
     QString FileName() const;
 
+    // Whether the file was damaged when the store was made: its values were not read, the
+    // store starts empty and keeps what is written in memory until KeepDamagedAside.
+    bool IsDamaged() const { return m_damaged; }
+    // Moves a damaged file aside (KeepDamagedFile); from then on the store writes a new file,
+    // with what was written meanwhile. The copy's path; empty when the file could not be
+    // moved (the store then stays damaged) or was not damaged.
+    QString KeepDamagedAside();
+
 private:
     QString Section(const QString& section) const;
+    bool Write(const QString& section, const QString& key, const QVariant& value);
 
+    QString m_applicationName;
+    QString m_path;
     std::unique_ptr<QSettings> m_settings;
     QString m_defaultSection;
+    bool m_damaged = false;
     bool m_useRegistry = false;
-    bool m_changed = false; // written to since the last flush
+    bool m_changed = false; // changed since the last flush that reached the disk
 };

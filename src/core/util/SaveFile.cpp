@@ -4,9 +4,45 @@
 #include "core/util/LangStrings.h"
 #include "core/util/textids/FileSafetyTextIds.h"
 
+#include "core/util/SideNames.h"
+
+#include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
+
+namespace {
+
+// The file a save replaces: Qt writes through a symbolic link to the file it names.
+QString SaveTarget(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isSymLink())
+        return info.absoluteFilePath();
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.symLinkTarget() : canonical;
+}
+
+// A second name for the open file, made from its descriptor. False where the file system
+// has no hard links.
+bool LinkOpenFile(int handle, const QString& name)
+{
+    char self[32];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", handle);
+    return linkat(AT_FDCWD, self, AT_FDCWD, QFile::encodeName(name).constData(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+} // namespace
+
+QString WriteFailure(const QFileDevice& file)
+{
+    const int reason = errno;
+    if (reason == ENOSPC || reason == EDQUOT)
+        return qt_error_string(reason);
+    return file.error() == QFileDevice::NoError ? qt_error_string(ENOSPC) : file.errorString();
+}
 
 bool CommitSaveFile(QSaveFile& file, QString* error)
 {
@@ -24,15 +60,32 @@ bool CommitSaveFile(QSaveFile& file, QString* error)
         return false;
     }
     if (!file.flush() || file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
+        return fail(WriteFailure(file));
     // A file system that allocates late reports a full disk only here.
     if (fsync(file.handle()) != 0 && errno != EINVAL && errno != EROFS)
         return fail(qt_error_string(errno));
-    if (!file.commit()) {
+    // Qt would link the new file beside the old one under a temporary name of its own and
+    // rename that over it: a kill between the two would leave a file that nothing tells from
+    // one of the user's. A side name of this process tells a later save that its process is
+    // gone. Where no second name can be made (no hard links), Qt's own rename does it.
+    const QFileInfo target(SaveTarget(file.fileName()));
+    RemoveGoneSideNames(target.path(), SAVE_SIDE_KIND, target.fileName());
+    const QString side = SideName(target.filePath(), SAVE_SIDE_KIND);
+    if (!LinkOpenFile(file.handle(), side)) {
+        if (file.commit())
+            return true;
         if (error)
             *error = file.errorString();
         return false;
     }
+    if (rename(QFile::encodeName(side).constData(), QFile::encodeName(target.filePath()).constData()) != 0) {
+        const QString why = qt_error_string(errno);
+        QFile::remove(side);
+        return fail(why);
+    }
+    // The new file is in place; Qt's own copy goes.
+    file.cancelWriting();
+    file.commit();
     return true;
 }
 
@@ -41,7 +94,7 @@ bool SaveWholeFile(const QString& path, const QByteArray& bytes, QString* error)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
         if (error)
-            *error = file.errorString();
+            *error = WriteFailure(file);
         return false;
     }
     return CommitSaveFile(file, error);

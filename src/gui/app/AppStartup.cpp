@@ -10,6 +10,9 @@
 #include "core/platform/MessageBox.h"
 #include "core/tables/SiteLists.h"
 #include "core/util/CommLog.h"
+#include "core/util/IniLeftovers.h"
+#include "core/util/SaveFile.h"
+#include "core/util/SideNames.h"
 #include "core/util/LangStrings.h"
 #include "core/util/textids/AppTextIds.h"
 #include "gui/app/DlgSplashScreen.h"
@@ -73,6 +76,7 @@ void CQuorvalentApp::ResetRunState()
     m_inTick = false;
     m_ddeRunning = false;
     m_started = false;
+    m_endSettingsSaved = false;
 }
 
 bool CQuorvalentApp::InitInstance()
@@ -105,9 +109,11 @@ bool CQuorvalentApp::InitInstance()
     WriteCrashReportIni();
     InstallCrashHandler(m_settingsDir);
 
-    // 7. Settings store below "Xov" and the executable's base name.
+    // 7. Settings store below "Xov" and the executable's base name; what a killed run left
+    // beside its file goes.
     m_ini = std::make_unique<CIni>(IniNameOfProgram(m_arguments.value(0)));
     m_ini->SetUseRegistry(true);
+    RemoveSettingsLeftovers(m_ini->FileName());
 
     // 8. Splash, unless this is a text export or a command-line meter.
     if (m_commandLine.exportFile.isEmpty() && !m_commandLine.commandLineMeter) {
@@ -129,10 +135,13 @@ bool CQuorvalentApp::InitInstance()
         return false;
     }
 
-    // 10. Settings (with the language) and the user-data folder.
+    // 10. Settings (with the language) and the user-data folder; what saves of a killed run
+    // left in the program's folders goes.
     LoadSettings();
     if (!InitUserDataDir())
         return false;
+    for (const QString& folder : {m_settingsDir, m_userDataDir})
+        RemoveGoneSideNames(folder, SAVE_SIDE_KIND);
     EnsureShippedWorkflows();
 
     // 11. The site.
@@ -327,9 +336,11 @@ int CQuorvalentApp::ExitInstance()
         killTimer(m_timerId);
         m_timerId = 0;
     }
-    // 7. Settings, only when a site was loaded.
-    if (m_ini && m_siteLoaded)
+    // 7. Settings, only when a site was loaded, unless they were saved as the last main frame
+    // closed. The store closes with them: what it could not write goes no later than now.
+    if (m_ini && m_siteLoaded && !m_endSettingsSaved)
         SaveSettings();
+    m_ini.reset();
     // 8-10. Language table, meters, logs.
     UnloadLanguageTable();
     m_parChecks.clear();

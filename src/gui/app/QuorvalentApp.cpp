@@ -27,6 +27,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 
 CQuorvalentApp theApp;
@@ -134,10 +135,17 @@ void CQuorvalentApp::AddMainFrame(CMainFrame* frame)
 
 void CQuorvalentApp::RemoveMainFrame(CMainFrame* frame)
 {
+    const bool listed = std::ranges::any_of(m_mainFrames, [frame](const auto& p) { return p.data() == frame; });
     RemoveFrom(m_mainFrames, frame);
-    // The program ends with its last main frame, whatever tool windows remain.
-    if (m_mainFrames.empty() && m_started)
-        QCoreApplication::exit(0);
+    if (!listed || !m_mainFrames.empty() || !m_started)
+        return;
+    // The program ends with its last main frame, whatever tool windows remain. Its settings
+    // are saved while the frame is still shown: a box about a failed save comes over it and
+    // is waited for. The end is asked for once only, by the frame that leaves the list: a
+    // request that came after the event loop had ended would end the box's loop at once.
+    SaveSettings(frame);
+    m_endSettingsSaved = true;
+    QCoreApplication::exit(0);
 }
 
 std::vector<CMainFrame*> CQuorvalentApp::GetMainFrames() const

@@ -200,6 +200,7 @@ private:
     bool m_ddeRunning = false;
     std::unique_ptr<CDDEServer> m_ddeServer;  // while the value server runs
     bool m_started = false;
+    bool m_endSettingsSaved = false; // saved as the last main frame closed
 };
 
 extern CQuorvalentApp theApp;

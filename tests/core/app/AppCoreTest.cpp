@@ -206,7 +206,10 @@ TEST_F(AppCoreTest, LanguageDependentPaths)
     EXPECT_EQ("/p/Doku_en/Quorvalent_en_printing.pdf", core.GetManualPath("printing"));
 }
 
-TEST_F(AppCoreTest, SettingsThatCannotBeSavedAtTheEndAreKeptAndTheUserIsTold)
+// A save on a full disk keeps the file and says so; file dialogs that remember the folder they
+// remember already write nothing, so no box comes before them; and with room again the
+// settings are saved, the one that failed among them.
+TEST_F(AppCoreTest, SettingsThatCannotBeSavedAreKeptTheUserIsToldAndTheyAreSavedWithRoomAgain)
 {
     CSmallDisk disk;
     QV_REQUIRE_SMALL_DISK(disk);
@@ -215,6 +218,7 @@ TEST_F(AppCoreTest, SettingsThatCannotBeSavedAtTheEndAreKeptAndTheUserIsTold)
     CCountingCore core;
     core.OpenStore();
     core.Settings().startScreen = 2;
+    core.RememberFolder("RecordCsv", m_dir.path());
     core.SaveSettings();
     ASSERT_TRUE(boxes.texts.isEmpty());
     const QString path = core.GetIni()->FileName();
@@ -227,9 +231,18 @@ TEST_F(AppCoreTest, SettingsThatCannotBeSavedAtTheEndAreKeptAndTheUserIsTold)
     core.SaveSettings();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
+    file.close();
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_TRUE(boxes.texts[0].startsWith("Die Datei " + path + " konnte nicht gespeichert werden"))
         << boxes.texts[0].toStdString();
+    core.RememberFileDialogFolder(m_dir.path() + "/chart.csv", "RecordCsv");
+    core.RememberFolder("RecordCsv", m_dir.path());
+    EXPECT_EQ(boxes.texts.size(), 1);
+    disk.Free();
+    core.SaveSettings();
+    EXPECT_EQ(boxes.texts.size(), 1) << boxes.texts.join('|').toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("Startmaske=3"));
 }
 
 } // namespace

@@ -1,17 +1,29 @@
 #include "core/app/ProgramSettings.h"
 #include "core/util/Ini.h"
+#include "core/util/IniLeftovers.h"
+#include "core/util/IniShape.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "support/IsolatedSettings.h"
 #include "support/QtPrinters.h"
+#include "support/ToolRun.h"
 
 namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
 
 // Every test keeps its settings in a folder of its own, never in the user's.
 class SettingsTest : public ::testing::Test
@@ -25,11 +37,7 @@ protected:
 
     void WriteFile(const QByteArray& contents)
     {
-        QString path;
-        {
-            CIni ini("test");
-            path = ini.FileName();
-        }
+        const QString path = CIni("test").FileName();
         QDir().mkpath(QFileInfo(path).path());
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -139,6 +147,103 @@ TEST_F(SettingsTest, GarbageFallsBackToDefaults)
     EXPECT_EQ(200, s.pePrintBreite);
     EXPECT_TRUE(s.useFilterOnLogExport);
     EXPECT_EQ("/data/q", s.userDataDir);
+}
+
+// A settings file that Qt did not write as it stands (cut, in another encoding, far too
+// large) is not read: Qt would take a cut value for a whole one. It is never written over,
+// and goes aside as every damaged file does, with what was written meanwhile going to a new
+// one. A file as Qt writes it, or as a person edits it, is read.
+TEST_F(SettingsTest, DamagedFileIsNotReadNorWrittenOverAndGoesAside)
+{
+    const QByteArray digest = "[Settings]\nPasswordDigestExpert=0123456789abcdef0123456789abcdef\n";
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        bool damaged;
+    } cases[] = {
+        {"empty", "", true},
+        {"cut inside a value", digest.left(digest.size() - 6), true},
+        {"cut inside a key", digest + "\n[passwords]\nann", true},
+        {"cut inside a section name", digest + "\n[passw", true},
+        {"a section name without its end", digest + "\n[passwords\nanna=Eabc\n", true},
+        {"Latin-1 in place of UTF-8", digest + "DefaultSite=S\xfc" "d\n", true},
+        {"UTF-16", QByteArray("\xff\xfe[\0S\0]\0\n\0", 10), true},
+        {"a NUL", digest + QByteArray("DefaultSite=S\0d\n", 15), true},
+        {"far larger than the program writes",
+         digest + "[lastselecteddirs]\nRecordCsv=/" + QByteArray(SETTINGS_FILE_MAX_BYTES, 'x') + "\n", true},
+        {"as Qt writes it", digest + "DefaultSite=S\xc3\xbc" "d\n", false},
+        {"edited with Windows line ends",
+         "[Settings]\r\nPasswordDigestExpert=0123456789abcdef0123456789abcdef\r\n", false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        IsolateSettings(m_dir.path() + "/user" + QString::number(n++));
+        WriteFile(c.bytes);
+        CIni ini("test");
+        const QString path = ini.FileName();
+        EXPECT_EQ(ini.IsDamaged(), c.damaged);
+        if (!c.damaged) {
+            EXPECT_EQ(ini.GetString("Settings", "PasswordDigestExpert", {}), "0123456789abcdef0123456789abcdef");
+            continue;
+        }
+        EXPECT_EQ(ini.GetString("Settings", "PasswordDigestExpert", "none"), "none");
+        ini.WriteInt("Settings", "Startmaske", 2);
+        EXPECT_FALSE(ini.Flush());
+        EXPECT_EQ(ReadAll(path), c.bytes);
+        const QString aside = ini.KeepDamagedAside();
+        EXPECT_EQ(aside, path + ".damaged");
+        EXPECT_EQ(ReadAll(aside), c.bytes);
+        EXPECT_FALSE(ini.IsDamaged());
+        EXPECT_TRUE(ini.Flush());
+        EXPECT_TRUE(ReadAll(path).contains("Startmaske=2"));
+        EXPECT_FALSE(ReadAll(path).contains("PasswordDigestExpert"));
+        EXPECT_FALSE(CIni("test").IsDamaged());
+    }
+}
+
+// What a killed run left beside the settings file goes: the names it gave the file for a
+// moment, and Qt's copy of a write that the kill cut off, which only a lock that its process
+// never gave back tells from a file of the user's. What a running process holds stays.
+TEST_F(SettingsTest, LeftoversOfAKilledRunGoAndThoseOfARunningOneStay)
+{
+    WriteFile("[Settings]\nSprache=1\n");
+    const QString path = CIni("test").FileName();
+    const QString folder = QFileInfo(path).path();
+    const auto make = [&folder](const QString& name, const QDateTime& changed = {}) {
+        QFile file(folder + '/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Settings]\nSprache=1\n");
+        if (changed.isValid())
+            file.setFileTime(changed, QFileDevice::FileModificationTime);
+    };
+    // A copy that the user made the day before.
+    make("test.conf.backup", QDateTime::currentDateTime().addDays(-1));
+    // Qt's lock, as a process leaves it that ends while it writes the file.
+    ASSERT_EQ(RunProgram("/bin/sh", {"-c", R"sh(printf '%s\nsh\n%s\n' $$ "$(uname -n)" > "$0")sh", path + ".lock"})
+                  .exitCode,
+              0);
+    const QString gone = QString::fromLatin1(ReadAll(path + ".lock").split('\n').value(0));
+    ASSERT_FALSE(gone.isEmpty());
+    const QString running = QString::number(getpid());
+    for (const QString& name : QStringList{"test.conf.AbCdEf", "test.conf.check" + gone + "-0",
+                                           "test.conf.probe" + gone + "-3", "test.conf.check" + running + "-1",
+                                           "other.conf.check" + gone + "-0", "test.conf.checked"})
+        make(name);
+    RemoveSettingsLeftovers(path);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
+              (QStringList{"other.conf.check" + gone + "-0", "test.conf", "test.conf.backup",
+                           "test.conf.check" + running + "-1", "test.conf.checked"}));
+
+    // Without a lock left behind, a name like Qt's copies is no sign of one: it stays, also
+    // while a running process holds the lock.
+    make("test.conf.XyZwVu");
+    RemoveSettingsLeftovers(path);
+    QLockFile held(path + ".lock");
+    ASSERT_TRUE(held.tryLock(0));
+    RemoveSettingsLeftovers(path);
+    EXPECT_TRUE(QFile::exists(folder + "/test.conf.XyZwVu"));
 }
 
 TEST_F(SettingsTest, SavedSettingsReadBack)

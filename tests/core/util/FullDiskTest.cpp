@@ -114,8 +114,10 @@ class FullDisk : public ::testing::TestWithParam<ESmallDisk>
 };
 
 // Small contents stay in the save's buffer until the end, large ones are written at once:
-// each must fail with the reason and leave the old file. A file system that tells of the
-// full disk only when the file is synced (lateNotice) must not pass for a good save either.
+// each must fail with the reason and leave the old file, also where the disk has room for
+// part of it (the system then cuts the write short, and Qt keeps no reason). A file system
+// that tells of the full disk only when the file is synced (lateNotice) must not pass for a
+// good save either.
 TEST_P(FullDisk, WholeFileSavesKeepTheOldFileAndSayWhy)
 {
     for (const bool lateNotice : {false, true}) {
@@ -123,23 +125,27 @@ TEST_P(FullDisk, WholeFileSavesKeepTheOldFileAndSayWhy)
             continue;
         for (const sWholeFileSave& kind : WHOLE_FILE_SAVES) {
             for (const qsizetype size : {qsizetype(700), qsizetype(5000), qsizetype(20000), qsizetype(100000)}) {
-                SCOPED_TRACE(testing::Message() << kind.name << ", " << size << " bytes"
-                                                << (lateNotice ? ", told late" : ""));
-                CSmallDisk disk(GetParam());
-                QV_REQUIRE_SMALL_DISK(disk);
-                const QString path = disk.Path("file");
-                QString error;
-                ASSERT_TRUE(kind.save(path, size, 'a', &error)) << error.toStdString();
-                const QByteArray before = ReadAll(path);
-                disk.FillTellingLate(lateNotice);
-                EXPECT_FALSE(kind.save(path, size, 'b', &error));
-                EXPECT_TRUE(error.contains(NO_ROOM)) << error.toStdString();
-                EXPECT_EQ(ReadAll(path), before);
-                // Nothing of the failed save is left behind, and with room again a save goes through.
-                disk.Free();
-                EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"file"});
-                EXPECT_TRUE(kind.save(path, size, 'b', &error)) << error.toStdString();
-                EXPECT_NE(ReadAll(path), before);
+                for (const bool partRoom : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << kind.name << ", " << size << " bytes"
+                                                    << (lateNotice ? ", told late" : "")
+                                                    << (partRoom ? ", room for part of it" : ""));
+                    CSmallDisk disk(GetParam());
+                    QV_REQUIRE_SMALL_DISK(disk);
+                    const QString path = disk.Path("file");
+                    QString error;
+                    ASSERT_TRUE(kind.save(path, size, 'a', &error)) << error.toStdString();
+                    const QByteArray before = ReadAll(path);
+                    const qint64 room = partRoom ? before.size() / 2 : 0;
+                    lateNotice ? disk.FillLate(room) : disk.Fill(room);
+                    EXPECT_FALSE(kind.save(path, size, 'b', &error));
+                    EXPECT_TRUE(error.contains(NO_ROOM)) << error.toStdString();
+                    EXPECT_EQ(ReadAll(path), before);
+                    // Nothing of the failed save is left behind, and with room again a save goes through.
+                    disk.Free();
+                    EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{"file"});
+                    EXPECT_TRUE(kind.save(path, size, 'b', &error)) << error.toStdString();
+                    EXPECT_NE(ReadAll(path), before);
+                }
             }
         }
     }
@@ -195,12 +201,17 @@ TEST_P(FullDisk, SettingsThatCannotBeWrittenKeepTheOldFileAndNoSecondName)
     }
     // Also the store's own last write at its end leaves the file whole.
     EXPECT_EQ(ReadAll(path), before);
-    disk.Free();
+    // One failed write does not make the store's later ones fail: with room again, the next
+    // flush writes the change that did not reach the disk, and those made since.
     CIni ini("test");
-    ini.WriteInt("Settings", "Startmaske", 3);
+    ini.WriteInt("Settings", "Startmaske", 4);
+    EXPECT_FALSE(ini.Flush());
+    disk.Free();
+    ini.WriteString("Settings", "DefaultSite", "Nord");
     EXPECT_TRUE(ini.Flush());
     EXPECT_TRUE(ReadAll(path).contains("PasswordDigestExpert"));
-    EXPECT_TRUE(ReadAll(path).contains("Startmaske=3"));
+    EXPECT_TRUE(ReadAll(path).contains("Startmaske=4"));
+    EXPECT_TRUE(ReadAll(path).contains("DefaultSite=Nord"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Disks, FullDisk, EverySmallDisk(), SmallDiskName);
@@ -211,14 +222,15 @@ TEST(FullDiskToldLate, SettingsThatQtReplacedAreTakenBack)
 {
     CSmallDisk disk;
     QV_REQUIRE_SMALL_DISK(disk);
-    const QByteArray before = SaveFirstSettings(disk.Path("config"));
-    for (const qint64 room : {qint64(0), qint64(before.size() / 2)}) {
+    const qint64 firstSize = SaveFirstSettings(disk.Path("config")).size();
+    for (const qint64 room : {qint64(0), firstSize / 2}) {
         SCOPED_TRACE(room);
         CIni ini("test");
+        const QByteArray before = ReadAll(ini.FileName());
         const QString folder = QFileInfo(ini.FileName()).path();
         const QStringList files = FilesIn(folder);
         disk.FillLate(room);
-        ini.WriteInt("Settings", "Startmaske", 3);
+        ini.WriteInt("Settings", "Startmaske", 3 + int(room));
         EXPECT_FALSE(ini.Flush());
         disk.Free();
         EXPECT_EQ(ReadAll(ini.FileName()), before);

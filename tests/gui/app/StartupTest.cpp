@@ -11,10 +11,12 @@
 #include "gui/ui/dialogs/ModalRunner.h"
 #include "gui/ui/dialogs/SparkMessageBox.h"
 #include "support/CloseMainFrames.h"
+#include "support/GoneProcess.h"
 #include "support/IsolatedSettings.h"
 #include "support/MessageBoxCapture.h"
 #include "support/TestWait.h"
 #include "support/QtPrinters.h"
+#include "support/SmallDisk.h"
 #include "support/UsmSettingsInput.h"
 
 #include <QDir>
@@ -501,6 +503,108 @@ TEST_F(StartupTest, DamagedSiteFileIsKeptAndTheUserToldBeforeTheFirstMeterIsAske
     QFile kept(Path("appdata/Quorvalent/Nord.xml.damaged"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "<site><usms><usm><name>Zaehler2");
+}
+
+// A damaged settings file is not read: it is kept aside as it is, with the level password's
+// digest it may still hold, the user is told once which file and where the copy lies, and the
+// run writes a new one.
+TEST_F(StartupTest, DamagedSettingsFileIsKeptAsideAndTheUserToldOnce)
+{
+    QDir().mkpath(Path("config/Xov"));
+    const QByteArray cut = "[Settings]\nLastSelectedSite=Nord\nPasswordDigestExpert=0123456789abcdef0123";
+    QFile file(SettingsFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(cut);
+    file.close();
+    m_site = "Nord";
+    m_meterIp = "127.0.0.1";
+    ASSERT_TRUE(Start({}));
+    ASSERT_EQ(1, m_boxes.texts.size());
+    EXPECT_EQ(m_boxes.texts[0], "Die Datei " + SettingsFile()
+                                    + " war beschädigt und konnte nicht gelesen werden. Sie wurde unverändert als "
+                                    + SettingsFile() + ".damaged aufbewahrt.");
+    EXPECT_TRUE(m_preselected.isEmpty());
+    EXPECT_EQ(0, Finish());
+    QFile kept(SettingsFile() + ".damaged");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), cut);
+    EXPECT_TRUE(Stored("Settings/Startmaske").isValid());
+
+    m_site.clear();
+    m_dialogs.clear();
+    EXPECT_FALSE(Start({}));
+    EXPECT_EQ(1, m_boxes.texts.size());
+    EXPECT_EQ("Nord", m_preselected);
+}
+
+// What a killed run left beside its files goes at the next start: the settings file's side
+// names and those of saves in the program's folders. Those of a running process stay.
+TEST_F(StartupTest, LeftoversOfAKilledRunGoAtTheStart)
+{
+    const QString gone = GoneProcessId();
+    ASSERT_FALSE(gone.isEmpty());
+    const QStringList left = {Path("config/Xov/quorvalent.conf.check" + gone + "-0"),
+                              Path("appdata/Quorvalent/Nord.xml.saving" + gone + "-0"),
+                              Path("docs/Quorvalent/points.csv.saving" + gone + "-2")};
+    const QString running = QString::number(QCoreApplication::applicationPid());
+    const QString kept = Path("appdata/Quorvalent/Nord.xml.saving" + running + "-1");
+    for (const QString& path : left + QStringList{kept}) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    EXPECT_FALSE(Start({}));
+    for (const QString& path : left)
+        EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
+    EXPECT_TRUE(QFile::exists(kept));
+}
+
+// The settings that cannot be saved as the program ends (a full disk) are reported while the
+// last window is still shown, and the box waits for the user; the end then asks nothing more.
+TEST_F(StartupTest, ASettingsSaveThatFailsAtTheEndIsShownOverTheLastWindowAndWaitedFor)
+{
+    CSmallDisk disk;
+    QV_REQUIRE_SMALL_DISK(disk);
+    IsolateSettings(disk.Path("config"));
+    m_site = "Nord";
+    m_meterIp = "127.0.0.1";
+    ASSERT_TRUE(Start({}));
+    const QString path = disk.Path("config/Xov/quorvalent.conf");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    const MessageBoxPresenter capture = SetMessageBoxPresenter(nullptr);
+    InstallSparkMessageBox();
+    const QPointer<CMainFrame> frame = theApp.GetMainFrames().at(0);
+    QStringList shown;
+    bool frameShown = false;
+    int answer = 0;
+    CSparkMessageBox::SetShowHook([&](CSparkMessageBox& box) {
+        shown << box.GetText();
+        frameShown = frame && frame->isVisible();
+        QObject::connect(&box, &QDialog::finished, [&answer](int result) { answer = result; });
+        QTimer::singleShot(300, &box, [&box] { box.done(IDOK); });
+    });
+    disk.Fill();
+    theApp.Settings().startScreen = 3;
+    QTimer::singleShot(0, frame, &QWidget::close);
+    QTimer limit;
+    limit.callOnTimeout([] { QCoreApplication::exit(7); });
+    limit.start(60000);
+    EXPECT_EQ(0, QCoreApplication::exec());
+    // As main() goes on once the event loop has ended.
+    m_running = false;
+    EXPECT_EQ(0, theApp.ExitInstance());
+    CSparkMessageBox::SetShowHook(nullptr);
+    SetMessageBoxPresenter(capture);
+    disk.Free();
+    ASSERT_EQ(shown.size(), 1) << shown.join('|').toStdString();
+    EXPECT_EQ(shown[0], FullDiskSaveMessage(path));
+    EXPECT_TRUE(frameShown);
+    EXPECT_EQ(answer, IDOK);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
 }
 
 TEST_F(StartupTest, QuitSignalEndsARunningRecordingWithoutAsking)

@@ -100,7 +100,7 @@ bool CMatrixCatalogue::ExportTexts(const sExportRequest& request) const
     }
     QString error;
     if (file.write(bytes) != bytes.size() || !CommitSaveFile(file, &error)) {
-        ShowMessageBox(MB_ICONWARNING, u"Error writing %s: %s", request.file, error.isEmpty() ? file.errorString() : error);
+        ShowMessageBox(MB_ICONWARNING, u"Error writing %s: %s", request.file, error.isEmpty() ? WriteFailure(file) : error);
         return false;
     }
     // The export runs from scripts: success is told on standard output, not in a box that

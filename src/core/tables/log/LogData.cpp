@@ -124,7 +124,7 @@ bool CLogData::WriteFile(const QString& path) const
     QSaveFile file(path);
     QString error;
     if (!file.open(QIODevice::WriteOnly) || !WriteLogFile(*this, file) || !CommitSaveFile(file, &error)) {
-        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", SaveFailedMessage(path, error.isEmpty() ? file.errorString() : error));
+        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", SaveFailedMessage(path, error.isEmpty() ? WriteFailure(file) : error));
         return false;
     }
     return true;

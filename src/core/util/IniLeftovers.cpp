@@ -1,0 +1,42 @@
+#include "core/util/IniLeftovers.h"
+
+#include "core/util/SideNames.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
+#include <QSysInfo>
+
+namespace {
+
+// A running write holds Qt's lock for a moment; a start does not wait longer for it.
+constexpr int QT_LOCK_WAIT_MS = 2000;
+
+} // namespace
+
+void RemoveSettingsLeftovers(const QString& path)
+{
+    const QFileInfo file(path);
+    for (const char16_t* kind : {u"check", u"probe"})
+        RemoveGoneSideNames(file.path(), kind, file.fileName());
+    // Qt's copies count only when the process that held the lock is gone, and only those
+    // made after it took the lock: the lock is left behind by a kill during the write.
+    const QString lockPath = path + QStringLiteral(".lock");
+    QLockFile lock(lockPath);
+    qint64 holder = 0;
+    QString host, application;
+    const bool abandoned = lock.getLockInfo(&holder, &host, &application) && host == QSysInfo::machineHostName()
+                           && IsProcessGone(holder);
+    const QDateTime taken = QFileInfo(lockPath).lastModified();
+    if (!abandoned || !lock.tryLock(QT_LOCK_WAIT_MS))
+        return;
+    const QRegularExpression qtCopy(u'^' + QRegularExpression::escape(file.fileName())
+                                    + QStringLiteral(R"(\.[A-Za-z]{6}$)"));
+    for (const QFileInfo& entry : file.dir().entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (qtCopy.match(entry.fileName()).hasMatch() && entry.lastModified() >= taken)
+            QFile::remove(entry.filePath());
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+// What the settings file can be, checked on its bytes before the settings store reads it.
+// Qt writes it as UTF-8 lines, each ending with a line feed, with every control character
+// of a value escaped. Qt's own reader takes a file cut inside a line, or one in another
+// encoding, without a word: it gives the keys before the cut, a cut value as if whole, and
+// the replacement character for bytes it cannot decode. So a file that breaks that shape is
+// damaged, and so is one far larger than the program ever writes, which would take seconds
+// to read and to write back.
+#include <QByteArrayView>
+#include <QString>
+#include <QtGlobal>
+
+// The program's own keys take about two kilobytes, and each named user a line of about a
+// hundred bytes: a megabyte leaves room for thousands of users, and Qt reads it in a
+// fraction of a second.
+constexpr qint64 SETTINGS_FILE_MAX_BYTES = 1024 * 1024;
+
+// Whether the bytes can be a settings file as Qt writes it: not empty, UTF-8 without a NUL
+// (a UTF-16 file has them), ending with a line feed, every section name closed on its line
+// (Qt's reader refuses one that is not, but only the first time it reads the file).
+bool HasSettingsFileShape(QByteArrayView bytes);
+
+// Whether the file at the path exists as a file and is damaged: larger than
+// SETTINGS_FILE_MAX_BYTES (not read then) or without the shape above.
+bool IsSettingsFileDamaged(const QString& path);
