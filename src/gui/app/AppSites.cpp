@@ -245,7 +245,7 @@ void CQuorvalentApp::ReportUnreadableSiteFile(const QString& path, bool ownFile)
                    aside.isEmpty() ? Sprintf(LoadLangString(IDS_NOT_A_SITE_FILE), path) : DamagedFileMessage(path, aside));
 }
 
-void CQuorvalentApp::SaveSiteFile(const QString& path)
+bool CQuorvalentApp::SaveSiteFile(const QString& path)
 {
     xmlNode* root = XmlNewElement("site");
     XmlAddAttr(root, "client", m_client);
@@ -260,8 +260,10 @@ void CQuorvalentApp::SaveSiteFile(const QString& path)
     xmlAddChild(root, WriteAgaPresetsXml());
     const QString target = path.isEmpty() ? GetSiteFilePath() : path;
     QString error;
-    if (!XmlSaveFile(target, root, &error))
-        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", SaveFailedMessage(target, error));
+    if (XmlSaveFile(target, root, &error))
+        return true;
+    ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", SaveFailedMessage(target, error));
+    return false;
 }
 
 CUSM* CQuorvalentApp::CreateUsm(const sUsmSettings& settings, const QString& name, unsigned serialNumber,
