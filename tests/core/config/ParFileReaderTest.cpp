@@ -4,6 +4,7 @@
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/usm/Usm.h"
 #include "support/MeterTestSupport.h"
+#include "support/QtPrinters.h"
 
 #include <QFile>
 

@@ -8,6 +8,7 @@
 #include "gui/ui/controls/SparkProgressCtrl.h"
 #include "gui/ui/dialogs/ModalRunner.h"
 #include "support/ParSimTestSupport.h"
+#include "support/QtPrinters.h"
 
 #include <QComboBox>
 #include <QFile>

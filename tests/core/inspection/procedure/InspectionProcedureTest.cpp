@@ -5,6 +5,7 @@
 #include "core/tables/log/LogData.h"
 #include "ScriptedPages.h"
 #include "support/PdfTools.h"
+#include "support/QtPrinters.h"
 
 #include <QFile>
 
