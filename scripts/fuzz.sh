@@ -1,22 +1,74 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and runs each one briefly (seconds per target: $1,
-# default 20), as many at a time as there are cores.
+# Builds the fuzz targets with clang into build-fuzz/ and runs them, as many at a time as
+# there are cores.
+#
+#   scripts/fuzz.sh --check    each target over its committed corpus, then a fixed-seed
+#                              exploration of a fixed number of runs: the same answer for
+#                              the same commit on every machine (the README's test command)
+#   scripts/fuzz.sh SECONDS    a random campaign of SECONDS per target, its corpus kept in
+#                              build-fuzz/corpus/ from one campaign to the next
+#
+# Whatever a target finds (crash-, leak-, timeout-, oom- files) goes to
+# build-fuzz/findings/<target>/, never into the checkout; each run's output is
+# build-fuzz/<target>.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds="${1:-20}"
+mode="${1:-}"
+case "$mode" in
+  --check) ;;
+  '' | *[!0-9]*) echo "usage: $0 --check | $0 SECONDS" >&2; exit 2 ;;
+esac
+# Exploration of the check: runs per target after its corpus, and the generator's seed.
+check_runs="${QV_FUZZ_RUNS:-10000}"
+check_seed=1
+
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_FUZZ=ON -DQV_WERROR=ON > /dev/null
 cmake --build build-fuzz --target fuzzers
 
-# Runs one target for its seconds; its output goes to build-fuzz/<name>.log.
+# A sanitizer's finding ends a target with a code of its own, told apart from the target's.
+set -a
+source tests/support/sanitizer-options.env
+set +a
+# The same inputs take the same paths in every run of a check: Qt's hashes are seeded per
+# process unless told otherwise, and code addresses, which the fuzzer's features of
+# indirect calls hold, move with each start where the system places libraries at random.
+export QT_HASH_SEED=0
+same_addresses=()
+if setarch "$(uname -m)" -R true 2> /dev/null; then
+  same_addresses=(setarch "$(uname -m)" -R)
+fi
+
+# Runs one target; its output goes to build-fuzz/<name>.log.
 run_target() {
-  local target=$1 name corpus seeds
+  local target=$1 name seeds findings
   name=$(basename "$target")
-  corpus="build-fuzz/corpus/$name"
-  mkdir -p "$corpus"
   seeds="tests/fuzz/seeds/$name"
-  [ -d "$seeds" ] || seeds=""
-  echo "fuzzing $name for ${seconds}s"
-  "$target" -max_total_time="$seconds" -rss_limit_mb=2048 "$corpus" $seeds > "build-fuzz/$name.log" 2>&1
+  findings="build-fuzz/findings/$name"
+  mkdir -p "$findings"
+  local options=(-rss_limit_mb=2048 -artifact_prefix="$findings/")
+  if [ "$mode" = --check ]; then
+    # The committed inputs in the order of their names (a directory's order differs from one
+    # file system to the next), and new inputs into a corpus of this run only.
+    local list="build-fuzz/check/$name.seeds" corpus="build-fuzz/check/$name" count
+    rm -rf "$corpus"
+    mkdir -p "$corpus"
+    count=$(find "$seeds" -type f 2> /dev/null | wc -l)
+    if [ "$count" -eq 0 ]; then
+      echo "fuzz: $name has no committed corpus in $seeds/" > "build-fuzz/$name.log"
+      return 1
+    fi
+    find "$seeds" -type f | LC_ALL=C sort | paste -sd, - > "$list"
+    echo "checking $name: $count seeds, then $check_runs runs from seed $check_seed"
+    "${same_addresses[@]}" "$target" "${options[@]}" -seed="$check_seed" -runs="$check_runs" \
+      -seed_inputs=@"$list" "$corpus" \
+      > "build-fuzz/$name.log" 2>&1
+  else
+    local corpus="build-fuzz/corpus/$name"
+    mkdir -p "$corpus"
+    echo "fuzzing $name for ${mode}s"
+    "$target" "${options[@]}" -max_total_time="$mode" "$corpus" $([ -d "$seeds" ] && echo "$seeds") \
+      > "build-fuzz/$name.log" 2>&1
+  fi
 }
 
 shopt -s nullglob
@@ -40,7 +92,8 @@ for target in "${targets[@]}"; do
 done
 while [ "${#running[@]}" -gt 0 ]; do wait_one; done
 for target in "${failed[@]}"; do
-  echo "fuzz: $(basename "$target") failed"
-  tail -n 40 "build-fuzz/$(basename "$target").log"
+  name=$(basename "$target")
+  echo "fuzz: $name failed; its findings are in build-fuzz/findings/$name/"
+  tail -n 40 "build-fuzz/$name.log"
 done
 [ "${#failed[@]}" -eq 0 ]

@@ -7,12 +7,14 @@ packages=(
   # build
   build-essential cmake ninja-build pkg-config git python3 lld
   # Qt 6
-  qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev qt6-webengine-dev libqt6svg6-dev
+  qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-webengine-dev qt6-svg-dev
   # Qt's own dialogs, buttons and menus in the user's language
   qt6-translations-l10n
   # libraries the program calls
   libxml2-dev zlib1g-dev libpng-dev libpcre2-dev libhpdf-dev libfontconfig-dev
   libcminpack-dev libqcustomplot-dev fonts-liberation2
+  # the desktop's opener for reports and exports (Qt calls xdg-open)
+  xdg-utils
   # tests and their independent peers
   libgtest-dev libgmock-dev googletest libbenchmark-dev libxml2-utils poppler-utils
   libmodbus-dev python3-pymodbus python3-serial python3-serial-asyncio socat

@@ -9,6 +9,6 @@ scripts/install-deps.sh
 # shellcheck disable=SC2086
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_WERROR=ON -DQV_REQUIRE_PEERS=ON ${QV_CMAKE_ARGS:-}
 cmake --build build
-scripts/fuzz.sh 15
+scripts/fuzz.sh --check
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 scripts/install-check.sh build

@@ -1,7 +1,8 @@
 // Fuzzes what the vector parametrisation takes from outside: the fields of
 // BodyDataSettings.xml, and whatever a plug-in gives (counts, its revision, sensor type
 // names and the texts of its rows, filling its buffers with or without a terminator, as many
-// as it said). Nothing is read or written beyond a buffer; counts stay within their bounds;
+// as it said). Nothing is read or written beyond a buffer; a count beyond the program's
+// bounds refuses the plug-in, which is never called again;
 // the file names made for a body file keep their extension; the values of the rows are
 // parsed for the meter's macros; the documentation file's digest covers what comes before it.
 #include "core/config/parsets/ParProtCore.h"
@@ -23,25 +24,34 @@
 namespace {
 
 // A plug-in whose every answer comes from the fuzz data. It writes as many names as it said
-// it has, and fills exactly the rows it is given.
+// it has, and fills exactly the rows it is given; once destroyed it must never be called.
 class CFuzzPlugin final : public CVectorParamPlugin
 {
 public:
     explicit CFuzzPlugin(FuzzedDataProvider& data) : m_data(data) {}
 
-    int GetSensorTypeCount() override { return m_sensorTypes = Count(); }
+    bool destroyed = false;
+
+    int GetSensorTypeCount() override
+    {
+        Alive();
+        return m_sensorTypes = Count();
+    }
     void GetSensorTypeNames(int, int length, char16_t** names) override
     {
+        Alive();
         for (int i = 0; i < m_sensorTypes; ++i)
             Fill(names[i], length);
     }
     int GetStatisticalRowCount(const char16_t* file) override
     {
+        Alive();
         Check(file);
         return Count();
     }
     int GetWriteRowCount(const char16_t* file) override
     {
+        Alive();
         Check(file);
         return Count();
     }
@@ -49,6 +59,7 @@ public:
                   int length, int statisticalCount, sVectorParamRow* statistical, int writeCount,
                   sVectorParamRow* write) override
     {
+        Alive();
         for (const char16_t* text : {device, sensor, body, file})
             Check(text);
         if (statisticalCount < 0 || writeCount < 0 || (statisticalCount > 0 && !statistical) || (writeCount > 0 && !write))
@@ -69,6 +80,11 @@ public:
     }
 
 private:
+    void Alive() const
+    {
+        if (destroyed)
+            std::abort();
+    }
     // Mostly small counts, now and then any number at all.
     int Count()
     {
@@ -147,9 +163,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     CodePageToWide(QByteArrayView(revision.data(), static_cast<qsizetype>(revision.size())), CP_THREAD_ACP);
 
     CFuzzPlugin plugin(data);
-    CVectorParamCalculator calculator(&plugin, {});
+    CVectorParamCalculator calculator(&plugin, [](CVectorParamPlugin* p) { static_cast<CFuzzPlugin*>(p)->destroyed = true; });
     const QStringList names = calculator.GetSensorTypeNames(inputs.language);
-    if (names.size() > VP_MAX_SENSOR_TYPES)
+    if (names.size() > VP_MAX_SENSOR_TYPES || calculator.HasObject() == !calculator.GetRefusal().isEmpty())
         std::abort();
     for (const QString& name : names)
         if (name.size() >= VP_TEXT_LENGTH)
@@ -158,7 +174,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     CVectorRows statistical, write;
     calculator.Calculate(inputs, statistical, write);
-    if (statistical.Count() > VP_MAX_ROWS || write.Count() > VP_MAX_ROWS)
+    if (statistical.Count() > VP_MAX_ROWS || write.Count() > VP_MAX_ROWS
+        || calculator.HasObject() == !calculator.GetRefusal().isEmpty())
         std::abort();
     // The user edits some values and has the rows calculated again.
     CVectorRows edited(write.Count());

@@ -3,8 +3,8 @@
 #include "core/app/AppCore.h"
 #include "core/meter/usm/Usm.h"
 #include "core/platform/MessageBox.h"
-#include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
+#include "core/util/OpenResult.h"
 #include "core/util/textids/ListsTextIds.h"
 #include "core/util/textids/ParsetsTextIds.h"
 #include "gui/config/DlgParProt.h"
@@ -72,7 +72,7 @@ void CParProt::SaveReport(QWidget* parent, CUSM* usm, bool parametersOnly)
     if (!written)
         return;
     if (kind == PAR_EXPORT_PDF)
-        OpenWithDefaultApp(path);
+        OpenResult(parent, path);
     else
         ShowMessageBoxFor(parent, MB_OK | MB_ICONINFORMATION, LoadLangString(IDS_PAR_REPORT_WRITTEN), path);
 }

@@ -220,7 +220,7 @@ void CDlgInspectionWizardAgaInput::UpdatePtControls()
     for (int id : {IDC_AMBIENT_LABEL, IDC_AMBIENT, IDC_AMBIENT_UNIT})
         FindCtrl(this, id)->setVisible(gauge);
     for (CSparkColorEdit* edit : {m_pressure, m_ambient, m_temperature})
-        edit->SetReadOnly(FromMeter());
+        edit->setReadOnly(FromMeter());
     if (FromMeter()) {
         if (meter && meter->GetUsmWerte()) {
             CMbRegisterSet set(m_registrations, meter->GetMaster());

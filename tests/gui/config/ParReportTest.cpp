@@ -18,6 +18,7 @@
 #include "gui/widgets/status/WidgetStatusDisplay.h"
 #include "support/DiagnosisTestSupport.h"
 #include "support/ParSimTestSupport.h"
+#include "support/ResultNotOpened.h"
 #include "support/UrlCatcher.h"
 
 #include <QApplication>
@@ -133,6 +134,16 @@ TEST_F(ParReportTest, ReportKindFollowsTheExtensionAsWritten)
     QFile parameters(csv);
     ASSERT_TRUE(parameters.open(QIODevice::ReadOnly));
     EXPECT_TRUE(parameters.readAll().startsWith("\xEF\xBB\xBFQuorvalent Configuration File v002"));
+}
+
+TEST_F(ParReportTest, APdfReportThatNothingOpensSaysWhereItLies)
+{
+    const QString pdf = Path("report.pdf");
+    AnswerReportDialogs(pdf);
+    const qsizetype boxes = m_boxes.texts.size();
+    CParProt().SaveReport(&m_window, m_meter, true);
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(m_boxes.texts.mid(boxes), QStringList{ResultNotOpenedText(pdf)});
 }
 
 TEST_F(ParReportTest, CancelledReadOrUnwritableTargetWritesNothing)

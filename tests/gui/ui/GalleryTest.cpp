@@ -177,7 +177,7 @@ TEST_F(Gallery, FieldsCombosTabsAndBars)
     auto* readOnly = new CSparkColorEdit(&host);
     readOnly->setGeometry(180, 10, 160, 22);
     readOnly->setText("schreibgeschützt");
-    readOnly->SetReadOnly(true);
+    readOnly->setReadOnly(true);
     auto* disabled = new CSparkColorEdit(&host);
     disabled->setGeometry(350, 10, 160, 22);
     disabled->setText("gesperrt");

@@ -1,8 +1,10 @@
 #include "core/config/vectorparam/VectorParamCalculator.h"
 
 #include "core/config/vectorparam/VectorParamLibrary.h"
+#include "core/platform/Format.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/VectorparamTextIds.h"
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -15,36 +17,49 @@ const char16_t* Utf16(const QString& text)
 
 } // namespace
 
-int BoundedCount(int count, int limit)
-{
-    return std::clamp(count, 0, limit);
-}
-
 CVectorParamCalculator::CVectorParamCalculator(const CVectorParamLibrary& library)
     : m_object(library.CreateObject())
     , m_destroy([&library](CVectorParamPlugin* object) { library.DestroyObject(object); })
+    , m_name(library.FileName())
 {
 }
 
 CVectorParamCalculator::CVectorParamCalculator(CVectorParamPlugin* object,
-                                               std::function<void(CVectorParamPlugin*)> destroy)
+                                               std::function<void(CVectorParamPlugin*)> destroy, QString name)
     : m_object(object)
     , m_destroy(std::move(destroy))
+    , m_name(std::move(name))
 {
 }
 
 CVectorParamCalculator::~CVectorParamCalculator()
 {
+    DestroyObject();
+}
+
+void CVectorParamCalculator::DestroyObject()
+{
     if (m_object && m_destroy)
         m_destroy(m_object);
+    m_object = nullptr;
+}
+
+bool CVectorParamCalculator::Accept(int count, int limit, unsigned whatId)
+{
+    if (count >= 0 && count <= limit)
+        return true;
+    m_refusal = Sprintf(LoadLangString(IDS_VP_PLUGIN_REFUSED), m_name, count, LoadLangString(whatId), limit);
+    DestroyObject();
+    return false;
 }
 
 QStringList CVectorParamCalculator::GetSensorTypeNames(int language)
 {
     if (!m_object)
         return {};
-    const int count = BoundedCount(m_object->GetSensorTypeCount(), VP_MAX_SENSOR_TYPES);
-    if (count == 0)
+    // The call carries no count: the plug-in fills as many names as it said it has.
+    const int count = m_object->GetSensorTypeCount();
+    if (!Accept(count, VP_MAX_SENSOR_TYPES, IDS_VP_SENSOR_TYPES) || count == 0)
         return {};
     std::vector<std::unique_ptr<char16_t[]>> buffers;
     std::vector<char16_t*> names;
@@ -63,14 +78,21 @@ QStringList CVectorParamCalculator::GetSensorTypeNames(int language)
 
 void CVectorParamCalculator::Calculate(const sVectorParamInputs& inputs, CVectorRows& statistical, CVectorRows& write)
 {
-    if (!m_object) {
-        statistical = CVectorRows();
-        write = CVectorRows();
+    statistical = CVectorRows();
+    write = CVectorRows();
+    if (!m_object)
         return;
-    }
-    const QString file = inputs.bodyFile;
-    statistical = CVectorRows(BoundedCount(m_object->GetStatisticalRowCount(Utf16(file)), VP_MAX_ROWS));
-    write = CVectorRows(BoundedCount(m_object->GetWriteRowCount(Utf16(file)), VP_MAX_ROWS));
+    // The rows' counts travel with the call, so a plug-in never fills more than it is given;
+    // a count beyond reason is still the plug-in's fault, and refuses it.
+    const char16_t* file = Utf16(inputs.bodyFile);
+    const int statisticalCount = m_object->GetStatisticalRowCount(file);
+    if (!Accept(statisticalCount, VP_MAX_ROWS, IDS_VP_STATISTICAL_ROWS))
+        return;
+    const int writeCount = m_object->GetWriteRowCount(file);
+    if (!Accept(writeCount, VP_MAX_ROWS, IDS_VP_WRITE_ROWS))
+        return;
+    statistical = CVectorRows(statisticalCount);
+    write = CVectorRows(writeCount);
     Call(false, inputs, statistical, write);
 }
 

@@ -114,7 +114,8 @@ QString DocumentationText(const CUSM* meter, const CVectorRows& statistical, con
     text += Rows(statistical, separator) + CRLF;
     text += Rows(write, separator) + CRLF;
     text += WrittenValues(meter, items, separator);
-    // The digest covers every byte of the file before it, the byte-order mark included.
+    // The digest covers every byte of the file before the empty line above it, the
+    // byte-order mark included.
     CMd5 md5;
     const QByteArray bytes = UTF8_BOM + text.toUtf8();
     md5.DigestData(bytes.constData(), bytes.size());

@@ -15,6 +15,8 @@ public:
     bool Load(const QString& path);
     void Unload();
     bool IsLoaded() const { return m_library.isLoaded(); }
+    // The library's file as loaded: the name the user knows the plug-in by.
+    QString FileName() const { return m_library.fileName(); }
 
     // The revision the library gives, cut to its buffer; empty without the function.
     QString GetRevision() const;

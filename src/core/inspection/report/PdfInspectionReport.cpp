@@ -12,8 +12,8 @@
 #include "core/platform/MessageBox.h"
 #include "core/tables/log/LogData.h"
 #include "core/ui/images/PngIds.h"
-#include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
+#include "core/util/OpenResult.h"
 #include "core/util/textids/InspectionReportTextIds.h"
 #include "core/util/textids/MeterTextIds.h"
 #include "core/util/textids/WidgetsTextIds.h"
@@ -122,7 +122,7 @@ bool CPdfInspectionReport::Write(const QString& path)
     if (m_hooks.openPdf)
         m_hooks.openPdf(path);
     else
-        OpenWithDefaultApp(path);
+        OpenResult(nullptr, path);
     return true;
 }
 

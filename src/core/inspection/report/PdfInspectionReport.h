@@ -31,7 +31,8 @@ struct sInspectionReportContext
 };
 
 // What the report asks of the windows around it. Left empty: no wait cursor, the program's
-// warning box for an error, the desktop's viewer for the written file.
+// warning box for an error, the desktop's viewer for the written file (or a box that says
+// where it lies).
 struct sInspectionReportHooks
 {
     std::function<void(bool busy)> waitCursor;

@@ -98,6 +98,8 @@ public:
 
     bool Start();
     void Stop();
+    // From Start until Stop: whether the worker reads the meter.
+    bool IsRunning() const { return m_running.load(); }
     // Stops the worker of every living master but the calling thread's own. Every exit
     // (ours, a library's) calls it before the statics that the workers use are destroyed,
     // so the process ends with its exit code, never in a worker.

@@ -6,6 +6,8 @@
 #include "core/util/Numbers.h"
 #include "core/util/textids/CurvecorrTextIds.h"
 
+#include <QKeyEvent>
+
 CGridKennKorr::CGridKennKorr(QWidget* parent) : CSparkGrid(parent)
 {
     SetColumnCount(COLUMN_COUNT);
@@ -65,8 +67,11 @@ void CGridKennKorr::FitColumns()
     const int total = viewport()->width();
     const int each = total / visible;
     for (int column = 0; column < COLUMN_COUNT; ++column) {
-        const int width = !shown[column] ? 0 : column == last ? total - each * (visible - 1) : each;
-        SetColumnWidth(column, width);
+        // Hidden, not only narrowed: a column of width 0 would still take the cursor and
+        // the keys typed after Tab.
+        setColumnHidden(column - GetFixedColumnCount(), !shown[column]);
+        if (shown[column])
+            SetColumnWidth(column, column == last ? total - each * (visible - 1) : each);
     }
 }
 
@@ -75,6 +80,68 @@ bool CGridKennKorr::viewportEvent(QEvent* e)
     if (e->type() == QEvent::Resize)
         FitColumns();
     return CSparkGrid::viewportEvent(e);
+}
+
+QModelIndex CGridKennKorr::InputCellAfter(bool forward) const
+{
+    const QModelIndex current = currentIndex();
+    const int columns = model()->columnCount();
+    const int cells = model()->rowCount() * columns;
+    if (cells == 0)
+        return current;
+    const int start = current.isValid() ? current.row() * columns + current.column() : forward ? -1 : cells;
+    for (int step = 1; step <= cells; ++step) {
+        const int cell = ((start + (forward ? step : -step)) % cells + cells) % cells;
+        const QModelIndex index = model()->index(cell / columns, cell % columns);
+        if (!isRowHidden(index.row()) && !isColumnHidden(index.column()) && (index.flags() & Qt::ItemIsEditable))
+            return index;
+    }
+    return current;
+}
+
+QModelIndex CGridKennKorr::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    if (action == MoveNext || action == MovePrevious)
+        return InputCellAfter(action == MoveNext);
+    return CSparkGrid::moveCursor(action, modifiers);
+}
+
+bool CGridKennKorr::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (!CSparkGrid::edit(index, trigger, event))
+        return false;
+    if (QWidget* editor = indexWidget(index))
+        editor->installEventFilter(this);
+    return true;
+}
+
+bool CGridKennKorr::eventFilter(QObject* watched, QEvent* e)
+{
+    // Return in a cell's editor keeps what was typed and goes on as Tab does; the editor's
+    // own handling would only close it.
+    auto* editor = qobject_cast<QWidget*>(watched);
+    if (e->type() == QEvent::KeyPress && editor && editor->parent() == viewport()) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::EditNextItem);
+            return true;
+        }
+    }
+    return CSparkGrid::eventFilter(watched, e);
+}
+
+void CGridKennKorr::keyPressEvent(QKeyEvent* e)
+{
+    // Return on a cell not being edited moves on too, and never reaches the window's
+    // default button.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (!IsEditing())
+            setCurrentIndex(InputCellAfter(true));
+        e->accept();
+        return;
+    }
+    CSparkGrid::keyPressEvent(e);
 }
 
 int CGridKennKorr::PointRowCount() const

@@ -2,6 +2,8 @@
 // The calibration points of the curve-correction window as a grid: flow in m3/h, flow in
 // acfh, error and corrected error, one header row and an empty entry row at the end. A flow
 // typed into one unit fills the other; a flow typed into the entry row appends a new one.
+// Tab, Shift+Tab and Return walk the shown cells that take input, in reading order; Return
+// stays with the grid, edited or not.
 #include "core/config/curvecorr/CurvePoints.h"
 #include "gui/ui/grid/SparkGrid.h"
 
@@ -42,6 +44,11 @@ public:
 protected:
     // The columns follow the visible width, which is known only once the grid is laid out.
     bool viewportEvent(QEvent* e) override;
+    // Next and previous skip the hidden columns and the cells that take no input.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 signals:
     // A cell was edited: the window's warning and Save button follow.
@@ -54,6 +61,9 @@ private:
     void OnDeleteQuery(const QList<int>& rows, bool* allow);
     void AppendEntryRow();
     void StyleRow(int row);
+    // The next (or previous) shown cell that takes input after the current one, in reading
+    // order, round past the end; the current one when there is no other.
+    QModelIndex InputCellAfter(bool forward) const;
 
     bool m_nonPositiveFlow = false;
     bool m_inputAcfh = false;

@@ -14,6 +14,7 @@
 #include "core/util/ErrorText.h"
 #include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
+#include "core/util/OpenResult.h"
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/ListsTextIds.h"
 #include "core/util/textids/ParsetsTextIds.h"
@@ -142,7 +143,7 @@ bool CParProt::RunTemplate(const QString& templatePath, const QString& pdfPath, 
         }
     }
     if (openAfterwards)
-        OpenWithDefaultApp(pdfPath);
+        OpenResult(parent, pdfPath);
     else
         ShowMessageBoxFor(parent, MB_OK | MB_ICONWARNING, LoadLangString(IDS_PAR_REPORT_WRITTEN), pdfPath);
     return true;

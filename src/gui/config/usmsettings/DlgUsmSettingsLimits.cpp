@@ -66,7 +66,7 @@ CDlgUsmSettingsLimits::CDlgUsmSettingsLimits(QWidget* parent) : CUsmSettingsChil
     // The level governs: below Configurator nothing on the page can be changed.
     m_editable = AppCore() && AppCore()->GetUserLevel() >= USER_LEVEL_CONFIGURATOR;
     for (CSparkColorEdit* edit : m_edits)
-        edit->SetReadOnly(!m_editable);
+        edit->setReadOnly(!m_editable);
     for (CSparkCheckBox* box : m_used)
         box->setEnabled(m_editable);
 }

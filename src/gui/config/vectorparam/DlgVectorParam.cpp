@@ -313,6 +313,16 @@ void CDlgVectorParam::OnShown()
     m_statisticalGrid->SizeColumns();
     m_writeGrid->SizeColumns();
     Edit(IDC_INSPECTOR)->setFocus();
+    // After the window is on the screen, so that the box stands in front of it.
+    QMetaObject::invokeMethod(this, &CDlgVectorParam::TellRefusal, Qt::QueuedConnection);
+}
+
+void CDlgVectorParam::TellRefusal()
+{
+    if (m_refusalTold || m_calculator->GetRefusal().isEmpty())
+        return;
+    m_refusalTold = true;
+    ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s", m_calculator->GetRefusal());
 }
 
 void CDlgVectorParam::OnMeterChanged()
@@ -457,6 +467,7 @@ void CDlgVectorParam::OnReload()
     m_statisticalGrid->SetRows(m_statistical);
     m_writeGrid->SetRows(m_meter, m_write);
     UpdateWriteButton();
+    TellRefusal();
 }
 
 void CDlgVectorParam::OnValuesEdited()

@@ -104,6 +104,8 @@ private:
     void SetStatus(int png, const QString& text);
     void Fail(unsigned textId);
     void WriteFiles();
+    // Shows once why the plug-in was refused, when it was.
+    void TellRefusal();
 
     CUSM* m_meter;
     std::unique_ptr<CVectorParamCalculator> m_calculator;
@@ -114,6 +116,7 @@ private:
     CMbId m_id;
     CVectorParamSettings m_settings;
     bool m_initialised = false;
+    bool m_refusalTold = false;
     int m_statusPng = -1;
 
     CUsmCombo* m_meterCombo;

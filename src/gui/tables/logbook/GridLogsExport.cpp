@@ -11,6 +11,7 @@
 #include "core/util/SaveFile.h"
 #include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
+#include "core/util/OpenResult.h"
 #include "gui/ui/dialogs/ExportFileDialog.h"
 #include "gui/ui/dialogs/ModalRunner.h"
 #include "gui/ui/dialogs/SparkFileDialog.h"
@@ -60,5 +61,5 @@ void CGridLogs::ExportPdf()
         ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, PDF_ERROR, PdfErrorText(e).constData());
         return;
     }
-    OpenWithDefaultApp(path);
+    OpenResult(this, path);
 }

@@ -39,16 +39,11 @@ void CSparkColorEdit::SetDouble(double value, const char16_t* format)
     setText(Sprintf(format ? QStringView(format) : QStringView(u"%.2f"), value));
 }
 
-void CSparkColorEdit::SetReadOnly(bool readOnly)
-{
-    setReadOnly(readOnly);
-    UpdateColours();
-}
-
 void CSparkColorEdit::changeEvent(QEvent* e)
 {
     QLineEdit::changeEvent(e);
-    if (e->type() == QEvent::EnabledChange)
+    // However the field was made read-only, it looks it.
+    if (e->type() == QEvent::EnabledChange || e->type() == QEvent::ReadOnlyChange)
         UpdateColours();
 }
 

@@ -19,7 +19,6 @@ public:
     // format is a printf-style format of one double; "%.2f" when null.
     void SetDouble(double value, const char16_t* format = nullptr);
     void SetText(const QString& text) { setText(text); }
-    void SetReadOnly(bool readOnly);
 
 protected:
     void changeEvent(QEvent* e) override;

@@ -7,6 +7,7 @@
 #include "core/platform/MessageBox.h"
 #include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
+#include "core/util/OpenResult.h"
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/WidgetsTextIds.h"
 #include "gui/ui/controls/SparkColorEdit.h"
@@ -139,6 +140,6 @@ bool ExportTrendPdf(QWidget* parent, const CChart* chart, const QString& path)
                           PdfErrorText(e).constData());
         return false;
     }
-    OpenWithDefaultApp(path);
+    OpenResult(parent, path);
     return true;
 }

@@ -7,7 +7,9 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <climits>
 #include <cstring>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <type_traits>
 
@@ -50,19 +52,21 @@ TEST(VectorParamAbi, SixOperationsInTheirSlotsAndNothingElse)
     EXPECT_EQ(SlotOf(&CProbe::Next), 6);
 }
 
-// A plug-in that gives what it likes: counts beyond reason, texts filling their buffers
-// without a terminator. It notes what it was given.
+// A plug-in that gives what it likes: counts beyond reason, as many names as it said it has,
+// texts filling their buffers without a terminator. It notes what it was given.
 class CUnrulyPlugin final : public CVectorParamPlugin
 {
 public:
     int sensorTypes = 2, statisticalRows = 1, writeRows = 1;
     int givenStatistical = -1, givenWrite = -1, givenLength = -1, calls = 0;
+    bool namesAsked = false;
     bool destroyed = false;
 
     int GetSensorTypeCount() override { return sensorTypes; }
     void GetSensorTypeNames(int, int length, char16_t** names) override
     {
-        for (int i = 0; i < BoundedCount(sensorTypes, VP_MAX_SENSOR_TYPES); ++i)
+        namesAsked = true;
+        for (int i = 0; i < sensorTypes; ++i)
             std::fill_n(names[i], length, u'S');
     }
     int GetStatisticalRowCount(const char16_t*) override { return statisticalRows; }
@@ -89,48 +93,105 @@ public:
     }
 };
 
-TEST(VectorParamCalculator, HoldsCountsAndTextsToTheirBounds)
+// Destroys nothing: the test owns the plug-in and sees whether it was let go.
+void MarkDestroyed(CVectorParamPlugin* p)
+{
+    static_cast<CUnrulyPlugin*>(p)->destroyed = true;
+}
+
+TEST(VectorParamCalculator, ASensorTypeCountBeyondTheProgramsRefusesThePluginBeforeItsNames)
+{
+    struct sCase
+    {
+        int count;
+        bool accepted;
+    };
+    const sCase cases[] = {{-1, false}, {0, true}, {1, true}, {VP_MAX_SENSOR_TYPES, true},
+                           {VP_MAX_SENSOR_TYPES + 1, false}, {INT_MAX, false}};
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.count);
+        CUnrulyPlugin plugin;
+        plugin.sensorTypes = c.count;
+        CVectorParamCalculator calculator(&plugin, MarkDestroyed, QStringLiteral("/opt/qv/libVectorParam.so"));
+        const QStringList names = calculator.GetSensorTypeNames(1);
+        if (c.accepted) {
+            ASSERT_EQ(names.size(), c.count);
+            if (c.count > 0) {
+                EXPECT_EQ(names.last(), QString(VP_TEXT_LENGTH - 1, u'S'));
+            }
+            EXPECT_TRUE(calculator.HasObject());
+            EXPECT_EQ(calculator.GetRefusal(), "");
+            continue;
+        }
+        EXPECT_FALSE(plugin.namesAsked);
+        EXPECT_TRUE(names.isEmpty());
+        // Let go at once and never called again, as a plug-in that did not load.
+        EXPECT_TRUE(plugin.destroyed);
+        EXPECT_FALSE(calculator.HasObject());
+        CVectorRows statistical, write;
+        calculator.Calculate({}, statistical, write);
+        EXPECT_EQ(plugin.calls, 0);
+        // The user learns which plug-in said what (in German, the tests' language).
+        EXPECT_THAT(calculator.GetRefusal().toStdString(),
+                    ::testing::AllOf(::testing::HasSubstr("/opt/qv/libVectorParam.so"),
+                                     ::testing::HasSubstr(std::to_string(c.count) + " Sensortypen"),
+                                     ::testing::HasSubstr("0 bis 256")));
+    }
+}
+
+TEST(VectorParamCalculator, RowsAreAllocatedAsCountedAndTheCountTravelsWithTheCall)
 {
     struct sCase
     {
         const char* why;
-        int statistical, write, expectStatistical, expectWrite;
+        int statistical, write;
+        bool accepted;
+        const char* refusal;
     };
     const sCase cases[] = {
-        {"counts as given", 3, 2, 3, 2},
-        {"a negative count gives no rows", -5, 1, 0, 1},
-        {"an absurd count is held to the limit", 1 << 30, 7, VP_MAX_ROWS, 7},
+        {"counts as given", 3, 2, true, ""},
+        {"none", 0, 0, true, ""},
+        {"the most the program takes", VP_MAX_ROWS, 7, true, ""},
+        {"a negative count", -5, 1, false, "-5 statistische Zeilen"},
+        {"an absurd count", 7, 1 << 30, false, "1073741824 zu schreibende Zeilen"},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.why);
-        auto* plugin = new CUnrulyPlugin;
-        plugin->statisticalRows = c.statistical;
-        plugin->writeRows = c.write;
+        CUnrulyPlugin plugin;
+        plugin.statisticalRows = c.statistical;
+        plugin.writeRows = c.write;
         {
-            CVectorParamCalculator calculator(plugin, [](CVectorParamPlugin* p) { static_cast<CUnrulyPlugin*>(p)->destroyed = true; });
-            CVectorRows statistical, write;
+            CVectorParamCalculator calculator(&plugin, MarkDestroyed, QStringLiteral("VectorParam"));
+            CVectorRows statistical(2), write(2);
             calculator.Calculate({}, statistical, write);
-            EXPECT_EQ(plugin->givenStatistical, c.expectStatistical);
-            EXPECT_EQ(plugin->givenWrite, c.expectWrite);
-            EXPECT_EQ(plugin->givenLength, VP_TEXT_LENGTH);
-            ASSERT_EQ(statistical.Count(), c.expectStatistical);
-            ASSERT_EQ(write.Count(), c.expectWrite);
-            // Every buffer was filled to its end: the program cuts it at its last character.
-            if (c.expectWrite > 0) {
-                EXPECT_EQ(write.Text(c.expectWrite - 1, VP_FIELD_COMMENT), QString(VP_TEXT_LENGTH - 1, u'y'));
+            EXPECT_EQ(calculator.HasObject(), c.accepted);
+            EXPECT_THAT(calculator.GetRefusal().toStdString(), ::testing::HasSubstr(c.refusal));
+            if (!c.accepted) {
+                EXPECT_EQ(plugin.calls, 0);
+                EXPECT_EQ(statistical.Count(), 0);
+                EXPECT_EQ(write.Count(), 0);
+                EXPECT_TRUE(plugin.destroyed);
+                continue;
             }
-            EXPECT_FALSE(plugin->destroyed);
+            // The plug-in is told the numbers of the rows the program made, and no other.
+            EXPECT_EQ(plugin.givenStatistical, c.statistical);
+            EXPECT_EQ(plugin.givenWrite, c.write);
+            EXPECT_EQ(plugin.givenLength, VP_TEXT_LENGTH);
+            ASSERT_EQ(statistical.Count(), c.statistical);
+            ASSERT_EQ(write.Count(), c.write);
+            // Every buffer was filled to its end: the program cuts it at its last character.
+            if (c.write > 0) {
+                EXPECT_EQ(write.Text(c.write - 1, VP_FIELD_COMMENT), QString(VP_TEXT_LENGTH - 1, u'y'));
+            }
+            // Rows built by the program (edited values) go back with their own numbers.
+            CVectorRows edited(1);
+            calculator.Recalculate({}, statistical, edited);
+            EXPECT_EQ(plugin.givenStatistical, c.statistical);
+            EXPECT_EQ(plugin.givenWrite, 1);
+            EXPECT_FALSE(plugin.destroyed);
         }
-        EXPECT_TRUE(plugin->destroyed);
-        delete plugin;
+        EXPECT_TRUE(plugin.destroyed);
     }
-
-    auto plugin = std::make_unique<CUnrulyPlugin>();
-    plugin->sensorTypes = 1 << 20;
-    CVectorParamCalculator calculator(plugin.get(), {});
-    const QStringList names = calculator.GetSensorTypeNames(0);
-    ASSERT_EQ(names.size(), VP_MAX_SENSOR_TYPES);
-    EXPECT_EQ(names.last(), QString(VP_TEXT_LENGTH - 1, u'S'));
 }
 
 TEST(VectorParamCalculator, WithoutAnObjectNothingIsCalled)

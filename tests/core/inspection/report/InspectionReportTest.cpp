@@ -7,6 +7,7 @@
 #include "core/meter/usm/UsmSettings.h"
 #include "core/util/TimeUtils.h"
 #include "ReportTestSupport.h"
+#include "support/ResultNotOpened.h"
 
 #include <QFile>
 #include <QImage>
@@ -511,6 +512,18 @@ TEST_F(InspectionReportTest, PathThatCannotBeCreatedShowsTheErrorAndLeavesNoFile
     ASSERT_EQ(m_boxes.texts.size(), 1);
     EXPECT_EQ(m_boxes.texts[0], m_errors[0]);
     EXPECT_EQ(m_boxes.types[0], MB_OK | MB_ICONWARNING);
+}
+
+// Without hooks, a report that no program opens does not leave the user without a word: a box
+// says where it lies.
+TEST_F(InspectionReportTest, WithoutHooksAReportThatNothingOpensSaysWhereItLies)
+{
+    const auto log = MakeLog();
+    const QString path = Path("report.pdf");
+    CPdfInspectionReport report(&m_meter, *log, nullptr, *m_settings, m_calc, m_context);
+    EXPECT_TRUE(report.Write(path));
+    EXPECT_EQ(m_boxes.texts, QStringList{ResultNotOpenedText(path)});
+    EXPECT_EQ(m_boxes.types, QList<unsigned>{MB_OK | MB_ICONINFORMATION});
 }
 
 } // namespace

@@ -11,6 +11,21 @@
 namespace {
 
 constexpr int EXITS = 8;
+constexpr int WORKER_STILL_RUNS = 5;
+
+// Made before the first master starts, so destroyed after the exit hook that the start
+// registers has run (an exit runs its handlers and destroys statics in the reverse order of
+// their making): a worker that still reads then is one that nothing stopped, and would go
+// on into the statics being destroyed.
+struct sWorkerWatch
+{
+    const CModbusMaster* master = nullptr;
+    ~sWorkerWatch()
+    {
+        if (master && master->IsRunning())
+            std::_Exit(WORKER_STILL_RUNS);
+    }
+};
 
 // In a child of the test: a worker that reads the simulator without pause, writing the
 // communication log after every pass, and then exit while it runs.
@@ -19,7 +34,9 @@ constexpr int EXITS = 8;
     CSimPeer sim;
     if (!sim.StartTcp() || sim.Command(QStringLiteral("delay 0")).isEmpty())
         std::exit(2);
+    static sWorkerWatch watch;
     CModbusMaster master;
+    watch.master = &master;
     master.SetSettings(TcpSettings(QStringLiteral("exit"), sim.Port()));
     master.SetTimeouts(TestTimeouts());
     if (!master.Start())

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QRadioButton>
+#include <QTest>
 #include <qcustomplot.h>
 
 namespace {
@@ -245,6 +246,66 @@ TEST_F(DlgKennKorrTest, EntryRowFlowsAndDeletion)
     EXPECT_EQ(grid->PointRowCount(), 1);
     // The deleted row had the flow of 0; the points are read again without it.
     EXPECT_EQ(window->GetCurve().points.size(), 1u);
+}
+
+// Points typed as a person types them: Tab and Shift+Tab move between the shown cells that
+// take input, Return keeps the value and moves on like Tab, also on a cell not being edited,
+// and never reaches the window's buttons; every sequence types into the entry row.
+TEST_F(DlgKennKorrTest, TypedPointsWalkTheShownCellsInReadingOrder)
+{
+    const QString TAB = QStringLiteral("<Tab>"), BACKTAB = QStringLiteral("<Shift+Tab>"), RETURN = QStringLiteral("<Return>");
+    const struct
+    {
+        const char* name;
+        bool interpolation, acfh, calibrationUnit;
+        QStringList keys;
+        std::vector<std::pair<double, double>> points; // flow in the input unit, error
+    } cases[] = {
+        {"Tab to the error, Return to the next row", false, false, true,
+         {"100", TAB, "0.5", RETURN, "200", TAB, "0,7", RETURN}, {{100, 0.5}, {200, 0.7}}},
+        {"Shift+Tab back to the flow", false, false, true,
+         {"100", TAB, "0.5", BACKTAB, "150", RETURN, RETURN, "200", TAB, "0.7", RETURN}, {{150, 0.5}, {200, 0.7}}},
+        {"Return on a cell not being edited", false, false, true,
+         {RETURN, BACKTAB, "100", TAB, "0.5", RETURN}, {{100, 0.5}}},
+        {"interpolation", true, false, true, {"100", TAB, "0.5", RETURN, "200", TAB, "0.7", RETURN}, {{100, 0.5}, {200, 0.7}}},
+        {"acfh input", false, true, true, {"1000", TAB, "0.2", RETURN, "2000", TAB, "0.3", RETURN}, {{1000, 0.2}, {2000, 0.3}}},
+        // Without a calibration unit the m3/h column shows what the fit takes, but takes no input.
+        {"acfh input, every column shown", false, true, false,
+         {"1000", TAB, "0.2", RETURN, "2000", TAB, "0.3", RETURN}, {{1000, 0.2}, {2000, 0.3}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppCore()->Settings().kennKorrMethodPwl = c.interpolation;
+        AppCore()->Settings().kennKorrInputAcfh = c.acfh;
+        QStringList dialogs;
+        SetModalResponder([&dialogs](QDialog& dialog) {
+            dialogs << dialog.metaObject()->className();
+            return int(QDialog::Rejected);
+        });
+        CDlgKennKorr* window = m_helper->Open(c.calibrationUnit ? m_nord : m_alt);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        CGridKennKorr* grid = window->GetGrid();
+        const int flow = c.acfh ? CGridKennKorr::COL_ACFH : CGridKennKorr::COL_M3H;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->GetCellRect(1, flow).center());
+        for (const QString& key : c.keys) {
+            if (key == TAB || key == BACKTAB || key == RETURN) {
+                const Qt::Key code = key == TAB ? Qt::Key_Tab : key == BACKTAB ? Qt::Key_Backtab : Qt::Key_Return;
+                QTest::keyClick(QApplication::focusWidget(), code, key == BACKTAB ? Qt::ShiftModifier : Qt::NoModifier);
+                continue;
+            }
+            for (QChar ch : key)
+                QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+        }
+        EXPECT_EQ(dialogs, QStringList());
+        CMpArr points;
+        EXPECT_TRUE(grid->ReadPoints(points, true));
+        std::vector<std::pair<double, double>> typed;
+        for (const sMp& point : points)
+            typed.emplace_back(c.acfh ? point.qacfh : point.qm3h, point.e);
+        EXPECT_EQ(typed, c.points);
+        delete window;
+    }
 }
 
 TEST_F(DlgKennKorrTest, ChartSeriesAxesAndContextMenu)

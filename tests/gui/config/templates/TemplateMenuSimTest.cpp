@@ -15,6 +15,7 @@
 #include "support/ParSimTestSupport.h"
 #include "support/PdfTools.h"
 #include "support/QtPrinters.h"
+#include "support/ResultNotOpened.h"
 #include "support/UrlCatcher.h"
 
 #include <QAbstractButton>
@@ -127,6 +128,17 @@ TEST_F(TemplateMenuSimTest, ShippedTemplatesRunFromTheReportMenu)
     OnReportTemplateCommand(&m_window, m_meter, 2, 1);
     EXPECT_EQ(dialogs, 0);
     EXPECT_EQ(opened.urls.size(), 2);
+}
+
+TEST_F(TemplateMenuSimTest, AReportThatNothingOpensSaysWhereItLies)
+{
+    const std::vector<sMenuItem> predefined = Entries(IDS_MENU_PREDEFINED_REPORTS);
+    ASSERT_EQ(predefined.size(), 1u);
+    const QString data = Path("Geraetedaten Nord-1.pdf");
+    Answer(data, {"Meier"});
+    OnReportTemplateCommand(&m_window, m_meter, predefined[0].group, predefined[0].command - CMD_TEMPLATE_FIRST);
+    EXPECT_TRUE(QFile::exists(data));
+    EXPECT_EQ(m_boxes.texts, QStringList{ResultNotOpenedText(data)});
 }
 
 TEST_F(TemplateMenuSimTest, TemplateBuiltInTheEditorIsSavedAndTested)

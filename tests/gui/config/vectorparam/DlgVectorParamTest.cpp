@@ -3,7 +3,11 @@
 #include "core/config/vectorparam/VectorFileNames.h"
 #include "core/ui/images/PngIds.h"
 #include "gui/config/vectorparam/DlgVectorParamSettings.h"
+#include "gui/ui/style/Palette.h"
+#include "support/MessageBoxCapture.h"
 #include "VectorParamTestSupport.h"
+
+#include <gmock/gmock.h>
 
 #include <QApplication>
 #include <QFileDialog>
@@ -142,6 +146,13 @@ TEST_F(DlgVectorParamTest, TheSettingsDialogMovesTheSearch)
         QComboBox* depth = settings.GetDepthCombo();
         EXPECT_EQ(depth->count(), 7);
         EXPECT_EQ(depth->currentText(), "7");
+        // The folders are chosen with "...", never typed: their fields look it.
+        for (int id : {CDlgVectorParamSettings::IDC_BASE_DIR, CDlgVectorParamSettings::IDC_DOCU_DIR,
+                       CDlgVectorParamSettings::IDC_PARAM_DIR}) {
+            QLineEdit* field = settings.Edit(id);
+            EXPECT_TRUE(field->isReadOnly()) << id;
+            EXPECT_EQ(ToColorRef(field->palette().color(QPalette::Base)), CLR_READONLY) << id;
+        }
         QTimer::singleShot(0, [this] {
             auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             ASSERT_TRUE(chooser);
@@ -205,6 +216,68 @@ TEST_F(DlgVectorParamTest, WithoutAPluginObjectTheWindowOpensAndCalculatesNothin
     EXPECT_EQ(m_dialog->Edit(CDlgVectorParam::IDC_BODY_FILE)->text(), Base() + "/B2024/Body_4711.txt");
     EXPECT_EQ(m_dialog->GetWriteGrid()->GetRowCount(), 1);
     EXPECT_FALSE(m_dialog->Button(CDlgVectorParam::IDC_WRITE)->isEnabled());
+}
+
+// A plug-in that says what the test likes and gives no names or rows.
+class CCountingPlugin final : public CVectorParamPlugin
+{
+public:
+    int sensorTypes = 0, rows = 0;
+    int GetSensorTypeCount() override { return sensorTypes; }
+    void GetSensorTypeNames(int, int length, char16_t** names) override
+    {
+        for (int i = 0; i < sensorTypes; ++i)
+            std::fill_n(names[i], length, u'S');
+    }
+    int GetStatisticalRowCount(const char16_t*) override { return rows; }
+    int GetWriteRowCount(const char16_t*) override { return rows; }
+    int Calculate(int, const char16_t*, const char16_t*, const char16_t*, const char16_t*, int, int, sVectorParamRow*,
+                  int, sVectorParamRow*) override
+    {
+        return 0;
+    }
+    int Recalculate(int, const char16_t*, const char16_t*, const char16_t*, const char16_t*, int, int,
+                    sVectorParamRow*, int, sVectorParamRow*) override
+    {
+        return 0;
+    }
+};
+
+TEST_F(DlgVectorParamTest, APluginRefusedForItsCountsIsNamedOnceAndTheWindowGoesOnWithoutIt)
+{
+    struct sCase
+    {
+        const char* why;
+        int sensorTypes, rows;
+        const char* said;
+    };
+    const sCase cases[] = {
+        {"sensor types, told when the window shows", 300, 1, "300 Sensortypen"},
+        {"rows, told when the inputs are complete", 1, -1, "-1 statistische Zeilen"},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        CMessageBoxCapture boxes;
+        CCountingPlugin plugin;
+        plugin.sensorTypes = c.sensorTypes;
+        plugin.rows = c.rows;
+        m_dialog = new CDlgVectorParam(nullptr, m_meter,
+                                       std::make_unique<CVectorParamCalculator>(&plugin, [](CVectorParamPlugin*) {},
+                                                                                "libVectorParam.so"));
+        m_dialog->Create();
+        m_dialog->show();
+        FillIn("4711");
+        ASSERT_TRUE(WaitUntil([&] { return !boxes.texts.isEmpty(); }));
+        EXPECT_THAT(boxes.texts.first().toStdString(),
+                    ::testing::AllOf(::testing::HasSubstr("libVectorParam.so"), ::testing::HasSubstr(c.said)));
+        EXPECT_EQ(m_dialog->GetWriteGrid()->GetRowCount(), 1);
+        EXPECT_FALSE(m_dialog->Button(CDlgVectorParam::IDC_WRITE)->isEnabled());
+        // Another calculation tells nothing more.
+        m_dialog->Edit(CDlgVectorParam::IDC_INSPECTOR)->setText("Meier");
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxes.texts.size(), 1);
+        delete m_dialog;
+    }
 }
 
 TEST(VectorParamPluginPlace, NoPluginLiesBesideTheProgram)

@@ -7,6 +7,7 @@
 #include "gui/tables/logbook/GridLogs.h"
 #include "gui/ui/dialogs/ModalRunner.h"
 #include "support/PdfTools.h"
+#include "support/ResultNotOpened.h"
 #include "support/UrlCatcher.h"
 
 
@@ -251,6 +252,21 @@ TEST_F(GridLogsTest, HistoryExportedAsPdfAndOpened)
     EXPECT_TRUE(m_boxes.texts.isEmpty());
     ASSERT_EQ(catcher.urls.size(), 1);
     EXPECT_EQ(catcher.urls[0].toLocalFile(), path);
+}
+
+TEST_F(GridLogsTest, HistoryPdfThatNothingOpensSaysWhereItLies)
+{
+    AppCore()->AddHistoryEntry(QStringLiteral("Süd"), QStringLiteral("Zähler geändert"));
+    m_grid.ShowLog(nullptr, LOG_KIND_HISTORY);
+    const QString path = Path("history.pdf");
+    const ModalResponder previous = SetModalResponder([&](QDialog& dialog) {
+        static_cast<QFileDialog&>(dialog).selectFile(path);
+        return int(QDialog::Accepted);
+    });
+    m_grid.ExportPdf();
+    SetModalResponder(previous);
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(m_boxes.texts, QStringList{ResultNotOpenedText(path)});
 }
 
 } // namespace

@@ -139,9 +139,9 @@ TEST(SparkColorEdit, ReadOnlyAndDisabledAreGrey)
 {
     CSparkColorEdit edit;
     EXPECT_EQ(ToColorRef(edit.palette().color(QPalette::Base)), 0xFFFFFFu);
-    edit.SetReadOnly(true);
+    edit.setReadOnly(true);
     EXPECT_EQ(ToColorRef(edit.palette().color(QPalette::Base)), 0xEBEBEBu);
-    edit.SetReadOnly(false);
+    edit.setReadOnly(false);
     edit.setEnabled(false);
     EXPECT_EQ(ToColorRef(edit.palette().color(QPalette::Disabled, QPalette::Base)), 0xEBEBEBu);
 }

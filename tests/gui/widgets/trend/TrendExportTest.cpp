@@ -8,6 +8,7 @@
 #include "gui/widgets/chart/Chart.h"
 #include "gui/widgets/trend/TrendExport.h"
 #include "support/PdfTools.h"
+#include "support/ResultNotOpened.h"
 #include "support/UrlCatcher.h"
 
 #include <QDir>
@@ -138,6 +139,17 @@ TEST_F(TrendExportTest, SizesThatNoImageMayHaveAreRefusedWithAMessage)
     EXPECT_EQ(Export(false, jpg, "abc", ""), QDialog::Accepted);
     EXPECT_TRUE(m_boxes.texts.isEmpty());
     EXPECT_EQ(QImage(jpg).size(), m_trend->GetChart()->size());
+}
+
+TEST_F(TrendExportTest, APdfThatNothingOpensSaysWhereItLies)
+{
+    ASSERT_TRUE(ConnectMeter(3));
+    MakeTrend(0);
+    // From here no program takes the file.
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    const QString target = m_out.filePath("trend.pdf");
+    EXPECT_TRUE(ExportTrendPdf(m_trend.get(), m_trend->GetChart(), target));
+    EXPECT_EQ(m_boxes.texts, QStringList{ResultNotOpenedText(target)});
 }
 
 TEST_F(TrendExportTest, PdfTargetThatCannotBeWrittenShowsThePdfErrorAndLeavesNothing)
