@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     for (bool acfh : {false, true}) {
         CMpArr points = {PointFromM3h(1, 1)};
-        if (!LoadPointsText(text, acfh, points)) {
+        if (LoadPointsText(text, acfh, points) != EPointText::Read) {
             if (points.size() != 1)
                 std::abort();
             continue;

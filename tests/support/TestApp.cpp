@@ -30,9 +30,10 @@ void CTestApp::SendMessageToAllFrames(unsigned message, std::uintptr_t wParam, s
     }
 }
 
-void CTestApp::SaveSiteFile(const QString&)
+bool CTestApp::SaveSiteFile(const QString&)
 {
     ++m_siteFileSaves;
+    return true;
 }
 
 CUSM* CTestApp::CreateUsm(const sUsmSettings& settings, const QString& name, unsigned serialNumber, int serialState,

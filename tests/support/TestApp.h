@@ -33,7 +33,7 @@ public:
 
     const std::vector<CUSM*>& GetMeters() const override { return m_meters.View(); }
     // The site file is the application object's: here the saves asked for are counted.
-    void SaveSiteFile(const QString& path = {}) override;
+    bool SaveSiteFile(const QString& path = {}) override;
     int SiteFileSaves() const { return m_siteFileSaves; }
     CParCheck* GetParCheck(const CUSM* meter) const override;
     void MoveUsm(int from, int to);

@@ -91,8 +91,9 @@ const std::vector<CUSM*>& CAppCore::GetMeters() const
     return none;
 }
 
-void CAppCore::SaveSiteFile(const QString&)
+bool CAppCore::SaveSiteFile(const QString&)
 {
+    return true;
 }
 
 CUSM* CAppCore::AddUsm(const sUsmSettings& settings, const QString& name, unsigned serialNumber, int serialState,

@@ -141,7 +141,7 @@ public:
     // The meters of the site, in list order, and writing the site file (the application
     // object has both; the core alone has no meters).
     const std::vector<CUSM*>& GetMeters() const override;
-    void SaveSiteFile(const QString& path = {}) override;
+    bool SaveSiteFile(const QString& path = {}) override;
     // At most this many meters make a site: each holds about 11 MB of history and a worker.
     static constexpr std::size_t MAX_USMS_PER_SITE = 64;
     // Adds a meter to the site (announced: broadcast and site file written) and returns it.

@@ -263,8 +263,20 @@ bool CInspectionSettings::Save(const QString& path, QString* error)
     if (file.isEmpty())
         return false;
     // The file that did not load is kept first; while it cannot be, nothing is written over it.
-    if (m_fileDamaged && QFileInfo::exists(file) && KeepDamagedFile(file).isEmpty())
+    KeepDamagedFile(file);
+    if (m_fileDamaged)
         return false;
-    m_fileDamaged = false;
     return XmlSaveFile(file, WriteXml(ROOT), error);
+}
+
+QString CInspectionSettings::KeepDamagedFile(const QString& path)
+{
+    const QString file = GetFilePath(path);
+    if (!m_fileDamaged || !QFileInfo::exists(file)) {
+        m_fileDamaged = false;
+        return {};
+    }
+    const QString aside = ::KeepDamagedFile(file);
+    m_fileDamaged = aside.isEmpty();
+    return aside;
 }

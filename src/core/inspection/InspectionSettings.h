@@ -52,13 +52,16 @@ public:
     void ReadXml(const xmlNode* isp);
     // A new element of that name with every stored field; the caller owns it.
     xmlNode* WriteXml(const char* name) const;
-    // Writes the file (atomically); a file that existed but did not load is kept aside as
-    // "<file>.damaged" (numbered after earlier copies) first. False when it could not be
-    // written (with the reason in error when given), or when that copy could not be made
-    // (the file is then left as it is).
+    // Writes the file (atomically); a file that existed but did not load is kept aside
+    // first (KeepDamagedFile). False when it could not be written (with the reason in error
+    // when given), or when that copy could not be made (the file is then left as it is).
     bool Save(const QString& path = {}, QString* error = nullptr);
-    // The file existed but was not a readable settings file.
+    // The file existed but was not a readable settings file, and is still there.
     bool WasFileDamaged() const { return m_fileDamaged; }
+    // Moves a file that did not load aside as "<file>.damaged" (numbered after earlier
+    // copies); the copy's path, empty when there was nothing to move or it could not be
+    // moved (it then stays damaged and is never written over).
+    QString KeepDamagedFile(const QString& path = {});
 
     const CUSM* usm;
     QString pdf_file;          // the report to write, always with today's date, unique

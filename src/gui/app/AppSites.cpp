@@ -13,6 +13,7 @@
 #include "core/platform/MessageBox.h"
 #include "core/tables/SiteLists.h"
 #include "core/util/CommLog.h"
+#include "core/util/ErrorText.h"
 #include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
 #include "core/util/PathUtils.h"
@@ -28,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <cerrno>
 #include <deque>
 #include <utility>
 
@@ -81,14 +83,18 @@ bool CQuorvalentApp::CreateSiteMutex(const QString& name)
     const QString path = LockPath(m_settingsDir, name);
     m_siteLock = std::make_unique<QLockFile>(path);
     m_siteLock->setStaleLockTime(0);
+    errno = 0;
     if (m_siteLock->tryLock(0))
         return true;
+    // The system's reason, as the failed creation or write of the lock file left it.
+    const int reason = errno;
     const QLockFile::LockError error = m_siteLock->error();
     m_siteLock.reset();
     // Only a lock that another process holds means another instance; a lock that cannot
     // be made at all is a folder problem.
     if (error != QLockFile::LockFailedError) {
-        ShowMessageBox(MB_OK | MB_ICONWARNING, LoadLangString(IDS_CANNOT_LOCK), path, m_settingsDir);
+        ShowMessageBox(MB_OK | MB_ICONWARNING, LoadLangString(IDS_CANNOT_LOCK), path, GetErrorText(reason),
+                       m_settingsDir);
         return false;
     }
     QString text = LoadLangString(IDS_ALREADY_RUNNING);
@@ -239,7 +245,7 @@ void CQuorvalentApp::ReportUnreadableSiteFile(const QString& path, bool ownFile)
                    aside.isEmpty() ? Sprintf(LoadLangString(IDS_NOT_A_SITE_FILE), path) : DamagedFileMessage(path, aside));
 }
 
-void CQuorvalentApp::SaveSiteFile(const QString& path)
+bool CQuorvalentApp::SaveSiteFile(const QString& path)
 {
     xmlNode* root = XmlNewElement("site");
     XmlAddAttr(root, "client", m_client);
@@ -254,8 +260,10 @@ void CQuorvalentApp::SaveSiteFile(const QString& path)
     xmlAddChild(root, WriteAgaPresetsXml());
     const QString target = path.isEmpty() ? GetSiteFilePath() : path;
     QString error;
-    if (!XmlSaveFile(target, root, &error))
-        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", SaveFailedMessage(target, error));
+    if (XmlSaveFile(target, root, &error))
+        return true;
+    ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", SaveFailedMessage(target, error));
+    return false;
 }
 
 CUSM* CQuorvalentApp::CreateUsm(const sUsmSettings& settings, const QString& name, unsigned serialNumber,

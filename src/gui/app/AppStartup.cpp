@@ -144,8 +144,8 @@ bool CQuorvalentApp::InitInstance()
         RemoveGoneSideNames(folder, SAVE_SIDE_KIND);
     EnsureShippedWorkflows();
 
-    // 11. The site.
-    if (!ChooseSite(record, meterName))
+    // 11. The site; a box shown before it may have brought a quit.
+    if (m_quitRequested || !ChooseSite(record, meterName))
         return false;
 
     // 12. From here on the settings are saved at shut-down.
@@ -166,9 +166,11 @@ bool CQuorvalentApp::InitInstance()
     if (m_quitRequested)
         return false;
 
-    // 15. Windows.
+    // 15. Windows; the boxes of a window configuration may have brought a quit.
     if (!m_commandLine.tvkFile.isEmpty())
         RestoreWindowConfig(nullptr, m_commandLine.tvkFile);
+    if (m_quitRequested)
+        return false;
     if (GetMainFrames().empty())
         OpenFrame(nullptr, m_meters.IsEmpty() ? nullptr : m_meters.At(0), m_settings.startScreen);
     if (GetMainFrames().empty())
@@ -253,7 +255,8 @@ bool CQuorvalentApp::ChooseSite(const sUsmSettings& record, const QString& meter
         site = m_settings.defaultSite;
     } else {
         CDlgSiteSelector selector(nullptr, m_ini->GetString(SETTINGS_SECTION, QStringLiteral("LastSelectedSite"), {}));
-        if (RunModal(selector) != QDialog::Accepted)
+        // Making it may have shown a box (a damaged site list) that a quit signal closed.
+        if (m_quitRequested || RunModal(selector) != QDialog::Accepted)
             return false;
         site = selector.GetSelectedSite();
         m_ini->WriteString(SETTINGS_SECTION, QStringLiteral("LastSelectedSite"), site);
@@ -273,6 +276,8 @@ bool CQuorvalentApp::ChooseSite(const sUsmSettings& record, const QString& meter
 bool CQuorvalentApp::CheckConnections()
 {
     for (;;) {
+        if (m_quitRequested)
+            return false;
         CUSM* incomplete = nullptr;
         for (CUSM* meter : m_meters.View()) {
             if (!meter->GetSettings().IsConnectionComplete()) {

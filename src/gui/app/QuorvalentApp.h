@@ -126,7 +126,7 @@ public:
     // False when the file could not be read; the user is told, and the current site's own
     // file is kept aside as a damaged copy.
     bool LoadSiteFile(const QString& path, bool announce) override;
-    void SaveSiteFile(const QString& path = {}) override;
+    bool SaveSiteFile(const QString& path = {}) override;
     void UpdateUsm(CUSM* meter, const sUsmSettings& settings) override;
     void MoveUsm(int from, int to) override;
     void RemoveUsm(CUSM* meter) override;

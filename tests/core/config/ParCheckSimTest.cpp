@@ -92,6 +92,15 @@ TEST_F(ParCheckSimTest, NewReferenceAgreesThenACalibrationParameterChanges)
 TEST_F(ParCheckSimTest, UnreadableStoredFileIsAnErrorWithItsReason)
 {
     const QString path = GetParCfgPath(m_meter);
+    MakeReference();
+    QFile reference(path);
+    ASSERT_TRUE(reference.open(QIODevice::ReadOnly));
+    const QByteArray made = reference.readAll();
+    reference.close();
+    // The rows start after the tag, version and header lines.
+    qsizetype rows = 0;
+    for (int line = 0; line < 3; ++line)
+        rows = made.indexOf("\r\n", rows) + 2;
     const struct
     {
         QByteArray bytes;
@@ -100,6 +109,8 @@ TEST_F(ParCheckSimTest, UnreadableStoredFileIsAnErrorWithItsReason)
         {"\xEF\xBB\xBFQuorvalent Configuration File v002 2026-12-14 10:00:00\r\nMatrixVersion 146\r\n",
          "Zeile 1\nfalsche Matrixversion"},
         {"garbage", "Zeile 1\nKein Parameterfile"},
+        // The meter's own reference with every row listed twice.
+        {made + made.mid(rows), " mehrfach aufgeführt"},
     };
     for (const auto& c : cases) {
         QFile file(path);

@@ -4,6 +4,7 @@
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/usm/Usm.h"
 #include "support/MeterTestSupport.h"
+#include "support/QtPrinters.h"
 
 #include <QFile>
 
@@ -81,6 +82,9 @@ TEST_F(ParFileReaderTest, FormsAndDefectsGiveTheirResultLinesAndErrorText)
         {"a name holding the separator abandons the file",
          BOM + Lines({TAG, "MatrixVersion 150", HEADER, UNIT, "B-5;K-Faktor; Richtung 1;1000.0000;Imp/m3;Kv_R1;0x447A0000;1000.000000", KV}),
          true, false, {"CalibUnitFlow"}, 3, TAG + "\n" + HEADER + "\n" + "Datei <p>\nZeile 4\n7 Spalten erwartet"},
+        {"a parameter listed twice abandons the file", BOM + Lines({TAG, "MatrixVersion 150", HEADER, KV, UNIT, KV}),
+         true, false, {"Kv_R1", "CalibUnitFlow"}, 3,
+         TAG + "\n" + HEADER + "\n" + "Datei <p>\nZeile 5\nMakro Kv_R1 mehrfach aufgeführt"},
         {"an empty file", "", true, false, {}, 0, "Datei <p>\nZeile 0\nDateiende"},
         {"only the tag line", BOM + Lines({TAG}), true, false, {}, 0, TAG + "\nDatei <p>\nZeile 1\nDateiende"},
         {"another catalogue version, strict", BOM + Lines({TAG, "MatrixVersion 146", HEADER, KV}), true, false, {}, 0,

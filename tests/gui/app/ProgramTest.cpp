@@ -239,6 +239,27 @@ TEST_F(ProgramTest, QuitSignalAtTheFirstOfTwoBoxesOfDamagedListFilesEndsInOrder)
     EXPECT_FALSE(QFile::exists(DataPath(LOCK_PREFIX + "M1.lock")));
 }
 
+TEST_F(ProgramTest, QuitSignalAtTheBoxOfADamagedSiteListEndsBeforeTheSiteSelector)
+{
+    // The site selector reads the site list when it is made and tells of a damaged one in a
+    // box that waits for the user; the selector would come next.
+    QDir().mkpath(DataPath({}));
+    const QByteArray damaged = "<sites><site name=\"Nord";
+    QFile sites(DataPath("sites.xml"));
+    ASSERT_TRUE(sites.open(QIODevice::WriteOnly));
+    sites.write(damaged);
+    sites.close();
+    QProcess process;
+    Run(process, {}, true, {}, "qv.messagebox.debug=true");
+    QByteArray errors;
+    ASSERT_TRUE(WaitForErrorText(process, errors, "qv.messagebox: box:", TEST_WAIT_MS)) << errors.constData();
+    EXPECT_TRUE(errors.contains("sites.xml.damaged")) << errors.constData();
+    EXPECT_EQ(Terminate(process), 0) << errors.constData() << process.readAllStandardError().constData();
+    QFile copy(DataPath("sites.xml.damaged"));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), damaged);
+}
+
 TEST_F(ProgramTest, CommandLineRefusedForItsContentSaysWhyWithoutADisplay)
 {
     const QString longName(151, u'n');

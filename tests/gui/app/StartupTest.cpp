@@ -428,6 +428,7 @@ TEST_F(StartupTest, SettingsFolderThatCannotBeMadeIsNotASecondInstance)
     EXPECT_FALSE(Start({"--ip", "127.0.0.1", "--usmname", "M1"}));
     ASSERT_EQ(1, m_boxes.texts.size());
     EXPECT_TRUE(m_boxes.texts[0].startsWith("Die Sperrdatei " + Path("appdata/Quorvalent/"))) << m_boxes.texts[0].toStdString();
+    EXPECT_TRUE(m_boxes.texts[0].contains(" (Not a directory). ")) << m_boxes.texts[0].toStdString();
     EXPECT_EQ(1, Finish());
 }
 

@@ -8,6 +8,7 @@
 #include "gui/ui/controls/SparkProgressCtrl.h"
 #include "gui/ui/dialogs/ModalRunner.h"
 #include "support/ParSimTestSupport.h"
+#include "support/QtPrinters.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -96,6 +97,21 @@ TEST_F(ParWriterTest, BadRowGoesToTheErrorFileAndYesWritesTheRest)
     EXPECT_TRUE(writer.WasCompleted());
     EXPECT_EQ(writer.GetStatusText(), "Fertig");
     EXPECT_EQ(writer.GetBar()->value(), 2);
+}
+
+TEST_F(ParWriterTest, AFileListingAParameterTwiceIsRefusedAndNothingWritten)
+{
+    SwitchOpen(true);
+    const QByteArray kvAgain = "B-5;K-Faktor Richtung 1;1000.0000;Imp/m3;Kv_R1;0x447A0000;1000.000000";
+    const QString path = WriteFile({KV, VWUG_ROW, kvAgain});
+    Answer(path);
+    const long long writes = Count("writes");
+    CDlgParWriter writer(nullptr, m_meter);
+    EXPECT_EQ(writer.DoModal(), IDCANCEL);
+    EXPECT_EQ(m_boxes.texts, QStringList{"Datei " + path + "\nZeile 5\nMakro Kv_R1 mehrfach aufgeführt"});
+    EXPECT_FALSE(writer.WasStarted());
+    EXPECT_FALSE(QFile::exists(Path("prot_errors.csv")));
+    EXPECT_EQ(Count("writes"), writes);
 }
 
 TEST_F(ParWriterTest, ClosedCalibrationSwitchRefusesBeforeTheFileIsRead)

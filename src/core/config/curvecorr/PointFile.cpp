@@ -59,8 +59,10 @@ bool ParseLine(QStringView line, bool inputAcfh, sMp& point)
 
 } // namespace
 
-bool LoadPointsText(QString text, bool inputAcfh, CMpArr& points)
+EPointText LoadPointsText(QString text, bool inputAcfh, CMpArr& points)
 {
+    if (text.isEmpty())
+        return EPointText::Empty;
     // The scanner reads the C form: either separator becomes the point.
     text.replace(u',', u'.');
     text.replace(u'\t', u';');
@@ -72,12 +74,16 @@ bool LoadPointsText(QString text, bool inputAcfh, CMpArr& points)
             line.chop(1);
         sMp point;
         if (!ParseLine(line, inputAcfh, point))
-            return false;
+            return EPointText::Invalid;
         read.push_back(point);
     }
+    // Every line the program writes ends with LF: a file that does not was cut, and the
+    // points after the cut are missing.
+    if (start < text.size())
+        return EPointText::EndsInsideLine;
     SortByFlow(read);
     points = std::move(read);
-    return true;
+    return EPointText::Read;
 }
 
 QString BuildPointFileText(const CMpArr& points, bool inputAcfh)
@@ -99,8 +105,15 @@ bool ReadPointText(QIODevice& device, QString& text)
     text.clear();
     if (device.size() == 0)
         return true;
-    if (ReadUtf16Bom(device))
-        return ReadUtf16File(device, text);
+    if (ReadUtf16Bom(device)) {
+        // A cut inside a character leaves a lone byte, which reads as the replacement character.
+        const bool halfCharacter = (device.size() - device.pos()) % 2 != 0;
+        if (!ReadUtf16File(device, text))
+            return false;
+        if (halfCharacter)
+            text += QChar(QChar::ReplacementCharacter);
+        return true;
+    }
     return ReadTextFileCp(device, text, CP_ACP);
 }
 

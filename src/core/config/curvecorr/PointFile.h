@@ -12,17 +12,21 @@
 // A larger value in a file rejects it.
 constexpr double POINT_FILE_MAX_VALUE = 1e20;
 
-// Reads the lines of the text (each ending with LF; a CR before it is dropped; text after
-// the last LF is ignored; a TAB stands for ';'). Every line must be a point with nothing but
-// white space after it, else the whole text is refused and points stays as it was. Accepted
-// points come sorted by flow.
-bool LoadPointsText(QString text, bool inputAcfh, CMpArr& points);
+// What reading the points of a text found; only Read takes them.
+enum class EPointText { Read, Empty, EndsInsideLine, Invalid };
+
+// Reads the lines of the text (each ending with LF; a CR before it is dropped; a TAB stands
+// for ';'). Every line must be a point with nothing but white space after it; text after the
+// last LF is a line the file was cut in. Anything but Read refuses the whole text and leaves
+// points as they were. Accepted points come sorted by flow.
+EPointText LoadPointsText(QString text, bool inputAcfh, CMpArr& points);
 
 // The file text of the points in their order.
 QString BuildPointFileText(const CMpArr& points, bool inputAcfh);
 
 // The whole file as text; false when it cannot be opened or read (errno tells why). An
-// empty file gives an empty text and true.
+// empty file gives an empty text and true; a UTF-16 file that ends in half a character ends
+// its text with U+FFFD.
 bool ReadPointFile(const QString& path, QString& text);
 // The same from a device opened by the caller, at its start.
 bool ReadPointText(QIODevice& device, QString& text);

@@ -20,6 +20,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <cerrno>
 
 namespace {
@@ -40,11 +41,13 @@ public:
 private:
     bool ReadLine(QString& line);
     // Abandons the file with a numbered reason at the current line.
-    bool Fail(unsigned reason);
+    bool Fail(unsigned reason) { return Fail(LoadLangString(reason)); }
+    bool Fail(const QString& reason);
     bool ReadVersionLine();
     bool ReadHeader(bool fiveOnly);
     bool ReadRows();
-    void ReadRow(const QString& line, const QStringList& fields);
+    // False when the row abandons the file.
+    bool ReadRow(const QString& line, const QStringList& fields);
     void BadRow(const QString& line, const QString& message);
     const Cusewert* FindMacro(const QString& macro) const;
 
@@ -59,6 +62,7 @@ private:
     QChar m_separator;
     int m_columns = 0;
     bool m_bad = false;
+    QSet<const Cusewert*> m_listed; // every parameter a row named, good or bad
 };
 
 bool CParFileReader::ReadLine(QString& line)
@@ -66,14 +70,17 @@ bool CParFileReader::ReadLine(QString& line)
     return m_form == EForm::Ansi ? ReadLineCp(m_file, CP_ACP, line) : ReadLineUtf8(m_file, line);
 }
 
-bool CParFileReader::Fail(unsigned reason)
+bool CParFileReader::Fail(const QString& reason)
 {
     const QString message = Sprintf(u"%s %s\n%s %d\n%s", LoadLangString(IDS_RECORD_FILE), m_fileName,
-                                     LoadLangString(IDS_LINE), m_line, LoadLangString(reason));
-    if (m_strict)
+                                     LoadLangString(IDS_LINE), m_line, reason);
+    if (m_strict) {
         m_errors += message;
-    else
+    } else {
+        // Shown, and nothing of the file is offered as bad rows to go on without.
+        m_errors.clear();
         ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", message);
+    }
     return false;
 }
 
@@ -128,13 +135,18 @@ void CParFileReader::BadRow(const QString& line, const QString& message)
     m_errors += (m_form == EForm::Ansi ? QString() : line + QStringLiteral(": ")) + message + u'\n';
 }
 
-void CParFileReader::ReadRow(const QString& line, const QStringList& fields)
+bool CParFileReader::ReadRow(const QString& line, const QStringList& fields)
 {
     const Cusewert* def = FindMacro(fields[PARCOL_MACRO]);
     if (!def) {
         BadRow(line, Sprintf(LoadLangString(IDS_MACRO_NOT_FOUND), fields[PARCOL_MACRO]));
-        return;
+        return true;
     }
+    // A set holds each parameter once: a file naming one twice (rows repeated) is not one
+    // meter's set, and which of its values would count is unknown.
+    if (m_listed.contains(def))
+        return Fail(Sprintf(LoadLangString(IDS_PARFILE_LISTED_TWICE), def->macro));
+    m_listed.insert(def);
     CParProtCore::sParWert entry;
     entry.def = def;
     entry.line = m_line;
@@ -149,9 +161,10 @@ void CParFileReader::ReadRow(const QString& line, const QStringList& fields)
     }
     if (!converted) {
         BadRow(line, LoadLangString(IDS_INVALID_VALUE) + QStringLiteral(": ") + entry.value);
-        return;
+        return true;
     }
     m_list.push_back(entry);
+    return true;
 }
 
 bool CParFileReader::ReadRows()
@@ -165,7 +178,8 @@ bool CParFileReader::ReadRows()
             return Fail(m_columns == PARFILE_COLUMNS ? IDS_PARFILE_SEVEN_COLUMNS : IDS_PARFILE_FIVE_COLUMNS);
         if (m_form == EForm::Ansi && !coordinate.match(fields[PARCOL_COORDINATE]).hasMatch())
             return Fail(IDS_PARFILE_BAD_COORDINATE);
-        ReadRow(line, fields);
+        if (!ReadRow(line, fields))
+            return false;
     }
     return true;
 }

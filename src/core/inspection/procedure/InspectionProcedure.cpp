@@ -6,14 +6,29 @@
 #include "core/meter/usm/Usm.h"
 #include "core/platform/MessageBox.h"
 #include "core/tables/log/LogData.h"
+#include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
 #include "core/util/SaveFile.h"
+#include "core/util/textids/FileSafetyTextIds.h"
 #include "core/util/textids/InspectionWizardTextIds.h"
 #include "core/util/textids/MeterTextIds.h"
 
 #include <memory>
 
 namespace {
+
+// A settings file that did not load is kept aside and the user told before the pages show
+// the defaults in its place.
+void KeepDamagedSettings(CInspectionSettings& settings, QObject* owner)
+{
+    if (!settings.WasFileDamaged())
+        return;
+    const QString path = settings.GetFilePath();
+    const QString aside = settings.KeepDamagedFile();
+    ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, u"%s",
+                      aside.isEmpty() ? Sprintf(LoadLangString(IDS_DAMAGED_FILE_NOT_KEPT), path)
+                                      : DamagedFileMessage(path, aside));
+}
 
 // The start page and, while the program calculates the speed of sound, the gas page; back
 // on the gas page returns to the start page, where the source may change.
@@ -87,6 +102,7 @@ void RunInspectionProcedure(CUSM* meter, CInspectionPages& pages)
         return;
     CInspectionSettings settings(meter);
     settings.Load();
+    KeepDamagedSettings(settings, pages.Owner());
     if (!RunPages(settings, pages))
         return;
     std::unique_ptr<CLogData> reference;

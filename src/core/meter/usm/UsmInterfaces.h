@@ -15,8 +15,9 @@ public:
     virtual int GetUserLevel() const = 0;
     // The meters of the site, in list order.
     virtual const std::vector<CUSM*>& GetMeters() const = 0;
-    // Writes the site file (an empty path: the loaded site's).
-    virtual void SaveSiteFile(const QString& path = {}) = 0;
+    // Writes the site file (an empty path: the loaded site's); a failed write is shown and
+    // gives false.
+    virtual bool SaveSiteFile(const QString& path = {}) = 0;
     // The program-wide broadcast to every window.
     virtual void SendMessageToAllFrames(unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) = 0;
 };

@@ -3,9 +3,9 @@
 // in the order they came (the site's with the site file, the predefined and the user's with
 // the first window that lists them, added ones last), the count of those windows, the
 // default by its title, and the changes every window is told of: the replacement announced
-// before and the changed set after. A traits class names what differs: the definition type,
-// its entries, the two messages, the files, their readers and writer, and the setting that
-// remembers the default.
+// before the old definition goes and the changed set after. A traits class names what
+// differs: the definition type, its entries, the two messages, the files, their readers and
+// writer, and the setting that remembers the default.
 #include "core/app/AppCore.h"
 #include "core/platform/MessageBox.h"
 #include "core/tables/lists/ListHead.h"
@@ -75,42 +75,43 @@ public:
     }
 
     // The site's definitions go with the site file, the user's to their file; a failed write
-    // is shown and leaves the old file.
-    static void Save(int kind)
+    // is shown and leaves the old file (false).
+    static bool Save(int kind)
     {
-        if (kind == LIST_SITE) {
-            if (AppCore())
-                AppCore()->SaveSiteFile();
-        } else if (kind == LIST_USER && Data().programLoaded && !Data().userFileHeld) {
-            // Without its definitions loaded the user's file would be written empty.
-            const QString path = Traits::UsrPath();
-            QString error;
-            if (!XmlSaveFile(path, Build(LIST_USER), &error))
-                ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", SaveFailedMessage(path, error));
-        }
+        const bool saved = Write(kind);
         CallSavedHook();
+        return saved;
     }
 
-    static void Replace(List* old, std::unique_ptr<List> replacement)
+    // Takes the change only when its file took it: a failed save is shown and leaves the
+    // definitions as they were (false), so that the editor that made the change stays open.
+    static bool Replace(List* old, std::unique_ptr<List> replacement)
     {
         List* added = replacement.get();
         if ((!old && !added) || IsPredefinedList(old))
-            return;
+            return true;
+        Array& lists = Data().lists;
+        const auto slot = std::find_if(lists.begin(), lists.end(), [old](const auto& list) { return list.get() == old; });
+        if (old && slot == lists.end())
+            return true;
+        const auto at = static_cast<std::size_t>(slot - lists.begin());
+        const int kind = old ? old->kind : added->kind;
+        // The file is written with the change in place, which is then undone: the windows
+        // hear of a change only once it is saved, before it is made.
+        std::unique_ptr<List> gone = Exchange(at, old != nullptr, std::move(replacement));
+        const bool saved = Write(kind);
+        replacement = Exchange(at, added != nullptr, std::move(gone));
+        if (!saved)
+            return false;
         Broadcast(Traits::REPLACED, old, added);
         // An added definition does not become the default when there is none.
         if (old && FindRemembered(false) == old)
             Remembered() = added ? added->title : QString();
-        Array& lists = Data().lists;
-        const int kind = old ? old->kind : added->kind;
-        const auto slot = std::find_if(lists.begin(), lists.end(), [old](const auto& list) { return list.get() == old; });
-        if (!old)
-            lists.push_back(std::move(replacement));
-        else if (slot != lists.end() && added)
-            *slot = std::move(replacement);
-        else if (slot != lists.end())
-            lists.erase(slot);
-        Save(kind);
+        gone = Exchange(at, old != nullptr, std::move(replacement));
+        gone.reset();
+        CallSavedHook();
         Broadcast(Traits::CHANGED);
+        return true;
     }
 
     // The meter's entries leave the definitions of chosen meters; one left empty goes too.
@@ -174,6 +175,41 @@ private:
         if (AppCore())
             AppCore()->SendMessageToAllFrames(message, reinterpret_cast<std::uintptr_t>(old),
                                               reinterpret_cast<std::intptr_t>(replacement));
+    }
+
+    // Takes the definition at the index out when one is there (present) and puts the given
+    // one at the index (in its place, or inserted there); returns what was taken out.
+    static std::unique_ptr<List> Exchange(std::size_t at, bool present, std::unique_ptr<List> in)
+    {
+        Array& lists = Data().lists;
+        const auto place = lists.begin() + static_cast<std::ptrdiff_t>(at);
+        if (!present) {
+            if (in)
+                lists.insert(place, std::move(in));
+            return nullptr;
+        }
+        std::unique_ptr<List> out = std::move(*place);
+        if (in)
+            *place = std::move(in);
+        else
+            lists.erase(place);
+        return out;
+    }
+
+    static bool Write(int kind)
+    {
+        if (kind == LIST_SITE)
+            return !AppCore() || AppCore()->SaveSiteFile();
+        // Without its definitions loaded the user's file would be written empty; one held as
+        // damaged is never written over (the user was told that changes are not saved).
+        if (kind != LIST_USER || !Data().programLoaded || Data().userFileHeld)
+            return true;
+        const QString path = Traits::UsrPath();
+        QString error;
+        if (XmlSaveFile(path, Build(LIST_USER), &error))
+            return true;
+        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", SaveFailedMessage(path, error));
+        return false;
     }
 
     static void CallSavedHook()

@@ -48,9 +48,9 @@ void ClearSiteValueLists() { Store::ClearSite(); }
 
 void SaveValueLists(int kind) { Store::Save(kind); }
 
-void ReplaceValueList(sValueList* old, std::unique_ptr<sValueList> replacement)
+bool ReplaceValueList(sValueList* old, std::unique_ptr<sValueList> replacement)
 {
-    Store::Replace(old, std::move(replacement));
+    return Store::Replace(old, std::move(replacement));
 }
 
 void RemoveUsmFromValueLists(const CUSM* meter) { Store::RemoveUsm(meter); }

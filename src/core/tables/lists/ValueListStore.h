@@ -3,7 +3,8 @@
 // site file, kept as long as the site), the predefined and the user's lists (loaded by the
 // first list window, freed by the last), and lists added later. Lists change only through
 // these functions, on the user-interface thread; every change of the set is announced with
-// WM_APP_VALUE_LIST_REPLACED (old, new) before and WM_APP_VALUE_LISTS_CHANGED after.
+// WM_APP_VALUE_LIST_REPLACED (old, new) before the old list goes and
+// WM_APP_VALUE_LISTS_CHANGED after.
 #include "core/tables/lists/ValueListXml.h"
 
 #include <QString>
@@ -33,8 +34,9 @@ void ClearSiteValueLists();
 // site file. A failed write is shown, leaving the old file.
 void SaveValueLists(int kind);
 // Replaces old by replacement, deletes old (no replacement) or adds replacement (no old),
-// keeps the remembered list, saves the store and tells every window.
-void ReplaceValueList(sValueList* old, std::unique_ptr<sValueList> replacement);
+// keeps the remembered list, saves the store and tells every window. A save that failed is
+// shown and changes nothing (false).
+bool ReplaceValueList(sValueList* old, std::unique_ptr<sValueList> replacement);
 // The meter's entries leave the lists that name meters; such a list left empty goes too.
 // Nothing is saved: the caller saves the site file.
 void RemoveUsmFromValueLists(const CUSM* meter);

@@ -51,9 +51,9 @@ void ClearSitePlotLists() { Store::ClearSite(); }
 
 void SavePlotLists(int kind) { Store::Save(kind); }
 
-void ReplacePlotList(sPlotList* old, std::unique_ptr<sPlotList> replacement)
+bool ReplacePlotList(sPlotList* old, std::unique_ptr<sPlotList> replacement)
 {
-    Store::Replace(old, std::move(replacement));
+    return Store::Replace(old, std::move(replacement));
 }
 
 void RemoveUsmFromPlotLists(const CUSM* meter) { Store::RemoveUsm(meter); }

@@ -3,8 +3,8 @@
 // (read with the site file, kept as long as the site), the predefined and the user's (loaded
 // by the first plot window, freed by the last), and definitions added later. Definitions
 // change only through these functions, on the user-interface thread; every change of the
-// set is announced with WM_APP_PLOT_REPLACED (old, new) before and WM_APP_PLOTS_CHANGED
-// after.
+// set is announced with WM_APP_PLOT_REPLACED (old, new) before the old definition goes and
+// WM_APP_PLOTS_CHANGED after.
 #include "core/tables/plots/PlotListXml.h"
 
 #include <QString>
@@ -37,8 +37,9 @@ void ClearSitePlotLists();
 // the old file.
 void SavePlotLists(int kind);
 // Replaces old by replacement, deletes old (no replacement) or adds replacement (no old),
-// keeps the remembered definition, saves the store and tells every window.
-void ReplacePlotList(sPlotList* old, std::unique_ptr<sPlotList> replacement);
+// keeps the remembered definition, saves the store and tells every window. A save that
+// failed is shown and changes nothing (false).
+bool ReplacePlotList(sPlotList* old, std::unique_ptr<sPlotList> replacement);
 // The meter's curves leave the definitions of chosen meters; one left without curves goes
 // too. Nothing is saved: the caller saves the site file.
 void RemoveUsmFromPlotLists(const CUSM* meter);

@@ -50,6 +50,16 @@ QString ChoosePointFile(QWidget* parent, bool open, unsigned titleId)
     return path;
 }
 
+// Why a point file's points were not taken, as a text with the file's path.
+unsigned RefusedPointFileText(EPointText read)
+{
+    switch (read) {
+    case EPointText::Empty: return IDS_KK_NO_POINTS;
+    case EPointText::EndsInsideLine: return IDS_KK_FILE_CUT;
+    default: return IDS_FILE_INVALID;
+    }
+}
+
 } // namespace
 
 void CDlgKennKorr::OnFit()
@@ -126,11 +136,10 @@ void CDlgKennKorr::OnLoadPoints()
     UpdateCopyButtons();
     ClearResults();
     m_chart->Setup();
-    if (text.isEmpty())
-        return;
     CMpArr points;
-    if (!LoadPointsText(text, m_curve.inputAcfh, points)) {
-        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, LoadLangString(IDS_FILE_INVALID), path);
+    const EPointText read = LoadPointsText(text, m_curve.inputAcfh, points);
+    if (read != EPointText::Read) {
+        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, LoadLangString(RefusedPointFileText(read)), path);
         return;
     }
     m_curve.points = points;

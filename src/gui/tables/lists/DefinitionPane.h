@@ -208,22 +208,23 @@ protected:
     }
 
     // What an edit hands back: an edited definition is replaced (deleted for none); a new
-    // one joins the store and its row is selected.
-    void Store(List* edited, bool isNew, std::unique_ptr<List> result)
+    // one joins the store and its row is selected. False when the save failed (and was
+    // shown): the store is as it was.
+    bool Store(List* edited, bool isNew, std::unique_ptr<List> result)
     {
-        if (!isNew) {
-            Traits::Replace(edited, std::move(result));
-            return;
-        }
+        if (!isNew)
+            return Traits::Replace(edited, std::move(result));
         if (!result)
-            return;
+            return true;
         List* shown = result.get();
-        Traits::Replace(nullptr, std::move(result));
+        if (!Traits::Replace(nullptr, std::move(result)))
+            return false;
         const int row = this->FindRow(shown);
         if (row >= 0) {
             this->SetCurSel(row, true);
             this->EnsureVisible(row);
         }
+        return true;
     }
 
     // The problems of the store's one-time conversion, for the first pane to show.

@@ -145,7 +145,7 @@ void CDlgEditList::OnOK()
         for (int row = 0; row < m_resultList->topLevelItemCount(); ++row)
             m_result->entries.push_back(*m_resultList->EntryAt(row));
     }
-    accept();
+    AcceptStored();
 }
 
 void CDlgEditList::reject()

@@ -197,6 +197,12 @@ bool CDlgValueEditor::TakeModifiedName(const QString& title)
     return m_modified;
 }
 
+void CDlgValueEditor::AcceptStored()
+{
+    if (!m_store || m_store())
+        accept();
+}
+
 CUSM* CDlgValueEditor::ChosenUsm() const
 {
     if (m_usms && m_usms->GetCurSel() >= 0)

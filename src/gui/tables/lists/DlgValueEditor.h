@@ -7,6 +7,8 @@
 #include "core/tables/lists/RowOrder.h"
 #include "gui/ui/dialogs/DlgBase.h"
 
+#include <functional>
+
 class CMatrixCombo;
 class CSparkButton;
 class CSparkColorEdit;
@@ -34,6 +36,9 @@ public:
     virtual void RemoveSelected() = 0;
     virtual void OnOK() = 0;
     bool IsModified() const { return m_modified; }
+    // What OK hands the editor's result to before the editor closes; false (a save that
+    // failed, already shown) keeps the editor open with what it shows.
+    void SetStoreStep(std::function<bool()> store) { m_store = std::move(store); }
 
     CSparkColorEdit* NameEdit() const { return m_name; }
     CSparkColorEditWithPng* SearchEdit() const { return m_search; }
@@ -58,6 +63,8 @@ protected:
                     unsigned nameLabelId, int rowsLabelId, unsigned rowsLabelTextId);
     // False when nothing changed (OK then ends as Cancel); a new name is a change.
     bool TakeModifiedName(const QString& title);
+    // OK's end once the result is made: closes when the store step took it.
+    void AcceptStored();
 
     const CUSMWerte* ChosenVersion() const;
     CUSM* ChosenUsm() const;
@@ -82,4 +89,5 @@ private:
     QLayout* MakeOkCancelRow();
 
     bool m_numericOnly;
+    std::function<bool()> m_store;
 };

@@ -35,6 +35,6 @@ void CListCustomLists::AddOrEdit(sValueList* list)
     const bool chosenMeters = list->scope == SCOPE_CHOSEN;
     CDlgEditList editor(this, chosenMeters ? CDlgEditList::IDD_CHOSEN_METERS : CDlgEditList::IDD_VERSION,
                         chosenMeters, list);
-    if (RunModal(editor) == QDialog::Accepted)
-        Store(list, added != nullptr, editor.TakeResult());
+    editor.SetStoreStep([&] { return Store(list, added != nullptr, editor.TakeResult()); });
+    RunModal(editor);
 }

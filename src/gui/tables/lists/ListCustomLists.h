@@ -17,9 +17,9 @@ struct sValueListPaneTraits
     static constexpr unsigned DELETE_QUESTION = IDS_DELETE_LIST_QUESTION;
 
     static const ValueListArray& All() { return GetValueLists(); }
-    static void Replace(sValueList* old, std::unique_ptr<sValueList> replacement)
+    static bool Replace(sValueList* old, std::unique_ptr<sValueList> replacement)
     {
-        ReplaceValueList(old, std::move(replacement));
+        return ReplaceValueList(old, std::move(replacement));
     }
     static sValueList* FindRemembered() { return FindRememberedValueList(false); }
     static QString Acquire()

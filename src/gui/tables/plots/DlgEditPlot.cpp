@@ -289,7 +289,7 @@ void CDlgEditPlot::OnOK()
     const int first = m_grid->GetFixedRowCount();
     if (m_grid->GetRowCount() <= first) {
         m_result.reset();
-        accept();
+        AcceptStored();
         return;
     }
     auto result = std::make_unique<sPlotList>();
@@ -314,7 +314,7 @@ void CDlgEditPlot::OnOK()
         result->curves.push_back(curve);
     }
     m_result = std::move(result);
-    accept();
+    AcceptStored();
 }
 
 void CDlgEditPlot::reject()

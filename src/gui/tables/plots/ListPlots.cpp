@@ -58,6 +58,6 @@ void CListPlots::AddOrEdit(sPlotList* plot)
     const bool chosenMeters = plot->scope == PLOT_SCOPE_CHOSEN;
     CDlgEditPlot editor(this, chosenMeters ? CDlgEditPlot::IDD_CHOSEN_METERS : CDlgEditPlot::IDD_VERSION,
                         chosenMeters, plot);
-    if (RunModal(editor) == QDialog::Accepted)
-        Store(plot, added != nullptr, editor.TakeResult());
+    editor.SetStoreStep([&] { return Store(plot, added != nullptr, editor.TakeResult()); });
+    RunModal(editor);
 }

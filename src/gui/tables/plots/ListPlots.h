@@ -17,9 +17,9 @@ struct sPlotListPaneTraits
     static constexpr unsigned DELETE_QUESTION = IDS_DELETE_PLOT_QUESTION;
 
     static const PlotListArray& All() { return GetPlotLists(); }
-    static void Replace(sPlotList* old, std::unique_ptr<sPlotList> replacement)
+    static bool Replace(sPlotList* old, std::unique_ptr<sPlotList> replacement)
     {
-        ReplacePlotList(old, std::move(replacement));
+        return ReplacePlotList(old, std::move(replacement));
     }
     static sPlotList* FindRemembered() { return FindRememberedPlotList(false); }
     static QString Acquire() { return AcquirePlotLists(); }

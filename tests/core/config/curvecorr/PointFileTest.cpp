@@ -17,35 +17,38 @@ TEST(PointFile, LineFormsAndWhatRejectsTheWholeFile)
     {
         const char* text;
         bool acfh;
-        bool accepted;
+        EPointText result;
         std::vector<sMp> points;
     } cases[] = {
         // A German file read under English.
-        {"12,5 m3/h;0,3\n", false, true, {PointFromM3h(12.5, 0.3)}},
+        {"12,5 m3/h;0,3\n", false, EPointText::Read, {PointFromM3h(12.5, 0.3)}},
         // An empty last line (two LFs at the end) is a line of no form.
-        {"12,5 m3/h;0,3\n\n", false, false, {}},
+        {"12,5 m3/h;0,3\n\n", false, EPointText::Invalid, {}},
         // Without a unit the input unit counts.
-        {"100;0.2\n", true, true, {PointFromAcfh(100, 0.2)}},
-        {"100;0.2\n", false, true, {PointFromM3h(100, 0.2)}},
-        {"5 acfh;-1\r\n2\tm3/h;1\n", false, false, {}},
-        {"5 acfh;-1\r\n2;1\n", false, true, {PointFromAcfh(5, -1), PointFromM3h(2, 1)}},
-        {"3.5\t0.1 \n1,5 m3/h ; 2\n", false, false, {}},
-        {"3.5\t0.1 \n1,5 m3/h; 2\n", false, true, {PointFromM3h(1.5, 2), PointFromM3h(3.5, 0.1)}},
-        // Text after the last line feed is not read.
-        {"1;1\n2;2", false, true, {PointFromM3h(1, 1)}},
-        {"2e21;0\n", false, false, {}},
-        {"1;-1e21\n", false, false, {}},
+        {"100;0.2\n", true, EPointText::Read, {PointFromAcfh(100, 0.2)}},
+        {"100;0.2\n", false, EPointText::Read, {PointFromM3h(100, 0.2)}},
+        {"5 acfh;-1\r\n2\tm3/h;1\n", false, EPointText::Invalid, {}},
+        {"5 acfh;-1\r\n2;1\n", false, EPointText::Read, {PointFromAcfh(5, -1), PointFromM3h(2, 1)}},
+        {"3.5\t0.1 \n1,5 m3/h ; 2\n", false, EPointText::Invalid, {}},
+        {"3.5\t0.1 \n1,5 m3/h; 2\n", false, EPointText::Read, {PointFromM3h(1.5, 2), PointFromM3h(3.5, 0.1)}},
+        // Cut inside its last line: refused, not read up to the cut.
+        {"1;1\n2;2", false, EPointText::EndsInsideLine, {}},
+        {"1;1\n2;2\r", false, EPointText::EndsInsideLine, {}},
+        // A bad line before the cut is what is said.
+        {"1;1\nx\n2;2", false, EPointText::Invalid, {}},
+        {"2e21;0\n", false, EPointText::Invalid, {}},
+        {"1;-1e21\n", false, EPointText::Invalid, {}},
         // acfh large enough that its m3/h is fine, but itself too large.
-        {"1e20 m3/h;0\n", false, false, {}},
-        {"nan;0\n", false, false, {}},
-        {"1;2;3\n", false, false, {}},
-        {"1 m3/h;2 kg\n", false, false, {}},
-        {"", false, true, {}},
+        {"1e20 m3/h;0\n", false, EPointText::Invalid, {}},
+        {"nan;0\n", false, EPointText::Invalid, {}},
+        {"1;2;3\n", false, EPointText::Invalid, {}},
+        {"1 m3/h;2 kg\n", false, EPointText::Invalid, {}},
+        {"", false, EPointText::Empty, {}},
     };
     for (const auto& c : cases) {
         CMpArr points = {PointFromM3h(7, 7)};
-        EXPECT_EQ(LoadPointsText(QString::fromUtf8(c.text), c.acfh, points), c.accepted) << c.text;
-        if (!c.accepted) {
+        EXPECT_EQ(LoadPointsText(QString::fromUtf8(c.text), c.acfh, points), c.result) << c.text;
+        if (c.result != EPointText::Read) {
             ASSERT_EQ(points.size(), 1u) << c.text; // untouched
             continue;
         }
@@ -57,7 +60,7 @@ TEST(PointFile, LineFormsAndWhatRejectsTheWholeFile)
         }
     }
     CMpArr acfh;
-    ASSERT_TRUE(LoadPointsText("100;0.2\n", true, acfh));
+    ASSERT_EQ(LoadPointsText("100;0.2\n", true, acfh), EPointText::Read);
     EXPECT_DOUBLE_EQ(acfh[0].qm3h, 2.83168466);
 }
 
@@ -89,6 +92,16 @@ TEST(PointFile, WrittenInTheLocaleAndReadBackInBothEncodings)
     out.close();
     ASSERT_TRUE(ReadPointFile(ansi, read));
     EXPECT_EQ(read, "5 m3/h;0,1\n");
+
+    // Cut inside a character: the half character ends an unfinished line.
+    const QString cut = dir.filePath("cut.csv");
+    QFile cutFile(cut);
+    ASSERT_TRUE(cutFile.open(QIODevice::WriteOnly));
+    cutFile.write(bytes.left(bytes.indexOf(QByteArray("\n\0", 2)) + 3));
+    cutFile.close();
+    ASSERT_TRUE(ReadPointFile(cut, read));
+    CMpArr cutPoints;
+    EXPECT_EQ(LoadPointsText(read, true, cutPoints), EPointText::EndsInsideLine) << read.toStdString();
 
     const QString empty = dir.filePath("empty.csv");
     QFile(empty).open(QIODevice::WriteOnly);

@@ -5,6 +5,7 @@
 #include "core/tables/log/LogData.h"
 #include "ScriptedPages.h"
 #include "support/PdfTools.h"
+#include "support/QtPrinters.h"
 
 #include <QFile>
 
@@ -132,6 +133,32 @@ TEST_F(InspectionProcedureTest, CancellingAPageEndsTheInspectionWithNothingWritt
         EXPECT_FALSE(Made("M1_isp.xml"));
         EXPECT_EQ(m_pages.readEnds, 0);
     }
+}
+
+// The start page shows defaults in place of a damaged settings file: the user hears of it
+// first, with the file and its copy, also when the run ends without a save.
+TEST_F(InspectionProcedureTest, ADamagedSettingsFileIsKeptAsideAndNamedBeforeTheStartPage)
+{
+    const QByteArray damaged = "<isp><pressure>12";
+    QFile file(Path("M1_isp.xml"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(damaged);
+    file.close();
+    QStringList boxesAtStart;
+    m_pages.start = [&](CInspectionSettings& s) {
+        boxesAtStart = m_boxes.texts;
+        EXPECT_EQ(s.pressure, 40.0);
+        return 0;
+    };
+    Run();
+    EXPECT_EQ(boxesAtStart, QStringList{"Die Datei " + Path("M1_isp.xml")
+                                        + " war beschädigt und konnte nicht gelesen werden. Sie wurde unverändert als "
+                                        + Path("M1_isp.xml.damaged") + " aufbewahrt."});
+    EXPECT_EQ(m_boxes.texts, boxesAtStart);
+    QFile copy(Path("M1_isp.xml.damaged"));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), damaged);
+    EXPECT_FALSE(Made("M1_isp.xml"));
 }
 
 TEST_F(InspectionProcedureTest, ANewLogSavesTheSettingsFirstAndNeedsAConnectedMeter)

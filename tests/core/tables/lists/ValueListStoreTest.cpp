@@ -211,13 +211,29 @@ TEST_F(ValueListStoreTest, AListThatCannotBeSavedOnAFullDiskLeavesTheFileAsItWas
     file.write(USRLIST2);
     file.close();
     AcquireValueLists();
+    const QStringList before = Titles();
+    sValueList* mine = Find("Mine");
     disk.Fill();
-    ReplaceValueList(nullptr, NewList(LIST_USER, "New"));
+    CListMessages messages;
+    EXPECT_FALSE(ReplaceValueList(nullptr, NewList(LIST_USER, "New")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), USRLIST2);
+    file.close();
     // Said as every save says it: the file, why, and that the old one is unchanged.
     ASSERT_EQ(m_boxes.texts.size(), 1);
     EXPECT_EQ(m_boxes.texts[0], FullDiskSaveMessage(disk.Path("usrlist.xml")));
+    // The lists stay as the file has them, for the editor to stay open on: nothing added,
+    // edited or deleted, and no window told of a change.
+    EXPECT_FALSE(ReplaceValueList(mine, NewList(LIST_USER, "Edited")));
+    EXPECT_FALSE(ReplaceValueList(mine, nullptr));
+    EXPECT_EQ(Titles(), before);
+    EXPECT_EQ(Find("Mine"), mine);
+    EXPECT_TRUE(messages.seen.empty());
+    // With room again the change is saved.
+    disk.Free();
+    EXPECT_TRUE(ReplaceValueList(mine, NewList(LIST_USER, "Edited")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("Edited"));
     ReleaseValueLists();
     theApp.SetSettingsDir(m_dir.path());
 }

@@ -515,6 +515,8 @@ TEST_F(SitesTest, ALockThatCannotBeMadeIsNotAnotherInstance)
     ASSERT_EQ(m_boxes.texts.size(), 1);
     EXPECT_TRUE(m_boxes.texts[0].startsWith("Die Sperrdatei ")) << m_boxes.texts[0].toStdString();
     EXPECT_TRUE(m_boxes.texts[0].contains(Path("missing"))) << m_boxes.texts[0].toStdString();
+    // The system's reason.
+    EXPECT_TRUE(m_boxes.texts[0].contains(" (No such file or directory). ")) << m_boxes.texts[0].toStdString();
     EXPECT_FALSE(m_boxes.texts[0].contains("läuft schon"));
     theApp.SetSettingsDir(m_dir.path());
 }

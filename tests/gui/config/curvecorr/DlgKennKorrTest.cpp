@@ -112,16 +112,40 @@ TEST_F(DlgKennKorrTest, RejectedAndUnreadableFilesKeepTheGrid)
 {
     CDlgKennKorr* window = m_helper->Open(m_nord);
     Load(window, THREE_POINTS);
-    const QString bad = Path("bad.csv");
-    Load(window, "12,5 m3/h;0,3\n\n", "bad.csv");
-    ASSERT_EQ(m_boxes.texts.size(), 1);
-    EXPECT_EQ(m_boxes.texts[0], "File " + bad + " ungültig");
-    EXPECT_EQ(window->GetGrid()->PointRowCount(), 3);
+    // 120 points, cut in the middle of the 62nd.
+    QByteArray points;
+    for (int i = 1; i <= 120; ++i)
+        points += QByteArray::number(i * 10) + " m3/h;0,25\n";
+    const struct
+    {
+        const char* what;
+        QByteArray bytes; // in the code page, without a byte-order mark
+        QString message;  // %1: the path
+    } cases[] = {
+        {"a line of no form", "12,5 m3/h;0,3\n\n", "File %1 ungültig"},
+        {"no points", "", "Die Datei %1 enthält keine Punkte."},
+        {"cut", points.left(points.indexOf("620 m3/h") + 5),
+         "Die Datei %1 endet mitten in einer Zeile. Die Punkte wurden nicht geladen."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = Path(QStringLiteral("refused.csv"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        m_boxes.texts.clear();
+        m_helper->AnswerFiles(path);
+        CurveWindowHelper::Click(window, CDlgKennKorr::IDC_LOAD);
+        EXPECT_EQ(m_boxes.texts, QStringList{c.message.arg(path)});
+        EXPECT_EQ(window->GetGrid()->PointRowCount(), 3);
+    }
 
+    m_boxes.texts.clear();
     m_helper->AnswerFiles(Path("none.csv"));
     CurveWindowHelper::Click(window, CDlgKennKorr::IDC_LOAD);
-    ASSERT_EQ(m_boxes.texts.size(), 2);
-    EXPECT_TRUE(m_boxes.texts[1].startsWith("kann " + Path("none.csv") + " nicht öffnen")) << m_boxes.texts[1].toStdString();
+    ASSERT_EQ(m_boxes.texts.size(), 1);
+    EXPECT_TRUE(m_boxes.texts[0].startsWith("kann " + Path("none.csv") + " nicht öffnen")) << m_boxes.texts[0].toStdString();
     EXPECT_EQ(window->GetGrid()->PointRowCount(), 3);
 }
 

@@ -13,6 +13,7 @@
 #include "gui/ui/dialogs/ModalRunner.h"
 #include "gui/ui/grid/TreeValues.h"
 #include "gui/ui/style/UiStyle.h"
+#include "support/SmallDisk.h"
 
 #include <QRadioButton>
 
@@ -210,6 +211,49 @@ TEST_F(ListPanesTest, NewListsAreNumberedAndAddedEditedAndDeleted)
     EXPECT_EQ(theApp.Settings().defaultList, "");
     pane->Rebuild(false);
     EXPECT_FALSE(Rows(*pane).contains("Renamed"));
+}
+
+// A list that could not be saved is not shown as if it were: the editor stays open with it,
+// as after any failed save, and OK saves it once there is room.
+TEST_F(ListPanesTest, AFailedSaveKeepsTheEditorOpenAndTheListsAsSaved)
+{
+    CSmallDisk disk;
+    QV_REQUIRE_SMALL_DISK(disk);
+    theApp.SetSettingsDir(disk.Path());
+    CListHost host;
+    auto* pane = new CListCustomLists(&host);
+    host.list = pane;
+    pane->Rebuild(false);
+    bool openAfterFailure = false;
+    QStringList listsAfterFailure;
+    SetModalResponder([&](QDialog& dialog) {
+        if (auto* add = qobject_cast<CDlgAddCustomList*>(&dialog)) {
+            add->Radio(SCOPE_ALL)->setChecked(true);
+            add->OnOK();
+        } else if (auto* edit = qobject_cast<CDlgEditList*>(&dialog)) {
+            edit->SearchEdit()->setText("Schallgeschwindigkeit");
+            edit->Tree()->setCurrentItem(edit->Tree()->topLevelItem(0)->child(0));
+            edit->AddSelectedValue();
+            disk.Fill();
+            edit->OnOK();
+            openAfterFailure = dialog.result() != QDialog::Accepted;
+            for (const auto& list : GetValueLists())
+                listsAfterFailure << list->title;
+            disk.Free();
+            edit->OnOK();
+        }
+        return dialog.result();
+    });
+    pane->AddOrEditList(nullptr);
+    EXPECT_TRUE(openAfterFailure);
+    EXPECT_TRUE(listsAfterFailure.isEmpty()) << listsAfterFailure.join(", ").toStdString();
+    EXPECT_EQ(m_boxes.texts, QStringList{FullDiskSaveMessage(disk.Path("usrlist.xml"))});
+    ASSERT_TRUE(pane->GetCurrentList());
+    EXPECT_EQ(pane->GetCurrentList()->title, "Benutzerdefinierte Liste 1");
+    QFile saved(disk.Path("usrlist.xml"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("Benutzerdefinierte Liste 1"));
+    theApp.SetSettingsDir(m_dir.path());
 }
 
 } // namespace
