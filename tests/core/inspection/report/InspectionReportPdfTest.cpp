@@ -97,6 +97,8 @@ TEST_F(InspectionReportPdfTest, RecordedLogsReadBackAsTwoA4PagesWithTheirJudgeme
             EXPECT_TRUE(text.contains(t)) << t.toStdString();
         EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\b(nan|inf)\\b"),
                                                       QRegularExpression::CaseInsensitiveOption)));
+        // A deviation that rounds to zero reads "0,00", not as one below zero.
+        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("-0,0+(?![0-9])"))));
 
         // Each status cell's pixels in the colour its section was judged to.
         const QImage page = pdftools::Render(m_path, RENDER_DPI);
