@@ -258,6 +258,8 @@ void CAppCore::SetLanguage(int index)
     const sLanguage& language = (index >= 0 && index <= 4) ? LANGUAGES[index] : LANGUAGES[1];
     m_localeId = language.localeId;
     SelectRuntimeLocale(index);
+    // Qt's own number and date fields (page setup, date pickers) write as the language does.
+    QLocale::setDefault(RuntimeLocale().locale);
     SelectQtTranslations(QString::fromUtf16(language.code));
     UnloadLanguageTable();
     if (language.table) {

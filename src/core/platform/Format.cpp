@@ -282,6 +282,19 @@ QString SprintfArgs(QStringView format, std::initializer_list<CFmtArg> args)
     return SprintfWith(RuntimeLocale().decimalPoint, format, args);
 }
 
+QString WithoutSignOfZero(QString number)
+{
+    const qsizetype minus = number.indexOf(QLatin1Char('-'));
+    if (minus < 0 || std::any_of(number.cbegin(), number.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; }))
+        return number;
+    // Within a padded width the minus becomes a space, so that columns stay aligned.
+    if (minus > 0)
+        number[minus] = QLatin1Char(' ');
+    else
+        number.remove(0, 1);
+    return number;
+}
+
 EFormatKind CheckDataFormat(QStringView format)
 {
     EFormatKind kind = EFormatKind::Invalid;

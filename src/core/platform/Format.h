@@ -66,6 +66,11 @@ QString SprintfC(QStringView format, const Args&... args)
     return SprintfWith(QLatin1Char('.'), format, {CFmtArg(args)...});
 }
 
+// A number's printed text without the minus of a value that rounds to zero: "0.00" where
+// printf gives "-0.00", which reads as a value below zero; a padded one keeps its width.
+// Only for the number alone.
+QString WithoutSignOfZero(QString number);
+
 // What a format taken from a data file converts. Invalid: not exactly one conversion
 // (besides "%%"), a '*' width, "%n", or an unknown conversion.
 enum class EFormatKind { Invalid, Integer, Unsigned, Double, Text, Char };

@@ -1,5 +1,7 @@
 #include "core/util/LangStrings.h"
+#include "core/platform/Format.h"
 #include "core/util/StringTable.h"
+#include "core/util/textids/UtilTextIds.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -47,6 +49,16 @@ QString LoadLangString(unsigned id)
             return text;
     }
     return German().Text(id);
+}
+
+QString LangQuestion(const QString& text)
+{
+    return Sprintf(LoadLangString(IDS_QUESTION), text);
+}
+
+QString LangExclamation(const QString& text)
+{
+    return Sprintf(LoadLangString(IDS_EXCLAMATION), text);
 }
 
 bool LoadLanguageTable(const QString& folder)

@@ -7,6 +7,11 @@
 // The text of the id in the loaded language, else German, else empty. Any thread.
 QString LoadLangString(unsigned id);
 
+// A question or exclamation of a text the tables hold without its mark, with the marks the
+// language puts around it: "Änderungen verwerfen?", "¿Descartar los cambios?".
+QString LangQuestion(const QString& text);
+QString LangExclamation(const QString& text);
+
 // Loads the language table from a folder of *.tsv files, replacing the loaded one.
 // Returns false (and keeps German only) when the folder holds no table.
 bool LoadLanguageTable(const QString& folder);

@@ -179,7 +179,7 @@ bool CDlgInspectionWizardAgaInput::OnInitDialog()
     SetCtrlText(this, IDC_BACK, LoadLangString(IDS_WORKFLOW_BACK));
     SetCtrlText(this, IDCANCEL_BUTTON, LoadLangString(IDS_CANCEL));
     SetCtrlText(this, IDC_CONTINUE,
-                LoadLangString(ExistingLog() ? IDS_WIZ_MAKE_REPORT : IDS_WIZ_RUN_INSPECTION) + QStringLiteral("!"));
+                LangExclamation(LoadLangString(ExistingLog() ? IDS_WIZ_MAKE_REPORT : IDS_WIZ_RUN_INSPECTION)));
     for (const sPresetButton& b : PRESET_BUTTONS)
         ToolTips().SetToolWindow(Button(b.id), LoadLangString(b.tip));
     if (ExistingLog()) {

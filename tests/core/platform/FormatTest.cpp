@@ -59,6 +59,21 @@ TEST_F(FormatTest, DecimalPointFollowsRuntimeLocale)
     EXPECT_EQ(QString("2.5"), SprintfC(u"%.1f", 2.5));
 }
 
+TEST_F(FormatTest, AValueThatRoundsToZeroHasNoSign)
+{
+    SelectRuntimeLocale(0);
+    const struct
+    {
+        double value;
+        const char* format;
+        const char* shown;
+    } cases[] = {{-0.001, "%.2f", "0,00"}, {-0.0, "%.1f", "0,0"},    {-0.004, "%6.2f", "  0,00"},
+                 {-0.006, "%.2f", "-0,01"}, {-10.0, "%.0f", "-10"}, {-0.0001, "%.1e", "-1,0e-04"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(WithoutSignOfZero(Sprintf(QString::fromLatin1(c.format), c.value)), QString::fromLatin1(c.shown))
+            << c.value << " " << c.format;
+}
+
 TEST_F(FormatTest, WrongOrMissingArgumentsAreHarmless)
 {
     SelectRuntimeLocale(1);

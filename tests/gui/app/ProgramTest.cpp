@@ -1,6 +1,7 @@
 // The program itself, started as a user or a script starts it: without a display, ended by
 // a signal, refused, with and without the browser engine.
 #include "PeerProcess.h"
+#include "core/util/CodePage.h"
 #include "support/TestWait.h"
 
 #include <QDeadlineTimer>
@@ -158,6 +159,33 @@ TEST_F(ProgramTest, UsageAndTextExportNeedNoDisplay)
 
     EXPECT_EQ(RunToEnd({"--wfile", m_home.filePath("none.tvq"), "--wmv", "3", "--wlang", "ru"}, &errors), 1);
     EXPECT_TRUE(errors.contains("Matrix version 3 is not installed")) << errors.constData();
+}
+
+// A Polish export writes the Polish texts, or the default language's, in Polish code page
+// 1250: none is lost to question marks, though a Russian overlay covers every value.
+TEST_F(ProgramTest, PolishTextExportWritesPolishOrDefaultTexts)
+{
+    const struct
+    {
+        const char* defLang;
+        const char* line;
+    } cases[] = {{"pl", "Cm;m/s;;Prędkość dźwięku;\r\n"}, {"en", "Cm;m/s;;Speed of sound;\r\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.defLang);
+        const QString out = m_home.filePath("pl.tvq");
+        QByteArray errors;
+        ASSERT_EQ(RunToEnd({"--wfile", out, "--wmv", "150", "--wlang", "pl", "--deflang", c.defLang}, &errors), 0)
+            << errors.constData();
+        QFile file(out);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = CodePageToWide(file.readAll(), 1250);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.line))) << c.line;
+        QStringList lost;
+        for (const QString& line : text.split(QStringLiteral("\r\n")))
+            if (line.contains(u'?'))
+                lost << line;
+        EXPECT_TRUE(lost.isEmpty()) << lost.size() << " lines, first " << lost.value(0).toStdString();
+    }
 }
 
 TEST_F(ProgramTest, TerminationSignalsEndInOrder)

@@ -13,6 +13,7 @@
 #include "gui/ui/controls/SparkColorEdit.h"
 #include "gui/ui/controls/SparkColorTab.h"
 #include "PeerProcess.h"
+#include "support/TestLanguages.h"
 #include "support/ToolRun.h"
 
 #include <QFile>
@@ -158,6 +159,27 @@ TEST_F(DlgUsmSettingsTest, LeavingAPageChecksAndAppliesIt)
     timeout->setText("400");
     dialog->reject();
     EXPECT_EQ(theApp.GetMeters()[1]->GetSettings().charTimeout, 300);
+}
+
+// The page's questions carry the marks of their language: Spanish opens them with its own.
+TEST_F(DlgUsmSettingsTest, SpanishQuestionsOpenWithTheirMark)
+{
+    CUSM* meter = Add("Meter A", 5);
+    SelectTestLanguage(LANG_ES);
+    auto dialog = Open(meter);
+    ModbusEdit(*dialog, CDlgUsmSettingsModbus::IDC_TIMEOUT)->setText("200");
+    m_boxes.answers = {IDNO};
+    LeaveTab(*dialog, 1);
+    ASSERT_FALSE(m_boxes.texts.isEmpty());
+    EXPECT_EQ(m_boxes.texts.last(), QString::fromUtf8("¿Guardar los cambios?"));
+    LeaveTab(*dialog, 0);
+    ModbusEdit(*dialog, CDlgUsmSettingsModbus::IDC_ADDRESS)->setText("0");
+    m_boxes.answers = {IDNO};
+    LeaveTab(*dialog, 1);
+    EXPECT_TRUE(m_boxes.texts.last().endsWith(QString::fromUtf8("\n\n¿Descartar los cambios?")))
+        << m_boxes.texts.last().toStdString();
+    dialog->reject();
+    SelectTestLanguage(LANG_DE);
 }
 
 TEST_F(DlgUsmSettingsTest, LimitsFollowTheLevelAndReachTheMeter)

@@ -30,6 +30,13 @@ double CPdfPage::TextWidth(const QString& text)
     return m_target.TextWidth(text, font == FONT_BOLD, size);
 }
 
+double CPdfPage::FittedColumnWidth(const QString& label, double width, double inset)
+{
+    if (inset == 0)
+        inset = insetX;
+    return std::max(width, TextWidth(label) * MIN_FIT_SCALE + 2 * inset);
+}
+
 double CPdfPage::SizeToFit(const QString& text, double room)
 {
     const double width = TextWidth(text);
@@ -62,7 +69,7 @@ void CPdfPage::TextInBox(const QString& text, double x1, double y1, double x2, d
         inset = insetX;
     const double styleSize = size;
     if (boxFlags & BOX_FIT)
-        size = SizeToFit(text, x2 - x1 - 2 * inset);
+        size = std::max(SizeToFit(text, x2 - x1 - 2 * inset), styleSize * MIN_FIT_SCALE);
     double x = x1 + inset;
     if (boxFlags & BOX_RIGHT)
         x = x2 - inset - TextWidth(text);

@@ -19,6 +19,9 @@ constexpr int BOX_RIGHT = 2;
 constexpr int BOX_MIDDLE = 4;
 constexpr int BOX_BOTTOM = 8;
 constexpr int BOX_FIT = 0x10; // a text wider than the box within its insets is drawn smaller, so that it fits
+// A label fitted into its box keeps at least this share of its size; its column widens
+// beyond that (FittedColumnWidth).
+constexpr double MIN_FIT_SCALE = 0.8;
 // Flags of MultiLineText.
 constexpr int LINES_FORWARD = 1; // first line at x, the next ones further right
 constexpr int LINES_END_AT_Y = 8;
@@ -51,6 +54,10 @@ public:
     void MultiLineText(const QString& text, double x, double y, double spacing);
     // The width in mm of the text in the current font and size.
     double TextWidth(const QString& text);
+    // The width of a column whose label is fitted into it (BOX_FIT) in the current style:
+    // width, or wider where the label would have to shrink below MIN_FIT_SCALE. inset 0 takes
+    // the page's horizontal inset.
+    double FittedColumnWidth(const QString& label, double width, double inset = 0);
 
     void DrawHLine(double x1, double x2, double y, COLORREF lineColour, bool dashed = false);
     void DrawVLine(double x, double y1, double y2, COLORREF lineColour, bool dashed = false);

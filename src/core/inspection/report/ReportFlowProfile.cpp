@@ -20,9 +20,16 @@ void CPdfInspectionReport::DrawFlowProfile()
     const sPage1Layout& layout = Page1Layout(m_threePath);
     const double top = layout.profileTop, bottom = layout.profileBottom;
     const double x0 = ValueColumnX();
-    const double d = x0 + 18, c1 = x0 + 25, c2 = x0 + 35, e = x0 + 45;
+    const double d = x0 + 18;
+    // The plane table's path column and the turbulence or swirl column widen for a heading
+    // that would otherwise shrink below the size a label keeps.
+    LabelStyle();
+    const double c1 = d + page.FittedColumnWidth(LoadLangString(IDS_PATH), 7);
+    const double c2 = c1 + 10, e = c2 + 10;
     const double f = m_threePath ? d : e + 12;
-    const double g = f + 12, h = g + 30;
+    HeaderStyle();
+    const double g = f + page.FittedColumnWidth(LoadLangString(m_threePath ? IDS_REPORT_TURBULENCE : IDS_REPORT_SWIRL), 12);
+    const double h = g + 30;
     const double symmetryRight = h + 20;
     const auto& warning = m_settings.warning;
     const auto& alarm = m_settings.alarm;
@@ -46,7 +53,7 @@ void CPdfInspectionReport::DrawFlowProfile()
     if (m_threePath) {
         page.TextInBox(LoadLangString(IDS_REPORT_TURBULENCE), f, top, g, headerBottom, headerRight);
     } else {
-        page.TextInBox(LoadLangString(IDS_REPORT_PLANE_RATIO), d, top, d + 39, headerBottom,
+        page.TextInBox(LoadLangString(IDS_REPORT_PLANE_RATIO), d, top, f, headerBottom,
                        BOX_CENTRE | BOX_MIDDLE | BOX_FIT);
         page.TextInBox(LoadLangString(IDS_REPORT_SWIRL), f, top, g, headerBottom, headerRight);
     }

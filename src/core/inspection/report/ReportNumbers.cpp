@@ -10,7 +10,7 @@ QString FormatReportNumber(QStringView format, double value)
 {
     if (!HasValue(value) || !std::isfinite(value))
         return QStringLiteral("-");
-    return Sprintf(format, value);
+    return WithoutSignOfZero(Sprintf(format, value));
 }
 
 double Ratio(double a, double b)

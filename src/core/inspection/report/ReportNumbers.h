@@ -4,7 +4,7 @@
 #include <QStringView>
 
 // A number by a printf format of one conversion; "-" for a missing (-1e22) or non-finite
-// value, so no "inf" or "nan" reaches the report.
+// value, so no "inf" or "nan" reaches the report; no minus on a value that rounds to zero.
 QString FormatReportNumber(QStringView format, double value);
 // a / b; 0 when b is 0.
 double Ratio(double a, double b);

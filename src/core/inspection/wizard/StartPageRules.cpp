@@ -27,7 +27,7 @@ QString StartPageContinueCaption(int sosSource, int logMode)
 {
     if (sosSource == SOS_SOURCE_PROGRAM)
         return LoadLangString(IDS_WIZ_AGA10_VALUES) + QStringLiteral("...");
-    return LoadLangString(logMode == LOG_MODE_NEW ? IDS_WIZ_RUN_INSPECTION : IDS_WIZ_MAKE_REPORT) + QStringLiteral("!");
+    return LangExclamation(LoadLangString(logMode == LOG_MODE_NEW ? IDS_WIZ_RUN_INSPECTION : IDS_WIZ_MAKE_REPORT));
 }
 
 QString Aga10StatusBitsText(unsigned status, const QString& formattedStatus)

@@ -54,6 +54,9 @@ bool CMatrixCatalogue::ExportTexts(const sExportRequest& request) const
         return false;
     }
     const QStringList& defaultHeaders = version->headers[defLang == LANG_DE ? LANG_DE : LANG_EN];
+    // Russian overlay texts go into a Russian export only: a Polish one takes the Polish or
+    // the default language's texts, which its code page can write.
+    const bool russian = request.lang == u"ru";
     // Value texts of a Spanish default stay English; lists and descriptions are Spanish.
     const int textLang = defLang == LANG_ES ? LANG_EN : defLang;
 
@@ -64,7 +67,7 @@ bool CMatrixCatalogue::ExportTexts(const sExportRequest& request) const
         if (first || def->coordLetters != previousLetters) {
             const int index = CoordinateLettersToIndex(def->coordLetters);
             QString header;
-            if (OverlaySet(version, 0, index))
+            if (russian && OverlaySet(version, 0, index))
                 header = version->headers[LANG_RU].value(index);
             else if (OverlaySet(version, 1, index))
                 header = version->headers[LANG_PL].value(index);
@@ -76,7 +79,7 @@ bool CMatrixCatalogue::ExportTexts(const sExportRequest& request) const
             previousLetters = def->coordLetters;
             first = false;
         }
-        const bool ru = def->overlaid[0];
+        const bool ru = russian && def->overlaid[0];
         QString unit;
         if (!def->unitSelector)
             unit = ru ? def->units[1] : def->overlaid[1] ? def->units[2] : def->units[0];

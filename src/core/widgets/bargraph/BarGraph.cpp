@@ -236,5 +236,5 @@ COLORREF CBarGraph::BarFillColour(int index) const
 
 QString CBarGraph::ValueText(int index) const
 {
-    return Sprintf(m_valueFormat, m_bars.at(static_cast<std::size_t>(index)).value);
+    return WithoutSignOfZero(Sprintf(m_valueFormat, m_bars.at(static_cast<std::size_t>(index)).value));
 }

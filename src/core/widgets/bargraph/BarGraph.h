@@ -74,7 +74,7 @@ public:
     double ReferenceValue() const { return m_referenceValue; }
     // The colour of the first enabled limit the bar violates, else the bar's own colour.
     COLORREF BarFillColour(int index) const;
-    // The value text beside a bar.
+    // The value text beside a bar; one that rounds to zero without a minus.
     QString ValueText(int index) const;
 
     static constexpr COLORREF kLineColour = 0x483F33;

@@ -4,6 +4,7 @@
 #include "core/platform/Format.h"
 #include "core/ui/images/PngIds.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -26,6 +27,7 @@ constexpr int LOW_ICON_Y = 139, LOW_LABEL_Y = 142, LOW_LEADER_Y = 147;    // thr
 constexpr int HIGH_ICON_Y = 135, HIGH_LABEL_Y = 138, HIGH_LEADER_Y = 143; // left side of six-path meters
 constexpr int LEFT_ICON_X = 33, LEFT_LABEL_X = 60, LEFT_LEADER_INDENT = 64, LEFT_LEADER_END = 185;
 constexpr int RIGHT_ICON_X = 342, RIGHT_LABEL_X = 370, RIGHT_LEADER_FROM = 277, RIGHT_LEADER_END = 329;
+constexpr int MIN_LEADER = 8; // a right label moved left keeps a leader this long
 constexpr int PATH_CODE_PATH_MASK = 0x0F;
 
 } // namespace
@@ -47,7 +49,7 @@ int PictureDirection(int column, const sPathPicture& picture)
     return column < picture.a + (picture.b - picture.a) / 2 ? 1 : 2;
 }
 
-sPathPlace PathPlace(int path, bool threePath, int widestLabelWidth)
+sPathPlace PathPlace(int path, bool threePath, int widestLabelWidth, int panelWidth)
 {
     sPathPlace p;
     const int a = PATH_ROW_STEP * (threePath ? path : path / 2);
@@ -57,10 +59,12 @@ sPathPlace PathPlace(int path, bool threePath, int widestLabelWidth)
     const int labelY = a + (high ? HIGH_LABEL_Y : LOW_LABEL_Y);
     p.leaderY = a + (high ? HIGH_LEADER_Y : LOW_LEADER_Y);
     if (p.right) {
-        p.icon = QPoint(RIGHT_ICON_X, iconY);
-        p.label = QPoint(RIGHT_LABEL_X, labelY);
+        const int overrun = RIGHT_LABEL_X + widestLabelWidth - (panelWidth - ELECTRONICS_PANEL_MARGIN);
+        const int shift = std::clamp(overrun, 0, RIGHT_LEADER_END - RIGHT_LEADER_FROM - MIN_LEADER);
+        p.icon = QPoint(RIGHT_ICON_X - shift, iconY);
+        p.label = QPoint(RIGHT_LABEL_X - shift, labelY);
         p.leaderFrom = RIGHT_LEADER_FROM;
-        p.leaderTo = RIGHT_LEADER_END;
+        p.leaderTo = RIGHT_LEADER_END - shift;
     } else {
         p.icon = QPoint(LEFT_ICON_X, iconY);
         p.label = QPoint(LEFT_LABEL_X, labelY);

@@ -35,8 +35,9 @@ constexpr int ELECTRONICS_LEADER_Y = 86;
 constexpr int ELECTRONICS_LEADER_END = 187;
 constexpr int LEADER_GAP = 4; // between a label's end and its leader
 
-// Where a path's icon, label and leader line stand. Left labels share one leader start,
-// after the widest path label ("Pfad 8").
+// Where a path's icon, label and leader line stand in a panel of the given width. Left labels
+// share one leader start, after the widest path label ("Pfad 8"); right ones move left together,
+// their leaders shorter, as far as a label that wide needs to end inside the panel's margin.
 struct sPathPlace
 {
     bool right = false;
@@ -46,7 +47,8 @@ struct sPathPlace
     int leaderFrom = 0;
     int leaderTo = 0;
 };
-sPathPlace PathPlace(int path, bool threePath, int widestLabelWidth);
+sPathPlace PathPlace(int path, bool threePath, int widestLabelWidth, int panelWidth);
+constexpr int ELECTRONICS_PANEL_MARGIN = 10; // like the caption's from the left edge
 
 enum ETransducerState { TRANSDUCER_OK = 0, TRANSDUCER_WARNING = 1, TRANSDUCER_ERROR = 2 };
 // Error word bits of a path that concern one direction (both directions, or just this one).

@@ -14,6 +14,36 @@ constexpr int FLOW_EXTRA = 21; // the flow column also holds the arrow
 constexpr int VALUE_COLUMNS = 3;
 constexpr int ROUNDING = 11;
 
+std::array<int, SITE_COLUMNS> ShareOut(int contentWidth)
+{
+    const int rest = contentWidth - FIXED_WIDTH;
+    const int q = (rest + ROUNDING) / VALUE_COLUMNS;
+    return {NAME_WIDTH, SERIAL_WIDTH, STATE_WIDTH, PERFORMANCE_WIDTH, q + FLOW_EXTRA, q, rest - 2 * q - FLOW_EXTRA,
+            SWITCHES_WIDTH};
+}
+
+bool IsValueColumn(int column)
+{
+    return column == SITE_FLOW || column == SITE_VELOCITY || column == SITE_SOS;
+}
+
+// Parts of total in proportion to weights (whose sum is weightSum > 0), rounded down, the
+// remainder to the column of the largest weight.
+std::array<int, SITE_COLUMNS> Proportional(int total, const std::array<int, SITE_COLUMNS>& weights, int weightSum)
+{
+    std::array<int, SITE_COLUMNS> parts{};
+    int given = 0;
+    std::size_t largest = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        parts[i] = static_cast<int>(static_cast<long long>(total) * weights[i] / weightSum);
+        given += parts[i];
+        if (weights[i] > weights[largest])
+            largest = i;
+    }
+    parts[largest] += total - given;
+    return parts;
+}
+
 } // namespace
 
 int SiteContentWidth(int clientWidth)
@@ -21,12 +51,28 @@ int SiteContentWidth(int clientWidth)
     return std::max(clientWidth, SITE_MIN_WIDTH);
 }
 
-std::array<int, SITE_COLUMNS> SiteColumnWidths(int clientWidth)
+std::array<int, SITE_COLUMNS> SiteColumnWidths(int clientWidth, const std::array<int, SITE_COLUMNS>& headingWidths)
 {
-    const int rest = SiteContentWidth(clientWidth) - FIXED_WIDTH;
-    const int q = (rest + ROUNDING) / VALUE_COLUMNS;
-    return {NAME_WIDTH, SERIAL_WIDTH, STATE_WIDTH, PERFORMANCE_WIDTH, q + FLOW_EXTRA, q, rest - 2 * q - FLOW_EXTRA,
-            SWITCHES_WIDTH};
+    std::array<int, SITE_COLUMNS> widths = ShareOut(SiteContentWidth(clientWidth));
+    const std::array<int, SITE_COLUMNS> narrowest = ShareOut(SITE_MIN_WIDTH);
+    std::array<int, SITE_COLUMNS> spare{}, missing{};
+    int spareSum = 0, missingSum = 0;
+    for (int c = 0; c < SITE_COLUMNS; ++c) {
+        const auto i = static_cast<std::size_t>(c);
+        missing[i] = std::max(0, headingWidths[i] - widths[i]);
+        if (IsValueColumn(c))
+            spare[i] = std::max(0, widths[i] - std::max(narrowest[i], headingWidths[i]));
+        spareSum += spare[i];
+        missingSum += missing[i];
+    }
+    const int moved = std::min(spareSum, missingSum);
+    if (moved == 0)
+        return widths;
+    const std::array<int, SITE_COLUMNS> given = Proportional(moved, missing, missingSum);
+    const std::array<int, SITE_COLUMNS> taken = Proportional(moved, spare, spareSum);
+    for (std::size_t i = 0; i < widths.size(); ++i)
+        widths[i] += given[i] - taken[i];
+    return widths;
 }
 
 int SiteContentHeight(int meters)

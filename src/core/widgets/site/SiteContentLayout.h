@@ -1,6 +1,7 @@
 #pragma once
 // The table of the site overview: eight columns whose three value columns share the width
-// left by the fixed ones, and one row of 40 pixels per meter under a header row.
+// left by the fixed ones (and lend what they can spare to a column whose heading needs it),
+// and one row of 40 pixels per meter under a header row.
 #include <QRect>
 #include <array>
 
@@ -13,8 +14,11 @@ enum ESiteColumn {
     SITE_NAME = 0, SITE_SERIAL, SITE_STATE, SITE_PERFORMANCE, SITE_FLOW, SITE_VELOCITY, SITE_SOS, SITE_SWITCHES
 };
 
-// The column widths for a client width.
-std::array<int, SITE_COLUMNS> SiteColumnWidths(int clientWidth);
+// The column widths for a client width. headingWidths: the width each column's heading
+// needs; a column whose heading needs more is given what the value columns have beyond
+// their width at the narrowest layout, as far as that goes, and the value columns give it
+// in proportion to what each has to spare.
+std::array<int, SITE_COLUMNS> SiteColumnWidths(int clientWidth, const std::array<int, SITE_COLUMNS>& headingWidths = {});
 int SiteContentWidth(int clientWidth);
 int SiteContentHeight(int meters);
 // The meter row under a content y (the scroll position added), -1 for the header and

@@ -136,7 +136,7 @@ bool CParProt::RunTemplate(const QString& templatePath, const QString& pdfPath, 
         if (report.Open(parent, true, MISSING_REPORT_WIDTH, MISSING_REPORT_HEIGHT)) {
             report.Printf(LoadLangString(IDS_TEMPLATE_MISSING), pdfPath);
             report.Write(QStringLiteral("\n\n"));
-            report.Printf(u"%s: %s,%s: %d\n\n", LoadLangString(IDS_USM), meter->GetName(),
+            report.Printf(u"%s: %s, %s: %d\n\n", LoadLangString(IDS_USM), meter->GetName(),
                           LoadLangString(IDS_EDIT_LIST_VERSION), meter->GetVersionNumber());
             report.Write(missingValues);
             report.DoModal();

@@ -7,14 +7,14 @@
 
 bool AskDiscardChanges(QWidget* owner, const QString& message)
 {
-    return ShowMessageBoxFor(GetParentDialog(owner), MB_YESNO | MB_ICONQUESTION, u"%s\n\n%s?", message,
-                             LoadLangString(IDS_DISCARD_CHANGES))
+    return ShowMessageBoxFor(GetParentDialog(owner), MB_YESNO | MB_ICONQUESTION, u"%s\n\n%s", message,
+                             LangQuestion(LoadLangString(IDS_DISCARD_CHANGES)))
            == IDYES;
 }
 
 bool AskSaveChanges(QWidget* owner)
 {
-    return ShowMessageBoxFor(GetParentDialog(owner), MB_YESNO | MB_ICONQUESTION, u"%s?",
-                             LoadLangString(IDS_SAVE_CHANGES))
+    return ShowMessageBoxFor(GetParentDialog(owner), MB_YESNO | MB_ICONQUESTION, u"%s",
+                             LangQuestion(LoadLangString(IDS_SAVE_CHANGES)))
            == IDYES;
 }

@@ -194,7 +194,7 @@ void CWidgetUsmElectronics::paintEvent(QPaintEvent*)
                 DrawPngPart(dc.Painter(), origin.x() + picture.b, origin.y(), png, size.width() - picture.b,
                             size.height(), picture.b, 0);
         }
-        const sPathPlace place = PathPlace(path, threePath, widest);
+        const sPathPlace place = PathPlace(path, threePath, widest, width());
         dc.DrawPng(place.icon.x(), place.icon.y(), icons[static_cast<std::size_t>(path)]);
         DrawTextAt(dc, place.label.x(), place.label.y(), DT_LEFT | DT_TOP, Sprintf(u"%s %d", pathWord, path + 1));
         DrawHLinePen(dc, place.leaderFrom, place.leaderTo, place.leaderY, CLR_DIAG_TEXT, 1, Qt::SolidLine);

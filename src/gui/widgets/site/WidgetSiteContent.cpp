@@ -15,6 +15,7 @@
 #include "gui/ui/draw/DrawText.h"
 #include "gui/ui/draw/ScreenDC.h"
 #include "gui/ui/style/Palette.h"
+#include "gui/ui/style/UiStyle.h"
 #include "gui/ui/widgets/FrameHost.h"
 #include "gui/widgets/status/PerformanceGauge.h"
 
@@ -46,6 +47,17 @@ bool IsCentredHeader(int column)
     return column == SITE_FLOW;
 }
 
+// The width each heading needs in the header's font: its text after the cell's indent, and as
+// much again before the next column.
+std::array<int, SITE_COLUMNS> HeadingWidths()
+{
+    const QFontMetrics metrics(GetStyleFont(HEADER_STYLE));
+    std::array<int, SITE_COLUMNS> widths{};
+    for (std::size_t c = 0; c < widths.size(); ++c)
+        widths[c] = metrics.horizontalAdvance(LoadLangString(HEADERS[c])) + 2 * SITE_CELL_INDENT;
+    return widths;
+}
+
 QString ValueAndUnit(const CUSM& meter, int slot)
 {
     QString value, unit;
@@ -71,7 +83,12 @@ void CWidgetSiteContent::resizeEvent(QResizeEvent* e)
 {
     CScrollableWidget::resizeEvent(e);
     if (width() != 0)
-        m_widths = SiteColumnWidths(ClientSize().width());
+        UpdateColumnWidths();
+}
+
+void CWidgetSiteContent::UpdateColumnWidths()
+{
+    m_widths = SiteColumnWidths(ClientSize().width(), HeadingWidths());
 }
 
 int CWidgetSiteContent::RowAtWidget(int y) const
@@ -104,6 +121,7 @@ bool CWidgetSiteContent::OnAppMessage(CAppEvent& message)
 {
     switch (message.message()) {
     case WM_APP_LANGUAGE_CHANGED:
+        UpdateColumnWidths();
         update();
         return true;
     case WM_APP_METER_LIST_CHANGED:

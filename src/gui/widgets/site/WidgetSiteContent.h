@@ -34,6 +34,8 @@ protected:
     void timerEvent(QTimerEvent* e) override;
 
 private:
+    // The columns for the client width, widened where a heading of the language needs it.
+    void UpdateColumnWidths();
     int RowAtWidget(int y) const;
     void DrawRow(CScreenDC& dc, int row, const CUSM& meter, int top, bool hovered);
 

@@ -97,6 +97,8 @@ TEST_F(InspectionReportPdfTest, RecordedLogsReadBackAsTwoA4PagesWithTheirJudgeme
             EXPECT_TRUE(text.contains(t)) << t.toStdString();
         EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\b(nan|inf)\\b"),
                                                       QRegularExpression::CaseInsensitiveOption)));
+        // A deviation that rounds to zero reads "0,00", not as one below zero.
+        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("-0,0+(?![0-9])"))));
 
         // Each status cell's pixels in the colour its section was judged to.
         const QImage page = pdftools::Render(m_path, RENDER_DPI);
@@ -147,11 +149,13 @@ TEST_F(InspectionReportPdfTest, MeterValuesReadInTheReportsLanguage)
 
 // Every text of page 1, measured with the report's font, stays clear of its neighbours on
 // its line and of the table lines beside it, and within the page, in every language: a
-// label never runs into its value.
+// label never runs into its value, and no label shrinks below four fifths of the report's
+// smallest size to do so (its column widens).
 TEST_F(InspectionReportPdfTest, EveryTextOfPage1KeepsClearOfItsNeighboursInEveryLanguage)
 {
     constexpr double GAP = 0.4; // mm between two texts of a line, about a space
     constexpr double EPS = 0.05;
+    constexpr double SMALLEST_SIZE = 1.7; // mm, of values and labels; a label keeps four fifths of it
     const struct
     {
         const char* log;
@@ -178,6 +182,9 @@ TEST_F(InspectionReportPdfTest, EveryTextOfPage1KeepsClearOfItsNeighboursInEvery
                     texts.push_back({t.text, t.x1, t.x1 + widths.Width(t), t.y1, t.y1 + t.size});
             }
             QStringList faults;
+            for (const sPdfPrimitive& t : m_seen.Of(1, EPdfPrimitive::Text))
+                if (t.size < MIN_FIT_SCALE * SMALLEST_SIZE - EPS / 10)
+                    faults << QStringLiteral("\"%1\" is drawn at %2 mm").arg(t.text).arg(t.size);
             for (std::size_t i = 0; i < texts.size(); ++i) {
                 const sPlacedText& a = texts[i];
                 if (a.right > PAGE_RIGHT + EPS)

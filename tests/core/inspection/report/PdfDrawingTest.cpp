@@ -86,6 +86,34 @@ TEST(PdfPageTest, TextsArePlacedByTheirFlags)
     EXPECT_TRUE(target.drawn.empty());
 }
 
+// A label fitted into its box shrinks to four fifths of its size at most; a column is made
+// as wide as its label needs for that.
+TEST(PdfPageTest, FittedLabelsKeepFourFifthsOfTheirSize)
+{
+    // "abcd" at 2 mm is 4 mm wide; the box's inset is 1 mm a side.
+    const struct
+    {
+        double right;
+        double size;
+    } boxes[] = {{16, 2}, {15.2, 1.6}, {15, 1.6}, {12.5, 1.6}};
+    for (const auto& c : boxes) {
+        SCOPED_TRACE(c.right);
+        CRecordingTarget target;
+        CPdfPage page(target);
+        page.SetStyle(FONT_BOLD, 2, 1, 0.7);
+        page.TextInBox(QStringLiteral("abcd"), 10, 20, c.right, 26, BOX_CENTRE | BOX_FIT);
+        ASSERT_EQ(target.drawn.size(), 1u);
+        EXPECT_DOUBLE_EQ(target.drawn[0].size, c.size);
+        EXPECT_EQ(page.size, 2); // the style stays
+    }
+    CRecordingTarget target;
+    CPdfPage page(target);
+    page.SetStyle(FONT_BOLD, 2, 1, 0.7);
+    EXPECT_DOUBLE_EQ(page.FittedColumnWidth(QStringLiteral("abcd"), 4), 5.2);
+    EXPECT_DOUBLE_EQ(page.FittedColumnWidth(QStringLiteral("abcd"), 6), 6);
+    EXPECT_DOUBLE_EQ(page.FittedColumnWidth(QStringLiteral("abcd"), 4, 0.5), 4.2);
+}
+
 TEST(PdfPageTest, TurnedLinesReadUpwardsEndingAtY)
 {
     // Title column: flags 12, the last line at x - size, the first one spacing + size left of it.

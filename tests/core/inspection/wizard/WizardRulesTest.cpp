@@ -6,6 +6,9 @@
 #include "core/inspection/gas/GasComposition.h"
 #include "core/inspection/wizard/GasEntryRules.h"
 #include "core/inspection/wizard/StartPageRules.h"
+#include "core/util/LangStrings.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +30,21 @@ TEST(StartPageRules, TheContinueCaptionNamesWhatFollows)
     };
     for (const auto& c : cases)
         EXPECT_EQ(StartPageContinueCaption(c.source, c.logMode), QString::fromUtf8(c.caption)) << c.source << c.logMode;
+}
+
+// An exclamation carries the marks of its language: Spanish opens it with its own.
+TEST(StartPageRules, TheContinueCaptionExclaimsAsTheLanguageDoes)
+{
+    const struct
+    {
+        const char* table;
+        const char* caption;
+    } cases[] = {{"en_US", "Run inspection!"}, {"es_ES", "¡Realizar inspección!"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(LoadLanguageTable(QCoreApplication::applicationDirPath() + "/lang/" + c.table));
+        EXPECT_EQ(StartPageContinueCaption(SOS_SOURCE_METER, LOG_MODE_NEW), QString::fromUtf8(c.caption)) << c.table;
+    }
+    UnloadLanguageTable();
 }
 
 TEST(StartPageRules, Aga10StatusBitsAreListedInBitOrderUnlessOneIsUnknown)

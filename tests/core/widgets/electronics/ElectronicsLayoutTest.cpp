@@ -10,6 +10,7 @@ namespace {
 TEST(ElectronicsLayoutTest, PathPlacesOfBothMeters)
 {
     constexpr int WIDEST = 40; // "Pfad 8"
+    constexpr int PANEL = 440;
     const struct
     {
         bool threePath;
@@ -27,7 +28,7 @@ TEST(ElectronicsLayoutTest, PathPlacesOfBothMeters)
         {true, 2, false, {33, 179}, {60, 182}, 187, 104, 185},
     };
     for (const auto& c : cases) {
-        const sPathPlace p = PathPlace(c.path, c.threePath, WIDEST);
+        const sPathPlace p = PathPlace(c.path, c.threePath, WIDEST, PANEL);
         EXPECT_EQ(p.right, c.right) << c.threePath << c.path;
         EXPECT_EQ(p.icon, c.icon) << c.threePath << c.path;
         EXPECT_EQ(p.label, c.label) << c.threePath << c.path;
@@ -37,6 +38,30 @@ TEST(ElectronicsLayoutTest, PathPlacesOfBothMeters)
     }
     EXPECT_EQ(MeterDrawingPng(true), IDP_METER_THREE_PATH);
     EXPECT_EQ(MeterDrawingPng(false), IDP_METER_SIX_PATH);
+}
+
+// Right labels too wide for the panel move left together, their leaders shorter, so that
+// they end inside its margin; left ones only start their leaders later.
+TEST(ElectronicsLayoutTest, WideLabelsStayInsideThePanel)
+{
+    const struct
+    {
+        int path, widest, panel;
+        int iconX, labelX, leaderFrom, leaderTo;
+    } cases[] = {
+        {1, 60, 440, 342, 370, 277, 329},  // ends at 430: fits
+        {1, 85, 440, 317, 345, 277, 304},  // "Trayectoria 2"
+        {5, 85, 440, 317, 345, 277, 304},
+        {1, 200, 440, 298, 326, 277, 285}, // as far as a leader is left
+        {0, 85, 440, 33, 60, 149, 185},
+    };
+    for (const auto& c : cases) {
+        const sPathPlace p = PathPlace(c.path, false, c.widest, c.panel);
+        EXPECT_EQ(p.icon.x(), c.iconX) << c.path << "/" << c.widest;
+        EXPECT_EQ(p.label.x(), c.labelX) << c.path << "/" << c.widest;
+        EXPECT_EQ(p.leaderFrom, c.leaderFrom) << c.path << "/" << c.widest;
+        EXPECT_EQ(p.leaderTo, c.leaderTo) << c.path << "/" << c.widest;
+    }
 }
 
 TEST(ElectronicsLayoutTest, PicturesAndTheirDirections)

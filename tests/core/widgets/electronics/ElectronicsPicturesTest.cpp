@@ -10,6 +10,7 @@
 namespace {
 
 constexpr int WIDEST_LABEL = 40;
+constexpr int PANEL_WIDTH = 440; // the dashboard's place
 constexpr int LEADER_REACH = 6; // a leader ends within this many pixels of its transducer
 
 // Whether any visible pixel of the picture lies in columns first..last (inclusive).
@@ -54,7 +55,7 @@ TEST(ElectronicsPicturesTest, LeaderLinesEndAtTheirTransducers)
     for (const bool threePath : {false, true}) {
         for (int path = 0; path < (threePath ? 3 : 6); ++path) {
             SCOPED_TRACE(testing::Message() << "path " << path + 1 << (threePath ? " three-path" : " six-path"));
-            const sPathPlace place = PathPlace(path, threePath, WIDEST_LABEL);
+            const sPathPlace place = PathPlace(path, threePath, WIDEST_LABEL, PANEL_WIDTH);
             const QRegion region = GetPngRegion(PathPicture(path, threePath).errorPng);
             const int y = place.leaderY - origin.y();
             if (place.right)

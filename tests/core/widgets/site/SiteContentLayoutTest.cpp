@@ -28,6 +28,34 @@ TEST(SiteContentLayoutTest, ColumnWidths)
     EXPECT_EQ(SiteContentWidth(1200), 1200);
 }
 
+// Headings that need more room than their column get it from what the value columns have
+// beyond their narrowest widths (181, 160, 130), in proportion to what each can spare.
+TEST(SiteContentLayoutTest, HeadingsTakeWhatTheValueColumnsCanSpare)
+{
+    const struct
+    {
+        int client;
+        std::array<int, SITE_COLUMNS> headings;
+        std::array<int, SITE_COLUMNS> widths;
+        const char* why;
+    } cases[] = {
+        {1300, {100, 90, 50, 80, 120, 100, 100, 100}, {155, 100, 60, 90, 281, 260, 229, 125}, "every heading fits"},
+        {1300, {100, 160, 50, 80, 120, 100, 100, 100}, {155, 160, 60, 90, 260, 240, 210, 125}, "60 from spares of 100, 100, 99"},
+        {1300, {100, 160, 90, 80, 120, 100, 100, 100}, {155, 160, 90, 90, 250, 230, 200, 125}, "two headings"},
+        {1300, {100, 160, 50, 80, 120, 100, 259, 100}, {155, 160, 60, 90, 236, 215, 259, 125}, "a value column's own heading"},
+        {1300, {400, 400, 50, 80, 120, 100, 100, 100}, {289, 265, 60, 90, 181, 160, 130, 125}, "more than there is to spare"},
+        {1001, {100, 160, 50, 80, 120, 100, 100, 100}, {155, 100, 60, 90, 181, 160, 130, 125}, "nothing to spare"},
+    };
+    for (const auto& c : cases) {
+        const auto widths = SiteColumnWidths(c.client, c.headings);
+        EXPECT_EQ(widths, c.widths) << c.why;
+        int sum = 0;
+        for (const int w : widths)
+            sum += w;
+        EXPECT_EQ(sum, SiteContentWidth(c.client)) << c.why;
+    }
+}
+
 TEST(SiteContentLayoutTest, RowsUnderThePointer)
 {
     EXPECT_EQ(SiteContentHeight(0), 40);

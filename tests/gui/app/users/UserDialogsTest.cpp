@@ -312,6 +312,22 @@ TEST_F(OptionsDialog, OkAppliesEveryOptionAndBroadcasts)
     core.SetLanguage(0);
 }
 
+// Each language's name is written as that language writes it at the start of a list item,
+// whichever language the program speaks.
+TEST_F(OptionsDialog, LanguageListNamesEachLanguageAsItWritesItself)
+{
+    const QStringList names = {"Deutsch", "English", QString::fromUtf8("Русский"), "Polski", QString::fromUtf8("Español")};
+    for (int language = 0; language < static_cast<int>(names.size()); ++language) {
+        core.SetLanguage(language);
+        CDlgUserSettings dlg;
+        QStringList shown;
+        for (int i = 0; i < dlg.Page()->m_language->count(); ++i)
+            shown << dlg.Page()->m_language->itemText(i);
+        EXPECT_EQ(shown, names) << language;
+    }
+    core.SetLanguage(0);
+}
+
 TEST_F(OptionsDialog, LowResolutionNoticeOnlyWhenTheOptionChanged)
 {
     const QString restart = "Changes will only take effect after restarting the application.";

@@ -12,6 +12,7 @@
 #include "gui/mainwindow/MenuModel.h"
 #include "gui/ui/dialogs/ModalRunner.h"
 #include "gui/ui/dialogs/SparkFileDialog.h"
+#include "gui/ui/report/ReportWnd.h"
 #include "support/ParSimTestSupport.h"
 #include "support/PdfTools.h"
 #include "support/QtPrinters.h"
@@ -139,6 +140,31 @@ TEST_F(TemplateMenuSimTest, AReportThatNothingOpensSaysWhereItLies)
     OnReportTemplateCommand(&m_window, m_meter, predefined[0].group, predefined[0].command - CMD_TEMPLATE_FIRST);
     EXPECT_TRUE(QFile::exists(data));
     EXPECT_EQ(m_boxes.texts, QStringList{ResultNotOpenedText(data)});
+}
+
+// What a report could not fill is listed under the meter's name and catalogue version.
+TEST_F(TemplateMenuSimTest, MissingValuesAreListedUnderTheMeterAndItsVersion)
+{
+    const QString source = Path("Fehlt.rpr");
+    ASSERT_TRUE(SaveTemplateFile(source, {"$(TEXT)Fehlt: $(W:FOO)"}));
+    const QString pdf = Path("Fehlt.pdf");
+    QString report;
+    SetModalResponder([&](QDialog& dialog) {
+        if (auto* files = qobject_cast<CSparkFileDialog*>(&dialog)) {
+            files->selectFile(pdf);
+            return int(QDialog::Accepted);
+        }
+        if (auto* window = qobject_cast<CReportWnd*>(&dialog)) {
+            report = window->GetText();
+            return int(QDialog::Accepted);
+        }
+        return dialog.exec();
+    });
+    CUrlCatcher opened;
+    CParProt().RunTemplateReport(&m_window, m_meter, source);
+    const QString heading = QStringLiteral("USM: %1, Matrixversion: %2\n").arg(m_meter->GetName()).arg(m_meter->GetVersionNumber());
+    EXPECT_TRUE(report.contains(heading)) << report.toStdString();
+    EXPECT_TRUE(report.contains(":FOO: Macro nicht gefunden")) << report.toStdString();
 }
 
 TEST_F(TemplateMenuSimTest, TemplateBuiltInTheEditorIsSavedAndTested)

@@ -246,6 +246,22 @@ TEST_F(BarGraphTest, ValuesAreClampedAndBadIndicesIgnored)
     EXPECT_EQ(g.BarFillColour(bar), kGreen);
 }
 
+// A value that rounds to zero shows no minus sign; one that rounds to a negative keeps it.
+TEST_F(BarGraphTest, ValueRoundingToZeroHasNoSign)
+{
+    const struct
+    {
+        double value;
+        double shown;
+    } cases[] = {{-0.001, 0.0}, {-0.0, 0.0}, {0.004, 0.0}, {-0.006, -0.01}, {-12.0, -12.0}};
+    for (const auto& c : cases) {
+        CBarGraph g;
+        g.SetMode(CBarGraph::MODE_SYMMETRIC, 10, QStringLiteral("%.2f"));
+        g.SetBarValue(g.AddBar(QString(), kGreen, 60, 10), c.value);
+        EXPECT_EQ(g.ValueText(0), Sprintf(u"%.2f", c.shown)) << c.value;
+    }
+}
+
 TEST_F(BarGraphTest, TextsStandAtTheirAnchors)
 {
     CBarGraph g;

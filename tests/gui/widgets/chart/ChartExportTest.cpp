@@ -22,7 +22,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
+#include <QPageSetupDialog>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -295,6 +297,33 @@ TEST_F(ChartExportTest, WithoutPrintersTheDialogOffersTheAutomaticSourceAndKeeps
         }
         EXPECT_EQ(AppCore()->Settings().pePrintQuelle, c.kept);
     }
+}
+
+// Qt's own number fields, the page setup's margins, write numbers as the language does.
+TEST_F(ChartExportTest, PageSetupWritesNumbersAsTheLanguageDoes)
+{
+    const struct
+    {
+        int language;
+        const char* table;
+        char point;
+    } cases[] = {{1, "en_US", '.'}, {2, "ru_RU", ','}, {0, nullptr, ','}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        UseLanguage(c.language, c.table);
+        CPEPrint dialog(nullptr, "Trend");
+        QPageSetupDialog setup(&dialog.Printer(), &dialog);
+        setup.show();
+        QCoreApplication::processEvents();
+        QStringList margins;
+        for (const QDoubleSpinBox* box : setup.findChildren<QDoubleSpinBox*>())
+            if (box->isVisibleTo(&setup))
+                margins << box->text();
+        ASSERT_FALSE(margins.isEmpty());
+        for (const QString& margin : margins)
+            EXPECT_TRUE(margin.contains(QLatin1Char(c.point))) << margin.toStdString();
+    }
+    UseLanguage(0, nullptr);
 }
 
 TEST_F(ChartExportTest, PrintDialogPictures)

@@ -1,5 +1,6 @@
 // The meter picture on a meter fed directly: serial caption, path states, tooltips.
 #include "support/DiagnosisTestSupport.h"
+#include "support/TestLanguages.h"
 #include "core/ui/images/PngCache.h"
 #include "core/ui/images/PngIds.h"
 #include "core/widgets/electronics/ElectronicsLayout.h"
@@ -73,6 +74,23 @@ TEST_F(ElectronicsWidgetTest, TransducerTooltipListsItsDirectionsValuesAndErrors
     EXPECT_EQ(m_widget->PathIcons()[1], IDP_STATE_ALARM);
     EXPECT_EQ(m_widget->PathIcons()[0], IDP_STATE_OK);
     EXPECT_FALSE(m_widget->grab().toImage().isNull());
+}
+
+// The path labels end inside the panel's margin in every language ("Trayectoria 2" too):
+// nothing is drawn in the margin below the caption.
+TEST_F(ElectronicsWidgetTest, PathLabelsEndInsideThePanelInEveryLanguage)
+{
+    FeedNormal(*m_meter);
+    for (const sTestLanguage& language : TEST_LANGUAGES) {
+        SelectTestLanguage(language.index);
+        const QImage image = m_widget->grab().toImage();
+        int inked = 0;
+        for (int x = m_widget->width() - ELECTRONICS_PANEL_MARGIN + 2; x < m_widget->width() - 2; ++x)
+            for (int y = 100; y < m_widget->height() - 2; ++y)
+                inked += qGray(image.pixel(x, y)) < 0xB0;
+        EXPECT_EQ(inked, 0) << language.code;
+    }
+    SelectTestLanguage(LANG_DE);
 }
 
 TEST_F(ElectronicsWidgetTest, ThreePathMeterHasThreePaths)

@@ -3,10 +3,16 @@
 #include "support/TestLanguages.h"
 #include "core/widgets/site/SiteContentLayout.h"
 #include "core/platform/AppEvent.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/AppTextIds.h"
+#include "core/util/textids/MeterTextIds.h"
+#include "core/util/textids/WidgetsDiagnosisTextIds.h"
+#include "gui/ui/style/UiStyle.h"
 #include "gui/widgets/site/WidgetSiteContent.h"
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QImage>
 #include <QTest>
 
@@ -53,17 +59,19 @@ protected:
     CFormStub m_form;
 };
 
-// A heading wider than its column ends in an ellipsis inside it, in every language: no
-// letter is cut at the column's edge.
+// A heading wider than its column, in the narrowest layout, ends in an ellipsis inside it,
+// in every language: no letter is cut at the column's edge.
 TEST_F(SiteContentTest, HeadingsWiderThanTheirColumnEndInAnEllipsis)
 {
     AddMeter("M1");
     CWidgetSiteContent w(&m_frame);
     m_frame.resize(1400, 400);
-    w.resize(1300, 300);
-    const std::array<int, SITE_COLUMNS> widths = SiteColumnWidths(w.width());
+    w.resize(SITE_MIN_WIDTH, 300);
     for (const sTestLanguage& language : TEST_LANGUAGES) {
         SelectTestLanguage(language.index);
+        CAppEvent changed(WM_APP_LANGUAGE_CHANGED);
+        QCoreApplication::sendEvent(&w, &changed);
+        const std::array<int, SITE_COLUMNS> widths = w.ColumnWidths();
         const QImage image = w.grab().toImage();
         int right = 0;
         for (int c = 0; c < SITE_COLUMNS; ++c) {
@@ -77,6 +85,35 @@ TEST_F(SiteContentTest, HeadingsWiderThanTheirColumnEndInAnEllipsis)
                     letter |= qGray(image.pixel(x, y)) < 0xB0;
             EXPECT_FALSE(letter) << language.code << ", column " << c;
         }
+    }
+    SelectTestLanguage(LANG_DE);
+}
+
+// On a laptop's screen every heading is whole in every language: a column whose heading
+// needs it takes the width the value columns can spare, also after a language change.
+TEST_F(SiteContentTest, HeadingsTakeTheWidthTheValueColumnsCanSpare)
+{
+    static const unsigned HEADINGS[SITE_COLUMNS] = {IDS_USM,  IDS_METER_BODY_NO, IDS_STATUS, IDS_PERFORMANCE,
+                                                    IDS_FLOW, IDS_GAS_VELOCITY, IDS_SOS,    IDS_SWITCHES};
+    AddMeter("M1");
+    CWidgetSiteContent w(&m_frame);
+    m_frame.resize(1400, 400);
+    w.resize(1340, 300);
+    const QFontMetrics metrics(GetStyleFont(2)); // the headings' font
+    for (const sTestLanguage& language : TEST_LANGUAGES) {
+        SelectTestLanguage(language.index);
+        CAppEvent changed(WM_APP_LANGUAGE_CHANGED);
+        QCoreApplication::sendEvent(&w, &changed);
+        const std::array<int, SITE_COLUMNS> widths = w.ColumnWidths();
+        int sum = 0;
+        for (int c = 0; c < SITE_COLUMNS; ++c) {
+            const QString heading = LoadLangString(HEADINGS[c]);
+            const int needed = metrics.horizontalAdvance(heading) + SITE_CELL_INDENT;
+            EXPECT_LE(needed, widths[static_cast<std::size_t>(c)])
+                << language.code << ": \"" << heading.toStdString() << "\"";
+            sum += widths[static_cast<std::size_t>(c)];
+        }
+        EXPECT_EQ(sum, w.GetContentSize().width()) << language.code;
     }
     SelectTestLanguage(LANG_DE);
 }
