@@ -52,12 +52,12 @@ run_target() {
     local list="build-fuzz/check/$name.seeds" corpus="build-fuzz/check/$name" count
     rm -rf "$corpus"
     mkdir -p "$corpus"
-    count=$(find "$seeds" -type f 2> /dev/null | wc -l)
+    count=$(find "$seeds" -type f ! -name '.*' 2> /dev/null | wc -l)
     if [ "$count" -eq 0 ]; then
       echo "fuzz: $name has no committed corpus in $seeds/" > "build-fuzz/$name.log"
       return 1
     fi
-    find "$seeds" -type f | LC_ALL=C sort | paste -sd, - > "$list"
+    find "$seeds" -type f ! -name '.*' | LC_ALL=C sort | paste -sd, - > "$list"
     echo "checking $name: $count seeds, then $check_runs runs from seed $check_seed"
     "${same_addresses[@]}" "$target" "${options[@]}" -seed="$check_seed" -runs="$check_runs" \
       -seed_inputs=@"$list" "$corpus" \

@@ -101,8 +101,10 @@ QChar DecimalPointFor(bool forFiles)
     return forFiles ? CatalogueOptions().csvDecimalPoint : RuntimeLocale().decimalPoint;
 }
 
-// A whole text as one integer, like "%d%n" / "%x%n" consuming it all.
-bool ScanInteger(const QString& text, bool hex, long long* out)
+// A whole text as one integer, like "%d%n" / "%x%n" consuming it all. An unsigned value also
+// takes the numbers above INT_MAX that its 32 bits hold: the program writes them for it
+// ("%u"), and a file it wrote must read back.
+bool ScanInteger(const QString& text, bool hex, bool isUnsigned, long long* out)
 {
     CScanner scan(text);
     if (hex) {
@@ -110,12 +112,19 @@ bool ScanInteger(const QString& text, bool hex, long long* out)
         if (!scan.Hex(v) || !scan.AtEnd())
             return false;
         *out = v;
-    } else {
-        int v = 0;
-        if (!scan.Int(v) || !scan.AtEnd())
-            return false;
-        *out = v;
+        return true;
     }
+    int v = 0;
+    if (scan.Int(v) && scan.AtEnd()) {
+        *out = v;
+        return true;
+    }
+    // "%u" would take a minus too, and wrap it: a negative number beyond int is refused.
+    CScanner again(text);
+    unsigned u = 0;
+    if (!isUnsigned || text.trimmed().startsWith(u'-') || !again.UInt(u) || !again.AtEnd())
+        return false;
+    *out = u;
     return true;
 }
 
@@ -348,7 +357,7 @@ bool Cusewert::ParseToRegisters(const CCatalogueMeter* meter, const QString& inp
     case TYPE_INTEGER:
     case TYPE_LONG: {
         long long n = 0;
-        if (!ScanInteger(text, v->isHex, &n))
+        if (!ScanInteger(text, v->isHex, v->isUnsigned, &n))
             return false;
         if (v->type == TYPE_INTEGER) {
             const bool ok = v->isUnsigned ? n >= 0 && n <= 65535 : n >= -32768 && n <= 32767;
@@ -406,7 +415,7 @@ bool Cusewert::ParseDouble(const CCatalogueMeter* meter, const QString& input, d
     case TYPE_INTEGER:
     case TYPE_LONG: {
         long long n = 0;
-        if (!ScanInteger(text, v->isHex, &n))
+        if (!ScanInteger(text, v->isHex, v->isUnsigned, &n))
             return false;
         *out = static_cast<double>(n);
         return true;

@@ -201,6 +201,50 @@ TEST_F(Convert, DoubleAndLong)
     EXPECT_FALSE(d.ParseHexRegisters(&meter, QStringLiteral("0x40934A00000000ZZ"), back));
 }
 
+// An unsigned 32-bit value above INT_MAX is written as such ("%u") in logs, parameter files
+// and the values grid: it must read back, to the same registers and the same text.
+TEST_F(Convert, UnsignedLongAboveIntMaxReadsBackAsWritten)
+{
+    Cusewert u;
+    Define(u, TYPE_LONG, 2, QStringLiteral("%u"), true);
+    Cusewert l;
+    Define(l, TYPE_LONG, 2, QStringLiteral("%d"));
+    struct sCase
+    {
+        const Cusewert* def;
+        const char* text;
+        bool ok;
+        std::uint32_t registers;
+        const char* written;
+    } cases[] = {
+        {&u, "4294967295", true, 0xFFFFFFFF, "4294967295"},
+        {&u, "2147483648", true, 0x80000000, "2147483648"},
+        {&u, " 4294967264", true, 0xFFFFFFE0, "4294967264"},
+        {&u, "-32", true, 0xFFFFFFE0, "4294967264"},
+        {&u, "4294967296", false, 0, ""},
+        {&u, "-3000000000", false, 0, ""},
+        {&l, "2147483648", false, 0, ""},
+        {&l, "-2147483648", true, 0x80000000, "-2147483648"},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromLatin1(c.text);
+        std::uint16_t out[kMaxRegisterCount] = {};
+        ASSERT_EQ(c.def->ParseToRegisters(&meter, text, out, true), c.ok);
+        double value = 0;
+        ASSERT_EQ(c.def->ParseDouble(&meter, text, &value, true), c.ok);
+        if (!c.ok)
+            continue;
+        EXPECT_EQ(out[0] | std::uint32_t{out[1]} << 16, c.registers);
+        QString written;
+        EXPECT_EQ(c.def->FormatRaw(written, out, true), QString::fromLatin1(c.written));
+        EXPECT_EQ(c.def->FormatDouble(written, &meter, value, true), QString::fromLatin1(c.written));
+        double again = 0;
+        ASSERT_TRUE(c.def->ParseDouble(&meter, written, &again, true));
+        EXPECT_EQ(c.def->FormatDouble(written, &meter, again, true), QString::fromLatin1(c.written));
+    }
+}
+
 TEST_F(Convert, TextAndCode)
 {
     Cusewert t;
