@@ -17,6 +17,7 @@ bool HasSettingsFileShape(QByteArrayView bytes)
         start = end + 1;
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // The decoder decodes, and finds errors, only when its result becomes a string.
     const QString text = utf8.decode(bytes);
     return !utf8.hasError();
 }

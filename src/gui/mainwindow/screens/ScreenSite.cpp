@@ -33,8 +33,11 @@ void CScreenSite::paintEvent(QPaintEvent*)
     CScreenDC dc(this, true);
     FillBackground(dc);
     const CAppCore* app = AppCore();
+    // A meter started from the command line may have no site name: the heading is then the
+    // screen's name alone, as in the window title.
     const QString site = app ? app->GetSiteName() : QString();
-    DrawMainPanel(dc, Sprintf(u"%s - %s", site, LoadLangString(ScreenNameId(SCREEN_SITE))), false, false);
+    const QString screen = LoadLangString(ScreenNameId(SCREEN_SITE));
+    DrawMainPanel(dc, site.isEmpty() ? screen : Sprintf(u"%s - %s", site, screen), false, false);
     if (!app)
         return;
     dc.SelectStyle(INFO_STYLE);
