@@ -170,6 +170,13 @@ void CDlgKennKorr::CreateControls()
     OnSettingsChanged();
 }
 
+CDlgKennKorr::~CDlgKennKorr()
+{
+    // A cell being edited commits as the grid goes, after this part of the window is gone
+    // (closed while typing): the grid's signals no longer reach it.
+    m_grid->disconnect(this);
+}
+
 QWidget* CDlgKennKorr::Ctrl(int id) const
 {
     return FindCtrl(const_cast<CDlgKennKorr*>(this), id);

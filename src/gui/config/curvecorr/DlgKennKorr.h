@@ -61,6 +61,7 @@ public:
 
     // The window for the meter, filled and placed; the caller shows it (ShowAsPlaced).
     static CDlgKennKorr* Create(QWidget* parent, CUSM* meter);
+    ~CDlgKennKorr() override;
 
     // Shows the window normally or maximised, as its placement says.
     void ShowAsPlaced();
