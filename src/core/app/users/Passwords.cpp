@@ -4,6 +4,7 @@
 #include "core/app/users/UserLevels.h"
 #include "core/util/Ini.h"
 
+#include <QMap>
 #include <QStringList>
 
 int LevelOfPasswordLetter(QChar letter)
@@ -54,11 +55,23 @@ void ReadPasswords(CIni& ini, std::vector<sJbPw>& list)
 
 bool SavePasswords(CIni& ini, const std::vector<sJbPw>& list, QString* error)
 {
-    ini.DeleteSectionKeys(PASSWORDS_SECTION);
+    // The section as the list makes it, a later entry of a name replacing an earlier one; the
+    // file is written only when the section differs from it.
+    QMap<QString, QString> values;
     for (const sJbPw& entry : list) {
         const QChar letter = PasswordLetterOfLevel(entry.level);
         if (!letter.isNull())
-            ini.WriteString(PASSWORDS_SECTION, entry.userName, letter + entry.passwordHash);
+            values.insert(entry.userName, letter + entry.passwordHash);
+    }
+    QStringList names;
+    ini.GetKeyNames(names, PASSWORDS_SECTION);
+    QMap<QString, QString> stored;
+    for (const QString& name : names)
+        stored.insert(name, ini.GetString(PASSWORDS_SECTION, name, {}));
+    if (stored != values) {
+        ini.DeleteSectionKeys(PASSWORDS_SECTION);
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            ini.WriteString(PASSWORDS_SECTION, it.key(), *it);
     }
     return ini.Flush(error);
 }

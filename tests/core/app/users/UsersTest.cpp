@@ -4,6 +4,7 @@
 #include "support/UsersTestCore.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "support/QtPrinters.h"
 
@@ -58,6 +59,29 @@ TEST(Passwords, ReadsWellFormedValuesAndStoresHashes)
     EXPECT_TRUE(bert.startsWith(u'E'));
     EXPECT_TRUE(IsPasswordHash(bert.mid(1)));
     EXPECT_TRUE(VerifyPassword("x", bert.mid(1)));
+}
+
+// OK in the password list without a change leaves the file as it is; a change writes it.
+TEST(Passwords, AnUnchangedListIsNotWrittenAgain)
+{
+    CUsersTestCore core;
+    core.AddUser("anna", u'O', "a");
+    core.AddUser("bert", u'E', "b");
+    std::vector<sJbPw> list;
+    core.ReadPasswords(list);
+    ASSERT_TRUE(core.GetIni()->Flush());
+    const auto inode = [&core] {
+        struct stat file{};
+        return stat(QFile::encodeName(core.GetIni()->FileName()).constData(), &file) == 0 ? file.st_ino : 0;
+    };
+    const ino_t written = inode();
+    ASSERT_NE(written, 0u);
+    core.SavePasswords(list);
+    EXPECT_EQ(inode(), written);
+    list[1].level = USER_LEVEL_CONFIGURATOR;
+    core.SavePasswords(list);
+    EXPECT_NE(inode(), written);
+    EXPECT_TRUE(core.GetIni()->GetString(PASSWORDS_SECTION, "bert", {}).startsWith(u'C'));
 }
 
 TEST(UserLevels, CheckPasswordByLevelPasswordThenList)
