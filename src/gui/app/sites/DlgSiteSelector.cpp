@@ -98,9 +98,12 @@ void CDlgSiteSelector::LoadSitesXml()
             m_tree->LoadFromXml(nullptr, child, m_siteName);
     } else if (QFileInfo::exists(path)) {
         // A site list that cannot be read is kept as it is; the sites' own files stay too.
+        // The selector is being made and not on the screen yet: the box is placed as the
+        // start's other boxes are, not over where the selector has no place yet.
         const QString aside = KeepDamagedFile(path);
         if (!aside.isEmpty())
-            ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s", DamagedFileMessage(path, aside));
+            ShowMessageBoxFor(isVisible() ? this : nullptr, MB_OK | MB_ICONWARNING, u"%s",
+                              DamagedFileMessage(path, aside));
     }
     if (m_tree->topLevelItemCount() == 0) {
         // A first site to name: typing names it at once. Offering it changes nothing yet.

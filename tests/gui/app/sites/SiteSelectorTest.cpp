@@ -1,8 +1,11 @@
+#include "core/platform/MessageBox.h"
 #include "core/ui/images/PngCache.h"
 #include "core/ui/images/PngIds.h"
+#include "core/util/FileUtils.h"
 #include "core/util/Xml.h"
 #include "gui/app/sites/DlgSiteSelector.h"
 #include "gui/app/sites/SiteTree.h"
+#include "gui/ui/dialogs/SparkMessageBox.h"
 #include "SiteTestFixture.h"
 
 #include <QLineEdit>
@@ -334,6 +337,28 @@ TEST_F(SiteSelector, CancelSavesAChangedTreeAndOkNeedsASite)
     EXPECT_EQ(QDialog::Rejected, dlg.result());
     CDlgSiteSelector again(nullptr, {});
     EXPECT_EQ("North[Alpha Coast[Beta]] Gamma neuer Ordner 1[]", Shape(again.GetTree()));
+}
+
+// The box about a damaged site list comes while the selector is made, before it is on the
+// screen: it is placed where the start's other boxes are, not at the screen's edge.
+TEST_F(SiteSelector, DamagedSiteListBoxIsPlacedAsTheStartsOtherBoxes)
+{
+    InstallSparkMessageBox();
+    QList<QRect> placed;
+    CSparkMessageBox::SetShowHook([&placed](CSparkMessageBox& box) {
+        placed << box.frameGeometry();
+        box.done(IDOK);
+    });
+    Write("sites.xml", "<sites><si");
+    {
+        CDlgSiteSelector dlg(nullptr, {});
+        dlg.reject();
+    }
+    ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s",
+                   DamagedFileMessage(Path("sites.xml"), Path("sites.xml.damaged")));
+    CSparkMessageBox::SetShowHook(nullptr);
+    ASSERT_EQ(placed.size(), 2);
+    EXPECT_EQ(placed[0], placed[1]);
 }
 
 TEST_F(SiteSelector, DamagedSiteListIsKeptAndCancelWritesNothing)
