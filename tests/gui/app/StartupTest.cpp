@@ -273,13 +273,21 @@ TEST_F(StartupTest, CommandLineMeterSkipsSplashAndSelectorAndHoldsTheLock)
     const QString lockPath = Path("appdata/Quorvalent/Quorvalent-{8836a6f6-7665-4f2e-807a-e48394d500b3}_M1.lock");
     QLockFile second(lockPath);
     EXPECT_FALSE(second.tryLock(0));
+    QFile crashIni(Path("appdata/Quorvalent/XCrashReport.ini"));
+    ASSERT_TRUE(crashIni.open(QIODevice::ReadOnly));
+    const QByteArray described = crashIni.readAll();
+    crashIni.close();
+    EXPECT_TRUE(described.contains("Selected Site")) << described.toStdString();
     Finish();
 
-    // Another instance holding the meter's lock refuses this start.
+    // Another instance holding the meter's lock refuses this start, which changes nothing that
+    // instance relies on: its crash report still lists its site.
     ASSERT_TRUE(second.tryLock(0));
     EXPECT_FALSE(Start({"--ip", "127.0.0.1", "--usmname", "M1"}));
     EXPECT_EQ((QStringList{"Quorvalent läuft schon\n(USM: M1)"}), m_boxes.texts);
     EXPECT_EQ(1, Finish());
+    ASSERT_TRUE(crashIni.open(QIODevice::ReadOnly));
+    EXPECT_EQ(crashIni.readAll(), described);
 }
 
 TEST_F(StartupTest, MeterAddressesTheLinkCannotReachAreRefusedWhereTheyEnter)
