@@ -6,6 +6,7 @@
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
 #include "core/platform/RuntimeLocale.h"
+#include "core/util/ErrorText.h"
 #include "core/util/FileNameOfName.h"
 #include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
@@ -19,7 +20,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -348,9 +348,12 @@ void CAppCore::ReportSettingsNotSaved(const QString& error, QObject* owner) cons
     // when it was found.
     if (m_ini && m_ini->IsDamaged())
         return;
-    ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, u"%s",
-                      SaveFailedMessage(m_ini ? m_ini->FileName() : QString(),
-                                        error.isEmpty() ? QString::fromLocal8Bit(std::strerror(EIO)) : error));
+    ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, u"%s", SettingsNotSavedMessage(error));
+}
+
+QString CAppCore::SettingsNotSavedMessage(const QString& error) const
+{
+    return SaveFailedMessage(m_ini ? m_ini->FileName() : QString(), error.isEmpty() ? FileErrorText(EIO) : error);
 }
 
 QString CAppCore::GetRememberedFolder(const QString& key) const

@@ -187,6 +187,8 @@ protected:
                             bool announce);
     // Tells the user that the settings file could not be written and stays as it was.
     void ReportSettingsNotSaved(const QString& error, QObject* owner = nullptr) const;
+    // The box's text for a save of the settings that failed for the reason (none: an I/O error).
+    QString SettingsNotSavedMessage(const QString& error) const;
     // Back to the constructed state: no folders, no store, no site, language -1.
     void ResetCore();
 

@@ -3,6 +3,7 @@
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/LangStrings.h"
+#include "core/util/textids/FileErrorsTextIds.h"
 
 #include <cerrno>
 #include <cstring>
@@ -80,6 +81,23 @@ QString GetErrorText(int code)
         if (error.code == code)
             return QString::fromLatin1(error.text);
     return SprintfC(u"Error %d", code);
+}
+
+QString FileErrorText(int code)
+{
+    // Qt's own language tables hold the reasons of a full disk, a missing file, a refused
+    // access and too many open files; it gives the others in the C library's English.
+    switch (code) {
+    case EDQUOT: return LoadLangString(IDS_ERRNO_QUOTA);
+    case EPERM: return LoadLangString(IDS_ERRNO_NOT_PERMITTED);
+    case EROFS: return LoadLangString(IDS_ERRNO_READ_ONLY);
+    case EIO: return LoadLangString(IDS_ERRNO_IO);
+    case EFBIG: return LoadLangString(IDS_ERRNO_TOO_BIG);
+    case ENAMETOOLONG: return LoadLangString(IDS_ERRNO_NAME_TOO_LONG);
+    case EISDIR: return LoadLangString(IDS_ERRNO_IS_FOLDER);
+    case ENOTDIR: return LoadLangString(IDS_ERRNO_NOT_FOLDER);
+    default: return qt_error_string(code);
+    }
 }
 
 QString GetLastErrorText()

@@ -5,6 +5,10 @@
 // The English text of an error code: the system's (errno) text, else the socket text of
 // the classic socket error numbers (10004..11004), else "Error <code>".
 QString GetErrorText(int code);
+// The system's reason for a failed file operation in the program's language: Qt's words
+// where Qt's language tables hold them, else the string table's for the common ones. The C
+// library's own texts are English, as the program never sets the process locale.
+QString FileErrorText(int code);
 // GetErrorText of the calling thread's errno.
 QString GetLastErrorText();
 // The text of the string id filled with argument, followed by "\r" and the last error's

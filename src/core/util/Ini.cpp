@@ -1,6 +1,8 @@
 #include "core/util/Ini.h"
 
+#include "core/util/ErrorText.h"
 #include "core/util/FileUtils.h"
+#include "core/util/IniLeftovers.h"
 #include "core/util/IniShape.h"
 #include "core/util/SaveFile.h"
 #include "core/util/SideNames.h"
@@ -10,6 +12,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QSettings>
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,38 +37,33 @@ protected:
     bool event(QEvent* e) override { return e->type() == QEvent::UpdateRequest || QSettings::event(e); }
 };
 
-// Every key of the program's own file with its value, taken before a write: after a write,
-// Qt may read the store back from the very file that is to be checked. The organisation's
-// file that Qt reads beside it is not written with it.
-QMap<QString, QVariant> Contents(QSettings& settings)
-{
-    const bool fallbacks = settings.fallbacksEnabled();
-    settings.setFallbacksEnabled(false);
-    QMap<QString, QVariant> contents;
-    for (const QString& key : settings.allKeys())
-        contents.insert(key, settings.value(key));
-    settings.setFallbacksEnabled(fallbacks);
-    return contents;
-}
-
-// Whether the file on the disk holds every key with its value that Qt wrote: Qt's own write
-// can put an empty or cut file in place of the old one on a full disk and still report
-// success. The disk is read through a link of a name of its own, since Qt answers for a
-// file it knows from what it remembers.
-bool HoldsEverything(const QString& path, const QMap<QString, QVariant>& contents)
+// Whether the file on the disk holds this store's changes: each written key with its value,
+// each removed key no more. Qt's own write can put an empty or cut file in place of the old
+// one on a full disk and still report success. Only the store's own changes count: the
+// other keys are what another instance may have saved meanwhile, which Qt's write keeps.
+// The disk is read through a link of a name of its own, since Qt answers for a file it
+// knows from what it remembers.
+bool HoldsChanges(const QString& path, const QMap<QString, std::optional<QVariant>>& changes)
 {
     const QString probe = SideName(path, u"check");
     QFile::remove(probe);
+    // Where the file system has no second names, the file is judged by its size; a read-only
+    // one took no write at all.
     if (link(QFile::encodeName(path).constData(), QFile::encodeName(probe).constData()) != 0)
-        return QFileInfo(path).size() > 0 || contents.isEmpty();
+        return errno != EROFS
+               && (QFileInfo(path).size() > 0
+                   || std::none_of(changes.cbegin(), changes.cend(), [](const auto& value) { return value.has_value(); }));
     bool same = true;
     {
         const QSettings written(probe, QSettings::IniFormat);
         same = written.status() == QSettings::NoError;
-        for (auto it = contents.cbegin(); same && it != contents.cend(); ++it) {
+        for (auto it = changes.cbegin(); same && it != changes.cend(); ++it) {
             const QVariant got = written.value(it.key());
-            same = it->typeId() == QMetaType::QByteArray ? got.toByteArray() == it->toByteArray()
-                                                         : got.isValid() && got.toString() == it->toString();
+            if (!it->has_value())
+                same = !got.isValid();
+            else
+                same = (*it)->typeId() == QMetaType::QByteArray ? got.toByteArray() == (*it)->toByteArray()
+                                                               : got.isValid() && got.toString() == (*it)->toString();
         }
     }
     QFile::remove(probe);
@@ -80,7 +78,7 @@ QString WhyNotWritten(const QString& path)
     QString why;
     if (SaveWholeFile(probe, QByteArray(QFileInfo(path).size() + PROBE_EXTRA_BYTES, ' '), &why)) {
         QFile::remove(probe);
-        why = qt_error_string(EIO);
+        why = FileErrorText(EIO);
     }
     return why;
 }
@@ -237,7 +235,7 @@ bool CIni::Write(const QString& section, const QString& key, const QVariant& val
     const QString name = Section(section) + u'/' + EncodeKey(key);
     if (!Holds(*m_settings, name, value)) {
         m_settings->setValue(name, value);
-        m_changed = true;
+        m_changes.insert(name, value);
     }
     return m_settings->isWritable();
 }
@@ -256,16 +254,18 @@ void CIni::DeleteSectionKeys(const QString& section)
     // Collect first, then delete: removing while walking would skip keys.
     QStringList names;
     GetKeyNames(names, section);
-    for (const QString& name : names)
-        m_settings->remove(Section(section) + u'/' + EncodeKey(name));
-    m_changed = m_changed || !names.isEmpty();
+    for (const QString& name : names) {
+        const QString key = Section(section) + u'/' + EncodeKey(name);
+        m_settings->remove(key);
+        m_changes.insert(key, std::nullopt);
+    }
 }
 
 bool CIni::Flush(QString* error)
 {
     // Nothing to write: also the store's end after the program's last flush, which may come
     // when Qt's own state is already gone.
-    if (!m_changed)
+    if (m_changes.isEmpty())
         return true;
     // A damaged file that could not be kept aside is never written over.
     if (m_damaged)
@@ -273,14 +273,23 @@ bool CIni::Flush(QString* error)
     const QString path = m_path;
     // A second name for the file as it is: a write that fails puts it back, and it costs no
     // room on a full disk.
-    const QString previous = path + QStringLiteral(".previous");
-    QFile::remove(previous);
+    const QString previous = SideName(path, PREVIOUS_SIDE_KIND);
     const bool kept = link(QFile::encodeName(path).constData(), QFile::encodeName(previous).constData()) == 0;
-    const QMap<QString, QVariant> contents = Contents(*m_settings);
+    // Qt forgets its changes once it believes them written, also when the file that held
+    // them was put back: they are handed to it again. Its write reads what another instance
+    // saved meanwhile and puts these changes over it.
+    for (auto it = m_changes.cbegin(); it != m_changes.cend(); ++it) {
+        if (it->has_value())
+            m_settings->setValue(it.key(), **it);
+        else
+            m_settings->remove(it.key());
+    }
+    // A lock that a kill left without its owner would hold the write for 30 s.
+    RemoveUnreadableSettingsLock(path);
     m_settings->sync();
     // Judged by the disk alone: once a write failed, Qt's status stays an error also after
     // later writes that went through.
-    const bool written = HoldsEverything(path, contents);
+    const bool written = HoldsChanges(path, m_changes);
     // Put back only a file that Qt replaced: where it left the old one, both names still
     // lead to it, and a rename between them would do nothing.
     if (kept && !written && !SameFile(path, previous))
@@ -292,7 +301,8 @@ bool CIni::Flush(QString* error)
     // The store may hold passwords: only its owner reads it.
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     // What did not reach the disk is written with the next flush.
-    m_changed = !written;
+    if (written)
+        m_changes.clear();
     return written;
 }
 

@@ -5,8 +5,10 @@
 // (and at the store's end), which says whether the write reached the disk. A damaged file
 // (core/util/IniShape.h) is not read and never written over.
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVariant>
 #include <memory>
 #include <optional>
@@ -15,6 +17,10 @@ class QSettings;
 
 // The section of the program's options (the level-password digests among them).
 inline const QString SETTINGS_SECTION = QStringLiteral("Settings");
+
+// The kind of side name (core/util/SideNames.h) under which a save keeps the file as it was,
+// to put it back when the write fails.
+inline constexpr QStringView PREVIOUS_SIDE_KIND = u"previous";
 
 // The store's name for the program: the executable's base name ("quorvalent" when there is
 // none).
@@ -72,5 +78,7 @@ private:
     QString m_defaultSection;
     bool m_damaged = false;
     bool m_useRegistry = false;
-    bool m_changed = false; // changed since the last flush that reached the disk
+    // The keys written (with their values) or removed (nothing) since the last flush that
+    // reached the disk: only these are this instance's to write.
+    QMap<QString, std::optional<QVariant>> m_changes;
 };

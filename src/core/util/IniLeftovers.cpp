@@ -1,5 +1,6 @@
 #include "core/util/IniLeftovers.h"
 
+#include "core/util/Ini.h"
 #include "core/util/SideNames.h"
 
 #include <QDateTime>
@@ -17,10 +18,22 @@ constexpr int QT_LOCK_WAIT_MS = 2000;
 
 } // namespace
 
+bool RemoveUnreadableSettingsLock(const QString& path)
+{
+    // Qt writes its lock's owner right after making the file and keeps the file locked for the
+    // system from the first moment it holds it: a lock without a readable owner that no one
+    // keeps locked is what a kill in between left. Qt would wait until it is 30 s old.
+    QLockFile lock(path + QStringLiteral(".lock"));
+    qint64 holder = 0;
+    QString host, application;
+    return QFileInfo::exists(path + QStringLiteral(".lock")) && !lock.getLockInfo(&holder, &host, &application)
+           && lock.removeStaleLockFile();
+}
+
 void RemoveSettingsLeftovers(const QString& path)
 {
     const QFileInfo file(path);
-    for (const char16_t* kind : {u"check", u"probe"})
+    for (const QStringView kind : {QStringView(u"check"), QStringView(u"probe"), PREVIOUS_SIDE_KIND})
         RemoveGoneSideNames(file.path(), kind, file.fileName());
     // Qt's copies count only when the process that held the lock is gone, and only those
     // made after it took the lock: the lock is left behind by a kill during the write.
@@ -28,9 +41,10 @@ void RemoveSettingsLeftovers(const QString& path)
     QLockFile lock(lockPath);
     qint64 holder = 0;
     QString host, application;
-    const bool abandoned = lock.getLockInfo(&holder, &host, &application) && host == QSysInfo::machineHostName()
-                           && IsProcessGone(holder);
     const QDateTime taken = QFileInfo(lockPath).lastModified();
+    const bool abandoned = RemoveUnreadableSettingsLock(path)
+                           || (lock.getLockInfo(&holder, &host, &application)
+                               && host == QSysInfo::machineHostName() && IsProcessGone(holder));
     if (!abandoned || !lock.tryLock(QT_LOCK_WAIT_MS))
         return;
     const QRegularExpression qtCopy(u'^' + QRegularExpression::escape(file.fileName())

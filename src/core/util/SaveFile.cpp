@@ -1,6 +1,7 @@
 #include "core/util/SaveFile.h"
 
 #include "core/platform/Format.h"
+#include "core/util/ErrorText.h"
 #include "core/util/LangStrings.h"
 #include "core/util/textids/FileSafetyTextIds.h"
 
@@ -40,8 +41,11 @@ QString WriteFailure(const QFileDevice& file)
 {
     const int reason = errno;
     if (reason == ENOSPC || reason == EDQUOT)
-        return qt_error_string(reason);
-    return file.error() == QFileDevice::NoError ? qt_error_string(ENOSPC) : file.errorString();
+        return FileErrorText(reason);
+    if (file.error() == QFileDevice::NoError)
+        return FileErrorText(ENOSPC);
+    // Qt's text of the system's reason is given in the program's language.
+    return file.errorString() == qt_error_string(reason) ? FileErrorText(reason) : file.errorString();
 }
 
 bool CommitSaveFile(QSaveFile& file, QString* error)
@@ -63,7 +67,7 @@ bool CommitSaveFile(QSaveFile& file, QString* error)
         return fail(WriteFailure(file));
     // A file system that allocates late reports a full disk only here.
     if (fsync(file.handle()) != 0 && errno != EINVAL && errno != EROFS)
-        return fail(qt_error_string(errno));
+        return fail(FileErrorText(errno));
     // Qt would link the new file beside the old one under a temporary name of its own and
     // rename that over it: a kill between the two would leave a file that nothing tells from
     // one of the user's. A side name of this process tells a later save that its process is
@@ -79,7 +83,7 @@ bool CommitSaveFile(QSaveFile& file, QString* error)
         return false;
     }
     if (rename(QFile::encodeName(side).constData(), QFile::encodeName(target.filePath()).constData()) != 0) {
-        const QString why = qt_error_string(errno);
+        const QString why = FileErrorText(errno);
         QFile::remove(side);
         return fail(why);
     }

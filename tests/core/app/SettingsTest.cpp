@@ -5,16 +5,24 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include "support/IsolatedSettings.h"
 #include "support/QtPrinters.h"
+#include "support/SmallDisk.h"
 #include "support/ToolRun.h"
 
 namespace {
@@ -228,13 +236,15 @@ TEST_F(SettingsTest, LeftoversOfAKilledRunGoAndThoseOfARunningOneStay)
     ASSERT_FALSE(gone.isEmpty());
     const QString running = QString::number(getpid());
     for (const QString& name : QStringList{"test.conf.AbCdEf", "test.conf.check" + gone + "-0",
-                                           "test.conf.probe" + gone + "-3", "test.conf.check" + running + "-1",
+                                           "test.conf.probe" + gone + "-3", "test.conf.previous" + gone + "-2",
+                                           "test.conf.check" + running + "-1", "test.conf.previous" + running + "-4",
                                            "other.conf.check" + gone + "-0", "test.conf.checked"})
         make(name);
     RemoveSettingsLeftovers(path);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
               (QStringList{"other.conf.check" + gone + "-0", "test.conf", "test.conf.backup",
-                           "test.conf.check" + running + "-1", "test.conf.checked"}));
+                           "test.conf.check" + running + "-1", "test.conf.checked",
+                           "test.conf.previous" + running + "-4"}));
 
     // Without a lock left behind, a name like Qt's copies is no sign of one: it stays, also
     // while a running process holds the lock.
@@ -244,6 +254,112 @@ TEST_F(SettingsTest, LeftoversOfAKilledRunGoAndThoseOfARunningOneStay)
     ASSERT_TRUE(held.tryLock(0));
     RemoveSettingsLeftovers(path);
     EXPECT_TRUE(QFile::exists(folder + "/test.conf.XyZwVu"));
+}
+
+// Two instances on one account share the file. What the other one saved before this one
+// saves stays, this one's own changes are added, and a key that both changed takes the
+// later save; the save counts as done. The other instance's store reaches the same file
+// through a linked folder: Qt shares one store per path within a process.
+TEST_F(SettingsTest, TwoInstancesOnOneFileKeepEachOthersChanges)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(CIni&)> other;
+        const char* key; // this instance's own change
+        QByteArray holds;
+        QByteArray gone;
+    } cases[] = {
+        {"a key both read", [](CIni& o) { o.WriteString("Settings", "Shared", "two"); }, "Mine",
+         "Shared=two", "Shared=1"},
+        {"a new key", [](CIni& o) { o.WriteString("Settings", "Fresh", "b"); }, "Mine", "Fresh=b", ""},
+        {"a removed key", [](CIni& o) { o.DeleteSectionKeys("lastselecteddirs"); }, "Mine", "Shared=1",
+         "Gone="},
+        {"a named user", [](CIni& o) { o.WriteString("passwords", "anna", "Eabc"); }, "Mine", "anna=Eabc", ""},
+        {"the same key", [](CIni& o) { o.WriteString("Settings", "Shared", "two"); }, "Shared", "Shared=mine",
+         "Shared=two"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = m_dir.path() + "/shared" + QString::number(n++);
+        IsolateSettings(folder);
+        WriteFile("[Settings]\nShared=1\n\n[lastselecteddirs]\nGone=/tmp\n");
+        CIni mine("test");
+        ASSERT_TRUE(QFile::link(folder, folder + "-other"));
+        IsolateSettings(folder + "-other");
+        {
+            CIni other("test");
+            c.other(other);
+            ASSERT_TRUE(other.Flush());
+        }
+        mine.WriteString("Settings", c.key, "mine");
+        QString error;
+        EXPECT_TRUE(mine.Flush(&error)) << error.toStdString();
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        const QByteArray file = ReadAll(mine.FileName());
+        EXPECT_TRUE(file.contains(c.key + QByteArray("=mine"))) << file.toStdString();
+        EXPECT_TRUE(file.contains(c.holds)) << file.toStdString();
+        if (!c.gone.isEmpty()) {
+            EXPECT_FALSE(file.contains(c.gone)) << file.toStdString();
+        }
+        EXPECT_EQ(QDir(QFileInfo(mine.FileName()).path()).entryList(QDir::Files), QStringList{"test.conf"});
+    }
+}
+
+// A kill between Qt making its lock and writing the owner into it leaves an empty lock, which
+// Qt takes for held until it is 30 s old. No process holds it: it goes at the start and at
+// the next save. A lock that a process holds, also one without its owner yet, stays.
+TEST_F(SettingsTest, AnEmptyLockThatNoOneHoldsDoesNotHoldTheSave)
+{
+    WriteFile("[Settings]\nSprache=1\n");
+    const QString lock = CIni("test").FileName() + ".lock";
+    const auto makeEmptyLock = [&lock] {
+        QFile file(lock);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    };
+    makeEmptyLock();
+    RemoveSettingsLeftovers(CIni("test").FileName());
+    EXPECT_FALSE(QFile::exists(lock));
+
+    makeEmptyLock();
+    {
+        CIni ini("test");
+        ini.WriteInt("Settings", "Sprache", 2);
+        QElapsedTimer saving;
+        saving.start();
+        EXPECT_TRUE(ini.Flush());
+        // Qt's wait would end at 30 s.
+        EXPECT_LT(saving.elapsed(), 15000);
+        EXPECT_TRUE(ReadAll(ini.FileName()).contains("Sprache=2"));
+    }
+
+    // A process that holds the lock keeps it locked for the system from the moment it made it.
+    makeEmptyLock();
+    const int held = open(QFile::encodeName(lock).constData(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+    RemoveSettingsLeftovers(CIni("test").FileName());
+    EXPECT_TRUE(QFile::exists(lock));
+    close(held);
+}
+
+// A save on a file system mounted read-only reaches no disk: it counts as failed, and the
+// reason is in the program's language, which the C library's English text is not.
+TEST_F(SettingsTest, ASaveOnAReadOnlyDiskFailsWithTheReasonInTheUsersLanguage)
+{
+    CSmallDisk disk(ESmallDisk::Tmpfs);
+    QV_REQUIRE_SMALL_DISK(disk);
+    IsolateSettings(disk.Path("config"));
+    WriteFile("[Settings]\nSprache=1\n");
+    CIni ini("test");
+    ASSERT_EQ(mount(nullptr, QFile::encodeName(disk.Path()).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+        << std::strerror(errno);
+    ini.WriteInt("Settings", "Sprache", 2);
+    QString error;
+    EXPECT_FALSE(ini.Flush(&error));
+    EXPECT_EQ(error, "Dateisystem ist schreibgeschützt");
+    EXPECT_EQ(ReadAll(ini.FileName()), "[Settings]\nSprache=1\n");
 }
 
 TEST_F(SettingsTest, SavedSettingsReadBack)
