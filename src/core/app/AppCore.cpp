@@ -328,7 +328,12 @@ void CAppCore::SaveSettings(QObject* owner)
         return;
     m_settings.language = m_language;
     m_settings.Save(*m_ini);
-    FlushSettings(owner);
+    // The program ends after this save: once the user has made room, it is tried again.
+    QString error;
+    while (!m_ini->Flush(&error) && !m_ini->IsDamaged()
+           && ShowMessageBoxFor(owner, MB_RETRYCANCEL | MB_ICONWARNING, u"%s", SettingsNotSavedMessage(error))
+                  == IDRETRY) {
+    }
 }
 
 bool CAppCore::FlushSettings(QObject* owner)

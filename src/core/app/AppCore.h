@@ -87,8 +87,9 @@ public:
     // Reads the settings and takes their language. A damaged settings file is kept aside,
     // and the user told where.
     void LoadSettings();
-    // Writes the settings file now; a failure is shown, over the owner when one is given (the
-    // file as it was stays).
+    // Writes the settings file as the program ends; a failure is shown, over the owner when
+    // one is given (the file as it was stays), and the save is tried again while the user
+    // asks for it.
     void SaveSettings(QObject* owner = nullptr);
     bool FlushSettings(QObject* owner = nullptr);
 

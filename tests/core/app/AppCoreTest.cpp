@@ -245,4 +245,30 @@ TEST_F(AppCoreTest, SettingsThatCannotBeSavedAreKeptTheUserIsToldAndTheyAreSaved
     EXPECT_TRUE(file.readAll().contains("Startmaske=3"));
 }
 
+// The save as the program ends offers to try again: once the user has made room, Retry
+// saves what the failed one could not.
+TEST_F(AppCoreTest, AFailedSaveAtTheEndIsTriedAgainOnRetry)
+{
+    CSmallDisk disk;
+    QV_REQUIRE_SMALL_DISK(disk);
+    IsolateSettings(disk.Path("config"));
+    CMessageBoxCapture boxes;
+    CCountingCore core;
+    core.OpenStore();
+    core.SaveSettings();
+    ASSERT_TRUE(boxes.texts.isEmpty());
+    disk.Fill();
+    core.Settings().startScreen = 3;
+    boxes.onBox = [&disk] {
+        disk.Free();
+        return IDRETRY;
+    };
+    core.SaveSettings();
+    ASSERT_EQ(boxes.types.size(), 1);
+    EXPECT_EQ(boxes.types[0] & MB_TYPEMASK, unsigned(MB_RETRYCANCEL));
+    QFile file(core.GetIni()->FileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("Startmaske=3"));
+}
+
 } // namespace
