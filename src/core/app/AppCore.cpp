@@ -9,6 +9,7 @@
 #include "core/util/ErrorText.h"
 #include "core/util/FileNameOfName.h"
 #include "core/util/FileUtils.h"
+#include "core/util/IniDamage.h"
 #include "core/util/LangStrings.h"
 #include "core/util/PathUtils.h"
 #include "core/util/QtTranslations.h"
@@ -316,9 +317,7 @@ void CAppCore::LoadSettings()
     // Told in the language just chosen: a damaged file gives the default one.
     if (m_ini->IsDamaged()) {
         const QString aside = m_ini->KeepDamagedAside();
-        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s",
-                       aside.isEmpty() ? Sprintf(LoadLangString(IDS_DAMAGED_FILE_NOT_KEPT), m_ini->FileName())
-                                       : DamagedFileMessage(m_ini->FileName(), aside));
+        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", SettingsDamagedMessage(m_ini->FileName(), m_ini->Damage(), aside));
     }
 }
 

@@ -85,7 +85,7 @@ public:
     sProgramSettings& Settings() { return m_settings; }
     const sProgramSettings& Settings() const { return m_settings; }
     // Reads the settings and takes their language. A damaged settings file is kept aside,
-    // and the user told where.
+    // and the user told why and where.
     void LoadSettings();
     // Writes the settings file as the program ends; a failure is shown, over the owner when
     // one is given (the file as it was stays), and the save is tried again while the user

@@ -169,11 +169,14 @@ CIni::CIni(const QString& applicationName)
     : m_applicationName(applicationName), m_path(StoreFilePath(applicationName)), m_defaultSection(applicationName)
 {
     // A damaged file is not read: its values would be taken as whole.
-    m_damaged = IsSettingsFileDamaged(m_path);
-    if (!m_damaged) {
+    m_damage = SettingsFileDamageAt(m_path);
+    if (m_damage == ESettingsDamage::None) {
         m_settings = OpenStore(applicationName);
-        m_damaged = m_settings->status() == QSettings::FormatError;
+        // Qt's reader refuses only a section name without its end.
+        if (m_settings->status() == QSettings::FormatError)
+            m_damage = ESettingsDamage::OpenSection;
     }
+    m_damaged = m_damage != ESettingsDamage::None;
     if (m_damaged)
         m_settings = MemoryStore();
 }

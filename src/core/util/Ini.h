@@ -4,6 +4,8 @@
 // base name. Sections are groups; reads never fail. The file is written only by Flush
 // (and at the store's end), which says whether the write reached the disk. A damaged file
 // (core/util/IniShape.h) is not read and never written over.
+#include "core/util/IniShape.h"
+
 #include <QByteArray>
 #include <QMap>
 #include <QString>
@@ -63,6 +65,9 @@ public:
     // Whether the file was damaged when the store was made: its values were not read, the
     // store starts empty and keeps what is written in memory until KeepDamagedAside.
     bool IsDamaged() const { return m_damaged; }
+    // Why the file was damaged when the store was made (None when it was not), also once it
+    // was kept aside.
+    ESettingsDamage Damage() const { return m_damage; }
     // Moves a damaged file aside (KeepDamagedFile); from then on the store writes a new file,
     // with what was written meanwhile. The copy's path; empty when the file could not be
     // moved (the store then stays damaged) or was not damaged.
@@ -76,6 +81,7 @@ private:
     QString m_path;
     std::unique_ptr<QSettings> m_settings;
     QString m_defaultSection;
+    ESettingsDamage m_damage = ESettingsDamage::None;
     bool m_damaged = false;
     bool m_useRegistry = false;
     // The keys written (with their values) or removed (nothing) since the last flush that

@@ -5,30 +5,35 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
-bool HasSettingsFileShape(QByteArrayView bytes)
+ESettingsDamage SettingsFileDamage(QByteArrayView bytes)
 {
-    if (bytes.isEmpty() || !bytes.endsWith('\n') || bytes.contains('\0'))
-        return false;
+    if (bytes.isEmpty())
+        return ESettingsDamage::Empty;
+    if (bytes.size() > SETTINGS_FILE_MAX_BYTES)
+        return ESettingsDamage::TooLarge;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // The decoder decodes, and finds errors, only when its result becomes a string.
+    const QString text = utf8.decode(bytes);
+    if (utf8.hasError() || bytes.contains('\0'))
+        return ESettingsDamage::NotUtf8;
+    if (!bytes.endsWith('\n'))
+        return ESettingsDamage::CutLine;
     for (qsizetype start = 0; start < bytes.size();) {
         const qsizetype end = bytes.indexOf('\n', start);
         const QByteArrayView line = bytes.sliced(start, end - start);
         if (line.trimmed().startsWith('[') && !line.contains(']'))
-            return false;
+            return ESettingsDamage::OpenSection;
         start = end + 1;
     }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    // The decoder decodes, and finds errors, only when its result becomes a string.
-    const QString text = utf8.decode(bytes);
-    return !utf8.hasError();
+    return ESettingsDamage::None;
 }
 
-bool IsSettingsFileDamaged(const QString& path)
+ESettingsDamage SettingsFileDamageAt(const QString& path)
 {
     // Only a regular file is read: a missing one is a first start, and anything else is no
     // file the store could have written.
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.read(SETTINGS_FILE_MAX_BYTES + 1);
-    return bytes.size() > SETTINGS_FILE_MAX_BYTES || !HasSettingsFileShape(bytes);
+        return ESettingsDamage::None;
+    return SettingsFileDamage(file.read(SETTINGS_FILE_MAX_BYTES + 1));
 }

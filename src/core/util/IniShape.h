@@ -15,11 +15,24 @@
 // fraction of a second.
 constexpr qint64 SETTINGS_FILE_MAX_BYTES = 1024 * 1024;
 
-// Whether the bytes can be a settings file as Qt writes it: not empty, UTF-8 without a NUL
-// (a UTF-16 file has them), ending with a line feed, every section name closed on its line
-// (Qt's reader refuses one that is not, but only the first time it reads the file).
-bool HasSettingsFileShape(QByteArrayView bytes);
+// Why the bytes cannot be a settings file as Qt writes it, or None when they can be.
+enum class ESettingsDamage
+{
+    None,
+    Empty,
+    // Larger than SETTINGS_FILE_MAX_BYTES.
+    TooLarge,
+    // The last line ends without its line feed: cut, or edited without one.
+    CutLine,
+    // No UTF-8 text, or one with a NUL (a UTF-16 file has them).
+    NotUtf8,
+    // A section name not closed on its line (Qt's reader refuses it, but only the first time
+    // it reads the file).
+    OpenSection,
+};
 
-// Whether the file at the path exists as a file and is damaged: larger than
-// SETTINGS_FILE_MAX_BYTES (not read then) or without the shape above.
-bool IsSettingsFileDamaged(const QString& path);
+ESettingsDamage SettingsFileDamage(QByteArrayView bytes);
+
+// The damage of the file at the path: None also when there is no file there (a first start)
+// or something other than a file. Only SETTINGS_FILE_MAX_BYTES and one byte more are read.
+ESettingsDamage SettingsFileDamageAt(const QString& path);

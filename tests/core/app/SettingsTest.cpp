@@ -168,21 +168,22 @@ TEST_F(SettingsTest, DamagedFileIsNotReadNorWrittenOverAndGoesAside)
     {
         const char* what;
         QByteArray bytes;
-        bool damaged;
+        ESettingsDamage damage;
     } cases[] = {
-        {"empty", "", true},
-        {"cut inside a value", digest.left(digest.size() - 6), true},
-        {"cut inside a key", digest + "\n[passwords]\nann", true},
-        {"cut inside a section name", digest + "\n[passw", true},
-        {"a section name without its end", digest + "\n[passwords\nanna=Eabc\n", true},
-        {"Latin-1 in place of UTF-8", digest + "DefaultSite=S\xfc" "d\n", true},
-        {"UTF-16", QByteArray("\xff\xfe[\0S\0]\0\n\0", 10), true},
-        {"a NUL", digest + QByteArray("DefaultSite=S\0d\n", 15), true},
+        {"empty", "", ESettingsDamage::Empty},
+        {"cut inside a value", digest.left(digest.size() - 6), ESettingsDamage::CutLine},
+        {"cut inside a key", digest + "\n[passwords]\nann", ESettingsDamage::CutLine},
+        {"cut inside a section name", digest + "\n[passw", ESettingsDamage::CutLine},
+        {"a section name without its end", digest + "\n[passwords\nanna=Eabc\n", ESettingsDamage::OpenSection},
+        {"Latin-1 in place of UTF-8", digest + "DefaultSite=S\xfc" "d\n", ESettingsDamage::NotUtf8},
+        {"UTF-16", QByteArray("\xff\xfe[\0S\0]\0\n\0", 10), ESettingsDamage::NotUtf8},
+        {"a NUL", digest + QByteArray("DefaultSite=S\0d\n", 15), ESettingsDamage::NotUtf8},
         {"far larger than the program writes",
-         digest + "[lastselecteddirs]\nRecordCsv=/" + QByteArray(SETTINGS_FILE_MAX_BYTES, 'x') + "\n", true},
-        {"as Qt writes it", digest + "DefaultSite=S\xc3\xbc" "d\n", false},
+         digest + "[lastselecteddirs]\nRecordCsv=/" + QByteArray(SETTINGS_FILE_MAX_BYTES, 'x') + "\n",
+         ESettingsDamage::TooLarge},
+        {"as Qt writes it", digest + "DefaultSite=S\xc3\xbc" "d\n", ESettingsDamage::None},
         {"edited with Windows line ends",
-         "[Settings]\r\nPasswordDigestExpert=0123456789abcdef0123456789abcdef\r\n", false},
+         "[Settings]\r\nPasswordDigestExpert=0123456789abcdef0123456789abcdef\r\n", ESettingsDamage::None},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -191,8 +192,9 @@ TEST_F(SettingsTest, DamagedFileIsNotReadNorWrittenOverAndGoesAside)
         WriteFile(c.bytes);
         CIni ini("test");
         const QString path = ini.FileName();
-        EXPECT_EQ(ini.IsDamaged(), c.damaged);
-        if (!c.damaged) {
+        EXPECT_EQ(ini.Damage(), c.damage);
+        EXPECT_EQ(ini.IsDamaged(), c.damage != ESettingsDamage::None);
+        if (c.damage == ESettingsDamage::None) {
             EXPECT_EQ(ini.GetString("Settings", "PasswordDigestExpert", {}), "0123456789abcdef0123456789abcdef");
             continue;
         }
@@ -204,6 +206,7 @@ TEST_F(SettingsTest, DamagedFileIsNotReadNorWrittenOverAndGoesAside)
         EXPECT_EQ(aside, path + ".damaged");
         EXPECT_EQ(ReadAll(aside), c.bytes);
         EXPECT_FALSE(ini.IsDamaged());
+        EXPECT_EQ(ini.Damage(), c.damage);
         EXPECT_TRUE(ini.Flush());
         EXPECT_TRUE(ReadAll(path).contains("Startmaske=2"));
         EXPECT_FALSE(ReadAll(path).contains("PasswordDigestExpert"));

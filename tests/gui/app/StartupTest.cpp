@@ -515,8 +515,8 @@ TEST_F(StartupTest, DamagedSiteFileIsKeptAndTheUserToldBeforeTheFirstMeterIsAske
 }
 
 // A damaged settings file is not read: it is kept aside as it is, with the level password's
-// digest it may still hold, the user is told once which file and where the copy lies, and the
-// run writes a new one.
+// digest it may still hold, the user is told once which file, why, and where the copy lies,
+// and the run writes a new one.
 TEST_F(StartupTest, DamagedSettingsFileIsKeptAsideAndTheUserToldOnce)
 {
     QDir().mkpath(Path("config/Xov"));
@@ -529,9 +529,14 @@ TEST_F(StartupTest, DamagedSettingsFileIsKeptAsideAndTheUserToldOnce)
     m_meterIp = "127.0.0.1";
     ASSERT_TRUE(Start({}));
     ASSERT_EQ(1, m_boxes.texts.size());
-    EXPECT_EQ(m_boxes.texts[0], "Die Datei " + SettingsFile()
-                                    + " war beschädigt und konnte nicht gelesen werden. Sie wurde unverändert als "
-                                    + SettingsFile() + ".damaged aufbewahrt.");
+    // Why, what it means for this run, and where the passwords and users are now.
+    EXPECT_EQ(m_boxes.texts[0],
+              "Die Einstellungsdatei " + SettingsFile()
+                  + " konnte nicht gelesen werden: sie endet mitten in einer Zeile oder ohne den Zeilenvorschub "
+                    "ihrer letzten Zeile. Sie wurde unverändert als "
+                  + SettingsFile()
+                  + ".damaged aufbewahrt. Das Programm arbeitet jetzt mit den Standardeinstellungen; "
+                    "Level-Passworte und benannte Benutzer stehen, falls die Datei welche enthielt, in dieser Kopie.");
     EXPECT_TRUE(m_preselected.isEmpty());
     EXPECT_EQ(0, Finish());
     QFile kept(SettingsFile() + ".damaged");
