@@ -14,6 +14,7 @@
 #include <QSettings>
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -37,25 +38,31 @@ protected:
     bool event(QEvent* e) override { return e->type() == QEvent::UpdateRequest || QSettings::event(e); }
 };
 
+// Reads the file on the disk through a link of a name of its own, since Qt answers for a
+// file it knows from what it remembers. False when no link could be made (no file, or a
+// file system without second names).
+bool ReadFromDisk(const QString& path, const std::function<void(const QSettings&)>& read)
+{
+    const QString probe = SideName(path, u"check");
+    QFile::remove(probe);
+    if (link(QFile::encodeName(path).constData(), QFile::encodeName(probe).constData()) != 0)
+        return false;
+    {
+        const QSettings file(probe, QSettings::IniFormat);
+        read(file);
+    }
+    QFile::remove(probe);
+    return true;
+}
+
 // Whether the file on the disk holds this store's changes: each written key with its value,
 // each removed key no more. Qt's own write can put an empty or cut file in place of the old
 // one on a full disk and still report success. Only the store's own changes count: the
 // other keys are what another instance may have saved meanwhile, which Qt's write keeps.
-// The disk is read through a link of a name of its own, since Qt answers for a file it
-// knows from what it remembers.
 bool HoldsChanges(const QString& path, const QMap<QString, std::optional<QVariant>>& changes)
 {
-    const QString probe = SideName(path, u"check");
-    QFile::remove(probe);
-    // Where the file system has no second names, the file is judged by its size; a read-only
-    // one took no write at all.
-    if (link(QFile::encodeName(path).constData(), QFile::encodeName(probe).constData()) != 0)
-        return errno != EROFS
-               && (QFileInfo(path).size() > 0
-                   || std::none_of(changes.cbegin(), changes.cend(), [](const auto& value) { return value.has_value(); }));
     bool same = true;
-    {
-        const QSettings written(probe, QSettings::IniFormat);
+    const bool read = ReadFromDisk(path, [&](const QSettings& written) {
         same = written.status() == QSettings::NoError;
         for (auto it = changes.cbegin(); same && it != changes.cend(); ++it) {
             const QVariant got = written.value(it.key());
@@ -65,8 +72,13 @@ bool HoldsChanges(const QString& path, const QMap<QString, std::optional<QVarian
                 same = (*it)->typeId() == QMetaType::QByteArray ? got.toByteArray() == (*it)->toByteArray()
                                                                : got.isValid() && got.toString() == (*it)->toString();
         }
-    }
-    QFile::remove(probe);
+    });
+    // Where the file system has no second names, the file is judged by its size; a read-only
+    // one took no write at all.
+    if (!read)
+        return errno != EROFS
+               && (QFileInfo(path).size() > 0
+                   || std::none_of(changes.cbegin(), changes.cend(), [](const auto& value) { return value.has_value(); }));
     return same;
 }
 
@@ -145,13 +157,20 @@ std::unique_ptr<QSettings> MemoryStore()
     return std::make_unique<CSettingsFile>(QString(), QSettings::IniFormat);
 }
 
-// Whether the program's own file holds the value already, as the store would write it.
-bool Holds(QSettings& settings, const QString& key, const QVariant& value)
+// The value the program's own file gives the key, without the organisation's file beside it.
+QVariant Held(QSettings& settings, const QString& key)
 {
     const bool fallbacks = settings.fallbacksEnabled();
     settings.setFallbacksEnabled(false);
     const QVariant held = settings.value(key);
     settings.setFallbacksEnabled(fallbacks);
+    return held;
+}
+
+// Whether the program's own file holds the value already, as the store would write it.
+bool Holds(QSettings& settings, const QString& key, const QVariant& value)
+{
+    const QVariant held = Held(settings, key);
     if (value.typeId() == QMetaType::QByteArray)
         return held.typeId() == QMetaType::QByteArray && held.toByteArray() == value.toByteArray();
     return held.isValid() && held.typeId() != QMetaType::QByteArray && held.toString() == value.toString();
@@ -193,7 +212,10 @@ QString CIni::Section(const QString& section) const
 
 QString CIni::GetString(const QString& section, const QString& key, const QString& def) const
 {
-    const QVariant v = m_settings->value(Section(section) + u'/' + EncodeKey(key));
+    const QString name = Section(section) + u'/' + EncodeKey(key);
+    const QVariant v = m_settings->value(name);
+    if (!v.isValid())
+        m_defaults.insert(name, def);
     if (!v.isValid() || v.typeId() == QMetaType::QByteArray)
         return v.isValid() ? QString::fromUtf8(v.toByteArray()) : def;
     return v.toString();
@@ -201,9 +223,12 @@ QString CIni::GetString(const QString& section, const QString& key, const QStrin
 
 int CIni::GetInt(const QString& section, const QString& key, int def) const
 {
-    const QVariant v = m_settings->value(Section(section) + u'/' + EncodeKey(key));
-    if (!v.isValid())
+    const QString name = Section(section) + u'/' + EncodeKey(key);
+    const QVariant v = m_settings->value(name);
+    if (!v.isValid()) {
+        m_defaults.insert(name, QString::number(def));
         return def;
+    }
     bool ok = false;
     const int value = v.toString().trimmed().toInt(&ok);
     return ok ? value : def;
@@ -236,10 +261,20 @@ bool CIni::Write(const QString& section, const QString& key, const QVariant& val
 {
     // A value the store holds already changes nothing, so the file is not written for it.
     const QString name = Section(section) + u'/' + EncodeKey(key);
-    if (!Holds(*m_settings, name, value)) {
-        m_settings->setValue(name, value);
-        m_changes.insert(name, value);
+    if (Holds(*m_settings, name, value))
+        return m_settings->isWritable();
+    // The default the store gave for a key the file lacked, written back as it was, is no
+    // change of this instance: it fills the key in only if the file still lacks it when it
+    // is written, and never replaces what another instance saved meanwhile.
+    const auto handedOut = m_defaults.constFind(name);
+    if (handedOut != m_defaults.cend() && value.typeId() != QMetaType::QByteArray && *handedOut == value.toString()
+        && !Held(*m_settings, name).isValid()) {
+        m_fillIns.insert(name, value);
+        return m_settings->isWritable();
     }
+    m_settings->setValue(name, value);
+    m_fillIns.remove(name);
+    m_changes.insert(name, value);
     return m_settings->isWritable();
 }
 
@@ -268,12 +303,27 @@ bool CIni::Flush(QString* error)
 {
     // Nothing to write: also the store's end after the program's last flush, which may come
     // when Qt's own state is already gone.
-    if (m_changes.isEmpty())
+    if (m_changes.isEmpty() && m_fillIns.isEmpty())
         return true;
     // A damaged file that could not be kept aside is never written over.
     if (m_damaged)
         return false;
     const QString path = m_path;
+    // Defaults written back unchanged go only where the file still lacks their keys.
+    QStringList filled;
+    ReadFromDisk(path, [this, &filled](const QSettings& file) {
+        for (auto it = m_fillIns.cbegin(); it != m_fillIns.cend(); ++it) {
+            if (file.contains(it.key()))
+                filled << it.key();
+        }
+    });
+    for (auto it = m_fillIns.cbegin(); it != m_fillIns.cend(); ++it) {
+        if (!filled.contains(it.key()))
+            m_changes.insert(it.key(), *it);
+    }
+    m_fillIns.clear();
+    if (m_changes.isEmpty())
+        return true;
     // A second name for the file as it is: a write that fails puts it back, and it costs no
     // room on a full disk.
     const QString previous = SideName(path, PREVIOUS_SIDE_KIND);

@@ -7,6 +7,7 @@
 #include "core/util/IniShape.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -46,7 +47,9 @@ public:
     // The bytes, or nothing when absent.
     std::optional<QByteArray> GetBinary(const QString& section, const QString& key) const;
 
-    // A value that the store holds already changes nothing: no flush writes the file for it.
+    // A value that the store holds already changes nothing: no flush writes the file for it;
+    // nor does one that a Get gave as the default for a missing key, where the file holds
+    // that key by then (another instance saved it).
     bool WriteString(const QString& section, const QString& key, const QString& text);
     bool WriteInt(const QString& section, const QString& key, int value);
     bool WriteBinary(const QString& section, const QString& key, const QByteArray& data);
@@ -87,4 +90,8 @@ private:
     // The keys written (with their values) or removed (nothing) since the last flush that
     // reached the disk: only these are this instance's to write.
     QMap<QString, std::optional<QVariant>> m_changes;
+    // The defaults the store gave for keys the file lacked, and those written back unchanged,
+    // which the next flush writes only where the file still lacks them.
+    mutable QHash<QString, QString> m_defaults;
+    QMap<QString, QVariant> m_fillIns;
 };

@@ -310,6 +310,34 @@ TEST_F(SettingsTest, TwoInstancesOnOneFileKeepEachOthersChanges)
     }
 }
 
+// A setting this instance read as a default and writes back unchanged is no change of its
+// own: where the other instance saved that key meanwhile, the other's value stays; where no
+// one did, the default fills it in. Both started without a file.
+TEST_F(SettingsTest, ADefaultWrittenBackUnchangedKeepsWhatTheOtherInstanceSaved)
+{
+    const QString folder = m_dir.path() + "/first";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    IsolateSettings(folder);
+    CIni mine("test");
+    EXPECT_EQ(mine.GetInt("Settings", "Startmaske", 1), 1);
+    EXPECT_EQ(mine.GetString("Settings", "DefaultList", "none"), "none");
+    ASSERT_TRUE(QFile::link(folder, folder + "-other"));
+    IsolateSettings(folder + "-other");
+    {
+        CIni other("test");
+        other.WriteInt("Settings", "Startmaske", 2);
+        ASSERT_TRUE(other.Flush());
+    }
+    mine.WriteInt("Settings", "Startmaske", 1);
+    mine.WriteString("Settings", "DefaultList", "none");
+    mine.WriteInt("Settings", "Tooltips", 1);
+    EXPECT_TRUE(mine.Flush());
+    const QByteArray file = ReadAll(mine.FileName());
+    EXPECT_TRUE(file.contains("Startmaske=2")) << file.toStdString();
+    EXPECT_TRUE(file.contains("DefaultList=none")) << file.toStdString();
+    EXPECT_TRUE(file.contains("Tooltips=1")) << file.toStdString();
+}
+
 // A kill between Qt making its lock and writing the owner into it leaves an empty lock, which
 // Qt takes for held until it is 30 s old. No process holds it: it goes at the start and at
 // the next save. A lock that a process holds, also one without its owner yet, stays.
