@@ -26,6 +26,8 @@ const QString MARK = QStringLiteral("###");
 const QString CURVE_IMAGE_FAILED = QStringLiteral("error generating image");
 const QString INVALID_TOKEN = QStringLiteral("invalid token");
 const QString KK_ITEM_MISSING = QStringLiteral("KK Item missing");
+// The value's column of the standard parameter line.
+constexpr std::size_t STANDARD_LINE_VALUE = 2;
 constexpr QStringView OPEN = u"$(";
 
 bool Within(const std::optional<double>& value, double low, double high)
@@ -192,9 +194,14 @@ QString CTemplateRenderer::ExpandMacro(const sTemplateMacro& macro)
         return AnswerOf(m_answers, name);
     if (macro.kind == MACRO_Z) {
         std::array<QString, 4> texts;
-        if (!m_values.StandardLine(name, texts)) {
+        const ETemplateValue found = m_values.StandardLine(name, texts);
+        if (found == TPL_VALUE_UNKNOWN) {
             AddMissing(macro.argument, LoadLangString(IDS_TEMPLATE_MACRO_NOT_FOUND));
             return MARK;
+        }
+        if (found == TPL_VALUE_NO_DATA) {
+            AddMissing(macro.argument, LoadLangString(IDS_TEMPLATE_NO_DATA));
+            texts[STANDARD_LINE_VALUE] = MARK;
         }
         for (std::size_t i = 0; i < texts.size(); ++i)
             m_sink.Text(CParProtCore::STANDARD_LINE_COLUMNS_MM[i] / 10 * CM, m_y,
@@ -203,11 +210,12 @@ QString CTemplateRenderer::ExpandMacro(const sTemplateMacro& macro)
         return {};
     }
     QString value;
-    if (!m_values.Text(macro.kind, name, value)) {
-        AddMissing(macro.argument, LoadLangString(IDS_TEMPLATE_MACRO_NOT_FOUND));
-        return MARK;
+    switch (m_values.Text(macro.kind, name, value)) {
+    case TPL_VALUE_FILLED: return value;
+    case TPL_VALUE_UNKNOWN: AddMissing(macro.argument, LoadLangString(IDS_TEMPLATE_MACRO_NOT_FOUND)); break;
+    case TPL_VALUE_NO_DATA: AddMissing(macro.argument, LoadLangString(IDS_TEMPLATE_NO_DATA)); break;
     }
-    return value;
+    return MARK;
 }
 
 QString CTemplateRenderer::CurveItem(const QString& argument)
