@@ -69,6 +69,11 @@ public:
     bool ReadAndExport(CUSM* meter, int kind, const QString& fileName, bool parametersOnly,
                        const std::atomic<std::uint8_t>* cancel, QObject* parent);
 
+    // Whether the values read may still be written: after a lost link the registrations keep
+    // what was read, but the meter no longer vouches for it. When not, tells the user that
+    // the link was lost and the file not made.
+    bool CheckLink(const QString& fileName) const;
+
     // Appends one parameter built in memory: the macro's definition for the meter and the
     // text converted to registers. False, and nothing appended, when either fails.
     static bool AddParameter(ParList& list, CUSM* meter, const QString& macro, const QString& text);
