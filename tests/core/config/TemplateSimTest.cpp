@@ -7,6 +7,7 @@
 #include "core/platform/RuntimeLocale.h"
 #include "support/ParSimTestSupport.h"
 #include "support/PdfTools.h"
+#include "support/QtPrinters.h"
 
 namespace {
 
@@ -106,19 +107,24 @@ TEST_F(TemplateSimTest, AMeterSilentBeforeTheDrawingGivesMissingValuesNotQuestio
     ASSERT_TRUE(PollUntil([this] { return !m_meter->IsDataValid(); }));
 
     sTemplatePdfInput input;
-    input.lines = QStringList{"$(TEXT)Gerät $(W:MesswerkNr)", "$(TEXT)$(Z:Cm)", "$(TEXT)$(N:Cm) in $(E:Cm)"};
+    // The volume flow's unit is chosen by another value of the meter; the speed of sound's
+    // is the catalogue's own.
+    input.lines = QStringList{"$(TEXT)Gerät $(W:MesswerkNr)", "$(TEXT)$(Z:Cm)", "$(TEXT)$(N:Cm) in $(E:Cm)",
+                              "$(TEXT)$(Z:VolumenStrom)", "$(TEXT)Einheit $(E:VolumenStrom)"};
     CMeterTemplateValues values(set);
     const QString pdf = Path("silent.pdf");
     const sTemplatePdfResult result = WriteTemplatePdf(pdf, input, values);
     set.id.UnregisterAll();
     ASSERT_TRUE(result.written);
-    EXPECT_EQ(result.missingValues,
-              "Zeile 1: :MesswerkNr: keine Daten vom USM\nZeile 2: :Cm: keine Daten vom USM\n");
+    EXPECT_EQ(result.missingValues, "Zeile 1: :MesswerkNr: keine Daten vom USM\nZeile 2: :Cm: keine Daten vom USM\n"
+                                    "Zeile 4: :VolumenStrom: keine Daten vom USM\n"
+                                    "Zeile 5: :VolumenStrom: keine Daten vom USM\n");
     const QString text = pdftools::Text(pdf);
     EXPECT_FALSE(text.contains("???")) << text.toStdString();
     EXPECT_TRUE(text.contains("Gerät ###")) << text.toStdString();
     EXPECT_TRUE(text.contains("A-5") && text.contains("Schallgeschwindigkeit in m/s")) << text.toStdString();
-    EXPECT_EQ(text.count("###"), 2) << text.toStdString();
+    EXPECT_TRUE(text.contains("Einheit ###")) << text.toStdString();
+    EXPECT_EQ(text.count("###"), 5) << text.toStdString();
 }
 
 } // namespace

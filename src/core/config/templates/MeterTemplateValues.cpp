@@ -9,10 +9,8 @@
 
 namespace {
 
-ETemplateValue Filled(bool available)
-{
-    return available ? TPL_VALUE_FILLED : TPL_VALUE_NO_DATA;
-}
+// Columns of the standard parameter line that come from the meter's data.
+constexpr std::size_t LINE_VALUE = 2, LINE_UNIT = 3;
 
 } // namespace
 
@@ -20,6 +18,16 @@ const Cusewert* CMeterTemplateValues::Find(const QString& macro) const
 {
     CMatrixCatalogue* catalogue = MeterCatalogue();
     return catalogue && m_set.meter ? catalogue->FindByMacro(m_set.meter, macro) : nullptr;
+}
+
+bool CMeterTemplateValues::HasUnit(const Cusewert* def, const CRegisterSet& set) const
+{
+    const Cusewert* selector = def->GetUnitSelector(m_set.meter);
+    bool available = true;
+    QString text;
+    if (selector)
+        Cusewert::ReadText(selector, text, m_set.meter, &set, &available);
+    return available;
 }
 
 ETemplateValue CMeterTemplateValues::Text(ETemplateMacro kind, const QString& macro, QString& text)
@@ -34,11 +42,14 @@ ETemplateValue CMeterTemplateValues::Text(ETemplateMacro kind, const QString& ma
     case MACRO_K: text = def->GetCoordinate(); break;
     case MACRO_N: text = def->GetDisplayText(meter); break;
     case MACRO_W: Cusewert::ReadText(def, text, meter, &set, &available); break;
-    case MACRO_E: text = def->GetUnit(meter, &set); break;
+    case MACRO_E:
+        text = def->GetUnit(meter, &set);
+        available = HasUnit(def, set);
+        break;
     case MACRO_U: text = def->GetMenuName(meter); break;
     default: return TPL_VALUE_UNKNOWN;
     }
-    return Filled(available);
+    return available ? TPL_VALUE_FILLED : TPL_VALUE_NO_DATA;
 }
 
 ETemplateValue CMeterTemplateValues::StandardLine(const QString& macro, std::array<QString, 4>& texts)
@@ -46,7 +57,12 @@ ETemplateValue CMeterTemplateValues::StandardLine(const QString& macro, std::arr
     const Cusewert* def = Find(macro);
     if (!def)
         return TPL_VALUE_UNKNOWN;
-    bool available = false;
-    texts = m_set.StandardLineTexts(def, &available);
-    return Filled(available);
+    bool value = false;
+    texts = m_set.StandardLineTexts(def, &value);
+    const bool unit = HasUnit(def, CMbRegisterSet(m_set.id, m_set.meter->GetMaster()));
+    if (!value)
+        texts[LINE_VALUE] = TEMPLATE_MARK.toString();
+    if (!unit)
+        texts[LINE_UNIT] = TEMPLATE_MARK.toString();
+    return value && unit ? TPL_VALUE_FILLED : TPL_VALUE_NO_DATA;
 }

@@ -5,6 +5,7 @@
 #include "core/config/templates/TemplateInterfaces.h"
 
 class CParProtCore;
+class CRegisterSet;
 class Cusewert;
 
 class CMeterTemplateValues : public CTemplateValues
@@ -17,6 +18,9 @@ public:
 
 private:
     const Cusewert* Find(const QString& macro) const;
+    // Whether the value's unit is known: a unit that another value of the meter chooses
+    // needs that value's data.
+    bool HasUnit(const Cusewert* def, const CRegisterSet& set) const;
 
     CParProtCore& m_set;
 };

@@ -26,6 +26,9 @@ public:
 // the meter gave no data for (the link was lost after the read, say).
 enum ETemplateValue { TPL_VALUE_FILLED, TPL_VALUE_UNKNOWN, TPL_VALUE_NO_DATA };
 
+// What a report draws in place of what it could not fill.
+inline constexpr QStringView TEMPLATE_MARK = u"###";
+
 class CTemplateValues
 {
 public:
@@ -33,7 +36,8 @@ public:
     // The text a value macro (K, N, W, E or U) gives for a macro name.
     virtual ETemplateValue Text(ETemplateMacro kind, const QString& macro, QString& text) = 0;
     // Coordinate, name, value and unit of the standard parameter line; the texts are filled
-    // unless the value is unknown.
+    // unless the value is unknown. Without data the value, and a unit that another value
+    // of the meter chooses, are TEMPLATE_MARK.
     virtual ETemplateValue StandardLine(const QString& macro, std::array<QString, 4>& texts) = 0;
 };
 

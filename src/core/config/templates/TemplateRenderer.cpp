@@ -22,12 +22,10 @@ constexpr double CURVE_IMAGE_HEIGHT_CM = 10;
 // "###" and the messages drawn in place of an item.
 constexpr double MARK_SIZE_CM = 0.6;
 constexpr double INVALID_ADVANCE_CM = 0.8;
-const QString MARK = QStringLiteral("###");
+const QString MARK = TEMPLATE_MARK.toString();
 const QString CURVE_IMAGE_FAILED = QStringLiteral("error generating image");
 const QString INVALID_TOKEN = QStringLiteral("invalid token");
 const QString KK_ITEM_MISSING = QStringLiteral("KK Item missing");
-// The value's column of the standard parameter line.
-constexpr std::size_t STANDARD_LINE_VALUE = 2;
 constexpr QStringView OPEN = u"$(";
 
 bool Within(const std::optional<double>& value, double low, double high)
@@ -199,10 +197,8 @@ QString CTemplateRenderer::ExpandMacro(const sTemplateMacro& macro)
             AddMissing(macro.argument, LoadLangString(IDS_TEMPLATE_MACRO_NOT_FOUND));
             return MARK;
         }
-        if (found == TPL_VALUE_NO_DATA) {
+        if (found == TPL_VALUE_NO_DATA)
             AddMissing(macro.argument, LoadLangString(IDS_TEMPLATE_NO_DATA));
-            texts[STANDARD_LINE_VALUE] = MARK;
-        }
         for (std::size_t i = 0; i < texts.size(); ++i)
             m_sink.Text(CParProtCore::STANDARD_LINE_COLUMNS_MM[i] / 10 * CM, m_y,
                         CParProtCore::STANDARD_LINE_FONT_MM / 10 * CM, texts[i]);

@@ -3,6 +3,7 @@
 // the archives' date pickers, the refresh request of a meter changed while hidden, the
 // delete of an archive, the window configuration, and a picture of every kind.
 #include "LogsTestSupport.h"
+#include "support/QtPrinters.h"
 #include "core/app/AppCore.h"
 #include "core/app/users/UserLevels.h"
 #include "core/platform/AppEvent.h"
