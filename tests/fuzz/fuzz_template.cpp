@@ -47,15 +47,22 @@ private:
 class CValues : public CTemplateValues
 {
 public:
-    bool Text(ETemplateMacro, const QString& macro, QString& text) override
+    ETemplateValue Text(ETemplateMacro, const QString& macro, QString& text) override
     {
         text = macro;
-        return macro == u"Cm";
+        return Found(macro);
     }
-    bool StandardLine(const QString& macro, std::array<QString, 4>& texts) override
+    ETemplateValue StandardLine(const QString& macro, std::array<QString, 4>& texts) override
     {
         texts = {macro, macro, macro, macro};
-        return macro == u"Cm";
+        return Found(macro);
+    }
+
+private:
+    // A value without data is drawn too.
+    static ETemplateValue Found(const QString& macro)
+    {
+        return macro == u"Cm" ? TPL_VALUE_FILLED : macro == u"Cx" ? TPL_VALUE_NO_DATA : TPL_VALUE_UNKNOWN;
     }
 };
 

@@ -63,10 +63,12 @@ void CParProt::SaveReport(QWidget* parent, CUSM* usm, bool parametersOnly)
     if (!meter || !ReadFromMeter(parametersOnly, nullptr, parent))
         return;
     bool written = false;
-    switch (kind) {
-    case PAR_EXPORT_PDF: written = WritePdf(path, parametersOnly); break;
-    case PAR_EXPORT_PARFILE: written = WriteParameterFile(path, parametersOnly); break;
-    default: written = WriteHtml(path, parametersOnly); break;
+    if (CheckLink(path)) {
+        switch (kind) {
+        case PAR_EXPORT_PDF: written = WritePdf(path, parametersOnly); break;
+        case PAR_EXPORT_PARFILE: written = WriteParameterFile(path, parametersOnly); break;
+        default: written = WriteHtml(path, parametersOnly); break;
+        }
     }
     id.UnregisterAll();
     if (!written)

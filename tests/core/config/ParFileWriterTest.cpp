@@ -76,9 +76,9 @@ TEST_F(ParFileWriterTest, ImplausibleValuesLeaveTheOldFileAsItWas)
     prot.SetMeter(m_meter.get());
     EXPECT_FALSE(prot.WriteParameterFile(path, true));
     EXPECT_EQ(ReadAll(path), "old");
-    ASSERT_EQ(m_boxes.texts.size(), 1);
-    EXPECT_TRUE(m_boxes.texts[0].startsWith("Der USM enthält ungültige Zahlen. Kann " + path + " nicht erzeugen\r\n"));
-    EXPECT_TRUE(m_boxes.texts[0].contains("\r\nB-5 Kv_R1 K-Faktor Richtung 1 ???\r\n"));
+    // Values without data are no invalid numbers of the meter: the box names the missing link.
+    EXPECT_EQ(m_boxes.texts, QStringList{"Keine Verbindung zum USM M1: Kommunikationsfehler (Modbus)\n" + path
+                                         + " wurde nicht erzeugt."});
 
     // A folder that does not exist: the file cannot be made.
     CParProtCore unattended;

@@ -7,6 +7,7 @@
 #include "core/platform/RuntimeLocale.h"
 #include "support/ParSimTestSupport.h"
 #include "support/PdfTools.h"
+#include "support/QtPrinters.h"
 
 namespace {
 
@@ -91,6 +92,39 @@ TEST_F(TemplateSimTest, AValueTheVersionLacksIsMarkedAndListed)
     EXPECT_NE(failed.pdfError.Code(), 0);
     EXPECT_EQ(PdfErrorText(failed.pdfError),
               "file (cannot create the file " + Path("no/folder/t.pdf").toUtf8() + ": No such file or directory)");
+}
+
+// The meter stops between the read and the drawing: the registrations still hold what was
+// read, but nothing vouches for it any more. Every value is a missing value, marked and
+// listed with its reason; texts of the catalogue are drawn as ever.
+TEST_F(TemplateSimTest, AMeterSilentBeforeTheDrawingGivesMissingValuesNotQuestionMarks)
+{
+    SelectRuntimeLocale(0);
+    CParProtCore set;
+    set.SetMeter(m_meter);
+    ASSERT_TRUE(set.ReadFromMeter(false, nullptr, nullptr));
+    ASSERT_EQ(m_sim.Command("close"), "ok");
+    ASSERT_TRUE(PollUntil([this] { return !m_meter->IsDataValid(); }));
+
+    sTemplatePdfInput input;
+    // The volume flow's unit is chosen by another value of the meter; the speed of sound's
+    // is the catalogue's own.
+    input.lines = QStringList{"$(TEXT)Gerät $(W:MesswerkNr)", "$(TEXT)$(Z:Cm)", "$(TEXT)$(N:Cm) in $(E:Cm)",
+                              "$(TEXT)$(Z:VolumenStrom)", "$(TEXT)Einheit $(E:VolumenStrom)"};
+    CMeterTemplateValues values(set);
+    const QString pdf = Path("silent.pdf");
+    const sTemplatePdfResult result = WriteTemplatePdf(pdf, input, values);
+    set.id.UnregisterAll();
+    ASSERT_TRUE(result.written);
+    EXPECT_EQ(result.missingValues, "Zeile 1: :MesswerkNr: keine Daten vom USM\nZeile 2: :Cm: keine Daten vom USM\n"
+                                    "Zeile 4: :VolumenStrom: keine Daten vom USM\n"
+                                    "Zeile 5: :VolumenStrom: keine Daten vom USM\n");
+    const QString text = pdftools::Text(pdf);
+    EXPECT_FALSE(text.contains("???")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Gerät ###")) << text.toStdString();
+    EXPECT_TRUE(text.contains("A-5") && text.contains("Schallgeschwindigkeit in m/s")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Einheit ###")) << text.toStdString();
+    EXPECT_EQ(text.count("###"), 5) << text.toStdString();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/meter/modbus/MbId.h"
 #include "core/platform/Clock.h"
 #include "core/ui/images/PngIds.h"
+#include "core/util/BoxLines.h"
 #include "core/util/UserLevel.h"
 #include "gui/config/DlgParProt.h"
 #include "gui/config/DlgParReaderProgress.h"
@@ -15,6 +16,7 @@
 #include "gui/ui/controls/SparkProgressCtrl.h"
 #include "gui/ui/controls/UsmCombo.h"
 #include "gui/ui/dialogs/ModalRunner.h"
+#include "gui/ui/dialogs/SparkMessageBox.h"
 #include "gui/widgets/status/WidgetStatusDisplay.h"
 #include "support/DiagnosisTestSupport.h"
 #include "support/ParSimTestSupport.h"
@@ -32,6 +34,10 @@
 #include <QTimer>
 
 namespace {
+
+// The boxes must fit the smallest screen the program is used on, 1366 x 768, with room for
+// the panel and the window's frame.
+constexpr int SMALL_SCREEN_HEIGHT = 700;
 
 class ParReportTest : public ParSimTest
 {
@@ -169,6 +175,68 @@ TEST_F(ParReportTest, CancelledReadOrUnwritableTargetWritesNothing)
     ASSERT_EQ(m_boxes.texts.size(), boxes + 1);
     EXPECT_TRUE(m_boxes.texts.last().startsWith("Die Datei " + path + " konnte nicht gespeichert werden ("))
         << m_boxes.texts.last().toStdString();
+}
+
+// The meter stops once the read is done, before the report is written: whatever the kind,
+// nothing is written, and one box names the lost link (not "invalid numbers" over a list of
+// "???" taller than the screen).
+TEST_F(ParReportTest, ALinkLostAfterTheReadWritesNothingAndNamesTheLink)
+{
+    for (const QString name : {"lost.csv", "lost.pdf", "lost.html"}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = Path(name);
+        SetModalResponder([&](QDialog& dialog) {
+            if (auto* files = qobject_cast<CDlgParProt*>(&dialog)) {
+                files->selectFile(path);
+                return int(QDialog::Accepted);
+            }
+            const int read = dialog.exec();
+            EXPECT_EQ(m_sim.Command("close"), "ok");
+            EXPECT_TRUE(PollUntil([this] { return !m_meter->IsDataValid(); }));
+            return read;
+        });
+        const qsizetype boxes = m_boxes.texts.size();
+        CParProt().SaveReport(&m_window, m_meter, true);
+        EXPECT_FALSE(QFile::exists(path));
+        ASSERT_EQ(m_boxes.texts.size(), boxes + 1);
+        const QString text = m_boxes.texts.last();
+        EXPECT_EQ(text, "Keine Verbindung zum USM Nord-1: Kommunikationsfehler (Modbus)\n" + path + " wurde nicht erzeugt.");
+        CSparkMessageBox box(&m_window, MB_OK | MB_ICONWARNING, text);
+        EXPECT_LE(box.sizeHint().height(), SMALL_SCREEN_HEIGHT);
+        ASSERT_EQ(m_sim.Command("open"), "ok");
+        ASSERT_TRUE(PollUntil([this] { return m_meter->IsDataValid(); }));
+    }
+}
+
+// Numbers the meter holds that a file could not take back are listed, their first lines
+// and how many more, in a box that fits the screen.
+TEST_F(ParReportTest, InvalidNumbersAreListedInABoxThatFitsTheScreen)
+{
+    // Enumerations beyond their lists show as "??999", which no file takes back.
+    QStringList invalid;
+    for (const Cusewert* def : *m_meter->GetUsmWerte()) {
+        if (def->type == TYPE_MENUE && def->count > 0 && Cusewert::IsReportable(def, m_meter, true)) {
+            ASSERT_EQ(m_sim.Command(QStringLiteral("set 1 %1 999").arg(def->GetRegister(m_meter))), "ok");
+            invalid << def->macro;
+        }
+    }
+    ASSERT_GT(invalid.size(), BOX_LIST_LINES);
+    WaitForCycles();
+    const QString path = Path("invalid.csv");
+    AnswerReportDialogs(path);
+    const qsizetype boxes = m_boxes.texts.size();
+    CParProt().SaveReport(&m_window, m_meter, true);
+    EXPECT_FALSE(QFile::exists(path));
+    ASSERT_EQ(m_boxes.texts.size(), boxes + 1);
+    const QString text = m_boxes.texts.last();
+    const QStringList lines = text.split("\r\n");
+    ASSERT_EQ(lines.size(), 1 + BOX_LIST_LINES + 1) << text.toStdString();
+    EXPECT_EQ(lines.first(), "Der USM enthält ungültige Zahlen. Kann " + path + " nicht erzeugen");
+    for (int i = 1; i <= BOX_LIST_LINES; ++i)
+        EXPECT_TRUE(lines[i].contains(" " + invalid[i - 1] + " ") && lines[i].endsWith("??999")) << lines[i].toStdString();
+    EXPECT_EQ(lines.last(), QStringLiteral("... und %1 weitere").arg(invalid.size() - BOX_LIST_LINES));
+    CSparkMessageBox box(&m_window, MB_OK | MB_ICONWARNING, text);
+    EXPECT_LE(box.sizeHint().height(), SMALL_SCREEN_HEIGHT);
 }
 
 TEST_F(ParReportTest, FileDialogProposesANameForTheChosenMeter)

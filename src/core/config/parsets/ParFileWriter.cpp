@@ -8,6 +8,7 @@
 #include "core/meter/values/MbRegisterSet.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Format.h"
+#include "core/util/BoxLines.h"
 #include "core/util/LangStrings.h"
 #include "core/util/TimeUtils.h"
 #include "core/util/textids/ListsTextIds.h"
@@ -55,17 +56,19 @@ QString CParProtCore::FileRow(const Cusewert* def)
 bool CParProtCore::IsPlausible(const QString& fileName, bool parametersOnly)
 {
     const CMbRegisterSet set(id, meter->GetMaster());
-    QString failures;
+    QStringList failures;
     for (const Cusewert* def : Definitions(parametersOnly)) {
         QString text;
         Cusewert::ReadText(def, text, meter, &set, nullptr, true);
         std::uint16_t regs[kMaxRegisterCount] = {};
         if (!def->ParseToRegisters(meter, text, regs, true))
-            failures += Sprintf(u"%s %s %s %s\r\n", def->GetCoordinate(), def->macro, def->GetDisplayText(meter), text);
+            failures << Sprintf(u"%s %s %s %s", def->GetCoordinate(), def->macro, def->GetDisplayText(meter), text);
     }
     if (failures.isEmpty())
         return true;
-    Warn(Sprintf(LoadLangString(IDS_PARFILE_INVALID_NUMBERS), fileName) + CRLF + failures);
+    // Values that went with the link are no fault of the meter's numbers.
+    if (CheckLink(fileName))
+        Warn(Sprintf(LoadLangString(IDS_PARFILE_INVALID_NUMBERS), fileName) + CRLF + ListForBox(failures));
     return false;
 }
 

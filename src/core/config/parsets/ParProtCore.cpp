@@ -10,6 +10,7 @@
 #include "core/util/LangStrings.h"
 #include "core/util/SaveFile.h"
 #include "core/util/TextFile.h"
+#include "core/util/textids/MeterTextIds.h"
 #include "core/util/textids/ParsetsTextIds.h"
 
 #include <QFileInfo>
@@ -167,6 +168,14 @@ bool CParProtCore::Save(const QString& fileName, const QString& text) const
     if (SaveUtf8File(fileName, text, &error))
         return true;
     Warn(SaveFailedMessage(fileName, error));
+    return false;
+}
+
+bool CParProtCore::CheckLink(const QString& fileName) const
+{
+    if (meter && meter->IsDataValid())
+        return true;
+    Warn(Sprintf(LoadLangString(IDS_PAR_LINK_LOST), m_meterName, LoadLangString(IDS_LINK_ERROR), fileName));
     return false;
 }
 

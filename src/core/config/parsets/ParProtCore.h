@@ -69,6 +69,11 @@ public:
     bool ReadAndExport(CUSM* meter, int kind, const QString& fileName, bool parametersOnly,
                        const std::atomic<std::uint8_t>* cancel, QObject* parent);
 
+    // Whether the values read may still be written: after a lost link the registrations keep
+    // what was read, but the meter no longer vouches for it. When not, tells the user that
+    // the link was lost and the file not made.
+    bool CheckLink(const QString& fileName) const;
+
     // Appends one parameter built in memory: the macro's definition for the meter and the
     // text converted to registers. False, and nothing appended, when either fails.
     static bool AddParameter(ParList& list, CUSM* meter, const QString& macro, const QString& text);
@@ -81,8 +86,9 @@ public:
     // The standard parameter line of PDF reports and templates at yMm (millimetres from the
     // top): coordinate, name, value and unit in the 3 mm font; then yMm moves on by 4 mm.
     void RenderStandardLine(CPdfCanvas& canvas, int font, const Cusewert* def, double& yMm);
-    // Its texts (the value from the registrations in id) and its columns, font and advance.
-    std::array<QString, 4> StandardLineTexts(const Cusewert* def);
+    // Its texts (the value from the registrations in id; available tells whether they had
+    // data for it) and its columns, font and advance.
+    std::array<QString, 4> StandardLineTexts(const Cusewert* def, bool* available = nullptr);
     static constexpr std::array<double, 4> STANDARD_LINE_COLUMNS_MM = {30, 50, 110, 180};
     static constexpr double STANDARD_LINE_FONT_MM = 3;
     static constexpr double STANDARD_LINE_MM = 4;

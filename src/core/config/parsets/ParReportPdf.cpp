@@ -43,11 +43,11 @@ double Pt(double mm) { return mm * PDF_POINTS_PER_MM; }
 
 } // namespace
 
-std::array<QString, 4> CParProtCore::StandardLineTexts(const Cusewert* def)
+std::array<QString, 4> CParProtCore::StandardLineTexts(const Cusewert* def, bool* available)
 {
     const CMbRegisterSet set(id, meter->GetMaster());
     QString value;
-    Cusewert::ReadText(def, value, meter, &set);
+    Cusewert::ReadText(def, value, meter, &set, available);
     return {def->GetCoordinate(), def->GetDisplayText(meter), value, def->GetUnit(meter, &set)};
 }
 

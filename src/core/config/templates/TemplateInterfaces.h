@@ -22,15 +22,23 @@ public:
     virtual bool ProgramPicture(int pngId, double x, double y, double height) = 0;
 };
 
+// What a value macro found: its text, no such value in the meter's catalogue, or a value
+// the meter gave no data for (the link was lost after the read, say).
+enum ETemplateValue { TPL_VALUE_FILLED, TPL_VALUE_UNKNOWN, TPL_VALUE_NO_DATA };
+
+// What a report draws in place of what it could not fill.
+inline constexpr QStringView TEMPLATE_MARK = u"###";
+
 class CTemplateValues
 {
 public:
     virtual ~CTemplateValues() = default;
-    // The text a value macro (K, N, W, E or U) gives for a macro name; false when the meter's
-    // catalogue has no such value.
-    virtual bool Text(ETemplateMacro kind, const QString& macro, QString& text) = 0;
-    // Coordinate, name, value and unit of the standard parameter line; false as above.
-    virtual bool StandardLine(const QString& macro, std::array<QString, 4>& texts) = 0;
+    // The text a value macro (K, N, W, E or U) gives for a macro name.
+    virtual ETemplateValue Text(ETemplateMacro kind, const QString& macro, QString& text) = 0;
+    // Coordinate, name, value and unit of the standard parameter line; the texts are filled
+    // unless the value is unknown. Without data the value, and a unit that another value
+    // of the meter chooses, are TEMPLATE_MARK.
+    virtual ETemplateValue StandardLine(const QString& macro, std::array<QString, 4>& texts) = 0;
 };
 
 // A curve-correction window as the report templates see it.

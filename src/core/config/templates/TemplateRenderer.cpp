@@ -22,7 +22,7 @@ constexpr double CURVE_IMAGE_HEIGHT_CM = 10;
 // "###" and the messages drawn in place of an item.
 constexpr double MARK_SIZE_CM = 0.6;
 constexpr double INVALID_ADVANCE_CM = 0.8;
-const QString MARK = QStringLiteral("###");
+const QString MARK = TEMPLATE_MARK.toString();
 const QString CURVE_IMAGE_FAILED = QStringLiteral("error generating image");
 const QString INVALID_TOKEN = QStringLiteral("invalid token");
 const QString KK_ITEM_MISSING = QStringLiteral("KK Item missing");
@@ -192,10 +192,13 @@ QString CTemplateRenderer::ExpandMacro(const sTemplateMacro& macro)
         return AnswerOf(m_answers, name);
     if (macro.kind == MACRO_Z) {
         std::array<QString, 4> texts;
-        if (!m_values.StandardLine(name, texts)) {
+        const ETemplateValue found = m_values.StandardLine(name, texts);
+        if (found == TPL_VALUE_UNKNOWN) {
             AddMissing(macro.argument, LoadLangString(IDS_TEMPLATE_MACRO_NOT_FOUND));
             return MARK;
         }
+        if (found == TPL_VALUE_NO_DATA)
+            AddMissing(macro.argument, LoadLangString(IDS_TEMPLATE_NO_DATA));
         for (std::size_t i = 0; i < texts.size(); ++i)
             m_sink.Text(CParProtCore::STANDARD_LINE_COLUMNS_MM[i] / 10 * CM, m_y,
                         CParProtCore::STANDARD_LINE_FONT_MM / 10 * CM, texts[i]);
@@ -203,11 +206,12 @@ QString CTemplateRenderer::ExpandMacro(const sTemplateMacro& macro)
         return {};
     }
     QString value;
-    if (!m_values.Text(macro.kind, name, value)) {
-        AddMissing(macro.argument, LoadLangString(IDS_TEMPLATE_MACRO_NOT_FOUND));
-        return MARK;
+    switch (m_values.Text(macro.kind, name, value)) {
+    case TPL_VALUE_FILLED: return value;
+    case TPL_VALUE_UNKNOWN: AddMissing(macro.argument, LoadLangString(IDS_TEMPLATE_MACRO_NOT_FOUND)); break;
+    case TPL_VALUE_NO_DATA: AddMissing(macro.argument, LoadLangString(IDS_TEMPLATE_NO_DATA)); break;
     }
-    return value;
+    return MARK;
 }
 
 QString CTemplateRenderer::CurveItem(const QString& argument)

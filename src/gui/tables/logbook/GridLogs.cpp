@@ -70,9 +70,12 @@ void CGridLogs::RemoveRows()
     DeleteNonFixedRows();
 }
 
-void CGridLogs::ShowLog(CUSM* meter, int kind)
+void CGridLogs::ShowLog(CUSM* meter, int kind, bool keepRows)
 {
     m_read.Stop();
+    m_kept.reset();
+    if (keepRows && IsArchiveKind(kind) && kind == m_kind && meter == m_meter && !m_table.rows.empty())
+        m_kept = sShownArchive{m_table, m_span};
     RemoveRows();
     m_kind = kind;
     if (m_screen) {
@@ -171,6 +174,10 @@ void CGridLogs::OnModbusDone(std::uintptr_t wParam, std::intptr_t cookie)
     case CLogbookRead::EEvent::GaveUp: {
         const QString text = Sprintf(LoadLangString(IDS_LOG_ARCHIVE_FAILED), m_read.Failures());
         CommLog(m_meter ? m_meter->GetName() : QString(), u"%s: %s", GetLogKindName(m_kind), text);
+        if (m_kept) {
+            RestoreKeptRows(text);
+            return;
+        }
         if (m_screen) {
             m_screen->SetReadProgress(-1);
             m_screen->ShowArchiveDates(0, 0, false);
@@ -181,17 +188,31 @@ void CGridLogs::OnModbusDone(std::uintptr_t wParam, std::intptr_t cookie)
     }
 }
 
+void CGridLogs::RestoreKeptRows(const QString& failure)
+{
+    m_table = std::move(m_kept->table);
+    m_span = m_kept->span;
+    m_kept.reset();
+    ShowRows();
+    if (m_screen) {
+        m_screen->SetReadProgress(-1);
+        m_screen->ShowArchiveDates(m_span.first, m_span.last, m_span.any);
+        m_screen->ShowRefreshFailure(failure);
+    }
+}
+
 void CGridLogs::OnReadFinished()
 {
+    m_kept.reset();
     m_table.rows.clear();
     switch (m_kind) {
     case LOG_KIND_EVENTS: DecodeEventLog(m_read.Image(), m_meter, m_table); break;
     case LOG_KIND_PARAMETERS: DecodeParameterLog(m_read.Image(), m_meter, m_table); break;
     case LOG_KIND_SUBSTITUTES: DecodeSubstitutes(m_read.Substitutes(), m_table); break;
     default: {
-        const sArchiveSpan span = FillArchive(m_read.ArchiveRecords(), m_meter, m_table);
+        m_span = FillArchive(m_read.ArchiveRecords(), m_meter, m_table);
         if (m_screen)
-            m_screen->ShowArchiveDates(span.first, span.last, span.any);
+            m_screen->ShowArchiveDates(m_span.first, m_span.last, m_span.any);
         break;
     }
     }

@@ -3,12 +3,14 @@
 // own meter history and communication log or a logbook read from the meter, with filters
 // and exports.
 #include "core/platform/PostTarget.h"
+#include "core/tables/logbook/LogDecoders.h"
 #include "core/tables/logbook/LogTable.h"
 #include "core/tables/logbook/LogbookRead.h"
 #include "core/tables/logbook/MasterLogQueue.h"
 #include "gui/ui/grid/SparkGrid.h"
 
 #include <memory>
+#include <optional>
 
 class CLogsScreenLink;
 class CUSM;
@@ -21,8 +23,9 @@ public:
     ~CGridLogs() override;
 
     // Shows a kind of the meter: the rows go, the columns are set up, and the log is
-    // filled or its read starts. Any earlier read ends.
-    void ShowLog(CUSM* meter, int kind);
+    // filled or its read starts. Any earlier read ends. With keepRows (a refresh) an
+    // archive's rows come back when its read fails, with the screen told of the failure.
+    void ShowLog(CUSM* meter, int kind, bool keepRows = false);
     // The delete command of the shown archive (before ShowLog reads it again).
     void SelectArchive();
 
@@ -48,6 +51,8 @@ protected:
 private:
     void OnModbusDone(std::uintptr_t wParam, std::intptr_t cookie);
     void OnReadFinished();
+    // The read of a refresh failed: the rows shown before come back.
+    void RestoreKeptRows(const QString& failure);
     void EndReadOfRemovedMeter();
     void SetHeaders();
     void ApplyWidths();
@@ -65,4 +70,12 @@ private:
     CMasterLogQueue m_queue;
     CLogbookRead m_read;
     CLogTable m_table;
+    sArchiveSpan m_span;
+    // The archive shown before a refresh, while its read runs.
+    struct sShownArchive
+    {
+        CLogTable table;
+        sArchiveSpan span;
+    };
+    std::optional<sShownArchive> m_kept;
 };

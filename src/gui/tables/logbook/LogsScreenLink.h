@@ -14,4 +14,7 @@ public:
     // The read ended without its rows; the screen shows why until the next read. An empty
     // text takes the message away.
     virtual void ShowReadFailure(const QString& text) = 0;
+    // A refresh of the archive shown failed: its rows of the read before stay in the grid,
+    // and the screen says why beside them until the next read.
+    virtual void ShowRefreshFailure(const QString& text) = 0;
 };

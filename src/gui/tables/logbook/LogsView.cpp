@@ -96,12 +96,12 @@ void CLogsView::OnKindClicked(CUSM* meter)
     ShowKind(meter, kind);
 }
 
-void CLogsView::ShowKind(CUSM* meter, int kind)
+void CLogsView::ShowKind(CUSM* meter, int kind, bool refresh)
 {
     m_loaded = true;
     m_kind = kind;
     m_refreshNeeded = false;
-    m_grid->ShowLog(meter, kind);
+    m_grid->ShowLog(meter, kind, refresh);
     ShowFilterControls();
     Layout();
     UpdateGridVisibility();
@@ -151,7 +151,8 @@ void CLogsView::Refresh()
     if (!HasRefreshButton())
         return;
     m_refreshNeeded = false;
-    ShowKind(m_meter, m_kind);
+    // The rows shown stay should the read fail; after a delete they are gone for good.
+    ShowKind(m_meter, m_kind, true);
 }
 
 void CLogsView::Export()
@@ -253,7 +254,15 @@ void CLogsView::ShowArchiveDates(std::int64_t first, std::int64_t last, bool any
 void CLogsView::ShowReadFailure(const QString& text)
 {
     m_failure = text;
+    m_refreshFailure.clear();
     UpdateGridVisibility();
+    update();
+    emit stateChanged();
+}
+
+void CLogsView::ShowRefreshFailure(const QString& text)
+{
+    m_refreshFailure = text;
     update();
     emit stateChanged();
 }
@@ -339,6 +348,8 @@ void CLogsView::paintEvent(QPaintEvent*)
     dc.FillSolidRect(rect(), CLR_WHITE);
     if (!ShowsMessage()) {
         m_messageRect = QRect();
+        if (!m_refreshFailure.isEmpty())
+            PaintRefreshFailure(dc);
         return;
     }
     const QRect grid = GridRect();
@@ -351,6 +362,17 @@ void CLogsView::paintEvent(QPaintEvent*)
     DrawText(dc, m_messageRect, DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX, text);
     if (m_progress != -1 && !m_refreshNeeded)
         DrawPercentBar(dc, m_messageRect.left(), m_messageRect.bottom() + 1 - BAR_FROM_BOTTOM, w, m_progress, true);
+}
+
+void CLogsView::PaintRefreshFailure(CScreenDC& dc)
+{
+    // Beside the date pickers, one line each, over the rows they concern.
+    const int x = m_from->width() + MESSAGE_INSET;
+    m_messageRect = QRect(x, 0, std::max(width() - x, 0), ROW_STEP + CONTROL_HEIGHT);
+    dc.SelectStyle(MESSAGE_STYLE);
+    const unsigned format = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
+    DrawText(dc, QRect(x, 0, m_messageRect.width(), CONTROL_HEIGHT), format, m_refreshFailure);
+    DrawText(dc, QRect(x, ROW_STEP, m_messageRect.width(), CONTROL_HEIGHT), format, LoadLangString(IDS_LOGS_ROWS_KEPT));
 }
 
 void CLogsView::resizeEvent(QResizeEvent* e)

@@ -13,6 +13,7 @@
 
 class CGridLogs;
 class CListLogs;
+class CScreenDC;
 class CSparkColorEditWithPng;
 class CUSM;
 class QDateEdit;
@@ -70,6 +71,9 @@ public:
     void SetReadProgress(int percent) override;
     void ShowArchiveDates(std::int64_t first, std::int64_t last, bool any) override;
     void ShowReadFailure(const QString& text) override;
+    void ShowRefreshFailure(const QString& text) override;
+    // Why the refresh of the archive shown failed; empty when it did not.
+    QString GetRefreshFailure() const { return m_refreshFailure; }
 
 signals:
     // The title or the buttons may have changed: the screen repaints.
@@ -81,7 +85,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void ShowKind(CUSM* meter, int kind);
+    void ShowKind(CUSM* meter, int kind, bool refresh = false);
     void ShowFilterControls();
     void Layout();
     void OnFilterEdited();
@@ -91,6 +95,7 @@ private:
     void UpdateGridVisibility();
     bool ShowsMessage() const;
     QString MessageText() const;
+    void PaintRefreshFailure(CScreenDC& dc);
     QRect GridRect() const;
 
     CListLogs* m_kinds;
@@ -105,4 +110,5 @@ private:
     bool m_refreshNeeded = false;
     bool m_loaded = false;
     QString m_failure;
+    QString m_refreshFailure;
 };

@@ -57,22 +57,22 @@ public:
 class CFakeValues : public CTemplateValues
 {
 public:
-    bool Text(ETemplateMacro kind, const QString& macro, QString& text) override
+    ETemplateValue Text(ETemplateMacro kind, const QString& macro, QString& text) override
     {
         if (macro != "Cm")
-            return false;
+            return TPL_VALUE_UNKNOWN;
         const std::map<ETemplateMacro, QString> texts = {
             {MACRO_K, "A-5"}, {MACRO_N, "Schallgeschwindigkeit"}, {MACRO_W, "412,30"}, {MACRO_E, "m/s"},
             {MACRO_U, "A: Durchfluss"}};
         text = texts.at(kind);
-        return true;
+        return TPL_VALUE_FILLED;
     }
-    bool StandardLine(const QString& macro, std::array<QString, 4>& texts) override
+    ETemplateValue StandardLine(const QString& macro, std::array<QString, 4>& texts) override
     {
         if (macro != "Cm")
-            return false;
+            return TPL_VALUE_UNKNOWN;
         texts = {"A-5", "Schallgeschwindigkeit", "412,30", "m/s"};
-        return true;
+        return TPL_VALUE_FILLED;
     }
 };
 

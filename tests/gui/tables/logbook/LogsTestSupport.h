@@ -24,12 +24,14 @@ public:
         ++dates;
     }
     void ShowReadFailure(const QString& text) override { failure = text; }
+    void ShowRefreshFailure(const QString& text) override { refreshFailure = text; }
 
     std::vector<int> progress;
     std::int64_t first = 0, last = 0;
     bool any = false;
     int dates = 0;
     QString failure;
+    QString refreshFailure;
 };
 
 class LogsTest : public MeterTest

@@ -3,6 +3,7 @@
 // the archives' date pickers, the refresh request of a meter changed while hidden, the
 // delete of an archive, the window configuration, and a picture of every kind.
 #include "LogsTestSupport.h"
+#include "support/QtPrinters.h"
 #include "core/app/AppCore.h"
 #include "core/app/users/UserLevels.h"
 #include "core/platform/AppEvent.h"
@@ -228,6 +229,45 @@ TEST_F(LogsViewTest, ArchiveThatFailsShowsWhyInsteadOfReading)
     ASSERT_TRUE(WaitForRead());
     EXPECT_TRUE(m_view.GetGrid()->isVisible());
     EXPECT_TRUE(m_view.GetGrid()->HasRows());
+}
+
+// The meter stops and a refresh of the archive fails: the rows shown before stay, with their
+// export, and the failure is said beside them. A read that succeeds replaces them.
+TEST_F(LogsViewTest, ArchiveRefreshThatFailsKeepsTheRowsShownBefore)
+{
+    ASSERT_TRUE(OpenOnSimMeter());
+    Pick(LOG_KIND_MONTH_ARCHIVE);
+    ASSERT_TRUE(WaitForRead());
+    CGridLogs* grid = m_view.GetGrid();
+    ASSERT_EQ(grid->GetRowCount(), 1 + 14);
+    const QString last = grid->GetItemText(14, 0);
+
+    ASSERT_EQ(m_sim.Command(QStringLiteral("close")), "ok");
+    m_view.Refresh();
+    ASSERT_TRUE(WaitForRead());
+    EXPECT_EQ(m_view.GetRefreshFailure(), "Das Archiv konnte nach 5 Versuchen nicht gelesen werden.");
+    EXPECT_TRUE(grid->isVisible());
+    ASSERT_EQ(grid->GetRowCount(), 1 + 14);
+    EXPECT_EQ(grid->GetItemText(14, 0), last);
+    EXPECT_EQ(grid->Table().VisibleRowCount(), 14);
+    EXPECT_TRUE(m_view.GetFromPicker()->isVisible());
+    EXPECT_TRUE(m_view.HasExportButton());
+    m_view.repaint();
+    EXPECT_FALSE(m_view.GetMessageRect().isEmpty());
+    EXPECT_FALSE(m_view.GetMessageRect().intersects(grid->geometry()));
+    Snap(m_host, QStringLiteral("archive-refresh-failed"));
+
+    ASSERT_EQ(m_sim.Command(QStringLiteral("open")), "ok");
+    ASSERT_TRUE(WaitUntil([&] {
+        m_host.meter->GetValueStore()->Poll();
+        return m_host.meter->IsDataValid();
+    }, TEST_WAIT_MS));
+    m_view.Refresh();
+    ASSERT_TRUE(WaitForRead());
+    EXPECT_TRUE(m_view.GetRefreshFailure().isEmpty());
+    EXPECT_EQ(grid->GetRowCount(), 1 + 14);
+    m_view.repaint();
+    EXPECT_TRUE(m_view.GetMessageRect().isEmpty());
 }
 
 TEST_F(LogsViewTest, MeterChangedWhileHiddenAsksForRefresh)
