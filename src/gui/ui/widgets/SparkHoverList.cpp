@@ -215,8 +215,13 @@ void CSparkHoverList::mousePressEvent(QMouseEvent* e)
     const int row = HitTest(e->position().toPoint());
     if (row == -1 || IsHeaderItem(row) || row == m_selected)
         return;
-    if (SendAppMessage(parentWidget(), WM_APP_HOVERLIST_QUERY, static_cast<std::uintptr_t>(GetDlgCtrlID()), row) != 0)
+    if (SendAppMessage(parentWidget(), WM_APP_HOVERLIST_QUERY, static_cast<std::uintptr_t>(GetDlgCtrlID()), row) != 0) {
+        // The parent's question may have stood over the list in a box while the pointer left
+        // it: the refused row, drawn as hovered meanwhile, is drawn as it is now.
+        m_hovered = -1;
+        update();
         return;
+    }
     m_selected = row;
     update();
     SendAppMessage(parentWidget(), WM_APP_HOVERLIST_CLICKED, 0, 0);
