@@ -147,9 +147,10 @@ bool CSparkHoverList::EnsureVisible(int index)
     const int clientH = ClientSize().height();
     if (r.top() >= 0 && r.top() + r.height() <= clientH)
         return true;
-    // The row's bottom edge goes to the middle of the view.
+    // The row's bottom edge goes to the middle of the view, but its top stays in view: a view
+    // smaller than two rows (one still being laid out) would cut the row's top off.
     QScrollBar* bar = ScrollBar(Qt::Vertical);
-    bar->setValue(bar->value() + r.top() + r.height() - bar->pageStep() / 2);
+    bar->setValue(bar->value() + qMin(r.top() + r.height() - bar->pageStep() / 2, r.top()));
     return true;
 }
 

@@ -124,6 +124,30 @@ TEST(SparkHoverList, VetoRedrawsTheList)
     EXPECT_EQ(f.list->GetHoveredItem(), -1);
 }
 
+// A row made visible has its bottom edge in the middle of the view, but never so far down
+// that its own top leaves the view (a view smaller than two rows, as while being laid out).
+TEST(SparkHoverList, EnsureVisibleKeepsTheRowsTopInView)
+{
+    const struct
+    {
+        int height, row, position;
+        const char* why;
+    } cases[] = {
+        {16, 0, 0, "the first row in a view smaller than a row"},
+        {16, 3, 66, "a lower row in it: its top at the view's top"},
+        {60, 8, 168, "a taller view: the row's bottom in the middle"},
+        {60, 1, 0, "a row in view stays where it is"},
+    };
+    for (const auto& c : cases) {
+        Fixture f(20);
+        f.list->setGeometry(0, 0, 200, c.height);
+        f.list->UpdateScrollBars();
+        ASSERT_TRUE(f.list->HasScrollBar(Qt::Vertical)) << c.why;
+        f.list->EnsureVisible(c.row);
+        EXPECT_EQ(f.list->GetScrollPos(Qt::Vertical), c.position) << c.why;
+    }
+}
+
 TEST(SparkHoverList, HeaderEmptyAreaAndSelectedRowSendNothing)
 {
     Fixture f;
