@@ -142,9 +142,11 @@ void CUSMWerte::WriteCacheRecord(CCacheWriter& out) const
     out.Int32(static_cast<std::int32_t>(versionBit));
     for (const QStringList& list : headers)
         WriteCacheStringArray(out, list);
-    out.Int32(static_cast<std::int32_t>(headerOverlaid[0].size()));
-    for (bool flag : headerOverlaid[0])
-        out.Bool(flag);
+    for (const std::vector<bool>& flags : headerOverlaid) {
+        out.Int32(static_cast<std::int32_t>(flags.size()));
+        for (bool flag : flags)
+            out.Bool(flag);
+    }
     out.Int32(static_cast<std::int32_t>(pathNumbers.size()));
     for (std::uint8_t p : pathNumbers)
         out.Byte(p);
@@ -253,9 +255,12 @@ bool CMatrixCatalogue::ReadCacheSections(CCacheReader& in)
         version->versionBit = in.UInt32();
         for (QStringList& list : version->headers)
             list = in.StringArray();
-        const int k = in.Count(kMenuIndexCount, 1);
-        for (int i = 0; i < k; ++i)
-            version->headerOverlaid[0].push_back(in.Bool());
+        // Which headings each overlay gave: a Polish export takes the Polish ones.
+        for (std::vector<bool>& flags : version->headerOverlaid) {
+            const int k = in.Count(kMenuIndexCount, 1);
+            for (int i = 0; i < k; ++i)
+                flags.push_back(in.Bool());
+        }
         const int p = in.Count(kMenuIndexCount, 1);
         for (int i = 0; i < p; ++i) {
             const std::uint8_t path = in.Byte();

@@ -86,7 +86,8 @@ void ExpectSameCatalogue(const CMatrixCatalogue& a, const CMatrixCatalogue& b)
             EXPECT_EQ(IndexOf(a.definitions, (*x)[i]), IndexOf(b.definitions, (*y)[i]));
         for (int l = 0; l < kLanguageCount; ++l)
             EXPECT_EQ(x->headers[l], y->headers[l]);
-        EXPECT_EQ(x->headerOverlaid[0], y->headerOverlaid[0]);
+        for (int o = 0; o < kOverlayCount; ++o)
+            EXPECT_EQ(x->headerOverlaid[o], y->headerOverlaid[o]) << "overlay " << o;
         EXPECT_EQ(x->pathNumbers, y->pathNumbers);
     }
     ASSERT_EQ(a.heads.size(), b.heads.size());
