@@ -89,7 +89,8 @@ void Cusewert::WriteCacheRecord(CCacheWriter& out) const
         WriteCacheStringArray(out, list);
     for (const QString& d : descriptions)
         out.String(d);
-    out.Bool(overlaid[0]);
+    for (bool flag : overlaid)
+        out.Bool(flag);
     out.Int32(unitSelector ? unitSelector->cacheIndex : -1);
     out.String(format);
     for (const QString& t : texts)
@@ -121,7 +122,8 @@ bool Cusewert::ReadCacheRecord(CCacheReader& in, sCacheLinks* links)
         list = in.StringArray();
     for (QString& d : descriptions)
         d = in.String();
-    overlaid[0] = in.Bool();
+    for (bool& flag : overlaid)
+        flag = in.Bool();
     links->unitSelector = in.Int32();
     format = in.String();
     for (QString& t : texts)
@@ -255,7 +257,8 @@ bool CMatrixCatalogue::ReadCacheSections(CCacheReader& in)
         version->versionBit = in.UInt32();
         for (QStringList& list : version->headers)
             list = in.StringArray();
-        // Which headings each overlay gave: a Polish export takes the Polish ones.
+        // Which headings each overlay gave, as the values' own flags: a Polish export takes
+        // the Polish ones.
         for (std::vector<bool>& flags : version->headerOverlaid) {
             const int k = in.Count(kMenuIndexCount, 1);
             for (int i = 0; i < k; ++i)

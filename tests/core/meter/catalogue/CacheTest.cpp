@@ -45,7 +45,8 @@ void ExpectSameDefinition(const CMatrixCatalogue& a, const Cusewert* x, const CM
         EXPECT_EQ(x->descriptions[l], y->descriptions[l]);
         EXPECT_EQ(x->texts[l], y->texts[l]);
     }
-    EXPECT_EQ(x->overlaid[0], y->overlaid[0]);
+    for (int o = 0; o < kOverlayCount; ++o)
+        EXPECT_EQ(x->overlaid[o], y->overlaid[o]) << "overlay " << o;
     EXPECT_EQ(IndexOf(a.definitions, x->unitSelector), IndexOf(b.definitions, y->unitSelector));
     EXPECT_EQ(x->format, y->format);
     EXPECT_EQ(x->bitNames ? x->bitNames->index : -1, y->bitNames ? y->bitNames->index : -1);
