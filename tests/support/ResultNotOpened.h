@@ -1,6 +1,6 @@
 #pragma once
 // What the program says of a file it wrote (a report, an export) that no program on the
-// computer opens. The test platform has no opener of its own: without a CUrlCatcher, every
+// computer opens. Tests have no opener of their own (TestMain): without a CUrlCatcher, every
 // file the program hands to the desktop meets this.
 #include <QString>
 

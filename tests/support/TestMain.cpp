@@ -9,6 +9,7 @@ using CTestApplication = QApplication;
 #include <QGuiApplication>
 using CTestApplication = QGuiApplication;
 #endif
+#include "core/util/DefaultApp.h"
 #ifndef QV_TEST_WINDOWS
 #include "support/TestApp.h"
 
@@ -22,6 +23,9 @@ int main(int argc, char* argv[])
     if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen")))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     CTestApplication application(argc, argv);
+    // No test starts the desktop's viewer: as on a computer without one, nothing opens,
+    // unless a test catches what is opened or lets a stand-in opener run.
+    SetUrlCatcher([](const QUrl&) { return false; });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,33 +1,31 @@
 #pragma once
 // Takes the files (and addresses of the other schemes given) the program asks the desktop
 // to open, so a test sees them and no viewer or browser starts. It stands in for the desktop
-// from its creation to its end.
-#include <QDesktopServices>
+// from its creation to its end; other addresses go to the catcher it replaced.
+#include "core/util/DefaultApp.h"
+
 #include <QList>
-#include <QObject>
 #include <QStringList>
 #include <QUrl>
 
-class CUrlCatcher : public QObject
+class CUrlCatcher
 {
-    Q_OBJECT
 public:
-    explicit CUrlCatcher(const QStringList& schemes = {QStringLiteral("file")}) : m_schemes(schemes)
+    explicit CUrlCatcher(const QStringList& schemes = {QStringLiteral("file")})
     {
-        for (const QString& scheme : m_schemes)
-            QDesktopServices::setUrlHandler(scheme, this, "Open");
+        m_before = SetUrlCatcher([this, schemes](const QUrl& url) {
+            if (!schemes.contains(url.scheme()))
+                return m_before && m_before(url);
+            urls << url;
+            return true;
+        });
     }
-    ~CUrlCatcher() override
-    {
-        for (const QString& scheme : m_schemes)
-            QDesktopServices::unsetUrlHandler(scheme);
-    }
+    ~CUrlCatcher() { SetUrlCatcher(m_before); }
+    CUrlCatcher(const CUrlCatcher&) = delete;
+    CUrlCatcher& operator=(const CUrlCatcher&) = delete;
 
     QList<QUrl> urls;
 
-public slots:
-    void Open(const QUrl& url) { urls << url; }
-
 private:
-    QStringList m_schemes;
+    UrlCatcher m_before;
 };

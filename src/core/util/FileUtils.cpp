@@ -8,12 +8,10 @@
 #include "core/util/textids/UtilTextIds.h"
 
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QUrl>
 #include <algorithm>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -190,10 +188,4 @@ bool CheckFileNotOpen(const QString& path)
         if (ShowMessageBox(MB_RETRYCANCEL | MB_ICONWARNING, LoadLangString(IDS_FILE_IS_OPEN), path) != IDRETRY)
             return false;
     }
-}
-
-bool OpenWithDefaultApp(const QString& pathOrUrl)
-{
-    const QUrl url = pathOrUrl.contains(QLatin1String("://")) ? QUrl(pathOrUrl) : QUrl::fromLocalFile(pathOrUrl);
-    return url.isValid() && QDesktopServices::openUrl(url);
 }

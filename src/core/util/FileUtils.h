@@ -47,6 +47,3 @@ QString FindFileRecursive(int& totalCount, int& bestCount, QString& bestFolder, 
 // it: while it cannot be opened for writing the user is asked to close it (Retry/Cancel).
 // False when the user gave up.
 bool CheckFileNotOpen(const QString& path);
-
-// Opens a file, or a text with "://" as a URL, with its associated program.
-bool OpenWithDefaultApp(const QString& pathOrUrl);

@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -186,6 +187,29 @@ TEST_F(ProgramTest, PolishTextExportWritesPolishOrDefaultTexts)
                 lost << line;
         EXPECT_TRUE(lost.isEmpty()) << lost.size() << " lines, first " << lost.value(0).toStdString();
     }
+}
+
+// The first export reads the catalogue's files and leaves the cache, the second reads the
+// cache: both write the same, the Polish headings and units among it.
+TEST_F(ProgramTest, APolishTextExportIsTheSameFromTheCatalogueCache)
+{
+    QByteArray files[2];
+    for (QByteArray& bytes : files) {
+        const QString out = m_home.filePath("pl.tvq");
+        QByteArray errors;
+        ASSERT_EQ(RunToEnd({"--wfile", out, "--wmv", "150", "--wlang", "pl", "--deflang", "pl"}, &errors), 0)
+            << errors.constData();
+        QFile file(out);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        bytes = file.readAll();
+        ASSERT_TRUE(QFileInfo::exists(DataPath("tvqcache.bin")));
+    }
+    EXPECT_TRUE(CodePageToWide(files[0], 1250).contains(QString::fromUtf8("HEAD_A;;;Przepływ;\r\n")));
+    const QStringList first = CodePageToWide(files[0], 1250).split(QStringLiteral("\r\n"));
+    const QStringList second = CodePageToWide(files[1], 1250).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(first.size(), second.size());
+    for (qsizetype i = 0; i < first.size(); ++i)
+        ASSERT_EQ(first[i].toStdString(), second[i].toStdString()) << "line " << i + 1;
 }
 
 TEST_F(ProgramTest, TerminationSignalsEndInOrder)

@@ -17,6 +17,7 @@
 #include "gui/tables/screens/ValuesScreenContent.h"
 #include "gui/ui/controls/SparkColorEditWithPng.h"
 #include "gui/ui/widgets/AppMessage.h"
+#include "gui/ui/widgets/SparkHoverList.h"
 
 #include <QImage>
 #include <algorithm>
@@ -168,6 +169,19 @@ TEST_F(DeferredScreensTest, TheMissingValuesQuestionNamesWhatTheUnbuiltRawDataSc
     const qsizetype type = m_boxes[0].indexOf(QStringLiteral("RawDataTypeSelect"));
     EXPECT_GE(type, 0) << m_boxes[0].toStdString();
     EXPECT_GT(m_boxes[0].indexOf(QStringLiteral("RawDataSubType")), type) << m_boxes[0].toStdString();
+}
+
+// The value-group list selects its first entry while the screen is still being laid out,
+// in a view smaller than a row: the entry stays whole at the top, not scrolled half away.
+TEST_F(DeferredScreensTest, TheValuesScreenOpensWithItsFirstGroupWhole)
+{
+    CMainFrame* frame = Open(nullptr, Meter("Nord"), SCREEN_VALUES);
+    const auto* list = frame->GetForm()->GetScreen(SCREEN_VALUES)->findChild<CSparkHoverList*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->GetItemCount(), 0);
+    QRect first;
+    ASSERT_TRUE(list->GetItemRect(0, &first));
+    EXPECT_EQ(first.top(), 0) << list->GetScrollPos(Qt::Vertical);
 }
 
 } // namespace

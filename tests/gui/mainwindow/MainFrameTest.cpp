@@ -13,6 +13,7 @@
 #include "gui/ui/widgets/AppMessage.h"
 #include "gui/ui/widgets/FrameHost.h"
 #include "support/PdfTools.h"
+#include "support/StandInOpener.h"
 #include "support/TestWait.h"
 #include "support/UrlCatcher.h"
 
@@ -374,6 +375,25 @@ TEST_F(MainFrameTest, TheDocumentationCommandOpensTheBuiltManualOfTheLanguage)
         EXPECT_FALSE(pdftools::Images(expected).isEmpty());
     }
     theApp.SetLanguage(0);
+    theApp.SetProgramDir(programDir);
+}
+
+// The manual is a result too: where the desktop's opener gives up on it ("no method
+// available"), a box says where it lies.
+TEST_F(MainFrameTest, AManualNothingOpensSaysWhereItLies)
+{
+    const QString programDir = theApp.GetProgramDir();
+    theApp.SetProgramDir(QCoreApplication::applicationDirPath());
+    CMainFrame* frame = Open(nullptr, Meter("Nord"), SCREEN_DASHBOARD);
+    const QString manual = QCoreApplication::applicationDirPath() + QStringLiteral("/Doku_de/Quorvalent_de.pdf");
+    {
+        const CStandInOpener opener(3);
+        const int boxes = m_boxes.size();
+        frame->OnCommand(CMD_DOCUMENTATION);
+        ASSERT_TRUE(QTest::qWaitFor(&CStandInOpener::AllEnded, TEST_WAIT_MS));
+        EXPECT_EQ(opener.Opened(), QStringList{manual});
+        EXPECT_EQ(m_boxes.mid(boxes), QStringList{QStringLiteral("kann ") + manual + QStringLiteral(" nicht öffnen")});
+    }
     theApp.SetProgramDir(programDir);
 }
 

@@ -89,7 +89,8 @@ void Cusewert::WriteCacheRecord(CCacheWriter& out) const
         WriteCacheStringArray(out, list);
     for (const QString& d : descriptions)
         out.String(d);
-    out.Bool(overlaid[0]);
+    for (bool flag : overlaid)
+        out.Bool(flag);
     out.Int32(unitSelector ? unitSelector->cacheIndex : -1);
     out.String(format);
     for (const QString& t : texts)
@@ -121,7 +122,8 @@ bool Cusewert::ReadCacheRecord(CCacheReader& in, sCacheLinks* links)
         list = in.StringArray();
     for (QString& d : descriptions)
         d = in.String();
-    overlaid[0] = in.Bool();
+    for (bool& flag : overlaid)
+        flag = in.Bool();
     links->unitSelector = in.Int32();
     format = in.String();
     for (QString& t : texts)
@@ -142,9 +144,11 @@ void CUSMWerte::WriteCacheRecord(CCacheWriter& out) const
     out.Int32(static_cast<std::int32_t>(versionBit));
     for (const QStringList& list : headers)
         WriteCacheStringArray(out, list);
-    out.Int32(static_cast<std::int32_t>(headerOverlaid[0].size()));
-    for (bool flag : headerOverlaid[0])
-        out.Bool(flag);
+    for (const std::vector<bool>& flags : headerOverlaid) {
+        out.Int32(static_cast<std::int32_t>(flags.size()));
+        for (bool flag : flags)
+            out.Bool(flag);
+    }
     out.Int32(static_cast<std::int32_t>(pathNumbers.size()));
     for (std::uint8_t p : pathNumbers)
         out.Byte(p);
@@ -253,9 +257,13 @@ bool CMatrixCatalogue::ReadCacheSections(CCacheReader& in)
         version->versionBit = in.UInt32();
         for (QStringList& list : version->headers)
             list = in.StringArray();
-        const int k = in.Count(kMenuIndexCount, 1);
-        for (int i = 0; i < k; ++i)
-            version->headerOverlaid[0].push_back(in.Bool());
+        // Which headings each overlay gave, as the values' own flags: a Polish export takes
+        // the Polish ones.
+        for (std::vector<bool>& flags : version->headerOverlaid) {
+            const int k = in.Count(kMenuIndexCount, 1);
+            for (int i = 0; i < k; ++i)
+                flags.push_back(in.Bool());
+        }
         const int p = in.Count(kMenuIndexCount, 1);
         for (int i = 0; i < p; ++i) {
             const std::uint8_t path = in.Byte();

@@ -51,17 +51,17 @@ int SiteContentWidth(int clientWidth)
     return std::max(clientWidth, SITE_MIN_WIDTH);
 }
 
-std::array<int, SITE_COLUMNS> SiteColumnWidths(int clientWidth, const std::array<int, SITE_COLUMNS>& headingWidths)
+std::array<int, SITE_COLUMNS> SiteColumnWidths(int clientWidth, const std::array<int, SITE_COLUMNS>& headingWidths,
+                                               const std::array<int, SITE_COLUMNS>& valueWidths)
 {
     std::array<int, SITE_COLUMNS> widths = ShareOut(SiteContentWidth(clientWidth));
-    const std::array<int, SITE_COLUMNS> narrowest = ShareOut(SITE_MIN_WIDTH);
     std::array<int, SITE_COLUMNS> spare{}, missing{};
     int spareSum = 0, missingSum = 0;
     for (int c = 0; c < SITE_COLUMNS; ++c) {
         const auto i = static_cast<std::size_t>(c);
         missing[i] = std::max(0, headingWidths[i] - widths[i]);
         if (IsValueColumn(c))
-            spare[i] = std::max(0, widths[i] - std::max(narrowest[i], headingWidths[i]));
+            spare[i] = std::max(0, widths[i] - std::max(valueWidths[i], headingWidths[i]));
         spareSum += spare[i];
         missingSum += missing[i];
     }
@@ -91,4 +91,9 @@ int SiteRowAt(int contentY, int meters)
 int SiteFlowTextRight(const QRect& cell, int widestTextWidth)
 {
     return cell.left() + cell.width() / 2 + (widestTextWidth + FLOW_EXTRA) / 2 - FLOW_EXTRA;
+}
+
+int SiteValueWidth(int column, int widestTextWidth)
+{
+    return widestTextWidth + 2 * SITE_CELL_INDENT + (column == SITE_FLOW ? FLOW_EXTRA : 0);
 }

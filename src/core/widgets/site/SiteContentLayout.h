@@ -15,10 +15,12 @@ enum ESiteColumn {
 };
 
 // The column widths for a client width. headingWidths: the width each column's heading
-// needs; a column whose heading needs more is given what the value columns have beyond
-// their width at the narrowest layout, as far as that goes, and the value columns give it
-// in proportion to what each has to spare.
-std::array<int, SITE_COLUMNS> SiteColumnWidths(int clientWidth, const std::array<int, SITE_COLUMNS>& headingWidths = {});
+// needs; valueWidths: the width a value column's widest value needs with its unit (and the
+// flow's arrow). A column whose heading needs more is given what the value columns have
+// beyond their widest value and their own heading, as far as that goes, and the value
+// columns give it in proportion to what each has to spare.
+std::array<int, SITE_COLUMNS> SiteColumnWidths(int clientWidth, const std::array<int, SITE_COLUMNS>& headingWidths = {},
+                                               const std::array<int, SITE_COLUMNS>& valueWidths = {});
 int SiteContentWidth(int clientWidth);
 int SiteContentHeight(int meters);
 // The meter row under a content y (the scroll position added), -1 for the header and
@@ -28,5 +30,7 @@ int SiteRowAt(int contentY, int meters);
 // Where the flow text ends in its cell: the texts of all rows end at one x, so that a
 // value of the widest form (measured) with its unit stands centred with its arrow.
 int SiteFlowTextRight(const QRect& cell, int widestTextWidth);
+// The width a value column needs for its widest text: the flow's with its arrow, centred.
+int SiteValueWidth(int column, int widestTextWidth);
 constexpr int SITE_ARROW_GAP = 5;
 constexpr int SITE_ARROW_SIZE = 16;

@@ -5,12 +5,12 @@
 #include "core/config/workflow/WorkflowNavigation.h"
 #include "core/config/workflow/WorkflowPageScript.h"
 #include "core/platform/AppEvent.h"
+#include "core/util/DefaultApp.h"
 #include "core/util/LogCategories.h"
 #include "gui/config/workflow/WorkflowHelpPane.h"
 #include "gui/ui/browser/Browser.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QPointer>
 #include <QWebEngineScript>
@@ -119,6 +119,5 @@ void CDlgWorkflow::OnNewWindow3(const QUrl& url, bool* cancel)
 void CDlgWorkflow::OpenOutside(const QUrl& url)
 {
     // A mail address is no file path, so the desktop gets the address itself.
-    if (!QDesktopServices::openUrl(url))
-        qCInfo(lcWorkflow) << "the desktop did not open" << url;
+    OpenWithDefaultApp(url, [url](EOpenFailure) { qCInfo(lcWorkflow) << "the desktop did not open" << url; });
 }

@@ -147,9 +147,10 @@ bool CSparkHoverList::EnsureVisible(int index)
     const int clientH = ClientSize().height();
     if (r.top() >= 0 && r.top() + r.height() <= clientH)
         return true;
-    // The row's bottom edge goes to the middle of the view.
+    // The row's bottom edge goes to the middle of the view, but its top stays in view: a view
+    // smaller than two rows (one still being laid out) would cut the row's top off.
     QScrollBar* bar = ScrollBar(Qt::Vertical);
-    bar->setValue(bar->value() + r.top() + r.height() - bar->pageStep() / 2);
+    bar->setValue(bar->value() + qMin(r.top() + r.height() - bar->pageStep() / 2, r.top()));
     return true;
 }
 
@@ -215,8 +216,13 @@ void CSparkHoverList::mousePressEvent(QMouseEvent* e)
     const int row = HitTest(e->position().toPoint());
     if (row == -1 || IsHeaderItem(row) || row == m_selected)
         return;
-    if (SendAppMessage(parentWidget(), WM_APP_HOVERLIST_QUERY, static_cast<std::uintptr_t>(GetDlgCtrlID()), row) != 0)
+    if (SendAppMessage(parentWidget(), WM_APP_HOVERLIST_QUERY, static_cast<std::uintptr_t>(GetDlgCtrlID()), row) != 0) {
+        // The parent's question may have stood over the list in a box while the pointer left
+        // it: the refused row, drawn as hovered meanwhile, is drawn as it is now.
+        m_hovered = -1;
+        update();
         return;
+    }
     m_selected = row;
     update();
     SendAppMessage(parentWidget(), WM_APP_HOVERLIST_CLICKED, 0, 0);

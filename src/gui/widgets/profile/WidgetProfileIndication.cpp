@@ -12,6 +12,7 @@
 #include "gui/ui/style/UiStyle.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 
 namespace {
 
@@ -23,6 +24,7 @@ constexpr int X_LABEL_Y = 202;               // horizontal tick labels and axis 
 constexpr int X_TITLE_X = 197;
 constexpr int Y_LABEL_RIGHT = 55;            // vertical tick labels and axis title
 constexpr int Y_TITLE_Y = 60;
+constexpr int PANEL_TEXT_MARGIN = 10;        // as the panel's heading keeps from its frame
 constexpr int MINOR_STROKE = 5;
 constexpr QRect POINT_CLIP(58, 78, 192 - 58, 199 - 78);
 constexpr double POINT_LINE_WIDTH = 3;
@@ -109,7 +111,11 @@ void CWidgetProfileIndication::paintEvent(QPaintEvent*)
         vertical, [&](int y, const QString& t) { DrawTextAt(dc, Y_LABEL_RIGHT, y - halfI, DT_RIGHT | DT_TOP, t); },
         [&](int y) { DrawHLinePen(dc, X_LEFT, X_RIGHT, y, GRID_COLOUR, 1, Qt::SolidLine); },
         [&](int y) { DrawHLinePen(dc, X_LEFT, X_LEFT + MINOR_STROKE, y, AXIS_COLOUR, 1, Qt::SolidLine); });
-    DrawTextAt(dc, Y_LABEL_RIGHT, Y_TITLE_Y, DT_RIGHT | DT_TOP, LoadLangString(IDS_SYMMETRY));
+    // The title ends at the tick labels, unless that would take it into the panel's margin
+    // (the Russian word is longer): then it starts at the margin, reaching over the axis.
+    const QString yTitle = LoadLangString(IDS_SYMMETRY);
+    const int yTitleWidth = QFontMetrics(dc.Painter().font()).horizontalAdvance(yTitle);
+    DrawTextAt(dc, std::max(Y_LABEL_RIGHT - yTitleWidth, PANEL_TEXT_MARGIN), Y_TITLE_Y, DT_LEFT | DT_TOP, yTitle);
 
     const auto xOf = [&](double pf) { return horizontal.ValueToPixelInt(pf); };
     const auto yOf = [&](double sym) { return vertical.ValueToPixelInt(sym); };

@@ -36,9 +36,19 @@ constexpr int ICON_SIZE = 32;
 constexpr int SWITCH_STEP = 40;
 constexpr int GAUGE_TEXT_INDENT = 42;
 constexpr double WIDEST_FLOW = 88888.88;
+constexpr double WIDEST_VELOCITY = -88.88;
+constexpr double WIDEST_SOS = 8888.88;
 constexpr int TOOL_STATE = 1, TOOL_FIRST_SWITCH = 2;
 constexpr std::array<unsigned, SITE_COLUMNS> HEADERS = {IDS_USM,  IDS_METER_BODY_NO, IDS_STATUS, IDS_PERFORMANCE,
                                                          IDS_FLOW, IDS_GAS_VELOCITY, IDS_SOS,    IDS_SWITCHES};
+
+struct sValueColumn
+{
+    int column, slot;
+    double widest;
+};
+constexpr sValueColumn VALUE_COLUMNS[] = {
+    {SITE_FLOW, SLOT_VOLUMENSTROM, WIDEST_FLOW}, {SITE_VELOCITY, SLOT_VWK, WIDEST_VELOCITY}, {SITE_SOS, SLOT_CM, WIDEST_SOS}};
 
 // Each heading stands over its values: the flow's value, unit and arrow are centred in
 // their cell, every other column's texts begin at its left.
@@ -55,6 +65,26 @@ std::array<int, SITE_COLUMNS> HeadingWidths()
     std::array<int, SITE_COLUMNS> widths{};
     for (std::size_t c = 0; c < widths.size(); ++c)
         widths[c] = metrics.horizontalAdvance(LoadLangString(HEADERS[c])) + 2 * SITE_CELL_INDENT;
+    return widths;
+}
+
+// The width each value column needs for the widest value of any meter of the site, with its
+// unit, in the rows' font; a meter without its catalogue yet counts with two decimals.
+std::array<int, SITE_COLUMNS> ValueWidths()
+{
+    const QFontMetrics metrics(GetStyleFont(TEXT_STYLE));
+    std::array<int, SITE_COLUMNS> widths{};
+    for (const auto& [column, slot, widest] : VALUE_COLUMNS) {
+        for (const CUSM* meter : AppCore()->GetMeters()) {
+            QString value, unit;
+            meter->FormatValue(value, slot, widest);
+            if (value.isEmpty())
+                value = Sprintf(u"%.2f", widest);
+            meter->GetValueUnit(unit, slot);
+            const int width = SiteValueWidth(column, metrics.horizontalAdvance(Sprintf(u"%s %s", value, unit)));
+            widths[static_cast<std::size_t>(column)] = std::max(widths[static_cast<std::size_t>(column)], width);
+        }
+    }
     return widths;
 }
 
@@ -88,7 +118,7 @@ void CWidgetSiteContent::resizeEvent(QResizeEvent* e)
 
 void CWidgetSiteContent::UpdateColumnWidths()
 {
-    m_widths = SiteColumnWidths(ClientSize().width(), HeadingWidths());
+    m_widths = SiteColumnWidths(ClientSize().width(), HeadingWidths(), ValueWidths());
 }
 
 int CWidgetSiteContent::RowAtWidget(int y) const
@@ -126,6 +156,12 @@ bool CWidgetSiteContent::OnAppMessage(CAppEvent& message)
         return true;
     case WM_APP_METER_LIST_CHANGED:
         UpdateScrollBars();
+        UpdateColumnWidths();
+        update();
+        return true;
+    case WM_APP_METER_VERSION_CHANGED:
+        // The meter's catalogue gives its values' forms and units.
+        UpdateColumnWidths();
         update();
         return true;
     case WM_APP_REPLAY_CHANGED:

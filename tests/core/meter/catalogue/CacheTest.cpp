@@ -45,7 +45,8 @@ void ExpectSameDefinition(const CMatrixCatalogue& a, const Cusewert* x, const CM
         EXPECT_EQ(x->descriptions[l], y->descriptions[l]);
         EXPECT_EQ(x->texts[l], y->texts[l]);
     }
-    EXPECT_EQ(x->overlaid[0], y->overlaid[0]);
+    for (int o = 0; o < kOverlayCount; ++o)
+        EXPECT_EQ(x->overlaid[o], y->overlaid[o]) << "overlay " << o;
     EXPECT_EQ(IndexOf(a.definitions, x->unitSelector), IndexOf(b.definitions, y->unitSelector));
     EXPECT_EQ(x->format, y->format);
     EXPECT_EQ(x->bitNames ? x->bitNames->index : -1, y->bitNames ? y->bitNames->index : -1);
@@ -86,7 +87,8 @@ void ExpectSameCatalogue(const CMatrixCatalogue& a, const CMatrixCatalogue& b)
             EXPECT_EQ(IndexOf(a.definitions, (*x)[i]), IndexOf(b.definitions, (*y)[i]));
         for (int l = 0; l < kLanguageCount; ++l)
             EXPECT_EQ(x->headers[l], y->headers[l]);
-        EXPECT_EQ(x->headerOverlaid[0], y->headerOverlaid[0]);
+        for (int o = 0; o < kOverlayCount; ++o)
+            EXPECT_EQ(x->headerOverlaid[o], y->headerOverlaid[o]) << "overlay " << o;
         EXPECT_EQ(x->pathNumbers, y->pathNumbers);
     }
     ASSERT_EQ(a.heads.size(), b.heads.size());

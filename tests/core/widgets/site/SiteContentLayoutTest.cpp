@@ -29,9 +29,11 @@ TEST(SiteContentLayoutTest, ColumnWidths)
 }
 
 // Headings that need more room than their column get it from what the value columns have
-// beyond their narrowest widths (181, 160, 130), in proportion to what each can spare.
+// beyond their widest value (131, 80, 90 here) and their own heading, in proportion to what
+// each can spare, at every window width.
 TEST(SiteContentLayoutTest, HeadingsTakeWhatTheValueColumnsCanSpare)
 {
+    const std::array<int, SITE_COLUMNS> values = {0, 0, 0, 0, 131, 80, 90, 0};
     const struct
     {
         int client;
@@ -40,20 +42,32 @@ TEST(SiteContentLayoutTest, HeadingsTakeWhatTheValueColumnsCanSpare)
         const char* why;
     } cases[] = {
         {1300, {100, 90, 50, 80, 120, 100, 100, 100}, {155, 100, 60, 90, 281, 260, 229, 125}, "every heading fits"},
-        {1300, {100, 160, 50, 80, 120, 100, 100, 100}, {155, 160, 60, 90, 260, 240, 210, 125}, "60 from spares of 100, 100, 99"},
-        {1300, {100, 160, 90, 80, 120, 100, 100, 100}, {155, 160, 90, 90, 250, 230, 200, 125}, "two headings"},
-        {1300, {100, 160, 50, 80, 120, 100, 259, 100}, {155, 160, 60, 90, 236, 215, 259, 125}, "a value column's own heading"},
-        {1300, {400, 400, 50, 80, 120, 100, 100, 100}, {289, 265, 60, 90, 181, 160, 130, 125}, "more than there is to spare"},
-        {1001, {100, 160, 50, 80, 120, 100, 100, 100}, {155, 100, 60, 90, 181, 160, 130, 125}, "nothing to spare"},
+        {1300, {100, 160, 50, 80, 120, 100, 100, 100}, {155, 160, 60, 90, 261, 237, 212, 125}, "60 from spares of 161, 160, 129"},
+        {1300, {100, 160, 90, 80, 120, 100, 100, 100}, {155, 160, 90, 90, 251, 226, 203, 125}, "two headings"},
+        {1300, {100, 160, 50, 80, 120, 100, 259, 100}, {155, 160, 60, 90, 238, 213, 259, 125}, "a value column's own heading"},
+        {1300, {400, 400, 50, 80, 120, 100, 100, 100}, {352, 342, 60, 90, 131, 100, 100, 125}, "more than there is to spare"},
+        {1100, {100, 160, 90, 140, 120, 100, 100, 100}, {155, 160, 90, 140, 166, 137, 127, 125}, "narrower: all fit"},
+        {1050, {100, 160, 90, 140, 120, 100, 100, 100}, {155, 160, 90, 140, 149, 119, 112, 125}, "narrower still: all fit"},
+        {1001, {100, 160, 50, 80, 120, 100, 100, 100}, {155, 160, 60, 90, 160, 133, 118, 125}, "the narrowest layout lends too"},
+        {1001, {300, 300, 50, 80, 120, 100, 100, 100}, {213, 182, 60, 90, 131, 100, 100, 125}, "down to the widest values"},
+        {800, {100, 160, 50, 80, 120, 100, 100, 100}, {155, 160, 60, 90, 160, 133, 118, 125}, "scrolled over the narrowest"},
     };
     for (const auto& c : cases) {
-        const auto widths = SiteColumnWidths(c.client, c.headings);
+        const auto widths = SiteColumnWidths(c.client, c.headings, values);
         EXPECT_EQ(widths, c.widths) << c.why;
         int sum = 0;
         for (const int w : widths)
             sum += w;
         EXPECT_EQ(sum, SiteContentWidth(c.client)) << c.why;
+        for (const int column : {SITE_FLOW, SITE_VELOCITY, SITE_SOS})
+            EXPECT_GE(widths[static_cast<std::size_t>(column)], values[static_cast<std::size_t>(column)]) << c.why;
     }
+}
+
+TEST(SiteContentLayoutTest, AValueColumnNeedsItsWidestTextAndTheFlowItsArrow)
+{
+    EXPECT_EQ(SiteValueWidth(SITE_VELOCITY, 70), 80);
+    EXPECT_EQ(SiteValueWidth(SITE_FLOW, 100), 131);
 }
 
 TEST(SiteContentLayoutTest, RowsUnderThePointer)

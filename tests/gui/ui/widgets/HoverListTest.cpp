@@ -3,6 +3,7 @@
 #include "gui/ui/widgets/AppMessage.h"
 #include "gui/ui/widgets/ScrollMath.h"
 #include "gui/ui/widgets/SparkHoverList.h"
+#include "support/TestWait.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -29,6 +30,28 @@ protected:
         }
         return QWidget::event(e);
     }
+};
+
+// Counts one kind of event that reaches a widget while it lives.
+class CEventCounter : public QObject
+{
+public:
+    CEventCounter(QObject* watched, QEvent::Type type, int* count) : m_type(type), m_count(count)
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == m_type)
+            ++*m_count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    int* m_count;
 };
 
 class HeaderList : public CSparkHoverList
@@ -82,6 +105,47 @@ TEST(SparkHoverList, VetoKeepsTheSelection)
     EXPECT_EQ(f.list->GetCurSel(), 1);
     ASSERT_EQ(f.parent.seen.size(), 1u);
     EXPECT_EQ(f.parent.seen[0].first, WM_APP_HOVERLIST_QUERY);
+}
+
+// The parent's question (a box over the list) leaves the refused row drawn as hovered
+// beneath it; the list is drawn anew, so that only the row that stays selected is marked.
+TEST(SparkHoverList, VetoRedrawsTheList)
+{
+    Fixture f;
+    f.list->SetCurSel(1, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.parent));
+    QCoreApplication::processEvents();
+    f.parent.veto = true;
+    int paints = 0;
+    CEventCounter counter(f.list, QEvent::Paint, &paints);
+    f.click(3);
+    EXPECT_TRUE(QTest::qWaitFor([&paints] { return paints > 0; }, TEST_WAIT_MS));
+    EXPECT_EQ(f.list->GetCurSel(), 1);
+    EXPECT_EQ(f.list->GetHoveredItem(), -1);
+}
+
+// A row made visible has its bottom edge in the middle of the view, but never so far down
+// that its own top leaves the view (a view smaller than two rows, as while being laid out).
+TEST(SparkHoverList, EnsureVisibleKeepsTheRowsTopInView)
+{
+    const struct
+    {
+        int height, row, position;
+        const char* why;
+    } cases[] = {
+        {16, 0, 0, "the first row in a view smaller than a row"},
+        {16, 3, 66, "a lower row in it: its top at the view's top"},
+        {60, 8, 168, "a taller view: the row's bottom in the middle"},
+        {60, 1, 0, "a row in view stays where it is"},
+    };
+    for (const auto& c : cases) {
+        Fixture f(20);
+        f.list->setGeometry(0, 0, 200, c.height);
+        f.list->UpdateScrollBars();
+        ASSERT_TRUE(f.list->HasScrollBar(Qt::Vertical)) << c.why;
+        f.list->EnsureVisible(c.row);
+        EXPECT_EQ(f.list->GetScrollPos(Qt::Vertical), c.position) << c.why;
+    }
 }
 
 TEST(SparkHoverList, HeaderEmptyAreaAndSelectedRowSendNothing)

@@ -3,6 +3,7 @@
 #include "core/platform/AppEvent.h"
 #include "gui/ui/widgets/AppMessage.h"
 #include "gui/widgets/profile/WidgetProfileIndication.h"
+#include "support/TestLanguages.h"
 
 #include <QImage>
 #include <limits>
@@ -137,6 +138,26 @@ TEST_F(ProfileIndicationTest, PointOutsideTheAxesIsClipped)
     for (int x = 193; x < 230; ++x)
         for (int y = 20; y < 78; ++y)
             ASSERT_EQ(image.pixelColor(x, y), plain) << x << "," << y;
+}
+
+// The vertical axis's title keeps the panel's text margin in every language: right-aligned
+// at its tick labels, the Russian "Симметрия" ran to 2 pixels from the frame.
+TEST_F(ProfileIndicationTest, TheAxisTitleKeepsItsMarginFromTheFrame)
+{
+    constexpr int TITLE_TOP = 60, TITLE_BOTTOM = 76, MARGIN = 10;
+    for (const sTestLanguage& language : TEST_LANGUAGES) {
+        SelectTestLanguage(language.index);
+        const QImage image = m_widget->grab().toImage();
+        // The panel's own colour inside its frame, right of the margin.
+        const QColor panel = image.pixelColor(MARGIN, TITLE_TOP - 4);
+        int left = -1;
+        for (int x = 4; x < 63 && left < 0; ++x)
+            for (int y = TITLE_TOP; y < TITLE_BOTTOM && left < 0; ++y)
+                if (image.pixelColor(x, y) != panel)
+                    left = x;
+        EXPECT_GE(left, MARGIN) << language.code;
+    }
+    SelectTestLanguage(LANG_DE);
 }
 
 } // namespace

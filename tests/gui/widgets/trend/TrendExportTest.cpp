@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -59,7 +60,7 @@ protected:
         return RunModal(dialog);
     }
 
-    CUrlCatcher m_catcher;
+    std::optional<CUrlCatcher> m_catcher{std::in_place};
     QTemporaryDir m_out;
     bool m_pdf = false;
     QString m_target, m_width, m_height;
@@ -97,8 +98,8 @@ TEST_F(TrendExportTest, JpegOfTheTypedSizeAndAOnePagePdfWithTheChartAtOneAndAHal
     ASSERT_EQ(images.size(), 1);
     EXPECT_EQ(QSize(images[0].width, images[0].height), TrendPdfPictureSize(client));
     EXPECT_EQ(TrendPdfPictureSize({600, 400}), QSize(900, 600));
-    ASSERT_EQ(m_catcher.urls.size(), 1);
-    EXPECT_EQ(m_catcher.urls[0].toLocalFile(), pdf);
+    ASSERT_EQ(m_catcher->urls.size(), 1);
+    EXPECT_EQ(m_catcher->urls[0].toLocalFile(), pdf);
 
     // The picture lies 30 mm from the page's top-left corner, 150 mm wide.
     const QImage page = pdftools::Render(pdf, 72);
@@ -146,7 +147,7 @@ TEST_F(TrendExportTest, APdfThatNothingOpensSaysWhereItLies)
     ASSERT_TRUE(ConnectMeter(3));
     MakeTrend(0);
     // From here no program takes the file.
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    m_catcher.reset();
     const QString target = m_out.filePath("trend.pdf");
     EXPECT_TRUE(ExportTrendPdf(m_trend.get(), m_trend->GetChart(), target));
     EXPECT_EQ(m_boxes.texts, QStringList{ResultNotOpenedText(target)});
@@ -162,7 +163,7 @@ TEST_F(TrendExportTest, PdfTargetThatCannotBeWrittenShowsThePdfErrorAndLeavesNot
     EXPECT_EQ(m_boxes.texts[0], "PDF Fehler:\n file (cannot create the file " + target + ": "
                                     + QString::fromLocal8Bit(std::strerror(ENOENT)) + ")");
     EXPECT_TRUE(QDir(m_out.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
-    EXPECT_TRUE(m_catcher.urls.isEmpty());
+    EXPECT_TRUE(m_catcher->urls.isEmpty());
 }
 
 } // namespace

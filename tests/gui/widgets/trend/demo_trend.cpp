@@ -14,6 +14,7 @@
 #include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/UsmValueStore.h"
+#include "core/util/DefaultApp.h"
 #include "gui/ui/controls/SparkColorCombo.h"
 #include "gui/ui/controls/SparkColorEdit.h"
 #include "gui/ui/style/ProgramLook.h"
@@ -23,7 +24,6 @@
 #include "support/ProgramData.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -42,14 +42,6 @@
 namespace {
 
 QString g_out;
-
-// Where the PDF would be opened with the desktop's viewer.
-class CUrlSink : public QObject
-{
-    Q_OBJECT
-public slots:
-    void Open(const QUrl& url) { std::printf("would open %s\n", qPrintable(url.toString())); }
-};
 
 void Shot(QWidget* window, const QString& name)
 {
@@ -161,8 +153,10 @@ int main(int argc, char** argv)
     QDir().mkpath(g_out);
     ApplyProgramLook();
     // The PDF would open in the desktop's viewer; here it is only kept.
-    CUrlSink sink;
-    QDesktopServices::setUrlHandler("file", &sink, "Open");
+    SetUrlCatcher([](const QUrl& url) {
+        std::printf("would open %s\n", qPrintable(url.toString()));
+        return true;
+    });
 
     QTemporaryDir settings;
     AppCore()->SetSettingsDir(settings.path());
@@ -245,8 +239,7 @@ int main(int argc, char** argv)
     QTest::qWait(1000);
     std::printf("chart %dx%d\n", velocity->GetChart()->width(), velocity->GetChart()->height());
     meter.Stop();
-    QDesktopServices::unsetUrlHandler("file");
+    SetUrlCatcher(nullptr);
     return 0;
 }
 
-#include "demo_trend.moc"
