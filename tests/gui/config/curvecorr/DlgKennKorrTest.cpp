@@ -308,6 +308,32 @@ TEST_F(DlgKennKorrTest, TypedPointsWalkTheShownCellsInReadingOrder)
     }
 }
 
+// Closed while a cell is being typed in, the editor commits as the grid goes, after the
+// window's own part is destroyed: by then no handler of the window may listen to the grid.
+TEST_F(DlgKennKorrTest, ClosedWhileACellIsTypedInTheGridReachesNoHandlerOfTheWindow)
+{
+    CDlgKennKorr* window = m_helper->Open(m_nord);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    CGridKennKorr* grid = window->GetGrid();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->GetCellRect(1, CGridKennKorr::COL_M3H).center());
+    for (char ch : std::string("100"))
+        QTest::keyClick(QApplication::focusWidget(), ch);
+    ASSERT_TRUE(grid->IsEditing());
+    QObject* const windowObject = window;
+    int commits = 0, heard = 0;
+    QObject::connect(grid, &CGridKennKorr::pointsChanged, [&] {
+        ++commits;
+        // Cuts what is still connected, and says whether there was any.
+        heard += QObject::disconnect(grid, &CGridKennKorr::pointsChanged, windowObject, nullptr) ? 1 : 0;
+        heard += QObject::disconnect(grid, &CGridKennKorr::rowsDeleted, windowObject, nullptr) ? 1 : 0;
+    });
+    // As the program's end deletes its tool windows.
+    delete window;
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(heard, 0);
+}
+
 TEST_F(DlgKennKorrTest, ChartSeriesAxesAndContextMenu)
 {
     CDlgKennKorr* window = m_helper->Open(m_alt);
