@@ -122,6 +122,8 @@ private:
     void UpdateSaveButton();
     void ClearResults();
     void ShowResults();
+    // The grid's points into the curve; false at a cell that is no number (it gets the focus).
+    bool TakeGridPoints();
     void OnMeterListChanged();
     void OnRowsDeleted();
     QWidget* Ctrl(int id) const;

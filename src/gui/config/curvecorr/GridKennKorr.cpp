@@ -8,6 +8,18 @@
 
 #include <QKeyEvent>
 
+namespace {
+
+// A number with a space where a minus would stand, so that the column's numbers line up; one
+// that rounds to zero has no minus.
+QString CellNumber(QStringView format, double value)
+{
+    const QString text = WithoutSignOfZero(Sprintf(format, value));
+    return text.startsWith(u'-') ? text : u' ' + text;
+}
+
+} // namespace
+
 CGridKennKorr::CGridKennKorr(QWidget* parent) : CSparkGrid(parent)
 {
     SetColumnCount(COLUMN_COUNT);
@@ -197,9 +209,9 @@ void CGridKennKorr::ShowPoints(const CMpArr& points)
     SetRowCount(GetFixedRowCount());
     m_nonPositiveFlow = false;
     for (const sMp& point : points) {
-        const int row = InsertRow(Sprintf(u"% g", point.qm3h));
-        SetItemText(row, COL_ACFH, Sprintf(u"% g", point.qacfh));
-        SetItemText(row, COL_ERROR, Sprintf(u"% g", point.e));
+        const int row = InsertRow(CellNumber(u"%g", point.qm3h));
+        SetItemText(row, COL_ACFH, CellNumber(u"%g", point.qacfh));
+        SetItemText(row, COL_ERROR, CellNumber(u"%g", point.e));
         StyleRow(row);
         if (point.qm3h <= 0)
             m_nonPositiveFlow = true;
@@ -213,7 +225,7 @@ void CGridKennKorr::ShowCorrected(const CCurveCorrection& curve)
     const int rows = std::min(PointRowCount(), static_cast<int>(curve.points.size()));
     for (int i = 0; i < rows; ++i)
         SetItemText(GetFixedRowCount() + i, COL_CORRECTED,
-                    Sprintf(u"% .2f", curve.CorrectedError(curve.points[static_cast<std::size_t>(i)])));
+                    CellNumber(u"%.2f", curve.CorrectedError(curve.points[static_cast<std::size_t>(i)])));
 }
 
 void CGridKennKorr::AppendEntryRow()
@@ -226,9 +238,9 @@ void CGridKennKorr::OnEndEdit(int row, int column)
     double value = 0;
     if ((column == COL_M3H || column == COL_ACFH) && ParseDouble(GetItemText(row, column), value)) {
         if (column == COL_M3H)
-            SetItemText(row, COL_ACFH, Sprintf(u"%g", value * M3H_TO_ACFH));
+            SetItemText(row, COL_ACFH, WithoutSignOfZero(Sprintf(u"%g", value * M3H_TO_ACFH)));
         else
-            SetItemText(row, COL_M3H, Sprintf(u"%g", value * ACFH_TO_M3H));
+            SetItemText(row, COL_M3H, WithoutSignOfZero(Sprintf(u"%g", value * ACFH_TO_M3H)));
         if (value <= 0)
             m_nonPositiveFlow = true;
     }

@@ -308,6 +308,48 @@ TEST_F(DlgKennKorrTest, TypedPointsWalkTheShownCellsInReadingOrder)
     }
 }
 
+// Saving the points keeps the corrections the fit shows beside them.
+TEST_F(DlgKennKorrTest, SavingThePointsKeepsTheCorrectionsShown)
+{
+    CDlgKennKorr* window = m_helper->Open(m_nord);
+    Load(window, THREE_POINTS);
+    CurveWindowHelper::SetTerms(window, {TERM_A0});
+    CurveWindowHelper::Click(window, CDlgKennKorr::IDC_FIT);
+    m_helper->AnswerFiles(Path("saved.csv"));
+    CurveWindowHelper::Click(window, CDlgKennKorr::IDC_SAVE);
+    EXPECT_TRUE(QFile::exists(Path("saved.csv")));
+    EXPECT_EQ(GridColumn(window->GetGrid(), CGridKennKorr::COL_CORRECTED), QStringList({"-0,53", " 0,17", " 0,37", ""}));
+}
+
+// A number that rounds to zero shows no minus, in the window and in what its report takes.
+TEST_F(DlgKennKorrTest, NumbersThatRoundToZeroShowNoMinus)
+{
+    const struct
+    {
+        const char* name;
+        const char* points;
+        std::initializer_list<int> terms;
+        QStringList corrected;
+        const char* error; // the report's first error
+    } cases[] = {
+        // WME = -0.0045.
+        {"a0 over two points", "100 m3/h;0,215\n1000 m3/h;0,2\n", {TERM_A0}, {" 0,01", "-0,01", ""}, "0,21"},
+        {"no term, one point", "100 m3/h;-0,004\n", {}, {" 0,00", ""}, "0,00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDlgKennKorr* window = m_helper->Open(m_nord);
+        Load(window, c.points);
+        CurveWindowHelper::SetTerms(window, c.terms);
+        CurveWindowHelper::Click(window, CDlgKennKorr::IDC_FIT);
+        EXPECT_EQ(CurveWindowHelper::Field(window, CDlgKennKorr::IDC_WME), "0,00");
+        EXPECT_EQ(window->GetReportItem("WME", 0), "0,00");
+        EXPECT_EQ(GridColumn(window->GetGrid(), CGridKennKorr::COL_CORRECTED), c.corrected);
+        EXPECT_EQ(window->GetReportItem("f", 0), c.error);
+        EXPECT_EQ(window->GetReportItem("fk", 0), c.corrected[0].trimmed());
+    }
+}
+
 // Closed while a cell is being typed in, the editor commits as the grid goes, after the
 // window's own part is destroyed: by then no handler of the window may listen to the grid.
 TEST_F(DlgKennKorrTest, ClosedWhileACellIsTypedInTheGridReachesNoHandlerOfTheWindow)
