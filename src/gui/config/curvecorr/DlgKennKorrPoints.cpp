@@ -31,7 +31,7 @@ namespace {
 
 QString PointFileFilter()
 {
-    return Sprintf(u"csv-%s (*.csv)|*.csv||", LoadLangString(IDS_LISTS_FILES));
+    return Sprintf(u"csv-%s (*.csv)|*.csv|%s (*.*)|*.*||", LoadLangString(IDS_LISTS_FILES), LoadLangString(IDS_KK_ALL_FILES));
 }
 
 // A point-file dialog that starts in the folder of the last file chosen.
