@@ -31,7 +31,8 @@ namespace {
 
 QString PointFileFilter()
 {
-    return Sprintf(u"csv-%s (*.csv)|*.csv|%s (*.*)|*.*||", LoadLangString(IDS_LISTS_FILES), LoadLangString(IDS_KK_ALL_FILES));
+    return Sprintf(u"csv-%s (*.csv)|*.csv|%s (*.*)|*.*||", LoadLangString(IDS_LISTS_FILES),
+                   LoadLangString(IDS_KK_ALL_FILES));
 }
 
 // A point-file dialog that starts in the folder of the last file chosen.
@@ -86,8 +87,11 @@ void CDlgKennKorr::OnFit()
 
 void CDlgKennKorr::ShowResults()
 {
-    for (int t = 0; t < TERM_COUNT; ++t)
-        m_coefficients[static_cast<std::size_t>(t)]->setText(WithoutSignOfZero(Sprintf(u"%.5e", m_curve.coefficients[static_cast<std::size_t>(t)])));
+    // A number that rounds to zero shows no minus.
+    for (int t = 0; t < TERM_COUNT; ++t) {
+        const double coefficient = m_curve.coefficients[static_cast<std::size_t>(t)];
+        m_coefficients[static_cast<std::size_t>(t)]->setText(WithoutSignOfZero(Sprintf(u"%.5e", coefficient)));
+    }
     qobject_cast<QLabel*>(Ctrl(IDC_CHI))->setText(WithoutSignOfZero(Sprintf(u"%g", m_curve.chiSquare)));
     qobject_cast<QLabel*>(Ctrl(IDC_WME))->setText(WithoutSignOfZero(Sprintf(u"%.2f", m_curve.wme)));
     m_status->setText(FitStatusText(m_curve.status));

@@ -27,8 +27,9 @@ public:
     void OnLanguageChanged();
 
     // The point rows into points, sorted by flow: false at the first cell that is no number
-    // (without quiet the focus goes there; FirstUnreadableRow names its row). Rows with a flow of 0 or less are left out and
-    // set the non-positive-flow flag. Without quiet the grid is rewritten from the points.
+    // (without quiet the focus goes there; FirstUnreadableRow names its row). Rows with a
+    // flow of 0 or less are left out and set the non-positive-flow flag. Without quiet the
+    // grid is rewritten from the points.
     bool ReadPoints(CMpArr& points, bool quiet);
     // One row per point, then the entry row.
     void ShowPoints(const CMpArr& points);
