@@ -7,6 +7,12 @@ namespace {
 const QString COEFFICIENT_ITEMS[TERM_COUNT] = {QStringLiteral("am2"), QStringLiteral("am1"), QStringLiteral("am0"),
                                                QStringLiteral("a1"), QStringLiteral("a2")};
 
+// A report's number; one that rounds to zero has no minus, as in the window.
+QString Number(QStringView format, double value)
+{
+    return WithoutSignOfZero(Sprintf(format, value));
+}
+
 } // namespace
 
 void CCurveCorrection::ResetFit()
@@ -64,22 +70,22 @@ QString CCurveCorrection::GetReportItem(const QString& item, int row) const
         return QStringLiteral("???");
     for (int t = 0; t < TERM_COUNT; ++t) {
         if (item == COEFFICIENT_ITEMS[t])
-            return Sprintf(u"%.5e", coefficients[static_cast<std::size_t>(t)]);
+            return Number(u"%.5e", coefficients[static_cast<std::size_t>(t)]);
     }
     if (item == u"chi2")
-        return Sprintf(u"%g", chiSquare);
+        return Number(u"%g", chiSquare);
     if (item == u"WME")
-        return Sprintf(u"%.2f", wme);
+        return Number(u"%.2f", wme);
     const bool inside = row < static_cast<int>(points.size());
     const sMp point = inside ? points[static_cast<std::size_t>(row)] : sMp();
     if (item == u"qm3ph")
-        return Sprintf(u"%g", point.qm3h);
+        return Number(u"%g", point.qm3h);
     if (item == u"qacfh")
-        return Sprintf(u"%g", point.qacfh);
+        return Number(u"%g", point.qacfh);
     if (item == u"f")
-        return Sprintf(u"%.2f", point.e);
+        return Number(u"%.2f", point.e);
     if (item == u"fk")
-        return Sprintf(u"%.2f", inside ? CorrectedError(point) : 0.0);
+        return Number(u"%.2f", inside ? CorrectedError(point) : 0.0);
     return Sprintf(u"%s ???", item);
 }
 

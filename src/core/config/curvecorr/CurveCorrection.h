@@ -48,7 +48,8 @@ public:
     // points. 0 without points, for interpolation, or when the largest flow is 0.
     double ComputeWme(bool apply);
 
-    // The texts the report templates take from the window, per item and table row.
+    // The texts the report templates take from the window, per item and table row; a number
+    // that rounds to zero has no minus.
     QString GetReportItem(const QString& item, int row) const;
 };
 

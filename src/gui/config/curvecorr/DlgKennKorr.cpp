@@ -24,6 +24,7 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRadioButton>
@@ -270,6 +271,18 @@ void CDlgKennKorr::moveEvent(QMoveEvent* e)
     StorePlacement();
 }
 
+void CDlgKennKorr::keyPressEvent(QKeyEvent* e)
+{
+    // Return presses only the button that has the focus (the button takes it itself): on a
+    // radio button, a check box or the meter list it would press the default button, and
+    // Load would open its file dialog.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->accept();
+        return;
+    }
+    CDlgBaseRezisable::keyPressEvent(e);
+}
+
 void CDlgKennKorr::closeEvent(QCloseEvent* e)
 {
     // Closing needs no question; the window deletes itself.
@@ -385,6 +398,7 @@ QString CDlgKennKorr::GetWarning() const
 void CDlgKennKorr::UpdateWarning()
 {
     QString text;
+    CMpArr points;
     if (!m_curve.meterHasCalibUnit && m_curve.interpolation)
         text = LoadLangString(IDS_KK_NO_INTERPOLATION);
     else if (!m_curve.meterHasCalibUnit && m_curve.inputAcfh)
@@ -393,6 +407,9 @@ void CDlgKennKorr::UpdateWarning()
         text = Sprintf(LoadLangString(IDS_KK_MAX_POINTS), CCurveCorrection::MAX_INTERPOLATION_POINTS);
     else if (m_grid->HasNonPositiveFlow())
         text = LoadLangString(IDS_KK_NON_POSITIVE_FLOW);
+    // Why Save is grey: a row whose flow or error is no number.
+    else if (!m_grid->ReadPoints(points, true))
+        text = Sprintf(LoadLangString(IDS_KK_POINT_NOT_NUMBER), m_grid->FirstUnreadableRow());
     m_warning->setText(text);
 }
 

@@ -102,6 +102,7 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
@@ -122,6 +123,8 @@ private:
     void UpdateSaveButton();
     void ClearResults();
     void ShowResults();
+    // The grid's points into the curve; false at a cell that is no number (it gets the focus).
+    bool TakeGridPoints();
     void OnMeterListChanged();
     void OnRowsDeleted();
     QWidget* Ctrl(int id) const;

@@ -31,7 +31,8 @@ namespace {
 
 QString PointFileFilter()
 {
-    return Sprintf(u"csv-%s (*.csv)|*.csv||", LoadLangString(IDS_LISTS_FILES));
+    return Sprintf(u"csv-%s (*.csv)|*.csv|%s (*.*)|*.*||", LoadLangString(IDS_LISTS_FILES),
+                   LoadLangString(IDS_KK_ALL_FILES));
 }
 
 // A point-file dialog that starts in the folder of the last file chosen.
@@ -86,10 +87,13 @@ void CDlgKennKorr::OnFit()
 
 void CDlgKennKorr::ShowResults()
 {
-    for (int t = 0; t < TERM_COUNT; ++t)
-        m_coefficients[static_cast<std::size_t>(t)]->setText(Sprintf(u"%.5e", m_curve.coefficients[static_cast<std::size_t>(t)]));
-    qobject_cast<QLabel*>(Ctrl(IDC_CHI))->setText(Sprintf(u"%g", m_curve.chiSquare));
-    qobject_cast<QLabel*>(Ctrl(IDC_WME))->setText(Sprintf(u"%.2f", m_curve.wme));
+    // A number that rounds to zero shows no minus.
+    for (int t = 0; t < TERM_COUNT; ++t) {
+        const double coefficient = m_curve.coefficients[static_cast<std::size_t>(t)];
+        m_coefficients[static_cast<std::size_t>(t)]->setText(WithoutSignOfZero(Sprintf(u"%.5e", coefficient)));
+    }
+    qobject_cast<QLabel*>(Ctrl(IDC_CHI))->setText(WithoutSignOfZero(Sprintf(u"%g", m_curve.chiSquare)));
+    qobject_cast<QLabel*>(Ctrl(IDC_WME))->setText(WithoutSignOfZero(Sprintf(u"%.2f", m_curve.wme)));
     m_status->setText(FitStatusText(m_curve.status));
     QPalette palette = m_status->palette();
     palette.setColor(QPalette::WindowText, ToQColor(IsUsableFit(m_curve.status) ? STATUS_OK_COLOUR : STATUS_FAILED_COLOUR));
@@ -111,13 +115,22 @@ void CDlgKennKorr::OnExtendAxis()
         m_chart->Setup();
 }
 
+bool CDlgKennKorr::TakeGridPoints()
+{
+    CMpArr points;
+    if (!m_grid->ReadPoints(points, false))
+        return false;
+    m_curve.points = points;
+    // The reading rewrote the grid: the corrections of the fit shown stay beside its points.
+    if (m_curve.curveShown)
+        m_grid->ShowCorrected(m_curve);
+    return true;
+}
+
 void CDlgKennKorr::OnRowsDeleted()
 {
-    if (m_grid->HasNonPositiveFlow()) {
-        CMpArr points;
-        if (m_grid->ReadPoints(points, false))
-            m_curve.points = points;
-    }
+    if (m_grid->HasNonPositiveFlow())
+        TakeGridPoints();
     UpdateWarning();
     UpdateSaveButton();
 }
@@ -150,11 +163,9 @@ void CDlgKennKorr::OnLoadPoints()
 
 void CDlgKennKorr::OnSavePoints()
 {
-    CMpArr points;
-    if (!m_grid->ReadPoints(points, false) || points.empty())
+    if (!TakeGridPoints() || m_curve.points.empty())
         return;
-    m_curve.points = points;
-    const QString text = BuildPointFileText(points, m_curve.inputAcfh);
+    const QString text = BuildPointFileText(m_curve.points, m_curve.inputAcfh);
     const QString path = ChoosePointFile(this, false, IDS_SAVE_AS);
     if (path.isEmpty())
         return;

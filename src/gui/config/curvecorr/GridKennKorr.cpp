@@ -8,6 +8,18 @@
 
 #include <QKeyEvent>
 
+namespace {
+
+// A number with a space where a minus would stand, so that the column's numbers line up; one
+// that rounds to zero has no minus.
+QString CellNumber(QStringView format, double value)
+{
+    const QString text = WithoutSignOfZero(Sprintf(format, value));
+    return text.startsWith(u'-') ? text : u' ' + text;
+}
+
+} // namespace
+
 CGridKennKorr::CGridKennKorr(QWidget* parent) : CSparkGrid(parent)
 {
     SetColumnCount(COLUMN_COUNT);
@@ -87,16 +99,14 @@ QModelIndex CGridKennKorr::InputCellAfter(bool forward) const
     const QModelIndex current = currentIndex();
     const int columns = model()->columnCount();
     const int cells = model()->rowCount() * columns;
-    if (cells == 0)
-        return current;
+    const int step = forward ? 1 : -1;
     const int start = current.isValid() ? current.row() * columns + current.column() : forward ? -1 : cells;
-    for (int step = 1; step <= cells; ++step) {
-        const int cell = ((start + (forward ? step : -step)) % cells + cells) % cells;
+    for (int cell = start + step; cell >= 0 && cell < cells; cell += step) {
         const QModelIndex index = model()->index(cell / columns, cell % columns);
         if (!isRowHidden(index.row()) && !isColumnHidden(index.column()) && (index.flags() & Qt::ItemIsEditable))
             return index;
     }
-    return current;
+    return {};
 }
 
 QModelIndex CGridKennKorr::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
@@ -115,16 +125,46 @@ bool CGridKennKorr::edit(const QModelIndex& index, EditTrigger trigger, QEvent* 
     return true;
 }
 
+bool CGridKennKorr::focusNextPrevChild(bool next)
+{
+    // Tab and Shift+Tab on a cell not being edited come here before any key handling.
+    OnTabKey(nullptr, next, false);
+    return true;
+}
+
+void CGridKennKorr::OnTabKey(QWidget* editor, bool forward, bool leave)
+{
+    // What was typed counts first: a flow typed into the entry row appends the next one.
+    if (editor)
+        commitData(editor);
+    const QModelIndex next = leave ? QModelIndex() : InputCellAfter(forward);
+    if (editor)
+        closeEditor(editor, !next.isValid() ? QAbstractItemDelegate::NoHint
+                            : forward       ? QAbstractItemDelegate::EditNextItem
+                                            : QAbstractItemDelegate::EditPreviousItem);
+    else if (next.isValid())
+        setCurrentIndex(next);
+    if (!next.isValid()) {
+        setFocus();
+        QWidget::focusNextPrevChild(forward);
+    }
+}
+
 bool CGridKennKorr::eventFilter(QObject* watched, QEvent* e)
 {
-    // Return in a cell's editor keeps what was typed and goes on as Tab does; the editor's
-    // own handling would only close it.
+    // Return in a cell's editor keeps what was typed and goes on as Tab does, but stays at
+    // the last cell; the editor's own handling would only close it.
     auto* editor = qobject_cast<QWidget*>(watched);
     if (e->type() == QEvent::KeyPress && editor && editor->parent() == viewport()) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             commitData(editor);
             closeEditor(editor, QAbstractItemDelegate::EditNextItem);
+            return true;
+        }
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            OnTabKey(editor, key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier),
+                     key->modifiers() & Qt::ControlModifier);
             return true;
         }
     }
@@ -133,12 +173,16 @@ bool CGridKennKorr::eventFilter(QObject* watched, QEvent* e)
 
 void CGridKennKorr::keyPressEvent(QKeyEvent* e)
 {
-    // Return on a cell not being edited moves on too, and never reaches the window's
-    // default button.
+    // Return on a cell not being edited moves on too, and never reaches the window.
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        if (!IsEditing())
-            setCurrentIndex(InputCellAfter(true));
+        if (const QModelIndex next = InputCellAfter(true); next.isValid() && !IsEditing())
+            setCurrentIndex(next);
         e->accept();
+        return;
+    }
+    // Ctrl+Tab leaves the grid wherever the cursor is.
+    if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) && (e->modifiers() & Qt::ControlModifier)) {
+        OnTabKey(nullptr, e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier), true);
         return;
     }
     CSparkGrid::keyPressEvent(e);
@@ -162,6 +206,7 @@ QString CGridKennKorr::ErrorText(int pointRow) const
 bool CGridKennKorr::ReadPoints(CMpArr& points, bool quiet)
 {
     CMpArr read;
+    m_unreadableRow = 0;
     const int last = GetRowCount() - 1;
     for (int row = GetFixedRowCount(); row <= last; ++row) {
         if (row == last && GetItemText(row, COL_M3H).trimmed().isEmpty()
@@ -171,6 +216,7 @@ bool CGridKennKorr::ReadPoints(CMpArr& points, bool quiet)
         const int columns[3] = {COL_M3H, COL_ACFH, COL_ERROR};
         for (int i = 0; i < 3; ++i) {
             if (!ParseDouble(GetItemText(row, columns[i]), values[i])) {
+                m_unreadableRow = row - GetFixedRowCount() + 1;
                 if (!quiet) {
                     SetFocusCell(row, columns[i]);
                     setFocus();
@@ -197,9 +243,9 @@ void CGridKennKorr::ShowPoints(const CMpArr& points)
     SetRowCount(GetFixedRowCount());
     m_nonPositiveFlow = false;
     for (const sMp& point : points) {
-        const int row = InsertRow(Sprintf(u"% g", point.qm3h));
-        SetItemText(row, COL_ACFH, Sprintf(u"% g", point.qacfh));
-        SetItemText(row, COL_ERROR, Sprintf(u"% g", point.e));
+        const int row = InsertRow(CellNumber(u"%g", point.qm3h));
+        SetItemText(row, COL_ACFH, CellNumber(u"%g", point.qacfh));
+        SetItemText(row, COL_ERROR, CellNumber(u"%g", point.e));
         StyleRow(row);
         if (point.qm3h <= 0)
             m_nonPositiveFlow = true;
@@ -213,7 +259,7 @@ void CGridKennKorr::ShowCorrected(const CCurveCorrection& curve)
     const int rows = std::min(PointRowCount(), static_cast<int>(curve.points.size()));
     for (int i = 0; i < rows; ++i)
         SetItemText(GetFixedRowCount() + i, COL_CORRECTED,
-                    Sprintf(u"% .2f", curve.CorrectedError(curve.points[static_cast<std::size_t>(i)])));
+                    CellNumber(u"%.2f", curve.CorrectedError(curve.points[static_cast<std::size_t>(i)])));
 }
 
 void CGridKennKorr::AppendEntryRow()
@@ -226,9 +272,9 @@ void CGridKennKorr::OnEndEdit(int row, int column)
     double value = 0;
     if ((column == COL_M3H || column == COL_ACFH) && ParseDouble(GetItemText(row, column), value)) {
         if (column == COL_M3H)
-            SetItemText(row, COL_ACFH, Sprintf(u"%g", value * M3H_TO_ACFH));
+            SetItemText(row, COL_ACFH, WithoutSignOfZero(Sprintf(u"%g", value * M3H_TO_ACFH)));
         else
-            SetItemText(row, COL_M3H, Sprintf(u"%g", value * ACFH_TO_M3H));
+            SetItemText(row, COL_M3H, WithoutSignOfZero(Sprintf(u"%g", value * ACFH_TO_M3H)));
         if (value <= 0)
             m_nonPositiveFlow = true;
     }

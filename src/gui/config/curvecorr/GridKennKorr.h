@@ -2,8 +2,9 @@
 // The calibration points of the curve-correction window as a grid: flow in m3/h, flow in
 // acfh, error and corrected error, one header row and an empty entry row at the end. A flow
 // typed into one unit fills the other; a flow typed into the entry row appends a new one.
-// Tab, Shift+Tab and Return walk the shown cells that take input, in reading order; Return
-// stays with the grid, edited or not.
+// Tab, Shift+Tab and Return walk the shown cells that take input, in reading order; Tab past
+// the last (or Shift+Tab before the first) and Ctrl+Tab leave the grid. Return stays with the
+// grid, edited or not, and never wraps to the first row.
 #include "core/config/curvecorr/CurvePoints.h"
 #include "gui/ui/grid/SparkGrid.h"
 
@@ -26,8 +27,9 @@ public:
     void OnLanguageChanged();
 
     // The point rows into points, sorted by flow: false at the first cell that is no number
-    // (without quiet the focus goes there). Rows with a flow of 0 or less are left out and
-    // set the non-positive-flow flag. Without quiet the grid is rewritten from the points.
+    // (without quiet the focus goes there; FirstUnreadableRow names its row). Rows with a
+    // flow of 0 or less are left out and set the non-positive-flow flag. Without quiet the
+    // grid is rewritten from the points.
     bool ReadPoints(CMpArr& points, bool quiet);
     // One row per point, then the entry row.
     void ShowPoints(const CMpArr& points);
@@ -37,6 +39,8 @@ public:
     // Rows above the entry row.
     int PointRowCount() const;
     bool HasNonPositiveFlow() const { return m_nonPositiveFlow; }
+    // The point row (from 1) of the cell at which the last reading stopped; 0 when it read.
+    int FirstUnreadableRow() const { return m_unreadableRow; }
     // The texts a point row holds in its flow column of the input unit and its error column.
     QString FlowText(int pointRow) const;
     QString ErrorText(int pointRow) const;
@@ -47,6 +51,7 @@ protected:
     // Next and previous skip the hidden columns and the cells that take no input.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
@@ -62,10 +67,13 @@ private:
     void AppendEntryRow();
     void StyleRow(int row);
     // The next (or previous) shown cell that takes input after the current one, in reading
-    // order, round past the end; the current one when there is no other.
+    // order; none past the last (or before the first).
     QModelIndex InputCellAfter(bool forward) const;
+    // Tab and Shift+Tab, also with Ctrl, in the grid or in a cell's editor.
+    void OnTabKey(QWidget* editor, bool forward, bool leave);
 
     bool m_nonPositiveFlow = false;
+    int m_unreadableRow = 0;
     bool m_inputAcfh = false;
     bool m_m3hReadOnly = false;
     bool m_showCorrected = true;

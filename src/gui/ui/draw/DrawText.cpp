@@ -20,6 +20,8 @@ int DrawTextQtFlags(unsigned flags)
         q |= Qt::TextWordWrap;
     if (flags & DT_EXPANDTABS)
         q |= Qt::TextExpandTabs;
+    if (flags & DT_MNEMONIC)
+        q |= Qt::TextShowMnemonic;
     return q;
 }
 

@@ -10,6 +10,9 @@ constexpr unsigned DT_TOP = 0x0, DT_LEFT = 0x0, DT_CENTER = 0x1, DT_RIGHT = 0x2,
                    DT_BOTTOM = 0x8, DT_WORDBREAK = 0x10, DT_SINGLELINE = 0x20, DT_EXPANDTABS = 0x40,
                    DT_NOPREFIX = 0x800, DT_INTERNAL = 0x1000, DT_EDITCONTROL = 0x2000,
                    DT_END_ELLIPSIS = 0x8000;
+// Ours, beside the classic flags: an '&' marks the next letter as the mnemonic and is not drawn;
+// the letter is underlined, as a push button's text has it.
+constexpr unsigned DT_MNEMONIC = 0x01000000;
 
 // The Qt alignment and text flags of a set of DrawText flags.
 int DrawTextQtFlags(unsigned flags);

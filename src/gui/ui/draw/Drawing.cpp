@@ -182,13 +182,13 @@ void DrawButtonFace(CScreenDC& dc, const QRect& rect, int pngId, const QString& 
     dc.SetTextColor(look.text);
     const QSize icon = pngId == -1 ? QSize(0, 0) : GetPngSize(pngId);
     if (multiline) {
-        DrawText(dc, rect, DT_WORDBREAK | DT_CENTER, text);
+        DrawText(dc, rect, DT_WORDBREAK | DT_CENTER | DT_MNEMONIC, text);
         if (pngId != -1)
             DrawPngTinted(dc.Painter(), rect.left() + (rect.left() + rect.width() - icon.width() - rect.left()) / 2,
                           rect.top() + rect.height() - icon.height(), pngId, look.text);
         return;
     }
-    const int textWidth = text.isEmpty() ? 0 : QFontMetrics(dc.Painter().font()).horizontalAdvance(text);
+    const int textWidth = text.isEmpty() ? 0 : QFontMetrics(dc.Painter().font()).size(Qt::TextShowMnemonic, text).width();
     int left = rect.left() + (rect.width() - (icon.width() + textWidth)) / 2;
     const int iconY = (rect.height() - icon.height()) / 2;
     if (pngId != -1 && !iconRight) {
@@ -196,7 +196,7 @@ void DrawButtonFace(CScreenDC& dc, const QRect& rect, int pngId, const QString& 
         left += icon.width();
     }
     DrawText(dc, RectLTRB(left, rect.top(), rect.left() + rect.width(), rect.top() + rect.height()),
-             DT_SINGLELINE | DT_VCENTER, text);
+             DT_SINGLELINE | DT_VCENTER | DT_MNEMONIC, text);
     left += textWidth;
     if (pngId != -1 && iconRight)
         DrawPngTinted(dc.Painter(), left, iconY, pngId, look.text);

@@ -2,6 +2,7 @@
 // shows, warnings, grid columns and editing, the chart's series and axes, the window state.
 #include "core/app/AppCore.h"
 #include "core/meter/usm/Usm.h"
+#include "core/util/LangStrings.h"
 #include "core/util/Monitor.h"
 #include "core/util/Xml.h"
 #include "gui/app/QuorvalentApp.h"
@@ -9,9 +10,12 @@
 #include "support/MeterTestSupport.h"
 #include "support/QtPrinters.h"
 #include "support/SmallDisk.h"
+#include "support/TestWait.h"
 #include "CurveWindowTestSupport.h"
 
 #include <QFile>
+#include <QFileDialog>
+#include <QSet>
 #include <QImage>
 #include <QKeyEvent>
 #include <QRadioButton>
@@ -175,7 +179,7 @@ TEST_F(DlgKennKorrTest, WarningsAndColumnsFollowMethodUnitAndMeter)
     EXPECT_EQ(window->GetWarning(), "Interpolation nicht verfügbar");
     EXPECT_EQ(widths(), QList<bool>({false, true, true, false}));
     EXPECT_FALSE(FindCtrl(window, CDlgKennKorr::IDC_STATUS)->isVisible());
-    EXPECT_EQ(qobject_cast<QAbstractButton*>(FindCtrl(window, CDlgKennKorr::IDC_FIT))->text(), "Kurve anzeigen");
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(FindCtrl(window, CDlgKennKorr::IDC_FIT))->text(), "&Kurve anzeigen");
 
     // On a meter with one, 13 points are too many for its interpolation.
     window->GetMeterCombo()->SelectUsm(m_nord);
@@ -189,7 +193,7 @@ TEST_F(DlgKennKorrTest, WarningsAndColumnsFollowMethodUnitAndMeter)
     EXPECT_FALSE(FindCtrl(window, CDlgKennKorr::IDC_COPY_R1)->isEnabled());
     polynomial->click();
     EXPECT_EQ(window->GetWarning(), "");
-    EXPECT_EQ(qobject_cast<QAbstractButton*>(FindCtrl(window, CDlgKennKorr::IDC_FIT))->text(), "Fit Ausführen");
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(FindCtrl(window, CDlgKennKorr::IDC_FIT))->text(), "&Fit Ausführen");
 }
 
 // The shown columns share the grid's whole width as soon as the window opens, whatever
@@ -306,6 +310,257 @@ TEST_F(DlgKennKorrTest, TypedPointsWalkTheShownCellsInReadingOrder)
         EXPECT_EQ(typed, c.points);
         delete window;
     }
+}
+
+// Only an error typed into the entry row: Return keeps the cursor there, so that the next
+// digits cannot overwrite the first point, and the warning says why Save is grey.
+TEST_F(DlgKennKorrTest, AnErrorAloneInTheEntryRowStaysThereAndSaysWhy)
+{
+    CDlgKennKorr* window = m_helper->Open(m_nord);
+    Load(window, THREE_POINTS);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    CGridKennKorr* grid = window->GetGrid();
+    const int entry = grid->GetRowCount() - 1;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->GetCellRect(entry, CGridKennKorr::COL_ERROR).center());
+    for (char ch : std::string("0.5\r7\r"))
+        QTest::keyClick(QApplication::focusWidget(), ch == '\r' ? Qt::Key_Return : Qt::Key(ch));
+    EXPECT_EQ(GridColumn(grid, CGridKennKorr::COL_M3H), QStringList({" 100", " 500", " 1000", ""}));
+    EXPECT_EQ(grid->GetItemText(entry, CGridKennKorr::COL_ERROR), "7");
+    EXPECT_EQ(window->GetWarning(), "Zeile 4: Durchfluss und Fehler müssen Zahlen sein");
+    EXPECT_FALSE(FindCtrl(window, CDlgKennKorr::IDC_SAVE)->isEnabled());
+
+    // With its flow the row is a point.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    for (char ch : std::string("2000\r"))
+        QTest::keyClick(QApplication::focusWidget(), ch == '\r' ? Qt::Key_Return : Qt::Key(ch));
+    EXPECT_EQ(window->GetWarning(), "");
+    EXPECT_TRUE(FindCtrl(window, CDlgKennKorr::IDC_SAVE)->isEnabled());
+}
+
+// Return presses only a button that has the focus: on the other controls it opens nothing.
+TEST_F(DlgKennKorrTest, ReturnOpensNoFileDialog)
+{
+    const struct
+    {
+        int id;
+        Qt::Key key;
+        QStringList dialogs;
+    } cases[] = {
+        {CDlgKennKorr::IDC_INPUT_M3H, Qt::Key_Return, {}},
+        {CDlgKennKorr::IDC_INTERPOLATION, Qt::Key_Enter, {}},
+        {CDlgKennKorr::IDC_TERMS[TERM_A0], Qt::Key_Return, {}},
+        {CDlgKennKorr::IDC_EXTEND_AXIS, Qt::Key_Return, {}},
+        {CDlgKennKorr::IDC_USM, Qt::Key_Return, {}},
+        {CDlgKennKorr::IDC_LOAD, Qt::Key_Return, {"CSparkFileDialog"}},
+    };
+    CDlgKennKorr* window = m_helper->Open(m_nord);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        QStringList dialogs;
+        SetModalResponder([&dialogs](QDialog& dialog) {
+            dialogs << dialog.metaObject()->className();
+            return int(QDialog::Rejected);
+        });
+        QWidget* control = FindCtrl(window, c.id);
+        control->setFocus();
+        ASSERT_TRUE(control->hasFocus());
+        QTest::keyClick(control, c.key);
+        EXPECT_EQ(dialogs, c.dialogs);
+    }
+}
+
+// From the keyboard the focus leaves the grid: Tab past the last cell that takes input,
+// Shift+Tab before the first, and Ctrl+Tab (with Shift: backwards) from any cell, also while
+// a value is being typed, which is kept.
+TEST_F(DlgKennKorrTest, TheKeyboardLeavesTheGrid)
+{
+    const struct
+    {
+        const char* name;
+        int row, column;
+        const char* typed;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool forward;
+    } cases[] = {
+        {"Tab past the last cell", 4, CGridKennKorr::COL_ERROR, "", Qt::Key_Tab, Qt::NoModifier, true},
+        {"Shift+Tab before the first", 1, CGridKennKorr::COL_M3H, "", Qt::Key_Backtab, Qt::ShiftModifier, false},
+        {"Ctrl+Tab", 2, CGridKennKorr::COL_M3H, "", Qt::Key_Tab, Qt::ControlModifier, true},
+        {"Ctrl+Tab while typing", 2, CGridKennKorr::COL_ERROR, "0.25", Qt::Key_Tab, Qt::ControlModifier, true},
+        {"Ctrl+Shift+Tab", 3, CGridKennKorr::COL_ERROR, "", Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, false},
+    };
+    CDlgKennKorr* window = m_helper->Open(m_nord);
+    Load(window, THREE_POINTS);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    CGridKennKorr* grid = window->GetGrid();
+    QWidget* load = FindCtrl(window, CDlgKennKorr::IDC_LOAD);
+    QWidget* acfh = FindCtrl(window, CDlgKennKorr::IDC_INPUT_ACFH);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->GetCellRect(c.row, c.column).center());
+        ASSERT_TRUE(grid->hasFocus());
+        for (const char* ch = c.typed; *ch; ++ch)
+            QTest::keyClick(QApplication::focusWidget(), *ch);
+        QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
+        EXPECT_EQ(QApplication::focusWidget(), c.forward ? load : acfh)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+        EXPECT_FALSE(grid->IsEditing());
+        if (*c.typed) {
+            EXPECT_EQ(grid->GetItemText(c.row, c.column), c.typed);
+        }
+    }
+}
+
+// Every button of the window has a mnemonic of its own in every language.
+TEST_F(DlgKennKorrTest, TheButtonsHaveMnemonicsInEveryLanguage)
+{
+    const int buttons[] = {CDlgKennKorr::IDC_LOAD, CDlgKennKorr::IDC_SAVE, CDlgKennKorr::IDC_FIT,
+                           CDlgKennKorr::IDC_REPORT, CDlgKennKorr::IDC_COPY_R1, CDlgKennKorr::IDC_COPY_R2};
+    const std::pair<int, const char*> languages[] = {
+        {LANG_DE, nullptr}, {LANG_EN, "en_US"}, {LANG_ES, "es_ES"}, {LANG_PL, "pl_PL"}, {LANG_RU, "ru_RU"}};
+    for (const auto& [language, table] : languages) {
+        SCOPED_TRACE(language);
+        theApp.SetLanguage(language);
+        // The test's application has no program folder of its own: the string table comes from the build.
+        if (table) {
+            ASSERT_TRUE(LoadLanguageTable(QCoreApplication::applicationDirPath() + "/lang/" + table));
+        }
+        AppCore()->Settings().kennKorrMethodPwl = false;
+        CDlgKennKorr* window = m_helper->Open(m_nord);
+        QStringList keys;
+        for (int id : buttons)
+            keys << QKeySequence::mnemonic(qobject_cast<QAbstractButton*>(FindCtrl(window, id))->text()).toString();
+        // The fit button of the interpolation shows the curve.
+        qobject_cast<QAbstractButton*>(FindCtrl(window, CDlgKennKorr::IDC_INTERPOLATION))->click();
+        keys << QKeySequence::mnemonic(qobject_cast<QAbstractButton*>(FindCtrl(window, CDlgKennKorr::IDC_FIT))->text()).toString();
+        EXPECT_FALSE(keys.contains(QString())) << keys.join(' ').toStdString();
+        EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), keys.size()) << keys.join(' ').toStdString();
+    }
+    theApp.SetLanguage(LANG_DE);
+}
+
+// Load, fit, save and write with the keys alone: the buttons' mnemonics.
+TEST_F(DlgKennKorrTest, ACurveCorrectionFinishedFromTheKeyboardAlone)
+{
+    CDlgKennKorr* window = m_helper->Open(m_nord);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    CurveWindowHelper::SetTerms(window, {TERM_A0});
+    const QString points = CurveWindowHelper::WritePoints(Path("in.csv"), THREE_POINTS);
+    const QString saved = Path("out.csv");
+    QStringList dialogs;
+    SetModalResponder([&](QDialog& dialog) {
+        dialogs << dialog.metaObject()->className();
+        if (auto* files = qobject_cast<CSparkFileDialog*>(&dialog)) {
+            files->selectFile(files->IsOpenDialog() ? points : saved);
+            return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    });
+    // A mnemonic clicks its button a moment later, as a click would look.
+    const std::pair<Qt::Key, std::function<bool()>> steps[] = {
+        {Qt::Key_L, [&] { return window->GetGrid()->PointRowCount() == 3; }},
+        {Qt::Key_F, [&] { return !CurveWindowHelper::Field(window, CDlgKennKorr::IDC_CHI).isEmpty(); }},
+        {Qt::Key_S, [&] { return QFile::exists(saved); }},
+        {Qt::Key_1, [&] { return dialogs.size() == 3; }},
+    };
+    for (const auto& [key, done] : steps) {
+        QTest::keyClick(window, key, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor(done, TEST_WAIT_MS)) << QKeySequence(key).toString().toStdString();
+    }
+    EXPECT_EQ(dialogs, QStringList({"CSparkFileDialog", "CSparkFileDialog", "CDlgParWriter"}));
+    EXPECT_EQ(CurveWindowHelper::Field(window, CDlgKennKorr::IDC_COEFFICIENTS[TERM_A0]), "-3,33333e-02");
+    QString text;
+    ASSERT_TRUE(ReadPointFile(saved, text));
+    EXPECT_EQ(text, "100 m3/h;-0,5\n500 m3/h;0,2\n1000 m3/h;0,4\n");
+}
+
+// Saving the points keeps the corrections the fit shows beside them.
+TEST_F(DlgKennKorrTest, SavingThePointsKeepsTheCorrectionsShown)
+{
+    CDlgKennKorr* window = m_helper->Open(m_nord);
+    Load(window, THREE_POINTS);
+    CurveWindowHelper::SetTerms(window, {TERM_A0});
+    CurveWindowHelper::Click(window, CDlgKennKorr::IDC_FIT);
+    m_helper->AnswerFiles(Path("saved.csv"));
+    CurveWindowHelper::Click(window, CDlgKennKorr::IDC_SAVE);
+    EXPECT_TRUE(QFile::exists(Path("saved.csv")));
+    EXPECT_EQ(GridColumn(window->GetGrid(), CGridKennKorr::COL_CORRECTED), QStringList({"-0,53", " 0,17", " 0,37", ""}));
+}
+
+// A number that rounds to zero shows no minus, in the window and in what its report takes.
+TEST_F(DlgKennKorrTest, NumbersThatRoundToZeroShowNoMinus)
+{
+    const struct
+    {
+        const char* name;
+        const char* points;
+        std::initializer_list<int> terms;
+        QStringList corrected;
+        const char* error; // the report's first error
+    } cases[] = {
+        // WME = -0.0045.
+        {"a0 over two points", "100 m3/h;0,215\n1000 m3/h;0,2\n", {TERM_A0}, {" 0,01", "-0,01", ""}, "0,21"},
+        {"no term, one point", "100 m3/h;-0,004\n", {}, {" 0,00", ""}, "0,00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDlgKennKorr* window = m_helper->Open(m_nord);
+        Load(window, c.points);
+        CurveWindowHelper::SetTerms(window, c.terms);
+        CurveWindowHelper::Click(window, CDlgKennKorr::IDC_FIT);
+        EXPECT_EQ(CurveWindowHelper::Field(window, CDlgKennKorr::IDC_WME), "0,00");
+        EXPECT_EQ(window->GetReportItem("WME", 0), "0,00");
+        EXPECT_EQ(GridColumn(window->GetGrid(), CGridKennKorr::COL_CORRECTED), c.corrected);
+        EXPECT_EQ(window->GetReportItem("f", 0), c.error);
+        EXPECT_EQ(window->GetReportItem("fk", 0), c.corrected[0].trimmed());
+    }
+}
+
+// Both point-file dialogs offer every file beside the csv files.
+TEST_F(DlgKennKorrTest, ThePointFileDialogsOfferAllFiles)
+{
+    CDlgKennKorr* window = m_helper->Open(m_nord);
+    Load(window, THREE_POINTS);
+    QList<QStringList> filters;
+    SetModalResponder([&filters](QDialog& dialog) {
+        filters << qobject_cast<QFileDialog*>(&dialog)->nameFilters();
+        return int(QDialog::Rejected);
+    });
+    CurveWindowHelper::Click(window, CDlgKennKorr::IDC_LOAD);
+    CurveWindowHelper::Click(window, CDlgKennKorr::IDC_SAVE);
+    const QStringList expected = {"csv-Files (*.csv)", "Alle Dateien (*)"};
+    EXPECT_EQ(filters, QList<QStringList>({expected, expected}));
+}
+
+// Closed while a cell is being typed in, the editor commits as the grid goes, after the
+// window's own part is destroyed: by then no handler of the window may listen to the grid.
+TEST_F(DlgKennKorrTest, ClosedWhileACellIsTypedInTheGridReachesNoHandlerOfTheWindow)
+{
+    CDlgKennKorr* window = m_helper->Open(m_nord);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    CGridKennKorr* grid = window->GetGrid();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->GetCellRect(1, CGridKennKorr::COL_M3H).center());
+    for (char ch : std::string("100"))
+        QTest::keyClick(QApplication::focusWidget(), ch);
+    ASSERT_TRUE(grid->IsEditing());
+    QObject* const windowObject = window;
+    int commits = 0, heard = 0;
+    QObject::connect(grid, &CGridKennKorr::pointsChanged, [&] {
+        ++commits;
+        // Cuts what is still connected, and says whether there was any.
+        heard += QObject::disconnect(grid, &CGridKennKorr::pointsChanged, windowObject, nullptr) ? 1 : 0;
+        heard += QObject::disconnect(grid, &CGridKennKorr::rowsDeleted, windowObject, nullptr) ? 1 : 0;
+    });
+    // As the program's end deletes its tool windows.
+    delete window;
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(heard, 0);
 }
 
 TEST_F(DlgKennKorrTest, ChartSeriesAxesAndContextMenu)

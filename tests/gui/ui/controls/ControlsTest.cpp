@@ -79,6 +79,33 @@ TEST(SparkButton, ReturnClicksOnceAndNeverReachesTheDialog)
     EXPECT_EQ(accepted.count(), 0);
 }
 
+// A mnemonic's '&' is not drawn: the text stays where it stands without it, and only the
+// line under its letter differs, on one line and wrapped.
+TEST(SparkButton, AMnemonicIsUnderlinedNotDrawn)
+{
+    for (bool multiline : {false, true}) {
+        SCOPED_TRACE(multiline);
+        const auto face = [multiline](const QString& text) {
+            CSparkButton button(text);
+            button.SetMultiline(multiline);
+            button.resize(120, 40);
+            return button.grab().toImage();
+        };
+        const QImage marked = face("&Laden .."), plain = face("Laden ..");
+        int rows = 0;
+        for (int y = 0; y < plain.height(); ++y) {
+            for (int x = 0; x < plain.width(); ++x) {
+                if (marked.pixel(x, y) != plain.pixel(x, y)) {
+                    ++rows;
+                    break;
+                }
+            }
+        }
+        EXPECT_GE(rows, 1);
+        EXPECT_LE(rows, 2);
+    }
+}
+
 TEST(SparkButton, IconModeIsThirtyPixelsSquare)
 {
     CSparkButton button;
