@@ -1,4 +1,7 @@
+#include "core/platform/RuntimeLocale.h"
+#include "core/util/FileSizeLimit.h"
 #include "core/util/StringUtils.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -114,4 +117,15 @@ TEST(String, UrlsAndAddresses)
     };
     for (const sCase& c : cases)
         EXPECT_EQ(IsValidIpAddress(c.text), c.valid) << QString::fromUtf16(c.text).toStdString();
+}
+
+TEST(String, FileSizesAsPeopleReadThem)
+{
+    EXPECT_EQ(FileSizeText(0), "0 KB");
+    EXPECT_EQ(FileSizeText(1), "1 KB");
+    EXPECT_EQ(FileSizeText(256 * 1024 + 1), "257 KB");
+    SelectRuntimeLocale(1);
+    EXPECT_EQ(FileSizeText(50 * 1024 * 1024 + 100 * 1024), "50.1 MB");
+    SelectRuntimeLocale(0);
+    EXPECT_EQ(FileSizeText(50 * 1024 * 1024 + 100 * 1024), "50,1 MB");
 }
