@@ -9,6 +9,7 @@
 #include "core/platform/Format.h"
 #include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
+#include "core/util/LeadingLines.h"
 #include "core/util/textids/ParsetsTextIds.h"
 #include "core/util/textids/UsmSettingsTextIds.h"
 #include "core/util/textids/PlotsTextIds.h"
@@ -22,6 +23,10 @@ namespace {
 
 // A longer result is not shown in the status line.
 constexpr int SUMMARY_MAX = 100;
+// The details show what a person reads: every difference of a meter's set of about 120
+// parameters fits, the lines beyond are counted.
+constexpr int DETAILS_MAX_LINES = 200;
+constexpr int DETAILS_MAX_LINE_CHARS = 500;
 const QString CRLF = QStringLiteral("\r\n");
 
 struct sPresentation
@@ -97,8 +102,10 @@ void CParCheck::WaitStop()
 
 void CParCheck::Publish(int status, const QString& details)
 {
+    // A stored file of thousands of bad rows would be laid out whole when clicked on.
+    const QString readable = LeadingLines(details, DETAILS_MAX_LINES, DETAILS_MAX_LINE_CHARS);
     std::lock_guard guard(m_lock);
-    m_details = details;
+    m_details = readable;
     m_status = status;
 }
 

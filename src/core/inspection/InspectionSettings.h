@@ -14,6 +14,11 @@
 
 class CUSM;
 
+// A larger settings file is refused unread, as damaged. The program writes one in a few
+// kilobytes (its fields, a gas and three calibration tables): a megabyte leaves room for a
+// hundred times that, while the parser takes seconds over a file of a million elements.
+constexpr qint64 ISP_FILE_MAX_BYTES = 1024 * 1024;
+
 // The 12 limits of the evaluation, each with a warning and an alarm value.
 enum EInspectionLimit : int {
     LIMIT_IPVR_REF,            // velocity ratio within a plane against the reference, max, %
@@ -58,6 +63,8 @@ public:
     bool Save(const QString& path = {}, QString* error = nullptr);
     // The file existed but was not a readable settings file, and is still there.
     bool WasFileDamaged() const { return m_fileDamaged; }
+    // Why the file was not read, when it tells more than that it was damaged (its size).
+    const QString& GetDamageReason() const { return m_damageReason; }
     // Moves a file that did not load aside as "<file>.damaged" (numbered after earlier
     // copies); the copy's path, empty when there was nothing to move or it could not be
     // moved (it then stays damaged and is never written over).
@@ -104,6 +111,7 @@ private:
     void MakeFilePaths();
 
     bool m_fileDamaged = false;
+    QString m_damageReason;
 };
 
 // The element names of the limits, warning and alarm.

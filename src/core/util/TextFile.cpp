@@ -95,24 +95,28 @@ qint64 ReadFileToBuffer(QIODevice& file, QByteArray& buffer, qint64& length)
     return read < 0 ? 0 : read;
 }
 
-bool ReadUtf16File(QIODevice& file, QString& text)
+ETextRead ReadUtf16File(QIODevice& file, QString& text)
 {
-    if (!file.isReadable())
-        return false;
-    text = UpToZero(FromUtf16Le(file.readAll()));
-    return true;
+    if (!file.isReadable()) {
+        text.clear();
+        return ETextRead::Unreadable;
+    }
+    const QString whole = FromUtf16Le(file.readAll());
+    text = UpToZero(whole);
+    return text.size() == whole.size() ? ETextRead::Read : ETextRead::Damaged;
 }
 
-bool ReadTextFileCp(QIODevice& file, QString& text, int codePage)
+ETextRead ReadTextFileCp(QIODevice& file, QString& text, int codePage)
 {
     const qint64 size = file.size();
     const QByteArray bytes = size > 0 ? file.read(size) : QByteArray();
     if (size <= 0 || bytes.size() < size) {
         text.clear();
-        return false;
+        return ETextRead::Unreadable;
     }
-    text = CodePageToWide(BytesUpToZero(bytes), codePage);
-    return true;
+    const QByteArrayView kept = BytesUpToZero(bytes);
+    text = CodePageToWide(kept, codePage);
+    return kept.size() == bytes.size() ? ETextRead::Read : ETextRead::Damaged;
 }
 
 bool ReadLineCp(QIODevice& file, int codePage, QString& line)

@@ -18,12 +18,17 @@ bool WriteUtf8Bom(QIODevice& file);
 // Reads from the current position to the end into buffer (always followed by a zero byte);
 // length is the device's size. Returns the number of bytes read.
 qint64 ReadFileToBuffer(QIODevice& file, QByteArray& buffer, qint64& length);
-// The UTF-16LE characters from the current position to the end, up to the first zero
-// character; an odd last byte is ignored. False when the device cannot be read.
-bool ReadUtf16File(QIODevice& file, QString& text);
-// The whole file (device at its start) converted from the code page, up to the first zero
-// byte. An empty file or a short read gives an empty text and false.
-bool ReadTextFileCp(QIODevice& file, QString& text, int codePage);
+// What a whole-file reader found. A zero byte is no text: a file holding one is damaged (a
+// crash while it was written can leave its tail zeroed, and a zero after a line feed would
+// otherwise leave a text that ends with a whole line). On Damaged the text holds what came
+// before the first zero, for callers that show what they can.
+enum class ETextRead { Read, Unreadable, Damaged };
+// The UTF-16LE characters from the current position to the end; an odd last byte is
+// ignored. Unreadable (and an empty text) when the device cannot be read.
+ETextRead ReadUtf16File(QIODevice& file, QString& text);
+// The whole file (device at its start) converted from the code page. An empty file or a
+// short read gives an empty text and Unreadable.
+ETextRead ReadTextFileCp(QIODevice& file, QString& text, int codePage);
 
 // One line in a code page; every CR byte is dropped. True when a line feed was met or the
 // end came after at least one byte that is not a CR; false at the end with nothing read,

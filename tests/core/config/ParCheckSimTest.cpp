@@ -3,7 +3,9 @@
 // new reference, sees a changed calibration parameter and nothing else, and stops at once.
 #include "core/config/ParCfgPath.h"
 #include "core/config/ParCheck.h"
+#include "core/config/parsets/ParFileReader.h"
 #include "core/ui/images/PngIds.h"
+#include "core/util/FileSizeLimit.h"
 #include "core/util/CommLog.h"
 #include "support/ParSimTestSupport.h"
 
@@ -111,6 +113,9 @@ TEST_F(ParCheckSimTest, UnreadableStoredFileIsAnErrorWithItsReason)
         {"garbage", "Zeile 1\nKein Parameterfile"},
         // The meter's own reference with every row listed twice.
         {made + made.mid(rows), " mehrfach aufgeführt"},
+        {made + QByteArray(2 * PARAMETER_FILE_MAX_BYTES, '\n'),
+         "Die Datei " + path + " ist " + FileSizeText(made.size() + 2 * PARAMETER_FILE_MAX_BYTES)
+             + " groß und wurde nicht gelesen"},
     };
     for (const auto& c : cases) {
         QFile file(path);
@@ -123,6 +128,26 @@ TEST_F(ParCheckSimTest, UnreadableStoredFileIsAnErrorWithItsReason)
         EXPECT_TRUE(m_check->GetDetails().contains(c.reason)) << m_check->GetDetails().toStdString();
         EXPECT_TRUE(m_check->IsStoredFileUnreadable());
     }
+}
+
+// A stored file of thousands of unknown macros: the details a click shows are its first
+// lines and how many more, not a text that takes minutes to lay out.
+TEST_F(ParCheckSimTest, DetailsOfAStoredFileOfThousandsOfBadRowsAreItsFirstLinesAndHowManyMore)
+{
+    const QString path = GetParCfgPath(m_meter);
+    MakeReference();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    for (int i = 0; i < 5000; ++i)
+        file.write(QByteArray("X-1;Fremd;1;;Unbekannt") + QByteArray::number(i) + ";0x0001;1\r\n");
+    file.close();
+    CheckAgain();
+    EXPECT_EQ(m_check->GetStatus(), CParCheck::STATUS_ERROR);
+    const QString details = m_check->GetDetails();
+    EXPECT_TRUE(details.contains(": Makro Unbekannt0 nicht gefunden\n")) << details.left(500).toStdString();
+    EXPECT_FALSE(details.contains("Unbekannt4999")) << details.right(500).toStdString();
+    EXPECT_LE(details.count(u'\n'), 200);
+    EXPECT_TRUE(details.endsWith(" weitere Zeilen")) << details.right(200).toStdString();
 }
 
 TEST_F(ParCheckSimTest, MeterThatDoesNotAnswerTimesOutAndAStopEndsTheCheckAtOnce)

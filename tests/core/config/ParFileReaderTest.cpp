@@ -3,6 +3,7 @@
 #include "core/config/parsets/ParFileReader.h"
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/usm/Usm.h"
+#include "core/util/FileSizeLimit.h"
 #include "support/MeterTestSupport.h"
 #include "support/QtPrinters.h"
 
@@ -79,6 +80,26 @@ TEST_F(ParFileReaderTest, FormsAndDefectsGiveTheirResultLinesAndErrorText)
         {"written with TAB, read after the option changed",
          BOM + Lines({TAG, "MatrixVersion 150", QByteArray(HEADER).replace(';', '\t'), QByteArray(KV).replace(';', '\t')}),
          true, true, {"Kv_R1"}, 3, ""},
+        // The writer writes the hexadecimal column: a value edited without it is a fault of
+        // the file, named with its line, never a write that changes nothing.
+        {"a value edited without its hexadecimal",
+         BOM + Lines({TAG, "MatrixVersion 150", HEADER, "B-5;K-Faktor Richtung 1;1200.0000;Imp/m3;Kv_R1;0x447A0000;1000.000000", UNIT}),
+         true, false, {"CalibUnitFlow"}, 4,
+         TAG + "\n" + HEADER + "\nB-5;K-Faktor Richtung 1;1200.0000;Imp/m3;Kv_R1;0x447A0000;1000.000000: Zeile 3: Der Wert "
+             "1200.0000 passt nicht zur Spalte hexadezimal 0x447A0000 (1000.0000). Es zählt die Spalte hexadezimal; "
+             "ändern Sie beide oder keine.\n"},
+        {"a choice edited without its hexadecimal, lenient",
+         BOM + Lines({TAG, "MatrixVersion 150", HEADER, KV, "A-12;Kalibriereinheit Durchfluss;m3/h;;CalibUnitFlow;0x0001;1"}),
+         false, false, {"Kv_R1"}, 3,
+         TAG + "\n" + HEADER + "\nA-12;Kalibriereinheit Durchfluss;m3/h;;CalibUnitFlow;0x0001;1: Zeile 4: Der Wert m3/h "
+             "passt nicht zur Spalte hexadezimal 0x0001 (acfh). Es zählt die Spalte hexadezimal; ändern Sie beide oder "
+             "keine.\n"},
+        {"a value that reads as nothing beside a good hexadecimal",
+         BOM + Lines({TAG, "MatrixVersion 150", HEADER, "B-5;K-Faktor Richtung 1;viel;Imp/m3;Kv_R1;0x447A0000;1000.000000"}),
+         true, false, {}, 0,
+         TAG + "\n" + HEADER + "\nB-5;K-Faktor Richtung 1;viel;Imp/m3;Kv_R1;0x447A0000;1000.000000: Zeile 3: Der Wert viel "
+             "passt nicht zur Spalte hexadezimal 0x447A0000 (1000.0000). Es zählt die Spalte hexadezimal; ändern Sie "
+             "beide oder keine.\n"},
         {"a name holding the separator abandons the file",
          BOM + Lines({TAG, "MatrixVersion 150", HEADER, UNIT, "B-5;K-Faktor; Richtung 1;1000.0000;Imp/m3;Kv_R1;0x447A0000;1000.000000", KV}),
          true, false, {"CalibUnitFlow"}, 3, TAG + "\n" + HEADER + "\n" + "Datei <p>\nZeile 4\n7 Spalten erwartet"},
@@ -134,16 +155,17 @@ TEST_F(ParFileReaderTest, FormsAndDefectsGiveTheirResultLinesAndErrorText)
 
 TEST_F(ParFileReaderTest, EntriesCarryTheRegistersOfTheirFormsColumn)
 {
-    // Seven columns: the registers come from the hexadecimal column, not from the value.
+    // Seven columns: the registers come from the hexadecimal column; the value reads as them
+    // in its own rounded form (1000,0001 itself would be 0x447A0002), with either decimal point.
     ASSERT_TRUE(Read(BOM + Lines({TAG, "MatrixVersion 150", HEADER,
-                                  "B-5;K-Faktor Richtung 1;5.0;Imp/m3;Kv_R1;0x447A0000;1000.000000", UNIT}),
+                                  "B-5;K-Faktor Richtung 1;1000,0001;Imp/m3;Kv_R1;0x447A0001;1000.000061", UNIT}),
                      true));
     ASSERT_EQ(m_list.size(), 2u);
     QString text;
-    EXPECT_EQ(m_list[0].def->FormatRaw(text, m_list[0].regs.data(), true), "1000.0000");
-    EXPECT_EQ(m_list[0].value, "5.0");
-    EXPECT_EQ(m_list[0].hex, "0x447A0000");
-    EXPECT_EQ(m_list[0].exact, "1000.000000");
+    EXPECT_EQ(m_list[0].def->FormatHexRegisters(text, m_list[0].regs.data()), "0x447A0001");
+    EXPECT_EQ(m_list[0].value, "1000,0001");
+    EXPECT_EQ(m_list[0].hex, "0x447A0001");
+    EXPECT_EQ(m_list[0].exact, "1000.000061");
     EXPECT_EQ(m_list[1].regs[0], 1);
     // Five columns: from the value, hex and exact empty.
     ASSERT_TRUE(Read(BOM + Lines({"Quorval Configuration File", "Koordinate;Name;Wert;Einheit;Makro",
@@ -175,6 +197,32 @@ TEST_F(ParFileReaderTest, LenientReadingShowsWhatStrictReadingCollects)
     EXPECT_FALSE(ReadParameterFile(m_meter.get(), missing, list, false, errors));
     ASSERT_EQ(m_boxes.texts.size(), 2);
     EXPECT_TRUE(m_boxes.texts[1].startsWith("kann " + missing + " nicht öffnen")) << m_boxes.texts[1].toStdString();
+}
+
+// A file far larger than the program writes is refused unread, with its size, in both
+// modes: read, it would hold the window for seconds and fill the error file with its rows.
+TEST_F(ParFileReaderTest, AFileFarLargerThanTheProgramWritesIsRefusedUnread)
+{
+    QByteArray bytes = BOM + Lines({TAG, "MatrixVersion 150", HEADER, KV});
+    while (bytes.size() <= 2 * PARAMETER_FILE_MAX_BYTES)
+        bytes += Lines({UNKNOWN});
+    const QString message = "Die Datei <p> ist " + FileSizeText(bytes.size())
+                            + " groß und wurde nicht gelesen: So große Dateien dieser Art schreibt das Programm nicht "
+                              "(höchstens " + FileSizeText(PARAMETER_FILE_MAX_BYTES) + ").";
+    EXPECT_FALSE(Read(bytes, true));
+    EXPECT_EQ(m_errors, Expand(message));
+    EXPECT_TRUE(m_list.empty());
+    EXPECT_FALSE(Read(bytes, false));
+    EXPECT_TRUE(m_errors.isEmpty());
+    EXPECT_EQ(m_boxes.texts, QStringList{Expand(message)});
+
+    // As large as taken: read, its bad rows collected.
+    bytes = BOM + Lines({TAG, "MatrixVersion 150", HEADER, KV});
+    while (bytes.size() + UNKNOWN.size() + 2 <= PARAMETER_FILE_MAX_BYTES)
+        bytes += Lines({UNKNOWN});
+    EXPECT_FALSE(Read(bytes, true));
+    EXPECT_TRUE(m_errors.startsWith(TAG + "\n" + HEADER + "\n" + UNKNOWN + ": Makro NoSuchMacro")) << m_errors.left(300).toStdString();
+    EXPECT_EQ(m_list.size(), 1u);
 }
 
 } // namespace

@@ -1,4 +1,8 @@
+#include "core/platform/RuntimeLocale.h"
+#include "core/util/FileSizeLimit.h"
+#include "core/util/LeadingLines.h"
 #include "core/util/StringUtils.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -114,4 +118,35 @@ TEST(String, UrlsAndAddresses)
     };
     for (const sCase& c : cases)
         EXPECT_EQ(IsValidIpAddress(c.text), c.valid) << QString::fromUtf16(c.text).toStdString();
+}
+
+// What a window shows of a long text: at most three lines of at most five characters here.
+TEST(String, LeadingLinesAndHowManyMore)
+{
+    const struct
+    {
+        QString text;
+        QString shown;
+    } cases[] = {
+        {"a\r\nb\nc", "a\r\nb\nc"},
+        {"a\nb\nc\n", "a\nb\nc\n"},
+        {"a\nb\nc\nd", "a\nb\nc\n… und 1 weitere Zeilen"},
+        {"a\r\nb\r\nc\r\nd\r\ne\r\n", "a\r\nb\r\nc\r\n… und 2 weitere Zeilen"},
+        {"123456789\r\nb", "12345…\r\nb"},
+        {QString(1 << 20, u'x'), "xxxxx…"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LeadingLines(c.text, 3, 5), c.shown) << c.text.left(40).toStdString();
+}
+
+TEST(String, FileSizesAsPeopleReadThem)
+{
+    EXPECT_EQ(FileSizeText(0), "0 KB");
+    EXPECT_EQ(FileSizeText(1), "1 KB");
+    EXPECT_EQ(FileSizeText(256 * 1024 + 1), "257 KB");
+    SelectRuntimeLocale(1);
+    EXPECT_EQ(FileSizeText(50 * 1024 * 1024 + 100 * 1024), "50.1 MB");
+    SelectRuntimeLocale(0);
+    EXPECT_EQ(FileSizeText(50 * 1024 * 1024 + 100 * 1024), "50,1 MB");
 }

@@ -3,9 +3,17 @@
 #include "core/util/LineBuffer.h"
 #include "core/util/TextFile.h"
 #include "UtilTestSupport.h"
+#include "support/QtPrinters.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>
+
+// Failures name the result.
+inline void PrintTo(ETextRead result, std::ostream* out)
+{
+    constexpr const char* NAMES[] = {"Read", "Unreadable", "Damaged"};
+    *out << NAMES[static_cast<int>(result)];
+}
 
 namespace {
 
@@ -93,7 +101,7 @@ TEST(TextFile, TruncatedUtf16IgnoresTheOddByte)
     EXPECT_EQ(line, "c");
     buffer.seek(0);
     QString all;
-    EXPECT_TRUE(ReadUtf16File(buffer, all));
+    EXPECT_EQ(ReadUtf16File(buffer, all), ETextRead::Read);
     EXPECT_EQ(all, "ab\nc");
 }
 
@@ -161,14 +169,14 @@ TEST(TextFile, BomAloneAndEmptyFile)
     buffer.open(QIODevice::ReadOnly);
     ASSERT_TRUE(ReadUtf16Bom(buffer));
     QString text = "old";
-    EXPECT_TRUE(ReadUtf16File(buffer, text));
+    EXPECT_EQ(ReadUtf16File(buffer, text), ETextRead::Read);
     EXPECT_EQ(text, "");
 
     QByteArray empty;
     QBuffer emptyBuffer(&empty);
     emptyBuffer.open(QIODevice::ReadOnly);
     text = "old";
-    EXPECT_FALSE(ReadTextFileCp(emptyBuffer, text, 1252));
+    EXPECT_EQ(ReadTextFileCp(emptyBuffer, text, 1252), ETextRead::Unreadable);
     EXPECT_EQ(text, "");
     QByteArray buffer2;
     qint64 length = -1;
@@ -184,13 +192,13 @@ TEST(TextFile, WholeFileReaders)
     buffer.open(QIODevice::ReadOnly);
     ASSERT_TRUE(ReadUtf16Bom(buffer));
     QString text;
-    EXPECT_TRUE(ReadUtf16File(buffer, text));
+    EXPECT_EQ(ReadUtf16File(buffer, text), ETextRead::Read);
     EXPECT_EQ(text, "xyz");
 
     QByteArray cp("ab\0cd", 5);
     QBuffer cpBuffer(&cp);
     cpBuffer.open(QIODevice::ReadOnly);
-    EXPECT_TRUE(ReadTextFileCp(cpBuffer, text, 1252));
+    EXPECT_EQ(ReadTextFileCp(cpBuffer, text, 1252), ETextRead::Damaged);
     EXPECT_EQ(text, "ab");
 
     cpBuffer.seek(1);
@@ -198,6 +206,38 @@ TEST(TextFile, WholeFileReaders)
     qint64 length = 0;
     EXPECT_EQ(ReadFileToBuffer(cpBuffer, read, length), 4);
     EXPECT_EQ(length, 5);
+}
+
+// A zero byte is damage wherever it stands, also after a line feed, where stopping at it
+// would leave a text of whole lines: a crash while writing can zero a file's tail.
+TEST(TextFile, WholeFileReadersCallAZeroByteDamage)
+{
+    const struct
+    {
+        const char* what;
+        QByteArray bytes; // after the UTF-16 byte-order mark when utf16
+        bool utf16;
+        ETextRead result;
+        QString text;
+    } cases[] = {
+        {"zeros after a line feed, UTF-16", Utf16Le("1;1\n2;2\n") + QByteArray(8, '\0'), true, ETextRead::Damaged, "1;1\n2;2\n"},
+        {"a zero inside a line, UTF-16", Utf16Le("1;1\n2") + QByteArray(2, '\0') + Utf16Le(";2\n"), true, ETextRead::Damaged,
+         "1;1\n2"},
+        {"whole lines, UTF-16", Utf16Le("1;1\n2;2\n"), true, ETextRead::Read, "1;1\n2;2\n"},
+        {"zeros after a line feed, code page", QByteArray("1;1\n2;2\n") + QByteArray(4, '\0'), false, ETextRead::Damaged,
+         "1;1\n2;2\n"},
+        {"a zero inside a line, code page", QByteArray("1;1\n2\0;2\n", 8), false, ETextRead::Damaged, "1;1\n2"},
+        {"whole lines, code page", "1;1\n2;2\n", false, ETextRead::Read, "1;1\n2;2\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes = c.bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QString text;
+        EXPECT_EQ(c.utf16 ? ReadUtf16File(buffer, text) : ReadTextFileCp(buffer, text, 1252), c.result);
+        EXPECT_EQ(text, c.text);
+    }
 }
 
 TEST(TextFile, LineOfOneMegabyte)
@@ -283,7 +323,7 @@ TEST(TextFile, IconvMadeFilesReadBack)
         QFile file(WriteBytes(dir, c.encoding, bytes));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         QString text;
-        EXPECT_TRUE(ReadTextFileCp(file, text, c.codePage));
+        EXPECT_EQ(ReadTextFileCp(file, text, c.codePage), ETextRead::Read);
         EXPECT_EQ(text, c.text);
         file.seek(0);
         QStringList lines;
@@ -301,7 +341,7 @@ TEST(TextFile, IconvMadeFilesReadBack)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(ReadUtf16Bom(file), QByteArray(encoding) == "UTF-16");
         QString text;
-        EXPECT_TRUE(ReadUtf16File(file, text));
+        EXPECT_EQ(ReadUtf16File(file, text), ETextRead::Read);
         EXPECT_EQ(text, russian);
     }
 }

@@ -1,8 +1,10 @@
 // The parameter writer against the simulator: a file with a bad row, the calibration switch,
 // Abort, Retry and Ignore, the blacklist, and the preset mode's history lines.
 #include "core/app/AppCore.h"
+#include "core/config/parsets/ParFileReader.h"
 #include "core/tables/lists/ValueList.h"
 #include "core/tables/lists/ValueListStore.h"
+#include "core/util/FileSizeLimit.h"
 #include "gui/config/DlgParProt.h"
 #include "gui/config/DlgParWriter.h"
 #include "gui/ui/controls/SparkProgressCtrl.h"
@@ -12,6 +14,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -66,6 +69,18 @@ protected:
         });
     }
 
+    // Runs the writer on the file, answering Yes to its bad rows and OK to the missing
+    // blacklist; the text of the error file it left.
+    QString RunAnsweringYes(CDlgParWriter& writer, const QString& path)
+    {
+        Answer(path);
+        m_boxes.answers = {IDYES, IDOK};
+        writer.DoModal();
+        QFile errors(Path("prot_errors.csv"));
+        EXPECT_TRUE(errors.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(errors.readAll());
+    }
+
     std::uint16_t Register(int address) { return static_cast<std::uint16_t>(Count(qPrintable(QString("get 1 %1").arg(address)))); }
 
     QString m_caption;
@@ -75,16 +90,10 @@ TEST_F(ParWriterTest, BadRowGoesToTheErrorFileAndYesWritesTheRest)
 {
     SwitchOpen(true);
     const QString path = WriteFile({KV, UNKNOWN, VWUG_ROW});
-    Answer(path);
-    m_boxes.answers = {IDYES, IDOK};
     const long long writes = Count("writes");
     CDlgParWriter writer(nullptr, m_meter);
-    writer.DoModal();
-
-    QFile errors(Path("prot_errors.csv"));
-    ASSERT_TRUE(errors.open(QIODevice::ReadOnly));
-    EXPECT_EQ(errors.readAll(),
-              "\xEF\xBB\xBF" + TAG + "\r\n" + HEADER + "\r\n" + UNKNOWN + ": Makro NoSuchMacro nicht gefunden\r\n");
+    EXPECT_EQ(RunAnsweringYes(writer, path),
+              QString::fromUtf8("\xEF\xBB\xBF" + TAG + "\r\n" + HEADER + "\r\n" + UNKNOWN + ": Makro NoSuchMacro nicht gefunden\r\n"));
     ASSERT_GE(m_boxes.texts.size(), 2);
     EXPECT_EQ(m_boxes.texts[0], path + "\n\nenthält ungültige Zeilen.\nSie wurden in die Datei\n\n" + Path("prot_errors.csv")
                                     + "\n\ngeschrieben.\n\nWeitermachen?");
@@ -110,6 +119,46 @@ TEST_F(ParWriterTest, AFileListingAParameterTwiceIsRefusedAndNothingWritten)
     EXPECT_EQ(writer.DoModal(), IDCANCEL);
     EXPECT_EQ(m_boxes.texts, QStringList{"Datei " + path + "\nZeile 5\nMakro Kv_R1 mehrfach aufgeführt"});
     EXPECT_FALSE(writer.WasStarted());
+    EXPECT_FALSE(QFile::exists(Path("prot_errors.csv")));
+    EXPECT_EQ(Count("writes"), writes);
+}
+
+// A value edited by hand beside an unchanged hexadecimal column would be written from the
+// hexadecimal, leaving the meter as it was: the row is a bad row that names its line.
+TEST_F(ParWriterTest, AValueEditedWithoutItsHexadecimalIsABadRowThatNamesItsLine)
+{
+    SwitchOpen(true);
+    const QByteArray edited = "A-4;Schleichmengengrenze;0.800;m/s;VwUg;0x3F000000;0.500000";
+    const QString path = WriteFile({KV, edited});
+    const long long writes = Count("writes");
+    CDlgParWriter writer(nullptr, m_meter);
+    EXPECT_EQ(RunAnsweringYes(writer, path),
+              QString::fromUtf8("\xEF\xBB\xBF" + TAG + "\r\n" + HEADER + "\r\n" + edited)
+                  + ": Zeile 4: Der Wert 0.800 passt nicht zur Spalte hexadezimal 0x3F000000 (0.500). Es zählt die "
+                    "Spalte hexadezimal; ändern Sie beide oder keine.\r\n");
+    EXPECT_EQ(Count("writes"), writes + 1);
+    EXPECT_EQ(Register(KV_R1 + 1), FLOAT_1200_HIGH);
+    EXPECT_EQ(writer.GetBar()->value(), 1);
+}
+
+// A file far larger than the program writes is refused before it is read: no error file of
+// its rows, nothing written, and the box says which file and how large.
+TEST_F(ParWriterTest, AFileFarLargerThanTheProgramWritesIsRefusedUnread)
+{
+    SwitchOpen(true);
+    const QString path = WriteFile({KV});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    while (file.size() <= 2 * PARAMETER_FILE_MAX_BYTES)
+        file.write(UNKNOWN + "\r\n");
+    file.close();
+    Answer(path);
+    const long long writes = Count("writes");
+    CDlgParWriter writer(nullptr, m_meter);
+    EXPECT_EQ(writer.DoModal(), IDCANCEL);
+    EXPECT_EQ(m_boxes.texts, QStringList{"Die Datei " + path + " ist " + FileSizeText(QFileInfo(path).size())
+                                         + " groß und wurde nicht gelesen: So große Dateien dieser Art schreibt das "
+                                           "Programm nicht (höchstens " + FileSizeText(PARAMETER_FILE_MAX_BYTES) + ")."});
     EXPECT_FALSE(QFile::exists(Path("prot_errors.csv")));
     EXPECT_EQ(Count("writes"), writes);
 }

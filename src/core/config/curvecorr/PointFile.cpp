@@ -2,10 +2,15 @@
 
 #include "core/platform/Format.h"
 #include "core/util/CodePage.h"
+#include "core/util/FileSizeLimit.h"
+#include "core/util/LangStrings.h"
 #include "core/util/Scan.h"
 #include "core/util/TextFile.h"
+#include "core/util/textids/CatalogueTextIds.h"
+#include "core/util/textids/CurvecorrTextIds.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cmath>
 
 namespace {
@@ -20,6 +25,15 @@ struct sLineForm
 
 // Tried in this order.
 constexpr sLineForm LINE_FORMS[] = {{u"m3/h;", UNIT_M3H}, {u"acfh;", UNIT_ACFH}, {u";", UNIT_INPUT}};
+
+// The first two bytes of UTF-16 without the mark the program writes: the big-endian mark, or
+// a character of the ASCII range with its zero byte before or after it.
+bool IsOtherUtf16(QByteArrayView head)
+{
+    if (head == QByteArrayView("\xFE\xFF"))
+        return true;
+    return head.size() == 2 && (head[0] == '\0') != (head[1] == '\0');
+}
 
 bool Acceptable(double value)
 {
@@ -94,27 +108,52 @@ QString BuildPointFileText(const CMpArr& points, bool inputAcfh)
     return text;
 }
 
-bool ReadPointFile(const QString& path, QString& text)
+EPointText ReadPointFile(const QString& path, QString& text)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) && ReadPointText(file, text);
+    if (!file.open(QIODevice::ReadOnly)) {
+        text.clear();
+        return EPointText::Unreadable;
+    }
+    return ReadPointText(file, text);
 }
 
-bool ReadPointText(QIODevice& device, QString& text)
+EPointText ReadPointText(QIODevice& device, QString& text)
 {
     text.clear();
-    if (device.size() == 0)
-        return true;
+    const qint64 size = device.size();
+    if (size == 0)
+        return EPointText::Read;
+    if (size > POINT_FILE_MAX_BYTES)
+        return EPointText::TooLarge;
+    if (IsOtherUtf16(device.peek(2)))
+        return EPointText::OtherEncoding;
+    ETextRead read = ETextRead::Read;
     if (ReadUtf16Bom(device)) {
         // A cut inside a character leaves a lone byte, which reads as the replacement character.
         const bool halfCharacter = (device.size() - device.pos()) % 2 != 0;
-        if (!ReadUtf16File(device, text))
-            return false;
+        read = ReadUtf16File(device, text);
         if (halfCharacter)
             text += QChar(QChar::ReplacementCharacter);
-        return true;
+    } else {
+        read = ReadTextFileCp(device, text, CP_ACP);
     }
-    return ReadTextFileCp(device, text, CP_ACP);
+    if (read == ETextRead::Read)
+        return EPointText::Read;
+    text.clear();
+    return read == ETextRead::Damaged ? EPointText::Damaged : EPointText::Unreadable;
+}
+
+QString RefusedPointFileMessage(EPointText result, const QString& path)
+{
+    switch (result) {
+    case EPointText::Empty: return Sprintf(LoadLangString(IDS_KK_NO_POINTS), path);
+    case EPointText::EndsInsideLine: return Sprintf(LoadLangString(IDS_KK_FILE_CUT), path);
+    case EPointText::TooLarge: return FileTooLargeMessage(path, QFileInfo(path).size(), POINT_FILE_MAX_BYTES);
+    case EPointText::OtherEncoding: return Sprintf(LoadLangString(IDS_KK_FILE_OTHER_ENCODING), path);
+    case EPointText::Damaged: return Sprintf(LoadLangString(IDS_KK_FILE_DAMAGED), path);
+    default: return Sprintf(LoadLangString(IDS_FILE_INVALID), path);
+    }
 }
 
 bool SavePointFile(const QString& path, const QString& text, QString* error)

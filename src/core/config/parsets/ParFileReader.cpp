@@ -8,6 +8,7 @@
 #include "core/platform/MessageBox.h"
 #include "core/util/CodePage.h"
 #include "core/util/ErrorText.h"
+#include "core/util/FileSizeLimit.h"
 #include "core/util/LangStrings.h"
 #include "core/util/Scan.h"
 #include "core/util/StringUtils.h"
@@ -50,6 +51,9 @@ private:
     bool ReadRow(const QString& line, const QStringList& fields);
     void BadRow(const QString& line, const QString& message);
     const Cusewert* FindMacro(const QString& macro) const;
+    // Whether the value column reads as the registers, which written holds in that form.
+    bool ValueMatchesRegisters(const Cusewert* def, const QString& value, const std::uint16_t* registers,
+                               QString& written) const;
 
     const CCatalogueMeter* m_meter;
     QIODevice& m_file;
@@ -82,6 +86,19 @@ bool CParFileReader::Fail(const QString& reason)
         ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", message);
     }
     return false;
+}
+
+bool CParFileReader::ValueMatchesRegisters(const Cusewert* def, const QString& value, const std::uint16_t* registers,
+                                           QString& written) const
+{
+    // Compared in the value column's own form, so a value rounded for the file matches the
+    // registers it was made from, whatever decimal point the file was written with.
+    const Cusewert* variant = def->VariantOrSelf(m_meter);
+    variant->FormatRaw(written, registers, true);
+    std::uint16_t typed[kMaxRegisterCount] = {};
+    QString typedText;
+    return def->ParseToRegisters(m_meter, value, typed, true)
+        && variant->FormatRaw(typedText, typed, true).trimmed() == written.trimmed();
 }
 
 const Cusewert* CParFileReader::FindMacro(const QString& macro) const
@@ -156,6 +173,13 @@ bool CParFileReader::ReadRow(const QString& line, const QStringList& fields)
         entry.hex = fields[PARCOL_HEX];
         entry.exact = fields[PARCOL_EXACT];
         converted = def->ParseHexRegisters(m_meter, entry.hex, entry.regs.data());
+        // The hexadecimal column is what gets written: a value edited without it would
+        // leave the meter as it was while the writer said it was done.
+        QString written;
+        if (converted && !ValueMatchesRegisters(def, entry.value, entry.regs.data(), written)) {
+            BadRow(line, Sprintf(LoadLangString(IDS_PARFILE_VALUE_NOT_HEX), m_line, entry.value, entry.hex, written));
+            return true;
+        }
     } else {
         converted = def->ParseToRegisters(m_meter, entry.value, entry.regs.data(), true);
     }
@@ -215,6 +239,13 @@ bool CParFileReader::Read()
 bool ReadParameterDevice(const CCatalogueMeter* meter, QIODevice& file, const QString& fileName,
                          CParProtCore::ParList& list, bool strict, QString& errorText)
 {
+    if (file.size() > PARAMETER_FILE_MAX_BYTES) {
+        const QString message = FileTooLargeMessage(fileName, file.size(), PARAMETER_FILE_MAX_BYTES);
+        errorText = strict ? message : QString();
+        if (!strict)
+            ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", message);
+        return false;
+    }
     CParFileReader reader(meter, file, fileName, list, strict, errorText);
     const bool ok = reader.Read();
     const auto* device = qobject_cast<const QFileDevice*>(&file);

@@ -2,7 +2,8 @@
 // Reading parameter files of every form the program wrote: the current seven-column form,
 // the five-column form of version 1 (with and without its version line) and the ANSI
 // report form. The beginning of the file decides the form; the separator is the first ';'
-// or TAB of the header line.
+// or TAB of the header line. A seven-column row is written from its hexadecimal column; a
+// row whose value column does not read as the same registers is a bad row.
 //
 // Line numbers: the tag line is 1, the header 2 (a version line is not counted), each
 // row one more. The error text collects the tag line and the header, each followed by
@@ -12,9 +13,16 @@
 #include "core/config/parsets/ParProtCore.h"
 
 #include <QString>
+#include <QtGlobal>
 
 class CCatalogueMeter;
 class QIODevice;
+
+// A larger parameter file is refused unread. The program writes a meter's set of about 120
+// parameters in under 10 KB: a megabyte leaves room for a hundred times that and reads in a
+// fraction of a second, while a file of a million rows would hold a window for seconds and
+// fill the error file with as many.
+constexpr qint64 PARAMETER_FILE_MAX_BYTES = 1024 * 1024;
 
 // Appends the good rows of the file to the list (which is not cleared) and returns true
 // when no row was bad. strict (the background check): messages go into the error text

@@ -24,10 +24,12 @@ void KeepDamagedSettings(CInspectionSettings& settings, QObject* owner)
     if (!settings.WasFileDamaged())
         return;
     const QString path = settings.GetFilePath();
+    const QString reason = settings.GetDamageReason();
     const QString aside = settings.KeepDamagedFile();
+    const QString message = aside.isEmpty() ? Sprintf(LoadLangString(IDS_DAMAGED_FILE_NOT_KEPT), path)
+                                            : DamagedFileMessage(path, aside);
     ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, u"%s",
-                      aside.isEmpty() ? Sprintf(LoadLangString(IDS_DAMAGED_FILE_NOT_KEPT), path)
-                                      : DamagedFileMessage(path, aside));
+                      reason.isEmpty() ? message : reason + QStringLiteral("\n\n") + message);
 }
 
 // The start page and, while the program calculates the speed of sound, the gas page; back

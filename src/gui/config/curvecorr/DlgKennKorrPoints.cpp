@@ -11,7 +11,6 @@
 #include "core/util/ErrorText.h"
 #include "core/util/LangStrings.h"
 #include "core/util/SaveFile.h"
-#include "core/util/textids/CatalogueTextIds.h"
 #include "core/util/textids/CurvecorrTextIds.h"
 #include "core/util/textids/ListsTextIds.h"
 #include "core/util/textids/MeterTextIds.h"
@@ -49,16 +48,6 @@ QString ChoosePointFile(QWidget* parent, bool open, unsigned titleId)
     const QString path = dialog.GetPathName();
     AppCore()->RememberFileDialogFolder(path, {});
     return path;
-}
-
-// Why a point file's points were not taken, as a text with the file's path.
-unsigned RefusedPointFileText(EPointText read)
-{
-    switch (read) {
-    case EPointText::Empty: return IDS_KK_NO_POINTS;
-    case EPointText::EndsInsideLine: return IDS_KK_FILE_CUT;
-    default: return IDS_FILE_INVALID;
-    }
 }
 
 } // namespace
@@ -141,20 +130,23 @@ void CDlgKennKorr::OnLoadPoints()
     if (path.isEmpty())
         return;
     QString text;
-    if (!ReadPointFile(path, text)) {
+    EPointText read = ReadPointFile(path, text);
+    if (read == EPointText::Unreadable) {
         ShowLastErrorMessage(path, IDS_CANNOT_OPEN);
+        return;
+    }
+    CMpArr points;
+    if (read == EPointText::Read)
+        read = LoadPointsText(text, m_curve.inputAcfh, points);
+    // A refused file leaves the window as it was: the grid keeps its rows, the fit its result.
+    if (read != EPointText::Read) {
+        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s", RefusedPointFileMessage(read, path));
         return;
     }
     m_curve.ResetFit();
     UpdateCopyButtons();
     ClearResults();
     m_chart->Setup();
-    CMpArr points;
-    const EPointText read = LoadPointsText(text, m_curve.inputAcfh, points);
-    if (read != EPointText::Read) {
-        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, LoadLangString(RefusedPointFileText(read)), path);
-        return;
-    }
     m_curve.points = points;
     m_grid->ShowPoints(points);
     UpdateWarning();

@@ -3,6 +3,7 @@
 #include "core/config/curvecorr/PointFile.h"
 #include "core/platform/RuntimeLocale.h"
 #include "core/util/CodePage.h"
+#include "support/QtPrinters.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -81,7 +82,7 @@ TEST(PointFile, WrittenInTheLocaleAndReadBackInBothEncodings)
     EXPECT_TRUE(bytes.startsWith(QByteArray("\xFF\xFE" "4\0" "4\0", 6)));
     EXPECT_TRUE(bytes.endsWith(QByteArray("5\0\n\0", 4)));
     QString read;
-    ASSERT_TRUE(ReadPointFile(path, read));
+    ASSERT_EQ(ReadPointFile(path, read), EPointText::Read);
     EXPECT_EQ(read, text);
 
     // Without a byte-order mark: the language's code page.
@@ -90,7 +91,7 @@ TEST(PointFile, WrittenInTheLocaleAndReadBackInBothEncodings)
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(WideToCodePage(u"5 m3/h;0,1\n", 1252));
     out.close();
-    ASSERT_TRUE(ReadPointFile(ansi, read));
+    ASSERT_EQ(ReadPointFile(ansi, read), EPointText::Read);
     EXPECT_EQ(read, "5 m3/h;0,1\n");
 
     // Cut inside a character: the half character ends an unfinished line.
@@ -99,15 +100,79 @@ TEST(PointFile, WrittenInTheLocaleAndReadBackInBothEncodings)
     ASSERT_TRUE(cutFile.open(QIODevice::WriteOnly));
     cutFile.write(bytes.left(bytes.indexOf(QByteArray("\n\0", 2)) + 3));
     cutFile.close();
-    ASSERT_TRUE(ReadPointFile(cut, read));
+    ASSERT_EQ(ReadPointFile(cut, read), EPointText::Read);
     CMpArr cutPoints;
     EXPECT_EQ(LoadPointsText(read, true, cutPoints), EPointText::EndsInsideLine) << read.toStdString();
 
     const QString empty = dir.filePath("empty.csv");
     QFile(empty).open(QIODevice::WriteOnly);
-    EXPECT_TRUE(ReadPointFile(empty, read));
+    EXPECT_EQ(ReadPointFile(empty, read), EPointText::Read);
     EXPECT_TRUE(read.isEmpty());
-    EXPECT_FALSE(ReadPointFile(dir.filePath("none.csv"), read));
+    EXPECT_EQ(ReadPointFile(dir.filePath("none.csv"), read), EPointText::Unreadable);
+}
+
+// Files that are damaged, in another encoding or far too large are refused with what is
+// wrong with them, never read up to the fault nor called cut.
+TEST(PointFile, DamagedForeignAndHugeFilesAreRefusedWithTheirReason)
+{
+    QString lines;
+    for (int i = 1; i <= 120; ++i)
+        lines += QStringLiteral("%1 m3/h;0.%2\n").arg(i * 10).arg(i % 10);
+    const QByteArray utf16 = QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(lines.utf16()), lines.size() * 2);
+    const QByteArray ansi = lines.toLatin1();
+    // What a crash leaves under delayed allocation: the size kept, zeros after line 61.
+    const auto zeroTail = [](QByteArray bytes, QByteArrayView lineEnd) {
+        qsizetype end = 0;
+        for (int i = 0; i < 61; ++i)
+            end = bytes.indexOf(lineEnd, end) + lineEnd.size();
+        bytes.replace(end, bytes.size() - end, QByteArray(bytes.size() - end, '\0'));
+        return bytes;
+    };
+    const QByteArray lineFeed16("\n\0", 2);
+    QByteArray bigEndian("\xFE\xFF");
+    for (qsizetype i = 2; i < utf16.size(); i += 2)
+        bigEndian += QByteArray{utf16[i + 1], utf16[i]};
+    QByteArray linesAtTheLimit;
+    while (linesAtTheLimit.size() < POINT_FILE_MAX_BYTES)
+        linesAtTheLimit += "1;1\n";
+    const QString damaged = "Die Datei <p> ist beschädigt: Sie enthält Nullbytes, wie sie ein Absturz beim Schreiben "
+                            "hinterlassen kann. Die Punkte wurden nicht geladen.";
+    const QString encoding = "Die Datei <p> ist keine Punktdatei: Sie ist als UTF-16 big-endian oder ohne Byte-Order-Mark "
+                             "gespeichert. Punktdateien sind UTF-16 little-endian mit Byte-Order-Mark oder ANSI-Text. Die "
+                             "Punkte wurden nicht geladen.";
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        EPointText result;
+        QString message; // "<p>" stands for the path
+    } cases[] = {
+        {"zero tail after line 61, UTF-16", zeroTail(utf16, lineFeed16), EPointText::Damaged, damaged},
+        {"zero tail after line 61, ANSI", zeroTail(ansi, "\n"), EPointText::Damaged, damaged},
+        {"a zero inside a line", QByteArray("10;1\n2\0;2\n", 10), EPointText::Damaged, damaged},
+        {"UTF-16 big-endian", bigEndian, EPointText::OtherEncoding, encoding},
+        {"UTF-16 without its mark", utf16.sliced(2), EPointText::OtherEncoding, encoding},
+        {"far too large, without a line feed", QByteArray(POINT_FILE_MAX_BYTES + 1, '1'), EPointText::TooLarge,
+         "Die Datei <p> ist 257 KB groß und wurde nicht gelesen: So große Dateien dieser Art schreibt das Programm "
+         "nicht (höchstens 256 KB)."},
+        {"as large as taken", linesAtTheLimit, EPointText::Read, ""},
+        {"the whole file, UTF-16", utf16, EPointText::Read, ""},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("points.csv");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        QString text = "old";
+        EXPECT_EQ(ReadPointFile(path, text), c.result);
+        if (c.result != EPointText::Read) {
+            EXPECT_TRUE(text.isEmpty());
+            EXPECT_EQ(RefusedPointFileMessage(c.result, path), QString(c.message).replace("<p>", path));
+        }
+    }
 }
 
 } // namespace

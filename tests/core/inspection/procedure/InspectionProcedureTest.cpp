@@ -3,6 +3,7 @@
 // the settings and needs a connected meter), and the report and log file it leaves.
 #include "core/tables/LogTestSupport.h"
 #include "core/tables/log/LogData.h"
+#include "core/util/FileSizeLimit.h"
 #include "ScriptedPages.h"
 #include "support/PdfTools.h"
 #include "support/QtPrinters.h"
@@ -136,29 +137,51 @@ TEST_F(InspectionProcedureTest, CancellingAPageEndsTheInspectionWithNothingWritt
 }
 
 // The start page shows defaults in place of a damaged settings file: the user hears of it
-// first, with the file and its copy, also when the run ends without a save.
+// first, with the file and its copy, also when the run ends without a save. A file far
+// larger than the program writes is refused unread, and the box says how large it is.
 TEST_F(InspectionProcedureTest, ADamagedSettingsFileIsKeptAsideAndNamedBeforeTheStartPage)
 {
-    const QByteArray damaged = "<isp><pressure>12";
-    QFile file(Path("M1_isp.xml"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(damaged);
-    file.close();
-    QStringList boxesAtStart;
-    m_pages.start = [&](CInspectionSettings& s) {
-        boxesAtStart = m_boxes.texts;
-        EXPECT_EQ(s.pressure, 40.0);
-        return 0;
+    QByteArray huge = "<isp>";
+    while (huge.size() < 2 * ISP_FILE_MAX_BYTES)
+        huge += "<pressure>12</pressure>";
+    huge += "</isp>";
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        QString reason; // before the damage, "<p>" for the path
+    } cases[] = {
+        {"cut", "<isp><pressure>12", ""},
+        {"far too large", huge,
+         "Die Datei <p> ist " + FileSizeText(huge.size())
+             + " groß und wurde nicht gelesen: So große Dateien dieser Art schreibt das Programm nicht (höchstens "
+             + FileSizeText(ISP_FILE_MAX_BYTES) + ").\n\n"},
     };
-    Run();
-    EXPECT_EQ(boxesAtStart, QStringList{"Die Datei " + Path("M1_isp.xml")
-                                        + " war beschädigt und konnte nicht gelesen werden. Sie wurde unverändert als "
-                                        + Path("M1_isp.xml.damaged") + " aufbewahrt."});
-    EXPECT_EQ(m_boxes.texts, boxesAtStart);
-    QFile copy(Path("M1_isp.xml.damaged"));
-    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-    EXPECT_EQ(copy.readAll(), damaged);
-    EXPECT_FALSE(Made("M1_isp.xml"));
+    const QString path = Path("M1_isp.xml");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(Path("M1_isp.xml.damaged"));
+        m_boxes.texts.clear();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        QStringList boxesAtStart;
+        m_pages.start = [&](CInspectionSettings& s) {
+            boxesAtStart = m_boxes.texts;
+            EXPECT_EQ(s.pressure, 40.0);
+            return 0;
+        };
+        Run();
+        EXPECT_EQ(boxesAtStart, QStringList{QString(c.reason).replace("<p>", path) + "Die Datei " + path
+                                            + " war beschädigt und konnte nicht gelesen werden. Sie wurde unverändert als "
+                                            + Path("M1_isp.xml.damaged") + " aufbewahrt."});
+        EXPECT_EQ(m_boxes.texts, boxesAtStart);
+        QFile copy(Path("M1_isp.xml.damaged"));
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), c.bytes);
+        EXPECT_FALSE(Made("M1_isp.xml"));
+    }
 }
 
 TEST_F(InspectionProcedureTest, ANewLogSavesTheSettingsFirstAndNeedsAConnectedMeter)

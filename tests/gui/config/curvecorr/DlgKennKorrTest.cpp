@@ -2,6 +2,7 @@
 // shows, warnings, grid columns and editing, the chart's series and axes, the window state.
 #include "core/app/AppCore.h"
 #include "core/meter/usm/Usm.h"
+#include "core/util/FileSizeLimit.h"
 #include "core/util/LangStrings.h"
 #include "core/util/Monitor.h"
 #include "core/util/Xml.h"
@@ -130,6 +131,13 @@ TEST_F(DlgKennKorrTest, RejectedAndUnreadableFilesKeepTheGrid)
         {"no points", "", "Die Datei %1 enthält keine Punkte."},
         {"cut", points.left(points.indexOf("620 m3/h") + 5),
          "Die Datei %1 endet mitten in einer Zeile. Die Punkte wurden nicht geladen."},
+        // The size kept, zeros after line 61, as a crash can leave it.
+        {"zero tail", points.left(points.indexOf("620 m3/h")).leftJustified(points.size(), '\0'),
+         "Die Datei %1 ist beschädigt: Sie enthält Nullbytes, wie sie ein Absturz beim Schreiben hinterlassen kann. "
+         "Die Punkte wurden nicht geladen."},
+        {"far too large", points.repeated(POINT_FILE_MAX_BYTES / points.size() + 1),
+         "Die Datei %1 ist " + FileSizeText((POINT_FILE_MAX_BYTES / points.size() + 1) * points.size())
+             + " groß und wurde nicht gelesen: So große Dateien dieser Art schreibt das Programm nicht (höchstens 256 KB)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -696,7 +704,7 @@ TEST_F(DlgKennKorrTest, SavedPointsInTheInputUnit)
     m_helper->AnswerFiles(path);
     CurveWindowHelper::Click(window, CDlgKennKorr::IDC_SAVE);
     QString text;
-    ASSERT_TRUE(ReadPointFile(path, text));
+    ASSERT_EQ(ReadPointFile(path, text), EPointText::Read);
     EXPECT_EQ(text, "3531,47 acfh;-0,5\n17657,3 acfh;0,2\n35314,7 acfh;0,4\n");
 }
 
