@@ -483,7 +483,7 @@ TEST_F(DlgKennKorrTest, ACurveCorrectionFinishedFromTheKeyboardAlone)
     EXPECT_EQ(dialogs, QStringList({"CSparkFileDialog", "CSparkFileDialog", "CDlgParWriter"}));
     EXPECT_EQ(CurveWindowHelper::Field(window, CDlgKennKorr::IDC_COEFFICIENTS[TERM_A0]), "-3,33333e-02");
     QString text;
-    ASSERT_TRUE(ReadPointFile(saved, text));
+    ASSERT_EQ(ReadPointFile(saved, text), EPointText::Read);
     EXPECT_EQ(text, "100 m3/h;-0,5\n500 m3/h;0,2\n1000 m3/h;0,4\n");
 }
 
