@@ -96,6 +96,10 @@ bool CDlgInspectionWizardReadEnd::event(QEvent* e)
         return CDlgBase::event(e);
     const auto percent = static_cast<const CAppEvent*>(e)->lParam();
     m_progress->setValue(static_cast<int>(std::min<std::intptr_t>(percent, FULL_PERCENT)));
+    // The store reports every second, also while the meter is silent: the page says why it
+    // does not move, and that it waits.
+    const bool silent = m_settings.usm && !m_settings.usm->IsDataValid();
+    m_text->setText(LoadLangString(silent ? IDS_WIZ_READ_METER_SILENT : IDS_WIZ_READ_ADDITIONAL));
     if (percent >= FULL_PERCENT)
         done(QDialog::Accepted);
     return true;
