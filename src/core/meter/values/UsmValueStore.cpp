@@ -124,6 +124,8 @@ void CUsmValueStore::Identify()
         m_lastSampleTime = Clock::NowSecs();
     }
     RegisterValues();
+    if (std::exchange(m_identified, true))
+        m_meter->IdentifiedAgain();
 }
 
 void CUsmValueStore::UnregisterAll()
