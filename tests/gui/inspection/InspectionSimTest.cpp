@@ -312,24 +312,35 @@ TEST_F(InspectionSim, CancellingTheRecordingLeavesOnlyTheSettingsFile)
     EXPECT_TRUE(m_urls.urls.isEmpty());
 }
 
-TEST_F(InspectionSim, TheReadOfASilentMeterSaysSoAndEndsWhenTheMeterAnswersAgain)
+TEST_F(InspectionSim, TheReadEndPageOfASilentMeterSaysSoAndEndsWhenTheMeterAnswersAgain)
 {
-    m_sim.Command(QStringLiteral("close"));
-    m_sim.Command(QStringLiteral("drop"));
-    ASSERT_TRUE(WaitFor([this] { return !m_meter->IsDataValid(); }, 60000));
-    CInspectionSettings settings(m_meter);
-    settings.org_data = LOG_ORIGIN_CACHE;
-    CDlgInspectionWizardReadEnd page(m_frame, settings);
-    page.show();
-    const QString silent = QStringLiteral("Zusätzliche USM-Daten lesen: der USM antwortet nicht.\r\n"
-                                          "Das Lesen geht weiter, sobald er wieder antwortet.");
-    ASSERT_TRUE(WaitFor([&] { return page.Text() == silent; }, 60000)) << page.Text().toStdString();
-    EXPECT_EQ(page.Progress()->value(), 0);
-    Save(page, QStringLiteral("de-wizard-read-end-silent"));
+    const QString silentRead = QStringLiteral("Zusätzliche USM-Daten lesen: der USM antwortet nicht.\r\n"
+                                              "Das Lesen geht weiter, sobald er wieder antwortet.");
+    const QString silentRecording = QStringLiteral("\r\nDer USM antwortet nicht: diese Sekunden haben keine Daten.");
+    for (const int origin : {LOG_ORIGIN_CACHE, LOG_ORIGIN_LIVE}) {
+        SCOPED_TRACE(origin);
+        m_sim.Command(QStringLiteral("close"));
+        m_sim.Command(QStringLiteral("drop"));
+        ASSERT_TRUE(WaitFor([this] { return m_meter->GetValueStore()->IsLinkFailed(); }, 60000));
+        CInspectionSettings settings(m_meter);
+        settings.org_data = origin;
+        settings.log_duration = LIVE_SECONDS;
+        CDlgInspectionWizardReadEnd page(m_frame, settings);
+        page.show();
+        if (origin == LOG_ORIGIN_LIVE) {
+            EXPECT_TRUE(page.Text().startsWith(QStringLiteral("Log Aufzeichnung läuft. Restdauer ")));
+            EXPECT_TRUE(page.Text().endsWith(silentRecording)) << page.Text().toStdString();
+            Save(page, QStringLiteral("de-wizard-read-end-recording-silent"));
+        }
+        ASSERT_TRUE(WaitFor([&] { return page.Text() == silentRead; }, 60000)) << page.Text().toStdString();
+        EXPECT_EQ(page.Progress()->value(), 0);
+        Save(page, QStringLiteral("de-wizard-read-end-silent"));
 
-    ASSERT_EQ(m_sim.Command(QStringLiteral("open")), "ok");
-    EXPECT_TRUE(WaitFor([&] { return page.result() == QDialog::Accepted; }, 60000)) << page.Text().toStdString();
-    EXPECT_EQ(page.Progress()->value(), 100);
+        ASSERT_EQ(m_sim.Command(QStringLiteral("open")), "ok");
+        EXPECT_TRUE(WaitFor([&] { return page.result() == QDialog::Accepted; }, 60000)) << page.Text().toStdString();
+        EXPECT_EQ(page.Progress()->value(), 100);
+        ASSERT_TRUE(WaitFor([this] { return !m_meter->GetValueStore()->IsLinkFailed(); }, 60000));
+    }
 }
 
 TEST_F(InspectionSim, AMeterThatWentAwayGetsNoReport)
