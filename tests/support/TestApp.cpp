@@ -58,6 +58,13 @@ CParCheck* CTestApp::GetParCheck(const CUSM* meter) const
     return it == m_parChecks.end() ? nullptr : it->second.get();
 }
 
+// As in the program: a meter identified again after a lost link checks its parameters again.
+void CTestApp::MeterIdentifiedAgain(CUSM* meter)
+{
+    if (CParCheck* check = GetParCheck(meter))
+        check->CheckAgainAfterReconnect();
+}
+
 void CTestApp::MoveUsm(int from, int to)
 {
     if (from < 0 || from >= static_cast<int>(m_meters.Size()))

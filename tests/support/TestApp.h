@@ -36,6 +36,7 @@ public:
     bool SaveSiteFile(const QString& path = {}) override;
     int SiteFileSaves() const { return m_siteFileSaves; }
     CParCheck* GetParCheck(const CUSM* meter) const override;
+    void MeterIdentifiedAgain(CUSM* meter) override;
     void MoveUsm(int from, int to);
     void RemoveUsm(CUSM* meter);
 

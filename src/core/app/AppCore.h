@@ -170,6 +170,8 @@ public:
     virtual bool IsCommandLineMeter() const { return false; }
     // The parameter check of a meter of the site; null when it has none.
     virtual CParCheck* GetParCheck(const CUSM* meter) const;
+    // The core has no parameter checks to make again.
+    void MeterIdentifiedAgain(CUSM*) override {}
     // The site's meter of that name; null when there is none.
     CUSM* FindUsm(const QString& name) const;
     // A meter name that may become part of a file name: not empty, no path separator, no

@@ -71,6 +71,15 @@ void CParCheck::CheckAgain()
     Launch();
 }
 
+void CParCheck::CheckAgainAfterReconnect()
+{
+    if (GetStatus() == STATUS_NOT_CHECKED)
+        return;
+    // A check that ran across the outage may hold values from before it.
+    WaitStop();
+    CheckAgain();
+}
+
 void CParCheck::Launch()
 {
     // A thread that ended by itself is joined at once.

@@ -34,6 +34,10 @@ public:
     void Start();
     // "neue Prüfung" and after a new reference: a check from the start, unless one runs.
     void CheckAgain();
+    // The meter answered again after a lost link: a check that has run (or runs) is made
+    // anew, so that nothing shows a status the meter may no longer have. The first check
+    // starts with the catalogue version.
+    void CheckAgainAfterReconnect();
     // Asks a running check to stop and waits for its thread, without a time limit.
     void WaitStop();
     bool IsRunning() const { return m_running.load(); }

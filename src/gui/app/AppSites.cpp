@@ -332,6 +332,12 @@ void CQuorvalentApp::RenameUsm(CUSM* meter, const QString& name)
     SaveSiteFile();
 }
 
+void CQuorvalentApp::MeterIdentifiedAgain(CUSM* meter)
+{
+    if (CParCheck* check = GetParCheck(meter))
+        check->CheckAgainAfterReconnect();
+}
+
 CParCheck* CQuorvalentApp::GetParCheck(const CUSM* meter) const
 {
     const auto it = m_parChecks.find(meter);

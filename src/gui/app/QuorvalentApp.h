@@ -134,6 +134,7 @@ public:
     const std::vector<CUSM*>& GetMeters() const override { return m_meters.View(); }
     // The meter's parameter check; null for a meter not in the list.
     CParCheck* GetParCheck(const CUSM* meter) const override;
+    void MeterIdentifiedAgain(CUSM* meter) override;
     bool CheckNewSiteName(QWidget* parent, const QString& name) override;
     bool RenameSite(const QString& name) override;
     void RenameSiteInSitesXml(const QString& oldName, const QString& newName, bool* found);

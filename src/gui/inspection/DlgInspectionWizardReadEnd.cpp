@@ -77,7 +77,15 @@ void CDlgInspectionWizardReadEnd::OnTimer()
         return;
     }
     m_progress->setValue(static_cast<int>(elapsed));
-    m_text->setText(Sprintf(LoadLangString(IDS_WIZ_LOG_RUNNING), static_cast<int>(m_settings.log_duration - elapsed)));
+    m_text->setText(Sprintf(LoadLangString(IsMeterSilent() ? IDS_WIZ_LOG_RUNNING_SILENT : IDS_WIZ_LOG_RUNNING),
+                            static_cast<int>(m_settings.log_duration - elapsed)));
+}
+
+// As the store's last sample found the link: what the recording holds of this second.
+bool CDlgInspectionWizardReadEnd::IsMeterSilent() const
+{
+    const CUsmValueStore* store = m_settings.usm ? m_settings.usm->GetValueStore() : nullptr;
+    return store && store->IsLinkFailed();
 }
 
 void CDlgInspectionWizardReadEnd::StartRead()
@@ -96,6 +104,9 @@ bool CDlgInspectionWizardReadEnd::event(QEvent* e)
         return CDlgBase::event(e);
     const auto percent = static_cast<const CAppEvent*>(e)->lParam();
     m_progress->setValue(static_cast<int>(std::min<std::intptr_t>(percent, FULL_PERCENT)));
+    // The store reports every second, also while the meter is silent: the page says why it
+    // does not move, and that it waits.
+    m_text->setText(LoadLangString(IsMeterSilent() ? IDS_WIZ_READ_METER_SILENT : IDS_WIZ_READ_ADDITIONAL));
     if (percent >= FULL_PERCENT)
         done(QDialog::Accepted);
     return true;

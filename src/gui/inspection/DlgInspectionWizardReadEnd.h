@@ -2,6 +2,8 @@
 // The read-end page of the inspection wizard: for a live log it waits until the log's
 // duration has passed (the recording ends after its last second), then it has the meter
 // read its one-time values and shows their progress; it ends with IDOK once they are read.
+// While the meter is silent the page says so: the seconds recorded then have no data, and
+// the read goes on when it answers again.
 // A log from the meter's cache starts the read at once. Time is the program's clock.
 #include "core/platform/PostTarget.h"
 #include "gui/ui/dialogs/DlgBase.h"
@@ -35,6 +37,7 @@ protected:
 
 private:
     void StartRead();
+    bool IsMeterSilent() const;
 
     CInspectionSettings& m_settings;
     CSparkProgressCtrl* m_progress;

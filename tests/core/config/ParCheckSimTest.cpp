@@ -1,6 +1,7 @@
 // The background parameter check of a meter of the site against the simulator: it starts
 // when the meter is identified, reports a missing or unreadable stored file, agrees with a
-// new reference, sees a changed calibration parameter and nothing else, and stops at once.
+// new reference, sees a changed calibration parameter and nothing else, checks again when
+// the meter is back after a lost link, and stops at once.
 #include "core/config/ParCfgPath.h"
 #include "core/config/ParCheck.h"
 #include "core/config/parsets/ParFileReader.h"
@@ -89,6 +90,24 @@ TEST_F(ParCheckSimTest, NewReferenceAgreesThenACalibrationParameterChanges)
     EXPECT_EQ(m_check->GetSummary(), "geändert!: Klicken Sie hier um weitere Informationen zu erhalten");
     EXPECT_EQ(m_check->GetStatusIcon(), IDP_STATE_ALARM);
     EXPECT_FALSE(m_check->IsStoredFileUnreadable());
+}
+
+TEST_F(ParCheckSimTest, AMeterBackAtItsStoredValuesAfterALostLinkIsCheckedAgain)
+{
+    MakeReference();
+    SetFloat(KV_R1, 1200.0f);
+    WaitForCycles();
+    CheckAgain();
+    ASSERT_EQ(m_check->GetStatus(), CParCheck::STATUS_CHANGED);
+
+    // The meter restarts: the link goes, and the meter comes back with its stored values.
+    ASSERT_EQ(m_sim.Command("close"), "ok");
+    ASSERT_EQ(m_sim.Command("drop"), "ok");
+    ASSERT_TRUE(PollUntil([this] { return !m_meter->IsDataValid(); }));
+    SetFloat(KV_R1, 1000.0f);
+    ASSERT_EQ(m_sim.Command("open"), "ok");
+    EXPECT_TRUE(PollUntil([this] { return m_check->GetStatus() == CParCheck::STATUS_OK; }))
+        << m_check->GetStatusText().toStdString() << "\n" << m_check->GetDetails().toStdString();
 }
 
 TEST_F(ParCheckSimTest, UnreadableStoredFileIsAnErrorWithItsReason)

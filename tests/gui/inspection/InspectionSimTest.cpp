@@ -1,7 +1,8 @@
 // The inspection as a new user runs it against the simulator: the program starts on a site
 // of two simulated meters; the start page shows the meter's own AGA 10 result live with its
 // status; "Prüfung durchführen" runs for each source, with new logs from the cache and live,
-// an existing log, a bad reference answered Yes, and a meter that went away. Every report
+// an existing log, a bad reference answered Yes, a meter silent while its one-time values
+// are read, and a meter that went away. Every report
 // and log file is read back; the pages and a run's report go to build/gallery/inspection/.
 #include "core/inspection/InspectionSettings.h"
 #include "core/inspection/procedure/InspectionProcedure.h"
@@ -19,6 +20,7 @@
 #include "gui/mainwindow/MenuCommands.h"
 #include "gui/mainwindow/ShotsFixture.h"
 #include "gui/ui/controls/SparkColorEdit.h"
+#include "gui/ui/controls/SparkProgressCtrl.h"
 #include "support/MessageBoxCapture.h"
 #include "support/ModalScript.h"
 #include "support/PdfTools.h"
@@ -308,6 +310,37 @@ TEST_F(InspectionSim, CancellingTheRecordingLeavesOnlyTheSettingsFile)
     EXPECT_FALSE(QFile::exists(Out(run.name, ".pdf")));
     EXPECT_FALSE(QFile::exists(Out(run.name, ".log.csv")));
     EXPECT_TRUE(m_urls.urls.isEmpty());
+}
+
+TEST_F(InspectionSim, TheReadEndPageOfASilentMeterSaysSoAndEndsWhenTheMeterAnswersAgain)
+{
+    const QString silentRead = QStringLiteral("Zusätzliche USM-Daten lesen: der USM antwortet nicht.\r\n"
+                                              "Das Lesen geht weiter, sobald er wieder antwortet.");
+    const QString silentRecording = QStringLiteral("\r\nDer USM antwortet nicht: diese Sekunden haben keine Daten.");
+    for (const int origin : {LOG_ORIGIN_CACHE, LOG_ORIGIN_LIVE}) {
+        SCOPED_TRACE(origin);
+        m_sim.Command(QStringLiteral("close"));
+        m_sim.Command(QStringLiteral("drop"));
+        ASSERT_TRUE(WaitFor([this] { return m_meter->GetValueStore()->IsLinkFailed(); }, 60000));
+        CInspectionSettings settings(m_meter);
+        settings.org_data = origin;
+        settings.log_duration = LIVE_SECONDS;
+        CDlgInspectionWizardReadEnd page(m_frame, settings);
+        page.show();
+        if (origin == LOG_ORIGIN_LIVE) {
+            EXPECT_TRUE(page.Text().startsWith(QStringLiteral("Log Aufzeichnung läuft. Restdauer ")));
+            EXPECT_TRUE(page.Text().endsWith(silentRecording)) << page.Text().toStdString();
+            Save(page, QStringLiteral("de-wizard-read-end-recording-silent"));
+        }
+        ASSERT_TRUE(WaitFor([&] { return page.Text() == silentRead; }, 60000)) << page.Text().toStdString();
+        EXPECT_EQ(page.Progress()->value(), 0);
+        Save(page, QStringLiteral("de-wizard-read-end-silent"));
+
+        ASSERT_EQ(m_sim.Command(QStringLiteral("open")), "ok");
+        EXPECT_TRUE(WaitFor([&] { return page.result() == QDialog::Accepted; }, 60000)) << page.Text().toStdString();
+        EXPECT_EQ(page.Progress()->value(), 100);
+        ASSERT_TRUE(WaitFor([this] { return !m_meter->GetValueStore()->IsLinkFailed(); }, 60000));
+    }
 }
 
 TEST_F(InspectionSim, AMeterThatWentAwayGetsNoReport)

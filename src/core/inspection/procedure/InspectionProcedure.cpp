@@ -3,6 +3,7 @@
 #include "core/inspection/gas/GasComposition.h"
 #include "core/inspection/procedure/InspectionReportContext.h"
 #include "core/inspection/procedure/InspectionSos.h"
+#include "core/inspection/procedure/RecordingGaps.h"
 #include "core/meter/usm/Usm.h"
 #include "core/platform/MessageBox.h"
 #include "core/tables/log/LogData.h"
@@ -64,7 +65,8 @@ bool ReadReference(CUSM* meter, const CInspectionSettings& settings, QObject* ow
 
 // The inspected log: the existing file, or a snapshot of the meter's last seconds once the
 // read-end page has recorded them and read the meter's one-time values. An empty snapshot
-// is reported and ends the inspection.
+// is reported and ends the inspection; one with seconds the meter gave no data for (a lost
+// link) is only taken when the user chooses it over recording again.
 std::unique_ptr<CLogData> TakeLog(CUSM* meter, CInspectionSettings& settings, CInspectionPages& pages)
 {
     QObject* owner = pages.Owner();
@@ -81,19 +83,29 @@ std::unique_ptr<CLogData> TakeLog(CUSM* meter, CInspectionSettings& settings, CI
         else
             ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, u"%s", SaveFailedMessage(settings.GetFilePath(), error));
     }
-    if (!meter->IsDataValid()) {
-        ShowMessageBoxText(owner, MB_OK | MB_ICONWARNING, LoadLangString(IDS_WIZ_NO_CONNECTION));
-        return nullptr;
+    for (;;) {
+        if (!meter->IsDataValid()) {
+            ShowMessageBoxText(owner, MB_OK | MB_ICONWARNING, LoadLangString(IDS_WIZ_NO_CONNECTION));
+            return nullptr;
+        }
+        if (!pages.ShowReadEndPage(settings))
+            return nullptr;
+        auto log = CLogData::CreateFromUsm(meter, settings.log_duration);
+        // A meter that has not been sampled yet leaves nothing to inspect.
+        if (log->GetSampleCount() == 0) {
+            ShowMessageBoxText(owner, MB_OK | MB_ICONWARNING, LoadLangString(IDS_WIZ_EMPTY_LOG));
+            return nullptr;
+        }
+        const int gaps = SecondsWithoutData(*log);
+        if (gaps == 0)
+            return log;
+        const int answer = ShowMessageBoxFor(owner, MB_YESNOCANCEL | MB_ICONWARNING, LoadLangString(IDS_WIZ_RECORDING_GAPS),
+                                             gaps, log->GetSampleCount());
+        if (answer == IDNO)
+            return log;
+        if (answer != IDYES)
+            return nullptr;
     }
-    if (!pages.ShowReadEndPage(settings))
-        return nullptr;
-    auto log = CLogData::CreateFromUsm(meter, settings.log_duration);
-    // A meter that has not been sampled yet leaves nothing to inspect.
-    if (log->GetSampleCount() == 0) {
-        ShowMessageBoxText(owner, MB_OK | MB_ICONWARNING, LoadLangString(IDS_WIZ_EMPTY_LOG));
-        return nullptr;
-    }
-    return log;
 }
 
 } // namespace

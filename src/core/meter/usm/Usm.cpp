@@ -176,6 +176,12 @@ void CUSM::SetMatrixVersion(int version)
         UsmHost()->SendMessageToAllFrames(WM_APP_METER_VERSION_CHANGED, reinterpret_cast<std::uintptr_t>(this), 0);
 }
 
+void CUSM::IdentifiedAgain()
+{
+    if (UsmHost())
+        UsmHost()->MeterIdentifiedAgain(this);
+}
+
 void CUSM::CheckSerialNumber(std::uint32_t read)
 {
     const std::uint32_t oldNumber = m_serialNumber;

@@ -54,6 +54,7 @@ public:
 
     // --- identification (the value store calls these through CValuesMeter) ---
     void SetMatrixVersion(int version) override;
+    void IdentifiedAgain() override;
     int GetVersionNumber() const { return m_versionNumber; }
     void CheckSerialNumber(std::uint32_t read) override;
     void SetPathMask(const QString& mask) override;

@@ -20,6 +20,9 @@ public:
     virtual bool SaveSiteFile(const QString& path = {}) = 0;
     // The program-wide broadcast to every window.
     virtual void SendMessageToAllFrames(unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) = 0;
+    // The meter answered again after a lost link and was identified anew: what was read of
+    // it before may no longer hold (a restarted meter is back at its stored values).
+    virtual void MeterIdentifiedAgain(CUSM* meter) = 0;
 };
 
 // The application registers itself while it exists; null before and after.

@@ -124,6 +124,8 @@ void CUsmValueStore::Identify()
         m_lastSampleTime = Clock::NowSecs();
     }
     RegisterValues();
+    if (std::exchange(m_identified, true))
+        m_meter->IdentifiedAgain();
 }
 
 void CUsmValueStore::UnregisterAll()
@@ -145,8 +147,11 @@ void CUsmValueStore::RegisterValues()
 {
     UnregisterAll();
     CMbRegisterSet set(m_registrations, m_meter->GetMaster());
+    // A one-time read that a lost link interrupted goes on: its values are registered
+    // again with the others, or it would never reach its total.
+    const bool oneTimePending = m_oneTimeTotal != 0;
     for (sUsmValue& value : m_slots) {
-        if (value.definition && value.kind != SLOT_KIND_ONCE) {
+        if (value.definition && (value.kind != SLOT_KIND_ONCE || oneTimePending)) {
             value.definition->Register(m_meter, &set);
             value.registered = true;
         }

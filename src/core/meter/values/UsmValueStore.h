@@ -72,6 +72,7 @@ private:
     int DerivedPaths() const;
 
     bool m_firstSample = false;
+    bool m_identified = false; // a later identification follows a lost link
     bool m_notMeter = true;
     PostHandle m_progressWindow = 0;
     int m_oneTimeTotal = 0;

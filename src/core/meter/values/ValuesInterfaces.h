@@ -21,6 +21,8 @@ public:
 
     // What the identification found; the meter checks and keeps it.
     virtual void SetMatrixVersion(int version) = 0;
+    // Identified again after a lost link (after SetMatrixVersion).
+    virtual void IdentifiedAgain() = 0;
     virtual void CheckSerialNumber(std::uint32_t read) = 0;
     virtual void SetPathMask(const QString& mask) = 0;
     virtual void SetStatusWord(std::uint16_t word) = 0;

@@ -24,6 +24,20 @@ const QString MAP = QStringLiteral(QV_VALUES_FIXTURES "/usm150.map");
 // A wait on the simulator that several passes of the master make up.
 constexpr int SLOW_WAIT_MS = 60000;
 
+// The window of a one-time read: the per cents it was sent.
+struct CProgress : QObject
+{
+    CPostTarget target{this};
+    QList<std::intptr_t> percents;
+    bool event(QEvent* e) override
+    {
+        if (CAppEvent::MessageOf(e) != WM_APP_RECORD_PROGRESS)
+            return QObject::event(e);
+        percents << static_cast<const CAppEvent*>(e)->lParam();
+        return true;
+    }
+};
+
 class StoreSimTest : public MeterTest
 {
 protected:
@@ -415,18 +429,7 @@ TEST_F(StoreSimTest, OneTimeValuesAreReadOnceWithProgress)
 {
     Connect();
     ASSERT_TRUE(WaitSampling());
-    struct CProgress : QObject
-    {
-        CPostTarget target{this};
-        QList<std::intptr_t> percents;
-        bool event(QEvent* e) override
-        {
-            if (CAppEvent::MessageOf(e) != WM_APP_RECORD_PROGRESS)
-                return QObject::event(e);
-            percents << static_cast<const CAppEvent*>(e)->lParam();
-            return true;
-        }
-    } progress;
+    CProgress progress;
     Store().ReadStaticValues(progress.target.handle());
     EXPECT_TRUE(Store().Slot(SLOT_MATRIXVERSION).registered);
     ASSERT_TRUE(WaitUntil([this] { return Store().Registrations().IsUpdated(); }));
@@ -442,6 +445,31 @@ TEST_F(StoreSimTest, OneTimeValuesAreReadOnceWithProgress)
     Seconds(2);
     EXPECT_EQ(m_meter->GetValue(SLOT_MATRIXVERSION), 150.0);
     EXPECT_EQ(m_meter->GetValue(SLOT_DRUCK), pressure);
+}
+
+TEST_F(StoreSimTest, AOneTimeReadThatALostLinkInterruptedGoesOnWhenTheMeterAnswersAgain)
+{
+    Connect(0, 0, true);
+    ASSERT_TRUE(WaitSampling());
+    Seconds(1);
+    CProgress progress;
+    ASSERT_EQ(m_sim.Command("noreply on"), "ok");
+    ASSERT_TRUE(WaitUntil([this] { return m_meter->GetMaster()->IsCommError(); }));
+    Store().ReadStaticValues(progress.target.handle());
+    // The lost link sends the store back to the identification: nothing read yet.
+    Seconds(1);
+    EXPECT_EQ(Store().GetState(), CUsmValueStore::STATE_IDENTIFY);
+    ASSERT_TRUE(WaitUntil([&] { return !progress.percents.isEmpty(); }));
+    EXPECT_EQ(progress.percents.last(), 0);
+
+    ASSERT_EQ(m_sim.Command("noreply off"), "ok");
+    ASSERT_TRUE(WaitSampling());
+    const qsizetype before = progress.percents.size();
+    Seconds(1);
+    ASSERT_TRUE(WaitUntil([&] { return progress.percents.size() > before; }));
+    EXPECT_EQ(progress.percents.last(), 100);
+    EXPECT_EQ(m_meter->GetValue(SLOT_MATRIXVERSION), 150.0);
+    EXPECT_FALSE(Store().Slot(SLOT_MATRIXVERSION).registered);
 }
 
 TEST_F(StoreSimTest, WrittenTextReachesTheMeterAndTheHistory)
