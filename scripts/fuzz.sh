@@ -57,11 +57,22 @@ run_target() {
       echo "fuzz: $name has no committed corpus in $seeds/" > "build-fuzz/$name.log"
       return 1
     fi
-    find "$seeds" -type f ! -name '.*' | LC_ALL=C sort | paste -sd, - > "$list"
+    # libFuzzer splits the list at commas only: a line feed at its end would be part of the
+    # last name.
+    printf '%s' "$(find "$seeds" -type f ! -name '.*' | LC_ALL=C sort | paste -sd, -)" > "$list"
     echo "checking $name: $count seeds, then $check_runs runs from seed $check_seed"
+    local status=0 loaded
     "${same_addresses[@]}" "$target" "${options[@]}" -seed="$check_seed" -runs="$check_runs" \
       -seed_inputs=@"$list" "$corpus" \
-      > "build-fuzz/$name.log" 2>&1
+      > "build-fuzz/$name.log" 2>&1 || status=$?
+    # libFuzzer passes over a name that is no file (or an empty file) without a word: what it
+    # says it loaded must be every committed seed.
+    loaded=$(sed -n 's/^INFO: seed corpus: files: \([0-9]*\) .*/\1/p' "build-fuzz/$name.log" | head -n 1)
+    if [ "${loaded:-0}" -ne "$count" ]; then
+      echo "fuzz: $name loaded ${loaded:-0} of its $count committed seeds" >> "build-fuzz/$name.log"
+      return 1
+    fi
+    return "$status"
   else
     local corpus="build-fuzz/corpus/$name"
     mkdir -p "$corpus"

@@ -6,6 +6,8 @@
 #include <limits>
 #include <gtest/gtest.h>
 
+#include "support/QtPrinters.h"
+
 namespace {
 
 // The exact decimal form of a double, as printf gives it.

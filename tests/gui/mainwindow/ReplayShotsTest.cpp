@@ -6,6 +6,7 @@
 #include "core/app/AppCore.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/UsmValueStore.h"
+#include "core/meter/values/ValueSlots.h"
 #include "core/tables/log/LogData.h"
 #include "core/util/textids/UiTextIds.h"
 #include "gui/mainwindow/MainForm.h"
@@ -32,17 +33,26 @@ constexpr int ERROR_PATH2_FAILED = 111;
 
 using ReplayShots = ProgramShots;
 
+// The status word as the screens read it, live or replayed: false where the sample has none
+// (the screens show no connection then).
+bool StatusWord(const CUSM* meter, std::int16_t* word)
+{
+    return meter->GetValueShort(SLOT_USE09STATUS, word);
+}
+
 bool InAlarm(const CUSM* meter)
 {
     const CUsmValueStore* store = meter->GetValueStore();
-    return (meter->GetStatusWord() & STATUS_ERROR) && store->IsErrorActive(ERROR_DEVICE)
+    std::int16_t word = 0;
+    return StatusWord(meter, &word) && (word & STATUS_ERROR) && store->IsErrorActive(ERROR_DEVICE)
            && store->IsErrorActive(ERROR_PATH2_FAILED);
 }
 
 bool Healthy(const CUSM* meter)
 {
     const CUsmValueStore* store = meter->GetValueStore();
-    return !(meter->GetStatusWord() & STATUS_ERROR) && !store->IsErrorActive(ERROR_DEVICE)
+    std::int16_t word = 0;
+    return StatusWord(meter, &word) && !(word & STATUS_ERROR) && !store->IsErrorActive(ERROR_DEVICE)
            && !store->IsErrorActive(ERROR_PATH2_FAILED);
 }
 
@@ -60,8 +70,13 @@ TEST_F(ReplayShots, TheDashboardReplaysTheRecordedHealthyMinuteWhileTheMeterIsIn
     ASSERT_NE(meter, nullptr);
     ASSERT_TRUE(WaitFor([meter] { return meter->IsDataValid(); })) << "the simulator's meter never answered";
 
-    // A minute of the healthy meter, then its log, as the inspection writes it.
-    ASSERT_TRUE(WaitFor([meter] { return meter->GetSampleCount() >= LOG_SECONDS; }, RECORDING_TIMEOUT_MS));
+    // A minute of the healthy meter, then its log, as the inspection writes it. Where the
+    // meter's values came late (a busy machine), the first samples hold none: the minute
+    // counts from the first sample with them, or its replay would start without a status.
+    ASSERT_TRUE(WaitFor([meter] { return Healthy(meter); }));
+    const int withoutValues = meter->GetSampleCount() - 1;
+    ASSERT_TRUE(WaitFor([meter, withoutValues] { return meter->GetSampleCount() - withoutValues >= LOG_SECONDS; },
+                        RECORDING_TIMEOUT_MS));
     ASSERT_TRUE(Healthy(meter));
     const QString logPath = QDir(AppCore()->GetUserDataDir()).filePath(meter->GetName() + ".log.csv");
     ASSERT_TRUE(CLogData::CreateFromUsm(meter, LOG_SECONDS)->WriteFile(logPath));

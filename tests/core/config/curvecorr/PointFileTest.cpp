@@ -8,6 +8,27 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <ostream>
+
+// A result that differs from the expected one reads as its name.
+static void PrintTo(EPointText result, std::ostream* out)
+{
+    switch (result) {
+    case EPointText::Read:
+        *out << "Read";
+        return;
+    case EPointText::Empty:
+        *out << "Empty";
+        return;
+    case EPointText::EndsInsideLine:
+        *out << "EndsInsideLine";
+        return;
+    case EPointText::Invalid:
+        *out << "Invalid";
+        return;
+    }
+    *out << "EPointText " << static_cast<int>(result);
+}
 
 namespace {
 

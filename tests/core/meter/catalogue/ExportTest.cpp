@@ -6,6 +6,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include "support/SmallDisk.h"
+
 namespace {
 
 QByteArray ReadFile(const QString& path)
@@ -69,6 +71,33 @@ TEST(CatalogueExport, RequestErrors)
     const QString bad = f.settings.path() + QStringLiteral("/missing/folder/out.txt");
     EXPECT_FALSE(f.catalogue.ExportTexts({bad, 100, QStringLiteral("pl"), QString()}));
     EXPECT_EQ(f.boxes.texts, QStringList{QStringLiteral("can't open %1").arg(bad)});
+}
+
+// A disk with room for part of the export: the box says why, also where the system cut a
+// write short and Qt kept no reason, and the file exported before stays. A short export stays
+// in the save's buffer until the end, a long one is written at once.
+TEST(CatalogueExport, AFullDiskKeepsTheFileAndSaysWhy)
+{
+    for (const int lines : {3, 200}) {
+        SCOPED_TRACE(testing::Message() << lines << " lines");
+        ExportFolder f;
+        QStringList version;
+        for (int n = 1; n <= lines; ++n)
+            version << Line(n, QStringLiteral("A-%1").arg(n), QStringLiteral("V%1").arg(n), 2, QStringLiteral("Float"),
+                            QStringLiteral("A"), QStringLiteral("bar"), QStringLiteral("%f"), QString(),
+                            QStringLiteral("Wert %1 ").arg(n).repeated(12), QStringLiteral("Value %1 ").arg(n).repeated(12));
+        WriteVersionFile(f.Program("USM_100.tvq"), version);
+        ASSERT_TRUE(f.catalogue.Load(f.program.path(), f.settings.path()));
+        CSmallDisk disk;
+        QV_REQUIRE_SMALL_DISK(disk);
+        const QString out = disk.Path("out.txt");
+        ASSERT_TRUE(f.catalogue.ExportTexts({out, 100, QStringLiteral("pl"), QStringLiteral("de")}));
+        const QByteArray before = ReadFile(out);
+        disk.Fill(before.size() / 2);
+        EXPECT_FALSE(f.catalogue.ExportTexts({out, 100, QStringLiteral("pl"), QStringLiteral("en")}));
+        EXPECT_EQ(f.boxes.texts, QStringList{QStringLiteral("Error writing %1: %2").arg(out, NoRoomText())});
+        EXPECT_EQ(ReadFile(out), before);
+    }
 }
 
 TEST(CatalogueExport, MenusEnumerationsAndSelectors)

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 
+#include "support/SmallDisk.h"
+
 namespace {
 
 class MeterHistoryTest : public MeterTest
@@ -71,6 +73,23 @@ TEST_F(MeterHistoryTest, AnEntryThatCannotBeWrittenIsReported)
     ASSERT_TRUE(QDir().mkpath(Path("wynhist.csv")));
     theApp.AddHistoryEntry("M1", "VwUg: 2 -> 3");
     EXPECT_EQ(m_boxes.texts.size(), 2);
+}
+
+// A disk with room for part of the entry: the system cuts the write short and Qt keeps no
+// reason, but the box says why.
+TEST_F(MeterHistoryTest, AnEntryThatMeetsAFullDiskSaysWhy)
+{
+    CSmallDisk disk;
+    QV_REQUIRE_SMALL_DISK(disk);
+    theApp.SetSettingsDir(disk.Path());
+    theApp.AddHistoryEntry("M1", "VwUg: 1 -> 2");
+    ASSERT_TRUE(m_boxes.texts.isEmpty()) << m_boxes.texts.join('|').toStdString();
+    disk.Fill(10);
+    theApp.AddHistoryEntry("M1", "VwUg: 2 -> 3");
+    ASSERT_EQ(m_boxes.texts.size(), 1);
+    EXPECT_TRUE(m_boxes.texts[0].startsWith("Der Eintrag in die USM-Historie " + disk.Path("wynhist.csv")))
+        << m_boxes.texts[0].toStdString();
+    EXPECT_TRUE(m_boxes.texts[0].contains(NoRoomText())) << m_boxes.texts[0].toStdString();
 }
 
 } // namespace

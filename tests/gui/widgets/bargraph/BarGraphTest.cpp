@@ -8,6 +8,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "support/QtPrinters.h"
+
 namespace {
 
 constexpr COLORREF kWhite = 0xFFFFFF, kRed = 0x0000FF, kAmber = 0x00CCFF, kGreen = 0x00BD84;
