@@ -26,6 +26,18 @@ static void PrintTo(EPointText result, std::ostream* out)
     case EPointText::Invalid:
         *out << "Invalid";
         return;
+    case EPointText::Unreadable:
+        *out << "Unreadable";
+        return;
+    case EPointText::TooLarge:
+        *out << "TooLarge";
+        return;
+    case EPointText::OtherEncoding:
+        *out << "OtherEncoding";
+        return;
+    case EPointText::Damaged:
+        *out << "Damaged";
+        return;
     }
     *out << "EPointText " << static_cast<int>(result);
 }
