@@ -3,10 +3,12 @@
 #include "core/app/AppCore.h"
 #include "core/config/parsets/ParFileReader.h"
 #include "core/meter/catalogue/Usewert.h"
+#include "core/meter/modbus/ModbusMaster.h"
 #include "core/meter/modbus/ModbusLimits.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/WriteValue.h"
 #include "core/platform/AppEvent.h"
+#include "core/platform/Colour.h"
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
 #include "core/tables/lists/ValueListStore.h"
@@ -23,6 +25,7 @@
 #include "gui/ui/controls/SparkColorCombo.h"
 #include "gui/ui/controls/SparkProgressCtrl.h"
 #include "gui/ui/dialogs/ModalRunner.h"
+#include "gui/ui/style/Palette.h"
 #include "gui/ui/widgets/WindowUtils.h"
 
 #include <QCoreApplication>
@@ -30,15 +33,34 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
 constexpr QSize DIALOG_SIZE_DLU(260, 80);
 constexpr int BLACKLIST_DROP_ITEMS = 10;
+// Lines of the list of misses shown without scrolling.
+constexpr int MISSES_LINES = 6;
+
+QString NameOf(const CParProtCore::sParWert& parameter, CUSM* meter)
+{
+    return Sprintf(u"%s (%s)", parameter.def->GetDisplayText(meter), parameter.def->macro);
+}
 
 } // namespace
+
+QStringList sParWriteMisses::Lines() const
+{
+    QStringList lines;
+    if (!notWritten.isEmpty())
+        lines << Sprintf(LoadLangString(IDS_PARWRITER_NOT_WRITTEN), notWritten.join(QStringLiteral(", ")));
+    if (!uncertain.isEmpty())
+        lines << Sprintf(LoadLangString(IDS_PARWRITER_UNCERTAIN), uncertain.join(QStringLiteral(", ")));
+    return lines;
+}
 
 CDlgParWriter::CDlgParWriter(QWidget* parent, CUSM* meter)
     : CDlgBase(IDD, parent)
@@ -46,6 +68,7 @@ CDlgParWriter::CDlgParWriter(QWidget* parent, CUSM* meter)
     , m_target(this)
     , m_bar(WithCtrlId(new CSparkProgressCtrl(this), IDC_PROGRESS))
     , m_status(WithCtrlId(new QLabel(this), IDC_STATUS))
+    , m_misses(WithCtrlId(new QPlainTextEdit(this), IDC_MISSES))
     , m_blacklistLabel(WithCtrlId(new QLabel(this), IDC_BLACKLIST_LABEL))
     , m_blacklistCombo(WithCtrlId(new CSparkColorCombo(this), IDC_BLACKLIST))
     , m_ok(WithCtrlId(new QPushButton(this), IDOK_BUTTON))
@@ -63,7 +86,12 @@ CDlgParWriter::CDlgParWriter(QWidget* parent, CUSM* meter)
     layout->addLayout(listRow);
     layout->addWidget(m_bar);
     layout->addWidget(m_status);
+    layout->addWidget(m_misses, 1);
     layout->addLayout(buttons);
+    m_status->setWordWrap(true);
+    m_misses->setReadOnly(true);
+    m_misses->setFixedHeight(m_misses->fontMetrics().lineSpacing() * MISSES_LINES + 2 * m_misses->frameWidth() + 8);
+    m_misses->hide();
     m_ok->setDefault(true);
     resize(GetDialogTemplateSize(this, DIALOG_SIZE_DLU));
     connect(m_ok, &QPushButton::clicked, this, &CDlgParWriter::OnOK);
@@ -111,15 +139,23 @@ bool CDlgParWriter::PrepareFileMode()
         return false;
     }
     QString errors;
-    if (!ReadParameterFile(m_meter, path, m_params, false, errors) && errors.isEmpty())
+    if (!ReadParameterFile(m_meter, path, m_params, false, errors, owner) && errors.isEmpty())
         return false;
     if (!errors.isEmpty()) {
         const QString errorFile = QFileInfo(path).absolutePath() + u'/' + ERROR_FILE_NAME;
         if (!SaveErrorFile(errorFile, errors))
             return false;
+        // Going on without a single good row would end as "done" with nothing written.
+        if (m_params.empty()) {
+            ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, LoadLangString(IDS_PARWRITER_NO_GOOD_ROWS), path, errorFile);
+            return false;
+        }
         if (ShowMessageBoxFor(owner, MB_YESNO | MB_ICONWARNING, LoadLangString(IDS_PARWRITER_BAD_ROWS), path, errorFile)
             != IDYES)
             return false;
+    } else if (m_params.empty()) {
+        ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, LoadLangString(IDS_PARWRITER_NO_ROWS), path);
+        return false;
     }
     m_fileName = QFileInfo(path).fileName();
     return true;
@@ -146,6 +182,8 @@ bool CDlgParWriter::OnInitDialog()
     m_ok->setText(LoadLangString(IDS_PARWRITER_START));
     m_cancel->setText(LoadLangString(IDS_CANCEL));
     m_status->clear();
+    m_misses->clear();
+    m_misses->hide();
     if (m_preset) {
         m_blacklistCombo->hide();
         m_blacklistLabel->clear();
@@ -166,6 +204,28 @@ bool CDlgParWriter::OnInitDialog()
 QString CDlgParWriter::GetStatusText() const
 {
     return m_status->text();
+}
+
+QString CDlgParWriter::GetMissesText() const
+{
+    return m_misses->isHidden() ? QString() : m_misses->toPlainText();
+}
+
+sParWriteMisses CDlgParWriter::GetMisses() const
+{
+    sParWriteMisses misses;
+    for (std::size_t i = 0; i < m_outcomes.size(); ++i) {
+        if (m_outcomes[i] == EOutcome::NotWritten)
+            misses.notWritten << NameOf(m_params[i], m_meter);
+        else if (m_outcomes[i] == EOutcome::Uncertain)
+            misses.uncertain << NameOf(m_params[i], m_meter);
+    }
+    return misses;
+}
+
+int CDlgParWriter::GetWrittenCount() const
+{
+    return static_cast<int>(std::count(m_outcomes.begin(), m_outcomes.end(), EOutcome::Written));
 }
 
 void CDlgParWriter::OnOK()
@@ -195,7 +255,9 @@ void CDlgParWriter::OnOK()
     }
     m_writing = true;
     m_aborted = false;
+    m_completed = false;
     m_index = -1;
+    m_outcomes.assign(m_params.size(), EOutcome::NotWritten);
     CPostTarget::Post(m_target.handle(), new CAppEvent(WM_APP_MODBUS_DONE, MB_DONE_OK, ++m_cookie));
     m_ok->setEnabled(false);
 }
@@ -206,6 +268,11 @@ void CDlgParWriter::reject()
     ++m_cookie;
     if (m_writing) {
         m_writing = false;
+        // The write on its way stays unwritten only when it had not left the queue yet.
+        CModbusMaster* master = m_meter->GetMaster();
+        if (m_index >= 0 && m_index < static_cast<int>(m_params.size())
+            && (!master || master->CancelQueued(m_target.handle()) == 0))
+            m_outcomes[static_cast<std::size_t>(m_index)] = EOutcome::Uncertain;
         m_cancel->setText(LoadLangString(IDS_PARWRITER_CLOSE));
     }
     done(IDCANCEL);
@@ -232,17 +299,35 @@ void CDlgParWriter::WriteCurrent()
     m_status->setText(parameter.def->GetDisplayText(m_meter));
 }
 
+QString CDlgParWriter::HistoryTitle() const
+{
+    return m_preset ? m_title : Sprintf(u"%s (%s)", LoadLangString(IDS_PARWRITER_TITLE), m_fileName);
+}
+
+int CDlgParWriter::AskAfterFailure(const CParProtCore::sParWert& parameter, int result)
+{
+    QString text = Sprintf(LoadLangString(IDS_PARWRITER_MODBUS_ERROR), parameter.def->GetDisplayText(m_meter));
+    if (result == MB_DONE_INVALID_DATA)
+        text += u'\n' + LoadLangString(IDS_ILLEGAL_VALUE);
+    else if (result == MB_DONE_NO_REPLY)
+        text += u'\n' + LoadLangString(IDS_PARWRITER_NO_REPLY);
+    else if (m_meter->GetMaster() && m_meter->GetMaster()->IsCommError())
+        text += u'\n' + LoadLangString(IDS_PARWRITER_LINK_LOST);
+    return ShowMessageBoxFor(this, MB_ABORTRETRYIGNORE | MB_ICONWARNING, u"%s", text);
+}
+
 void CDlgParWriter::OnModbusDone(int result, int cookie)
 {
     if (cookie != m_cookie)
         return;
     if (m_writing && m_index != -1) {
         const CParProtCore::sParWert& parameter = m_params[static_cast<std::size_t>(m_index)];
+        EOutcome& outcome = m_outcomes[static_cast<std::size_t>(m_index)];
         if (result != MB_DONE_OK) {
-            QString text = Sprintf(LoadLangString(IDS_PARWRITER_MODBUS_ERROR), parameter.def->GetDisplayText(m_meter));
-            if (result == MB_DONE_INVALID_DATA)
-                text += u'\n' + LoadLangString(IDS_ILLEGAL_VALUE);
-            const int answer = ShowMessageBoxFor(this, MB_ABORTRETRYIGNORE | MB_ICONWARNING, u"%s", text);
+            // Once a write may have reached the meter, a later failure does not undo that.
+            if (result == MB_DONE_NO_REPLY)
+                outcome = EOutcome::Uncertain;
+            const int answer = AskAfterFailure(parameter, result);
             if (answer == IDRETRY) {
                 WriteCurrent();
                 return;
@@ -254,11 +339,11 @@ void CDlgParWriter::OnModbusDone(int result, int cookie)
                 m_aborted = true;
             }
         } else {
-            if (m_preset)
-                AppCore()->AddHistoryEntry(m_meter->GetName(),
-                                           Sprintf(u"%s (%s) %s %s: %s", parameter.def->GetDisplayText(m_meter),
-                                                   parameter.def->macro, m_title, LoadLangString(IDS_NEW_VALUE),
-                                                   parameter.value));
+            outcome = EOutcome::Written;
+            AppCore()->AddHistoryEntry(m_meter->GetName(),
+                                       Sprintf(u"%s (%s) %s %s: %s", parameter.def->GetDisplayText(m_meter),
+                                               parameter.def->macro, HistoryTitle(), LoadLangString(IDS_NEW_VALUE),
+                                               parameter.value));
             ++m_index;
         }
     }
@@ -269,15 +354,39 @@ void CDlgParWriter::OnModbusDone(int result, int cookie)
             m_writing = false;
         m_bar->setValue(std::min(m_index, static_cast<int>(m_params.size())));
         if (!m_writing) {
-            m_status->setText(LoadLangString(m_aborted ? IDS_PARWRITER_ABORTED : IDS_PARWRITER_DONE));
-            m_cancel->setText(LoadLangString(IDS_PARWRITER_CLOSE));
-            m_completed = !m_aborted;
+            ShowEnd();
             return;
         }
         if (!IsBlacklisted(m_params[static_cast<std::size_t>(m_index)])) {
             WriteCurrent();
             return;
         }
+        m_outcomes[static_cast<std::size_t>(m_index)] = EOutcome::Blacklisted;
         ++m_index;
     }
+}
+
+void CDlgParWriter::ShowEnd()
+{
+    const sParWriteMisses misses = GetMisses();
+    m_completed = !m_aborted && misses.IsEmpty();
+    m_cancel->setText(LoadLangString(IDS_PARWRITER_CLOSE));
+    const QString end = LoadLangString(m_aborted ? IDS_PARWRITER_ABORTED : IDS_PARWRITER_DONE);
+    if (misses.IsEmpty()) {
+        m_status->setText(end);
+        return;
+    }
+    // The bar shows what the meter holds for certain, never full when anything is missing.
+    m_bar->setValue(static_cast<int>(m_params.size()) - static_cast<int>(misses.notWritten.size())
+                    - static_cast<int>(misses.uncertain.size()));
+    m_status->setText(misses.uncertain.isEmpty()
+                          ? Sprintf(LoadLangString(IDS_PARWRITER_ENDED_MISSING), end, misses.notWritten.size())
+                          : Sprintf(LoadLangString(IDS_PARWRITER_ENDED_UNCERTAIN), end, misses.notWritten.size(),
+                                    misses.uncertain.size()));
+    QPalette palette = m_status->palette();
+    palette.setColor(QPalette::WindowText, ToQColor(CLR_ALARM));
+    m_status->setPalette(palette);
+    m_misses->setPlainText(misses.Lines().join(u'\n'));
+    m_misses->show();
+    resize(width(), std::max(height(), sizeHint().height()));
 }

@@ -6,20 +6,39 @@
 // File mode (the menu command): the parameter file and the meter come from the report file
 // dialog, the meter's calibration switch must be open, bad rows of the file are saved as
 // "prot_errors.csv" beside it, and a value list may name parameters not to write. Preset
-// mode (curve correction, vector parametrisation): the caller's list, each written
-// parameter entered in the meter history under the caller's title.
+// mode (curve correction, vector parametrisation): the caller's list. In both modes each
+// parameter the meter acknowledged is entered in the meter history (under the caller's
+// title, or the file's name), and no other.
+//
+// A sequence counts as complete only when the meter acknowledged every parameter that was
+// not on the blacklist. The end names the others: not written (skipped, refused, never
+// sent), or uncertain (sent without an answer: the meter may have taken it).
 #include "core/config/parsets/ParProtCore.h"
 #include "core/platform/PostTarget.h"
 #include "gui/ui/dialogs/DlgBase.h"
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 class CSparkProgressCtrl;
 class CUSM;
 class QComboBox;
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
+
+// The parameters of a sequence that the meter did not acknowledge, each as "name (macro)".
+struct sParWriteMisses
+{
+    QStringList notWritten; // skipped, refused, never sent or never reached in the list
+    QStringList uncertain;  // sent, but no answer came: the meter may hold the new value
+
+    bool IsEmpty() const { return notWritten.isEmpty() && uncertain.isEmpty(); }
+    // One line for each kind that has any, naming its parameters.
+    QStringList Lines() const;
+};
 
 class CDlgParWriter : public CDlgBase
 {
@@ -27,7 +46,7 @@ class CDlgParWriter : public CDlgBase
 public:
     static constexpr int IDD = 122;
     static constexpr int IDOK_BUTTON = 1, IDCANCEL_BUTTON = 2, IDC_PROGRESS = 1055, IDC_STATUS = 1072,
-                         IDC_BLACKLIST_LABEL = 1108, IDC_BLACKLIST = 1109;
+                         IDC_BLACKLIST_LABEL = 1108, IDC_BLACKLIST = 1109, IDC_MISSES = 1110;
     static inline const QString ERROR_FILE_NAME = QStringLiteral("prot_errors.csv");
 
     // File mode for the meter (the file dialog preselects it).
@@ -40,12 +59,18 @@ public:
     bool OnInitDialog() override;
 
     bool WasStarted() const { return m_started; }
+    // Started, run to the end of the list, and every parameter acknowledged.
     bool WasCompleted() const { return m_started && m_completed; }
+    // After the sequence: what the meter did not acknowledge, and how many it did.
+    sParWriteMisses GetMisses() const;
+    int GetWrittenCount() const;
     bool IsWriting() const { return m_writing; }
     CUSM* GetMeter() const { return m_meter; }
     const CParProtCore::ParList& GetParameters() const { return m_params; }
     QComboBox* GetBlacklistCombo() const { return m_blacklistCombo; }
     QString GetStatusText() const;
+    // The parameters not acknowledged, as the dialog lists them once the sequence ended.
+    QString GetMissesText() const;
     CSparkProgressCtrl* GetBar() const { return m_bar; }
 
     // Start (the OK button).
@@ -61,10 +86,19 @@ private:
     bool PrepareFileMode();
     bool SaveErrorFile(const QString& path, const QString& text);
     void OnModbusDone(int result, int cookie);
+    // The Abort, Retry or Ignore box of a failed write, with what the failure means.
+    int AskAfterFailure(const CParProtCore::sParWert& parameter, int result);
     void WriteCurrent();
+    // The status, the bar and the list of misses at the end of the sequence.
+    void ShowEnd();
     bool IsBlacklisted(const CParProtCore::sParWert& parameter) const;
+    QString HistoryTitle() const;
+
+    // What became of each parameter of the sequence.
+    enum class EOutcome { NotWritten, Written, Uncertain, Blacklisted };
 
     CParProtCore::ParList m_params;
+    std::vector<EOutcome> m_outcomes; // one per parameter, from Start on
     QSet<QString> m_blacklist; // macro names of the chosen value list
     CUSM* m_meter;
     int m_index = -1;
@@ -80,6 +114,7 @@ private:
     CPostTarget m_target;
     CSparkProgressCtrl* m_bar;
     QLabel* m_status;
+    QPlainTextEdit* m_misses;
     QLabel* m_blacklistLabel;
     QComboBox* m_blacklistCombo;
     QPushButton* m_ok;

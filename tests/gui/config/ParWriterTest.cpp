@@ -1,5 +1,6 @@
 // The parameter writer against the simulator: a file with a bad row, the calibration switch,
-// Abort, Retry and Ignore, the blacklist, and the preset mode's history lines.
+// Abort, Retry and Ignore, the blacklist, the history lines, and a link cut in the middle of
+// a write.
 #include "core/app/AppCore.h"
 #include "core/config/parsets/ParFileReader.h"
 #include "core/tables/lists/ValueList.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <cstring>
 
 namespace {
 
@@ -82,9 +84,40 @@ protected:
     }
 
     std::uint16_t Register(int address) { return static_cast<std::uint16_t>(Count(qPrintable(QString("get 1 %1").arg(address)))); }
+    float Float(int address)
+    {
+        const std::uint32_t bits = Register(address) | std::uint32_t(Register(address + 1)) << 16;
+        float value;
+        std::memcpy(&value, &bits, 4);
+        return value;
+    }
+
+    // The history lines of the meter that name the text.
+    static QStringList HistoryWith(const QString& text)
+    {
+        std::vector<sUsmHistEntry> history;
+        EXPECT_TRUE(AppCore()->ReadHistory(history));
+        QStringList lines;
+        for (const sUsmHistEntry& entry : history)
+            if (entry.msg.contains(text))
+                lines << entry.usm + ": " + entry.msg;
+        return lines;
+    }
 
     QString m_caption;
 };
+
+// A parameter file of the five-column form: no hexadecimal column to match.
+QString WriteFiveColumnFile(const QString& path, std::initializer_list<QByteArray> rows)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xEF\xBB\xBFQuorvalent Configuration File v001 2026-12-14 10:00:00\r\nMatrixVersion 150\r\n"
+               "Koordinate;Name;Wert;Einheit;Makro\r\n");
+    for (const QByteArray& row : rows)
+        file.write(row + "\r\n");
+    return path;
+}
 
 TEST_F(ParWriterTest, BadRowGoesToTheErrorFileAndYesWritesTheRest)
 {
@@ -154,13 +187,135 @@ TEST_F(ParWriterTest, AFileFarLargerThanTheProgramWritesIsRefusedUnread)
     file.close();
     Answer(path);
     const long long writes = Count("writes");
-    CDlgParWriter writer(nullptr, m_meter);
+    QWidget frame;
+    CDlgParWriter writer(&frame, m_meter);
     EXPECT_EQ(writer.DoModal(), IDCANCEL);
     EXPECT_EQ(m_boxes.texts, QStringList{"Die Datei " + path + " ist " + FileSizeText(QFileInfo(path).size())
                                          + " groß und wurde nicht gelesen: So große Dateien dieser Art schreibt das "
                                            "Programm nicht (höchstens " + FileSizeText(PARAMETER_FILE_MAX_BYTES) + ")."});
+    // The box blocks the window the command came from: no second writer can start behind it.
+    EXPECT_EQ(m_boxes.owners, QList<QObject*>{&frame});
     EXPECT_FALSE(QFile::exists(Path("prot_errors.csv")));
     EXPECT_EQ(Count("writes"), writes);
+}
+
+// A file without one row that can be written is refused before the dialog opens: nothing
+// to start, so nothing can end as "done".
+TEST_F(ParWriterTest, AFileWithoutAGoodRowIsRefusedBeforeAnythingStarts)
+{
+    SwitchOpen(true);
+    const QByteArray unknown = "X-1;Fremd;1;;NoSuchMacro", badValue = "A-4;Schleichmengengrenze;schnell;m/s;VwUg";
+    struct
+    {
+        const char* name;
+        std::initializer_list<QByteArray> rows;
+        bool errorFile;
+    } const cases[] = {{"every row bad", {unknown, badValue}, true}, {"no rows at all", {}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(Path("prot_errors.csv"));
+        const QString path = WriteFiveColumnFile(Path("set.csv"), c.rows);
+        Answer(path);
+        m_boxes.texts.clear();
+        const long long writes = Count("writes");
+        CDlgParWriter writer(nullptr, m_meter);
+        EXPECT_EQ(writer.DoModal(), IDCANCEL);
+        EXPECT_FALSE(writer.WasStarted());
+        EXPECT_EQ(Count("writes"), writes);
+        EXPECT_EQ(QFile::exists(Path("prot_errors.csv")), c.errorFile);
+        EXPECT_EQ(m_boxes.texts,
+                  QStringList{c.errorFile ? path + "\n\nenthält keine gültige Zeile. Es wurde nichts geschrieben.\n"
+                                                   "Die ungültigen Zeilen stehen in der Datei\n\n" + Path("prot_errors.csv")
+                                          : path + "\n\nenthält keine Parameter. Es wurde nichts geschrieben."});
+    }
+}
+
+// The link is cut in the middle of a file: one value refused, one sent without an answer
+// (the meter took it), one never sent; Ignore each. The end names all three and is not
+// complete, and the history holds exactly what the meter acknowledged.
+TEST_F(ParWriterTest, ALinkCutMidWriteEndsNamingWhatTheMeterDidNotAcknowledge)
+{
+    SwitchOpen(true);
+    // Four values outside the calibration switch, then eight under it.
+    const QString path = WriteFiveColumnFile(
+        Path("set.csv"), {"F-1;Druck;2.5;bar;Druck", "F-2;Temperatur;21.5;°C;TempC",
+                          "F-7;Temperatur AGA 10;22.5;°C;AGA10Temperatur", "F-8;Druck AGA 10;3.5;bar;AGA10Druck",
+                          "L-20;Pfadlänge Pfad 1;301.5;mm;PfadLaenge0", "M-20;Pfadlänge Pfad 2;302.5;mm;PfadLaenge1",
+                          "N-20;Pfadlänge Pfad 3;303.5;mm;PfadLaenge2", "O-20;Pfadlänge Pfad 4;304.5;mm;PfadLaenge3",
+                          "P-20;Pfadlänge Pfad 5;305.5;mm;PfadLaenge4", "Q-20;Pfadlänge Pfad 6;306.5;mm;PfadLaenge5",
+                          "L-8;Gewicht Pfad 1;0.25;;W0", "M-8;Gewicht Pfad 2;0.35;;W1"});
+    const long long start = Count("writes");
+    bool cut = false;
+    SetModalResponder([&](QDialog& dialog) {
+        if (auto* files = qobject_cast<CDlgParProt*>(&dialog)) {
+            files->selectFile(path);
+            return int(QDialog::Accepted);
+        }
+        auto& writer = static_cast<CDlgParWriter&>(dialog);
+        // The switch closes behind the writer's back: the fifth value is refused.
+        EXPECT_EQ(m_sim.Command("calswitch 1 closed"), "ok");
+        writer.OnOK();
+        // The sixth is taken by the meter, whose answer the cut loses.
+        EXPECT_TRUE(WaitUntil([&] {
+            if (!cut && Count("writes") == start + 6) {
+                EXPECT_EQ(m_sim.Command("close"), "ok");
+                cut = true;
+            }
+            return !writer.IsWriting();
+        }));
+        return writer.result();
+    });
+    m_boxes.onBox = [&] {
+        switch (m_boxes.texts.size()) {
+        case 2: // the refusal (the first box asked for a blacklist)
+            m_sim.Command("calswitch 1 open");
+            m_sim.Command("reply 1000");
+            break;
+        case 4: // the seventh, never sent: the link comes back before the rest
+            m_sim.Command("reply 5");
+            m_sim.Command("open");
+            EXPECT_TRUE(PollUntil([&] { return !m_meter->GetMaster()->IsCommError(); }));
+            break;
+        default:
+            break;
+        }
+        return m_boxes.texts.size() == 1 ? IDOK : IDIGNORE;
+    };
+    CDlgParWriter writer(nullptr, m_meter);
+    writer.DoModal();
+    m_boxes.onBox = nullptr;
+    ASSERT_TRUE(cut);
+
+    ASSERT_EQ(m_boxes.texts.size(), 4) << m_boxes.texts.join("|").toStdString();
+    EXPECT_EQ(m_boxes.texts[1], "Modbus-Fehler bei \nPfadlänge Pfad 1\n\n"
+                                "Modbusfehler: Ungültige Daten\nEichschalter ?\nLog-Speicher voll?");
+    EXPECT_EQ(m_boxes.texts[2], "Modbus-Fehler bei \nPfadlänge Pfad 2\n\nDer USM hat nicht geantwortet (Verbindung "
+                                "unterbrochen?): Ob er den Wert übernommen hat, ist ungewiss.");
+    EXPECT_EQ(m_boxes.texts[3], "Modbus-Fehler bei \nPfadlänge Pfad 3\n\nKeine Verbindung zum USM: Der Wert wurde "
+                                "nicht gesendet.");
+    EXPECT_EQ(writer.GetStatusText(), "Fertig – nicht geschrieben: 2, ungewiss: 1");
+    EXPECT_EQ(writer.GetMissesText(),
+              "Nicht geschrieben: Pfadlänge Pfad 1 (PfadLaenge0), Pfadlänge Pfad 3 (PfadLaenge2)\n"
+              "Ungewiss, der USM hat nicht geantwortet und kann den Wert übernommen haben: Pfadlänge Pfad 2 (PfadLaenge1)");
+    EXPECT_FALSE(writer.WasCompleted());
+    EXPECT_EQ(writer.GetWrittenCount(), 9);
+    EXPECT_EQ(writer.GetBar()->value(), 9);
+    EXPECT_LT(writer.GetBar()->value(), writer.GetBar()->maximum());
+
+    // The meter: the refused and the unsent value as they were, the one without an answer new.
+    EXPECT_FLOAT_EQ(Float(2020), 300.0f);
+    EXPECT_FLOAT_EQ(Float(2120), 302.5f);
+    EXPECT_FLOAT_EQ(Float(2220), 300.0f);
+    EXPECT_FLOAT_EQ(Float(2320), 304.5f);
+    EXPECT_FLOAT_EQ(Float(2114), 0.35f);
+    EXPECT_FLOAT_EQ(Float(500), 2.5f);
+    // The history: the nine acknowledged, under the file's name.
+    const QStringList history = HistoryWith("USM parametrieren (set.csv)");
+    EXPECT_EQ(history.size(), 9) << history.join("\n").toStdString();
+    EXPECT_TRUE(history.contains("Nord-1: Pfadlänge Pfad 4 (PfadLaenge3) USM parametrieren (set.csv) neuer Wert: 304.5"))
+        << history.join("\n").toStdString();
+    for (const char* macro : {"(PfadLaenge0)", "(PfadLaenge1)", "(PfadLaenge2)"})
+        EXPECT_TRUE(history.filter(macro).isEmpty()) << macro;
 }
 
 TEST_F(ParWriterTest, ClosedCalibrationSwitchRefusesBeforeTheFileIsRead)
@@ -193,7 +348,10 @@ TEST_F(ParWriterTest, AbortLeavesTheRestUnwrittenAndBlacklistedMacrosAreSkipped)
         EXPECT_EQ(m_boxes.texts[1], "Modbus-Fehler bei \nK-Faktor Richtung 1\n\n"
                                     "Modbusfehler: Ungültige Daten\nEichschalter ?\nLog-Speicher voll?");
         EXPECT_EQ(m_boxes.types[1], MB_ABORTRETRYIGNORE | MB_ICONWARNING);
-        EXPECT_EQ(writer.GetStatusText(), "Abgebrochen");
+        // Abort names what it left unwritten: the refused value and the one after it.
+        EXPECT_EQ(writer.GetStatusText(), "Abgebrochen – nicht geschrieben: 2");
+        EXPECT_EQ(writer.GetMissesText(),
+                  "Nicht geschrieben: K-Faktor Richtung 1 (Kv_R1), Schleichmengengrenze (VwUg)");
         EXPECT_TRUE(writer.WasStarted());
         EXPECT_FALSE(writer.WasCompleted());
         EXPECT_EQ(Count("writes"), writes + 1);
@@ -253,14 +411,8 @@ TEST_F(ParWriterTest, PresetModeEntersEachWriteOnceInTheHistory)
     EXPECT_EQ(refusals, 2);
     EXPECT_TRUE(writer.WasCompleted());
 
-    std::vector<sUsmHistEntry> history;
-    ASSERT_TRUE(AppCore()->ReadHistory(history));
-    QStringList lines;
-    for (const sUsmHistEntry& entry : history)
-        if (entry.msg.contains("Kennlinie"))
-            lines << entry.usm + ": " + entry.msg;
-    EXPECT_EQ(lines, QStringList({"Nord-1: K-Faktor Richtung 1 (Kv_R1) Kennlinie neuer Wert: 1100",
-                                  "Nord-1: Schleichmengengrenze (VwUg) Kennlinie neuer Wert: 0.4"}));
+    EXPECT_EQ(HistoryWith("Kennlinie"), QStringList({"Nord-1: K-Faktor Richtung 1 (Kv_R1) Kennlinie neuer Wert: 1100",
+                                                     "Nord-1: Schleichmengengrenze (VwUg) Kennlinie neuer Wert: 0.4"}));
 
     // An empty list ends at once.
     CDlgParWriter empty(nullptr, m_meter);

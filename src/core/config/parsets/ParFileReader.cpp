@@ -32,8 +32,9 @@ class CParFileReader
 {
 public:
     CParFileReader(const CCatalogueMeter* meter, QIODevice& file, const QString& fileName,
-                   CParProtCore::ParList& list, bool strict, QString& errorText)
-        : m_meter(meter), m_file(file), m_fileName(fileName), m_list(list), m_strict(strict), m_errors(errorText)
+                   CParProtCore::ParList& list, bool strict, QString& errorText, QObject* owner)
+        : m_meter(meter), m_file(file), m_fileName(fileName), m_list(list), m_strict(strict), m_errors(errorText),
+          m_owner(owner)
     {
     }
 
@@ -61,6 +62,7 @@ private:
     CParProtCore::ParList& m_list;
     const bool m_strict;
     QString& m_errors;
+    QObject* m_owner; // of the lenient mode's boxes
     EForm m_form = EForm::Current;
     int m_line = 0;
     QChar m_separator;
@@ -83,7 +85,7 @@ bool CParFileReader::Fail(const QString& reason)
     } else {
         // Shown, and nothing of the file is offered as bad rows to go on without.
         m_errors.clear();
-        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", message);
+        ShowMessageBoxFor(m_owner, MB_OK | MB_ICONWARNING, u"%s", message);
     }
     return false;
 }
@@ -237,16 +239,16 @@ bool CParFileReader::Read()
 } // namespace
 
 bool ReadParameterDevice(const CCatalogueMeter* meter, QIODevice& file, const QString& fileName,
-                         CParProtCore::ParList& list, bool strict, QString& errorText)
+                         CParProtCore::ParList& list, bool strict, QString& errorText, QObject* owner)
 {
     if (file.size() > PARAMETER_FILE_MAX_BYTES) {
         const QString message = FileTooLargeMessage(fileName, file.size(), PARAMETER_FILE_MAX_BYTES);
         errorText = strict ? message : QString();
         if (!strict)
-            ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", message);
+            ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, u"%s", message);
         return false;
     }
-    CParFileReader reader(meter, file, fileName, list, strict, errorText);
+    CParFileReader reader(meter, file, fileName, list, strict, errorText, owner);
     const bool ok = reader.Read();
     const auto* device = qobject_cast<const QFileDevice*>(&file);
     if (!device || device->error() == QFileDevice::NoError)
@@ -256,12 +258,12 @@ bool ReadParameterDevice(const CCatalogueMeter* meter, QIODevice& file, const QS
     if (strict)
         errorText += message;
     else
-        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", message);
+        ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, u"%s", message);
     return false;
 }
 
 bool ReadParameterFile(const CCatalogueMeter* meter, const QString& fileName, CParProtCore::ParList& list, bool strict,
-                       QString& errorText)
+                       QString& errorText, QObject* owner)
 {
     QFile file(fileName);
     errno = 0;
@@ -269,9 +271,9 @@ bool ReadParameterFile(const CCatalogueMeter* meter, const QString& fileName, CP
         if (strict) {
             errorText = Sprintf(LoadLangString(IDS_CANNOT_OPEN), fileName) + u'\n' + GetLastErrorText();
         } else {
-            ShowLastErrorMessage(fileName, IDS_CANNOT_OPEN);
+            ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, u"%s", LastErrorMessageText(fileName, IDS_CANNOT_OPEN));
         }
         return false;
     }
-    return ReadParameterDevice(meter, file, fileName, list, strict, errorText);
+    return ReadParameterDevice(meter, file, fileName, list, strict, errorText, owner);
 }

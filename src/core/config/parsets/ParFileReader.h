@@ -17,6 +17,7 @@
 
 class CCatalogueMeter;
 class QIODevice;
+class QObject;
 
 // A larger parameter file is refused unread. The program writes a meter's set of about 120
 // parameters in under 10 KB: a megabyte leaves room for a hundred times that and reads in a
@@ -27,9 +28,9 @@ constexpr qint64 PARAMETER_FILE_MAX_BYTES = 1024 * 1024;
 // Appends the good rows of the file to the list (which is not cleared) and returns true
 // when no row was bad. strict (the background check): messages go into the error text
 // only, the file's catalogue version must be the meter's, an ANSI file must carry its
-// title. Lenient: failures are shown in message boxes.
+// title. Lenient: failures are shown in message boxes over owner, which they block.
 bool ReadParameterFile(const CCatalogueMeter* meter, const QString& fileName, CParProtCore::ParList& list,
-                       bool strict, QString& errorText);
+                       bool strict, QString& errorText, QObject* owner = nullptr);
 // The same on an open device; fileName names it in messages.
 bool ReadParameterDevice(const CCatalogueMeter* meter, QIODevice& file, const QString& fileName,
-                         CParProtCore::ParList& list, bool strict, QString& errorText);
+                         CParProtCore::ParList& list, bool strict, QString& errorText, QObject* owner = nullptr);

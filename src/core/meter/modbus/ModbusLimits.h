@@ -45,3 +45,7 @@ constexpr int MB_EXC_GATEWAY_TARGET = 160;
 constexpr int MB_DONE_OK = 0;
 constexpr int MB_DONE_FAILED = 1;
 constexpr int MB_DONE_INVALID_DATA = 2; // a write answered with exception 3
+// A write sent whose reply never came, or came as something else than its answer or a
+// refusal: the meter may have taken it. A failed write (1) never left the program or was
+// refused.
+constexpr int MB_DONE_NO_REPLY = 3;

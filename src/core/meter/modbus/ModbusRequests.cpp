@@ -131,17 +131,19 @@ int CModbusMaster::RecvWrite(const sMbQueue& request)
     const bool multiple = request.type == TYPE_WRITE_REGISTERS;
     std::uint8_t reply[MB_RECEIVE_BUFFER];
     int length = 0;
-    sMbReplyCheck check;
-    if (Receive(reply, MB_RECEIVE_BUFFER, &length, multiple ? MB_FC_WRITE_MULTIPLE : MB_FC_WRITE_SINGLE)) {
-        QStringList log;
-        check = multiple ? MbCheckWriteMultiple(reply, length, request.unit, request.address, request.count, log)
-                         : MbCheckWriteSingle(reply, length, request.unit, request.address,
-                                              request.completion->data[1], log);
-        ReportReply(log, check, request.window == 0);
-    }
+    if (!Receive(reply, MB_RECEIVE_BUFFER, &length, multiple ? MB_FC_WRITE_MULTIPLE : MB_FC_WRITE_SINGLE))
+        return MB_DONE_NO_REPLY;
+    QStringList log;
+    const sMbReplyCheck check =
+        multiple ? MbCheckWriteMultiple(reply, length, request.unit, request.address, request.count, log)
+                 : MbCheckWriteSingle(reply, length, request.unit, request.address, request.completion->data[1], log);
+    ReportReply(log, check, request.window == 0);
     if (check.ok)
         return MB_DONE_OK;
-    return check.exception == MB_EXC_ILLEGAL_VALUE ? MB_DONE_INVALID_DATA : MB_DONE_FAILED;
+    if (check.exception == MB_EXC_ILLEGAL_VALUE)
+        return MB_DONE_INVALID_DATA;
+    // Only the meter's refusal says the value was not taken.
+    return m_refused ? MB_DONE_FAILED : MB_DONE_NO_REPLY;
 }
 
 int CModbusMaster::RecvReadOne(const sMbQueue& request)

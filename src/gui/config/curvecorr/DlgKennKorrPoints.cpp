@@ -179,6 +179,12 @@ void CDlgKennKorr::CopyToMeter(int direction)
     CDlgParWriter writer(this, m_meter);
     writer.SetParameters(m_meter, list, LoadLangString(IDS_KK_WRITER_TITLE));
     writer.DoModal();
+    // Some values new, the others as they were: the meter corrects with a curve that is
+    // neither the old one nor the one shown here.
+    const sParWriteMisses misses = writer.GetMisses();
+    if (writer.WasStarted() && !writer.WasCompleted() && !misses.IsEmpty()
+        && (writer.GetWrittenCount() > 0 || !misses.uncertain.isEmpty()))
+        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, LoadLangString(IDS_KK_WRITTEN_PARTLY), misses.Lines().join(u"\n\n"));
 }
 
 void CDlgKennKorr::OnReport()

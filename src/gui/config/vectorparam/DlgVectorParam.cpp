@@ -215,6 +215,8 @@ bool CDlgVectorParam::OnInitDialog()
     OnLanguageChanged();
     m_meter = m_meterCombo->GetSelectedUsm();
     m_statusText->setFont(GetStyleFont(STATUS_TEXT_STYLE));
+    // A write not done names its parameters: the line may need more than one.
+    m_statusText->setWordWrap(true);
     SetStatus(-1, {});
     SkinButtons();
     m_initialised = true;
@@ -542,14 +544,17 @@ void CDlgVectorParam::OnWriteToDevice()
         return;
     }
     const CVectorRows edited = RowsFromGrid(*m_writeGrid);
-    switch (WriteVectorParameters(m_meter, m_write, edited, this)) {
+    sParWriteMisses misses;
+    switch (WriteVectorParameters(m_meter, m_write, edited, this, misses)) {
     case VP_WRITE_NOT_STARTED:
         Fail(IDS_VP_NOT_WRITTEN);
         Button(IDC_CANCEL)->setText(LoadLangString(IDS_CANCEL));
         UpdateWriteButton();
         return;
     case VP_WRITE_INCOMPLETE:
-        Fail(IDS_VP_PARTLY_WRITTEN);
+        // No file is written: each would list values the meter does not hold.
+        SetStatus(IDP_RED_CROSS, LoadLangString(IDS_VP_PARTLY_WRITTEN) + misses.Lines().join(u'\n') + u'\n'
+                                     + LoadLangString(IDS_VP_NO_FILES));
         Button(IDC_CANCEL)->setText(LoadLangString(IDS_CANCEL));
         UpdateWriteButton();
         return;

@@ -11,7 +11,6 @@
 #include "core/util/textids/UsmSettingsTextIds.h"
 #include "core/util/textids/VectorparamTextIds.h"
 #include "gui/config/DlgParReaderProgress.h"
-#include "gui/config/DlgParWriter.h"
 #include "gui/config/vectorparam/GridVectorParam.h"
 #include "gui/ui/dialogs/ModalRunner.h"
 
@@ -110,8 +109,9 @@ bool CheckMeterBeforeWrite(CUSM* meter, const CVectorRows& rows, CGridVectorPara
 }
 
 EVectorWriteResult WriteVectorParameters(CUSM* meter, const CVectorRows& rows, const CVectorRows& edited,
-                                         QWidget* owner)
+                                         QWidget* owner, sParWriteMisses& misses)
 {
+    misses = {};
     CParProtCore::ParList list;
     for (int i = 0; i < rows.Count(); ++i) {
         const QString macro = rows.Text(i, VP_FIELD_NAME);
@@ -122,6 +122,7 @@ EVectorWriteResult WriteVectorParameters(CUSM* meter, const CVectorRows& rows, c
     CDlgParWriter writer(owner, meter);
     writer.SetParameters(meter, list, LoadLangString(IDS_VP_CAPTION));
     writer.DoModal();
+    misses = writer.GetMisses();
     if (writer.WasCompleted())
         return VP_WRITE_DONE;
     return writer.WasStarted() ? VP_WRITE_INCOMPLETE : VP_WRITE_NOT_STARTED;

@@ -3,6 +3,7 @@
 // rows the plug-in gave (data row i + 1 of the grid shows row i). Rows whose macro the
 // meter does not know are left out of every step.
 #include "core/config/vectorparam/VectorParamFiles.h"
+#include "gui/config/DlgParWriter.h"
 
 class CGridVectorParam_WriteValues;
 class CMbId;
@@ -25,8 +26,9 @@ bool CheckMeterBeforeWrite(CUSM* meter, const CVectorRows& rows, CGridVectorPara
 // gets the cross and "Einheiten sind unterschiedlich (USM [<unit>]  )". True when all agree.
 bool CompareWithMeter(CUSM* meter, const CVectorRows& rows, CGridVectorParam_WriteValues& grid, CMbId& id);
 // The values of the edited rows (field 1) under the rows' macros through the parameter
-// writer. Nothing is written when a value cannot be converted.
+// writer. Nothing is written when a value cannot be converted. Done only when the meter
+// acknowledged every value; misses names the others.
 EVectorWriteResult WriteVectorParameters(CUSM* meter, const CVectorRows& rows, const CVectorRows& edited,
-                                         QWidget* owner);
+                                         QWidget* owner, sParWriteMisses& misses);
 // The values in the grid as the files list them.
 std::vector<sVectorWriteItem> WrittenItems(const CVectorRows& rows, const CGridVectorParam_WriteValues& grid);

@@ -178,8 +178,10 @@ QString CSparkMessageBox::ButtonText(int id)
 {
     switch (id) {
     case IDOK: return LoadLangString(IDS_OK);
-    case IDCANCEL:
-    case IDABORT: return LoadLangString(IDS_CANCEL);
+    case IDCANCEL: return LoadLangString(IDS_CANCEL);
+    // The one box with Abort is that of a failed write in a sequence: Abort ends the
+    // sequence, and must not read as the Cancel of the window behind it.
+    case IDABORT: return LoadLangString(IDS_UI_STOP_WRITING);
     case IDRETRY: return LoadLangString(IDS_UI_RETRY);
     case IDIGNORE: return LoadLangString(IDS_UI_IGNORE);
     case IDYES: return LoadLangString(IDS_UI_YES);
@@ -225,7 +227,9 @@ CSparkMessageBox::CSparkMessageBox(QWidget* owner, unsigned type, const QString&
     for (int id : ids) {
         auto* button = new CSparkButton(ButtonText(id), this);
         button->setProperty("buttonId", id);
-        button->setFixedSize(kButtonWidth, kButtonHeight);
+        // A text wider than the usual button widens its button rather than being cut.
+        const int textWidth = button->fontMetrics().horizontalAdvance(button->text()) + 2 * kButtonGap;
+        button->setFixedSize(std::max(kButtonWidth, textWidth), kButtonHeight);
         connect(button, &QPushButton::clicked, this, [this, id] { done(id); });
         m_buttons.append(button);
     }
@@ -239,7 +243,15 @@ CSparkMessageBox::CSparkMessageBox(QWidget* owner, unsigned type, const QString&
         focus->setDefault(true);
         focus->setFocus();
     }
-    setMinimumWidth(static_cast<int>(ids.size()) * (kButtonWidth + kButtonGap) + 40);
+    setMinimumWidth(ButtonsWidth() + kButtonGap + 40);
+}
+
+int CSparkMessageBox::ButtonsWidth() const
+{
+    int total = 0;
+    for (const CSparkButton* b : m_buttons)
+        total += b->width() + kButtonGap;
+    return total - kButtonGap;
 }
 
 QString CSparkMessageBox::GetText() const { return m_text; }
@@ -254,13 +266,11 @@ CSparkButton* CSparkMessageBox::GetButton(int id) const
 
 void CSparkMessageBox::CentreButtons()
 {
-    const int total = static_cast<int>(m_buttons.size()) * kButtonWidth +
-                      (static_cast<int>(m_buttons.size()) - 1) * kButtonGap;
-    int x = (width() - total) / 2;
+    int x = (width() - ButtonsWidth()) / 2;
     const int y = height() - kButtonHeight - kButtonGap - 4;
     for (CSparkButton* b : m_buttons) {
         b->move(x, y);
-        x += kButtonWidth + kButtonGap;
+        x += b->width() + kButtonGap;
     }
 }
 

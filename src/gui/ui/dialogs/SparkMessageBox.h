@@ -40,6 +40,8 @@ protected:
 
 private:
     void CentreButtons();
+    // The buttons side by side with their gaps.
+    int ButtonsWidth() const;
 
     QList<CSparkButton*> m_buttons;
     QWidget* m_owner;

@@ -292,6 +292,50 @@ TEST_F(SimTcpTest, TimeoutPartialAndMalformedRepliesFail)
     EXPECT_EQ(ReadOne(16), 0u);
 }
 
+// A write sent whose answer does not come, or comes as something else than its answer, may
+// have been taken: it is told apart from one refused or never sent, which was not.
+TEST_F(SimTcpTest, AWriteWithoutItsAnswerIsToldFromOneNotTaken)
+{
+    m_master.SetTimeouts(TestTimeouts());
+    const struct
+    {
+        const char* fault;
+        bool taken;
+        bool timesOut; // the link is opened anew after it
+    } cases[] = {
+        {"wrongunit on", true, false}, // answered, but not as this request's answer
+        {"reply 2000", true, true},    // taken; the answer comes after the master stopped waiting
+        {"noreply on", false, true},   // never answered
+    };
+    std::uint16_t value = 4200;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        ClearCommLogAndQueue();
+        ASSERT_EQ(m_sim.Command(c.fault), "ok");
+        CRecord w;
+        w->data[0] = ++value;
+        EXPECT_EQ(Run([&](sMbResult* r, PostHandle h, int k) { m_master.QueueWriteRegisters(1400, 1, r, h, k); }, w.get()),
+                  std::uintptr_t(MB_DONE_NO_REPLY));
+        EXPECT_EQ(w->result, 1);
+        ASSERT_EQ(m_sim.Command("clear"), "ok");
+        ASSERT_EQ(m_sim.Command("reply 5"), "ok");
+        EXPECT_EQ(m_sim.Command("get 1 1400") == QStringLiteral("value %1").arg(value), c.taken);
+        if (c.timesOut) {
+            ASSERT_TRUE(WaitForLog(QStringLiteral("Socket connected to 127.0.0.1 port %1").arg(m_sim.Port())));
+        }
+        ASSERT_TRUE(WaitUntil([&] { return m_master.IsTcpReady(); }));
+    }
+    // With the link down nothing is sent: a plain failure. The reads notice the link gone.
+    CMbId set;
+    set.Register(&m_master, 1000, 4);
+    ASSERT_EQ(m_sim.Command("close"), "ok");
+    ASSERT_TRUE(WaitForLog(QStringLiteral("Socket connect: Connection refused")));
+    CRecord w;
+    EXPECT_EQ(Run([&](sMbResult* r, PostHandle h, int k) { m_master.QueueWriteRegisters(1400, 1, r, h, k); }, w.get()),
+              std::uintptr_t(MB_DONE_FAILED));
+    ASSERT_EQ(m_sim.Command("open"), "ok");
+}
+
 TEST_F(SimTcpTest, PeerClosingAndComingBack)
 {
     CMbId set;

@@ -1,6 +1,6 @@
 // The curve-correction window against the simulator: the correction written in both
-// directions and both methods, read back with the simulator's "get", and a curve report
-// from the shipped template with the window's chart and points.
+// directions and both methods, read back with the simulator's "get", a write cut mid-way,
+// and a curve report from the shipped template with the window's chart and points.
 #include "core/meter/usm/Usm.h"
 #include "gui/config/DlgParWriter.h"
 #include "gui/config/ParProt.h"
@@ -92,6 +92,61 @@ TEST_F(CurveSimTest, PolynomialIntoDirectionOneAndInterpolationIntoDirectionTwo)
     EXPECT_FLOAT_EQ(Float(LI_FLOW_R22), 20000.0f);
     EXPECT_FLOAT_EQ(Float(LI_FLOW_R23), 0.0f);
     EXPECT_FLOAT_EQ(Float(LI_ERROR_R211), 0.0f);
+}
+
+// The link is cut after two of the seven values and stays down, every failure answered
+// Ignore: the meter corrects with the new method and its old coefficients, and the window
+// says so, naming the values it did not take.
+TEST_F(CurveSimTest, AWriteCutMidWaySaysTheMeterHoldsAMixedCurve)
+{
+    ASSERT_EQ(m_sim.Command("calswitch 1 open"), "ok");
+    CDlgKennKorr* window = m_helper->Open(m_meter);
+    m_helper->AnswerFiles(CurveWindowHelper::WritePoints(Path("p.csv"), THREE_POINTS));
+    CurveWindowHelper::Click(window, CDlgKennKorr::IDC_LOAD);
+    CurveWindowHelper::SetTerms(window, {TERM_A0, TERM_A1});
+    CurveWindowHelper::Click(window, CDlgKennKorr::IDC_FIT);
+    const long long start = Count("writes");
+    bool cut = false;
+    m_helper->AnswerFiles({}, [&](QDialog& dialog) {
+        auto& writer = static_cast<CDlgParWriter&>(dialog);
+        // The switch closes behind the writer's back: the first value is refused, which holds
+        // the writer until the simulator answers slowly enough to be cut.
+        EXPECT_EQ(m_sim.Command("calswitch 1 closed"), "ok");
+        writer.OnOK();
+        EXPECT_TRUE(WaitUntil([&] {
+            // The third value is taken by the meter, whose answer the cut loses.
+            if (!cut && Count("writes") == start + 4) {
+                EXPECT_EQ(m_sim.Command("close"), "ok");
+                cut = true;
+            }
+            return !writer.IsWriting();
+        }));
+        return writer.result();
+    });
+    m_boxes.onBox = [&] {
+        if (m_boxes.texts.size() == 1) {
+            m_sim.Command("calswitch 1 open");
+            m_sim.Command("reply 1000");
+            return IDRETRY;
+        }
+        return IDIGNORE;
+    };
+    CurveWindowHelper::Click(window, CDlgKennKorr::IDC_COPY_R1);
+    m_boxes.onBox = nullptr;
+    ASSERT_TRUE(cut);
+
+    // The refusal, the lost answer, the four never sent, and the window's word.
+    ASSERT_EQ(m_boxes.texts.size(), 7) << m_boxes.texts.join('|').toStdString();
+    EXPECT_EQ(m_boxes.texts[6],
+              "Die Korrektur wurde nur zum Teil in den USM geschrieben: Er hält jetzt eine Kennlinie aus neuen und alten "
+              "Werten.\n\nNicht geschrieben: Polynomkoeffizient a-1 Richtung 1 (PKm1_R1), Polynomkoeffizient a0 Richtung 1 "
+              "(PK0_R1), Polynomkoeffizient a1 Richtung 1 (PK1_R1), Polynomkoeffizient a2 Richtung 1 (PK2_R1)\n\n"
+              "Ungewiss, der USM hat nicht geantwortet und kann den Wert übernommen haben: Polynomkoeffizient a-2 "
+              "Richtung 1 (PKm2_R1)");
+    EXPECT_EQ(m_boxes.types[6], unsigned(MB_OK | MB_ICONWARNING));
+    EXPECT_EQ(Register(QKL_KORR), 1); // POLYNOM
+    EXPECT_FLOAT_EQ(Float(PK0_R1), 0.0f);
+    EXPECT_FLOAT_EQ(Float(PK1_R1), 0.0f);
 }
 
 TEST_F(CurveSimTest, CurveReportWithTheWindowsChartAndPoints)

@@ -1,7 +1,7 @@
 // Writing a vector parametrisation into the simulated meter: a full write read back from
 // the meter with both files checked, the question before replacing values that are not the
-// catalogue's defaults, a unit the meter does not share, a closed calibration switch, and
-// files that cannot be written.
+// catalogue's defaults, a unit the meter does not share, a closed calibration switch, files
+// that cannot be written, and a link cut in the middle of the write.
 #include "core/config/parsets/ParFileReader.h"
 #include "core/ui/images/PngIds.h"
 #include "VectorParamTestSupport.h"
@@ -11,7 +11,8 @@
 namespace {
 
 // Registers of the values the test plug-in writes (catalogue version 150).
-constexpr int PFADLAENGE0 = 2020, PFADLAENGE1 = 2120, W0 = 2014, W4 = 2414, NENNWEITE = 252;
+constexpr int PFADLAENGE0 = 2020, PFADLAENGE1 = 2120, PFADLAENGE3 = 2320, PFADLAENGE4 = 2420, W0 = 2014, W1 = 2114,
+              W4 = 2414, NENNWEITE = 252;
 
 class VectorParamWriteSimTest : public VectorParamSimTest
 {
@@ -170,6 +171,79 @@ TEST_F(VectorParamWriteSimTest, FilesThatCannotBeWrittenAreNamedInTheStatus)
     EXPECT_FLOAT_EQ(Float(PFADLAENGE0), 300.05f);
     EXPECT_TRUE(QFile::exists(Docs() + "/B2024/Body_4711__Docu_5Mar40.LOG"));
     EXPECT_EQ(ReadAll(Params()), "");
+}
+
+// The link is cut after four of the thirteen values, and every failure is answered Ignore
+// until it comes back: the write is not done, the window names what the meter did not
+// acknowledge, and no file claims a value.
+TEST_F(VectorParamWriteSimTest, ALinkCutMidWriteLeavesNoFilesAndNamesWhatTheMeterDidNotAcknowledge)
+{
+    SwitchOpen(true);
+    CDlgVectorParam* dialog = Open();
+    // Weights other than the meter's defaults, so that every value written shows.
+    FillIn("4711", "QV-E Erweitert");
+    const long long start = Count("writes");
+    bool cut = false;
+    SetModalResponder([&](QDialog& box) {
+        auto* writer = qobject_cast<CDlgParWriter*>(&box);
+        if (!writer)
+            return box.exec(); // the read's progress
+        // The switch closes behind the writer's back: the first value is refused, which holds
+        // the writer until the simulator answers slowly enough to be cut.
+        EXPECT_EQ(m_sim.Command("calswitch 1 closed"), "ok");
+        writer->OnOK();
+        EXPECT_TRUE(WaitUntil([&] {
+            // The fourth value is taken by the meter, whose answer the cut loses.
+            if (!cut && Count("writes") == start + 5) {
+                EXPECT_EQ(m_sim.Command("close"), "ok");
+                cut = true;
+            }
+            return !writer->IsWriting();
+        }));
+        return writer->result();
+    });
+    m_boxes.onBox = [&] {
+        switch (m_boxes.texts.size()) {
+        case 1:
+            m_sim.Command("calswitch 1 open");
+            m_sim.Command("reply 1000");
+            return IDRETRY;
+        case 5: // the seventh value failed: the link comes back before the rest
+            m_sim.Command("reply 5");
+            m_sim.Command("open");
+            EXPECT_TRUE(ParSimTest::PollUntil([&] { return !m_meter->GetMaster()->IsCommError(); }));
+            return IDIGNORE;
+        default:
+            return IDIGNORE;
+        }
+    };
+    Write();
+    m_boxes.onBox = nullptr;
+    ASSERT_TRUE(cut);
+
+    EXPECT_EQ(m_boxes.texts.size(), 5) << m_boxes.texts.join('|').toStdString();
+    EXPECT_EQ(dialog->GetStatusPng(), IDP_RED_CROSS);
+    EXPECT_EQ(dialog->GetStatusText(),
+              "Nicht alle Parameter wurden geschrieben! Nicht geschrieben: Pfadlänge Pfad 5 (PfadLaenge4), Pfadlänge Pfad "
+              "6 (PfadLaenge5), Gewicht Pfad 1 (W0)\nUngewiss, der USM hat nicht geantwortet und kann den Wert übernommen "
+              "haben: Pfadlänge Pfad 4 (PfadLaenge3)\nDokumentations- und Parameterdatei wurden nicht geschrieben.");
+    EXPECT_EQ(dialog->Button(CDlgVectorParam::IDC_CANCEL)->text(), "Abbrechen");
+    EXPECT_FALSE(QFile::exists(Params() + "/B2024/Body_4711__Param_5Mar40.CSV"));
+    EXPECT_FALSE(QFile::exists(Docs() + "/B2024/Body_4711__Docu_5Mar40.LOG"));
+
+    // The meter: the value without an answer was taken, the unsent ones were not.
+    EXPECT_FLOAT_EQ(Float(PFADLAENGE3), 300.12f);
+    EXPECT_FLOAT_EQ(Float(PFADLAENGE4), 300.0f);
+    EXPECT_FLOAT_EQ(Float(W0), 0.1382f);
+    EXPECT_FLOAT_EQ(Float(W1), 0.1714f);
+    // The history: the nine the meter acknowledged.
+    std::vector<sUsmHistEntry> history;
+    ASSERT_TRUE(AppCore()->ReadHistory(history));
+    QStringList macros;
+    for (const sUsmHistEntry& entry : history)
+        if (entry.msg.contains("Vektorparametrierung"))
+            macros << entry.msg.section(u'(', 1).section(u')', 0, 0);
+    EXPECT_EQ(macros, QStringList({"PfadLaenge0", "PfadLaenge1", "PfadLaenge2", "W1", "W2", "W3", "W4", "W5", "Nennweite"}));
 }
 
 } // namespace

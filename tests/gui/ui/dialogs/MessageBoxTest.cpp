@@ -70,13 +70,36 @@ TEST(SparkMessageBox, ButtonsAnswerWithTheirIds)
     struct Case { unsigned type; int press; QStringList texts; };
     const Case cases[] = {{MB_OK, IDOK, {"OK"}},
                           {MB_YESNOCANCEL, IDNO, {"Ja", "Nein", "Abbrechen"}},
-                          {MB_ABORTRETRYIGNORE, IDIGNORE, {"Abbrechen", "Wiederholen", "Ignorieren"}},
+                          // Abort ends a write sequence: it must not read as the Cancel of
+                          // the writer's window behind the box.
+                          {MB_ABORTRETRYIGNORE, IDIGNORE, {"Schreiben beenden", "Wiederholen", "Ignorieren"}},
                           {MB_RETRYCANCEL, IDRETRY, {"Wiederholen", "Abbrechen"}}};
     for (const Case& c : cases) {
         BoxAnswer answer([&](CSparkMessageBox& box) { box.GetButton(c.press)->click(); });
         EXPECT_EQ(ShowMessageBox(c.type, u"Frage"), c.press);
         EXPECT_EQ(answer.texts, c.texts);
     }
+}
+
+// A text wider than the usual button widens its button, in every language, and the row of
+// buttons stays inside the box.
+TEST(SparkMessageBox, EveryButtonShowsItsWholeText)
+{
+    for (const sTestLanguage& language : TEST_LANGUAGES) {
+        SelectTestLanguage(language.index);
+        QStringList cut;
+        BoxAnswer answer([&](CSparkMessageBox& box) {
+            for (CSparkButton* b : box.GetButtons())
+                if (b->width() < b->fontMetrics().horizontalAdvance(b->text()) || b->x() < 0
+                    || b->geometry().right() >= box.width())
+                    cut << b->text();
+            box.GetButton(IDIGNORE)->click();
+        });
+        EXPECT_EQ(ShowMessageBox(MB_ABORTRETRYIGNORE | MB_ICONWARNING, u"Modbus"), IDIGNORE);
+        EXPECT_EQ(answer.texts.size(), 3) << language.code;
+        EXPECT_TRUE(cut.isEmpty()) << language.code << ": " << cut.join(" | ").toStdString();
+    }
+    SelectTestLanguage(LANG_DE);
 }
 
 TEST(SparkMessageBox, CancelHasTheFocusAndTextIsFormatted)
