@@ -20,6 +20,9 @@ packages=(
   libmodbus-dev python3-pymodbus python3-serial python3-serial-asyncio socat
   # trying the windows under a virtual display (xvfb-run)
   xvfb
+  # the users' locales, which the build makes for the tests with localedef (its sources,
+  # and the C library's messages in the users' languages)
+  locales libc-l10n
   # fuzzing and sanitizers
   clang libclang-rt-14-dev
 )

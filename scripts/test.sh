@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything (warnings are errors here), runs all tests,
-# then installs into a temporary prefix and runs the installed program's text export.
+# Installs what is missing, builds everything (warnings are errors here), runs all tests, then
+# all tests again under a Polish locale, then installs into a temporary prefix and runs the
+# installed program's text export.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -11,4 +12,14 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_WERROR=ON -D
 cmake --build build
 scripts/fuzz.sh --check
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+# Once more as on a Polish desktop, whose C library writes a decimal comma, Polish names and
+# Polish system messages (Qt hands it the desktop's locale at the start): no number, time or
+# text of the program may follow it. The build made the locale into build/locales.
+locales="$PWD/build/locales"
+if [ "$(LOCPATH="$locales" LC_ALL=pl_PL.UTF-8 locale decimal_point 2>/dev/null)" != "," ]; then
+  echo "test.sh: the locale pl_PL.UTF-8 is missing in build/locales (Debian's package locales)" >&2
+  exit 1
+fi
+env -u LANGUAGE LOCPATH="$locales" LC_ALL=pl_PL.UTF-8 LANG=pl_PL.UTF-8 \
+  ctest --test-dir build --output-on-failure -j "$(nproc)"
 scripts/install-check.sh build

@@ -73,7 +73,7 @@ log, start, end, tick, own0, own1, busy0, busy1, loads, commit, cpus, ncores, st
 start, end, tick, ncores = float(start), float(end), int(tick), int(ncores)
 names = [("install-deps", "install packages"), ("cmake -S", "configure"),
          ("cmake --build", "build"), ("fuzz.sh", "fuzz (build + run)"),
-         ("ctest", "suite"), ("install-check", "install check")]
+         ("pl_PL.UTF-8 ctest", "suite under pl_PL"), ("ctest", "suite"), ("install-check", "install check")]
 steps = []      # (name, start time, CPU ticks of test.sh's children at its start)
 fuzz_run = None # when the first fuzz target started
 for raw in open(log, errors="replace"):

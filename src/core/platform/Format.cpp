@@ -4,9 +4,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
-#include <vector>
+#include <string_view>
 
 long long CFmtArg::asInt() const
 {
@@ -124,25 +123,133 @@ sConversion ParseConversion(QStringView format, qsizetype pos)
     return conv;
 }
 
-QString Narrow(const sConversion& conv, const char* length, char conversion, auto value)
+// 'a' to 'f' as 'A' to 'F', for "%X".
+char UpperHexDigit(char c)
 {
-    std::string f = "%" + conv.flags;
-    if (conv.width >= 0)
-        f += std::to_string(conv.width);
-    if (conv.precision >= 0)
-        f += "." + std::to_string(conv.precision);
-    f += length;
-    f += conversion;
-    // Most numbers fit the stack buffer: printf runs once; a longer result runs it again.
-    char small[SMALL_NUMBER_CHARS];
-    const int size = std::snprintf(small, sizeof small, f.c_str(), value);
-    if (size < 0)
-        return {};
-    if (static_cast<size_t>(size) < sizeof small)
-        return QString::fromLatin1(small, size);
-    std::vector<char> buffer(static_cast<size_t>(size) + 1);
-    std::snprintf(buffer.data(), buffer.size(), f.c_str(), value);
-    return QString::fromLatin1(buffer.data(), size);
+    return c >= 'a' && c <= 'f' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool HasFlag(const sConversion& conv, char flag)
+{
+    return conv.flags.find(flag) != std::string::npos;
+}
+
+// Sign, prefix ("0x") and digits brought to the width as printf does: blanks before, blanks
+// after with '-', or zeros between prefix and digits where zeros may pad.
+QString Assemble(const sConversion& conv, std::string_view sign, std::string_view prefix, std::string_view body,
+                 bool zerosMayPad)
+{
+    const std::size_t shown = sign.size() + prefix.size() + body.size();
+    const std::size_t fill = conv.width > 0 && static_cast<std::size_t>(conv.width) > shown
+                                 ? static_cast<std::size_t>(conv.width) - shown
+                                 : 0;
+    std::string out;
+    out.reserve(shown + fill);
+    const bool left = HasFlag(conv, '-');
+    const bool zeros = !left && zerosMayPad && HasFlag(conv, '0');
+    if (!left && !zeros)
+        out.append(fill, ' ');
+    out.append(sign);
+    out.append(prefix);
+    if (zeros)
+        out.append(fill, '0');
+    out.append(body);
+    if (left)
+        out.append(fill, ' ');
+    return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
+}
+
+std::string_view SignOf(const sConversion& conv, bool negative)
+{
+    return negative ? "-" : HasFlag(conv, '+') ? "+" : HasFlag(conv, ' ') ? " " : "";
+}
+
+// A whole number as printf writes it in the "C" locale (d i u o x X), written here rather
+// than by printf, which follows the process's C locale (Qt sets it from the desktop).
+QString FormatWhole(const sConversion& conv, char conversion, unsigned long long magnitude, bool negative)
+{
+    const int base = conversion == 'o' ? 8 : conversion == 'x' || conversion == 'X' ? 16 : 10;
+    char digits[SMALL_NUMBER_CHARS];
+    const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, magnitude, base);
+    std::string body(digits, r.ptr);
+    if (conversion == 'X')
+        std::transform(body.begin(), body.end(), body.begin(), UpperHexDigit);
+    if (conv.precision == 0 && magnitude == 0)
+        body.clear();
+    if (conv.precision > 0 && body.size() < static_cast<std::size_t>(conv.precision))
+        body.insert(0, static_cast<std::size_t>(conv.precision) - body.size(), '0');
+    std::string_view prefix;
+    if (HasFlag(conv, '#')) {
+        if (conversion == 'o' && (body.empty() || body.front() != '0'))
+            body.insert(0, 1, '0');
+        else if (magnitude != 0 && conversion == 'x')
+            prefix = "0x";
+        else if (magnitude != 0 && conversion == 'X')
+            prefix = "0X";
+    }
+    const bool isSigned = conversion == 'd' || conversion == 'i';
+    return Assemble(conv, isSigned ? SignOf(conv, negative) : "", prefix, body, conv.precision < 0);
+}
+
+QString FormatSigned(const sConversion& conv, long long value)
+{
+    const bool negative = value < 0;
+    const auto bits = static_cast<unsigned long long>(value);
+    return FormatWhole(conv, 'd', negative ? 0ULL - bits : bits, negative);
+}
+
+// The decimal exponent of a finite, non-zero magnitude rounded to `digits` significant digits.
+int DecimalExponent(double magnitude, int digits)
+{
+    char text[SMALL_NUMBER_CHARS];
+    const std::to_chars_result r =
+        std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, digits - 1);
+    const char* e = std::find(text, r.ptr, 'e');
+    int exponent = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), r.ptr, exponent);
+    return exponent;
+}
+
+// A floating-point number as printf writes it in the "C" locale (f F e E g G), '.' as its
+// decimal point; see FormatWhole for why not printf.
+QString FormatReal(const sConversion& conv, char conversion, double value)
+{
+    const bool upper = conversion == 'F' || conversion == 'E' || conversion == 'G';
+    const std::string_view sign = SignOf(conv, std::signbit(value));
+    if (!std::isfinite(value)) {
+        const std::string_view text = std::isnan(value) ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf");
+        return Assemble(conv, sign, "", text, false);
+    }
+    const double magnitude = std::fabs(value);
+    const char lower = static_cast<char>(conversion | 0x20);
+    const bool alternate = HasFlag(conv, '#');
+    int precision = conv.precision < 0 ? 6 : conv.precision;
+    std::chars_format form = lower == 'f' ? std::chars_format::fixed
+                             : lower == 'e' ? std::chars_format::scientific
+                                            : std::chars_format::general;
+    if (lower == 'g') {
+        precision = std::max(precision, 1);
+        if (alternate) {
+            // "%#g" keeps its trailing zeros: the fixed or scientific form it chooses, whole.
+            const int exponent = magnitude == 0 ? 0 : DecimalExponent(magnitude, precision);
+            if (exponent < precision && exponent >= -4) {
+                form = std::chars_format::fixed;
+                precision = precision - 1 - exponent;
+            } else {
+                form = std::chars_format::scientific;
+                precision = precision - 1;
+            }
+        }
+    }
+    // The widest: 309 digits before the point, the point, MAX_FIELD after it.
+    char text[MAX_FIELD + 320];
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, magnitude, form, precision);
+    std::string body(text, r.ptr);
+    if (alternate && body.find('.') == std::string::npos)
+        body.insert(std::min(body.find('e'), body.size()), 1, '.');
+    if (upper)
+        std::transform(body.begin(), body.end(), body.begin(), [](char c) { return c == 'e' ? 'E' : c; });
+    return Assemble(conv, sign, "", body, true);
 }
 
 QString Pad(QString text, const sConversion& conv)
@@ -162,14 +269,14 @@ QString Convert(const sConversion& conv, const CFmtArg* arg, QChar decimalPoint)
     case 'i':
         if (arg && arg->kind() == CFmtArg::Kind::Text)
             return Pad(arg->asText(), conv);
-        return Narrow(conv, "ll", 'd', arg ? arg->asInt() : 0LL);
+        return FormatSigned(conv, arg ? arg->asInt() : 0LL);
     case 'u':
     case 'x':
     case 'X':
     case 'o':
         if (arg && arg->kind() == CFmtArg::Kind::Text)
             return Pad(arg->asText(), conv);
-        return Narrow(conv, "ll", c, arg ? arg->asUInt() : 0ULL);
+        return FormatWhole(conv, c, arg ? arg->asUInt() : 0ULL, false);
     case 'f':
     case 'F':
     case 'e':
@@ -178,7 +285,7 @@ QString Convert(const sConversion& conv, const CFmtArg* arg, QChar decimalPoint)
     case 'G': {
         if (arg && arg->kind() == CFmtArg::Kind::Text)
             return Pad(arg->asText(), conv);
-        QString text = Narrow(conv, "", c, arg ? arg->asDouble() : 0.0);
+        QString text = FormatReal(conv, c, arg ? arg->asDouble() : 0.0);
         if (decimalPoint != u'.') {
             const qsizetype dot = text.indexOf(QLatin1Char('.'));
             if (dot >= 0)
@@ -202,7 +309,7 @@ QString Convert(const sConversion& conv, const CFmtArg* arg, QChar decimalPoint)
         return Pad(text, conv);
     }
     case 'p':
-        return Narrow(conv, "ll", 'X', arg ? arg->asUInt() : 0ULL);
+        return FormatWhole(conv, 'X', arg ? arg->asUInt() : 0ULL, false);
     default:
         return {};
     }
@@ -395,7 +502,7 @@ void CNumberFormat::AppendWholeUtf8(std::string& out, long long value, bool asUn
     } else {
         r = std::to_chars(digits, digits + sizeof digits, bits, m_conversion == 'u' ? 10 : 16);
         if (m_conversion == 'X')
-            std::transform(digits, r.ptr, digits, [](char c) { return c >= 'a' && c <= 'f' ? char(c - 'a' + 'A') : c; });
+            std::transform(digits, r.ptr, digits, UpperHexDigit);
     }
     out += m_prefix;
     AppendPadded(out, digits, static_cast<std::size_t>(r.ptr - digits), negative);

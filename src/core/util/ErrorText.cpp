@@ -86,7 +86,8 @@ QString GetErrorText(int code)
 QString FileErrorText(int code)
 {
     // Qt's own language tables hold the reasons of a full disk, a missing file, a refused
-    // access and too many open files; it gives the others in the C library's English.
+    // access and too many open files; the others are the C library's English (Qt would take
+    // them from strerror, in the desktop's language).
     switch (code) {
     case EDQUOT: return LoadLangString(IDS_ERRNO_QUOTA);
     case EPERM: return LoadLangString(IDS_ERRNO_NOT_PERMITTED);
@@ -96,7 +97,11 @@ QString FileErrorText(int code)
     case ENAMETOOLONG: return LoadLangString(IDS_ERRNO_NAME_TOO_LONG);
     case EISDIR: return LoadLangString(IDS_ERRNO_IS_FOLDER);
     case ENOTDIR: return LoadLangString(IDS_ERRNO_NOT_FOLDER);
-    default: return qt_error_string(code);
+    case ENOSPC:
+    case ENOENT:
+    case EACCES:
+    case EMFILE: return qt_error_string(code);
+    default: return GetErrorText(code);
     }
 }
 

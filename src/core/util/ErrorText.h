@@ -6,8 +6,8 @@
 // the classic socket error numbers (10004..11004), else "Error <code>".
 QString GetErrorText(int code);
 // The system's reason for a failed file operation in the program's language: Qt's words
-// where Qt's language tables hold them, else the string table's for the common ones. The C
-// library's own texts are English, as the program never sets the process locale.
+// where Qt's language tables hold them, else the string table's for the common ones, else
+// GetErrorText's English, whatever language the desktop's locale gives the C library.
 QString FileErrorText(int code);
 // GetErrorText of the calling thread's errno.
 QString GetLastErrorText();

@@ -5,7 +5,6 @@
 #include "core/util/Regex.h"
 #include "core/util/Scan.h"
 
-#include <QLocale>
 #include <cmath>
 
 namespace {
@@ -16,15 +15,6 @@ void ReplaceAll(QString& text, QChar from, QChar to)
 {
     if (from != to)
         text.replace(from, to);
-}
-
-QChar SystemDecimalSeparator()
-{
-    static const QChar separator = [] {
-        const QString point = QLocale::system().decimalPoint();
-        return point.isEmpty() ? QChar(u'.') : point.front();
-    }();
-    return separator;
 }
 
 } // namespace
@@ -50,11 +40,6 @@ void FixDecimalSeparator(QString& text)
         text.replace(u',', u'.');
     else
         text.replace(u'.', point);
-}
-
-void ToSystemDecimalSeparator(QString& text)
-{
-    ReplaceAll(text, RuntimeLocale().decimalPoint, SystemDecimalSeparator());
 }
 
 void ToCsvDecimalSeparator(QString& text, QChar csvDecimalPoint)

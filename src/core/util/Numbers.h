@@ -15,8 +15,6 @@ bool ScanDoubleAnySeparator(QStringView text, double& value);
 
 // Under '.' every ',' becomes '.'; otherwise every '.' becomes the runtime decimal point.
 void FixDecimalSeparator(QString& text);
-// Every runtime decimal point becomes the system's decimal separator (read once).
-void ToSystemDecimalSeparator(QString& text);
 // Every runtime decimal point becomes the CSV decimal point the caller gives.
 void ToCsvDecimalSeparator(QString& text, QChar csvDecimalPoint);
 

@@ -180,9 +180,9 @@ QString FormatTime(std::int64_t time, bool iso, bool timeOnly)
         ToLocal(0, tm);
     if (!iso)
         return FormatLocale(tm, timeOnly);
-    char text[80];
-    const size_t length = std::strftime(text, sizeof text, timeOnly ? "%H:%M:%S" : "%Y-%m-%d %H:%M:%S", &tm);
-    return QString::fromLatin1(text, static_cast<qsizetype>(length));
+    // strftime's "%Y-%m-%d %H:%M:%S", written here so that no C-library locale takes part.
+    const QString clock = SprintfC(u"%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return timeOnly ? clock : SprintfC(u"%d-%02d-%02d ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) + clock;
 }
 
 QString LocaleDateFormat()

@@ -2,11 +2,15 @@
 #include "core/platform/RuntimeLocale.h"
 
 #include <charconv>
+#include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <locale.h>
 #include <gtest/gtest.h>
 
 #include "support/QtPrinters.h"
+#include "support/ScopedCLocale.h"
 
 namespace {
 
@@ -148,6 +152,85 @@ TEST(NumberFormat, WritesWholeNumbersAsTheFormatterDoes)
             }
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// What the C library's printf writes in the "C" locale, whatever locale the process has.
+QString CPrintf(const char* format, auto value)
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    const locale_t before = uselocale(c);
+    char text[600];
+    std::snprintf(text, sizeof text, format, value);
+    uselocale(before);
+    return QString::fromLatin1(text);
+}
+
+// The format for printf with a long long argument: "ll" before the conversion.
+std::string LongLong(const char* format)
+{
+    std::string c = format;
+    return c.insert(c.find_first_of("diouxX"), "ll");
+}
+
+// The formatter writes numbers itself: the same text as printf in the "C" locale, for every
+// flag, width and precision, with '.' as the decimal point.
+TEST(NumberText, IsWhatPrintfWritesInTheCLocale)
+{
+    const double reals[] = {0.0, -0.0, 1.0, -1.5, 0.5, 2.5, 0.125, 99.995, 1234.5678, -987654.321, 1e-5, 0.0001,
+                            123456.0, 1e15, 1e20, -1e300, 3.0e-310, 0.30000000000000004,
+                            std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                            std::nan(""), -std::nan("")};
+    const char* realFormats[] = {"%f", "%.0f", "%.3f", "%10.2f", "%-10.2f|", "%+.1f", "% .1f", "%010.3f", "%#.0f",
+                                 "%e", "%.0e", "%.2E", "%+12.3e", "%#.0e", "%012.2e", "%g", "%.0g", "%.4g", "%G",
+                                 "%#g", "%#.3g", "%#.0g", "%-8g|", "%08g", "%+g", "%.10g", "%F", "%.17g", "%.40f"};
+    for (const char* format : realFormats) {
+        for (double value : reals)
+            EXPECT_EQ(SprintfWith(u'.', QString::fromLatin1(format), {value}), CPrintf(format, value))
+                << format << " " << value;
+    }
+    const long long wholes[] = {0, 1, -1, 7, 42, -42, 255, 65535, -2147483648LL, 4294967295LL, 1234567890123LL};
+    const char* signedFormats[] = {"%d", "%5d", "%-5d|", "%05d", "%+d", "% d", "%.3d", "%.0d", "%8.3d", "%-+6d|", "%i"};
+    for (const char* format : signedFormats) {
+        for (long long value : wholes)
+            EXPECT_EQ(SprintfWith(u'.', QString::fromLatin1(format), {value}), CPrintf(LongLong(format).c_str(), value))
+                << format << " " << value;
+    }
+    const char* unsignedFormats[] = {"%u",   "%x",    "%X",   "%o",    "%#x",   "%#X",  "%#o",
+                                     "%08x", "%#08x", "%.4x", "%-6u|", "%.0x", "%#.0o"};
+    for (const char* format : unsignedFormats) {
+        for (long long value : wholes) {
+            const unsigned long long bits = static_cast<unsigned long long>(value);
+            EXPECT_EQ(SprintfWith(u'.', QString::fromLatin1(format), {bits}), CPrintf(LongLong(format).c_str(), bits))
+                << format << " " << value;
+        }
+    }
+}
+
+// A desktop whose locale writes a decimal comma (Qt hands LANG to the C library at the start)
+// changes no number: each keeps the decimal point the program chose for it.
+TEST(NumberText, KeepsItsDecimalPointUnderADecimalCommaCLocale)
+{
+    const CScopedCLocale desktop(DECIMAL_COMMA_LOCALE);
+    QV_REQUIRE_C_LOCALE(desktop, DECIMAL_COMMA_LOCALE);
+    char printed[16];
+    std::snprintf(printed, sizeof printed, "%.1f", 0.5);
+    ASSERT_STREQ(printed, "0,5") << "the C library writes no decimal comma: the test proves nothing";
+
+    SelectRuntimeLocale(1);
+    EXPECT_EQ(Sprintf(u"%.3f;%g;%.2e;%+8.1f", 0.3, 402.87, 1500.0, -2.25), QString("0.300;402.87;1.50e+03;    -2.2"));
+    EXPECT_EQ(SprintfC(u"%.6f", 254.857742), QString("254.857742"));
+    EXPECT_EQ(SprintfWith(u',', u"%.4f", {0.9347}), QString("0,9347"));
+    std::string fast;
+    CNumberFormat(u"%.3f").AppendUtf8(fast, 1265.232, u'.');
+    CNumberFormat(u" %5.1f").AppendUtf8(fast, 1.26, u'.');
+    EXPECT_EQ(fast, "1265.232   1.3");
+    SelectRuntimeLocale(0);
+    EXPECT_EQ(Sprintf(u"%.3f", 0.3), QString("0,300"));
+    SelectRuntimeLocale(1);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/util/textids/UtilTextIds.h"
 #include "core/util/Version.h"
 #include "support/MessageBoxCapture.h"
+#include "support/ScopedCLocale.h"
 #include "support/ToolRun.h"
 
 #include <QRegularExpression>
@@ -48,6 +49,18 @@ TEST(ErrorText, SystemSocketAndUnknownCodes)
         EXPECT_EQ(GetErrorText(c.code), c.text) << c.code;
     errno = EACCES;
     EXPECT_EQ(GetLastErrorText(), "Permission denied");
+}
+
+// On a desktop whose C library speaks Polish the system's texts stay the program's: the
+// English ones, and Qt's words where Qt translates them by the program's language.
+TEST(ErrorText, TextsFollowNoDesktopLanguage)
+{
+    const CScopedCLocale desktop(DECIMAL_COMMA_LOCALE);
+    QV_REQUIRE_C_LOCALE(desktop, DECIMAL_COMMA_LOCALE);
+    EXPECT_EQ(GetErrorText(ENOENT), "No such file or directory");
+    EXPECT_EQ(FileErrorText(ELOOP), "Too many levels of symbolic links");
+    EXPECT_EQ(FileErrorText(ETXTBSY), "Text file busy");
+    EXPECT_EQ(FileErrorText(ENOENT), qt_error_string(ENOENT));
 }
 
 TEST(ErrorText, WarningWithTheLastError)

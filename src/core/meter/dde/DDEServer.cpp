@@ -1,12 +1,10 @@
 #include "core/meter/dde/DDEServer.h"
 
-#include "core/meter/catalogue/CatalogueTypes.h"
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/catalogue/UsmWerte.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/usm/UsmInterfaces.h"
 #include "core/meter/values/MbRegisterSet.h"
-#include "core/util/Numbers.h"
 #include "core/util/StringUtils.h"
 
 #include <QLocalServer>
@@ -226,11 +224,10 @@ QString CDDEServer::GetItemText(const QString& item, Conversation conversation) 
             return entry.definition->GetCoordinate();
         if (entry.kind == u'N')
             return entry.definition->GetDisplayText(entry.meter);
+        // A number takes the language's decimal point, as on the screen: the desktop's
+        // locale is no rule of the program.
         QString text;
         Cusewert::ReadText(entry.definition, text, entry.meter, &set, nullptr, false);
-        const int type = entry.definition->GetType(entry.meter);
-        if (type == TYPE_FLOAT || type == TYPE_DOUBLE)
-            ToSystemDecimalSeparator(text);
         return text;
     }
     return item + QStringLiteral(" not found");

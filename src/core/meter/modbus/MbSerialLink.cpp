@@ -3,6 +3,7 @@
 #include "core/meter/modbus/SerialDevice.h"
 #include "core/meter/modbus/StopEvent.h"
 #include "core/platform/Format.h"
+#include "core/util/ErrorText.h"
 #include "core/util/LangStrings.h"
 #include "core/util/textids/MeterTextIds.h"
 
@@ -18,9 +19,11 @@
 
 namespace {
 
+// The C library's English text, which strerror would give in the desktop's language: the
+// communication log reads the same wherever it is written.
 QString ErrorText(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return GetErrorText(error);
 }
 
 speed_t SpeedOf(int baud)

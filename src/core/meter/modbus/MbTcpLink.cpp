@@ -3,6 +3,7 @@
 #include "core/meter/modbus/ModbusFrames.h"
 #include "core/meter/modbus/StopEvent.h"
 #include "core/platform/Format.h"
+#include "core/util/ErrorText.h"
 
 #include <QStringList>
 #include <arpa/inet.h>
@@ -18,9 +19,11 @@ namespace {
 
 constexpr int PROBE_PENDING_PAUSE_MS = 50;
 
+// The C library's English text, which strerror would give in the desktop's language: the
+// communication log reads the same wherever it is written.
 QString ErrorText(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return GetErrorText(error);
 }
 
 QString ByteList(const std::uint8_t* bytes, int n)

@@ -7,6 +7,8 @@
 #include "ModbusTestSupport.h"
 #include "PeerProcess.h"
 #include "support/MeterTestSupport.h"
+#include "support/ScopedCLocale.h"
+#include "support/TestLanguages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -155,6 +157,26 @@ TEST_F(DDEServerTest, ValueReadsUnknownUntilFreshThenIsAdvisedEverySecond)
     EXPECT_EQ(References(m1, "VolumenStrom"), 1);
     m_server.OnTimer();
     EXPECT_EQ(m_client.NextLine(), "ADV\tVolumenStrom:W\t" + text);
+}
+
+// A number reads as on the screen, with the language's decimal point: a desktop whose C
+// library writes a decimal comma changes neither language's.
+TEST_F(DDEServerTest, ANumberTakesTheLanguagesDecimalPointWhateverTheDesktopWrites)
+{
+    const CScopedCLocale desktop(DECIMAL_COMMA_LOCALE);
+    QV_REQUIRE_C_LOCALE(desktop, DECIMAL_COMMA_LOCALE);
+    const int before = AppCore()->GetLanguage();
+    m_client.Ask("ADVISE\tvalue\tVolumenStrom:W");
+    for (const auto& [language, shown] : {std::pair{LANG_EN, "1250."}, std::pair{LANG_DE, "1250,"}}) {
+        SelectTestLanguage(language);
+        QString text;
+        EXPECT_TRUE(WaitUntil([&] {
+            text = m_server.GetItemText("VolumenStrom:W", 1);
+            return text != "???";
+        }));
+        EXPECT_TRUE(text.startsWith(shown)) << text.toStdString();
+    }
+    AppCore()->SetLanguage(before);
 }
 
 TEST_F(DDEServerTest, SameItemTwiceIsOneEntryAndDisconnectLeavesNothing)

@@ -8,6 +8,8 @@
 #include "core/meter/values/UsmValueStore.h"
 #include "core/platform/Clock.h"
 #include "core/util/CodePage.h"
+#include "support/ScopedCLocale.h"
+#include "support/TestLanguages.h"
 
 #include <QTemporaryDir>
 
@@ -133,6 +135,44 @@ TEST_F(GridValuesSimTest, ARecordingAtRasterFiveHoldsItsLinesByteForByte)
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), expected) << c.sep;
+    }
+}
+
+// An English user on a desktop whose C library writes a decimal comma (Qt hands it the
+// desktop's LANG): the grid and the status strip show points, and a recording writes the
+// decimal point its option asks for.
+TEST_F(GridValuesSimTest, EnglishValuesAndRecordingsKeepTheirPointOnADecimalCommaDesktop)
+{
+    const CScopedCLocale desktop(DECIMAL_COMMA_LOCALE);
+    QV_REQUIRE_C_LOCALE(desktop, DECIMAL_COMMA_LOCALE);
+    SelectTestLanguage(LANG_EN);
+    CGridValues grid;
+    const sValueList list = Selected({"Cm", "VolumenStrom"});
+    grid.SetValueList(m_meter, &list);
+    ASSERT_TRUE(WaitForValues(grid));
+    EXPECT_EQ(grid.GetItemText(RowOf(grid, "Cm"), VGC_VALUE), "402.50");
+    EXPECT_EQ(grid.GetItemText(RowOf(grid, "VolumenStrom"), VGC_VALUE), "1250.000");
+    // The status strip's flow, from the meter's samples.
+    m_meter->GetValueStore()->Slot(SLOT_VOLUMENSTROM).Push(1265.232);
+    QString flow;
+    m_meter->GetValueText(flow, SLOT_VOLUMENSTROM);
+    EXPECT_EQ(flow, "1265.232");
+
+    QTemporaryDir dir;
+    for (const bool comma : {false, true}) {
+        Clock::SetFixed(QDateTime(QDate(2026, 12, 14), QTime(10, 0, 0)));
+        theApp.Settings().csvDezimalpunkt = comma;
+        const QString path = dir.filePath(comma ? "comma.csv" : "point.csv");
+        ASSERT_TRUE(grid.StartRecordingTo(path, 1));
+        Clock::Advance(1000);
+        grid.Tick();
+        grid.StopRecording();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray line = comma ? "\r\n2026-12-14 10:00:01;402,50;1250,000\r\n"
+                                      : "\r\n2026-12-14 10:00:01;402.50;1250.000\r\n";
+        const QByteArray bytes = file.readAll();
+        EXPECT_TRUE(bytes.endsWith(line)) << bytes.toStdString();
     }
 }
 

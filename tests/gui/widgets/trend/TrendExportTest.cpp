@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QRadioButton>
 #include <cerrno>
-#include <cstring>
 #include <optional>
 
 namespace {
@@ -160,8 +159,9 @@ TEST_F(TrendExportTest, PdfTargetThatCannotBeWrittenShowsThePdfErrorAndLeavesNot
     const QString target = m_out.filePath("missing/trend.pdf");
     EXPECT_FALSE(ExportTrendPdf(m_trend.get(), m_trend->GetChart(), target));
     ASSERT_EQ(m_boxes.texts.size(), 1) << m_boxes.texts.join("|").toStdString();
+    // The reason in Qt's words, which follow the program's language, not the desktop's.
     EXPECT_EQ(m_boxes.texts[0], "PDF Fehler:\n file (cannot create the file " + target + ": "
-                                    + QString::fromLocal8Bit(std::strerror(ENOENT)) + ")");
+                                    + qt_error_string(ENOENT) + ")");
     EXPECT_TRUE(QDir(m_out.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     EXPECT_TRUE(m_catcher->urls.isEmpty());
 }
