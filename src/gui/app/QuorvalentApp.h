@@ -120,8 +120,10 @@ public:
     // The site and its meters.
     QString GetSiteFilePath(const QString& name = {}) const override;
     QString GetSitesXmlPath() const override;
+    // Takes the site's lock; a lock that a kill left without its owner goes first.
     bool CreateSiteMutex(const QString& name);
-    // True while a running instance (this one included) holds the site's lock.
+    // True while a running instance (this one included) holds the site's lock; a lock that
+    // cannot be made (a full disk) is no other instance.
     bool IsSiteInUse(const QString& name) const override;
     // False when the file could not be read; the user is told, and the current site's own
     // file is kept aside as a damaged copy.
@@ -137,7 +139,8 @@ public:
     void MeterIdentifiedAgain(CUSM* meter) override;
     bool CheckNewSiteName(QWidget* parent, const QString& name) override;
     bool RenameSite(const QString& name) override;
-    void RenameSiteInSitesXml(const QString& oldName, const QString& newName, bool* found);
+    // False, with the reason in error, when "sites.xml" could not be written.
+    bool RenameSiteInSitesXml(const QString& oldName, const QString& newName, bool* found, QString* error);
 
     // File dialogs: the initial folder for a kind of file (empty key: the user-data folder,
     // or the last folder when "RememberUdLast" is set), and remembering the chosen one.
