@@ -100,9 +100,9 @@ public:
     // element when one is given; it joins the tool windows.
     void OpenCurveCorrection(CUSM* meter, const xmlNode* element) override;
     void OpenWorkflowWindow(int index, CUSM* meter) override;
-    // Window-configuration files: the open windows saved (false when the file could not be
-    // written), and reopened beside those open.
-    bool SaveWindowConfig(const QString& path) override;
+    // Window-configuration files: the open windows saved (false, with the reason in error
+    // when given, when the file could not be written), and reopened beside those open.
+    bool SaveWindowConfig(const QString& path, QString* error = nullptr) override;
     void RestoreWindowConfig(QWidget* parent, const QString& file);
     void RestoreWindowConfigElements(const xmlNode* root) override;
     // The application's dialogs that frame commands open.

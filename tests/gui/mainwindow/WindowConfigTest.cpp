@@ -193,6 +193,21 @@ TEST_F(WindowConfigTest, SavingFromTheMenuReplacesTheFileWhole)
     EXPECT_TRUE(m_boxes.isEmpty());
 }
 
+// A window configuration that cannot be saved is said so with the reason, as every save
+// says it, where the box said only that it could not be saved.
+TEST_F(WindowConfigTest, AConfigurationThatCannotBeSavedIsSaidSoWithTheReason)
+{
+    CMainFrame* frame = Open(nullptr, Meter("Nord"), SCREEN_LOGS);
+    const QString path = m_dir.filePath(QStringLiteral("missing/w.tvk"));
+    ChooseFile(path);
+    frame->OnCommand(CMD_SAVE_WINDOW_CONFIG);
+    ASSERT_EQ(m_boxes.size(), 1);
+    const QString start = "Die Datei " + path + " konnte nicht gespeichert werden (";
+    const QString end = "). Die bisherige Datei bleibt unverändert.";
+    EXPECT_TRUE(m_boxes[0].startsWith(start) && m_boxes[0].endsWith(end)) << m_boxes[0].toStdString();
+    EXPECT_GT(m_boxes[0].size(), start.size() + end.size());
+}
+
 TEST_F(WindowConfigTest, RestoringFromTheMenuReplacesTheWindowsOnlyWithAGoodFile)
 {
     CMainFrame* first = Open(nullptr, Meter("Nord"), SCREEN_DASHBOARD);
