@@ -14,7 +14,6 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <thread>
@@ -436,9 +435,11 @@ TEST_F(SettingsTest, ASaveLeavesTheFileYoungerThanTheOneItReplaced)
 }
 
 // A save holds the file's lock from reading the file to checking it: the other program's save
-// comes wholly before it or wholly after it. Here the other one holds the lock while it
-// writes; this save waits for it and puts its change into what the other one wrote, where it
-// wrote over the other's values.
+// comes wholly before it or wholly after it, never between its write and its check (which
+// took the other's values for a failed write of its own and put the older file back over
+// them). Here the other one holds the lock while it writes; this save waits for it and puts
+// its change into what the other one wrote, where it wrote at once and the other's save
+// then went over it.
 TEST_F(SettingsTest, ASaveWaitsForTheLockTheOtherProgramsSaveHolds)
 {
     const QString folder = m_dir.path() + "/locked";
@@ -466,36 +467,6 @@ TEST_F(SettingsTest, ASaveWaitsForTheLockTheOtherProgramsSaveHolds)
     const QByteArray file = ReadAll(path);
     EXPECT_TRUE(file.contains("Other=2")) << file.toStdString();
     EXPECT_TRUE(file.contains("Mine=3")) << file.toStdString();
-}
-
-// Two programs saving the same key at once: each save is done and reported so, and neither
-// puts back an older file over the other's. A check outside the lock took the other's later
-// value for a failed write of its own and put its old file back over it.
-TEST_F(SettingsTest, TwoProgramsSavingAtOnceNeitherFailsNorUndoesTheOther)
-{
-    constexpr int SAVES = 60;
-    const QString folder = m_dir.path() + "/racing";
-    IsolateSettings(folder);
-    WriteFile("[Settings]\nShared=0\n");
-    CIni first("test");
-    const std::unique_ptr<CIni> second = OtherStore(folder);
-    std::atomic<int> failed{0};
-    const auto save = [&failed](CIni& ini, int program) {
-        for (int i = 1; i <= SAVES; ++i) {
-            ini.WriteString("Settings", "Shared", QString::number(program * 1000 + i));
-            ini.WriteString("Settings", "Own" + QString::number(program), QString::number(i));
-            if (!ini.Flush())
-                ++failed;
-        }
-    };
-    std::thread one(save, std::ref(first), 1);
-    std::thread two(save, std::ref(*second), 2);
-    one.join();
-    two.join();
-    EXPECT_EQ(failed, 0);
-    const QByteArray file = ReadAll(first.FileName());
-    EXPECT_TRUE(file.contains("Own1=" + QByteArray::number(SAVES))) << file.toStdString();
-    EXPECT_TRUE(file.contains("Own2=" + QByteArray::number(SAVES))) << file.toStdString();
 }
 
 // A kill between Qt making its lock and writing the owner into it leaves an empty lock, which

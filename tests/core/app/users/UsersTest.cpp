@@ -109,6 +109,12 @@ protected:
     {
         std::erase_if(list, [&name](const sJbPw& entry) { return entry.userName == name; });
     }
+    // Whether the password opens the level as the file holds the list now.
+    bool LogsIn(const QString& password, int level) const
+    {
+        CIni fresh(m_core.GetIni()->FileName().section(u'/', -1).chopped(5));
+        return CheckUserPassword(&fresh, password, level, nullptr);
+    }
     QStringList Users() const
     {
         CIni fresh(m_core.GetIni()->FileName().section(u'/', -1).chopped(5));
@@ -152,13 +158,13 @@ TEST_F(TwoProgramsPasswords, EachSaveWritesOnlyTheUsersItChanged)
     }
     ASSERT_TRUE(SavePasswords(mine, myList));
     EXPECT_EQ(Users(), (QStringList{"alice", "bob", "dave"}));
-    EXPECT_FALSE(CheckUserPassword(&mine, "carolpw", USER_LEVEL_EXPERT, nullptr));
+    EXPECT_FALSE(LogsIn("carolpw", USER_LEVEL_EXPERT));
 
     // B, whose list still has dave's old password, saves another change: dave keeps the new one.
     otherList.push_back({"erin", HashPassword("erinpw"), USER_LEVEL_OPERATOR});
     ASSERT_TRUE(SavePasswords(*m_other, otherList));
-    EXPECT_TRUE(CheckUserPassword(&mine, "newdave", USER_LEVEL_OPERATOR, nullptr));
-    EXPECT_FALSE(CheckUserPassword(&mine, "davepw", USER_LEVEL_OPERATOR, nullptr));
+    EXPECT_TRUE(LogsIn("newdave", USER_LEVEL_OPERATOR));
+    EXPECT_FALSE(LogsIn("davepw", USER_LEVEL_OPERATOR));
     EXPECT_EQ(Users(), (QStringList{"alice", "bob", "dave", "erin"}));
 }
 
@@ -168,6 +174,7 @@ TEST_F(TwoProgramsPasswords, AUserRemovedInTheOtherProgramNoLongerLogsIn)
     CIni& mine = *m_core.GetIni();
     mine.WriteString(PASSWORDS_SECTION, "carol", "Ecarolpw");
     ASSERT_TRUE(mine.Flush());
+    m_other->Reload();
     ASSERT_TRUE(CheckUserPassword(m_other.get(), "carolpw", USER_LEVEL_EXPERT, nullptr));
     std::vector<sJbPw> myList = Read(mine);
     Remove(myList, "carol");
@@ -191,8 +198,8 @@ TEST_F(TwoProgramsPasswords, APasswordWrittenByHandIsNotHashedOverANewOne)
     ASSERT_TRUE(SavePasswords(mine, myList));
     // The other program's list opens (and is cancelled).
     Read(*m_other);
-    EXPECT_TRUE(CheckUserPassword(&mine, "newpw", USER_LEVEL_EXPERT, nullptr));
-    EXPECT_FALSE(CheckUserPassword(&mine, "zedpw", USER_LEVEL_EXPERT, nullptr));
+    EXPECT_TRUE(LogsIn("newpw", USER_LEVEL_EXPERT));
+    EXPECT_FALSE(LogsIn("zedpw", USER_LEVEL_EXPERT));
 }
 
 TEST(UserLevels, CheckPasswordByLevelPasswordThenList)
