@@ -6,6 +6,7 @@
 #include "gui/tables/statusbits/DlgUsmStatusBits.h"
 #include "gui/ui/controls/SparkColorEditWithPng.h"
 #include "gui/ui/dialogs/SparkFileDialog.h"
+#include "support/SmallDisk.h"
 
 #include <QApplication>
 #include <QFile>
@@ -197,15 +198,16 @@ TEST_F(WindowConfigTest, SavingFromTheMenuReplacesTheFileWhole)
 // says it, where the box said only that it could not be saved.
 TEST_F(WindowConfigTest, AConfigurationThatCannotBeSavedIsSaidSoWithTheReason)
 {
+    CSmallDisk disk;
+    QV_REQUIRE_SMALL_DISK(disk);
     CMainFrame* frame = Open(nullptr, Meter("Nord"), SCREEN_LOGS);
-    const QString path = m_dir.filePath(QStringLiteral("missing/w.tvk"));
+    const QString path = disk.Path(QStringLiteral("w.tvk"));
     ChooseFile(path);
+    disk.Fill();
     frame->OnCommand(CMD_SAVE_WINDOW_CONFIG);
-    ASSERT_EQ(m_boxes.size(), 1);
-    const QString start = "Die Datei " + path + " konnte nicht gespeichert werden (";
-    const QString end = "). Die bisherige Datei bleibt unverändert.";
-    EXPECT_TRUE(m_boxes[0].startsWith(start) && m_boxes[0].endsWith(end)) << m_boxes[0].toStdString();
-    EXPECT_GT(m_boxes[0].size(), start.size() + end.size());
+    disk.Free();
+    EXPECT_EQ(m_boxes, QStringList{FullDiskSaveMessage(path)});
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 TEST_F(WindowConfigTest, RestoringFromTheMenuReplacesTheWindowsOnlyWithAGoodFile)
