@@ -2,7 +2,6 @@
 
 #include "core/util/ErrorText.h"
 #include "core/util/FileUtils.h"
-#include "core/util/IniLeftovers.h"
 #include "core/util/IniShape.h"
 #include "core/util/OwnerlessLock.h"
 #include "core/util/SaveFile.h"
@@ -19,7 +18,6 @@
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 
 namespace {
 
