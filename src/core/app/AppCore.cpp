@@ -327,10 +327,12 @@ void CAppCore::SaveSettings(QObject* owner)
         return;
     m_settings.language = m_language;
     m_settings.Save(*m_ini);
-    // The program ends after this save: once the user has made room, it is tried again.
+    // The program ends after this save: once the user has made room, it is tried again. The
+    // box's Cancel has the focus, as in every box: it says what Cancel costs.
     QString error;
     while (!m_ini->Flush(&error) && !m_ini->IsDamaged()
-           && ShowMessageBoxFor(owner, MB_RETRYCANCEL | MB_ICONWARNING, u"%s", SettingsNotSavedMessage(error))
+           && ShowMessageBoxFor(owner, MB_RETRYCANCEL | MB_ICONWARNING, u"%s\n\n%s", SettingsNotSavedMessage(error),
+                                LoadLangString(IDS_SETTINGS_CANCEL_DISCARDS))
                   == IDRETRY) {
     }
 }

@@ -2,8 +2,8 @@
 
 #include "core/util/ErrorText.h"
 #include "core/util/FileUtils.h"
-#include "core/util/IniLeftovers.h"
 #include "core/util/IniShape.h"
+#include "core/util/OwnerlessLock.h"
 #include "core/util/SaveFile.h"
 #include "core/util/SideNames.h"
 
@@ -14,10 +14,10 @@
 #include <QSettings>
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 
 namespace {
 
@@ -176,6 +176,40 @@ bool Holds(QSettings& settings, const QString& key, const QVariant& value)
     return held.isValid() && held.typeId() != QMetaType::QByteArray && held.toString() == value.toString();
 }
 
+// Whether two values are the same as the file holds them.
+bool SameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.typeId() == QMetaType::QByteArray || b.typeId() == QMetaType::QByteArray)
+        return a.typeId() == b.typeId() && a.toByteArray() == b.toByteArray();
+    return a.toString() == b.toString();
+}
+
+// The file's modification time in nanoseconds, -1 without a file.
+qint64 ModifiedNs(const QString& path)
+{
+    struct stat info{};
+    if (stat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+}
+
+// Qt takes a file of the size and the modification time (to the millisecond) it read for the
+// one it read, and would write its changes over that: a save of the other program in the
+// same millisecond would go unseen. Each save therefore leaves the file at least a
+// millisecond younger than the one it replaced.
+void MakeYoungerThan(const QString& path, qint64 previousNs)
+{
+    constexpr qint64 NS_PER_MS = 1000000;
+    const qint64 wanted = (previousNs / NS_PER_MS + 1) * NS_PER_MS;
+    if (previousNs < 0 || ModifiedNs(path) >= wanted)
+        return;
+    struct timespec times[2]{};
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = static_cast<time_t>(wanted / 1000000000);
+    times[1].tv_nsec = static_cast<long>(wanted % 1000000000);
+    utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+}
+
 } // namespace
 
 QString IniNameOfProgram(const QString& programPath)
@@ -205,15 +239,33 @@ CIni::~CIni()
     Flush();
 }
 
+void CIni::Reload()
+{
+    // Qt holds no change of this store outside a flush: its sync only reads.
+    if (!m_damaged)
+        m_settings->sync();
+}
+
 QString CIni::Section(const QString& section) const
 {
     return section.isEmpty() ? m_defaultSection : section;
 }
 
+QVariant CIni::Read(const QString& name) const
+{
+    const auto change = m_changes.constFind(name);
+    if (change != m_changes.cend())
+        return change->value_or(QVariant());
+    // What the program's own file gave, without the organisation's file beside it.
+    const QVariant own = Held(*m_settings, name);
+    m_known.insert(name, own.isValid() ? std::optional<QVariant>(own) : std::nullopt);
+    return m_settings->value(name);
+}
+
 QString CIni::GetString(const QString& section, const QString& key, const QString& def) const
 {
     const QString name = Section(section) + u'/' + EncodeKey(key);
-    const QVariant v = m_settings->value(name);
+    const QVariant v = Read(name);
     if (!v.isValid())
         m_defaults.insert(name, def);
     if (!v.isValid() || v.typeId() == QMetaType::QByteArray)
@@ -224,7 +276,7 @@ QString CIni::GetString(const QString& section, const QString& key, const QStrin
 int CIni::GetInt(const QString& section, const QString& key, int def) const
 {
     const QString name = Section(section) + u'/' + EncodeKey(key);
-    const QVariant v = m_settings->value(name);
+    const QVariant v = Read(name);
     if (!v.isValid()) {
         m_defaults.insert(name, QString::number(def));
         return def;
@@ -236,7 +288,7 @@ int CIni::GetInt(const QString& section, const QString& key, int def) const
 
 std::optional<QByteArray> CIni::GetBinary(const QString& section, const QString& key) const
 {
-    const QVariant v = m_settings->value(Section(section) + u'/' + EncodeKey(key));
+    const QVariant v = Read(Section(section) + u'/' + EncodeKey(key));
     if (v.typeId() != QMetaType::QByteArray)
         return std::nullopt;
     return v.toByteArray();
@@ -259,32 +311,72 @@ bool CIni::WriteBinary(const QString& section, const QString& key, const QByteAr
 
 bool CIni::Write(const QString& section, const QString& key, const QVariant& value)
 {
-    // A value the store holds already changes nothing, so the file is not written for it.
     const QString name = Section(section) + u'/' + EncodeKey(key);
-    if (Holds(*m_settings, name, value))
-        return m_settings->isWritable();
-    // The default the store gave for a key the file lacked, written back as it was, is no
-    // change of this instance: it fills the key in only if the file still lacks it when it
-    // is written, and never replaces what another instance saved meanwhile.
-    const auto handedOut = m_defaults.constFind(name);
-    if (handedOut != m_defaults.cend() && value.typeId() != QMetaType::QByteArray && *handedOut == value.toString()
-        && !Held(*m_settings, name).isValid()) {
-        m_fillIns.insert(name, value);
+    m_conditional.remove(name);
+    m_changes.remove(name);
+    // Judged against what this store read or wrote, not against what Qt read since: another
+    // program's value, which Qt took with the last flush, is not this store's to undo.
+    const auto known = m_known.constFind(name);
+    if (known != m_known.cend()) {
+        if (known->has_value() && SameValue(**known, value))
+            return m_settings->isWritable();
+        // The default the store gave for a key the file lacked, written back as it was, is
+        // no change of this instance: it fills the key in only if the file still lacks it
+        // when it is written, and never replaces what another instance saved meanwhile.
+        const auto handedOut = m_defaults.constFind(name);
+        if (!known->has_value() && handedOut != m_defaults.cend() && value.typeId() != QMetaType::QByteArray
+            && *handedOut == value.toString()) {
+            m_conditional.insert(name, {std::nullopt, value});
+            return m_settings->isWritable();
+        }
+    } else if (Holds(*m_settings, name, value)) {
         return m_settings->isWritable();
     }
-    m_settings->setValue(name, value);
-    m_fillIns.remove(name);
     m_changes.insert(name, value);
     return m_settings->isWritable();
+}
+
+void CIni::ReplaceString(const QString& section, const QString& key, const QString& held, const QString& text)
+{
+    const QString name = Section(section) + u'/' + EncodeKey(key);
+    // A value this store wrote and has not flushed yet is its own to replace.
+    const auto change = m_changes.constFind(name);
+    if (change != m_changes.cend() && change->has_value() && SameValue(**change, held)) {
+        m_changes.insert(name, text);
+        return;
+    }
+    m_changes.remove(name);
+    m_conditional.insert(name, {held, text});
 }
 
 void CIni::GetKeyNames(QStringList& names, const QString& section) const
 {
     m_settings->beginGroup(Section(section));
-    const QStringList keys = m_settings->childKeys();
+    QStringList keys = m_settings->childKeys();
     m_settings->endGroup();
+    // With this store's own changes not yet flushed.
+    const QString prefix = Section(section) + u'/';
+    for (auto it = m_changes.cbegin(); it != m_changes.cend(); ++it) {
+        if (!it.key().startsWith(prefix) || it.key().indexOf(u'/', prefix.size()) >= 0)
+            continue;
+        const QString key = it.key().mid(prefix.size());
+        if (!it->has_value())
+            keys.removeAll(key);
+        else if (!keys.contains(key))
+            keys << key;
+    }
     for (const QString& key : keys)
         names << DecodeKey(key);
+}
+
+void CIni::Remove(const QString& name)
+{
+    m_conditional.remove(name);
+    m_changes.remove(name);
+    // Only a value this store read or wrote is its own to remove.
+    const auto known = m_known.constFind(name);
+    if (known != m_known.cend() && known->has_value())
+        m_changes.insert(name, std::nullopt);
 }
 
 void CIni::DeleteSectionKeys(const QString& section)
@@ -292,38 +384,55 @@ void CIni::DeleteSectionKeys(const QString& section)
     // Collect first, then delete: removing while walking would skip keys.
     QStringList names;
     GetKeyNames(names, section);
-    for (const QString& name : names) {
-        const QString key = Section(section) + u'/' + EncodeKey(name);
-        m_settings->remove(key);
-        m_changes.insert(key, std::nullopt);
-    }
+    for (const QString& name : names)
+        Remove(Section(section) + u'/' + EncodeKey(name));
 }
 
 bool CIni::Flush(QString* error)
 {
     // Nothing to write: also the store's end after the program's last flush, which may come
     // when Qt's own state is already gone.
-    if (m_changes.isEmpty() && m_fillIns.isEmpty())
+    if (!HasChanges())
         return true;
     // A damaged file that could not be kept aside is never written over.
     if (m_damaged)
         return false;
-    const QString path = m_path;
-    // Defaults written back unchanged go only where the file still lacks their keys.
-    QStringList filled;
-    ReadFromDisk(path, [this, &filled](const QSettings& file) {
-        for (auto it = m_fillIns.cbegin(); it != m_fillIns.cend(); ++it) {
-            if (file.contains(it.key()))
-                filled << it.key();
+    return WriteSharedFile(m_path, *this, error);
+}
+
+bool CIni::HasChanges() const
+{
+    return !m_changes.isEmpty() || !m_conditional.isEmpty();
+}
+
+bool CIni::WriteInto(const QString& path, QString* error)
+{
+    m_writing = m_changes;
+    // The conditional changes go where the file still holds what they expect; the others are
+    // dropped, since another program has saved those keys meanwhile.
+    const auto take = [this](const std::function<bool(const QString&, const sConditional&)>& applies) {
+        for (auto it = m_conditional.begin(); it != m_conditional.end();) {
+            if (applies(it.key(), *it)) {
+                m_writing.insert(it.key(), it->value);
+                ++it;
+            } else {
+                it = m_conditional.erase(it);
+            }
         }
+    };
+    const bool read = ReadFromDisk(path, [&take](const QSettings& file) {
+        take([&file](const QString& key, const sConditional& change) {
+            const QVariant held = file.value(key);
+            return change.held ? held.isValid() && held.toString() == *change.held : !held.isValid();
+        });
     });
-    for (auto it = m_fillIns.cbegin(); it != m_fillIns.cend(); ++it) {
-        if (!filled.contains(it.key()))
-            m_changes.insert(it.key(), *it);
-    }
-    m_fillIns.clear();
-    if (m_changes.isEmpty())
+    // Without a file every key is missing; where the file cannot be read through a second
+    // name, only the defaults fill keys in.
+    if (!read)
+        take([](const QString&, const sConditional& change) { return !change.held; });
+    if (m_writing.isEmpty())
         return true;
+    const qint64 replaced = ModifiedNs(path);
     // A second name for the file as it is: a write that fails puts it back, and it costs no
     // room on a full disk.
     const QString previous = SideName(path, PREVIOUS_SIDE_KIND);
@@ -331,18 +440,18 @@ bool CIni::Flush(QString* error)
     // Qt forgets its changes once it believes them written, also when the file that held
     // them was put back: they are handed to it again. Its write reads what another instance
     // saved meanwhile and puts these changes over it.
-    for (auto it = m_changes.cbegin(); it != m_changes.cend(); ++it) {
+    for (auto it = m_writing.cbegin(); it != m_writing.cend(); ++it) {
         if (it->has_value())
             m_settings->setValue(it.key(), **it);
         else
             m_settings->remove(it.key());
     }
     // A lock that a kill left without its owner would hold the write for 30 s.
-    RemoveUnreadableSettingsLock(path);
+    RemoveOwnerlessLock(path + QStringLiteral(".lock"));
     m_settings->sync();
     // Judged by the disk alone: once a write failed, Qt's status stays an error also after
-    // later writes that went through.
-    const bool written = HoldsChanges(path, m_changes);
+    // later writes that went through. No other program writes while this one holds the lock.
+    const bool written = HoldsChanges(path, m_writing);
     // Put back only a file that Qt replaced: where it left the old one, both names still
     // lead to it, and a rename between them would do nothing.
     if (kept && !written && !SameFile(path, previous))
@@ -353,10 +462,18 @@ bool CIni::Flush(QString* error)
         *error = WhyNotWritten(path);
     // The store may hold passwords: only its owner reads it.
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    // What did not reach the disk is written with the next flush.
     if (written)
-        m_changes.clear();
+        MakeYoungerThan(path, replaced);
     return written;
+}
+
+void CIni::Written()
+{
+    for (auto it = m_writing.cbegin(); it != m_writing.cend(); ++it)
+        m_known.insert(it.key(), *it);
+    m_writing.clear();
+    m_changes.clear();
+    m_conditional.clear();
 }
 
 QString CIni::KeepDamagedAside()
@@ -366,10 +483,9 @@ QString CIni::KeepDamagedAside()
     const QString aside = KeepDamagedFile(m_path);
     if (aside.isEmpty())
         return {};
-    // What was written meanwhile goes to the new file, in place of the one kept aside.
-    const std::unique_ptr<QSettings> memory = std::exchange(m_settings, OpenStore(m_applicationName));
-    for (const QString& key : memory->allKeys())
-        m_settings->setValue(key, memory->value(key));
+    // What was written meanwhile waits in the store's changes and goes to the new file, in
+    // place of the one kept aside.
+    m_settings = OpenStore(m_applicationName);
     m_damaged = false;
     return aside;
 }

@@ -3,8 +3,12 @@
 // per user in the native settings format below organisation "Xov" and the executable's
 // base name. Sections are groups; reads never fail. The file is written only by Flush
 // (and at the store's end), which says whether the write reached the disk. A damaged file
-// (core/util/IniShape.h) is not read and never written over.
+// (core/util/IniShape.h) is not read and never written over. Two programs of the user share
+// the file (core/util/SharedFile.h): a flush writes this store's own changes since it last
+// read or wrote a value, and a value it read and writes back unchanged is no change of its
+// own, whatever another program saved meanwhile.
 #include "core/util/IniShape.h"
+#include "core/util/SharedFile.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -29,7 +33,7 @@ inline constexpr QStringView PREVIOUS_SIDE_KIND = u"previous";
 // none).
 QString IniNameOfProgram(const QString& programPath);
 
-class CIni
+class CIni : private CSharedFileChanges
 {
 public:
     // applicationName: the executable's base name (normally "quorvalent").
@@ -37,6 +41,10 @@ public:
     virtual ~CIni();
     CIni(const CIni&) = delete;
     CIni& operator=(const CIni&) = delete;
+
+    // Takes what another program saved since the store last read the file: values read from
+    // now on are those on the disk (this store's own changes not yet flushed still win).
+    void Reload();
 
     // The store always keeps its values in the user's settings; kept for callers.
     void SetUseRegistry(bool use) { m_useRegistry = use; }
@@ -47,21 +55,29 @@ public:
     // The bytes, or nothing when absent.
     std::optional<QByteArray> GetBinary(const QString& section, const QString& key) const;
 
-    // A value that the store holds already changes nothing: no flush writes the file for it;
-    // nor does one that a Get gave as the default for a missing key, where the file holds
-    // that key by then (another instance saved it).
+    // A value as the store last read it (Get) or wrote it changes nothing: no flush writes
+    // the file for it, also where another program saved another value meanwhile; nor does
+    // one that a Get gave as the default for a missing key, where the file holds that key by
+    // then. A key the store never read changes nothing when the store holds that value.
     bool WriteString(const QString& section, const QString& key, const QString& text);
     bool WriteInt(const QString& section, const QString& key, int value);
     bool WriteBinary(const QString& section, const QString& key, const QByteArray& data);
+    // Replaces the text only where the file still holds held when the flush writes it (or
+    // where held is this store's own change not flushed yet), never a value another program
+    // saved meanwhile.
+    void ReplaceString(const QString& section, const QString& key, const QString& held, const QString& text);
 
     // Appends the names of the section's keys (an empty section: the default section).
     void GetKeyNames(QStringList& names, const QString& section = {}) const;
+    // Removes the section's keys that the store read or wrote; a key it never read (another
+    // program's) stays.
     void DeleteSectionKeys(const QString& section = {});
 
-    // Writes buffered changes to the file now (for values that are stored at once). False,
-    // with the reason in error when given, when the file could not be written whole; the
-    // file as it was before is then put back, and the next flush writes the changes again.
-    // False without a reason while the file is damaged: it is never written over.
+    // Writes buffered changes to the file now (for values that are stored at once), under
+    // the file's lock, into the file as the disk holds it. False, with the reason in error
+    // when given, when the file could not be written whole; the file as it was before is
+    // then put back, and the next flush writes the changes again. False without a reason
+    // while the file is damaged: it is never written over.
     bool Flush(QString* error = nullptr);
     QString FileName() const;
 
@@ -77,8 +93,23 @@ public:
     QString KeepDamagedAside();
 
 private:
+    // A change that goes into the file only where the file holds held (nothing: lacks the key).
+    struct sConditional
+    {
+        std::optional<QString> held;
+        QVariant value;
+    };
+
     QString Section(const QString& section) const;
     bool Write(const QString& section, const QString& key, const QVariant& value);
+    // The value of the full key as this store sees it: its own change, else what Qt read; the
+    // store remembers it as read.
+    QVariant Read(const QString& name) const;
+    void Remove(const QString& name);
+
+    bool HasChanges() const override;
+    bool WriteInto(const QString& path, QString* error) override;
+    void Written() override;
 
     QString m_applicationName;
     QString m_path;
@@ -87,11 +118,17 @@ private:
     ESettingsDamage m_damage = ESettingsDamage::None;
     bool m_damaged = false;
     bool m_useRegistry = false;
+    // Each key as this store last read it or wrote it to the disk (nothing: it was missing).
+    mutable QHash<QString, std::optional<QVariant>> m_known;
     // The keys written (with their values) or removed (nothing) since the last flush that
-    // reached the disk: only these are this instance's to write.
+    // reached the disk: only these are this instance's to write. Qt is handed them only by
+    // the flush, so that what it writes is these and nothing else.
     QMap<QString, std::optional<QVariant>> m_changes;
-    // The defaults the store gave for keys the file lacked, and those written back unchanged,
-    // which the next flush writes only where the file still lacks them.
+    // The defaults the store gave for keys the file lacked.
     mutable QHash<QString, QString> m_defaults;
-    QMap<QString, QVariant> m_fillIns;
+    // Changes that the next flush writes only where the file still holds what they expect:
+    // defaults written back unchanged (where the file still lacks the key) and replacements.
+    QMap<QString, sConditional> m_conditional;
+    // What the flush under way writes: the changes and the conditional ones that apply.
+    QMap<QString, std::optional<QVariant>> m_writing;
 };

@@ -1,6 +1,8 @@
 #include "core/util/IniLeftovers.h"
 
 #include "core/util/Ini.h"
+#include "core/util/OwnerlessLock.h"
+#include "core/util/SharedFile.h"
 #include "core/util/SideNames.h"
 
 #include <QDateTime>
@@ -18,18 +20,6 @@ constexpr int QT_LOCK_WAIT_MS = 2000;
 
 } // namespace
 
-bool RemoveUnreadableSettingsLock(const QString& path)
-{
-    // Qt writes its lock's owner right after making the file and keeps the file locked for the
-    // system from the first moment it holds it: a lock without a readable owner that no one
-    // keeps locked is what a kill in between left. Qt would wait until it is 30 s old.
-    QLockFile lock(path + QStringLiteral(".lock"));
-    qint64 holder = 0;
-    QString host, application;
-    return QFileInfo::exists(path + QStringLiteral(".lock")) && !lock.getLockInfo(&holder, &host, &application)
-           && lock.removeStaleLockFile();
-}
-
 void RemoveSettingsLeftovers(const QString& path)
 {
     const QFileInfo file(path);
@@ -42,7 +32,8 @@ void RemoveSettingsLeftovers(const QString& path)
     qint64 holder = 0;
     QString host, application;
     const QDateTime taken = QFileInfo(lockPath).lastModified();
-    const bool abandoned = RemoveUnreadableSettingsLock(path)
+    RemoveOwnerlessLock(SharedFileLockPath(path));
+    const bool abandoned = RemoveOwnerlessLock(lockPath)
                            || (lock.getLockInfo(&holder, &host, &application)
                                && host == QSysInfo::machineHostName() && IsProcessGone(holder));
     if (!abandoned || !lock.tryLock(QT_LOCK_WAIT_MS))

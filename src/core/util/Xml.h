@@ -64,3 +64,5 @@ bool XmlSaveFile(const QString& path, xmlNode* element, QString* error = nullptr
 // The UTF-8 serialisation (indented) of the element's first child node with its subtree;
 // empty when the element has no child.
 QByteArray XmlNodeToString(const xmlNode* element);
+// The same of the node itself with its subtree; empty for none.
+QByteArray XmlTreeToString(const xmlNode* node);

@@ -100,19 +100,24 @@ bool XmlSaveFile(const QString& path, xmlNode* element, QString* error)
     return saved;
 }
 
-QByteArray XmlNodeToString(const xmlNode* element)
+QByteArray XmlTreeToString(const xmlNode* node)
 {
-    if (!element || !element->children)
+    if (!node)
         return {};
     xmlBuffer* buffer = xmlBufferCreateSize(64);
     if (!buffer)
         return {};
     QByteArray result;
     if (xmlSaveCtxt* save = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_FORMAT)) {
-        xmlSaveTree(save, element->children);
+        xmlSaveTree(save, const_cast<xmlNode*>(node));
         xmlSaveClose(save);
         result = QByteArray(reinterpret_cast<const char*>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
     }
     xmlBufferFree(buffer);
     return result;
+}
+
+QByteArray XmlNodeToString(const xmlNode* element)
+{
+    return element ? XmlTreeToString(element->children) : QByteArray();
 }

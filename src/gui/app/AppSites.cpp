@@ -1,4 +1,5 @@
 // The site, its single-instance lock and the list of meters.
+#include "core/app/sites/SiteListChanges.h"
 #include "core/config/ParCfgPath.h"
 #include "core/config/ParCheck.h"
 #include "core/config/usmsettings/ConnectionEntries.h"
@@ -16,6 +17,7 @@
 #include "core/util/ErrorText.h"
 #include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
+#include "core/util/OwnerlessLock.h"
 #include "core/util/PathUtils.h"
 #include "core/util/StringUtils.h"
 #include "core/util/SaveFile.h"
@@ -30,7 +32,6 @@
 #include <QFileInfo>
 #include <QSet>
 #include <cerrno>
-#include <deque>
 #include <utility>
 
 namespace {
@@ -41,6 +42,16 @@ constexpr int SERIAL_STATES = 3;
 QString LockPath(const QString& settingsDir, const QString& name)
 {
     return settingsDir + u'/' + LOCK_PREFIX + FileNameOfName(name) + QStringLiteral(".lock");
+}
+
+// The site's lock, held until the process ends; one that a kill left without its owner goes
+// first, as no process holds it.
+std::unique_ptr<QLockFile> SiteLock(const QString& path)
+{
+    RemoveOwnerlessLock(path);
+    auto lock = std::make_unique<QLockFile>(path);
+    lock->setStaleLockTime(0);
+    return lock;
 }
 
 } // namespace
@@ -64,12 +75,12 @@ QString CQuorvalentApp::GetSiteFilePath(const QString& name) const
 
 bool CQuorvalentApp::IsSiteInUse(const QString& name) const
 {
-    QLockFile probe(LockPath(m_settingsDir, name));
-    probe.setStaleLockTime(0);
-    if (!probe.tryLock(0))
-        return true;
-    probe.unlock();
-    return false;
+    const std::unique_ptr<QLockFile> probe = SiteLock(LockPath(m_settingsDir, name));
+    if (probe->tryLock(0))
+        return false;
+    // Only a lock that another process holds means another instance: one that cannot be made
+    // (a full disk) shows that no instance has made it either.
+    return probe->error() == QLockFile::LockFailedError;
 }
 
 QString CQuorvalentApp::GetSitesXmlPath() const
@@ -81,8 +92,7 @@ bool CQuorvalentApp::CreateSiteMutex(const QString& name)
 {
     // The lock follows the site's file name, so two spellings of one file share one lock.
     const QString path = LockPath(m_settingsDir, name);
-    m_siteLock = std::make_unique<QLockFile>(path);
-    m_siteLock->setStaleLockTime(0);
+    m_siteLock = SiteLock(path);
     errno = 0;
     if (m_siteLock->tryLock(0))
         return true;
@@ -373,13 +383,22 @@ bool CQuorvalentApp::RenameSite(const QString& name)
 {
     const QString from = GetSiteFilePath();
     const QString to = GetSiteFilePath(name);
-    if (QFileInfo::exists(to) || !QFile::rename(from, to))
+    if (QFileInfo::exists(to) || !QFile::rename(from, to)) {
+        ShowLastErrorMessage(name, IDS_SITE_RENAME_FAILED);
         return false;
+    }
+    // The list names the site by its file: a rename it cannot take is undone, or the site
+    // would open empty under its old name and its file be offered nowhere.
     bool found = false;
-    RenameSiteInSitesXml(m_siteName, name, &found);
+    QString error;
+    if (!RenameSiteInSitesXml(m_siteName, name, &found, &error)) {
+        QFile::rename(to, from);
+        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s\n\n%s", SaveFailedMessage(GetSitesXmlPath(), error),
+                       Sprintf(LoadLangString(IDS_SITE_KEEPS_NAME), m_siteName));
+        return false;
+    }
     // The lock moves with the name, so a second instance of the new name is refused too.
-    auto lock = std::make_unique<QLockFile>(LockPath(m_settingsDir, name));
-    lock->setStaleLockTime(0);
+    std::unique_ptr<QLockFile> lock = SiteLock(LockPath(m_settingsDir, name));
     if (lock->tryLock(0))
         m_siteLock = std::move(lock);
     m_siteName = name;
@@ -391,36 +410,11 @@ bool CQuorvalentApp::RenameSite(const QString& name)
     return true;
 }
 
-void CQuorvalentApp::RenameSiteInSitesXml(const QString& oldName, const QString& newName, bool* found)
+bool CQuorvalentApp::RenameSiteInSitesXml(const QString& oldName, const QString& newName, bool* found, QString* error)
 {
-    *found = false;
-    const QString path = GetSitesXmlPath();
-    XmlNodeOwner root(XmlLoadFile(path, nullptr, true));
-    if (!root)
-        return;
-    xmlNode* remembered = nullptr;
-    std::deque<xmlNode*> queue{root.get()};
-    while (!queue.empty() && !*found) {
-        xmlNode* node = queue.front();
-        queue.pop_front();
-        for (xmlNode* child = node->children; child; child = child->next) {
-            if (child->type != XML_ELEMENT_NODE)
-                continue;
-            if (XmlCompareName(child, "site") == 0) {
-                const QString name = XmlGetAttr(child, "name");
-                if (name == newName) {
-                    *found = true;
-                    break;
-                }
-                if (name == oldName)
-                    remembered = child;
-            } else if (XmlCompareName(child, "folder") == 0) {
-                queue.push_back(child);
-            }
-        }
-    }
-    if (*found || !remembered)
-        return;
-    XmlSetAttr(remembered, "name", newName);
-    XmlSaveFile(path, root.release());
+    // Into the list as the file holds it: another program may have added sites meanwhile.
+    CSiteRename rename(oldName, newName);
+    const bool saved = rename.Save(GetSitesXmlPath(), error);
+    *found = rename.Found();
+    return saved;
 }

@@ -100,9 +100,9 @@ public:
     // element when one is given; it joins the tool windows.
     void OpenCurveCorrection(CUSM* meter, const xmlNode* element) override;
     void OpenWorkflowWindow(int index, CUSM* meter) override;
-    // Window-configuration files: the open windows saved (false when the file could not be
-    // written), and reopened beside those open.
-    bool SaveWindowConfig(const QString& path) override;
+    // Window-configuration files: the open windows saved (false, with the reason in error
+    // when given, when the file could not be written), and reopened beside those open.
+    bool SaveWindowConfig(const QString& path, QString* error = nullptr) override;
     void RestoreWindowConfig(QWidget* parent, const QString& file);
     void RestoreWindowConfigElements(const xmlNode* root) override;
     // The application's dialogs that frame commands open.
@@ -120,8 +120,10 @@ public:
     // The site and its meters.
     QString GetSiteFilePath(const QString& name = {}) const override;
     QString GetSitesXmlPath() const override;
+    // Takes the site's lock; a lock that a kill left without its owner goes first.
     bool CreateSiteMutex(const QString& name);
-    // True while a running instance (this one included) holds the site's lock.
+    // True while a running instance (this one included) holds the site's lock; a lock that
+    // cannot be made (a full disk) is no other instance.
     bool IsSiteInUse(const QString& name) const override;
     // False when the file could not be read; the user is told, and the current site's own
     // file is kept aside as a damaged copy.
@@ -137,7 +139,8 @@ public:
     void MeterIdentifiedAgain(CUSM* meter) override;
     bool CheckNewSiteName(QWidget* parent, const QString& name) override;
     bool RenameSite(const QString& name) override;
-    void RenameSiteInSitesXml(const QString& oldName, const QString& newName, bool* found);
+    // False, with the reason in error, when "sites.xml" could not be written.
+    bool RenameSiteInSitesXml(const QString& oldName, const QString& newName, bool* found, QString* error);
 
     // File dialogs: the initial folder for a kind of file (empty key: the user-data folder,
     // or the last folder when "RememberUdLast" is set), and remembering the chosen one.

@@ -35,7 +35,7 @@ CUSM* CurveCorrectionMeter(const xmlNode* element)
 
 } // namespace
 
-bool CQuorvalentApp::SaveWindowConfig(const QString& path)
+bool CQuorvalentApp::SaveWindowConfig(const QString& path, QString* error)
 {
     xmlNode* root = XmlNewElement("winconf");
     XmlAddAttrInt(root, "version", WINDOW_CONFIG_VERSION);
@@ -53,7 +53,7 @@ bool CQuorvalentApp::SaveWindowConfig(const QString& path)
         if (const auto* viewer = qobject_cast<const CDlgUsmStatusBits*>(window.data()))
             viewer->WriteXml(XmlAddChild(root, "dlgusmstatusbits"));
     }
-    return XmlSaveFile(path, root);
+    return XmlSaveFile(path, root, error);
 }
 
 void CQuorvalentApp::RestoreWindowConfig(QWidget* parent, const QString& file)

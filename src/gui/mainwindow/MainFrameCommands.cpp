@@ -4,6 +4,7 @@
 #include "core/platform/AppEvent.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/LangStrings.h"
+#include "core/util/SaveFile.h"
 #include "core/util/textids/UiTextIds.h"
 #include "core/util/UserLevel.h"
 #include "gui/config/templates/DlgEditProt.h"
@@ -79,9 +80,11 @@ void CMainFrame::OnCommand(int id, int group)
         break;
     case CMD_SAVE_WINDOW_CONFIG: {
         const QString path = ChooseWindowConfigFile(true);
-        // The file is replaced whole, or kept as it was when it cannot be written.
-        if (!path.isEmpty() && !host.SaveWindowConfig(path))
-            ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, LoadLangString(IDS_FILE_NOT_SAVED), path);
+        // The file is replaced whole, or kept as it was when it cannot be written: said with
+        // the reason, as every save says it.
+        QString error;
+        if (!path.isEmpty() && !host.SaveWindowConfig(path, &error))
+            ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s", SaveFailedMessage(path, error));
         break;
     }
     case CMD_RESTORE_WINDOW_CONFIG:

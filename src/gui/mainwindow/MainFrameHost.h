@@ -36,8 +36,9 @@ public:
     // A workflow window of the workflow menu's entry on the meter; it joins the workflow windows.
     virtual void OpenWorkflowWindow(int index, CUSM* meter) = 0;
 
-    // Writes the open windows to the file; false when it could not be written.
-    virtual bool SaveWindowConfig(const QString& path) = 0;
+    // Writes the open windows to the file; false, with the reason in error when given, when
+    // it could not be written.
+    virtual bool SaveWindowConfig(const QString& path, QString* error = nullptr) = 0;
     // Opens the windows a loaded configuration describes, beside those already open.
     virtual void RestoreWindowConfigElements(const xmlNode* root) = 0;
 

@@ -246,7 +246,8 @@ TEST_F(AppCoreTest, SettingsThatCannotBeSavedAreKeptTheUserIsToldAndTheyAreSaved
 }
 
 // The save as the program ends offers to try again: once the user has made room, Retry
-// saves what the failed one could not.
+// saves what the failed one could not. The box says that Cancel loses the session's
+// settings, where it said only that the file could not be saved.
 TEST_F(AppCoreTest, AFailedSaveAtTheEndIsTriedAgainOnRetry)
 {
     CSmallDisk disk;
@@ -266,6 +267,10 @@ TEST_F(AppCoreTest, AFailedSaveAtTheEndIsTriedAgainOnRetry)
     core.SaveSettings();
     ASSERT_EQ(boxes.types.size(), 1);
     EXPECT_EQ(boxes.types[0] & MB_TYPEMASK, unsigned(MB_RETRYCANCEL));
+    // Cancel has the focus, as in every box: the box says what it costs.
+    EXPECT_TRUE(boxes.texts[0].endsWith("\n\nWiederholen speichert noch einmal. Abbrechen beendet das Programm ohne "
+                                        "die Einstellungen dieser Sitzung, die dann verloren sind."))
+        << boxes.texts[0].toStdString();
     QFile file(core.GetIni()->FileName());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("Startmaske=3"));

@@ -1,7 +1,9 @@
 #include "core/app/ProgramSettings.h"
+#include "core/app/users/Passwords.h"
 #include "core/util/Ini.h"
 #include "core/util/IniLeftovers.h"
 #include "core/util/IniShape.h"
+#include "core/util/SharedFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -9,9 +11,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSaveFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
@@ -31,6 +36,17 @@ QByteArray ReadAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+// The store of another program on the same file. Qt shares one store per path within a
+// process, so it reaches the file through a linked folder; later stores go to the folder again.
+std::unique_ptr<CIni> OtherStore(const QString& folder)
+{
+    QFile::link(folder, folder + "-other");
+    IsolateSettings(folder + "-other");
+    auto other = std::make_unique<CIni>("test");
+    IsolateSettings(folder);
+    return other;
 }
 
 // Every test keeps its settings in a folder of its own, never in the user's.
@@ -103,6 +119,7 @@ TEST_F(SettingsTest, KeyNamesKeepSeparatorsAndLongNames)
     names.sort();
     EXPECT_EQ((QStringList{"a/b\\c%d", longName}), names);
     EXPECT_EQ("1", reopened.GetString("passwords", "a/b\\c%d", {}));
+    EXPECT_EQ("2", reopened.GetString("passwords", longName, {}));
 
     reopened.DeleteSectionKeys("passwords");
     names.clear();
@@ -276,8 +293,12 @@ TEST_F(SettingsTest, TwoInstancesOnOneFileKeepEachOthersChanges)
         {"a key both read", [](CIni& o) { o.WriteString("Settings", "Shared", "two"); }, "Mine",
          "Shared=two", "Shared=1"},
         {"a new key", [](CIni& o) { o.WriteString("Settings", "Fresh", "b"); }, "Mine", "Fresh=b", ""},
-        {"a removed key", [](CIni& o) { o.DeleteSectionKeys("lastselecteddirs"); }, "Mine", "Shared=1",
-         "Gone="},
+        {"a removed key",
+         [](CIni& o) {
+             o.GetString("lastselecteddirs", "Gone", {});
+             o.DeleteSectionKeys("lastselecteddirs");
+         },
+         "Mine", "Shared=1", "Gone="},
         {"a named user", [](CIni& o) { o.WriteString("passwords", "anna", "Eabc"); }, "Mine", "anna=Eabc", ""},
         {"the same key", [](CIni& o) { o.WriteString("Settings", "Shared", "two"); }, "Shared", "Shared=mine",
          "Shared=two"},
@@ -338,41 +359,156 @@ TEST_F(SettingsTest, ADefaultWrittenBackUnchangedKeepsWhatTheOtherInstanceSaved)
     EXPECT_TRUE(file.contains("Tooltips=1")) << file.toStdString();
 }
 
+// What this store read and writes back unchanged is no change of its own, also after a flush
+// of something else took the other program's later values into Qt's memory: the options as
+// they were loaded at the start and saved again at the end leave the other's values. Judged
+// against Qt's memory, they came back.
+TEST_F(SettingsTest, WhatThisStoreReadAndWritesBackUnchangedKeepsTheOtherProgramsLaterSave)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(CIni&)> between; // this program's save in between
+    } cases[] = {
+        {"a remembered folder", [](CIni& mine) { mine.WriteString("lastselecteddirs", "ParProtDir", "/tmp"); }},
+        {"the password list",
+         [](CIni& mine) {
+             std::vector<sJbPw> users;
+             ReadPasswords(mine, users);
+             users.push_back({"neu", "hash", USER_LEVEL_OPERATOR});
+             ASSERT_TRUE(SavePasswords(mine, users));
+         }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = m_dir.path() + "/between" + QString::number(n++);
+        IsolateSettings(folder);
+        WriteFile("[Settings]\nTooltips=0\nModbusColumn=1\n");
+        CIni mine("test");
+        sProgramSettings loaded;
+        loaded.Load(mine, 1);
+        {
+            const std::unique_ptr<CIni> other = OtherStore(folder);
+            other->WriteInt("Settings", "Tooltips", 1);
+            other->WriteInt("Settings", "ModbusColumn", 0);
+            other->WriteString("passwords", "anna", "Eabc");
+            ASSERT_TRUE(other->Flush());
+        }
+        c.between(mine);
+        ASSERT_TRUE(mine.Flush());
+        loaded.Save(mine);
+        EXPECT_TRUE(mine.Flush());
+        const QByteArray file = ReadAll(mine.FileName());
+        EXPECT_TRUE(file.contains("Tooltips=1")) << file.toStdString();
+        EXPECT_TRUE(file.contains("ModbusColumn=0")) << file.toStdString();
+        EXPECT_TRUE(file.contains("\nanna=")) << file.toStdString();
+    }
+}
+
+// Qt takes a file of the size and the time (to the millisecond) it read for the one it read.
+// A save leaves the file younger than the one it replaced, also one dated later (a save in the
+// same millisecond, a clock set back), so that the other program's store reads it anew.
+TEST_F(SettingsTest, ASaveLeavesTheFileYoungerThanTheOneItReplaced)
+{
+    const QString folder = m_dir.path() + "/dated";
+    IsolateSettings(folder);
+    WriteFile("[Settings]\nTooltips=0\n");
+    const QString path = CIni("test").FileName();
+    const QDateTime later = QDateTime::currentDateTimeUtc().addSecs(60);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(later, QFileDevice::FileModificationTime));
+    }
+    CIni mine("test");
+    EXPECT_EQ(mine.GetInt("Settings", "Tooltips", 0), 0);
+    {
+        const std::unique_ptr<CIni> other = OtherStore(folder);
+        other->WriteInt("Settings", "Tooltips", 1);
+        ASSERT_TRUE(other->Flush());
+    }
+    EXPECT_GT(QFileInfo(path).lastModified(), later);
+    mine.WriteString("Settings", "Mine", "x");
+    EXPECT_TRUE(mine.Flush());
+    EXPECT_TRUE(ReadAll(path).contains("Tooltips=1")) << ReadAll(path).toStdString();
+}
+
+// A save holds the file's lock from reading the file to checking it: the other program's save
+// comes wholly before it or wholly after it, never between its write and its check (which
+// took the other's values for a failed write of its own and put the older file back over
+// them). Here the other one holds the lock while it writes; this save waits for it and puts
+// its change into what the other one wrote, where it wrote at once and the other's save
+// then went over it.
+TEST_F(SettingsTest, ASaveWaitsForTheLockTheOtherProgramsSaveHolds)
+{
+    const QString folder = m_dir.path() + "/locked";
+    IsolateSettings(folder);
+    WriteFile("[Settings]\nShared=1\n");
+    CIni mine("test");
+    EXPECT_EQ(mine.GetString("Settings", "Shared", {}), "1");
+    const QString path = mine.FileName();
+    auto held = std::make_unique<QLockFile>(SharedFileLockPath(path));
+    ASSERT_TRUE(held->tryLock(0));
+    std::thread other([&held, path] {
+        // The other program's save, a moment into this one's.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        QSaveFile file(path);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write("[Settings]\nOther=2\nShared=1\n");
+            file.commit();
+        }
+        held->unlock();
+    });
+    mine.WriteString("Settings", "Mine", "3");
+    const bool saved = mine.Flush();
+    other.join();
+    EXPECT_TRUE(saved);
+    const QByteArray file = ReadAll(path);
+    EXPECT_TRUE(file.contains("Other=2")) << file.toStdString();
+    EXPECT_TRUE(file.contains("Mine=3")) << file.toStdString();
+}
+
 // A kill between Qt making its lock and writing the owner into it leaves an empty lock, which
 // Qt takes for held until it is 30 s old. No process holds it: it goes at the start and at
 // the next save. A lock that a process holds, also one without its owner yet, stays.
 TEST_F(SettingsTest, AnEmptyLockThatNoOneHoldsDoesNotHoldTheSave)
 {
     WriteFile("[Settings]\nSprache=1\n");
-    const QString lock = CIni("test").FileName() + ".lock";
-    const auto makeEmptyLock = [&lock] {
-        QFile file(lock);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    };
-    makeEmptyLock();
-    RemoveSettingsLeftovers(CIni("test").FileName());
-    EXPECT_FALSE(QFile::exists(lock));
+    const QString path = CIni("test").FileName();
+    // Qt's own lock, and the one the store's save holds around Qt's write.
+    for (const QString& lock : {path + ".lock", SharedFileLockPath(path)}) {
+        SCOPED_TRACE(lock.toStdString());
+        const auto makeEmptyLock = [&lock] {
+            QFile file(lock);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        };
+        makeEmptyLock();
+        RemoveSettingsLeftovers(path);
+        EXPECT_FALSE(QFile::exists(lock));
 
-    makeEmptyLock();
-    {
-        CIni ini("test");
-        ini.WriteInt("Settings", "Sprache", 2);
-        QElapsedTimer saving;
-        saving.start();
-        EXPECT_TRUE(ini.Flush());
-        // Qt's wait would end at 30 s.
-        EXPECT_LT(saving.elapsed(), 15000);
-        EXPECT_TRUE(ReadAll(ini.FileName()).contains("Sprache=2"));
+        makeEmptyLock();
+        {
+            CIni ini("test");
+            ini.WriteInt("Settings", "Sprache", ini.GetInt("Settings", "Sprache", 0) + 1);
+            QElapsedTimer saving;
+            saving.start();
+            EXPECT_TRUE(ini.Flush());
+            // Qt's wait would end at 30 s.
+            EXPECT_LT(saving.elapsed(), 15000);
+        }
+
+        // A process that holds the lock keeps it locked for the system from the moment it made it.
+        makeEmptyLock();
+        const int held = open(QFile::encodeName(lock).constData(), O_RDONLY);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+        RemoveSettingsLeftovers(path);
+        EXPECT_TRUE(QFile::exists(lock));
+        close(held);
+        QFile::remove(lock);
     }
-
-    // A process that holds the lock keeps it locked for the system from the moment it made it.
-    makeEmptyLock();
-    const int held = open(QFile::encodeName(lock).constData(), O_RDONLY);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
-    RemoveSettingsLeftovers(CIni("test").FileName());
-    EXPECT_TRUE(QFile::exists(lock));
-    close(held);
+    EXPECT_TRUE(ReadAll(path).contains("Sprache=3")) << ReadAll(path).toStdString();
 }
 
 // A save on a file system mounted read-only reaches no disk: it counts as failed, and the

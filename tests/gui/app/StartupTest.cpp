@@ -614,7 +614,9 @@ TEST_F(StartupTest, ASettingsSaveThatFailsAtTheEndIsShownOverTheLastWindowAndWai
     SetMessageBoxPresenter(capture);
     disk.Free();
     ASSERT_EQ(shown.size(), 1) << shown.join('|').toStdString();
-    EXPECT_EQ(shown[0], FullDiskSaveMessage(path));
+    EXPECT_EQ(shown[0], FullDiskSaveMessage(path) + "\n\nWiederholen speichert noch einmal. Abbrechen beendet das "
+                                                     "Programm ohne die Einstellungen dieser Sitzung, die dann verloren "
+                                                     "sind.");
     EXPECT_TRUE(frameShown);
     EXPECT_EQ(answer, IDOK);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

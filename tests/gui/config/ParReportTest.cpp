@@ -31,6 +31,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QTimer>
 
 namespace {
@@ -299,6 +301,46 @@ TEST_F(ParReportTest, ARightClickOnTheChecksIconOpensTheMenuTheApplicationHandsI
                       Qt::NoModifier);
     QCoreApplication::sendEvent(display, &click);
     EXPECT_EQ(items, QStringList({"neue cfg-Datei erzeugen", "neue Prüfung"}));
+}
+
+// A reason in the check's details is one line of any length (here a long path): a click on
+// the check's icon shows it wrapped at the window's edge, where it ran on beyond it.
+TEST_F(ParReportTest, TheChecksDetailsWrapALongReasonAtTheWindowsEdge)
+{
+    CParCheck* check = theApp.GetParCheck(m_meter);
+    const QString settings = theApp.GetSettingsDir();
+    const QString deep = m_dir.filePath(QString(120, u'a') + u'/' + QString(120, u'b'));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    theApp.SetSettingsDir(deep);
+    ASSERT_TRUE(WaitUntil([check] { return !check->IsRunning(); }));
+    check->CheckAgain();
+    ASSERT_TRUE(WaitUntil([check] { return !check->IsRunning(); }));
+    theApp.SetSettingsDir(settings);
+    ASSERT_TRUE(check->GetDetails().contains(deep)) << check->GetDetails().toStdString();
+
+    CTestFrame frame;
+    frame.current = m_meter;
+    auto* display = new CWidgetStatusDisplay(&frame);
+    display->resize(300, 250);
+    frame.show();
+    int runsOn = -1;
+    QString shown;
+    SetModalResponder([&runsOn, &shown](QDialog& dialog) {
+        auto* text = dialog.findChild<QTextEdit*>();
+        if (text) {
+            dialog.show();
+            QCoreApplication::processEvents();
+            runsOn = text->horizontalScrollBar()->maximum();
+            shown = text->toPlainText();
+        }
+        return int(QDialog::Accepted);
+    });
+    const QPoint at = CWidgetStatusDisplay::ParCheckRect().center();
+    QMouseEvent click(QEvent::MouseButtonRelease, at, display->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(display, &click);
+    EXPECT_TRUE(shown.contains(deep));
+    EXPECT_EQ(runsOn, 0);
 }
 
 TEST_F(ParReportTest, CheckMenuMakesANewReferenceAndKeepsAnUnreadableOneAside)

@@ -6,6 +6,7 @@
 #include "gui/tables/statusbits/DlgUsmStatusBits.h"
 #include "gui/ui/controls/SparkColorEditWithPng.h"
 #include "gui/ui/dialogs/SparkFileDialog.h"
+#include "support/SmallDisk.h"
 
 #include <QApplication>
 #include <QFile>
@@ -191,6 +192,22 @@ TEST_F(WindowConfigTest, SavingFromTheMenuReplacesTheFileWhole)
     ASSERT_TRUE(root);
     EXPECT_EQ(ChildText(XmlFindChild(root.get(), "mainframe"), "tab"), QStringLiteral("6"));
     EXPECT_TRUE(m_boxes.isEmpty());
+}
+
+// A window configuration that cannot be saved is said so with the reason, as every save
+// says it, where the box said only that it could not be saved.
+TEST_F(WindowConfigTest, AConfigurationThatCannotBeSavedIsSaidSoWithTheReason)
+{
+    CSmallDisk disk;
+    QV_REQUIRE_SMALL_DISK(disk);
+    CMainFrame* frame = Open(nullptr, Meter("Nord"), SCREEN_LOGS);
+    const QString path = disk.Path(QStringLiteral("w.tvk"));
+    ChooseFile(path);
+    disk.Fill();
+    frame->OnCommand(CMD_SAVE_WINDOW_CONFIG);
+    disk.Free();
+    EXPECT_EQ(m_boxes, QStringList{FullDiskSaveMessage(path)});
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 TEST_F(WindowConfigTest, RestoringFromTheMenuReplacesTheWindowsOnlyWithAGoodFile)

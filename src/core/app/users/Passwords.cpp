@@ -30,6 +30,9 @@ QChar PasswordLetterOfLevel(int level)
 void ReadPasswords(CIni& ini, std::vector<sJbPw>& list)
 {
     list.clear();
+    // The users as the file holds them now: another program may have added, removed or
+    // changed some since this one last read it, and a removed user must not log in here.
+    ini.Reload();
     QStringList names;
     ini.GetKeyNames(names, PASSWORDS_SECTION);
     bool hashed = false;
@@ -41,10 +44,11 @@ void ReadPasswords(CIni& ini, std::vector<sJbPw>& list)
         if (level == USER_LEVEL_MONITOR)
             continue;
         QString hash = value.mid(1);
-        // A password written by hand is stored hashed at once, so it is hashed only once.
+        // A password written by hand is stored hashed at once, so it is hashed only once;
+        // only where the file still holds it, never over a password another program set since.
         if (!IsPasswordHash(hash)) {
             hash = HashPassword(hash);
-            ini.WriteString(PASSWORDS_SECTION, name, value[0] + hash);
+            ini.ReplaceString(PASSWORDS_SECTION, name, value, value[0] + hash);
             hashed = true;
         }
         list.push_back({name, hash, level});
@@ -55,23 +59,17 @@ void ReadPasswords(CIni& ini, std::vector<sJbPw>& list)
 
 bool SavePasswords(CIni& ini, const std::vector<sJbPw>& list, QString* error)
 {
-    // The section as the list makes it, a later entry of a name replacing an earlier one; the
-    // file is written only when the section differs from it.
+    // The section as the list makes it, a later entry of a name replacing an earlier one.
+    // Only the users this program read and the list changed are written: one another
+    // program added meanwhile was never read here and stays.
     QMap<QString, QString> values;
     for (const sJbPw& entry : list) {
         const QChar letter = PasswordLetterOfLevel(entry.level);
         if (!letter.isNull())
             values.insert(entry.userName, letter + entry.passwordHash);
     }
-    QStringList names;
-    ini.GetKeyNames(names, PASSWORDS_SECTION);
-    QMap<QString, QString> stored;
-    for (const QString& name : names)
-        stored.insert(name, ini.GetString(PASSWORDS_SECTION, name, {}));
-    if (stored != values) {
-        ini.DeleteSectionKeys(PASSWORDS_SECTION);
-        for (auto it = values.cbegin(); it != values.cend(); ++it)
-            ini.WriteString(PASSWORDS_SECTION, it.key(), *it);
-    }
+    ini.DeleteSectionKeys(PASSWORDS_SECTION);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        ini.WriteString(PASSWORDS_SECTION, it.key(), *it);
     return ini.Flush(error);
 }

@@ -24,10 +24,11 @@ int LevelOfPasswordLetter(QChar letter);
 QChar PasswordLetterOfLevel(int level);
 
 // Empties the list, then appends one entry per well-formed value in the store's key
-// order. A value holding a plain password (written by hand) is replaced in the store by
-// its hash on reading.
+// order, as the file holds them now. A value holding a plain password (written by hand) is
+// replaced in the store by its hash on reading, where the file still holds it.
 void ReadPasswords(CIni& ini, std::vector<sJbPw>& list);
-// Replaces the section's values by the list's entries of levels 1..3; a repeated user
-// name keeps the later entry. False, with the reason in error when given, when the store
+// Makes the section's values those of the list's entries of levels 1..3 (a repeated user
+// name keeps the later entry) for the users this program read or wrote; a user another
+// program added since stays. False, with the reason in error when given, when the store
 // could not be written.
 bool SavePasswords(CIni& ini, const std::vector<sJbPw>& list, QString* error = nullptr);

@@ -3,11 +3,14 @@
 // in the order they came (the site's with the site file, the predefined and the user's with
 // the first window that lists them, added ones last), the count of those windows, the
 // default by its title, and the changes every window is told of: the replacement announced
-// before the old definition goes and the changed set after. A traits class names what
-// differs: the definition type, its entries, the two messages, the files, their readers and
-// writer, and the setting that remembers the default.
+// before the old definition goes and the changed set after. The user's file is shared with
+// another running program (core/tables/lists/DefinitionChanges.h): a save puts in only the
+// definitions this program added, changed or removed. A traits class names what differs:
+// the definition type, its entries, the two messages, the files, their readers and writer,
+// their root element and titles, and the setting that remembers the default.
 #include "core/app/AppCore.h"
 #include "core/platform/MessageBox.h"
+#include "core/tables/lists/DefinitionChanges.h"
 #include "core/tables/lists/ListHead.h"
 #include "core/tables/lists/ListUsm.h"
 #include "core/util/FileUtils.h"
@@ -46,6 +49,7 @@ public:
             std::erase_if(Data().lists, [](const auto& list) { return list->kind != LIST_SITE; });
             Data().programLoaded = false;
             Data().userFileHeld = false;
+            Data().changes.SetRead(nullptr);
         }
     }
     static int WindowCount() { return Data().windows; }
@@ -74,8 +78,8 @@ public:
         std::erase_if(Data().lists, [](const auto& list) { return list->kind == LIST_SITE; });
     }
 
-    // The site's definitions go with the site file, the user's to their file; a failed write
-    // is shown and leaves the old file (false).
+    // The site's definitions go with the site file, the user's changes into their file as
+    // the disk holds it; a failed write is shown and leaves the old file (false).
     static bool Save(int kind)
     {
         const bool saved = Write(kind);
@@ -155,6 +159,8 @@ private:
         bool programLoaded = false;
         bool userFileHeld = false; // damaged, and could not be kept aside: never written over
         std::function<void()> savedHook;
+        // The user's definitions as read from their file or last written to it.
+        CDefinitionChanges changes{Traits::ROOT, &Traits::TitleOf};
     };
 
     static sData& Data()
@@ -206,7 +212,8 @@ private:
             return true;
         const QString path = Traits::UsrPath();
         QString error;
-        if (XmlSaveFile(path, Build(LIST_USER), &error))
+        Data().changes.SetCurrent(XmlNodeOwner(Build(LIST_USER)));
+        if (Data().changes.Save(path, &error))
             return true;
         ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", SaveFailedMessage(path, error));
         return false;
@@ -233,6 +240,8 @@ private:
         const bool damaged = (!root && QFileInfo::exists(path)) || skipped > 0;
         if (damaged)
             KeepDamagedUserFile(path);
+        // A file kept aside is no more on the disk: what was read of it is to be written.
+        Data().changes.SetRead(damaged ? nullptr : XmlNodeOwner(Build(LIST_USER)));
         // The older text file is converted once; it stays where it is.
         QString problems;
         if (n == 0 && Traits::ReadIni(Traits::IniPath(), lists, &problems) > 0)

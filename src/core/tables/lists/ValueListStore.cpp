@@ -19,6 +19,8 @@ struct sValueListTraits
         return ReadValueListsXml(root, target, kind, skipped);
     }
     static xmlNode* Build(const ValueListArray& lists, int kind) { return BuildValueListsElement(lists, kind); }
+    static constexpr const char* ROOT = VALUE_LISTS_ROOT;
+    static std::optional<QString> TitleOf(const xmlNode* node) { return ValueListElementTitle(node); }
     static int ReadIni(const QString& path, ValueListArray& target, QString*) { return ReadValueListsIni(path, target); }
     static QString DefPath() { return GetDefListPath(); }
     static QString UsrPath() { return GetUsrListPath(); }

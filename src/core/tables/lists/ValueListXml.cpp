@@ -73,7 +73,7 @@ int ReadValueListsXml(const xmlNode* root, ValueListArray& target, int kind, int
 
 xmlNode* BuildValueListsElement(const ValueListArray& lists, int kind)
 {
-    xmlNode* root = XmlNewElement("usrlist");
+    xmlNode* root = XmlNewElement(VALUE_LISTS_ROOT);
     for (const auto& list : lists) {
         if (list->kind != kind)
             continue;
@@ -89,4 +89,11 @@ xmlNode* BuildValueListsElement(const ValueListArray& lists, int kind)
         }
     }
     return root;
+}
+
+std::optional<QString> ValueListElementTitle(const xmlNode* node)
+{
+    if (!node || node->type != XML_ELEMENT_NODE || XmlCompareName(node, VLIST) != 0)
+        return std::nullopt;
+    return XmlGetAttr(node, TITLE);
 }

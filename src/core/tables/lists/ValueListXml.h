@@ -7,9 +7,13 @@
 
 #include <libxml/tree.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using ValueListArray = std::vector<std::unique_ptr<sValueList>>;
+
+// The root element that the writer makes.
+inline constexpr char VALUE_LISTS_ROOT[] = "usrlist";
 
 // Appends every "vlist" of the root to target with the given kind, whether or not an entry
 // survives, and returns how many. Entries with an unknown macro or a meter that is not
@@ -19,3 +23,6 @@ int ReadValueListsXml(const xmlNode* root, ValueListArray& target, int kind, int
 
 // A new "usrlist" element, owned by the caller, with every list of that kind in order.
 xmlNode* BuildValueListsElement(const ValueListArray& lists, int kind);
+
+// The title of a "vlist" element; nothing for any other node.
+std::optional<QString> ValueListElementTitle(const xmlNode* node);

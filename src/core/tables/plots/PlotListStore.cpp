@@ -19,6 +19,8 @@ struct sPlotListTraits
         return ReadPlotListsXml(root, target, kind, skipped);
     }
     static xmlNode* Build(const PlotListArray& plots, int kind) { return BuildPlotListsElement(plots, kind); }
+    static constexpr const char* ROOT = PLOT_LISTS_ROOT;
+    static std::optional<QString> TitleOf(const xmlNode* node) { return PlotListElementTitle(node); }
     static int ReadIni(const QString& path, PlotListArray& target, QString* problems)
     {
         return ReadPlotListsIni(path, target, problems);

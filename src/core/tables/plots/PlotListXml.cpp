@@ -92,7 +92,7 @@ int ReadPlotListsXml(const xmlNode* root, PlotListArray& target, int kind, int* 
 
 xmlNode* BuildPlotListsElement(const PlotListArray& plots, int kind)
 {
-    xmlNode* root = XmlNewElement("usrplot");
+    xmlNode* root = XmlNewElement(PLOT_LISTS_ROOT);
     for (const auto& plot : plots) {
         if (plot->kind != kind)
             continue;
@@ -110,4 +110,11 @@ xmlNode* BuildPlotListsElement(const PlotListArray& plots, int kind)
         }
     }
     return root;
+}
+
+std::optional<QString> PlotListElementTitle(const xmlNode* node)
+{
+    if (!node || node->type != XML_ELEMENT_NODE || XmlCompareName(node, PLIST) != 0)
+        return std::nullopt;
+    return XmlGetAttr(node, NAME);
 }

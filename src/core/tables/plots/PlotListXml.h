@@ -7,9 +7,13 @@
 
 #include <libxml/tree.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using PlotListArray = std::vector<std::unique_ptr<sPlotList>>;
+
+// The root element that the writer makes.
+inline constexpr char PLOT_LISTS_ROOT[] = "usrplot";
 
 // Appends every "plist" of the root that keeps at least one curve to target with the given
 // kind and returns how many. An entry whose macro is unknown or not numeric, whose meter is
@@ -19,3 +23,6 @@ int ReadPlotListsXml(const xmlNode* root, PlotListArray& target, int kind, int* 
 
 // A new "usrplot" element, owned by the caller, with every definition of that kind in order.
 xmlNode* BuildPlotListsElement(const PlotListArray& plots, int kind);
+
+// The title of a "plist" element; nothing for any other node.
+std::optional<QString> PlotListElementTitle(const xmlNode* node);

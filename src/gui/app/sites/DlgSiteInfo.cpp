@@ -4,7 +4,6 @@
 #include "core/platform/AppEvent.h"
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
-#include "core/util/ErrorText.h"
 #include "core/util/LangStrings.h"
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/SitesTextIds.h"
@@ -125,9 +124,8 @@ void CDlgSiteSettings::OnOK()
             m_name->setFocus();
             return;
         }
-        // A failed move leaves the site under its old name; the user must know that.
-        if (!SiteHost()->RenameSite(name))
-            ShowLastErrorMessage(name, IDS_SITE_RENAME_FAILED);
+        // A rename that fails leaves the site under its old name; the user is told why.
+        SiteHost()->RenameSite(name);
     }
     AppCore()->SetSiteInfo(m_client->text(), m_location->text(), m_country->currentText(), m_image->text());
     AppCore()->SaveSiteFile();

@@ -6,6 +6,7 @@
 #include "core/ui/images/PngIds.h"
 #include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
+#include "core/util/SaveFile.h"
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/SitesTextIds.h"
 #include "core/util/textids/UiTextIds.h"
@@ -84,6 +85,7 @@ CDlgSiteSelector::CDlgSiteSelector(QWidget* parent, const QString& preselected)
             OnOK();
     });
     connect(m_tree, &QWidget::customContextMenuRequested, this, &CDlgSiteSelector::OnContextMenu);
+    m_tree->SetListSaver([this](QString* failure) { return SaveSitesXml(failure); });
 
     LoadSitesXml();
     OnSelectionChanged();
@@ -93,9 +95,11 @@ void CDlgSiteSelector::LoadSitesXml()
 {
     const QString path = SiteHost()->GetSitesXmlPath();
     XmlNodeOwner root(XmlLoadFile(path, nullptr, false));
-    if (root && XmlCompareName(root.get(), "sites") == 0) {
+    if (root && XmlCompareName(root.get(), SITE_LIST_ROOT) == 0) {
         for (const xmlNode* child = root->children; child; child = child->next)
             m_tree->LoadFromXml(nullptr, child, m_siteName);
+        m_list.SetRead(root.get());
+        m_tree->SetKeys(m_list.Read());
     } else if (QFileInfo::exists(path)) {
         // A site list that cannot be read is kept as it is; the sites' own files stay too.
         // The selector is being made and not on the screen yet: the box is placed as the
@@ -124,12 +128,21 @@ void CDlgSiteSelector::showEvent(QShowEvent* e)
     }
 }
 
-void CDlgSiteSelector::SaveSitesXml()
+bool CDlgSiteSelector::SaveSitesXml(QString* failure)
 {
-    xmlNode* root = XmlNewElement("sites");
-    for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
-        m_tree->SaveToXml(root, m_tree->topLevelItem(i));
-    XmlSaveFile(SiteHost()->GetSitesXmlPath(), root);
+    const QString path = SiteHost()->GetSitesXmlPath();
+    m_list.SetMine(m_tree->ToSiteList());
+    QString error;
+    if (m_list.Save(path, &error)) {
+        // The items are now the entries of the list as written.
+        m_tree->SetKeys(m_list.Read());
+        return true;
+    }
+    if (failure)
+        *failure = SaveFailedMessage(path, error);
+    else
+        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s", SaveFailedMessage(path, error));
+    return false;
 }
 
 void CDlgSiteSelector::OnSelectionChanged()
@@ -212,9 +225,10 @@ void CDlgSiteSelector::OnOK()
     QTreeWidgetItem* item = m_tree->currentItem();
     if (m_tree->IsEditing() || !item || CSiteTree::IsFolder(item))
         return;
-    // Without a site list the chosen first site starts one.
-    if (m_tree->IsChanged() || !QFileInfo::exists(SiteHost()->GetSitesXmlPath()))
-        SaveSitesXml();
+    // Without a site list the chosen first site starts one. A list that could not be saved
+    // keeps the selector open: the box said why.
+    if ((m_tree->IsChanged() || !QFileInfo::exists(SiteHost()->GetSitesXmlPath())) && !SaveSitesXml())
+        return;
     m_siteName = item->text(0);
     accept();
 }

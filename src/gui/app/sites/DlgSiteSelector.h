@@ -1,6 +1,9 @@
 #pragma once
 // Choosing the site at start-up from the tree of folders and sites in "sites.xml"; the
-// user may also create, rename, remove and rearrange folders and sites here.
+// user may also create, rename, remove and rearrange folders and sites here. Another
+// program may change the list meanwhile: a save puts in only what was changed here
+// (core/app/sites/SiteListChanges.h).
+#include "core/app/sites/SiteListChanges.h"
 #include "gui/ui/dialogs/DlgBase.h"
 
 class CSiteTree;
@@ -30,9 +33,11 @@ public:
     enum class EContextCommand { NewFolder, NewSite, Remove, Rename };
     void OnContextCommand(QTreeWidgetItem* hit, EContextCommand command);
 
-    // Writes the whole tree to "sites.xml".
-    void SaveSitesXml();
-    // OK: ends with the selected site unless a label is being edited or no site is selected.
+    // Writes the tree's changes into "sites.xml". False when the file could not be written:
+    // with failure given, the message is put there; otherwise it is shown.
+    bool SaveSitesXml(QString* failure = nullptr);
+    // OK: ends with the selected site unless a label is being edited, no site is selected or
+    // the list could not be saved (the selector then stays open).
     void OnOK();
     void reject() override;
 
@@ -55,4 +60,5 @@ private:
     QPushButton* m_rename;
     QPushButton* m_remove;
     QTreeWidgetItem* m_editFirst = nullptr; // the offered first site, edited once shown
+    CSiteListChanges m_list; // the list as read or last written
 };

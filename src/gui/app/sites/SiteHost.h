@@ -16,6 +16,8 @@ public:
     virtual bool IsSiteInUse(const QString& name) const = 0;
     // False, after telling the user why, for a name a new site cannot have.
     virtual bool CheckNewSiteName(QWidget* parent, const QString& name) = 0;
+    // Renames the loaded site: its file, its entry in the site list and its lock. False,
+    // after telling the user why, when the site keeps its name.
     virtual bool RenameSite(const QString& name) = 0;
 };
 

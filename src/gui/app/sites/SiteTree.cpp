@@ -2,8 +2,10 @@
 
 #include "core/platform/MessageBox.h"
 #include "core/ui/images/PngIds.h"
+#include "core/platform/Format.h"
 #include "core/util/LangStrings.h"
 #include "core/util/textids/AppTextIds.h"
+#include "core/util/textids/FileSafetyTextIds.h"
 #include "core/util/textids/SitesTextIds.h"
 #include "core/util/Xml.h"
 #include "gui/app/sites/SiteHost.h"
@@ -24,6 +26,7 @@ namespace {
 constexpr int IMAGE_SIZE = 16;
 constexpr COLORREF IMAGE_BACKGROUND = RGB(255, 255, 255);
 constexpr int KIND_ROLE = Qt::UserRole;
+constexpr int KEY_ROLE = Qt::UserRole + 1;
 
 // The edited label goes through the tree's name check instead of straight into the item.
 class CSiteLabelDelegate : public QStyledItemDelegate
@@ -108,12 +111,33 @@ void CSiteTree::LoadFromXml(QTreeWidgetItem* folder, const xmlNode* element, con
     }
 }
 
-void CSiteTree::SaveToXml(xmlNode* parent, QTreeWidgetItem* item) const
+sSiteNode CSiteTree::ToSiteList() const
 {
-    xmlNode* node = XmlAddChild(parent, IsFolder(item) ? "folder" : "site");
-    XmlAddAttr(node, "name", item->text(0));
-    for (int i = 0; i < item->childCount(); ++i)
-        SaveToXml(node, item->child(i));
+    const std::function<void(const QTreeWidgetItem*, sSiteNode&)> add = [&add](const QTreeWidgetItem* item,
+                                                                               sSiteNode& node) {
+        for (int i = 0; i < item->childCount(); ++i) {
+            const QTreeWidgetItem* child = item->child(i);
+            sSiteNode childNode{IsFolder(child), child->text(0), child->data(0, KEY_ROLE).toString(), {}};
+            add(child, childNode);
+            node.children.push_back(std::move(childNode));
+        }
+    };
+    sSiteNode list;
+    add(invisibleRootItem(), list);
+    return list;
+}
+
+void CSiteTree::SetKeys(const sSiteNode& list)
+{
+    const std::vector<const sSiteNode*> order = SiteListOrder(list);
+    std::size_t next = 0;
+    const std::function<void(QTreeWidgetItem*)> set = [&](QTreeWidgetItem* item) {
+        for (int i = 0; i < item->childCount() && next < order.size(); ++i) {
+            item->child(i)->setData(0, KEY_ROLE, order[next++]->key);
+            set(item->child(i));
+        }
+    };
+    set(invisibleRootItem());
 }
 
 // The number after base (blanks between allowed) in any label; numbers too large for 64
@@ -160,15 +184,30 @@ bool CSiteTree::RenameItem(QTreeWidgetItem* item, const QString& text)
     const QString name = text.trimmed();
     if (!item || name == item->text(0) || !SiteHost()->CheckNewSiteName(this, name))
         return false;
-    if (!IsFolder(item) && !CheckNotInUse(item->text(0)))
-        return false;
-    if (!IsFolder(item)) {
-        const QString from = SiteHost()->GetSiteFilePath(item->text(0));
-        if (QFileInfo::exists(from))
-            QFile::rename(from, SiteHost()->GetSiteFilePath(name));
+    if (IsFolder(item)) {
+        item->setText(0, name);
+        m_changed = true;
+        return true;
     }
+    if (!CheckNotInUse(item->text(0)))
+        return false;
+    const QString old = item->text(0);
+    const QString from = SiteHost()->GetSiteFilePath(old);
+    const QString to = SiteHost()->GetSiteFilePath(name);
+    const bool moved = QFileInfo::exists(from) && QFile::rename(from, to);
     item->setText(0, name);
     m_changed = true;
+    // The list names the site by its file: a rename it cannot take is undone, or the site's
+    // file would be offered nowhere.
+    QString failure;
+    if (m_saveList && !m_saveList(&failure)) {
+        item->setText(0, old);
+        if (moved)
+            QFile::rename(to, from);
+        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s\n\n%s", failure,
+                          Sprintf(LoadLangString(IDS_SITE_KEEPS_NAME), old));
+        return false;
+    }
     return true;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // The tree of folders and sites that "sites.xml" holds, as the site selector edits it:
 // new items, label editing checked against the site-name rules, removal that deletes site
-// files, and moving items by dragging.
+// files, and moving items by dragging. Each item read from the file keeps the key that tells
+// which entry of the list it is (core/app/sites/SiteList.h).
+#include "core/app/sites/SiteList.h"
 #include "gui/ui/controls/SparkTree.h"
 #include "gui/ui/images/PngImageList.h"
 
 #include <QBasicTimer>
+#include <functional>
 #include <libxml/tree.h>
 
 class CSiteTree : public CSparkTree
@@ -32,8 +35,13 @@ public:
     // select is selected and its folder expanded. A site without a name names no file
     // and is left out.
     void LoadFromXml(QTreeWidgetItem* folder, const xmlNode* element, const QString& select);
-    // Writes the item (and, for a folder, its items) as a child of the element.
-    void SaveToXml(xmlNode* parent, QTreeWidgetItem* item) const;
+    // The items as a list, each with its key.
+    sSiteNode ToSiteList() const;
+    // Gives the items the keys of the list's nodes, in SiteListOrder.
+    void SetKeys(const sSiteNode& list);
+    // Writes the list at once; false, with the message in failure, when it was not written.
+    // A site's rename moves its file at once, so the list must follow at once too.
+    void SetListSaver(std::function<bool(QString* failure)> saver) { m_saveList = std::move(saver); }
 
     // base + " " + (the largest number that follows base in any label + 1).
     QString NewName(const QString& base) const;
@@ -82,4 +90,5 @@ private:
     QTreeWidgetItem* m_dropTarget = nullptr;
     bool m_insertAfter = false;
     QBasicTimer m_scrollTimer;
+    std::function<bool(QString*)> m_saveList;
 };

@@ -58,7 +58,9 @@ bool CReportWnd::OnInitDialog()
     m_edit = new QTextEdit(this);
     m_edit->setObjectName(QStringLiteral("ctrl%1").arg(kEditId));
     m_edit->setReadOnly(true);
-    m_edit->setLineWrapMode(QTextEdit::NoWrap);
+    m_edit->setLineWrapMode(m_wrapped ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    // A path or a number run has no blank to wrap at.
+    m_edit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_edit->setGeometry(rect());
     if (!m_pendingText.isEmpty()) {
         m_edit->textCursor().insertText(m_pendingText);

@@ -26,6 +26,9 @@ public:
     bool Open(QWidget* parent, bool modal, int cx, int cy);
     int DoModal();
     void SetTitle(const QString& title);
+    // Lines wider than the window wrap at its edge (before it opens); by default they run on
+    // behind a horizontal scroll bar, which tabular text needs.
+    void SetWrapped(bool wrapped) { m_wrapped = wrapped; }
     template <typename... Args>
     void Printf(QStringView format, const Args&... args)
     {
@@ -59,4 +62,5 @@ private:
     QString m_pendingTitle;
     QString m_pendingText;
     bool m_modal = false;
+    bool m_wrapped = false;
 };

@@ -122,6 +122,8 @@ void CWidgetStatusDisplay::mouseReleaseEvent(QMouseEvent* e)
     if (details.isEmpty())
         return;
     CReportWnd report;
+    // A reason is one line of any length: it wraps at the window's edge.
+    report.SetWrapped(true);
     if (report.Open(this, true, DETAILS_WIDTH, DETAILS_HEIGHT)) {
         report.Write(details);
         report.DoModal();

@@ -84,6 +84,124 @@ TEST(Passwords, AnUnchangedListIsNotWrittenAgain)
     EXPECT_TRUE(core.GetIni()->GetString(PASSWORDS_SECTION, "bert", {}).startsWith(u'C'));
 }
 
+// Two programs on one account share the password list. Each reads and writes its own store of
+// the one file; the other program's store reaches it through a linked folder, since Qt shares
+// one store per path within a process.
+class TwoProgramsPasswords : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_folder = m_core.GetSettingsDir();
+        ASSERT_TRUE(QFile::link(m_folder, m_folder + "-other"));
+        IsolateSettings(m_folder + "-other");
+        m_other = std::make_unique<CIni>(m_core.GetIni()->FileName().section(u'/', -1).chopped(5));
+        IsolateSettings(m_folder);
+    }
+
+    static std::vector<sJbPw> Read(CIni& ini)
+    {
+        std::vector<sJbPw> list;
+        ReadPasswords(ini, list);
+        return list;
+    }
+    static void Remove(std::vector<sJbPw>& list, const QString& name)
+    {
+        std::erase_if(list, [&name](const sJbPw& entry) { return entry.userName == name; });
+    }
+    // Whether the password opens the level as the file holds the list now.
+    bool LogsIn(const QString& password, int level) const
+    {
+        CIni fresh(m_core.GetIni()->FileName().section(u'/', -1).chopped(5));
+        return CheckUserPassword(&fresh, password, level, nullptr);
+    }
+    QStringList Users() const
+    {
+        CIni fresh(m_core.GetIni()->FileName().section(u'/', -1).chopped(5));
+        QStringList names;
+        fresh.GetKeyNames(names, PASSWORDS_SECTION);
+        names.sort();
+        return names;
+    }
+
+    CUsersTestCore m_core;
+    QString m_folder;
+    std::unique_ptr<CIni> m_other;
+};
+
+// A user added, removed or given a new password in one program stays so: the other program's
+// save writes only the users it changed. Its list did not show the change, since it was read
+// before; its save wrote the whole list and so deleted the new user, brought back the
+// removed one with the old password, and put the old password back.
+TEST_F(TwoProgramsPasswords, EachSaveWritesOnlyTheUsersItChanged)
+{
+    CIni& mine = *m_core.GetIni();
+    mine.WriteString(PASSWORDS_SECTION, "carol", "Ecarolpw");
+    mine.WriteString(PASSWORDS_SECTION, "dave", "Odavepw");
+    ASSERT_TRUE(mine.Flush());
+    std::vector<sJbPw> myList = Read(mine);
+    std::vector<sJbPw> otherList = Read(*m_other);
+
+    // A adds alice; B, whose list has no alice, adds bob.
+    myList.push_back({"alice", HashPassword("alicepw"), USER_LEVEL_EXPERT});
+    ASSERT_TRUE(SavePasswords(mine, myList));
+    otherList.push_back({"bob", HashPassword("bobpw"), USER_LEVEL_OPERATOR});
+    ASSERT_TRUE(SavePasswords(*m_other, otherList));
+    EXPECT_EQ(Users(), (QStringList{"alice", "bob", "carol", "dave"}));
+
+    // B removes carol, an Expert; A, whose list still shows her, gives dave a new password.
+    Remove(otherList, "carol");
+    ASSERT_TRUE(SavePasswords(*m_other, otherList));
+    for (sJbPw& entry : myList) {
+        if (entry.userName == "dave")
+            entry.passwordHash = HashPassword("newdave");
+    }
+    ASSERT_TRUE(SavePasswords(mine, myList));
+    EXPECT_EQ(Users(), (QStringList{"alice", "bob", "dave"}));
+    EXPECT_FALSE(LogsIn("carolpw", USER_LEVEL_EXPERT));
+
+    // B, whose list still has dave's old password, saves another change: dave keeps the new one.
+    otherList.push_back({"erin", HashPassword("erinpw"), USER_LEVEL_OPERATOR});
+    ASSERT_TRUE(SavePasswords(*m_other, otherList));
+    EXPECT_TRUE(LogsIn("newdave", USER_LEVEL_OPERATOR));
+    EXPECT_FALSE(LogsIn("davepw", USER_LEVEL_OPERATOR));
+    EXPECT_EQ(Users(), (QStringList{"alice", "bob", "dave", "erin"}));
+}
+
+// A user removed in one program no longer logs in at the other, which read the list before.
+TEST_F(TwoProgramsPasswords, AUserRemovedInTheOtherProgramNoLongerLogsIn)
+{
+    CIni& mine = *m_core.GetIni();
+    mine.WriteString(PASSWORDS_SECTION, "carol", "Ecarolpw");
+    ASSERT_TRUE(mine.Flush());
+    m_other->Reload();
+    ASSERT_TRUE(CheckUserPassword(m_other.get(), "carolpw", USER_LEVEL_EXPERT, nullptr));
+    std::vector<sJbPw> myList = Read(mine);
+    Remove(myList, "carol");
+    ASSERT_TRUE(SavePasswords(mine, myList));
+    EXPECT_FALSE(CheckUserPassword(m_other.get(), "carolpw", USER_LEVEL_EXPERT, nullptr));
+}
+
+// A password written by hand is hashed by the first program that reads it, only where the file
+// still holds it: a program that read the plain password before another changed it does not
+// hash its old copy over the new password when it opens the list.
+TEST_F(TwoProgramsPasswords, APasswordWrittenByHandIsNotHashedOverANewOne)
+{
+    CIni& mine = *m_core.GetIni();
+    mine.WriteString(PASSWORDS_SECTION, "zed", "Ezedpw");
+    ASSERT_TRUE(mine.Flush());
+    m_other->Reload();
+    EXPECT_EQ(m_other->GetString(PASSWORDS_SECTION, "zed", {}), "Ezedpw");
+    std::vector<sJbPw> myList = Read(mine);
+    ASSERT_EQ(myList.size(), 1u);
+    myList[0].passwordHash = HashPassword("newpw");
+    ASSERT_TRUE(SavePasswords(mine, myList));
+    // The other program's list opens (and is cancelled).
+    Read(*m_other);
+    EXPECT_TRUE(LogsIn("newpw", USER_LEVEL_EXPERT));
+    EXPECT_FALSE(LogsIn("zedpw", USER_LEVEL_EXPERT));
+}
+
 TEST(UserLevels, CheckPasswordByLevelPasswordThenList)
 {
     CUsersTestCore core;

@@ -32,6 +32,24 @@ protected:
         return nullptr;
     }
 
+    // The user's file as "title:macro,macro" per list, in the file's order.
+    QStringList FileLists() const
+    {
+        QStringList out;
+        XmlNodeOwner root(XmlLoadFile(Path("usrlist.xml"), nullptr, false));
+        for (const xmlNode* list = root ? root->children : nullptr; list; list = list->next) {
+            if (list->type != XML_ELEMENT_NODE)
+                continue;
+            QStringList macros;
+            for (const xmlNode* entry = list->children; entry; entry = entry->next) {
+                if (entry->type == XML_ELEMENT_NODE)
+                    macros << XmlGetAttr(entry, "macro");
+            }
+            out << XmlGetAttr(list, "title") + u':' + macros.join(u',');
+        }
+        return out;
+    }
+
     static std::unique_ptr<sValueList> NewList(int kind, const QString& title, std::vector<CListEntry> entries = {})
     {
         auto list = std::make_unique<sValueList>();
@@ -126,6 +144,27 @@ TEST_F(ValueListStoreTest, ReplaceDeleteAndAddAnnounceThemselvesAndSave)
     const std::size_t seen = messages.seen.size();
     ReplaceValueList(predefined.get(), nullptr);
     EXPECT_EQ(messages.seen.size(), seen);
+}
+
+// Another running program saves the user's lists too. A save puts in only the lists this
+// program added, changed, renamed or removed, each into the file as the other program left
+// it: the list the other one added stays, and so does its change of a list this program did
+// not touch. The whole file as this program had loaded it went over the other's.
+TEST_F(ValueListStoreTest, AnotherProgramsListsStayAndOnlyThisProgramsChangesGoIntoTheFile)
+{
+    Write("usrlist.xml", USRLIST2);
+    AcquireValueLists();
+    // The other program's save: "Mine" changed, "Other" added.
+    Write("usrlist.xml", R"(<usrlist><vlist title="Mine"><entry macro="Vwk" usm="SELECTED_USM"/></vlist>
+        <vlist title="Second"><entry macro="Vwk" usm="SELECTED_USM"/></vlist>
+        <vlist title="Other"><entry macro="VolumenStrom" usm="SELECTED_USM"/></vlist></usrlist>)");
+    ASSERT_TRUE(ReplaceValueList(nullptr, NewList(LIST_USER, "Added", {CListEntry(SELECTED_USM, Def("Cm"))})));
+    EXPECT_EQ(FileLists(), (QStringList{"Mine:Vwk", "Second:Vwk", "Added:Cm", "Other:VolumenStrom"}));
+    ASSERT_TRUE(ReplaceValueList(Find("Second"), NewList(LIST_USER, "Renamed", {CListEntry(SELECTED_USM, Def("Cm"))})));
+    ASSERT_TRUE(ReplaceValueList(Find("Added"), nullptr));
+    EXPECT_EQ(FileLists(), (QStringList{"Mine:Vwk", "Renamed:Cm", "Other:VolumenStrom"}));
+    // This program's own lists are as it has them; the other's come with its next start.
+    EXPECT_EQ(Titles(), (QStringList{"1:Mine", "1:Renamed"}));
 }
 
 TEST_F(ValueListStoreTest, RememberedTitleFollowsReplaceAndDelete)

@@ -126,6 +126,27 @@ TEST_F(PlotListStoreTest, ReplaceDeleteAndAddAnnounceThemselvesAndSave)
     EXPECT_EQ(3u, window.seen[4].count); // announced before it goes
 }
 
+// Another running program saves the user's plot definitions too: a save puts in only this
+// program's own change, into the file as the other one left it, where it wrote the whole
+// file as this program had loaded it and so lost the other's definition.
+TEST_F(PlotListStoreTest, AnotherProgramsDefinitionsStayAndOnlyThisProgramsChangesGoIntoTheFile)
+{
+    Write("usrplot.xml", USRPLOT);
+    AcquirePlotLists();
+    Write("usrplot.xml", "<usrplot><plist name=\"Mine\">" + CURVE + "</plist><plist name=\"PlotB\">" + CURVE
+                             + "</plist></usrplot>");
+    ASSERT_TRUE(ReplacePlotList(nullptr, NewPlot(PLOT_USER, "PlotA")));
+    ASSERT_TRUE(ReplacePlotList(Find("Mine"), nullptr));
+    XmlNodeOwner root(XmlLoadFile(Path("usrplot.xml"), nullptr, false));
+    ASSERT_TRUE(root);
+    QStringList names;
+    for (const xmlNode* plot = root->children; plot; plot = plot->next) {
+        if (plot->type == XML_ELEMENT_NODE)
+            names << XmlGetAttr(plot, "name");
+    }
+    EXPECT_EQ(names, (QStringList{"PlotA", "PlotB"}));
+}
+
 TEST_F(PlotListStoreTest, RememberedNameFollowsReplaceAndDelete)
 {
     Write("usrplot.xml", USRPLOT);

@@ -7,6 +7,7 @@
 #include "gui/app/sites/SiteTree.h"
 #include "gui/ui/dialogs/SparkMessageBox.h"
 #include "SiteTestFixture.h"
+#include "support/SmallDisk.h"
 
 #include <QLineEdit>
 #include <QLockFile>
@@ -318,6 +319,72 @@ TEST_F(SiteSelector, ASiteOpenInAnotherInstanceIsNeitherDeletedNorRenamed)
     other.unlock();
     EXPECT_TRUE(tree->DeleteItem("Gamma", Find(tree, "Gamma")));
     EXPECT_FALSE(Exists("Gamma.xml"));
+}
+
+// Two selectors open on one list (two programs started at once): each one's save puts in
+// only its own changes, so that a site added in one stays listed after the other's save,
+// where the other wrote its whole tree and the site dropped off the list.
+TEST_F(SiteSelector, ASiteAddedInAnotherSelectorStaysListed)
+{
+    Write("sites.xml", R"(<sites><site name="Base"/><site name="Gone"/></sites>)");
+    CDlgSiteSelector first(nullptr, {});
+    CDlgSiteSelector second(nullptr, {});
+    const auto addSite = [](CDlgSiteSelector& dlg, const QString& name) {
+        dlg.GetTree()->setCurrentItem(Find(dlg.GetTree(), "Base"));
+        Click(dlg, CDlgSiteSelector::IDC_NEW_SITE);
+        ASSERT_TRUE(dlg.GetTree()->RenameItem(dlg.GetTree()->currentItem(), name));
+        dlg.OnOK();
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    };
+    addSite(first, "SiteA");
+    EXPECT_TRUE(second.GetTree()->DeleteItem("Gone", Find(second.GetTree(), "Gone")));
+    addSite(second, "SiteB");
+    EXPECT_EQ(second.GetSelectedSite(), "SiteB");
+    CDlgSiteSelector again(nullptr, {});
+    EXPECT_EQ(Shape(again.GetTree()), "Base SiteB SiteA");
+}
+
+// A list that cannot be saved on a full disk is said so, naming "sites.xml" and why; OK keeps
+// the selector open, and a site's rename, which moves its file at once, is not made. The
+// save failed without a word, and the renamed site's file was offered nowhere.
+TEST_F(SiteSelector, AListThatCannotBeSavedOnAFullDiskIsSaidSoAndARenameIsNotMade)
+{
+    CSmallDisk disk;
+    QV_REQUIRE_SMALL_DISK(disk);
+    theApp.SetSettingsDir(disk.Path());
+    const auto write = [&disk](const QString& name, const QByteArray& bytes) {
+        QFile file(disk.Path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write("sites.xml", kTree);
+    write("Gamma.xml", "<site/>");
+    const QString list = disk.Path("sites.xml");
+    CDlgSiteSelector dlg(nullptr, "Gamma");
+    CSiteTree* tree = dlg.GetTree();
+    disk.Fill();
+    EXPECT_FALSE(tree->RenameItem(Find(tree, "Gamma"), "Delta"));
+    EXPECT_EQ(boxes.texts, QStringList{FullDiskSaveMessage(list) + "\n\nDie Anlage behält ihren Namen Gamma."});
+    EXPECT_TRUE(QFile::exists(disk.Path("Gamma.xml")));
+    EXPECT_FALSE(QFile::exists(disk.Path("Delta.xml")));
+    EXPECT_EQ(Shape(tree), "North[Alpha Coast[Beta]] Gamma");
+
+    boxes.texts.clear();
+    tree->setCurrentItem(Find(tree, "Gamma"));
+    Click(dlg, CDlgSiteSelector::IDC_NEW_FOLDER);
+    tree->setCurrentItem(Find(tree, "Gamma"));
+    dlg.OnOK();
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(boxes.texts, QStringList{FullDiskSaveMessage(list)});
+    disk.Free();
+    QFile file(list);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray(kTree));
+    file.close();
+    dlg.OnOK();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains(R"(<folder name="neuer Ordner 1"/>)"));
 }
 
 TEST_F(SiteSelector, CancelSavesAChangedTreeAndOkNeedsASite)

@@ -11,7 +11,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
+#include <fcntl.h>
 #include <iostream>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -518,6 +521,70 @@ TEST_F(SitesTest, ALockThatCannotBeMadeIsNotAnotherInstance)
     // The system's reason.
     EXPECT_TRUE(m_boxes.texts[0].contains(" (No such file or directory). ")) << m_boxes.texts[0].toStdString();
     EXPECT_FALSE(m_boxes.texts[0].contains("läuft schon"));
+    theApp.SetSettingsDir(m_dir.path());
+}
+
+// A kill between making the site's lock and writing its owner into it leaves an empty lock
+// that no process holds. It goes at the start, where every later start was refused as a
+// second instance, and the site selector takes it for no instance either. An empty lock that
+// a process holds (it is about to write its owner) stays.
+TEST_F(SitesTest, AnEmptySiteLockThatNoProcessHoldsGoesAtTheStart)
+{
+    const QString lock = Path(LOCK_PREFIX + "DemoK.lock");
+    const auto makeEmptyLock = [&lock] {
+        QFile empty(lock);
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    };
+    makeEmptyLock();
+    EXPECT_FALSE(theApp.IsSiteInUse("DemoK"));
+    makeEmptyLock();
+    EXPECT_TRUE(theApp.CreateSiteMutex("DemoK"));
+    EXPECT_TRUE(m_boxes.texts.isEmpty()) << m_boxes.texts.join('\n').toStdString();
+    EXPECT_TRUE(theApp.IsSiteInUse("DemoK"));
+
+    EXPECT_TRUE(theApp.CreateSiteMutex("Nord"));
+    makeEmptyLock();
+    const int held = open(QFile::encodeName(lock).constData(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+    EXPECT_TRUE(theApp.IsSiteInUse("DemoK"));
+    EXPECT_TRUE(QFile::exists(lock));
+    close(held);
+}
+
+// On a full disk the site list cannot take a rename: the site keeps its name and its file,
+// and the box names "sites.xml" and why. The file was renamed while the list kept the old
+// name, whose site then opened empty, and nothing was said.
+TEST_F(SitesTest, ARenameTheSiteListCannotTakeOnAFullDiskIsNotMade)
+{
+    CSmallDisk disk;
+    QV_REQUIRE_SMALL_DISK(disk);
+    theApp.SetSettingsDir(disk.Path());
+    theApp.SetSiteName("Base");
+    ASSERT_TRUE(theApp.CreateSiteMutex("Base"));
+    theApp.AddUsm(Tcp("10.0.0.1"), "M1", 0, 0, true);
+    {
+        QFile sites(disk.Path("sites.xml"));
+        ASSERT_TRUE(sites.open(QIODevice::WriteOnly));
+        sites.write(R"(<sites><site name="Base"/></sites>)");
+    }
+    const QByteArray before = Read("sites.xml");
+    disk.Fill();
+    m_boxes.texts.clear();
+    EXPECT_FALSE(theApp.RenameSite("Renamed"));
+    disk.Free();
+    EXPECT_EQ(theApp.GetSiteName(), "Base");
+    EXPECT_TRUE(QFile::exists(disk.Path("Base.xml")));
+    EXPECT_FALSE(QFile::exists(disk.Path("Renamed.xml")));
+    EXPECT_EQ(Read("sites.xml"), before);
+    EXPECT_EQ(m_boxes.texts, QStringList{FullDiskSaveMessage(disk.Path("sites.xml"))
+                                         + "\n\nDie Anlage behält ihren Namen Base."});
+    // With room again the rename is made, list and all.
+    EXPECT_TRUE(theApp.RenameSite("Renamed"));
+    EXPECT_TRUE(Read("sites.xml").contains(R"(<site name="Renamed"/>)"));
+    while (!theApp.GetMeters().empty())
+        theApp.RemoveUsm(theApp.GetMeters().back());
+    theApp.SetSiteName("Nord");
     theApp.SetSettingsDir(m_dir.path());
 }
 

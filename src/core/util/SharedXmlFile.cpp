@@ -1,0 +1,44 @@
+#include "core/util/SharedXmlFile.h"
+
+#include "core/platform/MessageBox.h"
+#include "core/util/ErrorText.h"
+#include "core/util/FileUtils.h"
+#include "core/util/Xml.h"
+
+#include <QFileInfo>
+#include <cerrno>
+
+bool CSharedXmlChanges::Save(const QString& path, QString* error)
+{
+    m_keptAside.clear();
+    const bool saved = WriteSharedFile(path, *this, error);
+    // Told once the lock is given back: the other program's save need not wait for the box.
+    if (!m_keptAside.isEmpty())
+        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", DamagedFileMessage(path, m_keptAside));
+    return saved;
+}
+
+bool CSharedXmlChanges::TakesRoot(const xmlNode*) const
+{
+    return true;
+}
+
+bool CSharedXmlChanges::WriteInto(const QString& path, QString* error)
+{
+    XmlNodeOwner root(XmlLoadFile(path, nullptr, false));
+    if (root && !TakesRoot(root.get()))
+        root.reset();
+    if (!root && QFileInfo::exists(path)) {
+        // What another program or a hand left there is kept, never written over.
+        m_keptAside = KeepDamagedFile(path);
+        if (m_keptAside.isEmpty()) {
+            const int reason = errno;
+            if (error)
+                *error = FileErrorText(reason != 0 ? reason : EIO);
+            return false;
+        }
+    }
+    if (!root)
+        root.reset(XmlNewElement(RootName()));
+    return !Apply(root.get()) || XmlSaveFile(path, root.release(), error);
+}

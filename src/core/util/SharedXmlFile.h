@@ -1,0 +1,31 @@
+#pragma once
+// A shared XML file (core/util/SharedFile.h): this program's changes go into the root
+// element as the file on the disk holds it, and the file is written whole again.
+#include "core/util/SharedFile.h"
+
+#include <QString>
+#include <libxml/tree.h>
+
+class CSharedXmlChanges : public CSharedFileChanges
+{
+public:
+    // Writes the changes into the file (WriteSharedFile). A file on the disk that does not
+    // read as one of its kind is kept aside (KeepDamagedFile) and the user told, as at
+    // loading, before the new one takes its place.
+    bool Save(const QString& path, QString* error = nullptr);
+
+protected:
+    // The root element of a new file.
+    virtual const char* RootName() const = 0;
+    // Whether a root read from the file is one of this kind of file.
+    virtual bool TakesRoot(const xmlNode* root) const;
+    // Puts this program's changes into the root as the disk holds it (a new empty root
+    // where there is no file); false when they change nothing there, and the file is then
+    // not written.
+    virtual bool Apply(xmlNode* root) = 0;
+
+private:
+    bool WriteInto(const QString& path, QString* error) final;
+
+    QString m_keptAside;
+};
