@@ -40,6 +40,8 @@ protected:
 
 private:
     void CentreButtons();
+    // The text's label, or a scroll area around it when it is taller than the screen.
+    QWidget* TextArea(QWidget* owner);
 
     QList<CSparkButton*> m_buttons;
     QWidget* m_owner;
