@@ -1,10 +1,12 @@
 #include "CrashReportFiles.h"
+#include "core/app/ProgramSettings.h"
 #include "core/app/users/UserLevels.h"
 #include "core/util/SaveFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <algorithm>
 
 namespace {
@@ -52,6 +54,15 @@ bool ReadCrashReportInfo(const QString& crashFolder, sCrashReportInfo& info)
         }
     }
     return true;
+}
+
+int CrashReportLanguage(const sCrashReportInfo& info)
+{
+    bool stored = false;
+    const int language = info.settingsFile.isEmpty()
+        ? 0
+        : QSettings(info.settingsFile, QSettings::IniFormat).value(QStringLiteral("Settings/Sprache")).toInt(&stored);
+    return stored ? language : DefaultLanguageIndex();
 }
 
 QByteArray RemoveSecretSettings(const QByteArray& settings)

@@ -23,6 +23,10 @@ struct sCrashReportInfo
 // False when the file cannot be read.
 bool ReadCrashReportInfo(const QString& crashFolder, sCrashReportInfo& info);
 
+// The language the program ran in: the one its settings file stores, else the one the
+// program itself takes when none is stored (the system's, or the machine-wide default).
+int CrashReportLanguage(const sCrashReportInfo& info);
+
 // The settings text without its secrets: the "passwords" section and the level-password
 // digests.
 QByteArray RemoveSecretSettings(const QByteArray& settings);

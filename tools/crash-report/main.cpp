@@ -6,11 +6,10 @@
 #include "core/app/AppCore.h"
 
 #include <QApplication>
-#include <QSettings>
 
 namespace {
 
-// Only the language of the program's settings is needed, with its texts beside us.
+// Only the language the program ran in is needed, with its texts beside us.
 class CReportCore : public CAppCore
 {
 public:
@@ -30,8 +29,8 @@ int main(int argc, char* argv[])
 
     CReportCore core(QCoreApplication::applicationDirPath());
     sCrashReportInfo info;
-    if (ReadCrashReportInfo(crashFolder, info) && !info.settingsFile.isEmpty())
-        core.SetLanguage(QSettings(info.settingsFile, QSettings::IniFormat).value(QStringLiteral("Settings/Sprache"), 0).toInt());
+    ReadCrashReportInfo(crashFolder, info);
+    core.SetLanguage(CrashReportLanguage(info));
 
     CCrashReportDialog dialog(programName, crashFolder);
     dialog.show();

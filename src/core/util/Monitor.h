@@ -4,6 +4,11 @@
 #include <QList>
 #include <QRect>
 
+// The farthest a stored window edge (of a window configuration) is taken: Qt's largest
+// widget size on either side, so that no width, height or far edge made of two edges
+// overflows. Fitting to a monitor then brings the window onto the screen.
+constexpr int WINDOW_EDGE_LIMIT = 16777215;
+
 QList<QRect> MonitorRects();
 
 // True when the rectangle touches no monitor.

@@ -4,6 +4,7 @@
 #include "core/util/Numbers.h"
 #include "core/util/Scan.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -90,6 +91,15 @@ bool XmlGetChildInt(const xmlNode* element, const char* name, int& value)
 {
     QString text;
     return XmlGetChildText(element, name, text) && CScanner(text).Int(value);
+}
+
+bool XmlGetChildIntClamped(const xmlNode* element, const char* name, int& value, int lowest, int highest)
+{
+    int number = 0;
+    if (!XmlGetChildInt(element, name, number))
+        return false;
+    value = std::clamp(number, lowest, highest);
+    return true;
 }
 
 bool XmlGetChildUInt(const xmlNode* element, const char* name, unsigned& value)

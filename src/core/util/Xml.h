@@ -28,6 +28,9 @@ int XmlCompareName(const xmlNode* element, const char* name);     // like strcmp
 bool XmlGetChildText(const xmlNode* element, const char* name, QString& text);
 bool XmlGetChildInt(const xmlNode* element, const char* name, int& value);       // leading blanks allowed, rest ignored
 bool XmlGetChildUInt(const xmlNode* element, const char* name, unsigned& value); // a '-' means not set
+// As XmlGetChildInt, the number then limited to lowest..highest (a file's number taken
+// only as far as the program can use it).
+bool XmlGetChildIntClamped(const xmlNode* element, const char* name, int& value, int lowest, int highest);
 bool XmlGetChildDouble(const xmlNode* element, const char* name, double& value);
 bool XmlGetChildBool(const xmlNode* element, const char* name, bool& value);
 QString XmlGetAttr(const xmlNode* element, const char* name);  // empty when absent

@@ -182,6 +182,11 @@ void CMainFrame::OnRestoreWindowConfig()
     const XmlNodeOwner root = LoadWindowConfig(this, path);
     if (!root)
         return;
+    // Closing every window for a file without a main window would end the program.
+    if (!XmlFindChild(root.get(), "mainframe")) {
+        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, LoadLangString(IDS_TVK_NO_MAIN_WINDOW), path);
+        return;
+    }
     CloseAllWindows(false);
     MainFrameHost()->RestoreWindowConfigElements(root.get());
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);

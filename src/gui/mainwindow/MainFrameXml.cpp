@@ -3,6 +3,7 @@
 
 #include "core/app/AppCore.h"
 #include "core/meter/usm/Usm.h"
+#include "core/util/Monitor.h"
 #include "core/util/Xml.h"
 #include "gui/mainwindow/MainForm.h"
 
@@ -26,10 +27,10 @@ CMainFrame::CMainFrame(const xmlNode* element)
     // Missing or unreadable parts keep those of the last placement.
     if (AppCore())
         m_placement = AppCore()->Settings().winpos;
-    XmlGetChildInt(element, "left", m_placement.left);
-    XmlGetChildInt(element, "top", m_placement.top);
-    XmlGetChildInt(element, "right", m_placement.right);
-    XmlGetChildInt(element, "bottom", m_placement.bottom);
+    XmlGetChildIntClamped(element, "left", m_placement.left, -WINDOW_EDGE_LIMIT, WINDOW_EDGE_LIMIT);
+    XmlGetChildIntClamped(element, "top", m_placement.top, -WINDOW_EDGE_LIMIT, WINDOW_EDGE_LIMIT);
+    XmlGetChildIntClamped(element, "right", m_placement.right, -WINDOW_EDGE_LIMIT, WINDOW_EDGE_LIMIT);
+    XmlGetChildIntClamped(element, "bottom", m_placement.bottom, -WINDOW_EDGE_LIMIT, WINDOW_EDGE_LIMIT);
     XmlGetChildInt(element, "show", m_placement.showCmd);
 
     QString name;

@@ -230,4 +230,64 @@ TEST_F(WindowConfigTest, RestoringFromTheMenuReplacesTheWindowsOnlyWithAGoodFile
     EXPECT_EQ(frames[0]->GetForm()->GetScreenIndex(), SCREEN_ERRORS);
 }
 
+TEST_F(WindowConfigTest, RestoringFromTheMenuAFileWithoutAMainWindowKeepsEveryWindow)
+{
+    CMainFrame* frame = Open(nullptr, Meter("Nord"), SCREEN_DASHBOARD);
+    const QByteArray files[] = {
+        "<winconf version=\"1\"></winconf>",
+        "<winconf version=\"1\"><dlgusmstatusbits><usm>Nord</usm><macro>PathStat0</macro></dlgusmstatusbits></winconf>",
+    };
+    for (const QByteArray& text : files) {
+        const int boxes = m_boxes.size();
+        ChooseFile(Write(text, QStringLiteral("nomain.tvk")));
+        frame->OnCommand(CMD_RESTORE_WINDOW_CONFIG);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(theApp.GetMainFrames(), std::vector<CMainFrame*>{frame}) << text.constData();
+        ASSERT_EQ(m_boxes.size(), boxes + 1) << text.constData();
+        EXPECT_TRUE(m_boxes.back().contains(QLatin1String("nomain.tvk"))) << m_boxes.back().toStdString();
+        for (QWidget* window : QApplication::topLevelWidgets())
+            EXPECT_FALSE(qobject_cast<CDlgUsmStatusBits*>(window) && window->isVisible()) << text.constData();
+    }
+}
+
+TEST_F(WindowConfigTest, ExtremeEdgesAndSplitterPositionsAreTakenOnlyAsFarAsAScreenReaches)
+{
+    const QByteArray lowest = "-2147483648", highest = "2147483647";
+    theApp.RestoreWindowConfig(nullptr, Write("<winconf version=\"1\">"
+                                              "<mainframe><usm>Nord</usm><left>" + lowest + "</left><top>" + lowest
+                                              + "</top><right>" + highest + "</right><bottom>" + highest + "</bottom>"
+                                              "<CScreenPlots><splitterpos>" + highest + "</splitterpos></CScreenPlots>"
+                                              "<CScreenUsmValues><splitterpos>" + lowest + "</splitterpos></CScreenUsmValues>"
+                                              "<CScreenCustomLists><splitterpos>400</splitterpos></CScreenCustomLists>"
+                                              "</mainframe>"
+                                              "<mainframe><left>" + highest + "</left><top>" + highest + "</top><right>"
+                                              + lowest + "</right><bottom>" + lowest + "</bottom></mainframe>"
+                                              "<dlgusmstatusbits><usm>Nord</usm><macro>PathStat0</macro><left>" + highest
+                                              + "</left><top>" + highest + "</top></dlgusmstatusbits>"
+                                              "</winconf>"));
+    const std::vector<CMainFrame*> frames = theApp.GetMainFrames();
+    ASSERT_EQ(frames.size(), 2u);
+    // On the screen and no larger than it (a window's frame may add its edges around it).
+    const QRect screen = MonitorRects().front();
+    const auto onScreen = [&screen](const QRect& r) {
+        return screen.contains(r.topLeft()) && r.width() <= screen.width() && r.height() <= screen.height();
+    };
+    for (CMainFrame* frame : frames) {
+        EXPECT_TRUE(onScreen(frame->geometry())) << frame->x() << "," << frame->y() << " " << frame->width() << "x"
+                                                 << frame->height();
+        EXPECT_GE(frame->width(), std::min(CMainFrame::MIN_WIDTH, screen.width()));
+    }
+    CMainForm* form = frames[0]->GetForm();
+    EXPECT_EQ(form->GetScreen(SCREEN_PLOTS)->GetSplitterPos(), CScreen::SPLITTER_STORED_MAX);
+    EXPECT_EQ(form->GetScreen(SCREEN_VALUES)->GetSplitterPos(), CScreen::SPLITTER_MIN);
+    EXPECT_EQ(form->GetScreen(SCREEN_LISTS)->GetSplitterPos(), 400); // beyond a drag, as it was stored
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* viewer = qobject_cast<CDlgUsmStatusBits*>(window); viewer && viewer->isVisible()) {
+            EXPECT_TRUE(onScreen(viewer->geometry())) << viewer->x() << "," << viewer->y();
+            viewer->close();
+        }
+    }
+}
+
 } // namespace

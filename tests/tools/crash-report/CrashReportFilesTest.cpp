@@ -1,6 +1,7 @@
 #include "core/app/crash/CrashReportIni.h"
 #include "CrashReportDialog.h"
 #include "CrashReportFiles.h"
+#include "support/IsolatedSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,6 +66,37 @@ TEST(CrashReportFiles, ReportHoldsTheExistingFilesAndTheFilteredSettings)
     const auto* list = dialog.findChild<QListWidget*>();
     ASSERT_TRUE(list);
     EXPECT_EQ(list->count(), 2);
+}
+
+TEST(CrashReportFiles, TheLanguageIsTheOneTheProgramRanIn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    IsolateSettings(dir.filePath(QStringLiteral("user")), dir.filePath(QStringLiteral("system")));
+    {
+        // The machine-wide default, which the program takes while it has stored none.
+        QSettings machine(QSettings::NativeFormat, QSettings::SystemScope, "Xov", "Quorval");
+        machine.setValue("settings/Sprache", 3);
+    }
+    const struct
+    {
+        const char* name;
+        QByteArray settings;
+        int language;
+    } cases[] = {
+        {"stored", "[Settings]\nSprache=2\n", 2},
+        {"stored German", "[Settings]\nSprache=0\n", 0},
+        {"none stored yet", "[Settings]\nTooltips=1\n", 3},
+        {"no settings file", QByteArray(), 3},
+    };
+    for (const auto& c : cases) {
+        sCrashReportInfo info;
+        if (!c.settings.isEmpty()) {
+            info.settingsFile = dir.filePath(QStringLiteral("%1.conf").arg(QLatin1String(c.name)));
+            WriteText(info.settingsFile, c.settings);
+        }
+        EXPECT_EQ(CrashReportLanguage(info), c.language) << c.name;
+    }
 }
 
 } // namespace

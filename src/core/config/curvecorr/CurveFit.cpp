@@ -47,7 +47,9 @@ double CorrectionAt(const CurveTerms& terms, const CurveCoefficients& a, double 
     const double powers[TERM_COUNT] = {1.0 / (q * q), 1.0 / q, 1.0, q, q * q};
     double f = 0;
     for (int t = 0; t < TERM_COUNT; ++t) {
-        if (terms[static_cast<std::size_t>(t)])
+        // A term with no coefficient adds nothing, also where its power is not finite (a
+        // failed fit leaves every coefficient 0).
+        if (terms[static_cast<std::size_t>(t)] && a[static_cast<std::size_t>(t)] != 0)
             f += a[static_cast<std::size_t>(t)] * powers[t];
     }
     return f;

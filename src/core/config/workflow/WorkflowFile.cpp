@@ -115,9 +115,11 @@ bool ParseWorkflow(const xmlNode* root, const QString& filePath, CUSM* meter, co
     return true;
 }
 
-bool LoadWorkflow(const QString& filePath, QObject* owner, CUSM* meter, const WorkflowMacroLookup& lookup,
-                  int defaultGridHeight, sWorkflow& workflow)
+EWorkflowLoad LoadWorkflow(const QString& filePath, QObject* owner, CUSM* meter, const WorkflowMacroLookup& lookup,
+                           int defaultGridHeight, sWorkflow& workflow)
 {
     const XmlNodeOwner root(XmlLoadFile(filePath, owner, true));
-    return ParseWorkflow(root.get(), filePath, meter, lookup, defaultGridHeight, workflow);
+    if (ParseWorkflow(root.get(), filePath, meter, lookup, defaultGridHeight, workflow))
+        return EWorkflowLoad::Loaded;
+    return root ? EWorkflowLoad::NotWorkflow : EWorkflowLoad::Unreadable;
 }

@@ -68,7 +68,15 @@ struct sWorkflow
 // left out; the entries that remain refer to meter.
 bool ParseWorkflow(const xmlNode* root, const QString& filePath, CUSM* meter, const WorkflowMacroLookup& lookup,
                    int defaultGridHeight, sWorkflow& workflow);
-// Loads and parses the file; a file that is not well formed is reported by the XML loader
-// to owner (its path, line and the parser's message). False without screens.
-bool LoadWorkflow(const QString& filePath, QObject* owner, CUSM* meter, const WorkflowMacroLookup& lookup,
-                  int defaultGridHeight, sWorkflow& workflow);
+// What loading a workflow file came to.
+enum class EWorkflowLoad
+{
+    Loaded,
+    Unreadable,  // missing, unreadable or not well formed: the XML loader said why
+    NotWorkflow, // well formed, but its root is not "tqo": no screens
+};
+// Loads and parses the file; a file that cannot be read or is not well formed is reported
+// by the XML loader to owner (its path, line and the parser's message). Without screens
+// unless it is Loaded.
+EWorkflowLoad LoadWorkflow(const QString& filePath, QObject* owner, CUSM* meter, const WorkflowMacroLookup& lookup,
+                           int defaultGridHeight, sWorkflow& workflow);

@@ -13,8 +13,8 @@
 #include <QTimer>
 #include <QVariant>
 #include <algorithm>
+#include <iterator>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -116,23 +116,27 @@ void CDDEServer::Stop()
     for (const cWert& entry : m_advises)
         Unregister(entry);
     m_advises.clear();
+    m_index.clear();
+}
+
+CDDEServer::Entries::iterator CDDEServer::Erase(Entries::iterator it)
+{
+    Unregister(*it);
+    m_index.remove(Key(it->conversation, it->item));
+    return m_advises.erase(it);
 }
 
 void CDDEServer::DropMeter(const CUSM* meter)
 {
-    for (auto it = m_advises.begin(); it != m_advises.end();) {
-        if (it->meter == meter) {
-            Unregister(*it);
-            it = m_advises.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    for (auto it = m_advises.begin(); it != m_advises.end();)
+        it = it->meter == meter ? Erase(it) : std::next(it);
 }
 
 void CDDEServer::DropRemovedMeters()
 {
-    m_advises.remove_if([](const cWert& entry) { return !IsMeterAlive(entry); });
+    // A removed meter's registrations went with it: Erase leaves them alone.
+    for (auto it = m_advises.begin(); it != m_advises.end();)
+        it = IsMeterAlive(*it) ? std::next(it) : Erase(it);
 }
 
 CUSM* CDDEServer::FindMeter(const QStringList& parts)
@@ -179,11 +183,10 @@ bool CDDEServer::AddAdvise(const QString& item, Conversation conversation)
     });
     if (found == version->end())
         return false;
-    for (const cWert& entry : m_advises) {
-        if (entry.item == item && entry.conversation == conversation)
-            return true;
-    }
+    if (m_index.contains(Key(conversation, item)))
+        return true;
     cWert& entry = m_advises.emplace_back();
+    m_index.insert(Key(conversation, item), std::prev(m_advises.end()));
     entry.item = item;
     entry.conversation = conversation;
     entry.definition = *found;
@@ -198,54 +201,53 @@ bool CDDEServer::AddAdvise(const QString& item, Conversation conversation)
 
 void CDDEServer::RemoveAdvise(const QString& item, Conversation conversation)
 {
-    for (auto it = m_advises.begin(); it != m_advises.end();) {
-        if (it->conversation != conversation || (!item.isEmpty() && it->item != item)) {
-            ++it;
-            continue;
-        }
-        Unregister(*it);
-        it = m_advises.erase(it);
-        if (!item.isEmpty())
-            return;
+    if (!item.isEmpty()) {
+        if (const auto found = m_index.constFind(Key(conversation, item)); found != m_index.constEnd())
+            Erase(found.value());
+        return;
     }
+    for (auto it = m_advises.begin(); it != m_advises.end();)
+        it = it->conversation == conversation ? Erase(it) : std::next(it);
+}
+
+QString CDDEServer::EntryText(const cWert& entry)
+{
+    const CMbRegisterSet set(*entry.registers, entry.meter->GetMaster());
+    if (entry.kind == u'E')
+        return entry.definition->GetUnit(entry.meter, &set);
+    if (entry.kind == u'K')
+        return entry.definition->GetCoordinate();
+    if (entry.kind == u'N')
+        return entry.definition->GetDisplayText(entry.meter);
+    // A number takes the language's decimal point, as on the screen: the desktop's
+    // locale is no rule of the program.
+    QString text;
+    Cusewert::ReadText(entry.definition, text, entry.meter, &set, nullptr, false);
+    return text;
 }
 
 QString CDDEServer::GetItemText(const QString& item, Conversation conversation) const
 {
-    for (const cWert& entry : m_advises) {
-        if (entry.item != item || entry.conversation != conversation)
-            continue;
-        if (!IsMeterAlive(entry))
-            break;
-        const CMbRegisterSet set(*entry.registers, entry.meter->GetMaster());
-        if (entry.kind == u'E')
-            return entry.definition->GetUnit(entry.meter, &set);
-        if (entry.kind == u'K')
-            return entry.definition->GetCoordinate();
-        if (entry.kind == u'N')
-            return entry.definition->GetDisplayText(entry.meter);
-        // A number takes the language's decimal point, as on the screen: the desktop's
-        // locale is no rule of the program.
-        QString text;
-        Cusewert::ReadText(entry.definition, text, entry.meter, &set, nullptr, false);
-        return text;
-    }
+    const auto found = m_index.constFind(Key(conversation, item));
+    if (found != m_index.constEnd() && IsMeterAlive(*found.value()))
+        return EntryText(*found.value());
     return item + QStringLiteral(" not found");
 }
 
 void CDDEServer::OnTimer()
 {
     DropRemovedMeters();
-    // A client dropped on the way takes its entries with it: walk a copy. A slow meter's
-    // value goes out again once it was read again; a meter without valid data is told
-    // every pass, so that a client sees "???" rather than the last number.
-    std::vector<std::pair<Conversation, QString>> due;
+    // The lines first, then the sending, one write per client: a client dropped on the way
+    // takes its entries with it. A slow meter's value goes out again once it was read
+    // again; a meter without valid data is told every pass, so that a client sees "???"
+    // rather than the last number.
+    QHash<Conversation, QByteArray> due;
     for (const cWert& entry : m_advises) {
         if (!entry.meter->GetMaster()->IsDataValid() || entry.registers->TakeFreshData())
-            due.emplace_back(entry.conversation, entry.item);
+            due[entry.conversation] += QStringLiteral("ADV\t%1\t%2\n").arg(entry.item, EntryText(entry)).toUtf8();
     }
-    for (const auto& [conversation, item] : due)
-        Send(conversation, QStringLiteral("ADV\t%1\t%2").arg(item, GetItemText(item, conversation)));
+    for (auto it = due.cbegin(); it != due.cend(); ++it)
+        Send(it.key(), it.value());
 }
 
 void CDDEServer::OnNewConnection()
@@ -308,19 +310,24 @@ QByteArray CDDEServer::Answer(const QString& line, Conversation conversation)
     return answer.toUtf8() + '\n';
 }
 
-void CDDEServer::Send(Conversation conversation, const QString& line)
+void CDDEServer::Send(Conversation conversation, const QByteArray& bytes)
 {
     if (QLocalSocket* socket = m_conversations.value(conversation))
-        Write(socket, line.toUtf8() + '\n');
+        Write(socket, bytes);
 }
 
 bool CDDEServer::Write(QLocalSocket* socket, const QByteArray& bytes)
 {
     if (socket->state() != QLocalSocket::ConnectedState)
         return false;
+    // Only what the client has not taken counts: what still waits for the event loop to
+    // hand it to the system goes first.
+    if (socket->bytesToWrite() > MAX_PENDING_BYTES)
+        socket->flush();
+    if (socket->bytesToWrite() > MAX_PENDING_BYTES) {
+        socket->abort(); // a client that stopped reading; its disconnect ends its advises
+        return false;
+    }
     socket->write(bytes);
-    if (socket->bytesToWrite() <= MAX_PENDING_BYTES)
-        return true;
-    socket->abort(); // a client that stopped reading; its disconnect ends its advises
-    return false;
+    return true;
 }

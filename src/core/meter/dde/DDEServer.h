@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <utility>
 
 class CUSM;
 class Cusewert;
@@ -63,7 +64,8 @@ public:
     // Where clients connect: the name in the user's runtime folder, which no other user
     // can enter.
     static QString ServerPath();
-    // Output a client may leave unread before it is dropped.
+    // Output a client may leave unread from one write to the next before it is dropped (a
+    // pass writes all of a client's lines at once, however long they are).
     static constexpr qint64 MAX_PENDING_BYTES = 1 << 20;
 
 private:
@@ -71,18 +73,29 @@ private:
     void OnReadyRead(QLocalSocket* socket);
     void OnDisconnected(QLocalSocket* socket);
     QByteArray Answer(const QString& line, Conversation conversation);
+    using Entries = std::list<cWert>;
+    using Key = std::pair<Conversation, QString>;
+
     static CUSM* FindMeter(const QStringList& parts);
     static bool IsMeterAlive(const cWert& entry);
+    // The current text of an entry by its kind.
+    static QString EntryText(const cWert& entry);
     void Unregister(const cWert& entry);
+    // Unregisters the entry and takes it off the list and the index.
+    Entries::iterator Erase(Entries::iterator it);
     // Forgets the entries of meters that left the site.
     void DropRemovedMeters();
-    void Send(Conversation conversation, const QString& line);
-    // Writes to a client; one that let too much output pile up is dropped.
+    void Send(Conversation conversation, const QByteArray& bytes);
+    // Writes to a client; one that left too much of the earlier output unread is dropped
+    // instead.
     static bool Write(QLocalSocket* socket, const QByteArray& bytes);
 
     QLocalServer* m_server = nullptr;
     QTimer* m_timer = nullptr;
-    std::list<cWert> m_advises;
+    Entries m_advises;
+    // Each entry by its conversation and item: a pass and a request find their entry at
+    // once, however many items the clients advised.
+    QHash<Key, Entries::iterator> m_index;
     QHash<Conversation, QLocalSocket*> m_conversations;
     Conversation m_nextConversation = 1;
 };

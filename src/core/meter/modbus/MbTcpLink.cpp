@@ -116,12 +116,12 @@ bool CMbTcpLink::Open(const sMbLinkTarget& target)
 bool CMbTcpLink::Send(std::uint8_t* frame, int length, std::uint8_t trace)
 {
     std::uint8_t packet[MB_MBAP_SIZE + MB_FRAME_BUFFER];
-    MbBuildMbapHeader(packet, trace, length);
+    m_sentTransaction = MbTransactionId(++m_sequence, trace);
+    MbBuildMbapHeader(packet, m_sentTransaction, length);
     std::memcpy(packet + MB_MBAP_SIZE, frame, static_cast<size_t>(length));
     const int total = length + MB_MBAP_SIZE;
     if (trace != 0)
         m_context.log(QStringLiteral("send: ") + ByteList(packet, std::min(total, 18)) + QLatin1Char('\n'));
-    m_sentTrace = trace;
     const std::int64_t deadline = MbNowMs() + m_context.timeouts().tcpSendReceive;
     int sent = 0;
     while (sent < total) {
@@ -145,9 +145,9 @@ bool CMbTcpLink::Send(std::uint8_t* frame, int length, std::uint8_t trace)
     return true;
 }
 
-CMbTcpLink::ERecv CMbTcpLink::ReceiveAll(std::uint8_t* buffer, int want, int* got, int* error, bool waitFirst)
+CMbTcpLink::ERecv CMbTcpLink::ReceiveAll(std::uint8_t* buffer, int want, int* got, int* error, bool waitFirst,
+                                         std::int64_t deadline)
 {
-    const std::int64_t deadline = MbNowMs() + m_context.timeouts().tcpSendReceive;
     *got = 0;
     bool wait = waitFirst;
     while (*got < want) {
@@ -177,45 +177,65 @@ CMbTcpLink::ERecv CMbTcpLink::ReceiveAll(std::uint8_t* buffer, int want, int* go
     return ERecv::Complete;
 }
 
-bool CMbTcpLink::Receive(std::uint8_t* buffer, int size, int* length, int)
+bool CMbTcpLink::ReceiveBody(std::uint8_t* buffer, int length, std::int64_t deadline)
 {
-    std::uint8_t header[MB_MBAP_SIZE];
     int got = 0, error = 0;
-    switch (ReceiveAll(header, MB_MBAP_SIZE, &got, &error, true)) {
-    case ERecv::Complete: break;
-    case ERecv::Stopped: m_context.requestReopen(); return false;
-    case ERecv::Closed: Fail(QStringLiteral("Receive Header: Connection closed gracefully")); return false;
-    case ERecv::Error: Fail(Sprintf(u"Receive Header: %s", ErrorText(error))); return false;
-    case ERecv::TimedOut:
-        Fail(got == 0 ? Sprintf(u"Receive Header: %s", ErrorText(ETIMEDOUT))
-                      : Sprintf(u"Receive Header failed nbytes=%d", got));
-        return false;
-    }
-    if (header[1] != 0)
-        m_context.log(QStringLiteral("receive-msg-hdr: ") + ByteList(header, MB_MBAP_SIZE) + QLatin1Char('\n'));
-    // The transaction id carries our trace flag; anything else is a reply to another
-    // request, and the stream is out of step.
-    const int expected = MbParseMbapHeader(header, m_sentTrace, size);
-    if (expected == -1) {
-        Fail(Sprintf(u"Receive Header: transaction %d protocol %d unexpected",
-                     MbGetWord(header), MbGetWord(header + 2)));
-        return false;
-    }
-    if (expected == -2) {
-        Fail(Sprintf(u"Receive Buffer Overflow len=%d", MbGetWord(header + 4)));
-        return false;
-    }
-    switch (ReceiveAll(buffer, expected, &got, &error, false)) {
-    case ERecv::Complete: break;
+    switch (ReceiveAll(buffer, length, &got, &error, false, deadline)) {
+    case ERecv::Complete: return true;
     case ERecv::Stopped: m_context.requestReopen(); return false;
     case ERecv::Closed: Fail(QStringLiteral("Receive: Connection closed gracefully")); return false;
     case ERecv::Error: Fail(Sprintf(u"Receive: %s", ErrorText(error))); return false;
     case ERecv::TimedOut:
         // The rest of the frame may still come and would be taken for the next reply.
         Fail(got == 0 ? Sprintf(u"Receive: %s", ErrorText(ETIMEDOUT))
-                      : Sprintf(u"Receive Data failed nbytes=%d len=%d", got, expected));
+                      : Sprintf(u"Receive Data failed nbytes=%d len=%d", got, length));
         return false;
     }
+    return false;
+}
+
+bool CMbTcpLink::Receive(std::uint8_t* buffer, int size, int* length, int)
+{
+    // One wait for the header, however many stale replies come before it.
+    const std::int64_t deadline = MbNowMs() + m_context.timeouts().tcpSendReceive;
+    std::uint8_t header[MB_MBAP_SIZE];
+    int expected = 0;
+    for (;;) {
+        int got = 0, error = 0;
+        switch (ReceiveAll(header, MB_MBAP_SIZE, &got, &error, true, deadline)) {
+        case ERecv::Complete: break;
+        case ERecv::Stopped: m_context.requestReopen(); return false;
+        case ERecv::Closed: Fail(QStringLiteral("Receive Header: Connection closed gracefully")); return false;
+        case ERecv::Error: Fail(Sprintf(u"Receive Header: %s", ErrorText(error))); return false;
+        case ERecv::TimedOut:
+            Fail(got == 0 ? Sprintf(u"Receive Header: %s", ErrorText(ETIMEDOUT))
+                          : Sprintf(u"Receive Header failed nbytes=%d", got));
+            return false;
+        }
+        if (header[1] != 0)
+            m_context.log(QStringLiteral("receive-msg-hdr: ") + ByteList(header, MB_MBAP_SIZE) + QLatin1Char('\n'));
+        expected = MbParseMbapHeader(header, m_sentTransaction, size);
+        if (expected != MB_MBAP_STALE)
+            break;
+        // A reply to an earlier request (sent twice, or late after its time-out): it is
+        // read whole and dropped, so that it never passes for the reply to this one.
+        m_context.log(Sprintf(u"Receive Header: transaction %d is not %d, reply dropped", MbGetWord(header),
+                              m_sentTransaction));
+        if (!ReceiveBody(buffer, MbGetWord(header + 4), deadline))
+            return false;
+    }
+    if (expected == MB_MBAP_FOREIGN) {
+        // Not Modbus: the stream is out of step.
+        Fail(Sprintf(u"Receive Header: transaction %d protocol %d unexpected",
+                     MbGetWord(header), MbGetWord(header + 2)));
+        return false;
+    }
+    if (expected == MB_MBAP_OVERFLOW) {
+        Fail(Sprintf(u"Receive Buffer Overflow len=%d", MbGetWord(header + 4)));
+        return false;
+    }
+    if (!ReceiveBody(buffer, expected, MbNowMs() + m_context.timeouts().tcpSendReceive))
+        return false;
     if (header[1] != 0)
         m_context.log(QStringLiteral("receive-msg-data: ") + ByteList(buffer, std::min(expected, 16)) + QLatin1Char('\n'));
     *length = expected;

@@ -85,19 +85,20 @@ int MbBuildReadFileRecord(std::uint8_t* frame, std::uint8_t unit, int file, int 
     return 10;
 }
 
-void MbBuildMbapHeader(std::uint8_t* header, std::uint8_t trace, int frameLength)
+void MbBuildMbapHeader(std::uint8_t* header, std::uint16_t transaction, int frameLength)
 {
-    header[0] = 0;
-    header[1] = trace;
+    MbPutWord(header, transaction);
     header[2] = 0;
     header[3] = 0;
     MbPutWord(header + 4, frameLength);
 }
 
-int MbParseMbapHeader(const std::uint8_t* header, std::uint8_t trace, int bufferSize)
+int MbParseMbapHeader(const std::uint8_t* header, std::uint16_t transaction, int bufferSize)
 {
-    if (header[0] != 0 || header[1] != trace || header[2] != 0 || header[3] != 0)
-        return -1;
+    if (header[2] != 0 || header[3] != 0)
+        return MB_MBAP_FOREIGN;
     const int length = MbGetWord(header + 4);
-    return length > bufferSize ? -2 : length;
+    if (length > bufferSize)
+        return MB_MBAP_OVERFLOW;
+    return MbGetWord(header) == transaction ? length : MB_MBAP_STALE;
 }

@@ -23,13 +23,25 @@ int MbBuildReadFileRecord(std::uint8_t* frame, std::uint8_t unit, int file, int 
 // or of function 6 or 16 (8 bytes). Replies of other functions are never known complete.
 bool MbIsCompleteRtuReply(const std::uint8_t* frame, int length);
 
-// The six MBAP bytes: 0, trace, 0, 0, then the length of unit plus PDU.
-void MbBuildMbapHeader(std::uint8_t* header, std::uint8_t trace, int frameLength);
+// The transaction id of a request: its number on the link (counting, so that a reply to an
+// earlier request is told from the current one) high, its trace flag low.
+constexpr std::uint16_t MbTransactionId(std::uint8_t sequence, std::uint8_t trace)
+{
+    return static_cast<std::uint16_t>((sequence << 8) | trace);
+}
 
-// Checks a received MBAP header against the request's trace flag (the transaction id)
-// and the receive buffer. Returns the length of unit plus PDU that follows, -1 when the
-// header belongs to another transaction or protocol, -2 when it would overflow the buffer.
-int MbParseMbapHeader(const std::uint8_t* header, std::uint8_t trace, int bufferSize);
+// The six MBAP bytes: the transaction id, 0, 0, then the length of unit plus PDU.
+void MbBuildMbapHeader(std::uint8_t* header, std::uint16_t transaction, int frameLength);
+
+// What MbParseMbapHeader finds besides a reply to the request.
+constexpr int MB_MBAP_FOREIGN = -1;  // another protocol: the stream is out of step
+constexpr int MB_MBAP_OVERFLOW = -2; // longer than the receive buffer
+constexpr int MB_MBAP_STALE = -3;    // a whole reply to another (an earlier) transaction
+
+// Checks a received MBAP header against the request's transaction id and the receive
+// buffer. Returns the length of unit plus PDU that follows, or one of the codes above;
+// the length of a stale reply is in the header's last two bytes.
+int MbParseMbapHeader(const std::uint8_t* header, std::uint16_t transaction, int bufferSize);
 
 inline std::uint16_t MbGetWord(const std::uint8_t* p)
 {

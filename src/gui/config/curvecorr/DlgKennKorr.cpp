@@ -10,6 +10,7 @@
 #include "core/platform/AppEvent.h"
 #include "core/platform/Format.h"
 #include "core/util/LangStrings.h"
+#include "core/util/Monitor.h"
 #include "core/util/Xml.h"
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/CurvecorrTextIds.h"
@@ -487,10 +488,10 @@ void CDlgKennKorr::SaveWindowState(xmlNode* element) const
 void CDlgKennKorr::LoadWindowState(const xmlNode* element)
 {
     sWindowPlacement placement = m_placement;
-    XmlGetChildInt(element, "left", placement.left);
-    XmlGetChildInt(element, "top", placement.top);
-    XmlGetChildInt(element, "right", placement.right);
-    XmlGetChildInt(element, "bottom", placement.bottom);
+    XmlGetChildIntClamped(element, "left", placement.left, -WINDOW_EDGE_LIMIT, WINDOW_EDGE_LIMIT);
+    XmlGetChildIntClamped(element, "top", placement.top, -WINDOW_EDGE_LIMIT, WINDOW_EDGE_LIMIT);
+    XmlGetChildIntClamped(element, "right", placement.right, -WINDOW_EDGE_LIMIT, WINDOW_EDGE_LIMIT);
+    XmlGetChildIntClamped(element, "bottom", placement.bottom, -WINDOW_EDGE_LIMIT, WINDOW_EDGE_LIMIT);
     XmlGetChildInt(element, "show", placement.showCmd);
     ApplyPlacement(placement);
 

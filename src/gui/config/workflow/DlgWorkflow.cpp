@@ -97,12 +97,15 @@ CDlgWorkflow::~CDlgWorkflow()
     ReleaseBindings();
 }
 
-void CDlgWorkflow::Create()
+bool CDlgWorkflow::Create()
 {
     MeasureTemplate();
-    // A file that cannot be read is reported over the window the user works in.
-    LoadWorkflow(m_path, QApplication::activeWindow(), m_meter, [this](const QString& macro) { return FindMacro(macro); },
-                 m_measures.gridHeight, m_workflow);
+    // A file that cannot be read is reported over the window the user works in, and opens
+    // no window.
+    if (LoadWorkflow(m_path, QApplication::activeWindow(), m_meter,
+                     [this](const QString& macro) { return FindMacro(macro); }, m_measures.gridHeight, m_workflow)
+        == EWorkflowLoad::Unreadable)
+        return false;
     const QSize client = WorkflowClientSize(m_workflow.width, m_workflow.height, m_measures);
     resize(client);
     m_client->resize(client);
@@ -122,6 +125,7 @@ void CDlgWorkflow::Create()
         ShowScreen(0);
     }
     m_refresh.start(kRefreshMs, this);
+    return true;
 }
 
 void CDlgWorkflow::MeasureTemplate()
@@ -400,14 +404,17 @@ CDlgWorkflow* CDlgWorkflow::RestoreWindows(const xmlNode* element)
     if (index < 0 || !meter)
         return nullptr;
     auto* window = new CDlgWorkflow(GetWorkflowFilePath(index), meter);
-    window->Create();
+    if (!window->Create()) {
+        delete window;
+        return nullptr;
+    }
     // The current place, with each edge the element gives.
     const QRect now = window->geometry();
     int left = now.left(), top = now.top(), right = now.left() + now.width(), bottom = now.top() + now.height();
-    XmlGetChildInt(element, "left", left);
-    XmlGetChildInt(element, "top", top);
-    XmlGetChildInt(element, "right", right);
-    XmlGetChildInt(element, "bottom", bottom);
+    XmlGetChildIntClamped(element, "left", left, -WINDOW_EDGE_LIMIT, WINDOW_EDGE_LIMIT);
+    XmlGetChildIntClamped(element, "top", top, -WINDOW_EDGE_LIMIT, WINDOW_EDGE_LIMIT);
+    XmlGetChildIntClamped(element, "right", right, -WINDOW_EDGE_LIMIT, WINDOW_EDGE_LIMIT);
+    XmlGetChildIntClamped(element, "bottom", bottom, -WINDOW_EDGE_LIMIT, WINDOW_EDGE_LIMIT);
     int show = SHOW_NORMAL;
     XmlGetChildInt(element, "show", show);
     QRect place(left, top, right - left, bottom - top);

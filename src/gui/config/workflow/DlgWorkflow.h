@@ -40,8 +40,9 @@ public:
     CDlgWorkflow(const QString& path, CUSM* meter);
     ~CDlgWorkflow() override;
 
-    // Loads the file, sizes and centres the window and shows the first screen.
-    void Create();
+    // Loads the file, sizes and centres the window and shows the first screen. False when
+    // the file could not be read (the XML loader said why): the window is not to be shown.
+    bool Create();
     // The window-configuration element of the window, and the window an element describes
     // (shown at its place; null when its workflow or meter is not found).
     void SaveWindows(xmlNode* element) const;

@@ -10,7 +10,10 @@ namespace {
 QWidget* Open(const QString& path, CUSM* meter)
 {
     auto* window = new CDlgWorkflow(path, meter);
-    window->Create();
+    if (!window->Create()) {
+        delete window;
+        return nullptr;
+    }
     window->show();
     return window;
 }

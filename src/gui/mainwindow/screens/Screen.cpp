@@ -53,9 +53,9 @@ void CScreen::WriteSettings(xmlNode* element)
 
 void CScreen::ReadSettings(const xmlNode* element)
 {
-    // A stored position is taken as it stands, even beyond what a drag allows.
+    // A stored position is taken beyond what a drag allows, within SPLITTER_STORED_MAX.
     if (m_hasLeftPane)
-        XmlGetChildInt(element, "splitterpos", m_splitter);
+        XmlGetChildIntClamped(element, "splitterpos", m_splitter, SPLITTER_MIN, SPLITTER_STORED_MAX);
 }
 
 void CScreen::OnIconButton(int) {}

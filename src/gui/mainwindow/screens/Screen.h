@@ -22,6 +22,9 @@ class CScreen : public CWidget
 public:
     static constexpr int DEFAULT_SPLITTER = 200;
     static constexpr int SPLITTER_MAX = 250;
+    // A stored position is taken beyond what a drag allows, but not so far that the left
+    // pane would push the main panel off the screen.
+    static constexpr int SPLITTER_STORED_MAX = 1000;
     // A drag to the left edge keeps this much of the pane.
     static constexpr int SPLITTER_MIN = 2;
     static constexpr int SPLITTER_ZONE = 10;

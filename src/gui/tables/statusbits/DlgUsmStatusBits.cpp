@@ -181,13 +181,9 @@ CDlgUsmStatusBits* CDlgUsmStatusBits::CreateFromXml(const xmlNode* element)
     window->Create();
     window->show();
     // Each coordinate only when it is there and a number.
-    const auto saved = [element](const char* name, int fallback) {
-        QString text;
-        bool ok = false;
-        const int value = XmlGetChildText(element, name, text) ? text.trimmed().toInt(&ok) : 0;
-        return ok ? value : fallback;
-    };
-    const QPoint at(saved("left", window->x()), saved("top", window->y()));
+    QPoint at = window->pos();
+    XmlGetChildIntClamped(element, "left", at.rx(), -WINDOW_EDGE_LIMIT, WINDOW_EDGE_LIMIT);
+    XmlGetChildIntClamped(element, "top", at.ry(), -WINDOW_EDGE_LIMIT, WINDOW_EDGE_LIMIT);
     QRect rect(at, window->size());
     FitRectToMonitor(rect, rect.width(), rect.height(), false);
     window->move(rect.topLeft());

@@ -15,9 +15,13 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QThread>
 #include <QVBoxLayout>
@@ -108,6 +112,9 @@ std::function<void(CSparkMessageBox&)>& ShowHook()
 
 constexpr int kButtonWidth = 88, kButtonHeight = 26, kButtonGap = 8;
 constexpr int kMaxTextWidth = 560;
+// What a box needs beside its text, in height: the frame's title bar and edges and the
+// layout's margins.
+constexpr int kFrameAllowance = 80;
 
 // Lets a word wider than a line wrap (a long path would otherwise be cut off): after the
 // marks that part a path or file name, and within a part that is still too wide. Other
@@ -218,7 +225,7 @@ CSparkMessageBox::CSparkMessageBox(QWidget* owner, unsigned type, const QString&
         icon->setAlignment(Qt::AlignTop);
         top->addWidget(icon);
     }
-    top->addWidget(m_label, 1);
+    top->addWidget(TextArea(owner), 1);
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(top);
     outer->addSpacing(kButtonHeight + 2 * kButtonGap);
@@ -252,6 +259,28 @@ int CSparkMessageBox::ButtonsWidth() const
     for (const CSparkButton* b : m_buttons)
         total += b->width() + kButtonGap;
     return total - kButtonGap;
+}
+
+QWidget* CSparkMessageBox::TextArea(QWidget* owner)
+{
+    // A text taller than the screen leaves room for the buttons: it scrolls instead.
+    const QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return m_label;
+    const int room = screen->availableGeometry().height() - kButtonHeight - 2 * kButtonGap - kFrameAllowance;
+    if (m_label->heightForWidth(m_label->minimumWidth()) <= room)
+        return m_label;
+    auto* area = new QScrollArea(this);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidgetResizable(true);
+    area->setWidget(m_label);
+    // The box's own background shows through.
+    area->viewport()->setAutoFillBackground(false);
+    m_label->setAutoFillBackground(false);
+    area->setFixedHeight(room);
+    area->setMinimumWidth(m_label->minimumWidth() + area->verticalScrollBar()->sizeHint().width());
+    return area;
 }
 
 QString CSparkMessageBox::GetText() const { return m_text; }

@@ -42,6 +42,8 @@ private:
     void CentreButtons();
     // The buttons side by side with their gaps.
     int ButtonsWidth() const;
+    // The text's label, or a scroll area around it when it is taller than the screen.
+    QWidget* TextArea(QWidget* owner);
 
     QList<CSparkButton*> m_buttons;
     QWidget* m_owner;

@@ -99,6 +99,37 @@ TEST(CurveFit, StopsAtItsInputChecksWithEverythingAtZero)
     EXPECT_EQ(broken.coefficients, CurveCoefficients{});
 }
 
+TEST(CurveFit, AFitThatFailsOnPowersBeyondRangeLeavesTheErrorsAsTheyAre)
+{
+    SelectRuntimeLocale(1);
+    // A power of a flow beyond a double's range stops the solver with every coefficient at
+    // 0: what the grid, the chart and the report show is the error itself, never "nan".
+    const struct
+    {
+        const char* name;
+        double q;
+        CurveTerms terms;
+    } cases[] = {
+        {"1/Q^2 of a tiny flow", 1e-200, {true, false, true, false, false}},
+        {"Q^2 of a huge flow", 1e200, {false, false, true, false, true}},
+    };
+    for (const auto& c : cases) {
+        CCurveCorrection curve;
+        curve.points = {PointFromM3h(c.q, 0.5), PointFromM3h(2 * c.q, -0.25)};
+        curve.terms = c.terms;
+        curve.Fit();
+        EXPECT_EQ(curve.status, FIT_NON_FINITE) << c.name;
+        for (const sMp& point : curve.points) {
+            EXPECT_EQ(curve.CorrectedError(point), point.e) << c.name;
+            EXPECT_EQ(curve.ModelledError(curve.Flow(point)), 0) << c.name;
+        }
+        EXPECT_TRUE(std::isfinite(curve.wme)) << c.name;
+        EXPECT_EQ(curve.GetReportItem("fk", 0), "0.50") << c.name;
+        EXPECT_EQ(curve.GetReportItem("fk", 1), "-0.25") << c.name;
+        EXPECT_EQ(curve.GetReportItem("WME", 0), Sprintf(u"%.2f", curve.ComputeWme(false))) << c.name;
+    }
+}
+
 TEST(CurveFit, OnePointIsCorrectedToItsOwnError)
 {
     CCurveCorrection curve;

@@ -182,7 +182,7 @@ TEST_F(WorkflowFileTest, AMalformedFileIsReportedWithItsPathAndLine)
     file.close();
     CMessageBoxCapture boxes;
     sWorkflow workflow;
-    EXPECT_FALSE(LoadWorkflow(path, nullptr, Meter(), {}, kTemplateGrid, workflow));
+    EXPECT_EQ(LoadWorkflow(path, nullptr, Meter(), {}, kTemplateGrid, workflow), EWorkflowLoad::Unreadable);
     EXPECT_TRUE(workflow.screens.empty());
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_TRUE(boxes.texts[0].contains(path)) << boxes.texts[0].toStdString();

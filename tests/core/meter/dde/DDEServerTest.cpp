@@ -15,7 +15,16 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
 #include <iostream>
+#include <limits>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -348,6 +357,140 @@ TEST_F(DDEServerTest, SecondServerDoesNotTakeARunningName)
     CDDEServer second;
     EXPECT_EQ(second.Start(), 1);
     EXPECT_EQ(m_client.Ask("REQUEST\tvalue\tX:W"), "DATA\tX:W\tX:W not found");
+}
+
+// The fastest of five advise passes, in nanoseconds.
+double FastestPassNs(CDDEServer& server)
+{
+    double fastest = std::numeric_limits<double>::max();
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        server.OnTimer();
+        fastest = std::min(fastest, static_cast<double>(timer.nsecsElapsed()));
+    }
+    return fastest;
+}
+
+TEST_F(DDEServerTest, TheAdvisePassGrowsInProportionToTheAdvisedItems)
+{
+    sUsmSettings unreachable;
+    unreachable.ipAddress = "127.0.0.1";
+    unreachable.tcpPort = FreeTcpPort();
+    theApp.AddUsm(unreachable, "Far", 0, 0, false);
+    // One item in many conversations (numbers no client has), long enough that finding its
+    // entry by comparing texts would show; its meter has no data, so every entry is due in
+    // every pass.
+    const QString item = "VolumenStrom" + QString(200, u' ') + ":W:Far";
+    constexpr CDDEServer::Conversation FIRST = 1000000;
+    constexpr int FEW = 2500, MANY = 8 * FEW;
+    const auto advise = [&](int from, int to) {
+        for (int i = from; i < to; ++i)
+            ASSERT_TRUE(m_server.AddAdvise(item, FIRST + static_cast<CDDEServer::Conversation>(i)));
+    };
+    advise(0, FEW);
+    const double few = FastestPassNs(m_server);
+    advise(FEW, MANY);
+    const double many = FastestPassNs(m_server);
+    std::cout << "value server: a pass over " << FEW << " items took " << few / 1e6 << " ms, over " << MANY
+              << " items " << many / 1e6 << " ms\n";
+    // Eight times the items: about eight times the work (some fifteen times where the
+    // entries outgrow the processor's caches), with room for a busy machine. A pass that
+    // looked each due item up among all the items takes well over a hundred times as long.
+    EXPECT_LT(many / few, 50.0);
+}
+
+// A client on its own thread that advises its items and reads everything the server sends,
+// as fast as it comes.
+class CReadingClient
+{
+public:
+    CReadingClient(const QString& path, const QStringList& items)
+    {
+        for (const QString& item : items)
+            m_out += "ADVISE\tvalue\t" + item.toUtf8() + '\n';
+        m_socket = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = path.toLocal8Bit();
+        std::copy_n(name.constData(), std::min<std::size_t>(name.size(), sizeof address.sun_path - 1), address.sun_path);
+        m_connected = m_socket >= 0 && connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        if (m_connected) {
+            fcntl(m_socket, F_SETFL, O_NONBLOCK);
+            m_thread = std::thread([this] { Run(); });
+        }
+    }
+    ~CReadingClient()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_socket >= 0)
+            close(m_socket);
+    }
+
+    bool Connected() const { return m_connected; }
+    bool Dropped() const { return m_dropped; }
+    long long Advised() const { return m_advised; }
+
+private:
+    void Run()
+    {
+        QByteArray partial;
+        qsizetype sent = 0;
+        while (!m_stop) {
+            pollfd p{m_socket, static_cast<short>(POLLIN | (sent < m_out.size() ? POLLOUT : 0)), 0};
+            if (poll(&p, 1, 50) <= 0)
+                continue;
+            if (p.revents & POLLOUT) {
+                const ssize_t n = send(m_socket, m_out.constData() + sent, static_cast<size_t>(m_out.size() - sent), MSG_NOSIGNAL);
+                if (n > 0)
+                    sent += n;
+            }
+            char bytes[65536];
+            const ssize_t n = read(m_socket, bytes, sizeof bytes);
+            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+                m_dropped = true;
+                return;
+            }
+            if (n < 0)
+                continue;
+            partial.append(bytes, n);
+            qsizetype start = 0;
+            for (qsizetype end; (end = partial.indexOf('\n', start)) >= 0; start = end + 1) {
+                if (partial.mid(start, 4) == "ADV\t")
+                    ++m_advised;
+            }
+            partial.remove(0, start);
+        }
+    }
+
+    QByteArray m_out;
+    int m_socket = -1;
+    bool m_connected = false;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_dropped{false};
+    std::atomic<long long> m_advised{0};
+};
+
+TEST_F(DDEServerTest, AClientThatReadsTwelveThousandItemsIsServedPassAfterPass)
+{
+    // Items that differ in their spacing, kind and meter choice: about 1.8 MB of advise
+    // lines a pass, which the client takes as they come.
+    constexpr int ITEMS = 12000;
+    QStringList items;
+    for (int pad = 0; items.size() < ITEMS; ++pad) {
+        for (const char* kind : {"K", "N", "W", "E", "k", "n", "w", "e"}) {
+            for (const char* meter : {"#0", "#1", "#2", "M1", "Station A", "M3"})
+                items << "VolumenStrom" + QString(pad, u' ') + ':' + kind + ':' + meter;
+        }
+    }
+    items = items.mid(0, ITEMS);
+    CReadingClient reader(CDDEServer::ServerPath(), items);
+    ASSERT_TRUE(reader.Connected());
+    EXPECT_TRUE(WaitUntil([&] { return reader.Advised() >= 3 * ITEMS || reader.Dropped(); }));
+    EXPECT_FALSE(reader.Dropped()) << reader.Advised() << " advise lines before the client was dropped";
 }
 
 } // namespace

@@ -50,10 +50,13 @@ TEST(ModbusFrames, RequestFramesOfEachType)
     EXPECT_EQ(Bytes(f, f + n), (Bytes{1, 20, 7, 6, 0, 0, 0x0C, 0x80, 0, 92}));
 
     std::uint8_t h[MB_MBAP_SIZE];
-    MbBuildMbapHeader(h, 1, 6);
+    MbBuildMbapHeader(h, MbTransactionId(0, 1), 6);
     EXPECT_EQ(Bytes(h, h + 6), (Bytes{0, 1, 0, 0, 0, 6}));
-    MbBuildMbapHeader(h, 0, 300);
+    MbBuildMbapHeader(h, MbTransactionId(0, 0), 300);
     EXPECT_EQ(Bytes(h, h + 6), (Bytes{0, 0, 0, 0, 1, 44}));
+    // The request's number on the link goes high, its trace flag low.
+    MbBuildMbapHeader(h, MbTransactionId(0xA7, 1), 6);
+    EXPECT_EQ(Bytes(h, h + 6), (Bytes{0xA7, 1, 0, 0, 0, 6}));
 }
 
 TEST(ModbusFrames, CompleteRtuRepliesAreKnownByTheirLength)
@@ -79,19 +82,23 @@ TEST(ModbusFrames, ReceivedMbapHeaderMustMatchTheTransaction)
     struct sCase
     {
         Bytes header;
-        std::uint8_t trace;
+        std::uint16_t transaction;
         int result;
     } cases[] = {
         {{0, 0, 0, 0, 0, 5}, 0, 5},
         {{0, 1, 0, 0, 0, 5}, 1, 5},
-        {{0, 1, 0, 0, 0, 5}, 0, -1},       // the traced request's reply came late
-        {{1, 0, 0, 0, 0, 5}, 0, -1},       // another transaction
-        {{0, 0, 0, 1, 0, 5}, 0, -1},       // not Modbus
-        {{0, 0, 0, 0, 3, 0xE8}, 0, 1000},  // exactly the buffer
-        {{0, 0, 0, 0, 3, 0xE9}, 0, -2},    // would overflow it
+        {{0x12, 0x01, 0, 0, 0, 5}, 0x1201, 5},
+        {{0, 1, 0, 0, 0, 5}, 0, MB_MBAP_STALE},            // the traced request's reply came late
+        {{0x11, 0, 0, 0, 0, 5}, 0x1200, MB_MBAP_STALE},    // the request before's reply, again
+        {{0x12, 0, 0, 0, 0, 5}, 0x1100, MB_MBAP_STALE},    // another transaction
+        {{0x12, 0, 0, 1, 0, 5}, 0x1200, MB_MBAP_FOREIGN},  // not Modbus
+        {{0, 0, 0, 0, 3, 0xE8}, 0, 1000},                  // exactly the buffer
+        {{0, 0, 0, 0, 3, 0xE9}, 0, MB_MBAP_OVERFLOW},      // would overflow it
+        {{9, 0, 0, 0, 3, 0xE9}, 0, MB_MBAP_OVERFLOW},      // a stale one too: it cannot be read whole
     };
     for (const sCase& c : cases)
-        EXPECT_EQ(MbParseMbapHeader(c.header.data(), c.trace, MB_RECEIVE_BUFFER), c.result);
+        EXPECT_EQ(MbParseMbapHeader(c.header.data(), c.transaction, MB_RECEIVE_BUFFER), c.result)
+            << int(c.header[0]) << " " << int(c.header[1]) << " for " << c.transaction;
 }
 
 struct sExceptionCase

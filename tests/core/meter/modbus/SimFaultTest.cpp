@@ -3,6 +3,7 @@
 #include "ModbusTestSupport.h"
 #include "PeerProcess.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstring>
@@ -161,9 +162,14 @@ TEST_F(SimTcpTest, TracedRequestWritesItsFramesToTheLog)
     m_master.QueueReadRegister(16, r.get(), 0, 0, 0, 1);
     ASSERT_TRUE(r.Wait());
     EXPECT_EQ(r->result, 0);
-    // The trace flag travels as the transaction id, and the meter sends it back.
-    EXPECT_TRUE(LogHas(QStringLiteral("send: 0 1 0 0 0 6 1 3 0 16 0 1 ")));
-    EXPECT_TRUE(LogHas(QStringLiteral("receive-msg-hdr: 0 1 0 0 0 5 ")));
+    // The trace flag travels in the transaction id's low byte, the request's number in its
+    // high byte, and the meter sends both back.
+    const QRegularExpression sent(QStringLiteral("^send: (\\d+) 1 0 0 0 6 1 3 0 16 0 1 $"));
+    const QStringList log = CommLogTexts();
+    const auto line = std::find_if(log.begin(), log.end(), [&](const QString& l) { return sent.match(l).hasMatch(); });
+    ASSERT_NE(line, log.end()) << log.join('\n').toStdString();
+    const QString number = sent.match(*line).captured(1);
+    EXPECT_TRUE(LogHas(QStringLiteral("receive-msg-hdr: %1 1 0 0 0 5 ").arg(number)));
     EXPECT_TRUE(LogHas(QStringLiteral("receive-msg-data: 1 3 2 3 233 ")));
 }
 

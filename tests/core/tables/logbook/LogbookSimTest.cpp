@@ -312,9 +312,10 @@ TEST_F(LogbookSimTest, DeleteCommandEmptiesTheArchive)
     QueueArchiveDelete(&Master(), LOG_KIND_DAY_ARCHIVE);
     ASSERT_TRUE(WaitUntil([&] { return m_sim.Command(QStringLiteral("archive 2")) == "records 0"; }));
     EXPECT_EQ(m_sim.Command(QStringLiteral("archive 1")), "records 72");
-    // The traced frame: transaction 1, unit 2, function 6, register 40000, archive 2.
+    // The traced frame: trace flag 1 (beside the request's number), unit 2, function 6,
+    // register 40000, archive 2.
     EXPECT_TRUE(WaitUntil([] {
-        return CommLogTexts().indexOf(QRegularExpression(QStringLiteral("^send: 0 1 0 0 0 6 2 6 156 64 0 2\\s*$"))) >= 0;
+        return CommLogTexts().indexOf(QRegularExpression(QStringLiteral("^send: \\d+ 1 0 0 0 6 2 6 156 64 0 2\\s*$"))) >= 0;
     }));
 
     CReadDriver d(Master());

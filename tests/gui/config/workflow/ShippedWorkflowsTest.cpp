@@ -36,12 +36,13 @@ TEST_F(ShippedWorkflows, ReadWithKnownMacrosAndBoundElementsWithContent)
         for (const QString& path : files.paths) {
             QStringList asked;
             sWorkflow workflow;
-            ASSERT_TRUE(LoadWorkflow(path, nullptr, nullptr,
-                                     [&](const QString& macro) {
-                                         asked << macro;
-                                         return s_catalogue->FindByMacro(nullptr, macro);
-                                     },
-                                     200, workflow));
+            ASSERT_EQ(LoadWorkflow(path, nullptr, nullptr,
+                                   [&](const QString& macro) {
+                                       asked << macro;
+                                       return s_catalogue->FindByMacro(nullptr, macro);
+                                   },
+                                   200, workflow),
+                      EWorkflowLoad::Loaded);
             EXPECT_GE(workflow.screens.size(), 2u) << path.toStdString();
             std::size_t entries = 0;
             for (const sScreen& screen : workflow.screens) {

@@ -4,6 +4,7 @@
 #include "WorkflowTestSupport.h"
 #include "core/platform/AppEvent.h"
 #include "core/util/LangStrings.h"
+#include "core/util/Monitor.h"
 #include "gui/config/Workflows.h"
 #include "gui/tables/grid/GridValues.h"
 #include "support/UrlCatcher.h"
@@ -284,6 +285,15 @@ TEST_F(WorkflowProgram, WindowRulesForOneScreenNoScreensAndTheLanguage)
     EXPECT_EQ(wrong->windowTitle(), "Falsch - USM 1");
     EXPECT_TRUE(m_boxes.isEmpty());
 
+    // A file that is not well formed: the XML loader's box, and no window at all.
+    WriteFile(UserData("Kaputt.xml"), "<tqo title='Kaputt'><screen id='a'>\n");
+    const std::size_t windows = Windows(false).size();
+    EXPECT_EQ(OpenFromMenu("Kaputt"), nullptr);
+    EXPECT_EQ(Windows(false).size(), windows);
+    ASSERT_EQ(m_boxes.size(), 1);
+    EXPECT_TRUE(m_boxes[0].contains("Kaputt.xml")) << m_boxes[0].toStdString();
+    m_boxes.clear();
+
     // Next on the final screen closes the window.
     QPointer<CDlgWorkflow> guard(single);
     next->click();
@@ -383,6 +393,22 @@ TEST_F(WorkflowProgram, WindowConfigurationKeepsWorkflowWindows)
     gone.close();
     theApp.RestoreWindowConfig(nullptr, Path("weg.tvk"));
     EXPECT_EQ(Windows().size(), 2u);
+
+    // Edges beyond every screen: the window comes back on the screen.
+    QFile far(Path("fern.tvk"));
+    ASSERT_TRUE(far.open(QIODevice::WriteOnly));
+    far.write("<winconf version='1'><dlgworkflow><workflow>Inbetriebnahme</workflow><usm>USM 1</usm>"
+              "<left>-2147483648</left><top>2147483647</top><right>2147483647</right><bottom>-2147483648</bottom>"
+              "</dlgworkflow></winconf>");
+    far.close();
+    theApp.RestoreWindowConfig(nullptr, Path("fern.tvk"));
+    ASSERT_EQ(Windows().size(), 3u);
+    const QRect screen = MonitorRects().front();
+    for (CDlgWorkflow* window : Windows()) {
+        const QRect place = window->geometry();
+        EXPECT_TRUE(screen.contains(place.topLeft()) && place.width() <= screen.width() && place.height() <= screen.height())
+            << place.x() << "," << place.y() << " " << place.width() << "x" << place.height();
+    }
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 // Dialogs on a small screen (1024 x 600, the offscreen screen of small-screen.json): the
 // real screen's work area, no stand-in.
+#include "core/platform/MessageBox.h"
+#include "gui/ui/controls/SparkButton.h"
 #include "gui/ui/dialogs/DlgBase.h"
+#include "gui/ui/dialogs/SparkMessageBox.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -60,4 +64,29 @@ TEST(SmallScreen, DialogThatFitsIsLeftAlone)
     d.show();
     EXPECT_EQ(d.size(), QSize(400, 300));
     EXPECT_FALSE(d.ScrollBar(Qt::Vertical) || d.ScrollBar(Qt::Horizontal));
+}
+
+TEST(SmallScreen, AMessageBoxTallerThanTheScreenScrollsItsTextAndKeepsItsButtonOnIt)
+{
+    // As a site file of 199 meters behind one connection reports them.
+    QStringList paragraphs;
+    for (int i = 1; i <= 199; ++i)
+        paragraphs << QStringLiteral("The site file /home/user/.local/share/Quorvalent/Anlage.xml: USM M%1 is reached "
+                                     "through the same connection as USM M0 and was not loaded.")
+                          .arg(i);
+    CSparkMessageBox box(nullptr, MB_OK | MB_ICONWARNING, paragraphs.join(QStringLiteral("\n\n")));
+    box.show();
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(work.contains(box.geometry())) << "the whole box lies on the screen";
+    CSparkButton* ok = box.GetButton(IDOK);
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(work.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size()))) << "OK is on the screen";
+    const auto* area = box.findChild<QScrollArea*>();
+    ASSERT_TRUE(area);
+    EXPECT_GT(area->verticalScrollBar()->maximum(), 0) << "the rest of the text is a scroll away";
+
+    // A box that fits shows its text as it is.
+    CSparkMessageBox small(nullptr, MB_OK, paragraphs.first());
+    small.show();
+    EXPECT_FALSE(small.findChild<QScrollArea*>());
 }
