@@ -51,11 +51,10 @@ bool CValueWrites::Write(const Cusewert* def, CValuesMeter* meter, const QString
         return false;
     const Cusewert* variant = def->VariantOrSelf(meter);
     const bool code = variant->GetType(meter) == TYPE_CODE;
+    const QString name = Sprintf(u"%s (%s)", variant->GetDisplayText(meter), def->macro);
     sWrite write;
     write.meter = meter->GetName();
-    write.value = Sprintf(u"%s (%s)", variant->GetDisplayText(meter), def->macro);
-    if (!code)
-        write.value += Sprintf(u": %s %s", LoadLangString(IDS_NEW_VALUE), text);
+    write.value = code ? name : Sprintf(u"%s: %s %s", name, LoadLangString(IDS_NEW_VALUE), text);
     QString held;
     if ((code || variant->GetType(meter) == TYPE_TEXT) && !HeldAsTyped(variant, request->data, text, &held)) {
         // A code is not shown, not even as the meter would hold it.
@@ -65,12 +64,10 @@ bool CValueWrites::Write(const Cusewert* def, CValuesMeter* meter, const QString
         return false;
     }
     if (record) {
-        write.history = Sprintf(u"%s (%s): ", variant->GetDisplayText(meter), def->macro);
-        if (code)
-            write.history += LoadLangString(IDS_CHANGED);
-        else
-            write.history += Sprintf(u"%s: %s %s: %s", LoadLangString(IDS_OLD_VALUE), oldValue,
-                                     LoadLangString(IDS_NEW_VALUE), text);
+        const QString change = code ? LoadLangString(IDS_CHANGED)
+                                    : Sprintf(u"%s: %s %s: %s", LoadLangString(IDS_OLD_VALUE), oldValue,
+                                              LoadLangString(IDS_NEW_VALUE), text);
+        write.history = Sprintf(u"%s: %s", name, change);
     }
     const int cookie = static_cast<int>(m_writes.size());
     meter->GetMaster()->QueueWriteRegisters(variant->reg, variant->count, request.get(), m_target.handle(), cookie);
