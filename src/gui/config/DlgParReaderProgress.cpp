@@ -1,6 +1,7 @@
 #include "gui/config/DlgParReaderProgress.h"
 
 #include "core/meter/modbus/MbId.h"
+#include "core/meter/usm/MeterSilence.h"
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/LangStrings.h"
@@ -22,11 +23,13 @@ constexpr QSize DIALOG_SIZE_DLU(200, 50);
 
 } // namespace
 
-CDlgParReaderProgress::CDlgParReaderProgress(QWidget* owner, CMbId& id)
+CDlgParReaderProgress::CDlgParReaderProgress(QWidget* owner, CMbId& id, const CUSM* meter)
     : CDlgBase(IDD, owner)
     , m_id(id)
+    , m_meter(meter)
     , m_bar(WithCtrlId(new CSparkProgressCtrl(this), IDC_PROGRESS))
     , m_percent(WithCtrlId(new QLabel(this), IDC_PERCENT))
+    , m_silence(new QLabel(this))
     , m_cancel(WithCtrlId(new QPushButton(this), IDCANCEL_BUTTON))
 {
     auto* row = new QHBoxLayout;
@@ -37,8 +40,12 @@ CDlgParReaderProgress::CDlgParReaderProgress(QWidget* owner, CMbId& id)
     buttons->addWidget(m_cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
+    layout->addWidget(m_silence);
     layout->addLayout(buttons);
     m_percent->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("100%")));
+    // Room for the note from the start: the window does not grow when the meter falls silent.
+    m_silence->setWordWrap(true);
+    m_silence->setMinimumHeight(2 * fontMetrics().lineSpacing());
     resize(GetDialogTemplateSize(this, DIALOG_SIZE_DLU));
     connect(m_cancel, &QPushButton::clicked, this, &CDlgParReaderProgress::reject);
 }
@@ -74,9 +81,15 @@ void CDlgParReaderProgress::OnTimer()
     }
     m_bar->setValue(n);
     m_percent->setText(SprintfC(u"%.0f%%", total == 0 ? 100.0 : n * 100.0 / total));
+    m_silence->setText(IsMeterSilent(m_meter) ? SilentMeterText(LoadLangString(IDS_PAR_READING)) : QString());
 }
 
 QString CDlgParReaderProgress::GetPercentText() const
 {
     return m_percent->text();
+}
+
+QString CDlgParReaderProgress::GetSilenceText() const
+{
+    return m_silence->text();
 }

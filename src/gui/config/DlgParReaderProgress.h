@@ -1,10 +1,12 @@
 #pragma once
 // The progress of reading a parameter set: how many registrations of the set have data,
 // looked at once a second. Ends with IDOK when all have, IDCANCEL when the user cancels;
-// there is no time limit.
+// there is no time limit: while the meter does not answer, the window says so and that the
+// read goes on when it does.
 #include "gui/ui/dialogs/DlgBase.h"
 
 class CMbId;
+class CUSM;
 class CSparkProgressCtrl;
 class QLabel;
 class QPushButton;
@@ -17,7 +19,7 @@ public:
     static constexpr int IDCANCEL_BUTTON = 2, IDC_PROGRESS = 1055, IDC_PERCENT = 1072;
     static constexpr int READ_PROGRESS_MS = 1000;
 
-    CDlgParReaderProgress(QWidget* owner, CMbId& id);
+    CDlgParReaderProgress(QWidget* owner, CMbId& id, const CUSM* meter);
 
     bool OnInitDialog() override;
     // One look at the registrations.
@@ -25,14 +27,18 @@ public:
 
     CSparkProgressCtrl* GetBar() const { return m_bar; }
     QString GetPercentText() const;
+    // Empty while the meter answers.
+    QString GetSilenceText() const;
 
 protected:
     void timerEvent(QTimerEvent* e) override;
 
 private:
     CMbId& m_id;
+    const CUSM* m_meter;
     CSparkProgressCtrl* m_bar;
     QLabel* m_percent;
+    QLabel* m_silence;
     QPushButton* m_cancel;
     int m_timer = 0;
 };

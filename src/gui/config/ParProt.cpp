@@ -39,7 +39,7 @@ QString ParReportFilter(int firstKind)
 
 bool CParProt::WaitWithProgress(QObject* parent)
 {
-    CDlgParReaderProgress dialog(qobject_cast<QWidget*>(parent), id);
+    CDlgParReaderProgress dialog(qobject_cast<QWidget*>(parent), id, meter);
     return RunModal(dialog) == IDOK;
 }
 

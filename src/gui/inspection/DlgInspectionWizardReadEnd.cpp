@@ -1,6 +1,7 @@
 #include "gui/inspection/DlgInspectionWizardReadEnd.h"
 
 #include "core/inspection/InspectionSettings.h"
+#include "core/meter/usm/MeterSilence.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/UsmValueStore.h"
 #include "core/platform/AppEvent.h"
@@ -77,15 +78,9 @@ void CDlgInspectionWizardReadEnd::OnTimer()
         return;
     }
     m_progress->setValue(static_cast<int>(elapsed));
-    m_text->setText(Sprintf(LoadLangString(IsMeterSilent() ? IDS_WIZ_LOG_RUNNING_SILENT : IDS_WIZ_LOG_RUNNING),
-                            static_cast<int>(m_settings.log_duration - elapsed)));
-}
-
-// As the store's last sample found the link: what the recording holds of this second.
-bool CDlgInspectionWizardReadEnd::IsMeterSilent() const
-{
-    const CUsmValueStore* store = m_settings.usm ? m_settings.usm->GetValueStore() : nullptr;
-    return store && store->IsLinkFailed();
+    // As the store's last sample found the link: what the recording holds of this second.
+    const unsigned text = IsMeterSilent(m_settings.usm) ? IDS_WIZ_LOG_RUNNING_SILENT : IDS_WIZ_LOG_RUNNING;
+    m_text->setText(Sprintf(LoadLangString(text), static_cast<int>(m_settings.log_duration - elapsed)));
 }
 
 void CDlgInspectionWizardReadEnd::StartRead()
@@ -106,7 +101,8 @@ bool CDlgInspectionWizardReadEnd::event(QEvent* e)
     m_progress->setValue(static_cast<int>(std::min<std::intptr_t>(percent, FULL_PERCENT)));
     // The store reports every second, also while the meter is silent: the page says why it
     // does not move, and that it waits.
-    m_text->setText(LoadLangString(IsMeterSilent() ? IDS_WIZ_READ_METER_SILENT : IDS_WIZ_READ_ADDITIONAL));
+    const QString read = LoadLangString(IDS_WIZ_READ_ADDITIONAL);
+    m_text->setText(IsMeterSilent(m_settings.usm) ? SilentMeterText(read) : read);
     if (percent >= FULL_PERCENT)
         done(QDialog::Accepted);
     return true;

@@ -37,7 +37,6 @@ protected:
 
 private:
     void StartRead();
-    bool IsMeterSilent() const;
 
     CInspectionSettings& m_settings;
     CSparkProgressCtrl* m_progress;

@@ -146,11 +146,15 @@ TEST_F(SiteEndToEndTest, TcpAndRtuMetersOfASiteAreIdentifiedSampledAndWrittenTo)
     CUSM* west = theApp.FindUsm("West");
     ASSERT_TRUE(west);
     ASSERT_TRUE(WriteText(west->GetValueDefinition(SLOT_VWUG), west, "0,5", &west->GetValueStore()->Registrations(),
-                          true, false));
+                          true, false, nullptr));
     EXPECT_TRUE(WaitUntil([&] { return rtuSim.Command("get 1 1007") == "value 16128"; }));
-    QFile history(Path("appdata/Quorvalent/wynhist.csv"));
-    ASSERT_TRUE(history.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(history.readAll());
+    // The line follows the meter's answer.
+    QString text;
+    EXPECT_TRUE(WaitUntil([&] {
+        QFile history(Path("appdata/Quorvalent/wynhist.csv"));
+        text = history.open(QIODevice::ReadOnly) ? QString::fromUtf8(history.readAll()) : QString();
+        return text.contains(";West;;");
+    }));
     EXPECT_TRUE(text.contains(";West;;")) << text.toStdString();
     EXPECT_TRUE(text.contains("alter Wert: ")) << text.toStdString();
     EXPECT_TRUE(text.contains(" neuer Wert: 0,5\n")) << text.toStdString();

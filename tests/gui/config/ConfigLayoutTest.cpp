@@ -75,7 +75,7 @@ TEST_P(ConfigLayoutTest, TheParameterSetDialogsFitALaptopScreen)
                      QStringLiteral("Parameterdatei (*.par.cfg)|*.par.cfg|Alle Dateien (*.*)|*.*||"), nullptr, m_meter);
     Expect(open, "parameter file dialog");
     CMbId id;
-    CDlgParReaderProgress progress(nullptr, id);
+    CDlgParReaderProgress progress(nullptr, id, m_meter);
     Expect(progress, "read progress");
     CDlgParWriter fromFile(nullptr, m_meter);
     Expect(fromFile, "writer, from a file");

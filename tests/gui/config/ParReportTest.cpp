@@ -103,8 +103,33 @@ TEST_F(ParReportTest, ProgressDialogEndsWhenEveryRegistrationHasDataOrOnCancel)
 
     // A set without registrations is read at once.
     CMbId none;
-    CDlgParReaderProgress empty(&m_window, none);
+    CDlgParReaderProgress empty(&m_window, none, m_meter);
     EXPECT_EQ(empty.exec(), IDOK);
+}
+
+// The read of a silent meter says so and that it goes on; it ends by itself once the meter
+// answers again.
+TEST_F(ParReportTest, ProgressOfASilentMeterSaysSoAndEndsWhenItAnswers)
+{
+    CParProt prot;
+    prot.SetMeter(m_meter);
+    ASSERT_EQ(m_sim.Command("noreply on"), "ok");
+    ASSERT_TRUE(PollUntil([this] { return !m_meter->IsDataValid(); }));
+    QString silent;
+    SetModalResponder([&](QDialog& dialog) {
+        auto& progress = static_cast<CDlgParReaderProgress&>(dialog);
+        dialog.show();
+        // The store samples as the application's tick has it do.
+        EXPECT_TRUE(PollUntil([&] { return !progress.GetSilenceText().isEmpty(); }));
+        silent = progress.GetSilenceText();
+        EXPECT_EQ(m_sim.Command("noreply off"), "ok");
+        return dialog.exec();
+    });
+    EXPECT_TRUE(prot.ReadFromMeter(true, nullptr, &m_window));
+    EXPECT_EQ(silent, QString::fromUtf8("lese Parameter: der USM antwortet nicht.\r\n"
+                                        "Das Lesen geht weiter, sobald er wieder antwortet."));
+    EXPECT_EQ(prot.id.CountUpdated(), prot.id.Count());
+    prot.id.UnregisterAll();
 }
 
 TEST_F(ParReportTest, ReportKindFollowsTheExtensionAsWritten)

@@ -3,7 +3,7 @@
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/MbRegisterSet.h"
-#include "core/meter/values/WriteValue.h"
+#include "core/meter/values/ValueWrites.h"
 #include "core/util/StringUtils.h"
 
 namespace {
@@ -174,15 +174,18 @@ std::vector<std::pair<QString, QString>> ParsePostData(const QString& data)
     return pairs;
 }
 
-int WritePostedValues(const QString& data, CUSM* meter, CMbId& registrations, const WorkflowMacroLookup& lookup)
+int WritePostedValues(const QString& data, CUSM* meter, CMbId& registrations, const WorkflowMacroLookup& lookup,
+                      QObject* owner)
 {
     int written = 0;
+    CValueWrites* writes = CValueWrites::Begin(owner);
     for (const auto& [name, value] : ParsePostData(data)) {
         const Cusewert* def = lookup ? lookup(name) : nullptr;
         // The page may hold anything a script or an author put there: the level decides,
         // as it does in the values grid.
-        if (def && Cusewert::IsWritable(def, meter) && WriteText(def, meter, value, &registrations, true, false))
+        if (def && Cusewert::IsWritable(def, meter) && writes->Write(def, meter, value, &registrations, true, false))
             ++written;
     }
+    writes->End();
     return written;
 }

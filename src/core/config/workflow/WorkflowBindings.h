@@ -13,6 +13,7 @@
 
 class CRegisterSet;
 class CUSM;
+class QObject;
 
 enum EWorkflowBindKind {
     BIND_DISPLAY = 1, // ReadFromUSM: the element's text
@@ -97,7 +98,10 @@ private:
 // The pairs of a posted form ("a=1%2C5+x&b=2"): items trimmed, only items of exactly one
 // "=", values decoded (percent escapes as UTF-8, "+" a blank); in the order posted.
 std::vector<std::pair<QString, QString>> ParsePostData(const QString& data);
-// Writes the posted pairs to the meter in order, each through the registrations and with
-// its history line, when its macro is known and the user may write it; a refused value is
-// not written and the others still are. Returns the number written.
-int WritePostedValues(const QString& data, CUSM* meter, CMbId& registrations, const WorkflowMacroLookup& lookup);
+// Writes the posted pairs to the meter in order, each through the registrations, when its
+// macro is known and the user may write it; a refused value is not written and the others
+// still are. The writes are heard together (CValueWrites): each history line follows the
+// meter's answer, and one box over owner names the values that were not written. Returns
+// the number of writes sent on their way.
+int WritePostedValues(const QString& data, CUSM* meter, CMbId& registrations, const WorkflowMacroLookup& lookup,
+                      QObject* owner);

@@ -87,6 +87,7 @@ bool CModbusMaster::ProcessQueued()
             Pause(pause);
             return false;
         }
+        request->completion->sent = true;
         const bool ok = RecvReadHolding(block);
         if (ok)
             std::copy_n(block.data, block.count, request->completion->data);
@@ -116,6 +117,7 @@ bool CModbusMaster::ProcessQueued()
         Complete(std::move(request), MB_DONE_FAILED);
         return false;
     }
+    request->completion->sent = true;
     int code = MB_DONE_FAILED;
     switch (request->type) {
     case TYPE_READ_REGISTER: code = RecvReadOne(*request); break;

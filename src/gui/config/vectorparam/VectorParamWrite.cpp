@@ -96,7 +96,7 @@ bool CheckMeterBeforeWrite(CUSM* meter, const CVectorRows& rows, CGridVectorPara
         if (const Cusewert* selector = def->GetUnitSelector(meter))
             selector->Register(meter, &set);
     });
-    CDlgParReaderProgress progress(owner, id);
+    CDlgParReaderProgress progress(owner, id, meter);
     if (RunModal(progress) != IDOK) {
         id.UnregisterAll();
         return false;

@@ -95,7 +95,7 @@ void CDlgWorkflow::OnBeforeNavigate2(const QUrl& url, bool ownLoad, bool mainFra
     case EWorkflowNavigation::Write:
         if (IsLocalPage(m_browser->url()))
             WritePostedValues(navigation.data, m_meter, m_bindings.Registrations(),
-                              [this](const QString& macro) { return FindMacro(macro); });
+                              [this](const QString& macro) { return FindMacro(macro); }, this);
         break;
     case EWorkflowNavigation::Goto: {
         // Posted: the page is still in the middle of its navigation.

@@ -177,7 +177,7 @@ void CScreenRawData::WriteControl(const Cusewert* def, QWidget* control, bool& g
     auto* combo = qobject_cast<QComboBox*>(control);
     auto* edit = qobject_cast<QLineEdit*>(control);
     const QString text = combo ? combo->currentText() : edit->text();
-    if (!WriteText(def, m_meter, text, &m_set, true, false)) {
+    if (!WriteText(def, m_meter, text, &m_set, true, false, this)) {
         // The meter's own value comes back.
         const CMbRegisterSet set(m_set, m_meter->GetMaster());
         QString value;

@@ -37,7 +37,7 @@ void CGridValues::OnEndEdit(int row, int column)
     if (text == m_editText)
         return;
     // The level is checked again here, not only when the cell's state was set.
-    if (!Cusewert::IsWritable(def, meter) || !WriteText(def, meter, text, &m_registrations, true, false))
+    if (!Cusewert::IsWritable(def, meter) || !WriteText(def, meter, text, &m_registrations, true, false, this))
         RestoreValueCell(row);
 }
 

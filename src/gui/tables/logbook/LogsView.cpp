@@ -2,6 +2,7 @@
 #include "gui/tables/logbook/LogsView.h"
 
 #include "core/app/AppCore.h"
+#include "core/meter/usm/MeterSilence.h"
 #include "core/meter/usm/Usm.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/Format.h"
@@ -337,8 +338,11 @@ QString CLogsView::MessageText() const
 {
     if (m_refreshNeeded)
         return LoadLangString(IDS_LOGS_CLICK_REFRESH);
-    if (m_progress != -1)
-        return LoadLangString(IDS_LOGS_READING) + QStringLiteral("...");
+    if (m_progress != -1) {
+        // A read of a silent meter starts again and again at 0 %: it waits for the meter.
+        const QString read = LoadLangString(IDS_LOGS_READING);
+        return IsMeterSilent(m_meter) ? SilentMeterText(read) : read + QStringLiteral("...");
+    }
     return m_failure;
 }
 
@@ -354,12 +358,14 @@ void CLogsView::paintEvent(QPaintEvent*)
     }
     const QRect grid = GridRect();
     const QString text = MessageText();
-    const int textHeight = QFontMetrics(GetStyleLogFont(MESSAGE_STYLE)).height();
+    const int lines = static_cast<int>(text.count(u'\n')) + 1;
+    const QFontMetrics metrics(GetStyleLogFont(MESSAGE_STYLE));
+    const int textHeight = metrics.height() + (lines - 1) * metrics.lineSpacing();
     const int w = std::min(grid.width() - MESSAGE_INSET, MESSAGE_MAX_WIDTH);
     const int h = textHeight + MESSAGE_PADDING;
     m_messageRect = QRect(grid.left() + (grid.width() - w) / 2, grid.top() + (grid.height() - h) / 2, w, h);
     dc.SelectStyle(MESSAGE_STYLE);
-    DrawText(dc, m_messageRect, DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX, text);
+    DrawText(dc, m_messageRect, DT_CENTER | DT_TOP | DT_NOPREFIX | (lines == 1 ? DT_SINGLELINE : 0u), text);
     if (m_progress != -1 && !m_refreshNeeded)
         DrawPercentBar(dc, m_messageRect.left(), m_messageRect.bottom() + 1 - BAR_FROM_BOTTOM, w, m_progress, true);
 }

@@ -57,6 +57,8 @@ public:
     bool IsRefreshNeeded() const { return m_refreshNeeded; }
     int GetProgress() const { return m_progress; }
     QRect GetMessageRect() const { return m_messageRect; }
+    // What the view shows in the grid's place: the read, the refresh request or the failure.
+    QString MessageText() const;
     CGridLogs* GetGrid() const { return m_grid; }
     CSparkColorEditWithPng* GetFilter(int i) const { return m_filters[static_cast<std::size_t>(i)]; }
     QDateEdit* GetFromPicker() const { return m_from; }
@@ -94,7 +96,6 @@ private:
     void SetDateFormats();
     void UpdateGridVisibility();
     bool ShowsMessage() const;
-    QString MessageText() const;
     void PaintRefreshFailure(CScreenDC& dc);
     QRect GridRect() const;
 

@@ -479,12 +479,14 @@ TEST_F(StoreSimTest, WrittenTextReachesTheMeterAndTheHistory)
     Seconds(1);
     const Cusewert* cutOff = m_meter->GetValueDefinition(SLOT_VWUG);
     ASSERT_TRUE(cutOff);
-    EXPECT_FALSE(WriteText(cutOff, m_meter.get(), "abc", &Store().Registrations(), true, false));
+    EXPECT_FALSE(WriteText(cutOff, m_meter.get(), "abc", &Store().Registrations(), true, false, nullptr));
     EXPECT_FALSE(QFile::exists(Path("wynhist.csv")));
-    ASSERT_TRUE(WriteText(cutOff, m_meter.get(), "0,5", &Store().Registrations(), true, false));
+    ASSERT_TRUE(WriteText(cutOff, m_meter.get(), "0,5", &Store().Registrations(), true, false, nullptr));
     // 0.5 as a float: low word 0x0000, high word 0x3F00.
     ASSERT_TRUE(WaitUntil([this] { return m_sim.Command("get 1 1007") == "value 16128"; }));
     EXPECT_EQ(m_sim.Command("get 1 1006"), "value 0");
+    // The line follows the meter's answer.
+    ASSERT_TRUE(WaitUntil([this] { return QFile::exists(Path("wynhist.csv")); }));
 
     QFile history(Path("wynhist.csv"));
     ASSERT_TRUE(history.open(QIODevice::ReadOnly));

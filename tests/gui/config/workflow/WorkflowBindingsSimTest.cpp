@@ -5,9 +5,11 @@
 #include "ModbusTestSupport.h"
 #include "PeerProcess.h"
 #include "core/config/workflow/WorkflowBindings.h"
+#include "core/meter/modbus/ModbusMaster.h"
 #include "core/meter/values/UsmValueStore.h"
 #include "gui/tables/grid/GridTestSupport.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -130,19 +132,72 @@ TEST_F(WorkflowBindingsSimTest, PostedValuesAreWrittenOnlyWhereTheLevelAllows)
 
     // A Monitor's page writes nothing, whatever it posts.
     const int before = Writes();
-    EXPECT_EQ(WritePostedValues(posted, m_meter, bindings.Registrations(), Lookup()), 0);
+    EXPECT_EQ(WritePostedValues(posted, m_meter, bindings.Registrations(), Lookup(), nullptr), 0);
 
     theApp.SetUser(2, {});
     const QByteArray history = History();
     // Cm is a display value and Druck does not parse: both are left, the others written.
-    EXPECT_EQ(WritePostedValues(posted, m_meter, bindings.Registrations(), Lookup()), 2);
+    EXPECT_EQ(WritePostedValues(posted, m_meter, bindings.Registrations(), Lookup(), nullptr), 2);
     ASSERT_TRUE(WaitUntil([this] { return m_sim.Command("get 1 1021") == "value 1"; }));
     ASSERT_TRUE(WaitUntil([this] { return m_sim.Command("get 1 503") == "value 16712"; }));
     EXPECT_EQ(Writes(), before + 2);
+    // The lines follow the meter's answers.
+    ASSERT_TRUE(WaitUntil([&] {
+        const QByteArray now = History().mid(history.size());
+        return now.contains("(TempC)") && now.contains("(FlowUnit)");
+    }));
     const QString added = QString::fromUtf8(History().mid(history.size()));
     EXPECT_TRUE(added.contains("(TempC)") && added.contains("13,00") && added.contains("12,5")) << added.toStdString();
     EXPECT_TRUE(added.contains("(FlowUnit)")) << added.toStdString();
     EXPECT_FALSE(added.contains("(Druck)") || added.contains("(Cm)")) << added.toStdString();
+}
+
+// The Commissioning page's form with the link closed: nothing is recorded and one box names
+// each value with its reason; a site tag the meter cannot hold is never sent. With the link
+// up again the same form gives one history line for each value.
+TEST_F(WorkflowBindingsSimTest, PostedValuesThatDoNotReachTheMeterAreNamedAndNotRecorded)
+{
+    CWorkflowBindings bindings(m_meter);
+    bindings.Bind({{BIND_INPUT, "Messstelle"}, {BIND_INPUT, "Druck"}, {BIND_INPUT, "TempC"}, {BIND_SELECT, "FlowUnit"}},
+                  Lookup());
+    ASSERT_TRUE(WaitUntil([&] { return !bindings.Refresh().empty(); }));
+    theApp.SetUser(2, {});
+    const QString posted = "Messstelle=Nord+1&Druck=2%2C5&TempC=12%2C5&FlowUnit=acfh";
+    ASSERT_EQ(m_sim.Command("close"), "ok");
+    ASSERT_TRUE(WaitUntil([this] { return !m_meter->GetMaster()->IsTcpReady(); }));
+    const QByteArray history = History();
+    EXPECT_EQ(WritePostedValues(posted + "&Messstelle=%C5%81%C3%B3d%C5%BA-P%C5%82n+01", m_meter,
+                                bindings.Registrations(), Lookup(), nullptr),
+              4);
+    ASSERT_TRUE(WaitUntil([this] { return !m_boxes.texts.isEmpty(); }));
+    ASSERT_EQ(m_boxes.texts.size(), 1);
+    const QStringList lines = m_boxes.texts.first().split(u'\n');
+    ASSERT_EQ(lines.size(), 6) << m_boxes.texts.first().toStdString();
+    EXPECT_EQ(lines[0], QString::fromUtf8("Der USM M1 hat diese Werte nicht übernommen oder nicht bestätigt:"));
+    const QString notSent = QString::fromUtf8(" – keine Verbindung zum USM, nicht gesendet");
+    EXPECT_EQ(lines[1], "Messstellenname (Messstelle): neuer Wert Nord 1" + notSent);
+    EXPECT_EQ(lines[2], "Druck (Druck): neuer Wert 2,5" + notSent);
+    EXPECT_EQ(lines[3], "Temperatur (TempC): neuer Wert 12,5" + notSent);
+    EXPECT_EQ(lines[4], "Einheit Durchfluss (FlowUnit): neuer Wert acfh" + notSent);
+    EXPECT_TRUE(lines[5].startsWith(QString::fromUtf8("Messstellenname (Messstelle): neuer Wert Łódź-Płn 01 – nicht gesendet")))
+        << lines[5].toStdString();
+    EXPECT_TRUE(lines[5].endsWith(QString::fromUtf8("„?ód?-P?n 01“"))) << lines[5].toStdString();
+    EXPECT_EQ(History(), history);
+
+    ASSERT_EQ(m_sim.Command("open"), "ok");
+    ASSERT_TRUE(WaitUntil([this] { return m_meter->GetMaster()->IsTcpReady(); }));
+    const int writes = Writes();
+    EXPECT_EQ(WritePostedValues(posted, m_meter, bindings.Registrations(), Lookup(), nullptr), 4);
+    const char* const macros[] = {"(Messstelle)", "(Druck)", "(TempC)", "(FlowUnit)"};
+    ASSERT_TRUE(WaitUntil([&] {
+        const QByteArray added = History().mid(history.size());
+        return std::all_of(std::begin(macros), std::end(macros), [&](const char* m) { return added.contains(m); });
+    }));
+    const QString added = QString::fromUtf8(History().mid(history.size()));
+    for (const char* macro : macros)
+        EXPECT_EQ(added.count(QString::fromLatin1(macro)), 1) << macro << added.toStdString();
+    EXPECT_EQ(Writes(), writes + 4);
+    EXPECT_EQ(m_boxes.texts.size(), 1);
 }
 
 } // namespace

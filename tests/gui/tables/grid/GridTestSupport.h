@@ -8,6 +8,7 @@
 #include "support/MeterTestSupport.h"
 #include "support/QtPrinters.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
 
@@ -77,6 +78,8 @@ protected:
     // Starts editing the value cell of the row, types the text and ends the edit.
     static bool TypeInto(CGridValues& grid, int row, const QString& text)
     {
+        // The editor of an earlier edit goes first: the new one is the only one to find.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (!grid.EditCell(row, VGC_VALUE))
             return false;
         auto* editor = grid.viewport()->findChild<QLineEdit*>();

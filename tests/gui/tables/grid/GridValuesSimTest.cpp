@@ -82,6 +82,8 @@ TEST_F(GridValuesSimTest, AConfiguratorWritesOneRequestAndAMonitorNone)
     ASSERT_TRUE(WaitUntil([this] { return m_sim.Command("get 1 1007") == "value 16128"; }));
     EXPECT_EQ(m_sim.Command("get 1 1006"), "value 0");
     EXPECT_EQ(Writes(), 1);
+    // The line follows the meter's answer.
+    ASSERT_TRUE(WaitUntil([&] { return History().size() > before.size(); }));
     const QString added = QString::fromUtf8(History().mid(before.size()));
     EXPECT_TRUE(added.endsWith("Schleichmengengrenze (VwUg): alter Wert: 0,300 neuer Wert: 0,5\n")) << added.toStdString();
     EXPECT_TRUE(WaitUntil([&] {

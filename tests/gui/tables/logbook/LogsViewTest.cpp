@@ -16,10 +16,12 @@
 #include "gui/ui/controls/SparkColorEditWithPng.h"
 #include "gui/ui/draw/DrawText.h"
 #include "gui/ui/draw/ScreenDC.h"
+#include "gui/ui/style/UiStyle.h"
 #include "gui/ui/widgets/AppMessage.h"
 
 #include <QDateEdit>
 #include <QDir>
+#include <QFontMetrics>
 #include <QHeaderView>
 
 namespace {
@@ -137,6 +139,39 @@ TEST_F(LogsViewTest, KindReadWithProgressInTheGridsPlace)
     EXPECT_FALSE(m_view.HasRefreshButton());
     EXPECT_FALSE(m_view.HasExportButton());
     EXPECT_EQ(m_view.GetTitle(), "Modbusmeldungen");
+}
+
+// A logbook of a silent meter is read from the start again and again: the view says that
+// the meter does not answer and that the read goes on, in a box of two lines, and the read
+// ends by itself once the meter answers.
+TEST_F(LogsViewTest, AReadOfASilentMeterSaysItWaitsForTheMeter)
+{
+    ASSERT_TRUE(OpenOnSimMeter());
+    ASSERT_EQ(m_sim.Command(QStringLiteral("noreply on")), "ok");
+    Pick(LOG_KIND_EVENTS);
+    const QString silent = QString::fromUtf8("Lese Daten: der USM antwortet nicht.\r\n"
+                                             "Das Lesen geht weiter, sobald er wieder antwortet.");
+    // The store samples as the application's tick has it do.
+    ASSERT_TRUE(WaitUntil([&] {
+        m_host.meter->GetValueStore()->Poll();
+        return m_view.MessageText() == silent;
+    }));
+    EXPECT_EQ(m_view.GetProgress(), 0);
+    // Two lines and the box's padding of 22, once the view has painted them.
+    const QFontMetrics metrics(GetStyleLogFont(11));
+    EXPECT_TRUE(WaitUntil([&] {
+        m_view.update();
+        return m_view.GetMessageRect().height() == metrics.height() + metrics.lineSpacing() + 22;
+    })) << m_view.GetMessageRect().height();
+    Snap(m_host, QStringLiteral("reading-silent"));
+
+    ASSERT_EQ(m_sim.Command(QStringLiteral("noreply off")), "ok");
+    ASSERT_TRUE(WaitUntil([&] {
+        m_host.meter->GetValueStore()->Poll();
+        return !m_view.GetGrid()->IsReading();
+    }));
+    EXPECT_EQ(m_view.GetProgress(), -1);
+    EXPECT_TRUE(m_view.GetGrid()->isVisible());
 }
 
 TEST_F(LogsViewTest, HistoryFilterEditsFollowTheColumns)

@@ -1,0 +1,12 @@
+#pragma once
+// A read that waits on the meter says so while the meter does not answer, and that it goes
+// on as soon as the meter answers again: such a read never ends by itself, and a progress
+// that stands still without a word looks like a program that hangs. The meter counts as
+// silent as its value store's last sample found the link, once a second.
+#include <QString>
+
+class CUSM;
+
+bool IsMeterSilent(const CUSM* meter);
+// The read's text with that note: "<read>: the USM does not answer. The read goes on ...".
+QString SilentMeterText(const QString& read);

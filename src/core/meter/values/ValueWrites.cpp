@@ -1,0 +1,141 @@
+// Writing values to a meter and hearing the meter's answers.
+#include "core/meter/values/ValueWrites.h"
+
+#include "core/meter/catalogue/Usewert.h"
+#include "core/meter/modbus/ModbusMaster.h"
+#include "core/meter/values/MbRegisterSet.h"
+#include "core/meter/values/ValuesInterfaces.h"
+#include "core/platform/AppEvent.h"
+#include "core/platform/Format.h"
+#include "core/platform/MessageBox.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/ValuesTextIds.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+namespace {
+
+// A text or a code goes into the registers byte by byte in the meter's code page: what the
+// registers then hold, read back as the grid shows it.
+bool HeldAsTyped(const Cusewert* variant, const std::uint16_t* registers, const QString& text, QString* held)
+{
+    variant->FormatRaw(*held, registers, false);
+    return *held == text.trimmed();
+}
+
+} // namespace
+
+CValueWrites* CValueWrites::Begin(QObject* owner)
+{
+    return new CValueWrites(owner);
+}
+
+CValueWrites::CValueWrites(QObject* owner)
+    : QObject(QCoreApplication::instance())
+    , m_owner(owner)
+    , m_target(this)
+{
+}
+
+bool CValueWrites::Write(const Cusewert* def, CValuesMeter* meter, const QString& text, CMbId* set, bool record,
+                         bool forFiles)
+{
+    QString oldValue;
+    if (set) {
+        const CMbRegisterSet registers(*set, meter->GetMaster());
+        Cusewert::ReadText(def, oldValue, meter, &registers, nullptr, false);
+    }
+    CMbRecordRef request = CMbRecordRef::New();
+    if (!def->ParseToRegisters(meter, text, request->data, forFiles))
+        return false;
+    const Cusewert* variant = def->VariantOrSelf(meter);
+    const bool code = variant->GetType(meter) == TYPE_CODE;
+    const QString name = Sprintf(u"%s (%s)", variant->GetDisplayText(meter), def->macro);
+    sWrite write;
+    write.meter = meter->GetName();
+    write.value = code ? name : Sprintf(u"%s: %s %s", name, LoadLangString(IDS_NEW_VALUE), text);
+    QString held;
+    if ((code || variant->GetType(meter) == TYPE_TEXT) && !HeldAsTyped(variant, request->data, text, &held)) {
+        // A code is not shown, not even as the meter would hold it.
+        write.failure = code ? LoadLangString(IDS_WRITE_CODE_NOT_HELD)
+                             : Sprintf(LoadLangString(IDS_WRITE_TEXT_NOT_HELD), held);
+        m_writes.push_back(std::move(write));
+        return false;
+    }
+    if (record) {
+        const QString change = code ? LoadLangString(IDS_CHANGED)
+                                    : Sprintf(u"%s: %s %s: %s", LoadLangString(IDS_OLD_VALUE), oldValue,
+                                              LoadLangString(IDS_NEW_VALUE), text);
+        write.history = Sprintf(u"%s: %s", name, change);
+    }
+    const int cookie = static_cast<int>(m_writes.size());
+    meter->GetMaster()->QueueWriteRegisters(variant->reg, variant->count, request.get(), m_target.handle(), cookie);
+    write.request = std::move(request);
+    m_writes.push_back(std::move(write));
+    ++m_waiting;
+    return true;
+}
+
+void CValueWrites::End()
+{
+    m_ended = true;
+    // Never from inside the caller (an edit that ends, a page's navigation): from the loop.
+    if (m_waiting == 0)
+        QMetaObject::invokeMethod(this, [this] { Report(); }, Qt::QueuedConnection);
+}
+
+bool CValueWrites::event(QEvent* e)
+{
+    if (CAppEvent::MessageOf(e) != WM_APP_MODBUS_DONE)
+        return QObject::event(e);
+    const auto* done = static_cast<const CAppEvent*>(e);
+    OnDone(done->wParam(), done->lParam());
+    return true;
+}
+
+void CValueWrites::OnDone(std::uintptr_t code, std::intptr_t cookie)
+{
+    if (cookie < 0 || cookie >= static_cast<std::intptr_t>(m_writes.size()))
+        return;
+    sWrite& write = m_writes[static_cast<std::size_t>(cookie)];
+    QString history = write.history;
+    if (code == MB_DONE_INVALID_DATA) {
+        write.failure = LoadLangString(IDS_WRITE_REFUSED);
+        history.clear();
+    } else if (code != MB_DONE_OK && write.request->sent) {
+        write.failure = LoadLangString(IDS_WRITE_NOT_CONFIRMED);
+        if (!history.isEmpty())
+            history += Sprintf(u" (%s)", LoadLangString(IDS_HISTORY_NOT_CONFIRMED));
+    } else if (code != MB_DONE_OK) {
+        write.failure = LoadLangString(IDS_WRITE_NOT_SENT);
+        history.clear();
+    }
+    if (!history.isEmpty() && ValuesHost())
+        ValuesHost()->AddHistoryEntry(write.meter, history);
+    write.request.Reset();
+    if (--m_waiting == 0 && m_ended)
+        Report();
+}
+
+void CValueWrites::Report()
+{
+    // One paragraph per meter, in the order the values were written.
+    QStringList meters;
+    for (const sWrite& write : m_writes) {
+        if (!write.failure.isEmpty() && !meters.contains(write.meter))
+            meters << write.meter;
+    }
+    QStringList paragraphs;
+    for (const QString& meter : meters) {
+        QString paragraph = Sprintf(LoadLangString(IDS_WRITES_NOT_DONE), meter);
+        for (const sWrite& write : m_writes) {
+            if (write.meter == meter && !write.failure.isEmpty())
+                paragraph += Sprintf(u"\n%s – %s", write.value, write.failure);
+        }
+        paragraphs << paragraph;
+    }
+    deleteLater();
+    if (!paragraphs.isEmpty())
+        ShowMessageBoxFor(m_owner.data(), MB_OK | MB_ICONWARNING, u"%s", paragraphs.join(u"\n\n"));
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The writes of one thing a user does (a value typed into the values grid, a workflow
+// page's form): the meter's answer to each is heard, none is queued and forgotten. A write
+// the meter acknowledged goes into the meter history; one that went out but got no answer
+// goes there marked as not confirmed, since the meter may have taken it; one that never
+// left, or that the meter refused, does not. Once every answer is in, one box names the
+// values not written and why, with those kept back because the meter cannot hold their
+// text. Lives on the user-interface thread and deletes itself when done, so a window that
+// closes meanwhile loses no history line.
+#include "core/meter/modbus/MbResult.h"
+#include "core/platform/PostTarget.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+class CMbId;
+class CValuesMeter;
+class Cusewert;
+
+class CValueWrites : public QObject
+{
+public:
+    // The box goes over owner while it exists.
+    static CValueWrites* Begin(QObject* owner);
+
+    // Parses the text and queues its write; with record set the history line (with the old
+    // value read through set, empty without one) waits for the answer. False, with nothing
+    // sent, when the text does not parse, or when the meter cannot hold it as typed (then
+    // the box names it).
+    bool Write(const Cusewert* def, CValuesMeter* meter, const QString& text, CMbId* set, bool record, bool forFiles);
+    // No more writes: the box comes once every answer is in, then the object goes.
+    void End();
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    struct sWrite
+    {
+        QString meter;        // the meter's name
+        QString value;        // the value as the box names it
+        QString history;      // the history line; empty without record
+        QString failure;      // why it was not written; empty while waiting and once written
+        CMbRecordRef request; // tells whether the request went out
+    };
+
+    explicit CValueWrites(QObject* owner);
+    void OnDone(std::uintptr_t code, std::intptr_t cookie);
+    void Report();
+
+    QPointer<QObject> m_owner;
+    CPostTarget m_target;
+    std::vector<sWrite> m_writes;
+    int m_waiting = 0;
+    bool m_ended = false;
+};

@@ -1,0 +1,117 @@
+// Values typed into the grid while the link is down, and texts the meter cannot hold: the
+// user is told which value was not written and why, and the meter history keeps only what
+// the meter acknowledged.
+#include "GridTestSupport.h"
+#include "ModbusTestSupport.h"
+#include "PeerProcess.h"
+#include "core/meter/modbus/ModbusMaster.h"
+#include "core/meter/values/UsmValueStore.h"
+
+#include <memory>
+
+namespace {
+
+class GridValuesWriteSimTest : public GridTest
+{
+protected:
+    void SetUp() override
+    {
+        GridTest::SetUp();
+        ASSERT_TRUE(m_sim.Start({"--map", USM_SIM_FIXED, "--catalogue", CATALOGUE_DIR "/USM_150.txt", "--tcp", "0"}));
+        sUsmSettings settings;
+        settings.ipAddress = "127.0.0.1";
+        settings.tcpPort = m_sim.Port();
+        settings.ignoreSerialNumber = true;
+        m_meter = theApp.AddUsm(settings, "M1", 0, 0, false);
+        ASSERT_TRUE(WaitUntil([this] {
+            m_meter->GetValueStore()->Poll();
+            return m_meter->GetVersionNumber() == 150;
+        }));
+        m_list = Selected({"VwUg", "Messstelle"});
+        m_grid = std::make_unique<CGridValues>();
+        m_grid->SetValueList(m_meter, &m_list);
+        m_grid->show();
+        theApp.SetUser(2, {});
+        m_grid->UpdateWriteAccess();
+    }
+
+    void TearDown() override
+    {
+        m_grid.reset();
+        GridTest::TearDown();
+    }
+
+    // Ticks until the cell shows the text.
+    bool WaitForCell(int row, const QString& text)
+    {
+        return WaitUntil([&] {
+            m_grid->Tick();
+            return m_grid->GetItemText(row, VGC_VALUE) == text;
+        });
+    }
+
+    int Writes() { return m_sim.Command("writes").section(u' ', 1).toInt(); }
+
+    CSimPeer m_sim;
+    CUSM* m_meter = nullptr;
+    sValueList m_list;
+    std::unique_ptr<CGridValues> m_grid;
+};
+
+TEST_F(GridValuesWriteSimTest, AValueTypedWithTheLinkClosedIsNamedAndNotRecorded)
+{
+    const int row = RowOf(*m_grid, "VwUg");
+    ASSERT_TRUE(WaitForCell(row, "0,300"));
+    ASSERT_EQ(m_sim.Command("close"), "ok");
+    ASSERT_TRUE(WaitUntil([this] { return !m_meter->GetMaster()->IsTcpReady(); }));
+    ASSERT_TRUE(WaitForCell(row, "???"));
+    const QByteArray history = History();
+    ASSERT_TRUE(TypeInto(*m_grid, row, "0,35"));
+    ASSERT_TRUE(WaitUntil([this] { return !m_boxes.texts.isEmpty(); }));
+    ASSERT_EQ(m_boxes.texts.size(), 1);
+    EXPECT_EQ(m_boxes.texts.first(),
+              QString::fromUtf8("Der USM M1 hat diese Werte nicht übernommen oder nicht bestätigt:\n"
+                                "Schleichmengengrenze (VwUg): neuer Wert 0,35 – keine Verbindung zum USM, nicht gesendet"));
+    EXPECT_EQ(History(), history);
+
+    // The meter kept its value; with the link up the same write is one history line.
+    ASSERT_EQ(m_sim.Command("open"), "ok");
+    ASSERT_TRUE(WaitForCell(row, "0,300"));
+    ASSERT_TRUE(TypeInto(*m_grid, row, "0,35"));
+    ASSERT_TRUE(WaitUntil([&] { return History().size() > history.size(); }));
+    const QString added = QString::fromUtf8(History().mid(history.size()));
+    EXPECT_EQ(added.count(u'\n'), history.isEmpty() ? 2 : 1) << added.toStdString();
+    EXPECT_TRUE(added.endsWith("Schleichmengengrenze (VwUg): alter Wert: 0,300 neuer Wert: 0,35\n")) << added.toStdString();
+    EXPECT_TRUE(WaitForCell(row, "0,350"));
+    EXPECT_EQ(m_boxes.texts.size(), 1);
+}
+
+TEST_F(GridValuesWriteSimTest, ATextTheMeterCannotHoldIsNotSentAndTheCellShowsTheMetersText)
+{
+    const int row = RowOf(*m_grid, "Messstelle");
+    ASSERT_TRUE(WaitUntil([&] {
+        m_grid->Tick();
+        return m_grid->GetItemText(row, VGC_VALUE) != "???";
+    }));
+    const QString held = m_grid->GetItemText(row, VGC_VALUE);
+    const QByteArray history = History();
+    const int writes = Writes();
+    ASSERT_TRUE(TypeInto(*m_grid, row, QString::fromUtf8("Łęczyca Ż2")));
+    EXPECT_EQ(m_grid->GetItemText(row, VGC_VALUE), held);
+    ASSERT_TRUE(WaitUntil([this] { return !m_boxes.texts.isEmpty(); }));
+    EXPECT_TRUE(m_boxes.texts.first().endsWith(
+        QString::fromUtf8("Messstellenname (Messstelle): neuer Wert Łęczyca Ż2 – nicht gesendet: der USM kann diesen "
+                          "Text nicht so speichern, er hielte „??czyca ?2“")))
+        << m_boxes.texts.first().toStdString();
+    EXPECT_EQ(Writes(), writes);
+    EXPECT_EQ(History(), history);
+
+    // What the code page holds goes in, and the history holds what the meter holds.
+    ASSERT_TRUE(TypeInto(*m_grid, row, "Leczyca Z2"));
+    ASSERT_TRUE(WaitForCell(row, "Leczyca Z2"));
+    ASSERT_TRUE(WaitUntil([&] { return History().size() > history.size(); }));
+    EXPECT_TRUE(QString::fromUtf8(History()).endsWith("(Messstelle): alter Wert: " + held + " neuer Wert: Leczyca Z2\n"));
+    EXPECT_EQ(m_boxes.texts.size(), 1);
+}
+
+} // namespace
