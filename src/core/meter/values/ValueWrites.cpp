@@ -100,13 +100,15 @@ void CValueWrites::OnDone(std::uintptr_t code, std::intptr_t cookie)
         return;
     sWrite& write = m_writes[static_cast<std::size_t>(cookie)];
     QString history = write.history;
-    if (code == MB_DONE_INVALID_DATA) {
-        write.failure = LoadLangString(IDS_WRITE_REFUSED);
-        history.clear();
-    } else if (code != MB_DONE_OK && write.request->sent) {
+    // A write that went out and got no answer may have been taken; one the meter answered
+    // with a refusal, or that never went out, was not.
+    if (code == MB_DONE_NO_REPLY) {
         write.failure = LoadLangString(IDS_WRITE_NOT_CONFIRMED);
         if (!history.isEmpty())
             history += Sprintf(u" (%s)", LoadLangString(IDS_HISTORY_NOT_CONFIRMED));
+    } else if (code == MB_DONE_INVALID_DATA || (code != MB_DONE_OK && write.request->sent)) {
+        write.failure = LoadLangString(IDS_WRITE_REFUSED);
+        history.clear();
     } else if (code != MB_DONE_OK) {
         write.failure = LoadLangString(IDS_WRITE_NOT_SENT);
         history.clear();
