@@ -32,6 +32,8 @@ CDlgInspectionWizardReadEnd::CDlgInspectionWizardReadEnd(QWidget* parent, CInspe
     , m_text(WizardLabel(this, IDC_TEXT))
 {
     m_progress->setFixedHeight(PROGRESS_HEIGHT);
+    // The values not read yet may make a long line.
+    m_text->setWordWrap(true);
     auto* cancel = WithCtrlId(new QPushButton(this), IDCANCEL_BUTTON);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -88,6 +90,20 @@ bool CDlgInspectionWizardReadEnd::IsMeterSilent() const
     return store && store->IsLinkFailed();
 }
 
+QString CDlgInspectionWizardReadEnd::NotReadText() const
+{
+    const CUsmValueStore* store = m_settings.usm->GetValueStore();
+    const COneTimeRead& read = store->OneTimeRead();
+    QStringList labels;
+    for (const int slot : read.Missing()) {
+        QString label;
+        store->GetLabel(label, slot);
+        labels << label;
+    }
+    return Sprintf(LoadLangString(IDS_WIZ_NOT_READ_YET), static_cast<int>(labels.size()), read.Total(),
+                   labels.join(QStringLiteral(", ")));
+}
+
 void CDlgInspectionWizardReadEnd::StartRead()
 {
     m_reading = true;
@@ -105,8 +121,11 @@ bool CDlgInspectionWizardReadEnd::event(QEvent* e)
     const auto percent = static_cast<const CAppEvent*>(e)->lParam();
     m_progress->setValue(static_cast<int>(std::min<std::intptr_t>(percent, FULL_PERCENT)));
     // The store reports every second, also while the meter is silent: the page says why it
-    // does not move, and that it waits.
-    m_text->setText(LoadLangString(IsMeterSilent() ? IDS_WIZ_READ_METER_SILENT : IDS_WIZ_READ_ADDITIONAL));
+    // does not move, that it waits, and which values it still lacks.
+    if (IsMeterSilent() && percent < FULL_PERCENT)
+        m_text->setText(LoadLangString(IDS_WIZ_READ_METER_SILENT) + QStringLiteral("\r\n") + NotReadText());
+    else
+        m_text->setText(LoadLangString(IDS_WIZ_READ_ADDITIONAL));
     if (percent >= FULL_PERCENT)
         done(QDialog::Accepted);
     return true;
