@@ -248,12 +248,12 @@ TEST_F(StoreSimTest, TheSecondOfALaterIdentificationHoldsNoValuesAndTheUnitsStay
     ASSERT_TRUE(WaitUntil([this] {
         return !m_meter->GetMaster()->IsCommError() && Store().Registrations().IsUpdated();
     }));
-    // This second's poll identifies the meter and registers the values; the next one
-    // samples them.
+    // This second's poll identifies the meter and registers the values; the next one, a
+    // second later when the values are there, samples them.
     Seconds(1);
     ASSERT_EQ(Store().GetState(), CUsmValueStore::STATE_SAMPLING);
-    ASSERT_TRUE(WaitSampling());
     const int before = m_meter->GetSampleCount();
+    ASSERT_TRUE(WaitUntil([this] { return Store().Registrations().IsUpdated(); }));
     Seconds(1);
     EXPECT_EQ(m_meter->GetSampleCount(), before + 1);
     EXPECT_EQ(m_meter->GetValue(SLOT_VK0, 0), 10.0);
