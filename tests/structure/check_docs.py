@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The documents name a damaged file's copies as the program makes them: "NAME.damaged",
-then "NAME.damaged.2", "NAME.damaged.3" and so on, never "NAME.damaged2". Prints each wrong
-spelling with its file and line and exits 1 if any.
+then "NAME.damaged.2", "NAME.damaged.3" and so on, never "NAME.damaged2". A document that
+tells the value server's REQUEST also tells its "not found" answer, which is all a client
+gets for a valid item it did not advise on the same connection. Prints each fault with its
+file (and line) and exits 1 if any.
 
 Usage: check_docs.py <source folder>
 """
@@ -10,6 +12,7 @@ import re
 import sys
 
 WRONG_COPY_NAME = re.compile(r"\.damaged\d")
+VALUE_REQUEST = re.compile(r"`REQUEST(<TAB>|\t)value")
 
 
 def documents(root):
@@ -24,6 +27,10 @@ def main():
     root = sys.argv[1]
     problems = []
     for path in documents(root):
+        text = open(path, encoding="utf-8").read()
+        if VALUE_REQUEST.search(text) and "not advised on this connection" not in text:
+            problems.append(f"{os.path.relpath(path, root)}: tells the value server's REQUEST but not that "
+                            f"\"not found\" means \"not advised on this connection\"")
         for number, line in enumerate(open(path, encoding="utf-8"), 1):
             for match in WRONG_COPY_NAME.finditer(line):
                 problems.append(f"{os.path.relpath(path, root)}:{number}: \"{match.group(0)}\" should read "

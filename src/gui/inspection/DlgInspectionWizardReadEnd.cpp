@@ -33,6 +33,8 @@ CDlgInspectionWizardReadEnd::CDlgInspectionWizardReadEnd(QWidget* parent, CInspe
     , m_text(WizardLabel(this, IDC_TEXT))
 {
     m_progress->setFixedHeight(PROGRESS_HEIGHT);
+    // The values not read yet may make a long line.
+    m_text->setWordWrap(true);
     auto* cancel = WithCtrlId(new QPushButton(this), IDCANCEL_BUTTON);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -83,6 +85,20 @@ void CDlgInspectionWizardReadEnd::OnTimer()
     m_text->setText(Sprintf(LoadLangString(text), static_cast<int>(m_settings.log_duration - elapsed)));
 }
 
+QString CDlgInspectionWizardReadEnd::NotReadText() const
+{
+    const CUsmValueStore* store = m_settings.usm->GetValueStore();
+    const COneTimeRead& read = store->OneTimeRead();
+    QStringList labels;
+    for (const int slot : read.Missing()) {
+        QString label;
+        store->GetLabel(label, slot);
+        labels << label;
+    }
+    return Sprintf(LoadLangString(IDS_WIZ_NOT_READ_YET), static_cast<int>(labels.size()), read.Total(),
+                   labels.join(QStringLiteral(", ")));
+}
+
 void CDlgInspectionWizardReadEnd::StartRead()
 {
     m_reading = true;
@@ -100,9 +116,12 @@ bool CDlgInspectionWizardReadEnd::event(QEvent* e)
     const auto percent = static_cast<const CAppEvent*>(e)->lParam();
     m_progress->setValue(static_cast<int>(std::min<std::intptr_t>(percent, FULL_PERCENT)));
     // The store reports every second, also while the meter is silent: the page says why it
-    // does not move, and that it waits.
+    // does not move, that it waits, and which values it still lacks.
     const QString read = LoadLangString(IDS_WIZ_READ_ADDITIONAL);
-    m_text->setText(IsMeterSilent(m_settings.usm) ? SilentMeterText(read) : read);
+    if (IsMeterSilent(m_settings.usm) && percent < FULL_PERCENT)
+        m_text->setText(SilentMeterText(read) + QStringLiteral("\r\n") + NotReadText());
+    else
+        m_text->setText(read);
     if (percent >= FULL_PERCENT)
         done(QDialog::Accepted);
     return true;

@@ -3,7 +3,7 @@
 // duration has passed (the recording ends after its last second), then it has the meter
 // read its one-time values and shows their progress; it ends with IDOK once they are read.
 // While the meter is silent the page says so: the seconds recorded then have no data, and
-// the read goes on when it answers again.
+// the read goes on when it answers again; meanwhile it names the values not read yet.
 // A log from the meter's cache starts the read at once. Time is the program's clock.
 #include "core/platform/PostTarget.h"
 #include "gui/ui/dialogs/DlgBase.h"
@@ -37,6 +37,8 @@ protected:
 
 private:
     void StartRead();
+    // The one-time values the read still lacks, by their labels.
+    QString NotReadText() const;
 
     CInspectionSettings& m_settings;
     CSparkProgressCtrl* m_progress;

@@ -332,7 +332,11 @@ TEST_F(InspectionSim, TheReadEndPageOfASilentMeterSaysSoAndEndsWhenTheMeterAnswe
             EXPECT_TRUE(page.Text().endsWith(silentRecording)) << page.Text().toStdString();
             Save(page, QStringLiteral("de-wizard-read-end-recording-silent"));
         }
-        ASSERT_TRUE(WaitFor([&] { return page.Text() == silentRead; }, 60000)) << page.Text().toStdString();
+        // Nothing read yet: the page names every value it still lacks.
+        ASSERT_TRUE(WaitFor([&] { return page.Text().startsWith(silentRead + QStringLiteral("\r\nNoch nicht gelesen (")); },
+                            60000))
+            << page.Text().toStdString();
+        EXPECT_TRUE(page.Text().contains(QStringLiteral("Matrixversion, Prüfsumme Programm"))) << page.Text().toStdString();
         EXPECT_EQ(page.Progress()->value(), 0);
         Save(page, QStringLiteral("de-wizard-read-end-silent"));
 

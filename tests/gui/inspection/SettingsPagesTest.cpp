@@ -2,6 +2,7 @@
 // for a live log and the meter's one-time values.
 #include "WizardTestSupport.h"
 #include "core/meter/usm/Usm.h"
+#include "core/meter/values/UsmValueStore.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/Clock.h"
 #include "gui/inspection/DlgInspectionWizardLimits.h"
@@ -115,6 +116,32 @@ TEST_F(SettingsPagesTest, ALogFromTheCacheReadsTheMetersValuesAtOnce)
     m_settings->org_data = LOG_ORIGIN_CACHE;
     CDlgInspectionWizardReadEnd page(nullptr, *m_settings);
     EXPECT_TRUE(page.IsReading());
+    EXPECT_EQ(page.Text(), "Zusätzliche USM-Daten lesen");
+}
+
+TEST_F(SettingsPagesTest, WhileTheMeterIsSilentThePageNamesTheValuesNotReadYet)
+{
+    PrepareStore();
+    m_settings->org_data = LOG_ORIGIN_CACHE;
+    CDlgInspectionWizardReadEnd page(nullptr, *m_settings);
+    CUsmValueStore& store = *m_meter.GetValueStore();
+    const int total = store.OneTimeRead().Total();
+    ASSERT_GT(total, 4);
+    // The last sample found the link down; nothing was read.
+    store.DecodeErrorWords(false);
+    CAppEvent none(WM_APP_RECORD_PROGRESS, 0, 0);
+    QCoreApplication::sendEvent(&page, &none);
+    const QString text = page.Text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Zusätzliche USM-Daten lesen: der USM antwortet nicht.\r\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\nNoch nicht gelesen (%1 von %1): ").arg(total))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Matrixversion, Prüfsumme Programm, Prüfsumme Eichparameter, "
+                                             "Prüfsumme Linearisierung")))
+        << text.toStdString();
+    EXPECT_NE(page.result(), QDialog::Accepted);
+    // The meter answers again: the page reads on without the list.
+    store.DecodeErrorWords(true);
+    QCoreApplication::sendEvent(&page, &none);
     EXPECT_EQ(page.Text(), "Zusätzliche USM-Daten lesen");
 }
 

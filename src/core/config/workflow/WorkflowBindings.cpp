@@ -65,9 +65,14 @@ QString BindingText(const Cusewert* def, QChar letter, CUSM* meter, const CRegis
     switch (letter.unicode()) {
     case u'K': return def->GetCoordinate();
     case u'N': return def->GetDisplayText(meter);
-    case u'E': return def->GetUnit(meter, set);
-    default: return Cusewert::ReadText(def, text, meter, set);
+    default: break;
     }
+    // A path the meter does not use has nothing to show: no number it might send there.
+    if (meter->IsCoordinateOnInactivePath(def->coordLetters))
+        return {};
+    if (letter == u'E')
+        return def->GetUnit(meter, set);
+    return Cusewert::ReadText(def, text, meter, set);
 }
 
 std::vector<sPageUpdate> CWorkflowBindings::Bind(const std::vector<sPageCandidate>& candidates,

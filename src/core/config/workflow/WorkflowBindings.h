@@ -53,6 +53,7 @@ struct sReadFromUsm
 sReadFromUsm ParseReadFromUsm(const QString& attribute, const WorkflowMacroLookup& lookup);
 
 // The text a binding shows: "K" coordinate, "N" name, "W" value ("???" while unread), "E" unit.
+// A value of a path the meter does not use shows no value and no unit, only its name.
 QString BindingText(const Cusewert* def, QChar letter, CUSM* meter, const CRegisterSet* set);
 
 struct sWorkflowBinding

@@ -130,7 +130,9 @@ void RunInspectionProcedure(CUSM* meter, CInspectionPages& pages)
     if (!settings.pdf_file.isEmpty()) {
         if (settings.ref_mode == REF_MODE_LOG_FILE && !reference)
             settings.ref_mode = REF_MODE_NONE;
-        CPdfInspectionReport report(meter, *log, reference.get(), settings, sos, InspectionReportContext(meter));
+        sInspectionReportContext context = InspectionReportContext(meter);
+        context.secondsWithoutData = SecondsWithoutData(*log);
+        CPdfInspectionReport report(meter, *log, reference.get(), settings, sos, context);
         report.SetHooks(pages.ReportHooks());
         report.Write(settings.pdf_file);
     }

@@ -28,6 +28,7 @@ struct sInspectionReportContext
     QString sitePicture;      // the site's picture for reports; empty for the built-in one
     QString configStatusText; // the meter's parameter-check status
     COLORREF configStatusColour = 0;
+    int secondsWithoutData = 0; // the log's seconds in which the meter gave no data
 };
 
 // What the report asks of the windows around it. Left empty: no wait cursor, the program's

@@ -41,3 +41,6 @@ constexpr double PLOT_LEFT = 12, PLOT_TOP = 10, PLOT_RIGHT = 15, PLOT_BOTTOM = 8
 
 // Fonts of the report: the layer finds Liberation Sans for this face.
 inline const QString REPORT_FONT_FACE = QStringLiteral("Arial Unicode MS Standard");
+
+// A value the meter did not give, marked as the template reports mark theirs.
+inline const QString REPORT_MISSING_MARK = QStringLiteral("###");

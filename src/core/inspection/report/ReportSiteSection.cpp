@@ -20,6 +20,7 @@ namespace {
 constexpr double SITE_TOP = 33.5;
 constexpr double COUNTERS_TOP = 62.5;
 constexpr double BLOCK_ROWS[5] = {40.7, 43.7, 46.7, 49.7, 52.7};
+constexpr double GAPS_ROW = 55.7; // below the log's end, only for a log with gaps
 constexpr double LABEL_GAP = 1; // mm at least between a label and its value
 
 QString Time(std::int64_t time)
@@ -36,6 +37,12 @@ struct sReference
     QString refVelocity, velocity;
     QString refPressure, pressure;
 };
+
+// The newest text of a one-time value, or the mark when the meter did not give it.
+QString OneTimeText(const CLogData& log, int slot)
+{
+    return HasValue(log.GetNewestValue(slot)) ? log.GetNewestText(slot) : REPORT_MISSING_MARK;
+}
 
 } // namespace
 
@@ -69,12 +76,18 @@ void CPdfInspectionReport::DrawSiteAndMeter()
     };
     for (int row = 0; row < 5; ++row)
         labelAndValue(block1[row][0], 31, block1[row][1], 71, BLOCK_ROWS[row], REPORT_BLACK);
+    // A reader who never saw the question before the report learns that the log has gaps.
+    if (m_context.secondsWithoutData > 0)
+        labelAndValue(LoadLangString(IDS_REPORT_SECONDS_WITHOUT_DATA), 31,
+                      Sprintf(LoadLangString(IDS_REPORT_SECONDS_OF), m_context.secondsWithoutData,
+                              m_log.GetSampleCount()),
+                      71, GAPS_ROW, REPORT_RED);
 
     // Block 2: catalogue version, checksums and the configuration status.
     for (int row = 0; row < 5; ++row) {
         const int slot = SLOT_MATRIXVERSION + row;
         if (row < 4)
-            labelAndValue(m_log.GetSlotLabel(slot), 81, m_log.GetNewestText(slot), 109, BLOCK_ROWS[row], REPORT_BLACK);
+            labelAndValue(m_log.GetSlotLabel(slot), 81, OneTimeText(m_log, slot), 109, BLOCK_ROWS[row], REPORT_BLACK);
         else
             labelAndValue(LoadLangString(IDS_REPORT_CONFIG_STATUS), 81, m_context.configStatusText, 109, BLOCK_ROWS[row],
                           m_context.configStatusColour);

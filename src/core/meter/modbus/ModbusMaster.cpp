@@ -390,3 +390,9 @@ void CModbusMaster::RemoveValue(sWert* entry)
         entry->next->previous = entry->previous;
     delete entry;
 }
+
+bool CModbusMaster::AnsweredWithin(int ms) const
+{
+    const std::int64_t last = m_lastAnswerMs.load();
+    return last != std::numeric_limits<std::int64_t>::min() && MbNowMs() - last <= ms;
+}

@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -148,6 +149,10 @@ public:
     // the pass that read them is over, not with every block. False when the time ran out.
     std::uint64_t Passes() const;
     bool WaitForPass(std::uint64_t seen, std::chrono::microseconds timeout);
+    // Whether the meter's answer to a block read arrived within the last ms milliseconds
+    // (steady clock). A meter that falls silent leaves its last values in the buffers until
+    // the pass ends with the communication error; this tells them from fresh ones.
+    bool AnsweredWithin(int ms) const;
 
 private:
     friend void ModbusWorkerThread(CModbusMaster* master);
@@ -268,6 +273,8 @@ private:
     mutable std::mutex m_passLock;
     std::condition_variable m_passEnded;
     std::uint64_t m_passes = 0;         // under m_passLock
+    // Steady-clock milliseconds of the last block stored; never answered: the lowest value.
+    std::atomic<std::int64_t> m_lastAnswerMs{std::numeric_limits<std::int64_t>::min()};
     sWert* m_values = nullptr;
 };
 

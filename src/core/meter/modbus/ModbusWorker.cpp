@@ -147,6 +147,7 @@ void CModbusMaster::StoreBlock(const sReadBlock& block)
         entry->updated = true;
         ++entry->reads;
     }
+    m_lastAnswerMs = MbNowMs();
 }
 
 void CModbusMaster::Lose()

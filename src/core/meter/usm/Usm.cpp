@@ -422,6 +422,11 @@ void CUSM::GetPathStatus(int path, int* errors, int* warnings) const
     }
 }
 
+bool CUSM::IsErrorStatusKnown() const
+{
+    return m_store && m_store->IsErrorStatusKnown();
+}
+
 bool CUSM::IsErrorActive(int code) const
 {
     return m_store && m_store->IsErrorActive(code);

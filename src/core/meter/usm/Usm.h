@@ -96,6 +96,8 @@ public:
     int NextActiveError(int* position, bool* warning, int* pathCode) const;
     bool NextActiveErrorText(int* position, QString* text, bool* warning, int* pathCode) const;
     void GetPathStatus(int path, int* errors, int* warnings) const;
+    // Whether the path status rests on error words of the meter (live or replayed).
+    bool IsErrorStatusKnown() const;
     bool IsErrorActive(int code) const;
     int CheckAgc(int path, bool up, QString* text, int direction) const;
     int GetAgcStatus(QString* text, int direction) const;

@@ -115,6 +115,10 @@ void CUsmValueStore::Identify()
     std::uint16_t version = 0;
     if (!m_registrations.Read(master, REG_VERSION, 1, &version))
         return;
+    // A later identification samples its own second first, while no value is registered:
+    // the values registered now belong to the seconds after it.
+    if (m_firstSample)
+        Tick();
     qCInfo(lcValues) << m_meter->GetName() << "identified, catalogue version" << version;
     m_meter->SetMatrixVersion(version);
     m_state = STATE_SAMPLING;
@@ -147,11 +151,11 @@ void CUsmValueStore::RegisterValues()
 {
     UnregisterAll();
     CMbRegisterSet set(m_registrations, m_meter->GetMaster());
-    // A one-time read that a lost link interrupted goes on: its values are registered
-    // again with the others, or it would never reach its total.
-    const bool oneTimePending = m_oneTimeTotal != 0;
+    // A one-time read that a lost link interrupted goes on: the values it has not read yet
+    // are registered again with the others, or it would never be complete.
     for (sUsmValue& value : m_slots) {
-        if (value.definition && (value.kind != SLOT_KIND_ONCE || oneTimePending)) {
+        const bool oneTimeWanted = m_oneTime.IsPending() && !m_oneTime.WasRead(value.slot);
+        if (value.definition && (value.kind != SLOT_KIND_ONCE || oneTimeWanted)) {
             value.definition->Register(m_meter, &set);
             value.registered = true;
         }
@@ -161,14 +165,14 @@ void CUsmValueStore::RegisterValues()
 void CUsmValueStore::ReadStaticValues(PostHandle window)
 {
     m_progressWindow = window;
-    m_oneTimeTotal = 0;
-    m_oneTimeDone = 0;
+    m_oneTime.Clear();
     CMbRegisterSet set(m_registrations, m_meter->GetMaster());
     for (sUsmValue& value : m_slots) {
         if (value.kind == SLOT_KIND_ONCE && value.definition) {
-            value.definition->Register(m_meter, &set);
+            if (!value.registered)
+                value.definition->Register(m_meter, &set);
             value.registered = true;
-            ++m_oneTimeTotal;
+            m_oneTime.Want(value.slot);
         }
     }
 }
@@ -187,7 +191,7 @@ void CUsmValueStore::Tick()
     }
 }
 
-void CUsmValueStore::ReadSlots()
+void CUsmValueStore::ReadSlots(bool fresh)
 {
     CMbRegisterSet set(m_registrations, m_meter->GetMaster());
     for (sUsmValue& value : m_slots) {
@@ -195,12 +199,14 @@ void CUsmValueStore::ReadSlots()
             continue;
         const Cusewert* def = value.definition;
         bool readOk = false;
-        // A one-time value keeps its single sample once its read is over.
-        if (value.kind == SLOT_KIND_ONCE && !value.registered)
+        // A one-time value keeps its single sample once it was read, also while its read
+        // waits for the others.
+        if (value.kind == SLOT_KIND_ONCE && (!value.registered || m_oneTime.WasRead(value.slot)))
             continue;
+        const bool reading = value.registered && def && fresh;
         if (!value.history.empty()) {
             double number = NO_VALUE;
-            if (value.registered && def) {
+            if (reading) {
                 readOk = def->ReadDouble(m_meter, &set, &number);
                 if (!readOk) {
                     number = NO_VALUE;
@@ -216,16 +222,18 @@ void CUsmValueStore::ReadSlots()
         } else if (def && def->GetType(m_meter) == TYPE_TEXT && value.registered) {
             bool available = false;
             QString text;
-            Cusewert::ReadText(def, text, m_meter, &set, &available, false);
+            if (fresh)
+                Cusewert::ReadText(def, text, m_meter, &set, &available, false);
             value.text = available ? text : QString();
             readOk = available;
         }
-        if (value.registered && def) {
+        // The units come with a value read: a lost link keeps the last known ones.
+        if (readOk) {
             value.unit = def->GetUnit(m_meter, &set);
             value.baseUnit = Cusewert::GetBaseUnit(def, m_meter, &set);
         }
         if (readOk && value.kind == SLOT_KIND_ONCE)
-            ++m_oneTimeDone;
+            m_oneTime.NoteRead(value.slot);
     }
 }
 
@@ -233,19 +241,16 @@ void CUsmValueStore::ReportOneTimeProgress()
 {
     if (m_progressWindow) {
         const auto meter = reinterpret_cast<std::uintptr_t>(m_meter);
-        int percent = 100;
-        if (m_oneTimeTotal != 0 && m_oneTimeDone < m_oneTimeTotal)
-            percent = static_cast<int>(m_oneTimeDone * 100.0 / m_oneTimeTotal);
+        const int percent = m_oneTime.Percent();
         CPostTarget::Post(m_progressWindow, new CAppEvent(WM_APP_RECORD_PROGRESS, meter, percent));
         if (percent >= 100)
             m_progressWindow = 0;
     }
-    if (m_oneTimeTotal != 0 && m_oneTimeDone >= m_oneTimeTotal) {
-        m_oneTimeTotal = 0;
-        m_oneTimeDone = 0;
+    if (m_oneTime.Total() != 0 && !m_oneTime.IsPending()) {
+        // What was asked for and read stays to be looked at; nothing is registered now.
         CMbRegisterSet set(m_registrations, m_meter->GetMaster());
         for (sUsmValue& value : m_slots) {
-            if (value.kind == SLOT_KIND_ONCE && value.definition) {
+            if (value.kind == SLOT_KIND_ONCE && value.registered) {
                 value.definition->Unregister(m_meter, &set);
                 value.registered = false;
             }
@@ -255,7 +260,7 @@ void CUsmValueStore::ReportOneTimeProgress()
 
 void CUsmValueStore::DecodeErrors()
 {
-    DecodeErrorWords(m_meter->IsDataValid() || m_logSource);
+    DecodeErrorWords((m_meter->IsDataValid() && m_fresh) || m_logSource);
 }
 
 void CUsmValueStore::DecodeStatus()
@@ -277,7 +282,7 @@ void CUsmValueStore::DecodeErrorWords(bool linkUp)
     m_errorActive.fill(false);
     m_pathErrors.fill(0);
     m_pathWarnings.fill(0);
-    m_generalError = m_generalWarning = m_linkFailed = false;
+    m_generalError = m_generalWarning = m_linkFailed = m_errorStatusKnown = false;
     if (!linkUp) {
         m_linkFailed = true;
         return;
@@ -287,6 +292,7 @@ void CUsmValueStore::DecodeErrorWords(bool linkUp)
         const double word = GetValue(SLOT_ERRORTAB0 + n, 0);
         if (!HasValue(word))
             continue;
+        m_errorStatusKnown = true;
         const auto bits = static_cast<std::uint16_t>(static_cast<std::int64_t>(word));
         for (int b = 0; b < 16; ++b) {
             if (!(bits & (1u << b)))
@@ -337,8 +343,9 @@ void CUsmValueStore::CheckByteOrder()
 
 void CUsmValueStore::Sample(std::int64_t time)
 {
-    const bool valid = m_registrations.IsUpdated() && m_meter->IsDataValid() && m_state == STATE_SAMPLING;
-    ReadSlots();
+    m_fresh = m_meter->GetMaster()->AnsweredWithin(FRESH_ANSWER_MS);
+    const bool valid = m_registrations.IsUpdated() && m_meter->IsDataValid() && m_fresh && m_state == STATE_SAMPLING;
+    ReadSlots(m_fresh);
     ReportOneTimeProgress();
     if (m_samples < m_depth)
         ++m_samples;

@@ -5,6 +5,7 @@
 // application's tick.
 #include "core/meter/modbus/MbId.h"
 #include "core/meter/values/ErrorTables.h"
+#include "core/meter/values/OneTimeRead.h"
 #include "core/meter/values/UsmValueTable.h"
 #include "core/platform/PostTarget.h"
 
@@ -21,6 +22,8 @@ public:
     static constexpr int REG_DEVICE = 16;
     static constexpr int REG_VERSION = 200;   // catalogue version of the firmware
     static constexpr int DEVICE_METER = 1001;
+    // A sample's second: a meter that answered nothing for that long gave the second no data.
+    static constexpr int FRESH_ANSWER_MS = 1000;
 
     enum EState { STATE_BUILD = 0, STATE_IDENTIFY = 1, STATE_SAMPLING = 2 };
 
@@ -40,6 +43,9 @@ public:
     int NextActiveError(int* position, bool* warning, int* pathCode) const;
     bool NextActiveErrorText(int* position, QString* text, bool* warning, int* pathCode) const;
     void GetPathStatus(int path, int* errors, int* warnings) const;
+    // Whether the newest error words were there: without them the path status says nothing,
+    // least of all that the meter is well.
+    bool IsErrorStatusKnown() const { return m_errorStatusKnown; }
     bool IsErrorActive(int code) const;
 
     // Derived values of the newest sample (called by Sample, in this order).
@@ -55,6 +61,8 @@ public:
     bool IsNotAMeter() const { return m_notMeter; }
     bool IsFirstSampleTaken() const { return m_firstSample; }
     bool IsLinkFailed() const { return m_linkFailed; }
+    // The one-time read under way or last ended: what was asked for and what was read.
+    const COneTimeRead& OneTimeRead() const { return m_oneTime; }
     std::int64_t GetLastSampleTime() const { return m_lastSampleTime; }
     CMbId& Registrations() { return m_registrations; }
 
@@ -63,7 +71,9 @@ private:
     void RegisterIdentification();
     void RegisterValues();
     void UnregisterAll();
-    void ReadSlots();
+    // fresh: the meter answered in this second; without an answer nothing is read, so a
+    // second never holds the values of an earlier one.
+    void ReadSlots(bool fresh);
     void ReportOneTimeProgress();
     void DecodeErrors();
     // The active errors and the meter's status word from the newest values.
@@ -75,8 +85,7 @@ private:
     bool m_identified = false; // a later identification follows a lost link
     bool m_notMeter = true;
     PostHandle m_progressWindow = 0;
-    int m_oneTimeTotal = 0;
-    int m_oneTimeDone = 0;
+    COneTimeRead m_oneTime;
     int m_state = STATE_BUILD;
     std::uint64_t m_losses = 0; // the master's count of losses at the last identification
     CMbId m_registrations;
@@ -88,4 +97,6 @@ private:
     bool m_generalError = false;
     bool m_generalWarning = false;
     bool m_linkFailed = false;
+    bool m_fresh = false;      // the meter answered in the second of the last sample
+    bool m_errorStatusKnown = false;
 };

@@ -225,6 +225,12 @@ QString CUsmValueTable::UnitText(int slot, QString sUsmValue::*unit) const
 {
     if (!IsSlot(slot))
         return QStringLiteral("???");
+    // A replayed log shows its own units: the live link may be down, or its units changed.
+    if (m_logSource) {
+        const QString logged = m_logSource->UnitText(slot, unit);
+        if (!logged.isEmpty() && logged != QLatin1String("???"))
+            return logged;
+    }
     // A computed value shows the unit of the slot it is computed from.
     const sUsmValue& value = Slot(slot);
     if (value.computed)

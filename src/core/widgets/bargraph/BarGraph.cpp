@@ -236,5 +236,6 @@ COLORREF CBarGraph::BarFillColour(int index) const
 
 QString CBarGraph::ValueText(int index) const
 {
-    return WithoutSignOfZero(Sprintf(m_valueFormat, m_bars.at(static_cast<std::size_t>(index)).value));
+    const double value = m_bars.at(static_cast<std::size_t>(index)).value;
+    return std::isfinite(value) ? WithoutSignOfZero(Sprintf(m_valueFormat, value)) : QString();
 }

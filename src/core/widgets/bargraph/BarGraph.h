@@ -9,6 +9,7 @@
 
 #include <QRect>
 #include <QString>
+#include <limits>
 #include <vector>
 
 class CScreenDC;
@@ -51,7 +52,9 @@ public:
 
     int AddBar(const QString& label, COLORREF colour, int topY, int height);
     void RemoveAllBars() { m_bars.clear(); }
-    // Both ignore an index outside the bars.
+    // Both ignore an index outside the bars. NO_BAR_VALUE (or any value that is not finite)
+    // draws neither a bar nor a value text.
+    static constexpr double NO_BAR_VALUE = std::numeric_limits<double>::quiet_NaN();
     void SetBarValue(int index, double value);
     void SetBarColor(int index, COLORREF colour);
 
@@ -74,7 +77,8 @@ public:
     double ReferenceValue() const { return m_referenceValue; }
     // The colour of the first enabled limit the bar violates, else the bar's own colour.
     COLORREF BarFillColour(int index) const;
-    // The value text beside a bar; one that rounds to zero without a minus.
+    // The value text beside a bar; one that rounds to zero without a minus; empty for a bar
+    // without a value.
     QString ValueText(int index) const;
 
     static constexpr COLORREF kLineColour = 0x483F33;

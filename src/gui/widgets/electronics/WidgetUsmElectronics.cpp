@@ -86,6 +86,13 @@ std::array<int, 6> CWidgetUsmElectronics::PathIcons() const
     const CUSM* meter = GetMeter();
     if (!meter)
         return icons;
+    // Without the meter's error words nothing is known of the paths: the status display's
+    // "no data" look, never a tick.
+    if (!meter->IsErrorStatusKnown()) {
+        for (int path = 0; path < PathCount(); ++path)
+            icons[static_cast<std::size_t>(path)] = IDP_STATE_NODATA;
+        return icons;
+    }
     for (int path = 0; path < PathCount(); ++path) {
         int errors = 0, warnings = 0;
         meter->GetPathStatus(path, &errors, &warnings);
@@ -94,6 +101,16 @@ std::array<int, 6> CWidgetUsmElectronics::PathIcons() const
         icons[static_cast<std::size_t>(path)] = TransducerStateIcon(worse);
     }
     return icons;
+}
+
+int CWidgetUsmElectronics::ElectronicsIcon() const
+{
+    const CUSM* meter = GetMeter();
+    if (!meter || !meter->IsErrorStatusKnown())
+        return IDP_STATE_NODATA;
+    int errors = 0, warnings = 0;
+    meter->GetPathStatus(-1, &errors, &warnings);
+    return TransducerStateIcon(ElectronicsState(errors, warnings));
 }
 
 QStringList CWidgetUsmElectronics::ActiveErrors(int path, int direction) const
@@ -169,7 +186,7 @@ void CWidgetUsmElectronics::paintEvent(QPaintEvent*)
     if (electronics != TRANSDUCER_OK)
         dc.DrawPng(origin.x(), origin.y(),
                    electronics == TRANSDUCER_ERROR ? IDP_ELECTRONICS_ERROR : IDP_ELECTRONICS_WARNING);
-    dc.DrawPng(ELECTRONICS_ICON.x(), ELECTRONICS_ICON.y(), TransducerStateIcon(electronics));
+    dc.DrawPng(ELECTRONICS_ICON.x(), ELECTRONICS_ICON.y(), ElectronicsIcon());
     const QString electronicsLabel = LoadLangString(IDS_ELECTRONICS);
     DrawTextAt(dc, ELECTRONICS_LABEL.x(), ELECTRONICS_LABEL.y(), DT_LEFT | DT_TOP, electronicsLabel);
     const QFontMetrics metrics(dc.Painter().font());

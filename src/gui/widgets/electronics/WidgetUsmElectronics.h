@@ -25,6 +25,8 @@ public:
     QString SerialText() const;
     // The state icon of each path (3 or 6 entries used), as the next paint draws them.
     std::array<int, 6> PathIcons() const;
+    // The state icon of the electronics, as the next paint draws it.
+    int ElectronicsIcon() const;
     CHtmlToolTip* ToolTip() const { return m_tip; }
 
 protected:

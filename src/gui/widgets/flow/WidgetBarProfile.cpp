@@ -46,7 +46,8 @@ void CWidgetBarProfile::ApplyLanguage()
 
 double CWidgetBarProfile::BarValue(const CUSM& meter, int slot)
 {
-    return ValueOrZero(meter.GetValue(slot));
+    const double value = meter.GetValue(slot);
+    return IsShownValue(value) ? value : CBarGraph::NO_BAR_VALUE;
 }
 
 void CWidgetBarProfile::UpdateUnitFromSlot(const CUSM& meter, int slot)

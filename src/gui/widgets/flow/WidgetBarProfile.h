@@ -38,7 +38,8 @@ protected:
     virtual void ApplyLanguage();
 
     CBarGraph& GraphRef() { return m_graph; }
-    // The bar value of a meter value: 0 when the value cannot be shown.
+    // The bar value of a meter value: no bar when the value cannot be shown (a missing value
+    // is not a zero).
     static double BarValue(const CUSM& meter, int slot);
     // The unit label from a value's unit; a changed unit rescales.
     void UpdateUnitFromSlot(const CUSM& meter, int slot);

@@ -43,8 +43,12 @@ void CWidgetSos::ApplyLanguage()
 void CWidgetSos::UpdateValues(const CUSM& meter)
 {
     const double cm = meter.GetValue(SLOT_CM);
-    for (int i = 0; i < PathBarCount(meter.IsThreePath()); ++i)
-        GraphRef().SetBarValue(i, IsShownValue(cm) ? SosDeviationPercent(meter.GetValue(SLOT_C0 + i), cm) : 0.0);
+    for (int i = 0; i < PathBarCount(meter.IsThreePath()); ++i) {
+        const double c = meter.GetValue(SLOT_C0 + i);
+        // Without both speeds there is no deviation to show, not one of 0.
+        GraphRef().SetBarValue(i, IsShownValue(cm) && IsShownValue(c) ? SosDeviationPercent(c, cm)
+                                                                       : CBarGraph::NO_BAR_VALUE);
+    }
     UpdateLimits(meter);
 }
 

@@ -8,6 +8,8 @@
 #include "core/widgets/flow/FlowBarLayout.h"
 #include "core/widgets/flow/SlotFormat.h"
 
+#include <cmath>
+
 namespace {
 
 // Limits in the order they are added: the alarm and warning limit below, then above.
@@ -37,8 +39,11 @@ QString CWidgetSwirlAngle::ValueFormat(const CUSM& meter) const
 void CWidgetSwirlAngle::UpdateValues(const CUSM& meter)
 {
     const bool belowCutOff = meter.IsBelowCutOff();
-    for (int i = 0; i < FLOW_PLANES; ++i)
-        GraphRef().SetBarValue(i, belowCutOff ? 0.0 : BarValue(meter, SLOT_DRALLWINKEL0 + i));
+    for (int i = 0; i < FLOW_PLANES; ++i) {
+        // Below the cut-off a swirl that is there reads 0; one that is missing stays missing.
+        const double swirl = BarValue(meter, SLOT_DRALLWINKEL0 + i);
+        GraphRef().SetBarValue(i, belowCutOff && std::isfinite(swirl) ? 0.0 : swirl);
+    }
     UpdateLimits(meter);
 }
 

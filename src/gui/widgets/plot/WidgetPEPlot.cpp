@@ -155,6 +155,7 @@ void CWidgetPEPlot::LoadPlot(CUSM* meter, const sPlotList* plot)
     } else {
         TakeCurves(std::move(curves));
     }
+    ShowCurveNames();
     StyleCurves();
     m_chart->EndUpdate();
     update();
@@ -173,12 +174,18 @@ void CWidgetPEPlot::TakeCurves(std::vector<sSubs> curves)
         const sSubs& s = m_subs[static_cast<std::size_t>(i)];
         CMbRegisterSet set(m_registrations, s.meter->GetMaster());
         s.definition->Register(s.meter, &set);
-        m_chart->SetTableCell(i, 0, s.meter->GetName());
-        m_chart->SetTableCell(i, 1, s.definition->GetDisplayText(s.meter));
     }
     m_chart->SetAxisTitles(QString(), QString());
     m_percent = m_storedAsPercent = false;
     m_firstValueTime = 0;
+}
+
+void CWidgetPEPlot::ShowCurveNames()
+{
+    for (std::size_t i = 0; i < m_subs.size(); ++i) {
+        m_chart->SetTableCell(static_cast<int>(i), 0, m_subs[i].meter->GetName());
+        m_chart->SetTableCell(static_cast<int>(i), 1, m_subs[i].definition->GetDisplayText(m_subs[i].meter));
+    }
 }
 
 void CWidgetPEPlot::StyleCurves()
@@ -228,9 +235,14 @@ bool CWidgetPEPlot::event(QEvent* e)
         OnLanguageChanged();
         return true;
     case WM_APP_METER_LIST_CHANGED:
-        // A meter that left the site takes the plot with it until the screen loads it anew.
-        if (std::any_of(m_subs.begin(), m_subs.end(), [](const sSubs& s) { return GetUsmIndex(s.meter) < 0; }))
+        // A meter that left the site takes the plot with it until the screen loads it anew;
+        // a renamed one keeps its curve and history under its new name.
+        if (std::any_of(m_subs.begin(), m_subs.end(), [](const sSubs& s) { return GetUsmIndex(s.meter) < 0; })) {
             Clear();
+        } else {
+            ShowCurveNames();
+            m_chart->EndUpdate();
+        }
         return CWidget::event(e);
     default:
         return CWidget::event(e);

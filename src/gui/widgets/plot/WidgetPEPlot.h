@@ -102,6 +102,8 @@ private:
     void SetupChart();
     void TakeCurves(std::vector<sSubs> curves);
     void StyleCurves();
+    // The legend's meter and value names as they are now: a meter may have been renamed.
+    void ShowCurveNames();
     void MoveWindowOn(std::int64_t now);
     bool UpdateAxisMode(bool firstSample);
     void ApplyCommonMode(bool firstSample, const QString& unit);

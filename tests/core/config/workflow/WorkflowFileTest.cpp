@@ -2,6 +2,7 @@
 // help pages and buttons, and what a malformed file tells the user.
 #include "core/config/workflow/WorkflowFile.h"
 #include "core/meter/catalogue/Usewert.h"
+#include "core/meter/values/ValueSlots.h"
 #include "core/util/StringUtils.h"
 #include "core/util/Xml.h"
 #include "support/MessageBoxCapture.h"
@@ -187,6 +188,53 @@ TEST_F(WorkflowFileTest, AMalformedFileIsReportedWithItsPathAndLine)
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_TRUE(boxes.texts[0].contains(path)) << boxes.texts[0].toStdString();
     EXPECT_TRUE(boxes.texts[0].contains(": 2\n")) << boxes.texts[0].toStdString();
+}
+
+// The shipped signal checks list every path a meter can have, in the grid and on the page;
+// a path the meter does not use shows empty there (the grid and the bindings leave it out).
+TEST_F(WorkflowFileTest, TheShippedSignalChecksShowEveryPath)
+{
+    const auto anyMacro = [this](const QString& macro) {
+        auto& def = m_defs[macro];
+        if (!def) {
+            def = std::make_unique<Cusewert>();
+            def->macro = macro;
+        }
+        return static_cast<const Cusewert*>(def.get());
+    };
+    for (const char* file : {"Workflows_en/Signal_check.xml", "Workflows_de/Signalpruefung.xml"}) {
+        SCOPED_TRACE(file);
+        QFile xml(QStringLiteral(QV_SHIPPED_DATA "/") + QString::fromLatin1(file));
+        ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+        const QByteArray text = xml.readAll();
+        xmlDoc* doc = xmlReadMemory(text.constData(), static_cast<int>(text.size()), file, nullptr, XML_PARSE_NOBLANKS);
+        ASSERT_TRUE(doc);
+        sWorkflow workflow;
+        const bool parsed = ParseWorkflow(xmlDocGetRootElement(doc), Folder() + "/flow.xml", Meter(), anyMacro,
+                                          kTemplateGrid, workflow);
+        xmlFreeDoc(doc);
+        ASSERT_TRUE(parsed);
+        ASSERT_EQ(workflow.screens.size(), 2u);
+        const struct
+        {
+            int screen;
+            std::vector<const char*> series;
+        } screens[] = {{0, {"G%1", "AgcUp%1", "AgcDown%1"}}, {1, {"C%1"}}};
+        for (const auto& s : screens) {
+            const sScreen& screen = workflow.screens[static_cast<std::size_t>(s.screen)];
+            QStringList listed;
+            for (const CListEntry& entry : screen.valueList.entries)
+                listed << entry.definition->macro;
+            const QString page = QString::fromUtf8(screen.inlineHelp);
+            for (const char* series : s.series) {
+                for (int path = 0; path < USM_PATHS; ++path) {
+                    const QString macro = QString::fromLatin1(series).arg(path);
+                    EXPECT_TRUE(listed.contains(macro)) << macro.toStdString();
+                    EXPECT_TRUE(page.contains(QStringLiteral("ReadFromUSM=\"%1:W\"").arg(macro))) << macro.toStdString();
+                }
+            }
+        }
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // the meter fell silent in is reported before anything is made of it.
 #include "ScriptedPages.h"
 #include "support/ParSimTestSupport.h"
+#include "support/PdfTools.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -89,12 +90,20 @@ TEST_F(InspectionProcedureSimTest, ARecordingTheMeterFellSilentInAsksBeforeTheRe
         RunInspectionProcedure(m_meter, pages);
         EXPECT_EQ(pages.readEnds, c.readEnds);
         ASSERT_EQ(m_boxes.texts.size(), c.answers.size()) << m_boxes.texts.join(u'|').toStdString();
+        QString gaps;
         for (const QString& text : m_boxes.texts) {
             const QRegularExpressionMatch match = question.match(text);
             ASSERT_TRUE(match.hasMatch()) << text.toStdString();
             // At least the two silent samples, and not the seconds before and after them.
             EXPECT_GE(match.captured(1).toInt(), 2);
             EXPECT_LT(match.captured(1).toInt(), match.captured(2).toInt());
+            gaps = QStringLiteral("%1 von %2").arg(match.captured(1), match.captured(2));
+        }
+        // The report tells its reader, who never saw the question, what the log lacks.
+        if (c.made) {
+            const QString report = pdftools::Text(pdf);
+            const QRegularExpression row(QStringLiteral("Sekunden ohne Daten +%1\\b").arg(QRegularExpression::escape(gaps)));
+            EXPECT_TRUE(row.match(report).hasMatch()) << report.toStdString();
         }
         EXPECT_EQ(QFile::exists(pdf), c.made);
         EXPECT_EQ(QFile::exists(log), c.made);

@@ -440,6 +440,34 @@ TEST_F(InspectionReportTest, SectionsShowTheirInputsOrAnEmptyBand)
     EXPECT_EQ(row[1].text, "-");
 }
 
+TEST_F(InspectionReportTest, OneTimeValuesTheMeterDidNotGiveAreMarkedAndGapsNamed)
+{
+    // The checksums were never read: the report marks them, beside a catalogue version
+    // that was.
+    const auto log = MakeLog({{SLOT_MATRIXVERSION + 1, NO_VALUE}, {SLOT_MATRIXVERSION + 3, NO_VALUE}});
+    ASSERT_TRUE(Write(*log));
+    const auto block = m_seen.TextsIn(1, 81, 40, 109, 51);
+    QStringList texts;
+    for (const sPdfPrimitive& p : block)
+        texts << p.text;
+    EXPECT_TRUE(texts.contains(QStringLiteral("860"))) << texts.join(u'|').toStdString();
+    EXPECT_EQ(texts.count(QStringLiteral("###")), 2) << texts.join(u'|').toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("-")));
+    // No gaps: no row for them.
+    EXPECT_FALSE(m_seen.Text(1, "Sekunden ohne Daten"));
+
+    m_context.secondsWithoutData = 4;
+    ASSERT_TRUE(Write(*log));
+    const auto label = m_seen.Text(1, "Sekunden ohne Daten");
+    ASSERT_TRUE(label);
+    const auto value = m_seen.Text(1, "4 von 10");
+    ASSERT_TRUE(value);
+    EXPECT_DOUBLE_EQ(value->y1, label->y1);
+    EXPECT_EQ(value->colour, REPORT_RED);
+    EXPECT_GT(label->y1, m_seen.Text(1, "Log Ende")->y1);
+    EXPECT_LT(label->y1 + label->size, 62.5);
+}
+
 TEST_F(InspectionReportTest, ReportPictureKeepsItsShapeAtTheTopRight)
 {
     const auto log = MakeLog();

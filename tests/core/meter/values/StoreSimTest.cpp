@@ -212,6 +212,54 @@ TEST_F(StoreSimTest, LostLinkReportsTheCommunicationErrorAndReidentifies)
     EXPECT_TRUE(m_boxes.texts.isEmpty());
 }
 
+TEST_F(StoreSimTest, ASecondInWhichTheMeterAnsweredNothingHoldsNoValues)
+{
+    // Patient time-outs: the master has not given the meter up yet, and its buffers still
+    // hold the last values read.
+    Connect();
+    ASSERT_TRUE(WaitSampling());
+    Seconds(1);
+    EXPECT_EQ(m_meter->GetValue(SLOT_VK0), 10.0);
+    ASSERT_EQ(m_sim.Command("noreply on"), "ok");
+    CModbusMaster* master = m_meter->GetMaster();
+    ASSERT_TRUE(WaitUntil([master] { return !master->AnsweredWithin(CUsmValueStore::FRESH_ANSWER_MS); }));
+    Seconds(1);
+    ASSERT_FALSE(master->IsCommError());
+    EXPECT_EQ(m_meter->GetValue(SLOT_VK0), NO_VALUE);
+    EXPECT_EQ(m_meter->GetValue(SLOT_VK0, 1), 10.0);
+    int position = 0;
+    EXPECT_EQ(m_meter->NextActiveError(&position, nullptr, nullptr), ERROR_LINK_FAILED);
+}
+
+TEST_F(StoreSimTest, TheSecondOfALaterIdentificationHoldsNoValuesAndTheUnitsStay)
+{
+    Connect(0, 0, true);
+    ASSERT_TRUE(WaitSampling());
+    Seconds(1);
+    ASSERT_EQ(m_sim.Command("noreply on"), "ok");
+    ASSERT_TRUE(WaitUntil([this] { return m_meter->GetMaster()->IsCommError(); }));
+    Seconds(1);
+    ASSERT_EQ(Store().GetState(), CUsmValueStore::STATE_IDENTIFY);
+    // The units the meter gave stay known while it is gone.
+    QString unit;
+    m_meter->GetValueUnit(unit, SLOT_VK0);
+    EXPECT_EQ(unit, "m/s");
+    ASSERT_EQ(m_sim.Command("noreply off"), "ok");
+    ASSERT_TRUE(WaitUntil([this] {
+        return !m_meter->GetMaster()->IsCommError() && Store().Registrations().IsUpdated();
+    }));
+    // This second's poll identifies the meter and registers the values; the next one, a
+    // second later when the values are there, samples them.
+    Seconds(1);
+    ASSERT_EQ(Store().GetState(), CUsmValueStore::STATE_SAMPLING);
+    const int before = m_meter->GetSampleCount();
+    ASSERT_TRUE(WaitUntil([this] { return Store().Registrations().IsUpdated(); }));
+    Seconds(1);
+    EXPECT_EQ(m_meter->GetSampleCount(), before + 1);
+    EXPECT_EQ(m_meter->GetValue(SLOT_VK0, 0), 10.0);
+    EXPECT_EQ(m_meter->GetValue(SLOT_VK0, 1), NO_VALUE);
+}
+
 TEST_F(StoreSimTest, AParameterWriteTheMeterPartlyRefusesLeavesTheLiveValues)
 {
     Connect();

@@ -89,6 +89,41 @@ TEST_F(ValueTableTest, SlotWithoutDefinitionHasNoValuesAndUnknownUnit)
     EXPECT_EQ(table.GetValue(137, 0), NO_VALUE);
 }
 
+TEST_F(ValueTableTest, AReplayedLogShowsItsOwnUnits)
+{
+    CUSM meter("M1", 0, 0);
+    meter.SetMatrixVersion(150);
+    CUsmValueTable& live = *meter.GetValueStore();
+    live.Init(10);
+    // The dead live link could not read the unit selector.
+    live.Slot(SLOT_VOLUMENSTROM).unit = QStringLiteral("???");
+    live.Slot(SLOT_VK0).unit = QStringLiteral("???");
+    live.Slot(SLOT_C0).unit = QStringLiteral("m/s");
+    CUsmValueTable log(&meter);
+    log.Init(10);
+    log.Slot(SLOT_VOLUMENSTROM).unit = QStringLiteral("m3/h");
+    log.Slot(SLOT_VK0).unit = QStringLiteral("ft/s");
+    log.Slot(SLOT_VOLUMENSTROM).Push(1288.424);
+    live.SetLogSource(&log, 1000);
+    const struct
+    {
+        int slot;
+        const char* unit;
+    } cases[] = {
+        {SLOT_VOLUMENSTROM, "m3/h"},
+        {SLOT_VE0, "ft/s"}, // computed: the unit of the log's path velocity
+        {SLOT_C0, "m/s"},   // a unit the log does not hold: the live one
+    };
+    QString text;
+    for (const auto& c : cases) {
+        live.GetUnit(text, c.slot);
+        EXPECT_EQ(text, c.unit) << c.slot;
+    }
+    live.SetLogSource(nullptr, 0);
+    live.GetUnit(text, SLOT_VOLUMENSTROM);
+    EXPECT_EQ(text, "???");
+}
+
 TEST_F(ValueTableTest, BelowCutOffComparesWithTheMagnitudeOfTheVelocity)
 {
     CUSM meter("M1", 0, 0);

@@ -123,6 +123,31 @@ TEST_F(WorkflowBindingsSimTest, ThePassShowsFaultsAtOnceAndTheRefreshFillsTheRes
     EXPECT_TRUE(bindings.Refresh().empty());
 }
 
+TEST_F(WorkflowBindingsSimTest, APathTheMeterDoesNotUseShowsItsNameAndNothingElse)
+{
+    const std::vector<sPageCandidate> page = {
+        {BIND_DISPLAY, "G0:W"}, {BIND_DISPLAY, "G4:N"}, {BIND_DISPLAY, "G4:W"}, {BIND_DISPLAY, "G4:E"},
+        {BIND_DISPLAY, "G5:W"},
+    };
+    CWorkflowBindings bindings(m_meter);
+    bindings.Bind(page, Lookup());
+    std::map<int, sPageUpdate> shown;
+    ASSERT_TRUE(WaitUntil([&] {
+        // Paths 5 and 6 switched off (a sample of the meter would switch them on again).
+        m_meter->SetPathMask(QStringLiteral("11110000"));
+        shown = Of(bindings.Refresh(), sPageUpdate::TEXT);
+        return shown.count(0) && shown.at(0).text != "???";
+    }));
+    EXPECT_EQ(shown.at(1).text, "Performance Pfad 5");
+    for (int e : {2, 3, 4})
+        EXPECT_EQ(shown.at(e).text, "") << e;
+    // Path 5 in use again: its value and unit.
+    m_meter->SetPathMask(QStringLiteral("11111100"));
+    shown = Of(bindings.Refresh(), sPageUpdate::TEXT);
+    EXPECT_NE(shown.at(2).text, "");
+    EXPECT_EQ(shown.at(3).text, "%");
+}
+
 TEST_F(WorkflowBindingsSimTest, PostedValuesAreWrittenOnlyWhereTheLevelAllows)
 {
     CWorkflowBindings bindings(m_meter);

@@ -93,6 +93,31 @@ TEST_F(ElectronicsWidgetTest, PathLabelsEndInsideThePanelInEveryLanguage)
     SelectTestLanguage(LANG_DE);
 }
 
+TEST_F(ElectronicsWidgetTest, AMeterWithoutDataShowsNoStateAtAll)
+{
+    const std::array<int, 6> noData = {IDP_STATE_NODATA, IDP_STATE_NODATA, IDP_STATE_NODATA,
+                                       IDP_STATE_NODATA, IDP_STATE_NODATA, IDP_STATE_NODATA};
+    // In alarm, then silent: no tick for any path.
+    FeedNormal(*m_meter);
+    SetErrors(*m_meter, {25, 111});
+    EXPECT_EQ(m_widget->PathIcons()[1], IDP_STATE_ALARM);
+    EXPECT_NE(m_widget->ElectronicsIcon(), IDP_STATE_NODATA);
+    FailLink(*m_meter);
+    EXPECT_EQ(m_widget->PathIcons(), noData);
+    // Answering, but the newest sample has no error words.
+    for (int n = 0; n < ERROR_TAB_REGISTERS; ++n)
+        Set(*m_meter, SLOT_ERRORTAB0 + n, NO_VALUE);
+    m_meter->GetValueStore()->DecodeErrorWords(true);
+    EXPECT_EQ(m_widget->PathIcons(), noData);
+
+    EXPECT_EQ(m_widget->ElectronicsIcon(), IDP_STATE_NODATA);
+    EXPECT_FALSE(m_widget->grab().toImage().isNull());
+    // The data return: the states with them.
+    SetErrors(*m_meter, {});
+    EXPECT_EQ(m_widget->ElectronicsIcon(), IDP_STATE_OK);
+    EXPECT_EQ(m_widget->PathIcons()[1], IDP_STATE_OK);
+}
+
 TEST_F(ElectronicsWidgetTest, ThreePathMeterHasThreePaths)
 {
     auto three = MakeMeter("M3", true);

@@ -10,6 +10,7 @@
 #include "gui/widgets/flow/WidgetTurbulence.h"
 
 #include <QImage>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -42,7 +43,8 @@ protected:
     std::unique_ptr<CUSM> m_meter;
 };
 
-TEST_F(FlowWidgetsTest, MeterWithoutDataShowsZeroBars)
+// A missing value is no value: no bar and no "0.000" beside it.
+TEST_F(FlowWidgetsTest, MeterWithoutDataShowsNoBarsAndNoValues)
 {
     QWidget* widgets[] = {Make<CWidgetAxialVelocities>(), Make<CWidgetPathVelocity>(), Make<CWidgetSos>(),
                           Make<CWidgetSwirlAngle>(),      Make<CWidgetTangentialVelocities>(), Make<CWidgetTurbulence>()};
@@ -51,11 +53,12 @@ TEST_F(FlowWidgetsTest, MeterWithoutDataShowsZeroBars)
         profile->Refresh();
         const CBarGraph& g = profile->Graph();
         ASSERT_FALSE(g.Bars().empty()) << w->metaObject()->className();
-        for (int i = 0; i < static_cast<int>(g.Bars().size()); ++i) {
-            EXPECT_EQ(g.Bars()[static_cast<std::size_t>(i)].value, 0.0) << w->metaObject()->className();
-            EXPECT_TRUE(g.ValueText(i).startsWith(QLatin1Char('0'))) << g.ValueText(i).toStdString();
-        }
         EXPECT_FALSE(Paint(w).isNull());
+        for (int i = 0; i < static_cast<int>(g.Bars().size()); ++i) {
+            EXPECT_TRUE(std::isnan(g.Bars()[static_cast<std::size_t>(i)].value)) << w->metaObject()->className();
+            EXPECT_EQ(g.ValueText(i), "") << w->metaObject()->className();
+            EXPECT_TRUE(g.Bars()[static_cast<std::size_t>(i)].rect.isEmpty());
+        }
     }
 }
 
@@ -105,7 +108,7 @@ TEST_F(FlowWidgetsTest, SosDeviationAndItsLimits)
     w->Refresh();
     EXPECT_NEAR(w->Graph().Bars()[0].value, 0.5, 1e-9);
     EXPECT_EQ(w->Graph().ValueText(0), "0.50");
-    EXPECT_EQ(w->Graph().Bars()[2].value, 0.0); // C2 missing
+    EXPECT_EQ(w->Graph().ValueText(2), ""); // C2 missing
     // Limits not used: drawn, but the bars keep their plane colours.
     EXPECT_EQ(w->Graph().BarFillColour(1), PLANE1);
     sUsmSettings settings = m_meter->GetSettings();
@@ -119,7 +122,7 @@ TEST_F(FlowWidgetsTest, SosDeviationAndItsLimits)
 
     Set(*m_meter, SLOT_CM, std::numeric_limits<double>::quiet_NaN());
     w->Refresh();
-    EXPECT_EQ(w->Graph().Bars()[0].value, 0.0);
+    EXPECT_EQ(w->Graph().ValueText(0), "");
 }
 
 TEST_F(FlowWidgetsTest, TurbulenceClampsAndSwirlStopsBelowTheCutOff)
@@ -130,7 +133,7 @@ TEST_F(FlowWidgetsTest, TurbulenceClampsAndSwirlStopsBelowTheCutOff)
     auto* turbulence = Make<CWidgetTurbulence>();
     turbulence->Refresh();
     EXPECT_EQ(turbulence->Graph().ValueText(0), "100.0");
-    EXPECT_EQ(turbulence->Graph().ValueText(1), "0.0");
+    EXPECT_EQ(turbulence->Graph().ValueText(1), ""); // not a number the meter could mean
 
     Set(*m_meter, SLOT_DRALLWINKEL0, -20.0);
     auto* swirl = Make<CWidgetSwirlAngle>();

@@ -135,6 +135,27 @@ TEST_F(PlotWidgetTest, ReloadingTheSameCurvesKeepsTheData)
     EXPECT_TRUE(m_plot->GetCurves().empty());
 }
 
+TEST_F(PlotWidgetTest, ALegendFollowsARenameAndKeepsTheHistory)
+{
+    sPlotList plot;
+    plot.curves = {Curve("Cm", 0x0000FF, 300, 500)};
+    m_plot->values["Cm"] = 401;
+    m_plot->LoadPlot(m_meters[0], &plot);
+    m_plot->Tick(T0() + 1);
+    ASSERT_EQ("M1", m_plot->GetChart()->GetTableCell(0, 0));
+    // Renamed in the meter settings while the plot is shown.
+    theApp.AddToolWindow(m_plot.get());
+    theApp.RenameUsm(m_meters[0], QStringLiteral("Nord"));
+    theApp.RemoveToolWindow(m_plot.get());
+    EXPECT_EQ("Nord", m_plot->GetChart()->GetTableCell(0, 0));
+    EXPECT_DOUBLE_EQ(401, m_plot->GetChart()->Data().GetY(0, 1));
+    // Renamed while the plot was not shown: chosen again, it takes the name, and the history stays.
+    m_meters[0]->SetName(QStringLiteral("Süd"));
+    m_plot->LoadPlot(m_meters[0], &plot);
+    EXPECT_EQ("Süd", m_plot->GetChart()->GetTableCell(0, 0));
+    EXPECT_DOUBLE_EQ(401, m_plot->GetChart()->Data().GetY(0, 1));
+}
+
 TEST_F(PlotWidgetTest, CsvHasBomCrLfTheSeparatorOptionAndNullForGaps)
 {
     sPlotList plot;
