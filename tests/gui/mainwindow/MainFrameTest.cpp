@@ -15,6 +15,7 @@
 #include "support/PdfTools.h"
 #include "support/StandInOpener.h"
 #include "support/TestWait.h"
+#include "support/TestLanguages.h"
 #include "support/UrlCatcher.h"
 
 #include <QApplication>
@@ -378,22 +379,44 @@ TEST_F(MainFrameTest, TheDocumentationCommandOpensTheBuiltManualOfTheLanguage)
     theApp.SetProgramDir(programDir);
 }
 
-// The manual is a result too: where the desktop's opener gives up on it ("no method
-// available"), a box says where it lies.
+// The manual is named as a result is: where the desktop's opener gives up on it ("no method
+// available") or the viewer it started fails, a box says where it lies and why, in the
+// user's language.
 TEST_F(MainFrameTest, AManualNothingOpensSaysWhereItLies)
 {
     const QString programDir = theApp.GetProgramDir();
     theApp.SetProgramDir(QCoreApplication::applicationDirPath());
     CMainFrame* frame = Open(nullptr, Meter("Nord"), SCREEN_DASHBOARD);
-    const QString manual = QCoreApplication::applicationDirPath() + QStringLiteral("/Doku_de/Quorvalent_de.pdf");
+    const struct
     {
-        const CStandInOpener opener(3);
+        int language;
+        const char* manual;
+        int opener;
+        const char* where;
+        const char* why;
+    } cases[] = {
+        {LANG_DE, "Doku_de/Quorvalent_de.pdf", 3, "Die Datei liegt unter:",
+         "Auf diesem Rechner ist kein Programm eingerichtet, das die Datei öffnet."},
+        {LANG_DE, "Doku_de/Quorvalent_de.pdf", 4, "Die Datei liegt unter:",
+         "Das Programm, das die Datei öffnen sollte, hat einen Fehler gemeldet."},
+        {LANG_PL, "Doku_en/Quorvalent_en.pdf", 3, "Plik znajduje się w:",
+         "Na tym komputerze nie ma programu, który mógłby otworzyć ten plik."},
+        {LANG_ES, "Doku_en/Quorvalent_en.pdf", 4, "El archivo está en:",
+         "El programa que debía abrir el archivo ha notificado un error."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "language " << c.language << ", opener " << c.opener);
+        SelectTestLanguage(c.language);
+        const QString manual = QCoreApplication::applicationDirPath() + u'/' + QLatin1String(c.manual);
+        const CStandInOpener opener(c.opener);
         const int boxes = m_boxes.size();
         frame->OnCommand(CMD_DOCUMENTATION);
         ASSERT_TRUE(QTest::qWaitFor(&CStandInOpener::AllEnded, TEST_WAIT_MS));
         EXPECT_EQ(opener.Opened(), QStringList{manual});
-        EXPECT_EQ(m_boxes.mid(boxes), QStringList{QStringLiteral("kann ") + manual + QStringLiteral(" nicht öffnen")});
+        EXPECT_EQ(m_boxes.mid(boxes).join(u'|').toStdString(),
+                  (QString::fromUtf8(c.where) + u'\n' + manual + QStringLiteral("\n\n") + QString::fromUtf8(c.why)).toStdString());
     }
+    SelectTestLanguage(LANG_DE);
     theApp.SetProgramDir(programDir);
 }
 
