@@ -36,9 +36,12 @@ sTabStripLayout ComputeTabStripLayout(const std::vector<int>& textWidths, int wi
 sTabOverflow ComputeTabOverflow(const sTabStripLayout& layout, int width)
 {
     sTabOverflow overflow;
+    // A tab that the more button and its separator cover in part is hidden as well: it would
+    // stand cut in the strip and be missing from the popup.
+    const int visibleRight = layout.overflow ? width - MORE_BUTTON_ZONE : width;
     for (int i = 0; i < static_cast<int>(layout.tabs.size()); ++i) {
         const QRect& tab = layout.tabs[static_cast<std::size_t>(i)];
-        if (tab.left() + tab.width() > width) {
+        if (tab.left() + tab.width() > visibleRight) {
             overflow.tabs.push_back(i);
             overflow.popupWidth = std::max(overflow.popupWidth, tab.width());
         }

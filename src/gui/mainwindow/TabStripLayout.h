@@ -34,8 +34,9 @@ struct sTabStripLayout
 
 sTabStripLayout ComputeTabStripLayout(const std::vector<int>& textWidths, int width, int height);
 
-// The tab indices whose rectangles end right of the strip, in tab order, and whether the
-// user field belongs to the overflow popup too.
+// The tab indices whose rectangles end right of the strip, or under the more button when
+// the strip overflows, in tab order, and whether the user field belongs to the overflow
+// popup too.
 struct sTabOverflow
 {
     std::vector<int> tabs;

@@ -71,6 +71,17 @@ TEST(TabStripLayout, ANarrowStripOverflowsIntoThePopup)
     EXPECT_EQ(rows.tabs, std::vector<int>{1});
     EXPECT_TRUE(rows.userRow);
     EXPECT_EQ(rows.popupWidth, 162);
+
+    // A tab that ends under the more button or its separator is hidden too; one that ends
+    // just before them is not.
+    for (const auto& [width, hidden] : {std::pair{350, std::vector<int>{1}}, std::pair{363, std::vector<int>{1}},
+                                        std::pair{364, std::vector<int>{}}}) {
+        SCOPED_TRACE(width);
+        const sTabStripLayout strip = ComputeTabStripLayout({100, 80}, width, 40);
+        ASSERT_TRUE(strip.overflow);
+        EXPECT_EQ(strip.tabs[1].left() + strip.tabs[1].width(), 346);
+        EXPECT_EQ(ComputeTabOverflow(strip, width).tabs, hidden);
+    }
 }
 
 TEST(WorstMeterState, NoValidDataOutranksAnAlarmAndAnAlarmAWarning)
