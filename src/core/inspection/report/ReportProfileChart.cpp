@@ -21,6 +21,7 @@ constexpr double AXIS_MARGIN = 0.1;
 constexpr int AXIS_TICKS = 5;
 constexpr double POINT_RADIUS = 0.8;    // mm
 constexpr double POINTER_WIDTH = 1.70079; // points: 0.6 mm
+constexpr double TEXT_GAP = 1;            // mm between a text and the plot or the frame
 
 // A target with its alarm and warning bands; a warning limit of 0 makes its band [0, 0].
 struct sBands
@@ -98,8 +99,9 @@ void CPdfInspectionReport::DrawProfileChart(double x, double y, double w, double
         if (!first)
             page.DrawVLine(pos, y2, y1, REPORT_GREY);
     }
+    // The axis names keep to the room beside the plot, within the frame, in every language.
     page.flags = TEXT_TOP | TEXT_LEFT;
-    page.TextAt(LoadLangString(IDS_REPORT_PROFILE_FACTOR), x2 + 1, y2 + 1);
+    page.TextAt(LoadLangString(IDS_REPORT_PROFILE_FACTOR), x2 + 1, y2 + 1, x + w - x2 - 2 * TEXT_GAP);
     for (double end : {profileBands.alarmLow, profileBands.alarmHigh})
         page.DrawVLine(xAxis.ValueToPixel(end), y2, y1, REPORT_RED, true);
     if (profileBands.warningLow != 0) {
@@ -115,7 +117,7 @@ void CPdfInspectionReport::DrawProfileChart(double x, double y, double w, double
             page.DrawHLine(x1, x2, pos, REPORT_GREY);
     }
     page.flags = TEXT_BOTTOM | TEXT_RIGHT;
-    page.TextAt(LoadLangString(IDS_REPORT_SYMMETRY), x1 - 1, y1 - 1);
+    page.TextAt(LoadLangString(IDS_REPORT_SYMMETRY), x1 - 1, y1 - 1, x1 - x - 2 * TEXT_GAP);
     for (double end : {symmetryBands.alarmLow, symmetryBands.alarmHigh})
         page.DrawHLine(x1, x2, yAxis.ValueToPixel(end), REPORT_RED, true);
     if (symmetryBands.warningLow != 0) {
@@ -145,7 +147,7 @@ void CPdfInspectionReport::DrawProfileChart(double x, double y, double w, double
     page.flags = TEXT_RIGHT;
     for (int k = 0; k < 4; ++k, textY += 3.1) {
         page.colour = colours[k];
-        page.TextAt(texts[k], textX, textY);
+        page.TextAt(texts[k], textX, textY, textX - x2 - TEXT_GAP);
     }
     page.colour = REPORT_BLACK;
 }
