@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -377,6 +378,35 @@ TEST_F(MainFrameTest, TheDocumentationCommandOpensTheBuiltManualOfTheLanguage)
     }
     theApp.SetLanguage(0);
     theApp.SetProgramDir(programDir);
+}
+
+// On a 1024-pixel screen every screen tab stands whole in the strip, left of the more button
+// that holds the logged-in user, or is a row of the popup behind that button (the Spanish and
+// Russian texts are too long for all eight), in every language.
+TEST_F(MainFrameTest, OnA1024PixelScreenEveryTabStandsWholeOrInThePopup)
+{
+    CMainFrame* frame = Open(nullptr, Meter("Nord"), SCREEN_DASHBOARD);
+    CWidgetTab* strip = frame->GetForm()->GetTabStrip();
+    frame->resize(1024, 700);
+    const std::map<std::string, std::vector<int>> inPopup = {{"es", {SCREEN_COUNT - 1}}, {"ru", {SCREEN_COUNT - 1}}};
+    for (const sTestLanguage& language : TEST_LANGUAGES) {
+        SCOPED_TRACE(language.code);
+        SelectTestLanguage(language.index);
+        strip->grab(); // lays the strip out in the language's texts
+        const int width = strip->width();
+        ASSERT_GE(width, 1000);
+        const sTabStripLayout& layout = strip->GetLayout();
+        const std::vector<int> hidden = ComputeTabOverflow(layout, width).tabs;
+        const auto expected = inPopup.find(language.code);
+        EXPECT_EQ(hidden, expected == inPopup.end() ? std::vector<int>{} : expected->second);
+        const int end = layout.overflow ? layout.moreButton.left() - TAB_SEPARATOR_WIDTH : layout.userLeft;
+        for (int tab = 0; tab < SCREEN_COUNT; ++tab) {
+            if (std::find(hidden.begin(), hidden.end(), tab) == hidden.end()) {
+                EXPECT_LE(layout.tabs[static_cast<std::size_t>(tab)].right(), end) << tab;
+            }
+        }
+    }
+    SelectTestLanguage(LANG_DE);
 }
 
 // The manual is named as a result is: where the desktop's opener gives up on it ("no method
