@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QImage>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -381,8 +382,8 @@ TEST_F(MainFrameTest, TheDocumentationCommandOpensTheBuiltManualOfTheLanguage)
 }
 
 // On a 1024-pixel screen every screen tab stands whole in the strip, left of the more button
-// that holds the logged-in user, or is a row of the popup behind that button (the Spanish and
-// Russian texts are too long for all eight), in every language.
+// that holds the logged-in user, or is only a row of the popup behind that button (the
+// Spanish and Russian texts are too long for all eight), in every language.
 TEST_F(MainFrameTest, OnA1024PixelScreenEveryTabStandsWholeOrInThePopup)
 {
     CMainFrame* frame = Open(nullptr, Meter("Nord"), SCREEN_DASHBOARD);
@@ -400,9 +401,19 @@ TEST_F(MainFrameTest, OnA1024PixelScreenEveryTabStandsWholeOrInThePopup)
         const auto expected = inPopup.find(language.code);
         EXPECT_EQ(hidden, expected == inPopup.end() ? std::vector<int>{} : expected->second);
         const int end = layout.overflow ? layout.moreButton.left() - TAB_SEPARATOR_WIDTH : layout.userLeft;
+        const QImage drawn = strip->grab().toImage();
         for (int tab = 0; tab < SCREEN_COUNT; ++tab) {
+            const QRect rect = layout.tabs[static_cast<std::size_t>(tab)];
             if (std::find(hidden.begin(), hidden.end(), tab) == hidden.end()) {
-                EXPECT_LE(layout.tabs[static_cast<std::size_t>(tab)].right(), end) << tab;
+                EXPECT_LE(rect.right(), end) << tab;
+                continue;
+            }
+            // A tab of the popup is neither drawn cut in the strip nor hit there: the strip
+            // shows the plain band up to the more button.
+            EXPECT_EQ(strip->HitTest(QPoint(rect.left() + 5, rect.center().y())), CWidgetTab::HIT_NONE) << tab;
+            for (int y = 0; y < drawn.height(); ++y) {
+                for (int x = rect.left(); x < end; ++x)
+                    ASSERT_EQ(drawn.pixel(x, y), drawn.pixel(rect.left(), y)) << tab << " at " << x << ", " << y;
             }
         }
     }
