@@ -45,9 +45,11 @@ void KeepFileDialogViewsWithin(QFileDialog& dialog)
         places->setResizeMode(QListView::Adjust);
         places->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
+    // Size, type and date as wide as their headings and texts; the name takes the rest.
     if (auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
         QHeaderView* header = files->header();
         header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
         header->setSectionResizeMode(0, QHeaderView::Stretch);
     }
 }
