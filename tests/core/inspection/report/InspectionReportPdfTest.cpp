@@ -228,10 +228,12 @@ TEST_F(InspectionReportPdfTest, EveryTextOfPage1KeepsClearOfItsNeighboursInEvery
 
 // Every text of page 2, measured with the report's font, keeps inside the frame of its chart
 // in every language, and the profile chart's texts keep off its plot's lines: an axis name
-// or a value beside the plot is drawn smaller where its room needs it.
+// beside the plot is drawn smaller where its room needs it, down to four fifths of its size,
+// and the plot narrows for it beyond that.
 TEST_F(InspectionReportPdfTest, EveryTextOfPage2KeepsToItsChartInEveryLanguage)
 {
     constexpr double EPS = 0.05;
+    constexpr double SMALLEST_SIZE = 1.7; // mm, of the profile chart's texts
     const struct
     {
         const char* log;
@@ -273,6 +275,8 @@ TEST_F(InspectionReportPdfTest, EveryTextOfPage2KeepsToItsChartInEveryLanguage)
                     faults << QStringLiteral("\"%1\" ends at %2 mm, beyond its frame's %3").arg(t.text).arg(right).arg(frame->right());
                 if (*frame != *profile)
                     continue;
+                if (t.size < MIN_FIT_SCALE * SMALLEST_SIZE - EPS / 10)
+                    faults << QStringLiteral("\"%1\" is drawn at %2 mm").arg(t.text).arg(t.size);
                 for (const sPdfPrimitive& line : m_seen.Of(2, EPdfPrimitive::Line)) {
                     const bool vertical = std::fabs(line.x1 - line.x2) < EPS;
                     if (vertical && profile->contains(QPointF(line.x1, line.y1)) && std::min(line.y1, line.y2) < middle
