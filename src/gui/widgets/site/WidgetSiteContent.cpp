@@ -211,13 +211,13 @@ void CWidgetSiteContent::paintEvent(QPaintEvent*)
 
     const std::vector<CUSM*>& meters = AppCore()->GetMeters();
     for (int row = 0; row < static_cast<int>(meters.size()); ++row)
-        DrawRow(dc, row, *meters[static_cast<std::size_t>(row)], SITE_ROW_HEIGHT * (row + 1), row == m_hovered);
+        DrawRow(dc, row, *meters[static_cast<std::size_t>(row)], SITE_ROW_HEIGHT * (row + 1), content.width(),
+                row == m_hovered);
     p.restore();
 }
 
-void CWidgetSiteContent::DrawRow(CScreenDC& dc, int row, const CUSM& meter, int top, bool hovered)
+void CWidgetSiteContent::DrawRow(CScreenDC& dc, int row, const CUSM& meter, int top, int width, bool hovered)
 {
-    const int width = GetContentSize().width();
     const QRect band(0, top, width, SITE_ROW_HEIGHT);
     COLORREF text = CLR_DIAG_TEXT;
     if (hovered) {

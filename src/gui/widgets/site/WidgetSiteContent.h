@@ -39,7 +39,8 @@ private:
     // content's width needs another.
     void UpdateColumnWidths();
     int RowAtWidget(int y) const;
-    void DrawRow(CScreenDC& dc, int row, const CUSM& meter, int top, bool hovered);
+    // One meter's row, as wide as the content.
+    void DrawRow(CScreenDC& dc, int row, const CUSM& meter, int top, int width, bool hovered);
 
     int m_hovered = -1;
     std::array<int, SITE_COLUMNS> m_widths = SiteColumnWidths(0);
