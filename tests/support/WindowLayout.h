@@ -5,6 +5,7 @@
 // screen (support/laptop-screen.json, 1366 x 768).
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -35,6 +36,17 @@ inline QRect VisiblePart(const QWidget& widget, const QWidget& window)
     for (const QWidget* w = widget.parentWidget(); w && w != &window; w = w->parentWidget())
         visible &= QRect(w->mapTo(&window, QPoint(0, 0)), w->size());
     return visible & window.rect();
+}
+
+// The scroll area a bar belongs to (Qt puts the bar into a container of its own), else its
+// parent.
+inline const QWidget* ScrolledBy(const QScrollBar* bar)
+{
+    for (const QWidget* w = bar->parentWidget(); w; w = w->parentWidget()) {
+        if (qobject_cast<const QAbstractScrollArea*>(w))
+            return w;
+    }
+    return bar->parentWidget();
 }
 
 inline bool InItemView(const QWidget* widget)
@@ -69,7 +81,7 @@ inline QStringList LayoutFaults(QWidget& window)
     QStringList faults;
     for (QScrollBar* bar : window.findChildren<QScrollBar*>()) {
         if (bar->orientation() == Qt::Horizontal && bar->isVisibleTo(&window) && bar->maximum() > bar->minimum())
-            faults << QStringLiteral("a horizontal scroll bar in %1").arg(Name(bar->parentWidget()));
+            faults << QStringLiteral("a horizontal scroll bar in %1").arg(Name(ScrolledBy(bar)));
     }
     for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
         if (!button->isVisibleTo(&window) || InItemView(button) || qobject_cast<QScrollBar*>(button->parentWidget()))

@@ -3,6 +3,7 @@
 #include "core/platform/RuntimeLocale.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 namespace {
 
@@ -14,12 +15,22 @@ QString TwoDigits(int v)
     return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
 }
 
-// The locale's long time form without its time-zone part.
+// The locale's long time form without its time-zone part, and without the brackets and
+// blanks that only set that part off (Spanish "H:mm:ss (t)"). Quoted text stays as it is.
 QString TimeForm(const QLocale& locale)
 {
-    QString form = locale.timeFormat(QLocale::LongFormat);
-    form.remove(QLatin1Char('t'));
-    return form.trimmed();
+    const QString full = locale.timeFormat(QLocale::LongFormat);
+    QString form;
+    bool quoted = false;
+    for (const QChar c : full) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (quoted || c != QLatin1Char('t'))
+            form += c;
+    }
+    static const QRegularExpression emptyBrackets(QStringLiteral("\\(\\s*\\)|\\[\\s*\\]"));
+    form.remove(emptyBrackets);
+    return form.simplified();
 }
 
 // Week of the year, 00 to 53: the days before the year's first firstDay (0 Sunday,

@@ -3,7 +3,6 @@
 #include "core/util/LangStrings.h"
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/InspectionWizardTextIds.h"
-#include "core/util/textids/UsmSettingsTextIds.h"
 #include "gui/ui/controls/SparkSeparator.h"
 #include "gui/ui/controls/SparkStatic.h"
 #include "gui/ui/dialogs/DlgBase.h"
@@ -23,7 +22,7 @@ CSparkStatic* WizardLabel(QWidget* parent, int id, int style)
 
 QHBoxLayout* WizardOkCancel(QDialog* page, std::function<void()> onOk)
 {
-    auto* ok = WithCtrlId(new QPushButton(LoadLangString(IDS_LINK_OK), page), WIZARD_IDOK);
+    auto* ok = WithCtrlId(new QPushButton(LoadLangString(IDS_OK), page), WIZARD_IDOK);
     auto* cancel = WithCtrlId(new QPushButton(LoadLangString(IDS_CANCEL), page), WIZARD_IDCANCEL);
     ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, page, std::move(onOk));

@@ -12,6 +12,16 @@ sTabStripLayout ComputeTabStripLayout(const std::vector<int>& textWidths, int wi
         const int count = static_cast<int>(textWidths.size());
         layout.gap = std::max(TAB_MIN_GAP, TAB_NORMAL_GAP - (natural - TAB_SQUEEZE_BASE) / count);
     }
+    // A strip too narrow for its tabs at that gap (a 1024-pixel screen) narrows the gap
+    // further, down to the least one: so that the user field stands beside them, else so
+    // that they end before the more button.
+    if (!textWidths.empty()) {
+        const int count = static_cast<int>(textWidths.size());
+        const int bare = natural - count * TAB_NORMAL_GAP;
+        const int beside = (width - USER_FIELD_MIN_GAP - USER_FIELD_WIDTH - bare) / count;
+        const int before = (width - MORE_BUTTON_ZONE - bare) / count;
+        layout.gap = std::min(layout.gap, std::max(TAB_MIN_GAP, beside >= TAB_MIN_GAP ? beside : before));
+    }
     int x = 0;
     for (int w : textWidths) {
         const int right = x + w + layout.gap + TAB_EXTRA_WIDTH;
@@ -36,9 +46,12 @@ sTabStripLayout ComputeTabStripLayout(const std::vector<int>& textWidths, int wi
 sTabOverflow ComputeTabOverflow(const sTabStripLayout& layout, int width)
 {
     sTabOverflow overflow;
+    // A tab that the more button and its separator cover in part is hidden as well: it would
+    // stand cut in the strip and be missing from the popup.
+    const int visibleRight = layout.overflow ? width - MORE_BUTTON_ZONE : width;
     for (int i = 0; i < static_cast<int>(layout.tabs.size()); ++i) {
         const QRect& tab = layout.tabs[static_cast<std::size_t>(i)];
-        if (tab.left() + tab.width() > width) {
+        if (tab.left() + tab.width() > visibleRight) {
             overflow.tabs.push_back(i);
             overflow.popupWidth = std::max(overflow.popupWidth, tab.width());
         }

@@ -32,10 +32,14 @@ struct sTabStripLayout
     QRect moreButton;             // empty unless the strip overflows
 };
 
+// The gap between a tab's text and its end shrinks as the tabs widen (TAB_SQUEEZE_*), and
+// further on a strip too narrow for them: down to TAB_MIN_GAP, so that the user field fits
+// beside the tabs, else so that the tabs end before the more button.
 sTabStripLayout ComputeTabStripLayout(const std::vector<int>& textWidths, int width, int height);
 
-// The tab indices whose rectangles end right of the strip, in tab order, and whether the
-// user field belongs to the overflow popup too.
+// The tab indices whose rectangles end right of the strip, or under the more button when
+// the strip overflows, in tab order, and whether the user field belongs to the overflow
+// popup too.
 struct sTabOverflow
 {
     std::vector<int> tabs;

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTimerEvent>
+#include <algorithm>
 
 namespace {
 
@@ -108,6 +109,7 @@ void CWidgetTab::Relayout()
     m_layout = ComputeTabStripLayout(widths, width(), height());
     for (std::size_t i = 0; i < m_tabs.size(); ++i)
         m_tabs[i].rect = m_layout.tabs[i];
+    m_hidden = ComputeTabOverflow(m_layout, width()).tabs;
 }
 
 int CWidgetTab::HitTest(const QPoint& point) const
@@ -116,7 +118,9 @@ int CWidgetTab::HitTest(const QPoint& point) const
         return HIT_MORE;
     for (std::size_t i = 0; i < m_tabs.size(); ++i) {
         if (m_tabs[i].rect.contains(point))
-            return static_cast<int>(i);
+            return std::find(m_hidden.begin(), m_hidden.end(), static_cast<int>(i)) == m_hidden.end()
+                       ? static_cast<int>(i)
+                       : HIT_NONE;
     }
     return m_layout.userField.contains(point) ? HIT_USER : HIT_NONE;
 }
@@ -150,6 +154,11 @@ void CWidgetTab::paintEvent(QPaintEvent*)
     const int h = height(), w = width();
     for (std::size_t i = 0; i < m_tabs.size(); ++i) {
         const QRect& rect = m_tabs[i].rect;
+        // A tab of the popup would stand cut under the more button: the strip leaves it out.
+        if (std::find(m_hidden.begin(), m_hidden.end(), static_cast<int>(i)) != m_hidden.end()) {
+            FillStateGradient(dc, rect, GRADIENT_NORMAL);
+            continue;
+        }
         DrawTab(dc, static_cast<int>(i), rect, m_hover == static_cast<int>(i), false);
         DrawSeparator(dc, rect.left() + rect.width(), h);
     }

@@ -54,6 +54,7 @@ public:
     // Repaints without telling the parent.
     void SetCurSel(int index);
     unsigned GetCurText() const;
+    // A tab of the popup is no hit in the strip.
     int HitTest(const QPoint& point) const;
     const sTabStripLayout& GetLayout() const { return m_layout; }
     int GetWorstStateIcon() const { return m_worstIcon; }
@@ -95,6 +96,8 @@ private:
 
     std::vector<sTabInfo> m_tabs;
     sTabStripLayout m_layout;
+    // The tabs that only the overflow popup shows: the strip leaves them out, as of the last layout.
+    std::vector<int> m_hidden;
     int m_current = 0;
     int m_hover = HIT_NONE;
     int m_popupHover = HIT_NONE;

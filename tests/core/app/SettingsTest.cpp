@@ -1,6 +1,7 @@
 #include "core/app/ProgramSettings.h"
 #include "core/app/users/Passwords.h"
 #include "core/util/Ini.h"
+#include "core/util/IniDamage.h"
 #include "core/util/IniLeftovers.h"
 #include "core/util/IniShape.h"
 #include "core/util/SharedFile.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -22,6 +24,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -177,30 +180,35 @@ TEST_F(SettingsTest, GarbageFallsBackToDefaults)
 // A settings file that Qt did not write as it stands (cut, in another encoding, far too
 // large) is not read: Qt would take a cut value for a whole one. It is never written over,
 // and goes aside as every damaged file does, with what was written meanwhile going to a new
-// one. A file as Qt writes it, or as a person edits it, is read.
+// one, and the user is told which of these the file is. A file as Qt writes it, or as a
+// person edits it, is read.
 TEST_F(SettingsTest, DamagedFileIsNotReadNorWrittenOverAndGoesAside)
 {
     const QByteArray digest = "[Settings]\nPasswordDigestExpert=0123456789abcdef0123456789abcdef\n";
+    const char* const CUT = "sie endet mitten in einer Zeile oder ohne den Zeilenvorschub ihrer letzten Zeile";
     const struct
     {
         const char* what;
         QByteArray bytes;
         ESettingsDamage damage;
+        const char* reason; // as the user is told it
     } cases[] = {
-        {"empty", "", ESettingsDamage::Empty},
-        {"cut inside a value", digest.left(digest.size() - 6), ESettingsDamage::CutLine},
-        {"cut inside a key", digest + "\n[passwords]\nann", ESettingsDamage::CutLine},
-        {"cut inside a section name", digest + "\n[passw", ESettingsDamage::CutLine},
-        {"a section name without its end", digest + "\n[passwords\nanna=Eabc\n", ESettingsDamage::OpenSection},
-        {"Latin-1 in place of UTF-8", digest + "DefaultSite=S\xfc" "d\n", ESettingsDamage::NotUtf8},
-        {"UTF-16", QByteArray("\xff\xfe[\0S\0]\0\n\0", 10), ESettingsDamage::NotUtf8},
-        {"a NUL", digest + QByteArray("DefaultSite=S\0d\n", 15), ESettingsDamage::NotUtf8},
+        {"empty", "", ESettingsDamage::Empty, "sie ist leer"},
+        {"cut inside a value", digest.left(digest.size() - 6), ESettingsDamage::CutLine, CUT},
+        {"cut inside a key", digest + "\n[passwords]\nann", ESettingsDamage::CutLine, CUT},
+        {"cut inside a section name", digest + "\n[passw", ESettingsDamage::CutLine, CUT},
+        {"a section name without its end", digest + "\n[passwords\nanna=Eabc\n", ESettingsDamage::OpenSection,
+         "ein Abschnittsname ist nicht mit „]“ abgeschlossen"},
+        {"Latin-1 in place of UTF-8", digest + "DefaultSite=S\xfc" "d\n", ESettingsDamage::NotUtf8,
+         "sie ist kein UTF-8-Text"},
+        {"UTF-16", QByteArray("\xff\xfe[\0S\0]\0\n\0", 10), ESettingsDamage::NotUtf8, "sie ist kein UTF-8-Text"},
+        {"a NUL", digest + QByteArray("DefaultSite=S\0d\n", 15), ESettingsDamage::NotUtf8, "sie ist kein UTF-8-Text"},
         {"far larger than the program writes",
          digest + "[lastselecteddirs]\nRecordCsv=/" + QByteArray(SETTINGS_FILE_MAX_BYTES, 'x') + "\n",
-         ESettingsDamage::TooLarge},
-        {"as Qt writes it", digest + "DefaultSite=S\xc3\xbc" "d\n", ESettingsDamage::None},
+         ESettingsDamage::TooLarge, "sie ist größer als 1 MB"},
+        {"as Qt writes it", digest + "DefaultSite=S\xc3\xbc" "d\n", ESettingsDamage::None, ""},
         {"edited with Windows line ends",
-         "[Settings]\r\nPasswordDigestExpert=0123456789abcdef0123456789abcdef\r\n", ESettingsDamage::None},
+         "[Settings]\r\nPasswordDigestExpert=0123456789abcdef0123456789abcdef\r\n", ESettingsDamage::None, ""},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -221,6 +229,15 @@ TEST_F(SettingsTest, DamagedFileIsNotReadNorWrittenOverAndGoesAside)
         EXPECT_EQ(ReadAll(path), c.bytes);
         const QString aside = ini.KeepDamagedAside();
         EXPECT_EQ(aside, path + ".damaged");
+        EXPECT_EQ(SettingsDamagedMessage(path, ini.Damage(), aside),
+                  "Die Einstellungsdatei " + path + " konnte nicht gelesen werden: " + QString::fromUtf8(c.reason)
+                      + ". Sie wurde unverändert als " + aside
+                      + " aufbewahrt. Das Programm arbeitet jetzt mit den Standardeinstellungen; Level-Passworte und "
+                        "benannte Benutzer stehen, falls die Datei welche enthielt, in dieser Kopie.");
+        EXPECT_EQ(SettingsDamagedMessage(path, ini.Damage(), QString()),
+                  "Die Einstellungsdatei " + path + " konnte nicht gelesen werden: " + QString::fromUtf8(c.reason)
+                      + ". Sie konnte auch nicht beiseitegelegt werden und wird daher nicht überschrieben; Änderungen "
+                        "werden nicht gespeichert. Das Programm arbeitet mit den Standardeinstellungen.");
         EXPECT_EQ(ReadAll(aside), c.bytes);
         EXPECT_FALSE(ini.IsDamaged());
         EXPECT_EQ(ini.Damage(), c.damage);
@@ -274,6 +291,45 @@ TEST_F(SettingsTest, LeftoversOfAKilledRunGoAndThoseOfARunningOneStay)
     ASSERT_TRUE(held.tryLock(0));
     RemoveSettingsLeftovers(path);
     EXPECT_TRUE(QFile::exists(folder + "/test.conf.XyZwVu"));
+}
+
+// Every name a save gives the file for a moment beside its own carries this process's id,
+// the copy of the file as it was among them: a kill in that moment leaves names that the
+// next start knows to be gone with their process, and two programs saving the file at once
+// never take each other's. The folder's watch sees each name as it is made.
+TEST_F(SettingsTest, TheNamesASaveMakesBesideTheFileAreThoseOfItsProcess)
+{
+    WriteFile("[Settings]\nSprache=1\n");
+    CIni ini("test");
+    const QFileInfo file(ini.FileName());
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0) << std::strerror(errno);
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(file.path()).constData(), IN_CREATE | IN_MOVED_TO), 0);
+    ini.WriteInt("Settings", "Sprache", 2);
+    ASSERT_TRUE(ini.Flush());
+    QStringList made;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (ssize_t n; (n = read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char* at = buffer; at < buffer + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if (event->len > 0)
+                made << QFile::decodeName(event->name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    close(watch);
+    const QString pid = QString::number(getpid());
+    const QRegularExpression ownSide(u'^' + QRegularExpression::escape(file.fileName()) + "\\.(check|probe|previous)"
+                                     + pid + "-\\d+$");
+    // Qt's own: the file, its lock and its copy during the write.
+    const QRegularExpression qts(u'^' + QRegularExpression::escape(file.fileName()) + "(\\.lock|\\.[A-Za-z0-9]{6})?$");
+    bool previous = false;
+    for (const QString& name : made) {
+        EXPECT_TRUE(ownSide.match(name).hasMatch() || qts.match(name).hasMatch()) << name.toStdString();
+        previous |= ownSide.match(name).captured(1) == "previous";
+    }
+    EXPECT_TRUE(previous) << made.join(u' ').toStdString();
+    EXPECT_EQ(QDir(file.path()).entryList(QDir::Files), QStringList{file.fileName()});
 }
 
 // Two instances on one account share the file. What the other one saved before this one

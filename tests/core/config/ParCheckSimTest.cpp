@@ -1,7 +1,8 @@
 // The background parameter check of a meter of the site against the simulator: it starts
 // when the meter is identified, reports a missing or unreadable stored file, agrees with a
 // new reference, sees a changed calibration parameter and nothing else, checks again when
-// the meter is back after a lost link, and stops at once.
+// the meter is back after a lost link (also when a check ran across the outage), and stops
+// at once.
 #include "core/config/ParCfgPath.h"
 #include "core/config/ParCheck.h"
 #include "core/config/parsets/ParFileReader.h"
@@ -105,6 +106,32 @@ TEST_F(ParCheckSimTest, AMeterBackAtItsStoredValuesAfterALostLinkIsCheckedAgain)
     ASSERT_EQ(m_sim.Command("drop"), "ok");
     ASSERT_TRUE(PollUntil([this] { return !m_meter->IsDataValid(); }));
     SetFloat(KV_R1, 1000.0f);
+    ASSERT_EQ(m_sim.Command("open"), "ok");
+    EXPECT_TRUE(PollUntil([this] { return m_check->GetStatus() == CParCheck::STATUS_OK; }))
+        << m_check->GetStatusText().toStdString() << "\n" << m_check->GetDetails().toStdString();
+}
+
+// The link is lost while a check reads the meter, and the meter comes back at its stored
+// values: the check that ran across the outage is stopped and made anew, so that the result
+// is the meter's after its return, not the read that the outage cut.
+TEST_F(ParCheckSimTest, ACheckRunningWhileTheLinkIsLostIsMadeAnewWhenTheMeterIsBack)
+{
+    MakeReference();
+    SetFloat(KV_R1, 1200.0f);
+    WaitForCycles();
+    CheckAgain();
+    ASSERT_EQ(m_check->GetStatus(), CParCheck::STATUS_CHANGED);
+
+    // Slow replies: reading the meter's parameters takes seconds.
+    ASSERT_EQ(m_sim.Command("reply 200"), "ok");
+    m_check->CheckAgain();
+    ASSERT_TRUE(WaitUntil([this] { return m_check->GetDetails() == "lese aktuelle Konfiguration\r\n"; }));
+    ASSERT_EQ(m_sim.Command("close"), "ok");
+    ASSERT_EQ(m_sim.Command("drop"), "ok");
+    ASSERT_TRUE(PollUntil([this] { return !m_meter->IsDataValid(); }));
+    ASSERT_TRUE(m_check->IsRunning());
+    SetFloat(KV_R1, 1000.0f);
+    ASSERT_EQ(m_sim.Command("reply 5"), "ok");
     ASSERT_EQ(m_sim.Command("open"), "ok");
     EXPECT_TRUE(PollUntil([this] { return m_check->GetStatus() == CParCheck::STATUS_OK; }))
         << m_check->GetStatusText().toStdString() << "\n" << m_check->GetDetails().toStdString();

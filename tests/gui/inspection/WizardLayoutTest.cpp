@@ -12,11 +12,15 @@
 #include "gui/inspection/DlgInspectionWizardReadEnd.h"
 #include "gui/inspection/DlgInspectionWizardTransmitterCalibration.h"
 #include "gui/inspection/GridGas.h"
+#include "gui/inspection/WizardPage.h"
+#include "gui/ui/dialogs/DlgBase.h"
 #include "support/TestLanguages.h"
 #include "support/WindowLayout.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QRadioButton>
+#include <map>
 
 namespace {
 
@@ -121,6 +125,28 @@ TEST_P(WizardLayoutTest, TheGasPageGrowsWithTheAmbientPressureRow)
     EXPECT_TRUE(FindCtrl(&page, CDlgInspectionWizardAgaInput::IDC_AMBIENT)->isVisibleTo(&page));
     const QStringList faults = LayoutFaults(page);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// The settings pages that the wizard opens over its pages close with the words every dialog
+// of the program uses.
+TEST_P(WizardLayoutTest, TheSettingsPagesCloseWithTheProgramsOkAndCancel)
+{
+    static const std::map<std::string, std::pair<QString, QString>> WORDS = {
+        {"de", {"OK", "Abbrechen"}}, {"en", {"OK", "Cancel"}},     {"es", {"Aceptar", "Cancelar"}},
+        {"pl", {"OK", "Anuluj"}},    {"ru", {"OK", "Отмена"}}};
+    const auto& [ok, cancel] = WORDS.at(GetParam().code);
+    const PageMaker pages[] = {Make<CDlgInspectionWizardAgaSettings>(), Make<CDlgInspectionWizardLimits>(),
+                               Make<CDlgInspectionWizardTransmitterCalibration>(), [](CInspectionSettings&) {
+                                   return std::make_unique<CDlgInspectionWizardPresetName>(nullptr, QStringLiteral("Nordsee"));
+                               }};
+    for (const PageMaker& make : pages) {
+        CInspectionSettings settings(*m_settings);
+        const std::unique_ptr<QDialog> page = make(settings);
+        SCOPED_TRACE(page->metaObject()->className());
+        EXPECT_EQ(qobject_cast<QAbstractButton*>(FindCtrl(page.get(), WIZARD_IDOK))->text().toStdString(), ok.toStdString());
+        EXPECT_EQ(qobject_cast<QAbstractButton*>(FindCtrl(page.get(), WIZARD_IDCANCEL))->text().toStdString(),
+                  cancel.toStdString());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WizardLayoutTest, ::testing::ValuesIn(TEST_LANGUAGES),

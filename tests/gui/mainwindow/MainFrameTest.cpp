@@ -15,15 +15,18 @@
 #include "support/PdfTools.h"
 #include "support/StandInOpener.h"
 #include "support/TestWait.h"
+#include "support/TestLanguages.h"
 #include "support/UrlCatcher.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QImage>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -378,22 +381,83 @@ TEST_F(MainFrameTest, TheDocumentationCommandOpensTheBuiltManualOfTheLanguage)
     theApp.SetProgramDir(programDir);
 }
 
-// The manual is a result too: where the desktop's opener gives up on it ("no method
-// available"), a box says where it lies.
+// On a 1024-pixel screen every screen tab stands whole in the strip, left of the more button
+// that holds the logged-in user, or is only a row of the popup behind that button (the
+// Spanish and Russian texts are too long for all eight), in every language.
+TEST_F(MainFrameTest, OnA1024PixelScreenEveryTabStandsWholeOrInThePopup)
+{
+    CMainFrame* frame = Open(nullptr, Meter("Nord"), SCREEN_DASHBOARD);
+    CWidgetTab* strip = frame->GetForm()->GetTabStrip();
+    frame->resize(1024, 700);
+    const std::map<std::string, std::vector<int>> inPopup = {{"es", {SCREEN_COUNT - 1}}, {"ru", {SCREEN_COUNT - 1}}};
+    for (const sTestLanguage& language : TEST_LANGUAGES) {
+        SCOPED_TRACE(language.code);
+        SelectTestLanguage(language.index);
+        strip->grab(); // lays the strip out in the language's texts
+        const int width = strip->width();
+        ASSERT_GE(width, 1000);
+        const sTabStripLayout& layout = strip->GetLayout();
+        const std::vector<int> hidden = ComputeTabOverflow(layout, width).tabs;
+        const auto expected = inPopup.find(language.code);
+        EXPECT_EQ(hidden, expected == inPopup.end() ? std::vector<int>{} : expected->second);
+        const int end = layout.overflow ? layout.moreButton.left() - TAB_SEPARATOR_WIDTH : layout.userLeft;
+        const QImage drawn = strip->grab().toImage();
+        for (int tab = 0; tab < SCREEN_COUNT; ++tab) {
+            const QRect rect = layout.tabs[static_cast<std::size_t>(tab)];
+            if (std::find(hidden.begin(), hidden.end(), tab) == hidden.end()) {
+                EXPECT_LE(rect.right(), end) << tab;
+                continue;
+            }
+            // A tab of the popup is neither drawn cut in the strip nor hit there: the strip
+            // shows the plain band up to the more button.
+            EXPECT_EQ(strip->HitTest(QPoint(rect.left() + 5, rect.center().y())), CWidgetTab::HIT_NONE) << tab;
+            for (int y = 0; y < drawn.height(); ++y) {
+                for (int x = rect.left(); x < end; ++x)
+                    ASSERT_EQ(drawn.pixel(x, y), drawn.pixel(rect.left(), y)) << tab << " at " << x << ", " << y;
+            }
+        }
+    }
+    SelectTestLanguage(LANG_DE);
+}
+
+// The manual is named as a result is: where the desktop's opener gives up on it ("no method
+// available") or the viewer it started fails, a box says where it lies and why, in the
+// user's language.
 TEST_F(MainFrameTest, AManualNothingOpensSaysWhereItLies)
 {
     const QString programDir = theApp.GetProgramDir();
     theApp.SetProgramDir(QCoreApplication::applicationDirPath());
     CMainFrame* frame = Open(nullptr, Meter("Nord"), SCREEN_DASHBOARD);
-    const QString manual = QCoreApplication::applicationDirPath() + QStringLiteral("/Doku_de/Quorvalent_de.pdf");
+    const struct
     {
-        const CStandInOpener opener(3);
+        int language;
+        const char* manual;
+        int opener;
+        const char* where;
+        const char* why;
+    } cases[] = {
+        {LANG_DE, "Doku_de/Quorvalent_de.pdf", 3, "Die Datei liegt unter:",
+         "Auf diesem Rechner ist kein Programm eingerichtet, das die Datei öffnet."},
+        {LANG_DE, "Doku_de/Quorvalent_de.pdf", 4, "Die Datei liegt unter:",
+         "Das Programm, das die Datei öffnen sollte, hat einen Fehler gemeldet."},
+        {LANG_PL, "Doku_en/Quorvalent_en.pdf", 3, "Plik znajduje się w:",
+         "Na tym komputerze nie ma programu, który mógłby otworzyć ten plik."},
+        {LANG_ES, "Doku_en/Quorvalent_en.pdf", 4, "El archivo está en:",
+         "El programa que debía abrir el archivo ha notificado un error."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "language " << c.language << ", opener " << c.opener);
+        SelectTestLanguage(c.language);
+        const QString manual = QCoreApplication::applicationDirPath() + u'/' + QLatin1String(c.manual);
+        const CStandInOpener opener(c.opener);
         const int boxes = m_boxes.size();
         frame->OnCommand(CMD_DOCUMENTATION);
         ASSERT_TRUE(QTest::qWaitFor(&CStandInOpener::AllEnded, TEST_WAIT_MS));
         EXPECT_EQ(opener.Opened(), QStringList{manual});
-        EXPECT_EQ(m_boxes.mid(boxes), QStringList{QStringLiteral("kann ") + manual + QStringLiteral(" nicht öffnen")});
+        EXPECT_EQ(m_boxes.mid(boxes).join(u'|').toStdString(),
+                  (QString::fromUtf8(c.where) + u'\n' + manual + QStringLiteral("\n\n") + QString::fromUtf8(c.why)).toStdString());
     }
+    SelectTestLanguage(LANG_DE);
     theApp.SetProgramDir(programDir);
 }
 

@@ -65,12 +65,43 @@ TEST(TabStripLayout, ANarrowStripOverflowsIntoThePopup)
     EXPECT_TRUE(rows.userRow);
     EXPECT_EQ(rows.popupWidth, USER_FIELD_WIDTH);
 
-    // A tab cut off at the right edge is a row too, the popup as wide as it.
+    // A tab cut off even at the least gap is a row too, the popup as wide as it, at least as
+    // the user row.
     const sTabStripLayout narrow = ComputeTabStripLayout({100, 80}, 300, 40);
+    EXPECT_EQ(narrow.gap, TAB_MIN_GAP);
     rows = ComputeTabOverflow(narrow, 300);
     EXPECT_EQ(rows.tabs, std::vector<int>{1});
     EXPECT_TRUE(rows.userRow);
-    EXPECT_EQ(rows.popupWidth, 162);
+    EXPECT_EQ(rows.popupWidth, USER_FIELD_WIDTH);
+}
+
+// A strip too narrow for its tabs narrows their gap, so that the user field stands beside
+// them, else so that they end before the more button; a tab that still ends under the more
+// button or its separator is a popup row like one beyond the strip's end.
+TEST(TabStripLayout, ANarrowStripNarrowsTheGapBeforeTabsGoIntoThePopup)
+{
+    const struct
+    {
+        int width;
+        int gap;
+        bool overflow;
+        std::vector<int> hidden;
+        const char* why;
+    } cases[] = {
+        {520, 20, false, {}, "room for the tabs and the user field"},
+        {500, 11, false, {}, "the gap makes room for the user field"},
+        {350, 12, true, {}, "the user field in the popup, the tabs end before the more button"},
+        {328, TAB_MIN_GAP, true, {}, "the last tab ends just before the more button"},
+        {327, TAB_MIN_GAP, true, {1}, "the last tab ends under the more button's separator"},
+        {311, TAB_MIN_GAP, true, {1}, "the last tab ends under the more button"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const sTabStripLayout strip = ComputeTabStripLayout({100, 80}, c.width, 40);
+        EXPECT_EQ(strip.gap, c.gap);
+        EXPECT_EQ(strip.overflow, c.overflow);
+        EXPECT_EQ(ComputeTabOverflow(strip, c.width).tabs, c.hidden);
+    }
 }
 
 TEST(WorstMeterState, NoValidDataOutranksAnAlarmAndAnAlarmAWarning)

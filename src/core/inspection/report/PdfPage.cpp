@@ -70,6 +70,8 @@ void CPdfPage::TextInBox(const QString& text, double x1, double y1, double x2, d
     const double styleSize = size;
     if (boxFlags & BOX_FIT)
         size = std::max(SizeToFit(text, x2 - x1 - 2 * inset), styleSize * MIN_FIT_SCALE);
+    else if (boxFlags & BOX_SHRINK)
+        size = SizeToFit(text, x2 - x1 - 2 * inset);
     double x = x1 + inset;
     if (boxFlags & BOX_RIGHT)
         x = x2 - inset - TextWidth(text);

@@ -19,6 +19,9 @@ constexpr int BOX_RIGHT = 2;
 constexpr int BOX_MIDDLE = 4;
 constexpr int BOX_BOTTOM = 8;
 constexpr int BOX_FIT = 0x10; // a text wider than the box within its insets is drawn smaller, so that it fits
+// A text wider than the box within its insets is drawn as much smaller as it must be: a value
+// keeps to its column however long it is.
+constexpr int BOX_SHRINK = 0x20;
 // A label fitted into its box keeps at least this share of its size; its column widens
 // beyond that (FittedColumnWidth).
 constexpr double MIN_FIT_SCALE = 0.8;

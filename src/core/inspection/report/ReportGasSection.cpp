@@ -49,10 +49,11 @@ void CPdfInspectionReport::DrawGasComposition()
         {source, m_calc.temperatureText}};
     for (int r = 0; r < 4; ++r) {
         const double y = y0 + ROW * r;
+        // The source names a catalogue value with its coordinate: long in some languages.
         LabelStyle();
-        page.TextInBox(rows[r][0], TITLE_COLUMN_X, y, 44, y + ROW, BOX_MIDDLE);
+        page.TextInBox(rows[r][0], TITLE_COLUMN_X, y, 44, y + ROW, BOX_MIDDLE | BOX_SHRINK);
         ValueStyle();
-        page.TextInBox(rows[r][1], 44, y, 71, y + ROW, BOX_MIDDLE);
+        page.TextInBox(rows[r][1], 44, y, 71, y + ROW, BOX_MIDDLE | BOX_SHRINK);
     }
 
     // The composition in three groups; C6+ is not printed.

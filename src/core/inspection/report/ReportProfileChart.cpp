@@ -21,6 +21,9 @@ constexpr double AXIS_MARGIN = 0.1;
 constexpr int AXIS_TICKS = 5;
 constexpr double POINT_RADIUS = 0.8;    // mm
 constexpr double POINTER_WIDTH = 1.70079; // points: 0.6 mm
+constexpr double TEXT_GAP = 1;            // mm between a text and the plot or the frame
+constexpr double PLOT_SIDE_ROOM = 14;     // mm right of the plot, for the values beside it
+constexpr double SIDE_TEXT_INSET = 3;     // mm from the frame to the values' right edge
 
 // A target with its alarm and warning bands; a warning limit of 0 makes its band [0, 0].
 struct sBands
@@ -59,7 +62,13 @@ void CPdfInspectionReport::DrawProfileChart(double x, double y, double w, double
 {
     CPdfPage& page = *m_page;
     DrawSectionFrame(x, y, x + w, y + h, IDS_REPORT_PROFILE_CHART);
-    const double x1 = x + PLOT_LEFT, y1 = y + PLOT_TOP, x2 = x + w - 14, y2 = y + h - PLOT_BOTTOM;
+    page.SetStyle(FONT_REGULAR, 1.7, 1.0, 0.7);
+    // The plot leaves room at its right for the axis names beside it, at four fifths of their
+    // size at least, in every language.
+    double sideRoom = PLOT_SIDE_ROOM;
+    for (unsigned name : {IDS_REPORT_SYMMETRY, IDS_REPORT_PROFILE_FACTOR})
+        sideRoom = std::max(sideRoom, page.TextWidth(LoadLangString(name)) * MIN_FIT_SCALE + SIDE_TEXT_INSET + TEXT_GAP);
+    const double x1 = x + PLOT_LEFT, y1 = y + PLOT_TOP, x2 = x + w - sideRoom, y2 = y + h - PLOT_BOTTOM;
 
     double pf = 0, s = 0;
     if (m_threePath) {
@@ -86,7 +95,6 @@ void CPdfInspectionReport::DrawProfileChart(double x, double y, double w, double
 
     page.DrawHLine(x1, x2, y2, REPORT_BLACK);
     page.DrawVLine(x1, y1, y2, REPORT_BLACK);
-    page.SetStyle(FONT_REGULAR, 1.7, 1.0, 0.7);
     page.colour = REPORT_BLACK;
 
     double pos = 0;
@@ -98,8 +106,9 @@ void CPdfInspectionReport::DrawProfileChart(double x, double y, double w, double
         if (!first)
             page.DrawVLine(pos, y2, y1, REPORT_GREY);
     }
+    // The axis names keep to the room beside the plot, within the frame, in every language.
     page.flags = TEXT_TOP | TEXT_LEFT;
-    page.TextAt(LoadLangString(IDS_REPORT_PROFILE_FACTOR), x2 + 1, y2 + 1);
+    page.TextAt(LoadLangString(IDS_REPORT_PROFILE_FACTOR), x2 + 1, y2 + 1, x + w - x2 - 2 * TEXT_GAP);
     for (double end : {profileBands.alarmLow, profileBands.alarmHigh})
         page.DrawVLine(xAxis.ValueToPixel(end), y2, y1, REPORT_RED, true);
     if (profileBands.warningLow != 0) {
@@ -115,7 +124,7 @@ void CPdfInspectionReport::DrawProfileChart(double x, double y, double w, double
             page.DrawHLine(x1, x2, pos, REPORT_GREY);
     }
     page.flags = TEXT_BOTTOM | TEXT_RIGHT;
-    page.TextAt(LoadLangString(IDS_REPORT_SYMMETRY), x1 - 1, y1 - 1);
+    page.TextAt(LoadLangString(IDS_REPORT_SYMMETRY), x1 - 1, y1 - 1, x1 - x - 2 * TEXT_GAP);
     for (double end : {symmetryBands.alarmLow, symmetryBands.alarmHigh})
         page.DrawHLine(x1, x2, yAxis.ValueToPixel(end), REPORT_RED, true);
     if (symmetryBands.warningLow != 0) {
@@ -140,12 +149,12 @@ void CPdfInspectionReport::DrawProfileChart(double x, double y, double w, double
     const QString texts[4] = {LoadLangString(IDS_REPORT_SYMMETRY), valueText(s, symmetryBands, SLOT_SYMMETRIE),
                               LoadLangString(IDS_REPORT_PROFILE_FACTOR), valueText(pf, profileBands, SLOT_PROFILFAKTOR)};
     const COLORREF colours[4] = {REPORT_BLACK, symmetryBands.Colour(s), REPORT_BLACK, profileBands.Colour(pf)};
-    const double textX = x + w - 3;
+    const double textX = x + w - SIDE_TEXT_INSET;
     double textY = (y2 - y1) / 2 + y1 - 6.2;
     page.flags = TEXT_RIGHT;
     for (int k = 0; k < 4; ++k, textY += 3.1) {
         page.colour = colours[k];
-        page.TextAt(texts[k], textX, textY);
+        page.TextAt(texts[k], textX, textY, textX - x2 - TEXT_GAP);
     }
     page.colour = REPORT_BLACK;
 }

@@ -13,6 +13,8 @@ constexpr int FIXED_WIDTH = NAME_WIDTH + SERIAL_WIDTH + STATE_WIDTH + PERFORMANC
 constexpr int FLOW_EXTRA = 21; // the flow column also holds the arrow
 constexpr int VALUE_COLUMNS = 3;
 constexpr int ROUNDING = 11;
+// No column is laid out narrower than its text's indent on both sides.
+constexpr int MIN_COLUMN_WIDTH = 2 * SITE_CELL_INDENT;
 
 std::array<int, SITE_COLUMNS> ShareOut(int contentWidth)
 {
@@ -44,17 +46,12 @@ std::array<int, SITE_COLUMNS> Proportional(int total, const std::array<int, SITE
     return parts;
 }
 
-} // namespace
-
-int SiteContentWidth(int clientWidth)
+// The columns laid out over the content's width: the value columns share what the fixed
+// ones leave and lend what they can spare to a column whose heading needs more.
+std::array<int, SITE_COLUMNS> LayOutColumns(int contentWidth, const std::array<int, SITE_COLUMNS>& headingWidths,
+                                            const std::array<int, SITE_COLUMNS>& valueWidths)
 {
-    return std::max(clientWidth, SITE_MIN_WIDTH);
-}
-
-std::array<int, SITE_COLUMNS> SiteColumnWidths(int clientWidth, const std::array<int, SITE_COLUMNS>& headingWidths,
-                                               const std::array<int, SITE_COLUMNS>& valueWidths)
-{
-    std::array<int, SITE_COLUMNS> widths = ShareOut(SiteContentWidth(clientWidth));
+    std::array<int, SITE_COLUMNS> widths = ShareOut(contentWidth);
     std::array<int, SITE_COLUMNS> spare{}, missing{};
     int spareSum = 0, missingSum = 0;
     for (int c = 0; c < SITE_COLUMNS; ++c) {
@@ -73,6 +70,44 @@ std::array<int, SITE_COLUMNS> SiteColumnWidths(int clientWidth, const std::array
     for (std::size_t i = 0; i < widths.size(); ++i)
         widths[i] += given[i] - taken[i];
     return widths;
+}
+
+// Whether a content width gives every column what it has at the design width, or what it
+// needs where that is less: a value column its widest value and heading, another its heading.
+bool ColumnsKeepWhatTheyNeed(int contentWidth, const std::array<int, SITE_COLUMNS>& design,
+                             const std::array<int, SITE_COLUMNS>& headingWidths,
+                             const std::array<int, SITE_COLUMNS>& valueWidths)
+{
+    const std::array<int, SITE_COLUMNS> widths = LayOutColumns(contentWidth, headingWidths, valueWidths);
+    for (int c = 0; c < SITE_COLUMNS; ++c) {
+        const auto i = static_cast<std::size_t>(c);
+        const int needed = IsValueColumn(c) ? std::max(valueWidths[i], headingWidths[i]) : headingWidths[i];
+        if (widths[i] < std::max(MIN_COLUMN_WIDTH, std::min(design[i], needed)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int SiteContentWidth(int clientWidth, const std::array<int, SITE_COLUMNS>& headingWidths,
+                     const std::array<int, SITE_COLUMNS>& valueWidths)
+{
+    if (clientWidth >= SITE_MIN_WIDTH)
+        return clientWidth;
+    // A narrower client first takes from the value columns the room beyond their values and
+    // headings; only what the columns need beyond the client scrolls.
+    const std::array<int, SITE_COLUMNS> design = LayOutColumns(SITE_MIN_WIDTH, headingWidths, valueWidths);
+    int width = SITE_MIN_WIDTH;
+    while (width > clientWidth && ColumnsKeepWhatTheyNeed(width - 1, design, headingWidths, valueWidths))
+        --width;
+    return width;
+}
+
+std::array<int, SITE_COLUMNS> SiteColumnWidths(int clientWidth, const std::array<int, SITE_COLUMNS>& headingWidths,
+                                               const std::array<int, SITE_COLUMNS>& valueWidths)
+{
+    return LayOutColumns(SiteContentWidth(clientWidth, headingWidths, valueWidths), headingWidths, valueWidths);
 }
 
 int SiteContentHeight(int meters)

@@ -43,6 +43,7 @@ constexpr int LIST_WIDTH = 390;
 constexpr int RIGHT_X = 450;
 constexpr int FIELD_WIDTH = 70;
 constexpr int FIELD_STEP = 80;
+constexpr int LABEL_GAP = 4; // between two headings of the attribute fields
 constexpr int FIELDS_X = RIGHT_X + 120;
 constexpr int BUTTON_HEIGHT = 28;
 constexpr int TREE_WIDTH = 230;
@@ -108,7 +109,9 @@ void CDlgEditProt::CreateControls()
     const int defaults[] = {IDC_X_DEFAULT, IDC_Y_DEFAULT, IDC_HEIGHT_DEFAULT, IDC_TEXT_HEIGHT_DEFAULT};
     for (int i = 0; i < 4; ++i) {
         const int fx = FIELDS_X + i * FIELD_STEP;
-        WithCtrlId(new QLabel(this), labels[i])->setGeometry(fx, MARGIN, FIELD_WIDTH, ROW);
+        // A heading may run over the gap to the next one; the last one to the window's margin.
+        const int labelWidth = i < 3 ? FIELD_STEP - LABEL_GAP : DIALOG_SIZE.width() - MARGIN - fx;
+        WithCtrlId(new QLabel(this), labels[i])->setGeometry(fx, MARGIN, labelWidth, ROW);
         WithCtrlId(new CSparkColorEdit(this), fields[i])->setGeometry(fx, MARGIN + ROW, FIELD_WIDTH, ROW);
         auto* fixed = WithCtrlId(new CSparkColorEdit(this), defaults[i]);
         fixed->setReadOnly(true);

@@ -4,7 +4,6 @@
 #include "core/platform/AppEvent.h"
 #include "core/util/LangStrings.h"
 #include "core/util/textids/AppTextIds.h"
-#include "core/util/textids/UsmSettingsTextIds.h"
 #include "core/util/textids/VectorparamTextIds.h"
 #include "gui/ui/controls/SparkColorCombo.h"
 #include "gui/ui/controls/SparkColorEdit.h"
@@ -31,7 +30,7 @@ constexpr sControlText CONTROL_TEXTS[] = {
     {CDlgVectorParamSettings::IDC_DEPTH_LABEL, IDS_VP_SEARCH_DEPTH},
     {CDlgVectorParamSettings::IDC_DOCU_DIR_LABEL, IDS_VP_DOCU_DIR},
     {CDlgVectorParamSettings::IDC_PARAM_DIR_LABEL, IDS_VP_PARAM_DIR},
-    {CDlgVectorParamSettings::IDC_OK, IDS_LINK_OK},
+    {CDlgVectorParamSettings::IDC_OK, IDS_OK},
     {CDlgVectorParamSettings::IDC_CANCEL, IDS_CANCEL},
 };
 

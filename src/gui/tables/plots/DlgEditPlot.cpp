@@ -31,10 +31,12 @@
 
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -95,14 +97,12 @@ bool CDlgEditPlot::OnInitDialog()
                                 IDS_PLOT_LINE_WIDTH};
     for (int column = 0; column < CGridEditPlot::COLUMNS; ++column)
         m_grid->SetItemText(0, column, LoadLangString(headers[column]));
-    m_grid->SetColumnWidth(CGridEditPlot::COL_USM, m_usms ? kUsmColumnWidth : 0);
-    m_grid->SetColumnWidth(CGridEditPlot::COL_NAME, kNameColumnWidth);
     // The narrow columns widen to show their headings whole.
     for (int column : {CGridEditPlot::COL_MIN, CGridEditPlot::COL_MAX, CGridEditPlot::COL_COLOUR}) {
         m_grid->AutoSizeColumn(column);
         m_grid->SetColumnWidth(column, std::max(kLimitColumnWidth, m_grid->GetColumnWidth(column)));
     }
-    FitLineTypeColumn();
+    FitColumns();
     // Each row holds a copy of its curve, so that Cancel leaves the definition untouched.
     for (const CPlotEntry& curve : m_plot->curves) {
         m_curves.push_back(std::make_unique<CPlotEntry>(curve));
@@ -324,17 +324,34 @@ void CDlgEditPlot::reject()
     CDlgBase::reject();
 }
 
-void CDlgEditPlot::FitLineTypeColumn()
+void CDlgEditPlot::FitColumns()
 {
-    int others = 0;
-    for (int column = 0; column < CGridEditPlot::COLUMNS; ++column)
-        others += column == CGridEditPlot::COL_LINE_TYPE ? 0 : m_grid->GetColumnWidth(column);
-    m_grid->SetColumnWidth(CGridEditPlot::COL_LINE_TYPE, std::max(kLimitColumnWidth, m_grid->viewport()->width() - others));
+    const int usm = m_usms ? kUsmColumnWidth : 0;
+    const int lineType = std::max(kLimitColumnWidth, HeadingWidth(CGridEditPlot::COL_LINE_TYPE));
+    int room = m_grid->viewport()->width();
+    for (int column : {CGridEditPlot::COL_MIN, CGridEditPlot::COL_MAX, CGridEditPlot::COL_COLOUR})
+        room -= m_grid->GetColumnWidth(column);
+    const int shared = room - lineType;
+    int usmWidth = usm, nameWidth = kNameColumnWidth;
+    if (shared < usm + kNameColumnWidth) {
+        usmWidth = usm ? std::max(HeadingWidth(CGridEditPlot::COL_USM), shared * usm / (usm + kNameColumnWidth)) : 0;
+        nameWidth = std::max(HeadingWidth(CGridEditPlot::COL_NAME), shared - usmWidth);
+    }
+    m_grid->SetColumnWidth(CGridEditPlot::COL_USM, usmWidth);
+    m_grid->SetColumnWidth(CGridEditPlot::COL_NAME, nameWidth);
+    m_grid->SetColumnWidth(CGridEditPlot::COL_LINE_TYPE, std::max(lineType, room - usmWidth - nameWidth));
+}
+
+int CDlgEditPlot::HeadingWidth(int column) const
+{
+    const sGridDefaultCell& header = m_grid->GetDefaultCell(true);
+    return static_cast<int>(std::ceil(QFontMetricsF(header.font).horizontalAdvance(m_grid->GetItemText(0, column))))
+           + 2 * header.margin;
 }
 
 bool CDlgEditPlot::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == m_grid->viewport() && e->type() == QEvent::Resize)
-        FitLineTypeColumn();
+        FitColumns();
     return CDlgValueEditor::eventFilter(watched, e);
 }

@@ -51,8 +51,13 @@ protected:
 
 private:
     bool LimitsEditable(int row) const;
-    // The line-type column takes the grid's width that the other columns leave.
-    void FitLineTypeColumn();
+    // The limit and colour columns keep what their headings need; the meter and name columns
+    // their own widths, and the line type takes the grid's width beyond. A grid too narrow
+    // for that (a small screen, the meter column) narrows the meter and name columns in
+    // proportion, down to their headings, before the line type loses its heading.
+    void FitColumns();
+    // The width a column's heading needs in the header's font.
+    int HeadingWidth(int column) const;
 
     const sPlotList* m_plot;
     bool m_sameUnit = false;

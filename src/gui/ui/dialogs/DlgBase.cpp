@@ -136,17 +136,28 @@ void CDlgBase::PutContentInScrollArea()
 
 void CDlgBase::FitToWorkArea()
 {
-    m_fullWidth = width();
-    m_fullHeight = height();
     QRect work = m_testWorkArea;
     if (work.isNull()) {
         const QScreen* s = QGuiApplication::screenAt(geometry().center());
         if (!s)
             s = screen();
-        if (!s)
+        if (!s) {
+            m_fullWidth = width();
+            m_fullHeight = height();
             return;
+        }
         work = s->availableGeometry();
     }
+    // A laid-out window larger than the work area first gives up the room its layout can
+    // spare (a size given in dialog units is wider than a small screen); only what its
+    // layout needs beyond the work area scrolls.
+    if (const QLayout* layout = m_content ? m_content->layout() : nullptr) {
+        const QSize fitting = size().boundedTo(work.size()).expandedTo(layout->totalMinimumSize());
+        if (fitting != size())
+            resize(fitting);
+    }
+    m_fullWidth = width();
+    m_fullHeight = height();
     const int e = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     const sDialogFit fit = ComputeDialogFit(QRect(pos(), size()), work, e, e);
     if (!fit.needH && !fit.needV) {

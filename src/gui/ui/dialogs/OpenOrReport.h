@@ -1,6 +1,7 @@
 #pragma once
-// A file or web address opened with the desktop's program; when the desktop cannot, or
-// that program fails, a warning names it. Returns at once; the warning may come later.
+// A file, folder or web address opened with the desktop's program; when the desktop cannot,
+// or that program fails, a box names it (a file with where it lies and why, as the results
+// the program writes are named). Returns at once; the box may come later.
 class QString;
 class QWidget;
 

@@ -4,6 +4,7 @@
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/UiFrameworkTextIds.h"
 #include "gui/ui/dialogs/ApplicationName.h"
+#include "gui/ui/dialogs/FileDialogViews.h"
 
 #include <QDir>
 
@@ -53,6 +54,7 @@ CSparkFileDialog::CSparkFileDialog(bool openFileDialog, const QString& defaultEx
         setFileMode(AnyFile);
     setOption(DontConfirmOverwrite, !(flags & OFN_OVERWRITEPROMPT));
     SetProgramTexts(*this, openFileDialog);
+    KeepFileDialogViewsWithin(*this);
     if (!defaultExtension.isEmpty())
         setDefaultSuffix(defaultExtension);
     const QStringList filters = ConvertClassicFilter(filter);
@@ -77,6 +79,7 @@ bool BrowseForFolder(QWidget* owner, QString& path, const QString& initialFolder
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     SetProgramTexts(dialog, true);
+    KeepFileDialogViewsWithin(dialog);
     // The title names the task; a caption, when given, becomes the window title.
     dialog.setWindowTitle(caption.isEmpty() ? title : caption);
     if (!caption.isEmpty())

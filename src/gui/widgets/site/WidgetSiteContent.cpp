@@ -106,7 +106,8 @@ CWidgetSiteContent::CWidgetSiteContent(QWidget* parent) : CScrollableWidget(pare
 
 QSize CWidgetSiteContent::GetContentSize() const
 {
-    return QSize(SiteContentWidth(ClientSize().width()), SiteContentHeight(static_cast<int>(AppCore()->GetMeters().size())));
+    return QSize(SiteContentWidth(ClientSize().width(), m_headingWidths, m_valueWidths),
+                 SiteContentHeight(static_cast<int>(AppCore()->GetMeters().size())));
 }
 
 void CWidgetSiteContent::resizeEvent(QResizeEvent* e)
@@ -118,7 +119,13 @@ void CWidgetSiteContent::resizeEvent(QResizeEvent* e)
 
 void CWidgetSiteContent::UpdateColumnWidths()
 {
-    m_widths = SiteColumnWidths(ClientSize().width(), HeadingWidths(), ValueWidths());
+    const std::array<int, SITE_COLUMNS> headings = HeadingWidths(), values = ValueWidths();
+    if (headings != m_headingWidths || values != m_valueWidths) {
+        m_headingWidths = headings;
+        m_valueWidths = values;
+        UpdateScrollBars();
+    }
+    m_widths = SiteColumnWidths(ClientSize().width(), m_headingWidths, m_valueWidths);
 }
 
 int CWidgetSiteContent::RowAtWidget(int y) const
@@ -204,13 +211,13 @@ void CWidgetSiteContent::paintEvent(QPaintEvent*)
 
     const std::vector<CUSM*>& meters = AppCore()->GetMeters();
     for (int row = 0; row < static_cast<int>(meters.size()); ++row)
-        DrawRow(dc, row, *meters[static_cast<std::size_t>(row)], SITE_ROW_HEIGHT * (row + 1), row == m_hovered);
+        DrawRow(dc, row, *meters[static_cast<std::size_t>(row)], SITE_ROW_HEIGHT * (row + 1), content.width(),
+                row == m_hovered);
     p.restore();
 }
 
-void CWidgetSiteContent::DrawRow(CScreenDC& dc, int row, const CUSM& meter, int top, bool hovered)
+void CWidgetSiteContent::DrawRow(CScreenDC& dc, int row, const CUSM& meter, int top, int width, bool hovered)
 {
-    const int width = SiteContentWidth(ClientSize().width());
     const QRect band(0, top, width, SITE_ROW_HEIGHT);
     COLORREF text = CLR_DIAG_TEXT;
     if (hovered) {

@@ -34,12 +34,17 @@ protected:
     void timerEvent(QTimerEvent* e) override;
 
 private:
-    // The columns for the client width, widened where a heading of the language needs it.
+    // The columns for the client width, widened where a heading of the language needs it;
+    // measures the headings and values first, and sizes the scroll bars anew when the
+    // content's width needs another.
     void UpdateColumnWidths();
     int RowAtWidget(int y) const;
-    void DrawRow(CScreenDC& dc, int row, const CUSM& meter, int top, bool hovered);
+    // One meter's row, as wide as the content.
+    void DrawRow(CScreenDC& dc, int row, const CUSM& meter, int top, int width, bool hovered);
 
     int m_hovered = -1;
     std::array<int, SITE_COLUMNS> m_widths = SiteColumnWidths(0);
+    // What the headings of the language and the values of the site's meters need.
+    std::array<int, SITE_COLUMNS> m_headingWidths{}, m_valueWidths{};
     QBasicTimer m_timer;
 };

@@ -1,10 +1,12 @@
 // The real report of logs recorded from the simulator, read back with poppler's tools: two
 // A4 pages, Liberation Sans embedded regular and bold, the texts, and the status cells'
 // pixels in the colours of the judgement.
+#include "core/inspection/procedure/InspectionSos.h"
 #include "core/inspection/report/ReportColours.h"
 #include "core/inspection/report/ReportLayout.h"
 #include "core/pdf/PdfCanvas.h"
 #include "core/util/LangStrings.h"
+#include "core/util/textids/InspectionReportTextIds.h"
 #include "ReportTestSupport.h"
 #include "support/PdfTools.h"
 #include "support/TestLanguages.h"
@@ -12,6 +14,8 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QRegularExpression>
+#include <QRectF>
+#include <optional>
 
 namespace {
 
@@ -150,7 +154,8 @@ TEST_F(InspectionReportPdfTest, MeterValuesReadInTheReportsLanguage)
 // Every text of page 1, measured with the report's font, stays clear of its neighbours on
 // its line and of the table lines beside it, and within the page, in every language: a
 // label never runs into its value, and no label shrinks below four fifths of the report's
-// smallest size to do so (its column widens).
+// smallest size to do so (its column widens). Also with the meter as the source of the gas
+// data, whose values name the meter's own (a catalogue label with its coordinate).
 TEST_F(InspectionReportPdfTest, EveryTextOfPage1KeepsClearOfItsNeighboursInEveryLanguage)
 {
     constexpr double GAP = 0.4; // mm between two texts of a line, about a space
@@ -158,22 +163,33 @@ TEST_F(InspectionReportPdfTest, EveryTextOfPage1KeepsClearOfItsNeighboursInEvery
     constexpr double SMALLEST_SIZE = 1.7; // mm, of values and labels; a label keeps four fifths of it
     const struct
     {
-        const char* log;
+        const char* log; // none: recorded live from the meter, its gas data the meter's
         const char* mask;
         int refMode;
         const char* reference;
     } cases[] = {
         {"six-path.log.csv", "11111100", REF_MODE_DATABASE, nullptr},
         {"three-path.log.csv", "11100000", REF_MODE_LOG_FILE, "three-path-reference.log.csv"},
+        {nullptr, "11111100", REF_MODE_NONE, nullptr},
     };
     CReportFontWidths widths;
+    sGasComposition meterGas;
     for (const auto& c : cases) {
         m_meter.SetPathMask(QString::fromLatin1(c.mask));
         m_settings->ref_mode = c.refMode;
         for (const sTestLanguage& language : TEST_LANGUAGES) {
-            SCOPED_TRACE(testing::Message() << c.log << ", " << language.code);
+            SCOPED_TRACE(testing::Message() << (c.log ? c.log : "live") << ", " << language.code);
             SelectTestLanguage(language.index);
-            const auto log = ReadFixture(QString::fromLatin1(c.log));
+            std::unique_ptr<CLogData> log;
+            if (c.log) {
+                log = ReadFixture(QString::fromLatin1(c.log));
+            } else {
+                log = MakeLog();
+                m_settings->aga10_sos_source = SOS_SOURCE_METER;
+                m_settings->show_aga_input = true;
+                m_calc = MakeInspectionSos(&m_meter, *m_settings, *log, meterGas);
+                ASSERT_TRUE(m_calc.temperatureText.contains(u'(')) << m_calc.temperatureText.toStdString();
+            }
             const auto reference = c.reference ? ReadFixture(QString::fromLatin1(c.reference)) : nullptr;
             ASSERT_TRUE(Write(*log, reference.get()));
             std::vector<sPlacedText> texts;
@@ -202,6 +218,70 @@ TEST_F(InspectionReportPdfTest, EveryTextOfPage1KeepsClearOfItsNeighboursInEvery
                     if (vertical && std::min(line.y1, line.y2) < middle && std::max(line.y1, line.y2) > middle
                         && line.x1 > a.left + EPS && line.x1 < a.right - EPS)
                         faults << QStringLiteral("\"%1\" crosses the line at x %2").arg(a.text).arg(line.x1);
+                }
+            }
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        }
+    }
+    SelectTestLanguage(LANG_DE);
+}
+
+// Every text of page 2, measured with the report's font, keeps inside the frame of its chart
+// in every language, and the profile chart's texts keep off its plot's lines: an axis name
+// beside the plot is drawn smaller where its room needs it, down to four fifths of its size,
+// and the plot narrows for it beyond that.
+TEST_F(InspectionReportPdfTest, EveryTextOfPage2KeepsToItsChartInEveryLanguage)
+{
+    constexpr double EPS = 0.05;
+    constexpr double SMALLEST_SIZE = 1.7; // mm, of the profile chart's texts
+    const struct
+    {
+        const char* log;
+        const char* mask;
+    } cases[] = {{"six-path.log.csv", "11111100"}, {"three-path.log.csv", "11100000"}};
+    CReportFontWidths widths;
+    for (const auto& c : cases) {
+        m_meter.SetPathMask(QString::fromLatin1(c.mask));
+        for (const sTestLanguage& language : TEST_LANGUAGES) {
+            SCOPED_TRACE(testing::Message() << c.log << ", " << language.code);
+            SelectTestLanguage(language.index);
+            ASSERT_TRUE(Write(*ReadFixture(QString::fromLatin1(c.log))));
+            std::vector<QRectF> frames;
+            for (const sPdfPrimitive& r : m_seen.Of(2, EPdfPrimitive::Rect)) {
+                if (!r.filled)
+                    frames.push_back(QRectF(QPointF(r.x1, r.y1), QPointF(r.x2, r.y2)).normalized());
+            }
+            const auto frameOf = [&frames](const QPointF& at) {
+                std::optional<QRectF> inner;
+                for (const QRectF& frame : frames) {
+                    if (frame.contains(at) && (!inner || frame.width() * frame.height() < inner->width() * inner->height()))
+                        inner = frame;
+                }
+                return inner;
+            };
+            const auto profileTitle = m_seen.Text(2, LoadLangString(IDS_REPORT_PROFILE_CHART));
+            ASSERT_TRUE(profileTitle);
+            const std::optional<QRectF> profile = frameOf(QPointF(profileTitle->x1, profileTitle->y1 + EPS));
+            ASSERT_TRUE(profile);
+            QStringList faults;
+            for (const sPdfPrimitive& t : m_seen.Of(2, EPdfPrimitive::Text)) {
+                if (t.angle != 0)
+                    continue;
+                const double left = t.x1, right = t.x1 + widths.Width(t), middle = t.y1 + t.size / 2;
+                const std::optional<QRectF> frame = frameOf(QPointF(left + EPS, middle));
+                if (!frame)
+                    continue;
+                if (right > frame->right() + EPS)
+                    faults << QStringLiteral("\"%1\" ends at %2 mm, beyond its frame's %3").arg(t.text).arg(right).arg(frame->right());
+                if (*frame != *profile)
+                    continue;
+                if (t.size < MIN_FIT_SCALE * SMALLEST_SIZE - EPS / 10)
+                    faults << QStringLiteral("\"%1\" is drawn at %2 mm").arg(t.text).arg(t.size);
+                for (const sPdfPrimitive& line : m_seen.Of(2, EPdfPrimitive::Line)) {
+                    const bool vertical = std::fabs(line.x1 - line.x2) < EPS;
+                    if (vertical && profile->contains(QPointF(line.x1, line.y1)) && std::min(line.y1, line.y2) < middle
+                        && std::max(line.y1, line.y2) > middle && line.x1 > left + EPS && line.x1 < right - EPS)
+                        faults << QStringLiteral("\"%1\" crosses the line at x %2").arg(t.text).arg(line.x1);
                 }
             }
             EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();

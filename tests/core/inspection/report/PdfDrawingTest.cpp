@@ -114,6 +114,29 @@ TEST(PdfPageTest, FittedLabelsKeepFourFifthsOfTheirSize)
     EXPECT_DOUBLE_EQ(page.FittedColumnWidth(QStringLiteral("abcd"), 4, 0.5), 4.2);
 }
 
+// A value shrunk into its box keeps to the box however long it is.
+TEST(PdfPageTest, ShrunkValuesKeepToTheirBox)
+{
+    // "abcd" at 2 mm is 4 mm wide; the box's inset is 1 mm a side.
+    const struct
+    {
+        double right;
+        double size;
+    } boxes[] = {{16, 2}, {15, 1.5}, {13, 0.5}};
+    for (const auto& c : boxes) {
+        SCOPED_TRACE(c.right);
+        CRecordingTarget target;
+        CPdfPage page(target);
+        page.SetStyle(FONT_REGULAR, 2, 1, 0.7);
+        page.TextInBox(QStringLiteral("abcd"), 10, 20, c.right, 26, BOX_MIDDLE | BOX_SHRINK);
+        ASSERT_EQ(target.drawn.size(), 1u);
+        EXPECT_DOUBLE_EQ(target.drawn[0].size, c.size);
+        EXPECT_DOUBLE_EQ(target.drawn[0].x1, 11);
+        EXPECT_DOUBLE_EQ(target.drawn[0].y1, 23 - c.size / 2);
+        EXPECT_EQ(page.size, 2); // the style stays
+    }
+}
+
 TEST(PdfPageTest, TurnedLinesReadUpwardsEndingAtY)
 {
     // Title column: flags 12, the last line at x - size, the first one spacing + size left of it.

@@ -14,7 +14,9 @@ TEST(SiteContentLayoutTest, ColumnWidths)
     } cases[] = {
         {1001, {155, 100, 60, 90, 181, 160, 130, 125}},
         {1300, {155, 100, 60, 90, 281, 260, 229, 125}},
-        {800, {155, 100, 60, 90, 181, 160, 130, 125}}, // laid out for 1001 and scrolled
+        // With nothing measured the value columns narrow down to their indents, then scroll.
+        {800, {155, 100, 60, 90, 114, 93, 63, 125}},
+        {600, {155, 100, 60, 90, 62, 41, 10, 125}},
     };
     for (const auto& c : cases) {
         const auto widths = SiteColumnWidths(c.client);
@@ -24,7 +26,8 @@ TEST(SiteContentLayoutTest, ColumnWidths)
             sum += w;
         EXPECT_EQ(sum, SiteContentWidth(c.client)) << c.client;
     }
-    EXPECT_EQ(SiteContentWidth(1000), 1001);
+    EXPECT_EQ(SiteContentWidth(1000), 1000);
+    EXPECT_EQ(SiteContentWidth(600), 643);
     EXPECT_EQ(SiteContentWidth(1200), 1200);
 }
 
@@ -50,7 +53,11 @@ TEST(SiteContentLayoutTest, HeadingsTakeWhatTheValueColumnsCanSpare)
         {1050, {100, 160, 90, 140, 120, 100, 100, 100}, {155, 160, 90, 140, 149, 119, 112, 125}, "narrower still: all fit"},
         {1001, {100, 160, 50, 80, 120, 100, 100, 100}, {155, 160, 60, 90, 160, 133, 118, 125}, "the narrowest layout lends too"},
         {1001, {300, 300, 50, 80, 120, 100, 100, 100}, {213, 182, 60, 90, 131, 100, 100, 125}, "down to the widest values"},
-        {800, {100, 160, 50, 80, 120, 100, 100, 100}, {155, 160, 60, 90, 160, 133, 118, 125}, "scrolled over the narrowest"},
+        // Below the design width the value columns give up the room beyond their values and
+        // headings (131, 100 and 100 here) while the serial number keeps its heading's.
+        {950, {100, 160, 50, 80, 120, 100, 100, 100}, {155, 160, 60, 90, 142, 113, 105, 125}, "narrower than 1001"},
+        {800, {100, 160, 50, 80, 120, 100, 100, 100}, {155, 160, 60, 90, 132, 100, 101, 125},
+         "narrowed to what every column needs (923 with the rounding), then scrolled"},
     };
     for (const auto& c : cases) {
         const auto widths = SiteColumnWidths(c.client, c.headings, values);
@@ -58,7 +65,7 @@ TEST(SiteContentLayoutTest, HeadingsTakeWhatTheValueColumnsCanSpare)
         int sum = 0;
         for (const int w : widths)
             sum += w;
-        EXPECT_EQ(sum, SiteContentWidth(c.client)) << c.why;
+        EXPECT_EQ(sum, SiteContentWidth(c.client, c.headings, values)) << c.why;
         for (const int column : {SITE_FLOW, SITE_VELOCITY, SITE_SOS})
             EXPECT_GE(widths[static_cast<std::size_t>(column)], values[static_cast<std::size_t>(column)]) << c.why;
     }

@@ -113,10 +113,28 @@ TEST_F(DlgKennKorrTest, LoadedPointsFitAndShowTheirResults)
     EXPECT_EQ(QImage(png).size(), QSize(720, 540));
 }
 
-TEST_F(DlgKennKorrTest, RejectedAndUnreadableFilesKeepTheGrid)
+// A file that is refused leaves the window as it was: the grid its rows, and the fit run
+// before it its result, its status and what may be copied.
+TEST_F(DlgKennKorrTest, RejectedAndUnreadableFilesKeepTheGridAndTheFit)
 {
     CDlgKennKorr* window = m_helper->Open(m_nord);
     Load(window, THREE_POINTS);
+    CurveWindowHelper::SetTerms(window, {TERM_A0});
+    CurveWindowHelper::Click(window, CDlgKennKorr::IDC_FIT);
+    const auto fit = [window] {
+        QStringList seen;
+        const int fields[] = {CDlgKennKorr::IDC_COEFFICIENTS[TERM_A0], CDlgKennKorr::IDC_CHI, CDlgKennKorr::IDC_WME,
+                              CDlgKennKorr::IDC_STATUS};
+        for (int id : fields)
+            seen << CurveWindowHelper::Field(window, id);
+        seen << GridColumn(window->GetGrid(), CGridKennKorr::COL_CORRECTED);
+        for (int id : {CDlgKennKorr::IDC_COPY_R1, CDlgKennKorr::IDC_COPY_R2, CDlgKennKorr::IDC_REPORT})
+            seen << (FindCtrl(window, id)->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"));
+        return seen;
+    };
+    const QStringList fitted = fit();
+    ASSERT_TRUE(fitted.contains(QStringLiteral("enabled"))) << fitted.join(u'|').toStdString();
+    ASSERT_FALSE(fitted[0].isEmpty());
     // 120 points, cut in the middle of the 62nd.
     QByteArray points;
     for (int i = 1; i <= 120; ++i)
@@ -151,6 +169,7 @@ TEST_F(DlgKennKorrTest, RejectedAndUnreadableFilesKeepTheGrid)
         CurveWindowHelper::Click(window, CDlgKennKorr::IDC_LOAD);
         EXPECT_EQ(m_boxes.texts, QStringList{c.message.arg(path)});
         EXPECT_EQ(window->GetGrid()->PointRowCount(), 3);
+        EXPECT_EQ(fit(), fitted);
     }
 
     m_boxes.texts.clear();
@@ -159,6 +178,7 @@ TEST_F(DlgKennKorrTest, RejectedAndUnreadableFilesKeepTheGrid)
     ASSERT_EQ(m_boxes.texts.size(), 1);
     EXPECT_TRUE(m_boxes.texts[0].startsWith("kann " + Path("none.csv") + " nicht öffnen")) << m_boxes.texts[0].toStdString();
     EXPECT_EQ(window->GetGrid()->PointRowCount(), 3);
+    EXPECT_EQ(fit(), fitted);
 }
 
 TEST_F(DlgKennKorrTest, WarningsAndColumnsFollowMethodUnitAndMeter)

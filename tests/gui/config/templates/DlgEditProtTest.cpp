@@ -3,6 +3,8 @@
 // template loaded and saved byte for byte.
 #include "core/meter/usm/Usm.h"
 #include "core/platform/RuntimeLocale.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/UiTextIds.h"
 #include "gui/app/QuorvalentApp.h"
 #include "gui/config/templates/DlgEditProt.h"
 #include "gui/ui/dialogs/ModalRunner.h"
@@ -11,6 +13,8 @@
 #include "support/MeterTestSupport.h"
 #include "support/QtPrinters.h"
 #include "support/SmallDisk.h"
+#include "support/TestLanguages.h"
+#include "support/WindowLayout.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -289,6 +293,25 @@ TEST_F(DlgEditProtTest, ASaveOnAFullDiskKeepsTheOldTemplateAndSaysWhy)
         AnswerFiles(path);
         Click(CDlgEditProt::IDC_SAVE);
     }, m_boxes.texts);
+}
+
+// In every language on a 1024 x 768 screen the editor shows every heading, label and button
+// whole, and its title names it as the menu item that opens it does (the German ones differ
+// by a hyphen).
+TEST_F(DlgEditProtTest, EveryTextShowsWholeAndTheTitleNamesItAsTheMenuDoesInEveryLanguage)
+{
+    const auto bare = [](QString text) { return text.remove(u'&').remove(u'-').toLower(); };
+    for (const sTestLanguage& language : TEST_LANGUAGES) {
+        SCOPED_TRACE(language.code);
+        SelectTestLanguage(language.index);
+        CDlgEditProt editor(nullptr);
+        editor.SetWorkAreaForTest(QRect(0, 0, 1024, 768));
+        editor.show();
+        const QStringList faults = LayoutFaults(editor);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        EXPECT_EQ(bare(editor.windowTitle()), bare(LoadLangString(IDS_MENU_REPORT_EDITOR)));
+    }
+    SelectTestLanguage(LANG_DE);
 }
 
 } // namespace

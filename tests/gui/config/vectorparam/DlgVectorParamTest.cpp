@@ -5,10 +5,12 @@
 #include "gui/config/vectorparam/DlgVectorParamSettings.h"
 #include "gui/ui/style/Palette.h"
 #include "support/MessageBoxCapture.h"
+#include "support/TestLanguages.h"
 #include "VectorParamTestSupport.h"
 
 #include <gmock/gmock.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QTimer>
@@ -203,6 +205,27 @@ TEST_F(DlgVectorParamTest, TheSettingsDialogMovesTheSearch)
     saved.Load();
     EXPECT_EQ(saved.baseDir, Base());
     EXPECT_EQ(saved.depth, 0);
+}
+
+// The settings dialog closes with the words every dialog of the program uses.
+TEST_F(DlgVectorParamTest, TheSettingsDialogClosesWithTheProgramsOkAndCancel)
+{
+    const struct
+    {
+        int language;
+        const char* ok;
+        const char* cancel;
+    } cases[] = {{LANG_DE, "OK", "Abbrechen"}, {LANG_ES, "Aceptar", "Cancelar"}};
+    for (const auto& c : cases) {
+        SelectTestLanguage(c.language);
+        CDlgVectorParamSettings settings;
+        settings.OnInitDialog();
+        EXPECT_EQ(qobject_cast<QAbstractButton*>(FindCtrl(&settings, CDlgVectorParamSettings::IDC_OK))->text().toStdString(),
+                  c.ok);
+        EXPECT_EQ(qobject_cast<QAbstractButton*>(FindCtrl(&settings, CDlgVectorParamSettings::IDC_CANCEL))->text().toStdString(),
+                  c.cancel);
+    }
+    SelectTestLanguage(LANG_DE);
 }
 
 TEST_F(DlgVectorParamTest, WithoutAPluginObjectTheWindowOpensAndCalculatesNothing)

@@ -4,6 +4,8 @@
 #include "gui/tables/plots/DlgEditPlot.h"
 #include "gui/tables/plots/GridEditPlot.h"
 #include "gui/ui/grid/GridCell.h"
+#include "support/TestLanguages.h"
+#include "support/WindowLayout.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -144,6 +146,30 @@ TEST_F(EditPlotTest, EveryHeadingIsShownWholeAndTheColumnsFillTheGrid)
             << heading.toStdString();
     }
     EXPECT_EQ(sum, grid->viewport()->width());
+}
+
+// On a 1024 x 768 screen the editor, sized in dialog units for a wider one, keeps to the
+// screen in every language: the rows' column, the buttons and Cancel whole and in sight.
+TEST_F(EditPlotTest, OnA1024PixelScreenTheEditorKeepsEverythingInSightInEveryLanguage)
+{
+    const QRect screen(0, 0, 1024, 768);
+    for (const sTestLanguage& language : TEST_LANGUAGES) {
+        SCOPED_TRACE(language.code);
+        SelectTestLanguage(language.index);
+        for (int chosen : {0, 1}) {
+            m_plot.scope = chosen ? 2 : 0;
+            m_plot.curves = {Curve("Cm", 300, 500)};
+            CDlgEditPlot dialog(nullptr, chosen ? CDlgEditPlot::IDD_CHOSEN_METERS : CDlgEditPlot::IDD_VERSION, chosen,
+                                &m_plot);
+            dialog.SetWorkAreaForTest(screen);
+            dialog.show();
+            EXPECT_LE(dialog.width(), screen.width());
+            EXPECT_LE(dialog.height(), screen.height());
+            const QStringList faults = LayoutFaults(dialog);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        }
+    }
+    SelectTestLanguage(LANG_DE);
 }
 
 } // namespace

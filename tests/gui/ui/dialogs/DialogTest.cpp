@@ -199,6 +199,23 @@ TEST(CDlgBase, LaidOutDialogShrinksAndScrollsToItsButtons)
     EXPECT_EQ(accepted.count(), 1);
 }
 
+// A laid-out dialog sized in dialog units wider than a small screen narrows to the work area,
+// as far as its layout allows, instead of scrolling its right side away.
+TEST(CDlgBase, LaidOutDialogWiderThanTheWorkAreaNarrowsToIt)
+{
+    LaidOut d(2);
+    d.resize(1085, 300);
+    d.SetWorkAreaForTest(QRect(0, 0, 1024, 768));
+    d.show();
+    EXPECT_EQ(d.width(), 1024);
+    EXPECT_EQ(d.height(), 300);
+    EXPECT_FALSE(d.ScrollBar(Qt::Horizontal));
+    EXPECT_FALSE(d.ScrollBar(Qt::Vertical));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(InsideWindow(d.ok, &d));
+    EXPECT_TRUE(InsideWindow(d.first, &d));
+}
+
 TEST(CDlgBase, ContentKeepsTheWindowsLayoutMargins)
 {
     // Controls stand where a plain dialog with the same layout puts them.

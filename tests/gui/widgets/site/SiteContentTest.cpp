@@ -89,8 +89,9 @@ TEST_F(SiteContentTest, HeadingsWiderThanTheirColumnEndInAnEllipsis)
     SelectTestLanguage(LANG_DE);
 }
 
-// On a laptop's screen every heading is whole in every language: a column whose heading
-// needs it takes the width the value columns can spare, also after a language change.
+// On a laptop's screen, and on a 1024-pixel one (whose window leaves the table about 980
+// pixels), every heading is whole in every language without scrolling: a column whose
+// heading needs it takes the width the value columns can spare, also after a language change.
 TEST_F(SiteContentTest, HeadingsTakeTheWidthTheValueColumnsCanSpare)
 {
     static const unsigned HEADINGS[SITE_COLUMNS] = {IDS_USM,  IDS_METER_BODY_NO, IDS_STATUS, IDS_PERFORMANCE,
@@ -98,26 +99,33 @@ TEST_F(SiteContentTest, HeadingsTakeTheWidthTheValueColumnsCanSpare)
     AddMeter("M1");
     CWidgetSiteContent w(&m_frame);
     m_frame.resize(1400, 400);
-    w.resize(1340, 300);
+    m_frame.show();
     const QFontMetrics metrics(GetStyleFont(2)); // the headings' font
-    for (const sTestLanguage& language : TEST_LANGUAGES) {
-        SelectTestLanguage(language.index);
-        CAppEvent changed(WM_APP_LANGUAGE_CHANGED);
-        QCoreApplication::sendEvent(&w, &changed);
-        const std::array<int, SITE_COLUMNS> widths = w.ColumnWidths();
-        int sum = 0;
-        for (int c = 0; c < SITE_COLUMNS; ++c) {
-            const QString heading = LoadLangString(HEADINGS[c]);
-            const int needed = metrics.horizontalAdvance(heading) + SITE_CELL_INDENT;
-            EXPECT_LE(needed, widths[static_cast<std::size_t>(c)])
-                << language.code << ": \"" << heading.toStdString() << "\"";
-            sum += widths[static_cast<std::size_t>(c)];
+    for (const int client : {1340, 980}) {
+        w.resize(client, 300);
+        for (const sTestLanguage& language : TEST_LANGUAGES) {
+            SCOPED_TRACE(testing::Message() << language.code << ", " << client << " px");
+            SelectTestLanguage(language.index);
+            CAppEvent changed(WM_APP_LANGUAGE_CHANGED);
+            QCoreApplication::sendEvent(&w, &changed);
+            const std::array<int, SITE_COLUMNS> widths = w.ColumnWidths();
+            int sum = 0;
+            for (int c = 0; c < SITE_COLUMNS; ++c) {
+                const QString heading = LoadLangString(HEADINGS[c]);
+                const int needed = metrics.horizontalAdvance(heading) + SITE_CELL_INDENT;
+                EXPECT_LE(needed, widths[static_cast<std::size_t>(c)]) << "\"" << heading.toStdString() << "\"";
+                sum += widths[static_cast<std::size_t>(c)];
+            }
+            EXPECT_EQ(sum, w.GetContentSize().width());
+            EXPECT_EQ(sum, client);
+            EXPECT_FALSE(w.HasScrollBar(Qt::Horizontal));
         }
-        EXPECT_EQ(sum, w.GetContentSize().width()) << language.code;
     }
     SelectTestLanguage(LANG_DE);
 }
 
+// The columns fill the client; a client narrower than the columns need scrolls over what
+// they need.
 TEST_F(SiteContentTest, ColumnsFillTheWidthAndNarrowClientsScroll)
 {
     AddMeter("M1");
@@ -131,8 +139,9 @@ TEST_F(SiteContentTest, ColumnsFillTheWidthAndNarrowClientsScroll)
         sum += width;
     EXPECT_EQ(sum, 1300);
     EXPECT_FALSE(w.HasScrollBar(Qt::Horizontal));
-    w.resize(800, 300);
-    EXPECT_EQ(w.GetContentSize().width(), 1001);
+    w.resize(600, 300);
+    EXPECT_GT(w.GetContentSize().width(), 600);
+    EXPECT_LT(w.GetContentSize().width(), SITE_MIN_WIDTH);
     EXPECT_TRUE(w.HasScrollBar(Qt::Horizontal));
     EXPECT_EQ(w.GetContentSize().height(), 80);
 }

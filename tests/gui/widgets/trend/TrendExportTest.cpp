@@ -9,6 +9,7 @@
 #include "gui/widgets/trend/TrendExport.h"
 #include "support/PdfTools.h"
 #include "support/ResultNotOpened.h"
+#include "support/TestLanguages.h"
 #include "support/UrlCatcher.h"
 
 #include <QDir>
@@ -164,6 +165,29 @@ TEST_F(TrendExportTest, PdfTargetThatCannotBeWrittenShowsThePdfErrorAndLeavesNot
                                     + qt_error_string(ENOENT) + ")");
     EXPECT_TRUE(QDir(m_out.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
     EXPECT_TRUE(m_catcher->urls.isEmpty());
+}
+
+// The save dialog names the kind of file in the user's language.
+TEST_F(TrendExportTest, TheSaveDialogNamesItsFilesInTheUsersLanguage)
+{
+    ASSERT_TRUE(ConnectMeter(3));
+    MakeTrend(0);
+    const struct
+    {
+        int language;
+        const char* filter;
+    } cases[] = {{LANG_DE, "jpg-Files (*.jpg)"},
+                 {LANG_EN, "jpg-Files (*.jpg)"},
+                 {LANG_ES, "jpg-Archivos (*.jpg)"},
+                 {LANG_PL, "jpg-Pliki (*.jpg)"},
+                 {LANG_RU, "jpg-Файлы (*.jpg)"}};
+    for (const auto& c : cases) {
+        SelectTestLanguage(c.language);
+        m_filters.clear();
+        EXPECT_EQ(Export(false, QString()), QDialog::Rejected);
+        EXPECT_EQ(m_filters.value(0).toStdString(), c.filter) << c.language;
+    }
+    SelectTestLanguage(LANG_DE);
 }
 
 } // namespace

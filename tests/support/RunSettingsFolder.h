@@ -1,0 +1,21 @@
+#pragma once
+// Qt's own settings (the file dialogs' folders, places and columns), and any store a test
+// does not put into a folder of its own, go to a folder of this run, never the user's: no
+// test reads what an earlier run left there. A test program's main makes one for its run.
+#include <QSettings>
+#include <QTemporaryDir>
+
+class CRunSettingsFolder
+{
+public:
+    CRunSettingsFolder()
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_folder.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_folder.path());
+    }
+    CRunSettingsFolder(const CRunSettingsFolder&) = delete;
+    CRunSettingsFolder& operator=(const CRunSettingsFolder&) = delete;
+
+private:
+    QTemporaryDir m_folder;
+};
