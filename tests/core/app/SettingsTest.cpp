@@ -321,8 +321,10 @@ TEST_F(SettingsTest, TheNamesASaveMakesBesideTheFileAreThoseOfItsProcess)
     const QString pid = QString::number(getpid());
     const QRegularExpression ownSide(u'^' + QRegularExpression::escape(file.fileName()) + "\\.(check|probe|previous)"
                                      + pid + "-\\d+$");
-    // Qt's own: the file, its lock and its copy during the write.
-    const QRegularExpression qts(u'^' + QRegularExpression::escape(file.fileName()) + "(\\.lock|\\.[A-Za-z0-9]{6})?$");
+    // Qt's own (the file, its lock and its copy during the write) and the lock the saves of
+    // both programs share, which names its owner inside.
+    const QRegularExpression qts(u'^' + QRegularExpression::escape(file.fileName())
+                                 + "(\\.lock|\\.shared\\.lock|\\.[A-Za-z0-9]{6})?$");
     bool previous = false;
     for (const QString& name : made) {
         EXPECT_TRUE(ownSide.match(name).hasMatch() || qts.match(name).hasMatch()) << name.toStdString();
