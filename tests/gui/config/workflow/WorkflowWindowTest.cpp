@@ -86,7 +86,11 @@ TEST_F(WorkflowProgram, ANewUserRunsTheShippedWorkflowFromTheMenu)
     WindowShot(window, "workflow-3-form-as-configurator");
     Click(window, "input[type=\"submit\"]");
     ASSERT_TRUE(WaitFor([this] { return m_sim.Command("get 1 1021") == "value 1"; }));
-    ASSERT_TRUE(WaitFor([] { return History().contains("(Messstelle)"); }));
+    // Each line follows the meter's answer to its write, the flow unit's too.
+    ASSERT_TRUE(WaitFor([&history] {
+        const QString added = History().mid(history.size());
+        return added.contains("(Messstelle)") && added.contains("(FlowUnit)");
+    }));
     const QString added = History().mid(history.size());
     EXPECT_TRUE(added.contains("NORD 7")) << added.toStdString();
     EXPECT_TRUE(added.contains("(FlowUnit)")) << added.toStdString();
