@@ -2,36 +2,18 @@
 // binding pass shows at once, the refresh of live and frozen values, inputs and selects
 // filled once, their access by user level, and posted values written with their history
 // lines only where the level allows.
-#include "ModbusTestSupport.h"
-#include "PeerProcess.h"
 #include "core/config/workflow/WorkflowBindings.h"
 #include "core/meter/modbus/ModbusMaster.h"
-#include "core/meter/values/UsmValueStore.h"
-#include "gui/tables/grid/GridTestSupport.h"
+#include "gui/tables/grid/GridSimTestSupport.h"
 
 #include <algorithm>
 #include <map>
 
 namespace {
 
-class WorkflowBindingsSimTest : public GridTest
+class WorkflowBindingsSimTest : public GridSimTest
 {
 protected:
-    void SetUp() override
-    {
-        GridTest::SetUp();
-        ASSERT_TRUE(m_sim.Start({"--map", USM_SIM_FIXED, "--catalogue", CATALOGUE_DIR "/USM_150.txt", "--tcp", "0"}));
-        sUsmSettings settings;
-        settings.ipAddress = "127.0.0.1";
-        settings.tcpPort = m_sim.Port();
-        settings.ignoreSerialNumber = true;
-        m_meter = theApp.AddUsm(settings, "M1", 0, 0, false);
-        ASSERT_TRUE(WaitUntil([this] {
-            m_meter->GetValueStore()->Poll();
-            return m_meter->GetVersionNumber() == 150;
-        }));
-    }
-
     WorkflowMacroLookup Lookup() const
     {
         return [this](const QString& macro) { return s_catalogue->FindByMacro(m_meter, macro); };
@@ -47,10 +29,6 @@ protected:
         return found;
     }
 
-    int Writes() { return m_sim.Command("writes").section(u' ', 1).toInt(); }
-
-    CSimPeer m_sim;
-    CUSM* m_meter = nullptr;
 };
 
 TEST_F(WorkflowBindingsSimTest, ThePassShowsFaultsAtOnceAndTheRefreshFillsTheRest)

@@ -1,32 +1,21 @@
 // Values typed into the grid while the link is down, and texts the meter cannot hold: the
 // user is told which value was not written and why, and the meter history keeps only what
 // the meter acknowledged.
-#include "GridTestSupport.h"
-#include "ModbusTestSupport.h"
-#include "PeerProcess.h"
+#include "GridSimTestSupport.h"
 #include "core/meter/modbus/ModbusMaster.h"
-#include "core/meter/values/UsmValueStore.h"
 
 #include <memory>
 
 namespace {
 
-class GridValuesWriteSimTest : public GridTest
+class GridValuesWriteSimTest : public GridSimTest
 {
 protected:
     void SetUp() override
     {
-        GridTest::SetUp();
-        ASSERT_TRUE(m_sim.Start({"--map", USM_SIM_FIXED, "--catalogue", CATALOGUE_DIR "/USM_150.txt", "--tcp", "0"}));
-        sUsmSettings settings;
-        settings.ipAddress = "127.0.0.1";
-        settings.tcpPort = m_sim.Port();
-        settings.ignoreSerialNumber = true;
-        m_meter = theApp.AddUsm(settings, "M1", 0, 0, false);
-        ASSERT_TRUE(WaitUntil([this] {
-            m_meter->GetValueStore()->Poll();
-            return m_meter->GetVersionNumber() == 150;
-        }));
+        GridSimTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_list = Selected({"VwUg", "Messstelle"});
         m_grid = std::make_unique<CGridValues>();
         m_grid->SetValueList(m_meter, &m_list);
@@ -38,7 +27,7 @@ protected:
     void TearDown() override
     {
         m_grid.reset();
-        GridTest::TearDown();
+        GridSimTest::TearDown();
     }
 
     // Ticks until the cell shows the text.
@@ -50,10 +39,6 @@ protected:
         });
     }
 
-    int Writes() { return m_sim.Command("writes").section(u' ', 1).toInt(); }
-
-    CSimPeer m_sim;
-    CUSM* m_meter = nullptr;
     sValueList m_list;
     std::unique_ptr<CGridValues> m_grid;
 };
