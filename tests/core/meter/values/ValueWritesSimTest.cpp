@@ -84,6 +84,8 @@ TEST_F(ValueWritesSimTest, TheHistoryFollowsTheMetersAnswerAndTheBoxNamesWhatWas
          "Druck (Druck): neuer Wert 2.5 – gesendet, aber nicht bestätigt"},
         {"refused under the closed calibration switch", nullptr, "Kv_R1", "900", true, nullptr,
          "K-Faktor Richtung 1 (Kv_R1): neuer Wert 900 – vom USM abgelehnt"},
+        {"refused with another exception", "exception 4", "Druck", "2.5", true, nullptr,
+         "Druck (Druck): neuer Wert 2.5 – vom USM abgelehnt"},
         {"letters outside the code page", nullptr, "Messstelle", "Łęczyca Ż2", false, nullptr,
          "Messstellenname (Messstelle): neuer Wert Łęczyca Ż2 – nicht gesendet: der USM kann diesen Text nicht so "
          "speichern, er hielte „??czyca ?2“"},
