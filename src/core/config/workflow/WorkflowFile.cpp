@@ -118,6 +118,6 @@ bool ParseWorkflow(const xmlNode* root, const QString& filePath, CUSM* meter, co
 bool LoadWorkflow(const QString& filePath, QObject* owner, CUSM* meter, const WorkflowMacroLookup& lookup,
                   int defaultGridHeight, sWorkflow& workflow)
 {
-    const XmlNodeOwner root(XmlLoadFile(filePath, owner, true));
+    const XmlNodeOwner root(XmlLoadFile(filePath, WORKFLOW_XML_LIMITS, owner, true));
     return ParseWorkflow(root.get(), filePath, meter, lookup, defaultGridHeight, workflow);
 }

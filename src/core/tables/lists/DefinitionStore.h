@@ -23,6 +23,10 @@
 #include <memory>
 #include <vector>
 
+// The predefined and the user's file of lists or plots hold what a site file's lists hold,
+// without the meters: they take the site file's room.
+inline constexpr sXmlLimits DEFINITION_FILE_XML_LIMITS{8 * 1024 * 1024, 400'000};
+
 template <class Traits>
 class TDefinitionStore
 {
@@ -221,18 +225,19 @@ private:
     static QString LoadProgramLists()
     {
         Array& lists = Data().lists;
-        if (XmlNodeOwner root{XmlLoadFile(Traits::DefPath(), nullptr, false)})
+        if (XmlNodeOwner root{XmlLoadFile(Traits::DefPath(), DEFINITION_FILE_XML_LIMITS, nullptr, false)})
             Traits::Read(root.get(), lists, LIST_PREDEFINED, nullptr);
         int n = 0;
         int skipped = 0;
         const QString path = Traits::UsrPath();
-        XmlNodeOwner root{XmlLoadFile(path, nullptr, false)};
+        QString refusal;
+        XmlNodeOwner root{XmlLoadFile(path, DEFINITION_FILE_XML_LIMITS, nullptr, false, &refusal)};
         if (root)
             n = Traits::Read(root.get(), lists, LIST_USER, &skipped);
         Data().programLoaded = true;
         const bool damaged = (!root && QFileInfo::exists(path)) || skipped > 0;
         if (damaged)
-            KeepDamagedUserFile(path);
+            KeepDamagedUserFile(path, refusal);
         // The older text file is converted once; it stays where it is.
         QString problems;
         if (n == 0 && Traits::ReadIni(Traits::IniPath(), lists, &problems) > 0)
@@ -243,12 +248,12 @@ private:
         return problems;
     }
 
-    static void KeepDamagedUserFile(const QString& path)
+    static void KeepDamagedUserFile(const QString& path, const QString& refusal)
     {
         const QString aside = KeepDamagedFile(path);
         Data().userFileHeld = aside.isEmpty();
         ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s",
                        aside.isEmpty() ? Sprintf(LoadLangString(IDS_DAMAGED_FILE_NOT_KEPT), path)
-                                       : DamagedFileMessage(path, aside));
+                                       : DamagedFileMessage(path, aside, refusal));
     }
 };

@@ -45,7 +45,7 @@ protected:
     void ReadSite(const QByteArray& usrplot, bool expectComplete = true)
     {
         Write("site.xml", "<site>" + usrplot + "</site>");
-        XmlNodeOwner root(XmlLoadFile(Path("site.xml"), nullptr, false));
+        XmlNodeOwner root(XmlLoadFile(Path("site.xml"), SITE_FILE_XML_LIMITS, nullptr, false));
         ASSERT_TRUE(root);
         EXPECT_EQ(expectComplete, ReadSitePlotLists(XmlFindChild(root.get(), "usrplot"), Path("site.xml")));
     }
