@@ -388,9 +388,9 @@ TEST_F(TemplateRendererTest, ALineOfManyOpenMacrosIsReadAtOnce)
     const QString line = "$(TEXT)" + QStringLiteral("$(K").repeated(20'000) + u')';
     QElapsedTimer timer;
     timer.start();
-    Run(QStringList(10, line));
+    Run(QStringList(60, line));
     EXPECT_LT(timer.elapsed(), TimeBoundMs(2000));
-    EXPECT_EQ(sink.Texts(), QStringList(10, QStringLiteral("###")));
+    EXPECT_EQ(sink.Texts(), QStringList(60, QStringLiteral("###")));
 }
 
 // After each line the progress hears how far the run is; false ends it there.
