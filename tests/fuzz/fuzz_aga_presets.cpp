@@ -2,6 +2,7 @@
 // reads them back: nothing may crash or leak, reading the written element again adds
 // nothing, and the second writing equals the first.
 #include "core/inspection/AgaPresets.h"
+#include "core/app/SiteFileLimits.h"
 #include "core/util/Xml.h"
 
 #include <QDir>
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
     file.close();
 
-    XmlNodeOwner root(XmlLoadFile(path, nullptr, false));
+    XmlNodeOwner root(XmlLoadFile(path, SITE_FILE_XML_LIMITS, nullptr, false));
     if (!root)
         return 0;
     CAgaPresetList list;

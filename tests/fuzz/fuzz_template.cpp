@@ -1,7 +1,8 @@
 // Reads arbitrary bytes as a report template and runs it on a sink that only checks what it
 // is given: every line is an item or an invalid one, macros end or make their line invalid,
-// questions are asked once, every position stays a number, and what is drawn starts across
-// the page and has a size the page can hold.
+// questions are asked once, every position stays a number, what is drawn starts across
+// the page and has a size the page can hold, no text is longer than the PDF library draws,
+// and the pages drawn are the pages counted before the run.
 #include "core/config/templates/TemplateFile.h"
 #include "core/config/templates/TemplateRenderer.h"
 
@@ -16,20 +17,30 @@ namespace {
 class CCheckingSink : public CTemplateSink
 {
 public:
-    void NewPage() override {}
-    void Text(double x, double y, double size, const QString&) override
+    qint64 pages = 1;
+    int drawn = 0;
+
+    void NewPage() override
     {
+        ++pages;
+        ++drawn;
+    }
+    void Text(double x, double y, double size, const QString& text) override
+    {
+        ++drawn;
         Check(x, y, size);
-        if (size <= 0)
+        if (size <= 0 || text.toUtf8().size() > CTemplateRenderer::MAX_TEXT_BYTES)
             std::abort();
     }
     bool ImageFile(const QString&, double x, double y, double height) override
     {
+        ++drawn;
         Check(x, y, height);
         return false;
     }
     bool ProgramPicture(int, double x, double y, double height) override
     {
+        ++drawn;
         Check(x, y, height);
         return true;
     }
@@ -86,8 +97,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CCheckingSink sink;
     CValues values;
     CTemplateRenderer renderer(sink, values, questions);
-    renderer.Run(kept);
+    try {
+        renderer.Run(kept);
+    } catch (const CTemplateStop& stop) {
+        // Nothing cancels without a progress; a line too long and too many pages are found
+        // before anything is drawn.
+        const bool beforeDrawing = stop.kind == TEMPLATE_LINE_TOO_LONG || stop.kind == TEMPLATE_TOO_MANY_PAGES;
+        if (stop.kind == TEMPLATE_CANCELLED || (beforeDrawing && sink.drawn != 0))
+            std::abort();
+        return 0;
+    }
     if (!renderer.MissingValues().isEmpty() && !renderer.MissingValues().endsWith(u'\n'))
+        std::abort();
+    if (sink.pages != CTemplateRenderer::PageCount(kept, CTemplateRenderer::SAMPLE_ROWS))
         std::abort();
     return 0;
 }

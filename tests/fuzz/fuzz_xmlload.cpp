@@ -1,5 +1,6 @@
 // Loads arbitrary bytes as an XML file, reads every element and attribute through the
 // typed readers and saves the tree again: nothing may crash, leak or fetch anything.
+#include "core/app/SiteFileLimits.h"
 #include "core/util/Xml.h"
 
 #include <QDir>
@@ -62,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
     file.close();
 
-    xmlNode* root = XmlLoadFile(input, nullptr, false);
+    xmlNode* root = XmlLoadFile(input, SITE_FILE_XML_LIMITS, nullptr, false);
     if (!root)
         return 0;
     Walk(root, 0);

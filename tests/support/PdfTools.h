@@ -46,6 +46,7 @@ struct sImageEntry
     QString type; // "image" or "smask"
     int width = 0;
     int height = 0;
+    int object = 0; // the number of the picture's object in the file
 };
 
 // The entries of "pdfimages -list".
@@ -56,9 +57,9 @@ inline QList<sImageEntry> Images(const QString& pdf)
     for (const QString& line : lines.mid(2))
     {
         const QStringList f = line.simplified().split(u' ');
-        if (f.size() < 5)
+        if (f.size() < 11)
             continue;
-        entries.append({f[0].toInt(), f[2], f[3].toInt(), f[4].toInt()});
+        entries.append({f[0].toInt(), f[2], f[3].toInt(), f[4].toInt(), f[10].toInt()});
     }
     return entries;
 }

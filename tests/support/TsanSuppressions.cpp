@@ -12,6 +12,13 @@
 // with one side in our code stays reported whatever lies on the other side:
 // tests/support/TsanProbe.cpp.
 //
+// A lost stack of a thread of ours counts as ours. Nothing else in a report tells Qt's own
+// memory from ours: Qt's inner functions have no names, and a block Qt allocates for its
+// event queue is reported as allocated by whichever function of ours called into Qt, as a
+// QList of ours is. The queue, which the window's thread and every worker's post touch
+// under Qt's own lock, is left out where a post is made instead (PostHandedOver in
+// src/core/platform/ThreadHandOver.h), so that no report of it needs judging here.
+//
 // Suppression lines cannot say this. They judge each stack of a report on its own; the top
 // frame of a library's access is the interceptor, not the library, so that race_top never
 // matches it; and called_from_lib takes the library's copies out of the race detection, so

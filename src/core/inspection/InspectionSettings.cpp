@@ -4,7 +4,6 @@
 #include "core/inspection/IspFilePath.h"
 #include "core/inspection/gas/SpeedOfSound.h"
 #include "core/meter/usm/Usm.h"
-#include "core/util/FileSizeLimit.h"
 #include "core/util/FileUtils.h"
 #include "core/util/Xml.h"
 #include "core/util/textids/InspectionTextIds.h"
@@ -198,13 +197,7 @@ void CInspectionSettings::Load(const QString& path)
     const QString file = GetFilePath(path);
     m_fileDamaged = false;
     m_damageReason.clear();
-    const qint64 size = QFileInfo(file).size();
-    if (size > ISP_FILE_MAX_BYTES) {
-        m_fileDamaged = true;
-        m_damageReason = FileTooLargeMessage(file, size, ISP_FILE_MAX_BYTES);
-        return;
-    }
-    XmlNodeOwner root(XmlLoadFile(file, nullptr, false));
+    XmlNodeOwner root(XmlLoadFile(file, ISP_FILE_XML_LIMITS, nullptr, false, &m_damageReason));
     if (root && XmlCompareName(root.get(), ROOT) == 0)
         ReadXml(root.get());
     else

@@ -8,16 +8,17 @@
 #include "core/inspection/CalibrationTable.h"
 #include "core/inspection/gas/GasComposition.h"
 
+#include "core/util/Xml.h"
+
 #include <QString>
 #include <array>
-#include <libxml/tree.h>
 
 class CUSM;
 
 // A larger settings file is refused unread, as damaged. The program writes one in a few
-// kilobytes (its fields, a gas and three calibration tables): a megabyte leaves room for a
-// hundred times that, while the parser takes seconds over a file of a million elements.
-constexpr qint64 ISP_FILE_MAX_BYTES = 1024 * 1024;
+// kilobytes and about a hundred elements (its fields, a gas and three calibration tables):
+// the limits leave room for many times that.
+inline constexpr sXmlLimits ISP_FILE_XML_LIMITS{1024 * 1024, 10'000};
 
 // The 12 limits of the evaluation, each with a warning and an alarm value.
 enum EInspectionLimit : int {
@@ -63,7 +64,7 @@ public:
     bool Save(const QString& path = {}, QString* error = nullptr);
     // The file existed but was not a readable settings file, and is still there.
     bool WasFileDamaged() const { return m_fileDamaged; }
-    // Why the file was not read, when it tells more than that it was damaged (its size).
+    // Why the file was not read, when it was refused unread (its size, say).
     const QString& GetDamageReason() const { return m_damageReason; }
     // Moves a file that did not load aside as "<file>.damaged" (numbered after earlier
     // copies); the copy's path, empty when there was nothing to move or it could not be

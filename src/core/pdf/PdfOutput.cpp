@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <cerrno>
 #include <memory>
@@ -65,6 +66,20 @@ int PdfAddImageFile(CPdfDocument& document, const QString& path, int& width, int
     {
         return PDF_NO_IMAGE;
     }
+}
+
+qint64 PdfImageFileBytes(const QString& path)
+{
+    constexpr char JPEG_FIRST_BYTE = '\xFF';
+    // Three bytes of colour and one of transparency per pixel, at most.
+    constexpr qint64 BYTES_PER_PIXEL = 4;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    if (file.peek(1) == QByteArray(1, JPEG_FIRST_BYTE))
+        return file.size();
+    const QSize size = QImageReader(&file).size();
+    return size.isValid() ? qint64(size.width()) * size.height() * BYTES_PER_PIXEL : 0;
 }
 
 int PdfAddReportImage(CPdfDocument& document, const QString& sitePicture, int& width, int& height)

@@ -24,6 +24,11 @@ sPdfImage PdfLoadImageFile(CPdfDocument& document, const QString& path, int fram
 // raises: an unreadable picture gives PDF_NO_IMAGE.
 int PdfAddImageFile(CPdfDocument& document, const QString& path, int& width, int& height);
 
+// What a picture file adds to a document, known before it is read: a JPEG its bytes, which
+// the library takes as they are, any other picture its pixels (colour and transparency); 0
+// for a file that cannot be opened or is no picture.
+qint64 PdfImageFileBytes(const QString& path);
+
 // Adds the report picture of a site: its own picture when that file exists and is a ".jpg"
 // (in any case; other kinds give PDF_NO_IMAGE), else the built-in picture when the path is
 // empty or names no file. Its size in pixels goes to width and height. Never raises.

@@ -49,7 +49,6 @@ bool CPostTarget::Post(PostHandle handle, QEvent* event)
     }
     // postEvent only queues; the receiver cannot be destroyed while we hold the lock,
     // and Qt drops queued events of an object that is deleted later.
-    MarkHandedOver(event);
-    QCoreApplication::postEvent(it->second, event);
+    PostHandedOver(it->second, event);
     return true;
 }

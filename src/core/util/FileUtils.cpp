@@ -133,9 +133,10 @@ QString KeepDamagedFile(const QString& path)
     return {};
 }
 
-QString DamagedFileMessage(const QString& path, const QString& aside)
+QString DamagedFileMessage(const QString& path, const QString& aside, const QString& refusal)
 {
-    return Sprintf(LoadLangString(IDS_FILE_KEPT_ASIDE), path, aside);
+    const QString kept = Sprintf(LoadLangString(IDS_FILE_KEPT_ASIDE), path, aside);
+    return refusal.isEmpty() ? kept : refusal + QStringLiteral("\n\n") + kept;
 }
 
 bool DeleteToRecycleBin(const QStringList& paths)

@@ -32,8 +32,9 @@ bool DeleteToRecycleBin(const QStringList& paths);
 // when earlier copies are there: an earlier copy is never replaced. Returns the new path,
 // empty when the file could not be moved.
 QString KeepDamagedFile(const QString& path);
-// The warning that names the file that did not load and the copy kept of it.
-QString DamagedFileMessage(const QString& path, const QString& aside);
+// The warning that names the file that did not load and the copy kept of it, after the
+// reason it was refused unread when there is one.
+QString DamagedFileMessage(const QString& path, const QString& aside, const QString& refusal = {});
 
 // Searches files matching pattern below folder: the subfolders first (depth levels deep),
 // then the folder itself. Every match adds 1 to totalCount; the folder whose own matches

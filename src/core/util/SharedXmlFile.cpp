@@ -11,10 +11,11 @@
 bool CSharedXmlChanges::Save(const QString& path, QString* error)
 {
     m_keptAside.clear();
+    m_refusal.clear();
     const bool saved = WriteSharedFile(path, *this, error);
     // Told once the lock is given back: the other program's save need not wait for the box.
     if (!m_keptAside.isEmpty())
-        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", DamagedFileMessage(path, m_keptAside));
+        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", DamagedFileMessage(path, m_keptAside, m_refusal));
     return saved;
 }
 
@@ -25,7 +26,7 @@ bool CSharedXmlChanges::TakesRoot(const xmlNode*) const
 
 bool CSharedXmlChanges::WriteInto(const QString& path, QString* error)
 {
-    XmlNodeOwner root(XmlLoadFile(path, nullptr, false));
+    XmlNodeOwner root(XmlLoadFile(path, Limits(), nullptr, false, &m_refusal));
     if (root && !TakesRoot(root.get()))
         root.reset();
     if (!root && QFileInfo::exists(path)) {

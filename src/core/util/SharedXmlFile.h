@@ -2,6 +2,7 @@
 // A shared XML file (core/util/SharedFile.h): this program's changes go into the root
 // element as the file on the disk holds it, and the file is written whole again.
 #include "core/util/SharedFile.h"
+#include "core/util/Xml.h"
 
 #include <QString>
 #include <libxml/tree.h>
@@ -17,6 +18,8 @@ public:
 protected:
     // The root element of a new file.
     virtual const char* RootName() const = 0;
+    // What the program takes of a file of this kind (XmlLoadFile).
+    virtual const sXmlLimits& Limits() const = 0;
     // Whether a root read from the file is one of this kind of file.
     virtual bool TakesRoot(const xmlNode* root) const;
     // Puts this program's changes into the root as the disk holds it (a new empty root
@@ -28,4 +31,6 @@ private:
     bool WriteInto(const QString& path, QString* error) final;
 
     QString m_keptAside;
+    // Why the file on the disk was not read, where it said (XmlLoadFile).
+    QString m_refusal;
 };

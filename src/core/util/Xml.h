@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <QtGlobal>
 #include <libxml/tree.h>
 #include <memory>
 
@@ -55,10 +56,26 @@ xmlAttr* XmlAddAttrA(xmlNode* element, const char* name, QByteArrayView utf8Valu
 xmlAttr* XmlAddAttrInt(xmlNode* element, const char* name, int value);
 xmlAttr* XmlSetAttr(xmlNode* element, const char* name, QStringView value);
 
+// What the program takes of one kind of its XML files: the largest file, and the most
+// elements and attributes together. Each reader names its kind's limits beside it, with
+// the reason: each fits what the program writes of that kind, with room. The parser's work
+// and memory grow with the elements and attributes (a few microseconds and a few hundred
+// bytes each): a file of millions would hold the window for seconds and the memory for
+// gigabytes before it could be refused.
+struct sXmlLimits
+{
+    qint64 maxBytes;
+    int maxNodes;
+};
+
 // The root element of the file as a free-standing copy, or null when the file is missing
 // or not well-formed; with showErrors the user sees the path, the line and the parser's
 // message. Nothing outside the file is ever fetched (no network, no external entities).
-xmlNode* XmlLoadFile(const QString& path, QObject* parent, bool showErrors);
+// A file beyond the limits, or of a shape none of ours has, is refused before the parser
+// reads it (a larger file before it is read at all); the reason, which names the file,
+// goes to refusal when given, and is shown with showErrors.
+xmlNode* XmlLoadFile(const QString& path, const sXmlLimits& limits, QObject* parent, bool showErrors,
+                     QString* refusal = nullptr);
 // Saves the element as the root of a new document (version "1.0", UTF-8, indented),
 // replacing the file atomically once every byte is on the disk; the element is freed in
 // every case. False, with the reason in error when given, when the file could not be

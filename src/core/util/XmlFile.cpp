@@ -2,6 +2,7 @@
 
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
+#include "core/util/FileSizeLimit.h"
 #include "core/util/LangStrings.h"
 #include "core/util/LogCategories.h"
 #include "core/util/SaveFile.h"
@@ -25,35 +26,47 @@ struct ParserCtxtFree
     void operator()(xmlParserCtxt* ctxt) const { xmlFreeParserCtxt(ctxt); }
 };
 
-void ShowLoadError(QObject* parent, const QString& path, int line, const QString& message)
+QString LoadErrorText(const QString& path, int line, const QString& message)
 {
-    const QString text = Sprintf(LoadLangString(IDS_XML_READ_ERROR), path)
-                         + Sprintf(u"\n%s: %d\n", LoadLangString(IDS_LINE), line) + Sprintf(u"%s\n", message);
-    ShowMessageBoxFor(parent, MB_OK | MB_ICONWARNING, u"%s", text);
+    return Sprintf(LoadLangString(IDS_XML_READ_ERROR), path) + Sprintf(u"\n%s: %d\n", LoadLangString(IDS_LINE), line)
+           + Sprintf(u"%s\n", message);
+}
+
+// A file that is not read; the reason goes to the caller and, when asked for, to the user.
+xmlNode* Refuse(const QString& path, const QString& reason, QObject* parent, bool showErrors, QString* refusal)
+{
+    qCWarning(lcUtil) << "XML file refused:" << path << reason;
+    if (showErrors)
+        ShowMessageBoxFor(parent, MB_OK | MB_ICONWARNING, u"%s", reason);
+    if (refusal)
+        *refusal = reason.trimmed();
+    return nullptr;
 }
 
 } // namespace
 
-xmlNode* XmlLoadFile(const QString& path, QObject* parent, bool showErrors)
+xmlNode* XmlLoadFile(const QString& path, const sXmlLimits& limits, QObject* parent, bool showErrors, QString* refusal)
 {
     // Only regular files: a device or a pipe could feed the parser without end.
     QFile file(path);
     const bool regular = QFileInfo(path).isFile();
     if (!regular || !file.open(QIODevice::ReadOnly)) {
-        if (showErrors)
-            ShowLoadError(parent, path, 0, regular ? file.errorString() : QStringLiteral("not a readable file"));
+        if (showErrors) {
+            const QString message = regular ? file.errorString() : QStringLiteral("not a readable file");
+            ShowMessageBoxFor(parent, MB_OK | MB_ICONWARNING, u"%s", LoadErrorText(path, 0, message));
+        }
         return nullptr;
     }
-    // A file of a shape none of ours has is refused before the parser, which could take
-    // hours over it; its size is known before it is read.
-    const QByteArray data = file.size() > XML_MAX_FILE_BYTES ? file.read(XML_MAX_FILE_BYTES + 1) : file.readAll();
-    const sXmlShapeProblem problem = XmlShapeProblem(data);
-    if (!problem.message.isEmpty()) {
-        qCWarning(lcUtil) << "XML file refused:" << path << problem.message;
-        if (showErrors)
-            ShowLoadError(parent, path, problem.line, problem.message);
-        return nullptr;
-    }
+    // Its size is known before it is read.
+    if (file.size() > limits.maxBytes)
+        return Refuse(path, FileTooLargeMessage(path, file.size(), limits.maxBytes), parent, showErrors, refusal);
+    const QByteArray data = file.read(limits.maxBytes + 1);
+    // A file that grew meanwhile is refused all the same.
+    if (data.size() > limits.maxBytes)
+        return Refuse(path, FileTooLargeMessage(path, data.size(), limits.maxBytes), parent, showErrors, refusal);
+    const sXmlShapeProblem problem = XmlShapeProblem(data, limits.maxNodes);
+    if (!problem.message.isEmpty())
+        return Refuse(path, LoadErrorText(path, problem.line, problem.message), parent, showErrors, refusal);
     xmlInitParser();
     const std::unique_ptr<xmlParserCtxt, ParserCtxtFree> ctxt(xmlNewParserCtxt());
     if (!ctxt)
@@ -72,7 +85,7 @@ xmlNode* XmlLoadFile(const QString& path, QObject* parent, bool showErrors)
     if (!copy && showErrors) {
         const xmlError* error = xmlCtxtGetLastError(ctxt.get());
         const QString message = (error && error->message) ? QString::fromUtf8(error->message).trimmed() : QString();
-        ShowLoadError(parent, path, error ? error->line : 0, message);
+        ShowMessageBoxFor(parent, MB_OK | MB_ICONWARNING, u"%s", LoadErrorText(path, error ? error->line : 0, message));
     }
     return copy;
 }

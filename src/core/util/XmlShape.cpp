@@ -162,15 +162,14 @@ bool ReadDoctype(QByteArrayView text, qsizetype& i)
 
 } // namespace
 
-sXmlShapeProblem XmlShapeProblem(QByteArrayView bytes)
+sXmlShapeProblem XmlShapeProblem(QByteArrayView bytes, int maxNodes)
 {
-    if (bytes.size() > XML_MAX_FILE_BYTES)
-        return {Sprintf(LoadLangString(IDS_XML_FILE_TOO_LARGE), static_cast<int>(XML_MAX_FILE_BYTES >> 20)), 0};
     QByteArray converted;
     QByteArray encoding;
     if (!ToUtf8(bytes, converted, encoding))
         return {Sprintf(LoadLangString(IDS_XML_ENCODING_UNREADABLE), QString::fromLatin1(encoding)), 1};
     const QByteArrayView view = converted.isNull() ? bytes : QByteArrayView(converted);
+    qint64 nodes = 0;
     for (qsizetype i = view.indexOf('<'); i >= 0; i = view.indexOf('<', i)) {
         if (At(view, i, "<!--")) {
             i = After(view, i, "-->");
@@ -185,8 +184,12 @@ sXmlShapeProblem XmlShapeProblem(QByteArrayView bytes)
             ++i;
         } else {
             const qsizetype tag = i;
-            if (CountAttributes(view, i) > XML_MAX_ATTRIBUTES)
+            const int attributes = CountAttributes(view, i);
+            if (attributes > XML_MAX_ATTRIBUTES)
                 return {Sprintf(LoadLangString(IDS_XML_TOO_MANY_ATTRIBUTES), XML_MAX_ATTRIBUTES), LineAt(view, tag)};
+            nodes += 1 + attributes;
+            if (nodes > maxNodes)
+                return {Sprintf(LoadLangString(IDS_XML_TOO_MANY_NODES), maxNodes), LineAt(view, tag)};
         }
     }
     return {};

@@ -1,4 +1,5 @@
 // The site, its single-instance lock and the list of meters.
+#include "core/app/SiteFileLimits.h"
 #include "core/app/sites/SiteListChanges.h"
 #include "core/config/ParCfgPath.h"
 #include "core/config/ParCheck.h"
@@ -118,9 +119,10 @@ bool CQuorvalentApp::LoadSiteFile(const QString& path, bool announce)
 {
     // The current site's own file, or another one imported into the site.
     const bool ownFile = QFileInfo(path) == QFileInfo(GetSiteFilePath());
-    XmlNodeOwner root(XmlLoadFile(path, nullptr, false));
+    QString refusal;
+    XmlNodeOwner root(XmlLoadFile(path, SITE_FILE_XML_LIMITS, nullptr, false, &refusal));
     if (!root || XmlCompareName(root.get(), "site") != 0) {
-        ReportUnreadableSiteFile(path, ownFile);
+        ReportUnreadableSiteFile(path, ownFile, refusal);
         return false;
     }
     m_client = XmlGetAttr(root.get(), "client");
@@ -240,19 +242,23 @@ bool CQuorvalentApp::LoadSiteFile(const QString& path, bool announce)
     return true;
 }
 
-void CQuorvalentApp::ReportUnreadableSiteFile(const QString& path, bool ownFile)
+void CQuorvalentApp::ReportUnreadableSiteFile(const QString& path, bool ownFile, const QString& refusal)
 {
     if (!QFileInfo::exists(path))
         return;
     if (!ownFile) {
-        ShowMessageBox(MB_OK | MB_ICONWARNING, LoadLangString(IDS_NOT_A_SITE_FILE), path);
+        if (refusal.isEmpty())
+            ShowMessageBox(MB_OK | MB_ICONWARNING, LoadLangString(IDS_NOT_A_SITE_FILE), path);
+        else
+            ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", refusal);
         return;
     }
     // The site's own file: it goes aside, so nothing is written over it, and the site
     // starts without meters.
     const QString aside = KeepDamagedFile(path);
     ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s",
-                   aside.isEmpty() ? Sprintf(LoadLangString(IDS_NOT_A_SITE_FILE), path) : DamagedFileMessage(path, aside));
+                   aside.isEmpty() ? Sprintf(LoadLangString(IDS_NOT_A_SITE_FILE), path)
+                                   : DamagedFileMessage(path, aside, refusal));
 }
 
 bool CQuorvalentApp::SaveSiteFile(const QString& path)

@@ -164,7 +164,8 @@ private:
     void SelectLanguageOfSettings();
     void StartDdeServer();
     void StopDdeServer();
-    void ReportUnreadableSiteFile(const QString& path, bool ownFile);
+    // The refusal says why the file was not read, when it was refused unread.
+    void ReportUnreadableSiteFile(const QString& path, bool ownFile, const QString& refusal);
     bool ChooseSite(const sUsmSettings& record, const QString& meterName);
     bool CheckConnections();
     void PollFirstSamples();

@@ -30,7 +30,9 @@ public:
                            CCurveReportSource* curveWindow = nullptr);
     // The interpreter: the template's questions, the meter's values, the PDF, the report of
     // what could not be filled, then the PDF opened (or its path told). Needs meter set;
-    // imageBase and curveWindow are optional. True when the PDF was written.
+    // imageBase and curveWindow are optional. A template too large to write is refused with
+    // its reason before the questions; a long run shows its progress with Cancel. True when
+    // the PDF was written.
     bool RunTemplate(const QString& templatePath, const QString& pdfPath, QWidget* parent, bool openAfterwards);
     // Asks the template's questions; false when the user cancelled.
     bool AskTemplateFields(const QStringList& lines, QWidget* parent);

@@ -7,7 +7,7 @@
 
 XmlNodeOwner LoadWindowConfig(QWidget* parent, const QString& path)
 {
-    XmlNodeOwner root(XmlLoadFile(path, parent, true));
+    XmlNodeOwner root(XmlLoadFile(path, WINDOW_CONFIG_XML_LIMITS, parent, true));
     if (!root)
         return {};
     int version = 0;

@@ -31,6 +31,7 @@
 #include "support/IsolatedSettings.h"
 #include "support/QtPrinters.h"
 #include "support/SmallDisk.h"
+#include "support/TimeBound.h"
 #include "support/ToolRun.h"
 
 namespace {
@@ -553,7 +554,7 @@ TEST_F(SettingsTest, AnEmptyLockThatNoOneHoldsDoesNotHoldTheSave)
             saving.start();
             EXPECT_TRUE(ini.Flush());
             // Qt's wait would end at 30 s.
-            EXPECT_LT(saving.elapsed(), 15000);
+            EXPECT_LT(saving.elapsed(), TimeBoundMs(5000));
         }
 
         // A process that holds the lock keeps it locked for the system from the moment it made it.

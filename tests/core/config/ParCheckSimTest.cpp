@@ -10,6 +10,7 @@
 #include "core/util/FileSizeLimit.h"
 #include "core/util/CommLog.h"
 #include "support/ParSimTestSupport.h"
+#include "support/TimeBound.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -226,7 +227,7 @@ TEST_F(ParCheckSimTest, MeterThatDoesNotAnswerTimesOutAndAStopEndsTheCheckAtOnce
     timer.start();
     m_check->WaitStop();
     // At once: far from the read's 20 s limit, however busy the machine.
-    EXPECT_LT(timer.elapsed(), 10000);
+    EXPECT_LT(timer.elapsed(), TimeBoundMs(3000));
     EXPECT_EQ(m_check->GetStatus(), CParCheck::STATUS_ERROR);
     EXPECT_TRUE(m_check->GetDetails().endsWith("Timeout\r\n"));
     const auto told = TakeUserMessage();

@@ -5,6 +5,7 @@
 #include "core/meter/catalogue/Usewert.h"
 #include "support/ParSimTestSupport.h"
 #include "support/PdfTools.h"
+#include "support/TimeBound.h"
 #include "support/ToolRun.h"
 
 #include <QFile>
@@ -120,13 +121,13 @@ TEST_F(ParSetSimTest, PdfReportStartsEveryPageWithAHeading)
 TEST_F(ParSetSimTest, AReadEndsWithThePassThatBringsItsLastBlock)
 {
     // Rounds of ten seconds: a read that looked again only after a round would take one.
-    CParProtCore::SetPollTiming(3, std::chrono::seconds(10));
+    CParProtCore::SetPollTiming(3, std::chrono::milliseconds(TimeBoundMs(10000)));
     CParProtCore prot;
     prot.SetMeter(m_meter);
     QElapsedTimer timer;
     timer.start();
     ASSERT_TRUE(prot.ReadFromMeter(true, nullptr, nullptr));
-    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_LT(timer.elapsed(), TimeBoundMs(5000));
     prot.id.UnregisterAll();
 }
 
@@ -141,12 +142,12 @@ TEST_F(ParSetSimTest, ReadWithoutWindowGivesUpOrStopsAndReleasesItsRegistrations
     EXPECT_EQ(prot.id.Count(), 0);
 
     // The cancel byte ends a read within a round.
-    CParProtCore::SetPollTiming(200, std::chrono::milliseconds(100));
+    CParProtCore::SetPollTiming(200, std::chrono::milliseconds(TimeBoundMs(100)));
     std::atomic<std::uint8_t> cancel{1};
     QElapsedTimer timer;
     timer.start();
     EXPECT_FALSE(prot.ReadFromMeter(true, &cancel, nullptr));
-    EXPECT_LT(timer.elapsed(), 100);
+    EXPECT_LT(timer.elapsed(), TimeBoundMs(100));
     EXPECT_EQ(prot.id.Count(), 0);
 }
 

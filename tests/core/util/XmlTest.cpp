@@ -1,9 +1,11 @@
+#include "core/app/SiteFileLimits.h"
 #include "core/platform/MessageBox.h"
 #include "core/platform/RuntimeLocale.h"
 #include "core/meter/usm/UsmSettings.h"
 #include "core/util/Xml.h"
 #include "core/util/XmlShape.h"
 #include "support/MessageBoxCapture.h"
+#include "support/TimeBound.h"
 #include "support/ToolRun.h"
 #include "UtilTestSupport.h"
 
@@ -24,7 +26,7 @@ bool XmllintAccepts(const QString& path)
 
 XmlNodeOwner Load(const QTemporaryDir& dir, const QByteArray& xml)
 {
-    return XmlNodeOwner(XmlLoadFile(WriteBytes(dir, "in.xml", xml), nullptr, false));
+    return XmlNodeOwner(XmlLoadFile(WriteBytes(dir, "in.xml", xml), SITE_FILE_XML_LIMITS, nullptr, false));
 }
 
 // A site file as large as a real one gets: 64 meters, and a value list and a plot list that
@@ -105,7 +107,7 @@ TEST(Xml, SavedFilesReadBackAndPassXmllint)
     EXPECT_TRUE(bytes.contains("\n  <usm>\n"));
     EXPECT_TRUE(XmllintAccepts(path));
 
-    const XmlNodeOwner loaded(XmlLoadFile(path, nullptr, true));
+    const XmlNodeOwner loaded(XmlLoadFile(path, SITE_FILE_XML_LIMITS, nullptr, true));
     ASSERT_TRUE(loaded);
     EXPECT_EQ(XmlCompareName(loaded.get(), "site"), 0);
     EXPECT_EQ(XmlGetAttr(loaded.get(), "name"), "second");
@@ -223,18 +225,18 @@ TEST(Xml, LoadErrorsAreShownOnce)
     QTemporaryDir dir;
     const QString path = WriteBytes(dir, "broken.xml", "<r>\n<a>\n</r>\n");
     CMessageBoxCapture boxes;
-    EXPECT_EQ(XmlLoadFile(path, nullptr, false), nullptr);
+    EXPECT_EQ(XmlLoadFile(path, SITE_FILE_XML_LIMITS, nullptr, false), nullptr);
     EXPECT_TRUE(boxes.texts.isEmpty());
-    EXPECT_EQ(XmlLoadFile(path, nullptr, true), nullptr);
+    EXPECT_EQ(XmlLoadFile(path, SITE_FILE_XML_LIMITS, nullptr, true), nullptr);
     ASSERT_EQ(boxes.texts.size(), 1);
     // The parser's last error: the document ends while <r> is open.
     EXPECT_EQ(boxes.texts[0], QString::fromUtf8("Fehler beim Lesen von:\n") + path
                                   + "\nZeile: 4\nPremature end of data in tag r line 1\n");
 
-    EXPECT_EQ(XmlLoadFile(dir.filePath("missing.xml"), nullptr, true), nullptr);
-    EXPECT_EQ(XmlLoadFile(WriteBytes(dir, "empty.xml", ""), nullptr, true), nullptr);
-    EXPECT_EQ(XmlLoadFile("/dev/zero", nullptr, false), nullptr);
-    EXPECT_EQ(XmlLoadFile(dir.path(), nullptr, false), nullptr);
+    EXPECT_EQ(XmlLoadFile(dir.filePath("missing.xml"), SITE_FILE_XML_LIMITS, nullptr, true), nullptr);
+    EXPECT_EQ(XmlLoadFile(WriteBytes(dir, "empty.xml", ""), SITE_FILE_XML_LIMITS, nullptr, true), nullptr);
+    EXPECT_EQ(XmlLoadFile("/dev/zero", SITE_FILE_XML_LIMITS, nullptr, false), nullptr);
+    EXPECT_EQ(XmlLoadFile(dir.path(), SITE_FILE_XML_LIMITS, nullptr, false), nullptr);
     EXPECT_EQ(boxes.texts.size(), 3);
     EXPECT_TRUE(boxes.texts[1].contains("missing.xml"));
 }
@@ -277,7 +279,8 @@ TEST(Xml, FilesOfAShapeNoneOfOursHasAreRefusedBeforeTheParser)
     for (int i = 0; i < 5'000; ++i)
         declared += " a" + QByteArray::number(i) + " ID #IMPLIED";
     declared += ">]><site/>";
-    const QByteArray large = "<site>" + QByteArray(XML_MAX_FILE_BYTES, ' ') + "</site>";
+    const QByteArray large = "<site>" + QByteArray(SITE_FILE_XML_LIMITS.maxBytes, ' ') + "</site>";
+    const QByteArray many = "<site>" + QByteArray("<a b=\"1\"/>").repeated(SITE_FILE_XML_LIMITS.maxNodes / 2) + "</site>";
     const struct
     {
         const char* name;
@@ -297,7 +300,8 @@ TEST(Xml, FilesOfAShapeNoneOfOursHasAreRefusedBeforeTheParser)
         {"EBCDIC", QByteArray("\x4C\x6F\xA7\x94\x93") + wide, "Zeichenkodierung"},
         {"unknown encoding", "<?xml version=\"1.0\" encoding=\"x-none\"?>" + wide, "Zeichenkodierung x-none"},
         {"deep", QByteArray("<a>").repeated(100'000) + QByteArray("</a>").repeated(100'000), nullptr},
-        {"large", large, "größer als 32 MB"},
+        {"large", large, "groß und wurde nicht gelesen"},
+        {"many elements and attributes", many, "mehr als 400000 Elemente und Attribute"},
     };
     QTemporaryDir dir;
     CMessageBoxCapture boxes;
@@ -305,11 +309,14 @@ TEST(Xml, FilesOfAShapeNoneOfOursHasAreRefusedBeforeTheParser)
         const QString path = WriteBytes(dir, "hostile.xml", c.bytes);
         QElapsedTimer timer;
         timer.start();
-        const XmlNodeOwner root(XmlLoadFile(path, nullptr, true));
+        QString refusal;
+        const XmlNodeOwner root(XmlLoadFile(path, SITE_FILE_XML_LIMITS, nullptr, true, &refusal));
         // The parser takes tens of seconds over each of these (the declared ones minutes).
-        EXPECT_LT(timer.elapsed(), 2000) << c.name;
+        EXPECT_LT(timer.elapsed(), TimeBoundMs(2000)) << c.name;
         EXPECT_FALSE(root) << c.name;
-        ASSERT_FALSE(boxes.texts.isEmpty()) << c.name;
+        ASSERT_EQ(boxes.texts.size(), 1) << c.name;
+        // Refused before the parser: the caller hears the reason too.
+        EXPECT_EQ(refusal.isEmpty(), !c.reason) << c.name;
         if (c.reason) {
             EXPECT_TRUE(boxes.texts.last().contains(QString::fromUtf8(c.reason))) << c.name << boxes.texts.last().toStdString();
         }
@@ -352,9 +359,14 @@ TEST(Xml, FilesOfOursStillLoad)
         return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
     };
     const long long start = cpuMs();
-    EXPECT_TRUE(XmlNodeOwner(XmlLoadFile(largest, nullptr, false)));
-    EXPECT_LT(cpuMs() - start, 10000);
-    EXPECT_LT(QFileInfo(largest).size() * 8, XML_MAX_FILE_BYTES) << QFileInfo(largest).size();
+    EXPECT_TRUE(XmlNodeOwner(XmlLoadFile(largest, SITE_FILE_XML_LIMITS, nullptr, false)));
+    EXPECT_LT(cpuMs() - start, TimeBoundMs(10000));
+    // The limits leave room above it.
+    EXPECT_LT(QFileInfo(largest).size() * 2, SITE_FILE_XML_LIMITS.maxBytes) << QFileInfo(largest).size();
+    QFile file(largest);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_LT((bytes.count("<") + bytes.count("=")) * 2, SITE_FILE_XML_LIMITS.maxNodes);
 }
 
 TEST(Xml, EntityExpansionStaysSmall)

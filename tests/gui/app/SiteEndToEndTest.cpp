@@ -16,6 +16,7 @@
 #include "support/CloseMainFrames.h"
 #include "support/IsolatedSettings.h"
 #include "support/MessageBoxCapture.h"
+#include "support/TimeBound.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -205,7 +206,7 @@ TEST_F(SiteEndToEndTest, TheStartWaitsForFirstSamplesOnlyAsLongAsTheyTake)
     ASSERT_TRUE(watchedWaiting) << "no watch ran while the start waited";
     // Values that no watch saw there before the first sample were taken at once.
     if (dataThere >= 0) {
-        EXPECT_LT(stillWaiting - dataThere, 50) << "data there at " << dataThere << " ms, still waiting at " << stillWaiting;
+        EXPECT_LT(stillWaiting - dataThere, TimeBoundMs(50)) << "data there at " << dataThere << " ms, still waiting at " << stillWaiting;
     }
 }
 

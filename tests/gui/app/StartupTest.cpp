@@ -17,6 +17,7 @@
 #include "support/TestWait.h"
 #include "support/QtPrinters.h"
 #include "support/SmallDisk.h"
+#include "support/TimeBound.h"
 #include "support/UsmSettingsInput.h"
 
 #include <QDir>
@@ -670,16 +671,16 @@ TEST_F(StartupTest, QuitSignalClosesOpenBoxesAsCancelled)
         ASSERT_TRUE(Start({}));
         QObject* owner = owned ? theApp.GetMainFrames().at(0) : nullptr;
         QTimer::singleShot(50, [] { theApp.OnQuitSignal(); });
-        rescue.start(10000);
+        rescue.start(TimeBoundMs(10000));
         QElapsedTimer waited;
         waited.start();
         EXPECT_EQ(ShowMessageBoxFor(owner, MB_YESNO | MB_ICONQUESTION, u"%s", QStringLiteral("Weiter?")), IDCANCEL);
-        EXPECT_LT(waited.elapsed(), 5000);
+        EXPECT_LT(waited.elapsed(), TimeBoundMs(5000));
         rescue.stop();
         // A box that would open while the program ends is answered at once the same way.
         waited.start();
         EXPECT_EQ(ShowMessageBox(MB_YESNO | MB_ICONQUESTION, u"%s", QStringLiteral("Noch eine Frage?")), IDCANCEL);
-        EXPECT_LT(waited.elapsed(), 1000);
+        EXPECT_LT(waited.elapsed(), TimeBoundMs(1000));
         QCoreApplication::sendPostedEvents();
         EXPECT_TRUE(theApp.GetMainFrames().empty());
         EXPECT_EQ(0, Finish());

@@ -9,6 +9,7 @@
 #include "gui/ui/controls/SparkButton.h"
 #include "ModbusTestSupport.h"
 #include "PeerProcess.h"
+#include "support/TimeBound.h"
 
 #include <QFile>
 #include <QElapsedTimer>
@@ -63,7 +64,7 @@ TEST_F(UsmSettingsSimTest, LinkStateFollowsTheMeter)
     QElapsedTimer waited;
     waited.start();
     ASSERT_TRUE(WaitUntil([&] { return page->GetLinkState() == 0; }));
-    EXPECT_LT(waited.elapsed(), 3000);
+    EXPECT_LT(waited.elapsed(), TimeBoundMs(3000));
     EXPECT_EQ(page->GetLinkText(), "Modbus Fehler");
     ASSERT_EQ(m_sim.Command("noreply off"), "ok");
     ASSERT_TRUE(WaitUntil([&] { return page->GetLinkState() == 1; }));

@@ -2,6 +2,7 @@
 #include "core/util/Xml.h"
 #include "FrameTestFixture.h"
 #include "gui/mainwindow/MenuCommands.h"
+#include "gui/mainwindow/WindowConfigFile.h"
 #include "gui/mainwindow/screens/ScreenValues.h"
 #include "gui/tables/statusbits/DlgUsmStatusBits.h"
 #include "gui/ui/controls/SparkColorEditWithPng.h"
@@ -66,7 +67,7 @@ TEST_F(WindowConfigTest, TwoFramesComeBackWithTheirScreensSelectionsAndSettings)
     const QString path = m_dir.filePath(QStringLiteral("two.tvk"));
     ASSERT_TRUE(theApp.SaveWindowConfig(path));
 
-    const XmlNodeOwner root(XmlLoadFile(path, nullptr, false));
+    const XmlNodeOwner root(XmlLoadFile(path, WINDOW_CONFIG_XML_LIMITS, nullptr, false));
     ASSERT_TRUE(root);
     EXPECT_EQ(XmlGetAttr(root.get(), "version"), QStringLiteral("1"));
     const xmlNode* first = XmlFindChild(root.get(), "mainframe");
@@ -157,7 +158,7 @@ TEST_F(WindowConfigTest, StatusBitWindowsComeBackForMetersOfTheSite)
     // Saved again as the list holds it: its meter and place.
     const QString path = m_dir.filePath(QStringLiteral("again.tvk"));
     ASSERT_TRUE(theApp.SaveWindowConfig(path));
-    const XmlNodeOwner root(XmlLoadFile(path, nullptr, false));
+    const XmlNodeOwner root(XmlLoadFile(path, WINDOW_CONFIG_XML_LIMITS, nullptr, false));
     ASSERT_TRUE(root);
     const xmlNode* saved = XmlFindChild(root.get(), "dlgusmstatusbits");
     ASSERT_NE(saved, nullptr);
@@ -188,7 +189,7 @@ TEST_F(WindowConfigTest, SavingFromTheMenuReplacesTheFileWhole)
     ChooseFile(path);
     frame->OnCommand(CMD_SAVE_WINDOW_CONFIG);
     EXPECT_EQ(m_titles, QStringList{".tvk File auswählen"});
-    const XmlNodeOwner root(XmlLoadFile(path, nullptr, false));
+    const XmlNodeOwner root(XmlLoadFile(path, WINDOW_CONFIG_XML_LIMITS, nullptr, false));
     ASSERT_TRUE(root);
     EXPECT_EQ(ChildText(XmlFindChild(root.get(), "mainframe"), "tab"), QStringLiteral("6"));
     EXPECT_TRUE(m_boxes.isEmpty());

@@ -2,6 +2,7 @@
 // "sites.xml" as a shared file (core/util/SharedXmlFile.h). The site selector's changes are
 // what makes its tree from the list as it read it or last wrote it (core/app/sites/SiteList.h);
 // a rename of the loaded site changes its one entry.
+#include "core/app/SiteFileLimits.h"
 #include "core/app/sites/SiteList.h"
 #include "core/util/SharedXmlFile.h"
 
@@ -14,6 +15,7 @@ class CSiteListFile : public CSharedXmlChanges
 {
 protected:
     const char* RootName() const override { return SITE_LIST_ROOT; }
+    const sXmlLimits& Limits() const override { return SITE_LIST_XML_LIMITS; }
     bool TakesRoot(const xmlNode* root) const override;
 };
 

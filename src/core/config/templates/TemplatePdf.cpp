@@ -4,12 +4,21 @@
 #include "core/pdf/PdfError.h"
 #include "core/pdf/PdfOutput.h"
 
+#include <QFileInfo>
+
 namespace {
 
 const QString FONT_FACE = QStringLiteral("Arial");
 // The size a new page's font starts with.
 constexpr double PAGE_FONT_MM = 6;
 constexpr COLORREF PICTURE_BACKGROUND = 0xFFFFFF;
+// What the document grows by: a page's objects, a text's operators, and each character as
+// the four hexadecimal digits of its glyph.
+constexpr qint64 PAGE_BYTES = 512;
+constexpr qint64 TEXT_BYTES = 64;
+constexpr qint64 CHARACTER_BYTES = 4;
+// A program picture's pixels: three bytes of colour each.
+constexpr qint64 PIXEL_BYTES = 3;
 
 } // namespace
 
@@ -21,8 +30,16 @@ CTemplatePdfSink::CTemplatePdfSink(CPdfDocument& document)
 
 CTemplatePdfSink::~CTemplatePdfSink() = default;
 
+void CTemplatePdfSink::Grow(qint64 bytes)
+{
+    if (m_bytes + bytes > MAX_OUTPUT_BYTES)
+        throw CTemplateStop(TEMPLATE_TOO_LARGE, m_bytes + bytes, MAX_OUTPUT_BYTES);
+    m_bytes += bytes;
+}
+
 void CTemplatePdfSink::OpenPage()
 {
+    Grow(PAGE_BYTES);
     m_canvas = std::make_unique<CPdfCanvas>(m_document, m_document.AppendStandardPage(PDF_PORTRAIT));
     m_canvas->SelectFont(m_font, PAGE_FONT_MM * PDF_POINTS_PER_MM);
 }
@@ -42,6 +59,7 @@ void CTemplatePdfSink::NewPage()
 
 void CTemplatePdfSink::Text(double x, double y, double size, const QString& text)
 {
+    Grow(TEXT_BYTES + CHARACTER_BYTES * text.size());
     m_canvas->SelectFont(m_font, size);
     m_canvas->ShowText(x, y, 0, text);
 }
@@ -57,20 +75,36 @@ void CTemplatePdfSink::Place(int image, double x, double y, double height)
 
 bool CTemplatePdfSink::ImageFile(const QString& path, double x, double y, double height)
 {
-    int width = 0, pixels = 0;
-    const int image = PdfAddImageFile(m_document, path, width, pixels);
-    if (image == PDF_NO_IMAGE)
+    // One file however it is named; a name that names no file fails the same each time.
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    const QString key = canonical.isEmpty() ? path : canonical;
+    auto it = m_files.find(key);
+    if (it == m_files.end()) {
+        // Counted before it is read: a picture that would make the report too large is not.
+        Grow(PdfImageFileBytes(path));
+        int width = 0, pixels = 0;
+        it = m_files.emplace(key, PdfAddImageFile(m_document, path, width, pixels)).first;
+    }
+    if (it->second == PDF_NO_IMAGE)
         return false;
-    Place(image, x, y, height);
+    Place(it->second, x, y, height);
     return true;
 }
 
 bool CTemplatePdfSink::ProgramPicture(int pngId, double x, double y, double height)
 {
-    const int image = PdfAddPngResource(m_document, pngId, PICTURE_BACKGROUND);
-    if (image == PDF_NO_IMAGE)
+    auto it = m_programPictures.find(pngId);
+    if (it == m_programPictures.end()) {
+        const int image = PdfAddPngResource(m_document, pngId, PICTURE_BACKGROUND);
+        if (image != PDF_NO_IMAGE) {
+            const sPdfImage& picture = m_document.Image(image);
+            Grow(qint64(picture.width) * picture.height * PIXEL_BYTES);
+        }
+        it = m_programPictures.emplace(pngId, image).first;
+    }
+    if (it->second == PDF_NO_IMAGE)
         return false;
-    Place(image, x, y, height);
+    Place(it->second, x, y, height);
     return true;
 }
 
@@ -83,6 +117,7 @@ sTemplatePdfResult WriteTemplatePdf(const QString& pdfPath, const sTemplatePdfIn
         CTemplateRenderer renderer(sink, values, input.answers);
         renderer.curveWindow = input.curveWindow;
         renderer.imageFolder = input.imageFolder;
+        renderer.progress = input.progress;
         renderer.Run(input.lines);
         sink.Close();
         PdfSaveToFile(document, pdfPath);
@@ -90,6 +125,9 @@ sTemplatePdfResult WriteTemplatePdf(const QString& pdfPath, const sTemplatePdfIn
         result.written = true;
     } catch (const CPdfError& e) {
         result.pdfError = e;
+    } catch (const CTemplateStop& stop) {
+        result.stopped = TemplateStopMessage(stop);
+        result.cancelled = stop.kind == TEMPLATE_CANCELLED;
     }
     return result;
 }

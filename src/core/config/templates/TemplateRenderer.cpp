@@ -56,10 +56,84 @@ CTemplateRenderer::CTemplateRenderer(CTemplateSink& sink, CTemplateValues& value
 {
 }
 
+CTemplateRenderer::~CTemplateRenderer()
+{
+    if (!m_chartFile.isEmpty())
+        QFile::remove(m_chartFile);
+}
+
+int CTemplateRenderer::TableRows(const CCurveReportSource* curveWindow)
+{
+    return curveWindow ? curveWindow->GetPointCount() : SAMPLE_ROWS;
+}
+
+void CTemplateRenderer::CheckSize(const QStringList& lines, int tableRows)
+{
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines[i].size() > MAX_LINE_LENGTH) {
+            CTemplateStop stop(TEMPLATE_LINE_TOO_LONG, lines[i].size(), MAX_LINE_LENGTH);
+            stop.line = i + 1;
+            throw stop;
+        }
+    }
+    const qint64 pages = PageCount(lines, tableRows);
+    if (pages > MAX_PAGES)
+        throw CTemplateStop(TEMPLATE_TOO_MANY_PAGES, pages, MAX_PAGES);
+}
+
+qint64 CTemplateRenderer::PageCount(const QStringList& lines, int tableRows)
+{
+    // As RenderLine and RenderTable draw them.
+    qint64 pages = 1;
+    qint64 tablePages = 0;
+    bool collecting = false;
+    for (const QString& line : lines) {
+        const ETemplateKeyword keyword = ParseTemplateLine(line).keyword;
+        if (collecting && keyword != TPL_KK_DOTAB) {
+            tablePages += keyword == TPL_FF;
+        } else if (keyword == TPL_FF) {
+            ++pages;
+        } else if (keyword == TPL_KK_STARTTAB) {
+            collecting = true;
+            tablePages = 0;
+        } else if (keyword == TPL_KK_DOTAB && collecting) {
+            collecting = false;
+            pages += tablePages * tableRows;
+        }
+    }
+    return pages;
+}
+
 void CTemplateRenderer::Run(const QStringList& lines)
 {
-    for (int i = 0; i < lines.size(); ++i)
-        RenderLine(lines[i], i + 1, false);
+    try {
+        CheckSize(lines, TableRows(curveWindow));
+        m_all = static_cast<int>(lines.size());
+        for (int i = 0; i < lines.size(); ++i) {
+            m_done = i;
+            RenderLine(lines[i], i + 1, false);
+            m_done = i + 1;
+            Tick();
+        }
+    } catch (CTemplateStop& stop) {
+        if (stop.line == 0)
+            stop.line = m_line;
+        throw;
+    }
+}
+
+void CTemplateRenderer::Tick()
+{
+    if (progress && !progress(m_done, m_all))
+        throw CTemplateStop(TEMPLATE_CANCELLED, 0, 0);
+}
+
+void CTemplateRenderer::DrawText(double x, double y, double size, const QString& text)
+{
+    const qsizetype bytes = text.toUtf8().size();
+    if (bytes > MAX_TEXT_BYTES)
+        throw CTemplateStop(TEMPLATE_TEXT_TOO_LONG, bytes, MAX_TEXT_BYTES);
+    m_sink.Text(x, y, size, text);
 }
 
 void CTemplateRenderer::AddMissing(const QString& item, const QString& reason)
@@ -120,11 +194,13 @@ void CTemplateRenderer::RenderTable()
     const std::vector<int> numbers = std::move(m_tableLineNumbers);
     m_tableLines.clear();
     m_tableLineNumbers.clear();
-    const int rows = curveWindow ? curveWindow->GetPointCount() : SAMPLE_ROWS;
+    const int rows = TableRows(curveWindow);
     for (int row = 0; row < rows; ++row) {
         m_curveRow = row;
-        for (int i = 0; i < lines.size(); ++i)
+        for (int i = 0; i < lines.size(); ++i) {
             RenderLine(lines[i], numbers[static_cast<std::size_t>(i)], true);
+            Tick();
+        }
     }
     m_curveRow = 0;
 }
@@ -136,8 +212,10 @@ void CTemplateRenderer::RenderText(const sTemplateItem& item, const QString& lin
     double advance = item.attributes.h.value_or(TEXT_ADVANCE_CM) * CM;
     if (advance < size)
         advance = size * 4 / 3;
-    // A macro without its ")" makes the whole line unreadable; nothing of it is drawn.
-    for (qsizetype at = item.rest.indexOf(OPEN); at >= 0; at = item.rest.indexOf(OPEN, at + 1)) {
+    // A macro without its ")" makes the whole line unreadable; nothing of it is drawn. Only
+    // a macro after the line's last ")" lacks one.
+    const qsizetype lastClose = item.rest.lastIndexOf(u')');
+    for (qsizetype at = item.rest.indexOf(OPEN, lastClose + 1); at >= 0; at = item.rest.indexOf(OPEN, at + 1)) {
         const sTemplateMacro macro = ScanTemplateMacro(item.rest, at);
         if (macro.kind != MACRO_NONE && !macro.closed) {
             RenderInvalid(line);
@@ -153,7 +231,7 @@ void CTemplateRenderer::RenderText(const sTemplateItem& item, const QString& lin
     const QString text = Expand(item.rest);
     if (text.isEmpty())
         return;
-    m_sink.Text(x, m_y, size, text);
+    DrawText(x, m_y, size, text);
     m_y += advance;
 }
 
@@ -200,8 +278,8 @@ QString CTemplateRenderer::ExpandMacro(const sTemplateMacro& macro)
         if (found == TPL_VALUE_NO_DATA)
             AddMissing(macro.argument, LoadLangString(IDS_TEMPLATE_NO_DATA));
         for (std::size_t i = 0; i < texts.size(); ++i)
-            m_sink.Text(CParProtCore::STANDARD_LINE_COLUMNS_MM[i] / 10 * CM, m_y,
-                        CParProtCore::STANDARD_LINE_FONT_MM / 10 * CM, texts[i]);
+            DrawText(CParProtCore::STANDARD_LINE_COLUMNS_MM[i] / 10 * CM, m_y,
+                     CParProtCore::STANDARD_LINE_FONT_MM / 10 * CM, texts[i]);
         m_y += CParProtCore::STANDARD_LINE_MM / 10 * CM;
         return {};
     }
@@ -250,11 +328,15 @@ void CTemplateRenderer::RenderCurveImage(const sTemplateItem& item)
     const double height = item.attributes.h.value_or(CURVE_IMAGE_HEIGHT_CM) * CM;
     bool drawn = false;
     if (curveWindow) {
-        const QString file = MakeTempFileName(QStringLiteral("png"));
-        drawn = !file.isEmpty() && curveWindow->ExportChartImage(file, CHART_WIDTH, CHART_HEIGHT)
-                && m_sink.ImageFile(file, x, y, height);
-        if (!file.isEmpty())
-            QFile::remove(file);
+        if (!m_chartExported) {
+            m_chartExported = true;
+            m_chartFile = MakeTempFileName(QStringLiteral("png"));
+            if (!m_chartFile.isEmpty() && !curveWindow->ExportChartImage(m_chartFile, CHART_WIDTH, CHART_HEIGHT)) {
+                QFile::remove(m_chartFile);
+                m_chartFile.clear();
+            }
+        }
+        drawn = !m_chartFile.isEmpty() && m_sink.ImageFile(m_chartFile, x, y, height);
     } else {
         drawn = m_sink.ProgramPicture(SAMPLE_CHART_PNG, x, y, height);
     }

@@ -48,7 +48,7 @@ QString CVectorParamSettings::GetFilePath(const QString& path)
 void CVectorParamSettings::Load(const QString& path)
 {
     const QString file = GetFilePath(path);
-    XmlNodeOwner root(file.isEmpty() ? nullptr : XmlLoadFile(file, nullptr, false));
+    XmlNodeOwner root(file.isEmpty() ? nullptr : XmlLoadFile(file, BODY_DATA_SETTINGS_XML_LIMITS, nullptr, false));
     const bool loaded = root && XmlCompareName(root.get(), ROOT) == 0;
     m_fileDamaged = !loaded && QFileInfo::exists(file);
     if (loaded) {

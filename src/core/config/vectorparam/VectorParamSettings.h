@@ -3,8 +3,12 @@
 // "BodyDataSettings.xml" in the settings folder. Missing or empty folders are the
 // user-data folder; a file that does not load leaves the defaults, silently, and is kept
 // aside as a damaged copy when the settings are saved over it.
+#include "core/util/Xml.h"
+
 #include <QString>
-#include <libxml/tree.h>
+
+// The file holds five folders and a depth: a few kilobytes even with the longest paths.
+inline constexpr sXmlLimits BODY_DATA_SETTINGS_XML_LIMITS{64 * 1024, 1'000};
 
 class CVectorParamSettings
 {

@@ -118,7 +118,7 @@ bool ParseWorkflow(const xmlNode* root, const QString& filePath, CUSM* meter, co
 EWorkflowLoad LoadWorkflow(const QString& filePath, QObject* owner, CUSM* meter, const WorkflowMacroLookup& lookup,
                            int defaultGridHeight, sWorkflow& workflow)
 {
-    const XmlNodeOwner root(XmlLoadFile(filePath, owner, true));
+    const XmlNodeOwner root(XmlLoadFile(filePath, WORKFLOW_XML_LIMITS, owner, true));
     if (ParseWorkflow(root.get(), filePath, meter, lookup, defaultGridHeight, workflow))
         return EWorkflowLoad::Loaded;
     return root ? EWorkflowLoad::NotWorkflow : EWorkflowLoad::Unreadable;

@@ -3,12 +3,12 @@
 // of screens, each with a title, an optional grid of live values, an optional help page
 // (a file, a URL or inline HTML) and its navigation. Read once, when a workflow window opens.
 #include "core/tables/lists/ValueList.h"
+#include "core/util/Xml.h"
 
 #include <QByteArray>
 #include <QString>
 #include <array>
 #include <functional>
-#include <libxml/tree.h>
 #include <vector>
 
 class CUSM;
@@ -17,6 +17,10 @@ class QObject;
 
 // The value definition of a macro for the window's meter; null when there is none.
 using WorkflowMacroLookup = std::function<const Cusewert*(const QString& macro)>;
+
+// Workflows are written by hand: the shipped ones take 4 KB, and a hundred screens with
+// help pages of 20 KB each take 2 MB.
+inline constexpr sXmlLimits WORKFLOW_XML_LIMITS{4 * 1024 * 1024, 200'000};
 
 // Control ids of the two free buttons, in the order of their elements.
 constexpr int IDC_WORKFLOW_BUTTON1 = 1398;

@@ -4,6 +4,10 @@
 
 namespace {
 
+// The program's own files: a few kilobytes per language, the names of every status bit of
+// every catalogue version with room for many more.
+constexpr sXmlLimits BIT_NAMES_XML_LIMITS{1024 * 1024, 40'000};
+
 bool IsElement(const xmlNode* node, const char* name)
 {
     return node->type == XML_ELEMENT_NODE && XmlCompareName(node, name) == 0;
@@ -35,7 +39,7 @@ void ReadBitElements(CBitNames* set, const xmlNode* element, int language)
 
 void CMatrixCatalogue::ReadBitNames(const QString& fileName, int language)
 {
-    const XmlNodeOwner root(XmlLoadFile(m_programDir + QLatin1Char('/') + fileName, nullptr, false));
+    const XmlNodeOwner root(XmlLoadFile(m_programDir + QLatin1Char('/') + fileName, BIT_NAMES_XML_LIMITS, nullptr, false));
     if (!root || XmlCompareName(root.get(), "bitvalues") != 0)
         return;
     for (const xmlNode* element = root->children; element; element = element->next) {

@@ -12,6 +12,10 @@
 #include <QString>
 #include <optional>
 
+// The predefined and the user's file of lists or plots hold what a site file's lists hold,
+// without the meters: they take the site file's room.
+inline constexpr sXmlLimits DEFINITION_FILE_XML_LIMITS{8 * 1024 * 1024, 400'000};
+
 class CDefinitionChanges : public CSharedXmlChanges
 {
 public:
@@ -32,6 +36,7 @@ public:
 
 protected:
     const char* RootName() const override { return m_rootName; }
+    const sXmlLimits& Limits() const override { return DEFINITION_FILE_XML_LIMITS; }
     bool Apply(xmlNode* root) override;
 
 private:

@@ -228,18 +228,19 @@ private:
     static QString LoadProgramLists()
     {
         Array& lists = Data().lists;
-        if (XmlNodeOwner root{XmlLoadFile(Traits::DefPath(), nullptr, false)})
+        if (XmlNodeOwner root{XmlLoadFile(Traits::DefPath(), DEFINITION_FILE_XML_LIMITS, nullptr, false)})
             Traits::Read(root.get(), lists, LIST_PREDEFINED, nullptr);
         int n = 0;
         int skipped = 0;
         const QString path = Traits::UsrPath();
-        XmlNodeOwner root{XmlLoadFile(path, nullptr, false)};
+        QString refusal;
+        XmlNodeOwner root{XmlLoadFile(path, DEFINITION_FILE_XML_LIMITS, nullptr, false, &refusal)};
         if (root)
             n = Traits::Read(root.get(), lists, LIST_USER, &skipped);
         Data().programLoaded = true;
         const bool damaged = (!root && QFileInfo::exists(path)) || skipped > 0;
         if (damaged)
-            KeepDamagedUserFile(path);
+            KeepDamagedUserFile(path, refusal);
         // A file kept aside is no more on the disk: what was read of it is to be written.
         Data().changes.SetRead(damaged ? nullptr : XmlNodeOwner(Build(LIST_USER)));
         // The older text file is converted once; it stays where it is.
@@ -252,12 +253,12 @@ private:
         return problems;
     }
 
-    static void KeepDamagedUserFile(const QString& path)
+    static void KeepDamagedUserFile(const QString& path, const QString& refusal)
     {
         const QString aside = KeepDamagedFile(path);
         Data().userFileHeld = aside.isEmpty();
         ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s",
                        aside.isEmpty() ? Sprintf(LoadLangString(IDS_DAMAGED_FILE_NOT_KEPT), path)
-                                       : DamagedFileMessage(path, aside));
+                                       : DamagedFileMessage(path, aside, refusal));
     }
 };

@@ -1,5 +1,6 @@
 #include "gui/app/sites/DlgSiteSelector.h"
 
+#include "core/app/SiteFileLimits.h"
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
 #include "core/ui/images/PngCache.h"
@@ -94,7 +95,8 @@ CDlgSiteSelector::CDlgSiteSelector(QWidget* parent, const QString& preselected)
 void CDlgSiteSelector::LoadSitesXml()
 {
     const QString path = SiteHost()->GetSitesXmlPath();
-    XmlNodeOwner root(XmlLoadFile(path, nullptr, false));
+    QString refusal;
+    XmlNodeOwner root(XmlLoadFile(path, SITE_LIST_XML_LIMITS, nullptr, false, &refusal));
     if (root && XmlCompareName(root.get(), SITE_LIST_ROOT) == 0) {
         for (const xmlNode* child = root->children; child; child = child->next)
             m_tree->LoadFromXml(nullptr, child, m_siteName);
@@ -107,7 +109,7 @@ void CDlgSiteSelector::LoadSitesXml()
         const QString aside = KeepDamagedFile(path);
         if (!aside.isEmpty())
             ShowMessageBoxFor(isVisible() ? this : nullptr, MB_OK | MB_ICONWARNING, u"%s",
-                              DamagedFileMessage(path, aside));
+                              DamagedFileMessage(path, aside, refusal));
     }
     if (m_tree->topLevelItemCount() == 0) {
         // A first site to name: typing names it at once. Offering it changes nothing yet.

@@ -8,6 +8,7 @@
 #include "core/config/templates/TemplateFile.h"
 #include "core/config/templates/TemplateFolders.h"
 #include "core/config/templates/TemplatePdf.h"
+#include "core/config/templates/TemplateRenderer.h"
 #include "core/meter/usm/Usm.h"
 #include "core/pdf/PdfError.h"
 #include "core/platform/MessageBox.h"
@@ -21,6 +22,7 @@
 #include "core/util/textids/TemplatesTextIds.h"
 #include "core/util/textids/MeterTextIds.h"
 #include "gui/config/DlgParProt.h"
+#include "gui/config/templates/DlgTemplateProgress.h"
 #include "gui/config/templates/UsrPdfDlg.h"
 #include "gui/ui/dialogs/ModalRunner.h"
 #include "gui/ui/report/ReportWnd.h"
@@ -116,6 +118,13 @@ bool CParProt::RunTemplate(const QString& templatePath, const QString& pdfPath, 
     input.lines = KeptTemplateLines(all);
     input.imageFolder = QFileInfo(imageBase.isEmpty() ? templatePath : imageBase).absolutePath();
     input.curveWindow = curveWindow;
+    // A template too large to run is refused before anything is asked or read.
+    try {
+        CTemplateRenderer::CheckSize(input.lines, CTemplateRenderer::TableRows(curveWindow));
+    } catch (const CTemplateStop& stop) {
+        ShowMessageBoxFor(parent, MB_OK | MB_ICONWARNING, u"%s", TemplateStopMessage(stop));
+        return false;
+    }
     if (!AskTemplateFields(input.lines, parent))
         return false;
     if (!ReadFromMeter(false, nullptr, parent)) {
@@ -124,8 +133,17 @@ bool CParProt::RunTemplate(const QString& templatePath, const QString& pdfPath, 
     }
     input.answers = askFields;
     CMeterTemplateValues values(*this);
+    CDlgTemplateProgress progress(parent);
+    input.progress = [&progress](int done, int lines) { return progress.Step(done, lines); };
     const sTemplatePdfResult result = WriteTemplatePdf(pdfPath, input, values);
+    progress.hide();
     id.UnregisterAll();
+    if (result.cancelled)
+        return false;
+    if (!result.stopped.isEmpty()) {
+        ShowMessageBoxFor(parent, MB_OK | MB_ICONWARNING, u"%s", result.stopped);
+        return false;
+    }
     if (!result.written) {
         ShowMessageBoxFor(parent, MB_OK | MB_ICONWARNING, u"PDF Error: \n %hs", PdfErrorText(result.pdfError).constData());
         return false;

@@ -97,8 +97,7 @@ int AskFromWorker(QObject* receiver, QObject* owner, unsigned type, const QStrin
     request->type = type;
     request->text = text;
     auto* event = new CBoxRequestEvent(request);
-    MarkHandedOver(event);
-    QCoreApplication::postEvent(receiver, event);
+    PostHandedOver(receiver, event);
     std::unique_lock guard(request->lock);
     request->answered.wait(guard, [&request] { return request->done; });
     return request->result;

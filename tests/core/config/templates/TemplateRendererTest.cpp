@@ -6,12 +6,16 @@
 #include "core/platform/RuntimeLocale.h"
 #include "core/util/TimeUtils.h"
 #include "support/QtPrinters.h"
+#include "support/TimeBound.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSize>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -81,11 +85,13 @@ class CFakeCurve : public CCurveReportSource
 public:
     int points = 0;
     QSize exported;
+    int exports = 0;
     QString GetReportItem(const QString& item, int row) const override { return item + QString::number(row); }
     int GetPointCount() const override { return points; }
     bool ExportChartImage(const QString& path, int width, int height) override
     {
         exported = QSize(width, height);
+        ++exports;
         QFile file(path);
         return file.open(QIODevice::WriteOnly) && file.write("png") == 3;
     }
@@ -101,9 +107,21 @@ protected:
         CTemplateRenderer renderer(sink, values, answers);
         renderer.curveWindow = curve;
         renderer.imageFolder = folder;
+        renderer.progress = progress;
         renderer.Run(lines);
         missing = renderer.MissingValues();
         position = renderer.Position();
+    }
+
+    // The stop that ended the run; none when it ran to its end.
+    std::optional<CTemplateStop> Stopped(const QStringList& lines)
+    {
+        try {
+            Run(lines);
+        } catch (const CTemplateStop& stop) {
+            return stop;
+        }
+        return std::nullopt;
     }
 
     CRecordingSink sink;
@@ -111,6 +129,7 @@ protected:
     std::vector<CAskField> answers;
     CCurveReportSource* curve = nullptr;
     QString folder;
+    std::function<bool(int, int)> progress;
     QString missing;
     double position = 0;
 };
@@ -291,6 +310,114 @@ TEST_F(TemplateRendererTest, PicturesAndTheCurveChart)
     ASSERT_EQ(sink.drawn.size(), 1u);
     EXPECT_EQ(sink.drawn[0].what, "error generating image");
     EXPECT_DOUBLE_EQ(sink.drawn[0].x, 2 * CM);
+}
+
+// What no report can hold is found before anything is drawn: more pages than a PDF file
+// holds (counted as the lines make them, a table's page breaks once per row), or a line
+// longer than a line can be drawn; each stop says how large it would be.
+TEST_F(TemplateRendererTest, ATemplateTooLargeStopsBeforeAnythingIsDrawn)
+{
+    const QStringList breaks = QStringList(CTemplateRenderer::MAX_PAGES - 1, QStringLiteral("$(FF)"));
+    const QStringList tableBreaks = QStringList(3277, QStringLiteral("$(FF)"));
+    const QString longLine = "$(TEXT)" + QString(CTemplateRenderer::MAX_LINE_LENGTH - 7, u'x');
+    const struct
+    {
+        const char* name;
+        QStringList lines;
+        qint64 pages;        // counted
+        ETemplateStop stop;  // TEMPLATE_CANCELLED: none
+        qint64 size;
+        int line;
+    } cases[] = {
+        {"as many pages as a PDF holds", breaks, CTemplateRenderer::MAX_PAGES, TEMPLATE_CANCELLED, 0, 0},
+        {"one page more", breaks + QStringList{"$(FF)"}, CTemplateRenderer::MAX_PAGES + 1, TEMPLATE_TOO_MANY_PAGES,
+         CTemplateRenderer::MAX_PAGES + 1, 0},
+        {"a table's page breaks, once per row", QStringList{"$(KK_STARTTAB)"} + tableBreaks + QStringList{"$(KK_DOTAB)"},
+         32771, TEMPLATE_TOO_MANY_PAGES, 32771, 0},
+        {"a table that never ends draws no pages", QStringList{"$(KK_STARTTAB)"} + tableBreaks, 1, TEMPLATE_CANCELLED, 0,
+         0},
+        {"the longest line", {"$(TEXT)a", longLine}, 1, TEMPLATE_CANCELLED, 0, 0},
+        {"a line longer", {"$(TEXT)a", longLine + u'x'}, 1, TEMPLATE_LINE_TOO_LONG, CTemplateRenderer::MAX_LINE_LENGTH + 1,
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CTemplateRenderer::PageCount(c.lines, CTemplateRenderer::SAMPLE_ROWS), c.pages);
+        sink.drawn.clear();
+        if (c.stop == TEMPLATE_CANCELLED) {
+            EXPECT_FALSE(Stopped(c.lines));
+            continue;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        const std::optional<CTemplateStop> stop = Stopped(c.lines);
+        // The PDF library takes seconds over as many pages before it fails, and the
+        // interpreter minutes over a line of millions of characters.
+        EXPECT_LT(timer.elapsed(), TimeBoundMs(1000));
+        ASSERT_TRUE(stop);
+        EXPECT_EQ(stop->kind, c.stop);
+        EXPECT_EQ(stop->size, c.size);
+        EXPECT_EQ(stop->line, c.line);
+        EXPECT_TRUE(sink.drawn.empty());
+    }
+    EXPECT_EQ(TemplateStopMessage(*Stopped(cases[1].lines)),
+              "Das Protokoll hätte 32768 Seiten, mehr als eine PDF-Datei halten kann (höchstens 32767). Es wurde nicht "
+              "erstellt.");
+    EXPECT_EQ(TemplateStopMessage(*Stopped({"$(TEXT)" + QString(5'000'000, u'x')})),
+              "Zeile 1 der Vorlage hat 5000007 Zeichen, mehr als eine Zeile haben kann (höchstens 65535). Das Protokoll "
+              "wurde nicht erstellt.");
+}
+
+// A text longer than the PDF library draws at once ends the run at its line, before it is
+// drawn: the line is short, its letters take two bytes each.
+TEST_F(TemplateRendererTest, ATextLongerThanThePdfLibraryDrawsStopsTheRun)
+{
+    const std::optional<CTemplateStop> stop = Stopped({"$(TEXT)davor", "$(TEXT)" + QString(40'000, QChar(0xFC))});
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(stop->kind, TEMPLATE_TEXT_TOO_LONG);
+    EXPECT_EQ(stop->line, 2);
+    EXPECT_EQ(sink.Texts(), QStringList{"davor"});
+    EXPECT_EQ(TemplateStopMessage(*stop), "Zeile 2 der Vorlage ergibt einen Text von 80000 Bytes, mehr als eine Zeile der "
+                                          "PDF-Datei halten kann (höchstens 65535). Das Protokoll wurde nicht erstellt.");
+}
+
+// Reading a line takes time in proportion to it: a line of many macros that all end at its
+// last ")" once took seconds each.
+TEST_F(TemplateRendererTest, ALineOfManyOpenMacrosIsReadAtOnce)
+{
+    const QString line = "$(TEXT)" + QStringLiteral("$(K").repeated(20'000) + u')';
+    QElapsedTimer timer;
+    timer.start();
+    Run(QStringList(60, line));
+    EXPECT_LT(timer.elapsed(), TimeBoundMs(2000));
+    EXPECT_EQ(sink.Texts(), QStringList(60, QStringLiteral("###")));
+}
+
+// After each line the progress hears how far the run is; false ends it there.
+TEST_F(TemplateRendererTest, TheProgressHearsEachLineAndCancels)
+{
+    std::vector<std::pair<int, int>> told;
+    progress = [&told](int done, int all) {
+        told.emplace_back(done, all);
+        return done < 3;
+    };
+    const std::optional<CTemplateStop> stop = Stopped({"$(TEXT)1", "$(TEXT)2", "$(TEXT)3", "$(TEXT)4", "$(TEXT)5"});
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(stop->kind, TEMPLATE_CANCELLED);
+    EXPECT_EQ(stop->line, 3);
+    EXPECT_EQ(TemplateStopMessage(*stop), "");
+    EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{1, 5}, {2, 5}, {3, 5}}));
+    EXPECT_EQ(sink.Texts(), QStringList({"1", "2", "3"}));
+}
+
+// The curve-correction window's chart is exported once, however often the template shows it.
+TEST_F(TemplateRendererTest, TheChartIsExportedOncePerRun)
+{
+    CFakeCurve window;
+    window.points = 3;
+    curve = &window;
+    Run({"$(KK_IMG)", "$(KK_STARTTAB)", "$(KK_IMG:h=2)", "$(KK_DOTAB)", "$(FF)", "$(KK_IMG:y=10)"});
+    EXPECT_EQ(window.exports, 1);
 }
 
 } // namespace

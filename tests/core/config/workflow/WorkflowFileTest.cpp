@@ -4,10 +4,14 @@
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/values/ValueSlots.h"
 #include "core/util/StringUtils.h"
+#include "core/util/FileSizeLimit.h"
 #include "core/util/Xml.h"
 #include "support/MessageBoxCapture.h"
 #include "support/QtPrinters.h"
+#include "support/TimeBound.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -234,6 +238,49 @@ TEST_F(WorkflowFileTest, TheShippedSignalChecksShowEveryPath)
                 }
             }
         }
+    }
+}
+
+// A workflow far larger than any is refused before it is read, and one of more elements
+// than any before the parser builds them; the box names the file and what was too large.
+// The parser took 12 s over 31 MB and then failed on its own limit of a text's length.
+TEST_F(WorkflowFileTest, AWorkflowBeyondItsLimitsIsRefusedBeforeItIsRead)
+{
+    QDir().mkpath(Folder());
+    const QByteArray head = "<tqo title='t'><screen id='a'><help><html><body><p>";
+    const QByteArray tail = "</p></body></html></help></screen></tqo>\n";
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        QString reason; // "<size>" for the file's size
+    } cases[] = {
+        {"31 MB", head + QByteArray(31 * 1024 * 1024, 'x') + tail,
+         "ist <size> groß und wurde nicht gelesen: So große Dateien dieser Art schreibt das Programm nicht (höchstens "
+             + FileSizeText(WORKFLOW_XML_LIMITS.maxBytes) + ")."},
+        {"many elements", head + QByteArray("<b/>").repeated(WORKFLOW_XML_LIMITS.maxNodes) + tail,
+         "Die Datei enthält mehr als 200000 Elemente und Attribute; so viele schreibt das Programm in keine Datei dieser "
+         "Art."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Folder() + "/gross.xml";
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        CMessageBoxCapture boxes;
+        sWorkflow workflow;
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(LoadWorkflow(path, nullptr, Meter(), {}, kTemplateGrid, workflow), EWorkflowLoad::Unreadable);
+        EXPECT_LT(timer.elapsed(), TimeBoundMs(1000));
+        EXPECT_TRUE(workflow.screens.empty());
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_TRUE(boxes.texts[0].contains(path)) << boxes.texts[0].toStdString();
+        QString reason = c.reason;
+        reason.replace("<size>", FileSizeText(c.bytes.size()));
+        EXPECT_TRUE(boxes.texts[0].contains(reason)) << boxes.texts[0].toStdString();
     }
 }
 

@@ -142,7 +142,7 @@ TEST_F(InspectionProcedureTest, CancellingAPageEndsTheInspectionWithNothingWritt
 TEST_F(InspectionProcedureTest, ADamagedSettingsFileIsKeptAsideAndNamedBeforeTheStartPage)
 {
     QByteArray huge = "<isp>";
-    while (huge.size() < 2 * ISP_FILE_MAX_BYTES)
+    while (huge.size() < 2 * ISP_FILE_XML_LIMITS.maxBytes)
         huge += "<pressure>12</pressure>";
     huge += "</isp>";
     const struct
@@ -155,7 +155,7 @@ TEST_F(InspectionProcedureTest, ADamagedSettingsFileIsKeptAsideAndNamedBeforeThe
         {"far too large", huge,
          "Die Datei <p> ist " + FileSizeText(huge.size())
              + " groß und wurde nicht gelesen: So große Dateien dieser Art schreibt das Programm nicht (höchstens "
-             + FileSizeText(ISP_FILE_MAX_BYTES) + ").\n\n"},
+             + FileSizeText(ISP_FILE_XML_LIMITS.maxBytes) + ").\n\n"},
     };
     const QString path = Path("M1_isp.xml");
     for (const auto& c : cases) {

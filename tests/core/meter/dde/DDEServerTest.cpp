@@ -9,6 +9,7 @@
 #include "support/MeterTestSupport.h"
 #include "support/ScopedCLocale.h"
 #include "support/TestLanguages.h"
+#include "support/TimeBound.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -267,8 +268,8 @@ TEST_F(DDEServerTest, EachItemIsAdvisedOnItsOwnAndAnUnreachableMetersAsUnknown)
     std::cout << "value server: live item advised " << live.size() << " times, first after " << live.front().ms
               << " ms, longest gap " << LongestGap(live) << " ms; unknown item advised " << dead.size()
               << " times, first after " << dead.front().ms << " ms, longest gap " << LongestGap(dead) << " ms\n";
-    EXPECT_LT(LongestGap(live), 4000);
-    EXPECT_LT(LongestGap(dead), 4000);
+    EXPECT_LT(LongestGap(live), TimeBoundMs(4000));
+    EXPECT_LT(LongestGap(dead), TimeBoundMs(4000));
 }
 
 TEST_F(DDEServerTest, AMeterThatStopsAnsweringIsAdvisedAsUnknownUntilItAnswersAgain)

@@ -5,6 +5,7 @@
 #include "ModbusTestSupport.h"
 #include "PeerProcess.h"
 #include "support/MessageBoxCapture.h"
+#include "support/TimeBound.h"
 
 #include <QElapsedTimer>
 #include <atomic>
@@ -130,7 +131,7 @@ TEST_F(MasterTest, StoppingDoesNotWaitForAHostNameLookup)
     QElapsedTimer timer;
     timer.start();
     master.Stop();
-    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_LT(timer.elapsed(), TimeBoundMs(2000));
     released = true;
     EXPECT_TRUE(WaitUntil([&] { return left.load(); }));
     SetHostResolver(nullptr);
@@ -198,7 +199,7 @@ TEST_F(MasterTest, StopAndRestartWhileConnectingLeaksNothing)
         QElapsedTimer timer;
         timer.start();
         master.Stop();
-        EXPECT_LT(timer.elapsed(), 1000);
+        EXPECT_LT(timer.elapsed(), TimeBoundMs(1000));
     }
 }
 

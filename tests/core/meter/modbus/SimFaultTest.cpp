@@ -2,6 +2,7 @@
 #include "core/meter/modbus/MbId.h"
 #include "ModbusTestSupport.h"
 #include "PeerProcess.h"
+#include "support/TimeBound.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -250,7 +251,7 @@ TEST_F(SimTcpTest, ARegistrationEndsTheIdlePause)
 {
     // A worker with nothing to read rests; here for longer than the test waits.
     sMbTimeouts t = TestTimeouts();
-    t.idlePause = 60000;
+    t.idlePause = TimeBoundMs(60000);
     m_master.Stop();
     m_master.SetTimeouts(t);
     ASSERT_TRUE(m_master.Start());
@@ -260,7 +261,7 @@ TEST_F(SimTcpTest, ARegistrationEndsTheIdlePause)
     timer.start();
     set.Register(&m_master, 1000, 10);
     ASSERT_TRUE(WaitUntil([&] { return set.IsUpdated(); }));
-    EXPECT_LT(timer.elapsed(), 10000);
+    EXPECT_LT(timer.elapsed(), TimeBoundMs(10000));
 }
 
 TEST_F(SimTcpTest, TimeoutPartialAndMalformedRepliesFail)

@@ -6,6 +6,7 @@
 #include "ModbusTestSupport.h"
 #include "PeerProcess.h"
 #include "support/MeterTestSupport.h"
+#include "support/TimeBound.h"
 
 #include <algorithm>
 #include <vector>
@@ -280,7 +281,7 @@ TEST_F(RawReaderTest, StoppingTheMeterEndsAReaderWhoseRequestNeverCompletes)
     timer.start();
     m_meter->Stop();
     m_meter.reset();
-    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_LT(timer.elapsed(), TimeBoundMs(1000));
     QCoreApplication::processEvents();
     EXPECT_TRUE(window.done.empty());
 }

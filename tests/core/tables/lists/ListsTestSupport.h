@@ -1,5 +1,6 @@
 #pragma once
 // Value-list tests: the definitions fixture with the value-list store emptied after every test.
+#include "core/app/SiteFileLimits.h"
 #include "core/tables/lists/ValueListStore.h"
 #include "support/DefinitionsTestSupport.h"
 
@@ -27,7 +28,7 @@ protected:
     void ReadSite(const QByteArray& usrlist, bool expectComplete = true)
     {
         Write("site.xml", "<site>" + usrlist + "</site>");
-        XmlNodeOwner root(XmlLoadFile(Path("site.xml"), nullptr, false));
+        XmlNodeOwner root(XmlLoadFile(Path("site.xml"), SITE_FILE_XML_LIMITS, nullptr, false));
         ASSERT_TRUE(root);
         EXPECT_EQ(ReadSiteValueLists(XmlFindChild(root.get(), "usrlist"), Path("site.xml")), expectComplete);
     }

@@ -1,6 +1,7 @@
 // The application's value lists: loading with the list windows, the site's lists, replacing,
 // deleting and adding with their messages, the remembered list and meter removal.
 #include "ListsTestSupport.h"
+#include "core/tables/lists/DefinitionChanges.h"
 #include "core/util/Xml.h"
 #include "support/SmallDisk.h"
 
@@ -36,7 +37,7 @@ protected:
     QStringList FileLists() const
     {
         QStringList out;
-        XmlNodeOwner root(XmlLoadFile(Path("usrlist.xml"), nullptr, false));
+        XmlNodeOwner root(XmlLoadFile(Path("usrlist.xml"), DEFINITION_FILE_XML_LIMITS, nullptr, false));
         for (const xmlNode* list = root ? root->children : nullptr; list; list = list->next) {
             if (list->type != XML_ELEMENT_NODE)
                 continue;

@@ -2,6 +2,7 @@
 // definitions, replacing, deleting and adding with their messages, the remembered
 // definition and meter removal.
 #include "PlotsTestSupport.h"
+#include "core/tables/lists/DefinitionChanges.h"
 
 #include <QDir>
 
@@ -45,7 +46,7 @@ protected:
     void ReadSite(const QByteArray& usrplot, bool expectComplete = true)
     {
         Write("site.xml", "<site>" + usrplot + "</site>");
-        XmlNodeOwner root(XmlLoadFile(Path("site.xml"), nullptr, false));
+        XmlNodeOwner root(XmlLoadFile(Path("site.xml"), SITE_FILE_XML_LIMITS, nullptr, false));
         ASSERT_TRUE(root);
         EXPECT_EQ(expectComplete, ReadSitePlotLists(XmlFindChild(root.get(), "usrplot"), Path("site.xml")));
     }
@@ -137,7 +138,7 @@ TEST_F(PlotListStoreTest, AnotherProgramsDefinitionsStayAndOnlyThisProgramsChang
                              + "</plist></usrplot>");
     ASSERT_TRUE(ReplacePlotList(nullptr, NewPlot(PLOT_USER, "PlotA")));
     ASSERT_TRUE(ReplacePlotList(Find("Mine"), nullptr));
-    XmlNodeOwner root(XmlLoadFile(Path("usrplot.xml"), nullptr, false));
+    XmlNodeOwner root(XmlLoadFile(Path("usrplot.xml"), DEFINITION_FILE_XML_LIMITS, nullptr, false));
     ASSERT_TRUE(root);
     QStringList names;
     for (const xmlNode* plot = root->children; plot; plot = plot->next) {

@@ -1,5 +1,6 @@
 #pragma once
 // Plot-definition tests: the definitions fixture with the plot store emptied after every test.
+#include "core/app/SiteFileLimits.h"
 #include "core/tables/plots/PlotListStore.h"
 #include "support/DefinitionsTestSupport.h"
 
@@ -27,7 +28,7 @@ protected:
     {
         PlotListArray out;
         Write("t.xml", xml);
-        XmlNodeOwner root(XmlLoadFile(Path("t.xml"), nullptr, false));
+        XmlNodeOwner root(XmlLoadFile(Path("t.xml"), SITE_FILE_XML_LIMITS, nullptr, false));
         EXPECT_TRUE(root);
         ReadPlotListsXml(root.get(), out, PLOT_USER, skipped);
         return out;

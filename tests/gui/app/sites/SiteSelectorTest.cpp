@@ -1,6 +1,8 @@
+#include "core/app/SiteFileLimits.h"
 #include "core/platform/MessageBox.h"
 #include "core/ui/images/PngCache.h"
 #include "core/ui/images/PngIds.h"
+#include "core/util/FileSizeLimit.h"
 #include "core/util/FileUtils.h"
 #include "core/util/Xml.h"
 #include "gui/app/sites/DlgSiteSelector.h"
@@ -9,6 +11,8 @@
 #include "SiteTestFixture.h"
 #include "support/SmallDisk.h"
 
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QPushButton>
@@ -16,6 +20,7 @@
 #include <QTest>
 
 #include "support/QtPrinters.h"
+#include "support/TimeBound.h"
 
 namespace {
 
@@ -450,6 +455,55 @@ TEST_F(SiteSelector, DamagedSiteListIsKeptAndCancelWritesNothing)
         EXPECT_EQ(kept.readAll(), damaged);
     }
     EXPECT_TRUE(Exists("Suedhafen.xml"));
+}
+
+// A site list far beyond any is refused before it is read, with its size and the limit,
+// and kept aside as a damaged one: a million sites once held the start for 11 s and 1.1 GB.
+// A list of more sites than any holds is refused before the parser builds them; the most
+// it may hold load.
+TEST_F(SiteSelector, ASiteListBeyondItsLimitsIsRefusedBeforeItIsRead)
+{
+    const auto sites = [](int count) {
+        return "<sites>" + QByteArray("<site name=\"S\"/>").repeated(count) + "</sites>";
+    };
+    const QString kept = " war beschädigt und konnte nicht gelesen werden. Sie wurde unverändert als "
+                         + Path("sites.xml.damaged") + " aufbewahrt.";
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        QString reason;
+    } cases[] = {
+        {"a million sites", sites(1'000'000), ""},
+        {"one site more than the most", sites(SITE_LIST_XML_LIMITS.maxNodes / 2),
+         "Fehler beim Lesen von:\n" + Path("sites.xml") + "\nZeile: 1\nDie Datei enthält mehr als 40000 Elemente und "
+         "Attribute; so viele schreibt das Programm in keine Datei dieser Art."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("sites.xml", c.bytes);
+        QFile::remove(Path("sites.xml.damaged"));
+        boxes.texts.clear();
+        QElapsedTimer timer;
+        timer.start();
+        CDlgSiteSelector dlg(nullptr, {});
+        EXPECT_LT(timer.elapsed(), TimeBoundMs(1000));
+        EXPECT_EQ("neue Anlage 1", Shape(dlg.GetTree()));
+        const QString reason = c.reason.isEmpty()
+                                   ? FileTooLargeMessage(Path("sites.xml"), c.bytes.size(), SITE_LIST_XML_LIMITS.maxBytes)
+                                   : c.reason;
+        EXPECT_EQ(boxes.texts, QStringList{reason + "\n\nDie Datei " + Path("sites.xml") + kept});
+        EXPECT_EQ(QFileInfo(Path("sites.xml.damaged")).size(), c.bytes.size());
+        dlg.reject();
+    }
+    // The root and each site with its name.
+    const int most = (SITE_LIST_XML_LIMITS.maxNodes - 1) / 2;
+    Write("sites.xml", sites(most));
+    boxes.texts.clear();
+    CDlgSiteSelector dlg(nullptr, {});
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_EQ(dlg.GetTree()->topLevelItemCount(), most);
+    dlg.reject();
 }
 
 TEST_F(SiteSelector, FirstStartWithoutChangesWritesNoListUntilASiteIsChosen)

@@ -1,15 +1,20 @@
 // Sites: the site file, the meter list operations, names, renames and the lock.
+#include "core/app/SiteFileLimits.h"
 #include "core/config/usmsettings/ConnectionEntries.h"
 #include "core/inspection/AgaPresets.h"
 #include "core/meter/usm/RefValues.h"
 #include "core/meter/usm/Usm.h"
 #include "core/tables/SiteLists.h"
+#include "core/util/FileSizeLimit.h"
+#include "core/util/FileUtils.h"
 #include "support/MeterTestSupport.h"
 #include "support/SmallDisk.h"
+#include "support/TimeBound.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <fcntl.h>
 #include <iostream>
@@ -206,6 +211,43 @@ TEST_F(SitesTest, BadNamesAndDamagedFilesAreNeverReplacedByLess)
     EXPECT_FALSE(CQuorvalentApp::IsValidMeterName("x/y"));
     EXPECT_FALSE(CQuorvalentApp::IsValidMeterName(""));
     EXPECT_TRUE(CQuorvalentApp::IsValidMeterName("FT 4711"));
+}
+
+// A site file far beyond any is refused before it is read, with its size and the limit, and
+// kept aside; one of more elements than any site holds before the parser builds them. The
+// parser once took 8 s and 2.3 GB over 29 MB of empty elements.
+TEST_F(SitesTest, ASiteFileBeyondItsLimitsIsRefusedBeforeItIsRead)
+{
+    const auto site = [](qsizetype elements) {
+        return "<site><usms>" + QByteArray("<a/>").repeated(elements) + "</usms></site>";
+    };
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        QString reason;
+    } cases[] = {
+        {"29 MB of empty elements", site(29 * 1024 * 1024 / 4), ""},
+        {"one element more than the most", site(SITE_FILE_XML_LIMITS.maxNodes - 1),
+         "Fehler beim Lesen von:\n" + Path("Nord.xml") + "\nZeile: 1\nDie Datei enthält mehr als 400000 Elemente und "
+         "Attribute; so viele schreibt das Programm in keine Datei dieser Art."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("Nord.xml", c.bytes);
+        QFile::remove(Path("Nord.xml.damaged"));
+        m_boxes.texts.clear();
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_FALSE(theApp.LoadSiteFile(Path("Nord.xml"), false));
+        EXPECT_LT(timer.elapsed(), TimeBoundMs(1000));
+        EXPECT_TRUE(theApp.GetMeters().empty());
+        const QString reason = c.reason.isEmpty()
+                                   ? FileTooLargeMessage(Path("Nord.xml"), c.bytes.size(), SITE_FILE_XML_LIMITS.maxBytes)
+                                   : c.reason;
+        EXPECT_EQ(m_boxes.texts, QStringList{reason + "\n\n" + DamagedFileMessage(Path("Nord.xml"), Path("Nord.xml.damaged"))});
+        EXPECT_EQ(QFileInfo(Path("Nord.xml.damaged")).size(), c.bytes.size());
+    }
 }
 
 TEST_F(SitesTest, AMeterNamedTwiceIsLoadedOnceAndTheFileKeptBeforeItIsWrittenAnew)
@@ -470,7 +512,7 @@ TEST_F(SitesTest, MeterEntriesOfListsAndPlotsFollowTheirMeter)
                        "<vlist title=\"fremd\"><entry macro=\"Cm\" usm=\"7\"/><entry macro=\"Vwk\" usm=\"ALL_USM\"/></vlist>"
                        "</usrlist><usrplot><plist name=\"p\"><entry macro=\"Cm\" usm=\"1\" color=\"#ff0000\"/>"
                        "</plist></usrplot></site>");
-    XmlNodeOwner root(XmlLoadFile(Path("lists.xml"), nullptr, false));
+    XmlNodeOwner root(XmlLoadFile(Path("lists.xml"), SITE_FILE_XML_LIMITS, nullptr, false));
     ReadSiteValueLists(XmlFindChild(root.get(), "usrlist"), Path("lists.xml"));
     ReadSitePlotLists(XmlFindChild(root.get(), "usrplot"), Path("lists.xml"));
 

@@ -7,6 +7,7 @@
 #include "core/util/textids/UiTextIds.h"
 #include "gui/config/ParProt.h"
 #include "gui/config/templates/DlgEditProt.h"
+#include "gui/config/templates/DlgTemplateProgress.h"
 #include "gui/config/templates/UsrPdfDlg.h"
 #include "gui/mainwindow/MenuCommands.h"
 #include "gui/mainwindow/MenuModel.h"
@@ -20,9 +21,11 @@
 #include "support/UrlCatcher.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -228,6 +231,53 @@ TEST_F(TemplateMenuSimTest, TemplateBuiltInTheEditorIsSavedAndTested)
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     EXPECT_TRUE(m_boxes.texts.isEmpty()) << m_boxes.texts.join(" | ").toStdString();
     QFile::remove(pdf);
+}
+
+// A long run shows its progress with Cancel, and the window's events go on meanwhile: a
+// timer of the window finds the dialog and cancels. Nothing is written and nothing said.
+TEST_F(TemplateMenuSimTest, ALongRunShowsItsProgressAndCancelEndsIt)
+{
+    const QString source = Path("lang.rpr");
+    ASSERT_TRUE(SaveTemplateFile(source, QStringList(30'000, QStringLiteral("$(TEXT)Seite $(S)\n$(FF)"))));
+    const QString pdf = Path("lang.pdf");
+    Answer(pdf, {});
+    bool shown = false;
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&shown] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<CDlgTemplateProgress*>(widget);
+            if (!progress || !progress->isVisible())
+                continue;
+            shown = true;
+            EXPECT_EQ(progress->windowTitle(), "Protokoll wird erstellt");
+            qobject_cast<QAbstractButton*>(FindCtrl(progress, CDlgTemplateProgress::IDCANCEL_BUTTON))->click();
+        }
+    });
+    cancel.start(20);
+    CParProt prot;
+    prot.SetMeter(m_meter);
+    EXPECT_FALSE(prot.RunTemplate(source, pdf, &m_window, false));
+    cancel.stop();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(m_boxes.texts.isEmpty()) << m_boxes.texts.join(" | ").toStdString();
+}
+
+// A template of more pages than a PDF file holds is refused with its reason before anything
+// is asked or read.
+TEST_F(TemplateMenuSimTest, ATemplateTooLargeIsRefusedBeforeTheQuestions)
+{
+    const QString source = Path("seiten.rpr");
+    ASSERT_TRUE(SaveTemplateFile(source, QStringList{"$(TEXT)$(A:Prüfer)"} + QStringList(40'000, QStringLiteral("$(FF)"))));
+    int dialogs = 0;
+    SetModalResponder([&dialogs](QDialog&) { return ++dialogs, int(QDialog::Rejected); });
+    CParProt prot;
+    prot.SetMeter(m_meter);
+    EXPECT_FALSE(prot.RunTemplate(source, Path("seiten.pdf"), &m_window, false));
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(m_boxes.texts, QStringList{"Das Protokoll hätte 40001 Seiten, mehr als eine PDF-Datei halten kann (höchstens "
+                                         "32767). Es wurde nicht erstellt."});
+    EXPECT_FALSE(QFile::exists(Path("seiten.pdf")));
 }
 
 } // namespace

@@ -22,7 +22,7 @@ protected:
                                  "</plist></usrplot>");
         Write("site.xml", "<site><usrplot><plist name=\"Site\"><entry macro=\"VK0\" usm=\"1\" color=\"#000000\" "
                           "wmin=\"0\" wmax=\"1\" linetype=\"1\"/></plist></usrplot></site>");
-        XmlNodeOwner root(XmlLoadFile(Path("site.xml"), nullptr, false));
+        XmlNodeOwner root(XmlLoadFile(Path("site.xml"), SITE_FILE_XML_LIMITS, nullptr, false));
         ReadSitePlotLists(XmlFindChild(root.get(), "usrplot"), Path("site.xml"));
         m_pane = std::make_unique<CListPlots>();
         m_pane->resize(200, 300);

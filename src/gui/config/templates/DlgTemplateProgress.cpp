@@ -1,0 +1,73 @@
+#include "gui/config/templates/DlgTemplateProgress.h"
+
+#include "core/platform/Format.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/AppTextIds.h"
+#include "core/util/textids/TemplatesTextIds.h"
+#include "gui/ui/controls/SparkProgressCtrl.h"
+#include "gui/ui/widgets/WindowUtils.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QSize PROGRESS_SIZE_DLU(200, 50);
+
+} // namespace
+
+CDlgTemplateProgress::CDlgTemplateProgress(QWidget* owner)
+    : CDlgBase(0, owner)
+    , m_bar(new CSparkProgressCtrl(this))
+    , m_percent(new QLabel(this))
+    , m_cancel(WithCtrlId(new QPushButton(this), IDCANCEL_BUTTON))
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_bar, 1);
+    row->addWidget(m_percent);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addLayout(buttons);
+    m_percent->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("100%")));
+    resize(GetDialogTemplateSize(this, PROGRESS_SIZE_DLU));
+    // Only the owner's window waits for the report (the others go on).
+    setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+    connect(m_cancel, &QPushButton::clicked, this, &CDlgTemplateProgress::reject);
+    m_running.start();
+}
+
+bool CDlgTemplateProgress::OnInitDialog()
+{
+    CDlgBase::OnInitDialog();
+    setWindowTitle(LoadLangString(IDS_TEMPLATE_WRITING));
+    m_cancel->setText(LoadLangString(IDS_CANCEL));
+    SkinButtons();
+    return true;
+}
+
+void CDlgTemplateProgress::reject()
+{
+    m_cancelled = true;
+    CDlgBase::reject();
+}
+
+bool CDlgTemplateProgress::Step(int done, int all)
+{
+    const qint64 now = m_running.elapsed();
+    if (m_cancelled || now - m_lastEvents < EVENTS_EVERY_MS)
+        return !m_cancelled;
+    m_lastEvents = now;
+    if (!isVisible() && now >= SHOW_AFTER_MS)
+        show();
+    m_bar->setRange(0, all);
+    m_bar->setValue(done);
+    m_percent->setText(SprintfC(u"%.0f%%", all == 0 ? 100.0 : done * 100.0 / all));
+    QCoreApplication::processEvents();
+    return !m_cancelled;
+}
