@@ -257,21 +257,40 @@ void CDDEServer::OnNewConnection()
         m_conversations.insert(conversation, socket);
         socket->setProperty("conversation", QVariant::fromValue<qulonglong>(conversation));
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
+        // Requests that waited for the client to read its answers go on.
+        connect(socket, &QLocalSocket::bytesWritten, this, [this, socket] { OnReadyRead(socket); });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] { OnDisconnected(socket); });
     }
 }
 
 void CDDEServer::OnReadyRead(QLocalSocket* socket)
 {
+    // The flush of a full client's output reports the bytes it wrote, which comes back here
+    // in the middle of a line.
+    if (socket->state() != QLocalSocket::ConnectedState || m_answering.contains(socket))
+        return;
+    m_answering.insert(socket);
+    AnswerRequests(socket);
+    m_answering.remove(socket);
+}
+
+void CDDEServer::AnswerRequests(QLocalSocket* socket)
+{
     const Conversation conversation = socket->property("conversation").toULongLong();
     while (socket->canReadLine()) {
+        // A burst of requests is answered as the client reads: its answers may run past what
+        // a pass lets it leave unread.
+        if (!HasRoom(socket)) {
+            if (socket->bytesAvailable() > MAX_PENDING_BYTES)
+                socket->abort(); // reads nothing and keeps sending
+            return;
+        }
         const QByteArray line = socket->readLine(MAX_LINE_BYTES + 1);
         if (!line.endsWith('\n')) {
             socket->abort(); // a line without end: not a client of ours
             return;
         }
-        if (!Write(socket, Answer(QString::fromUtf8(line.chopped(1)), conversation)))
-            return;
+        socket->write(Answer(QString::fromUtf8(line.chopped(1)), conversation));
     }
     if (socket->bytesAvailable() > MAX_LINE_BYTES)
         socket->abort();
@@ -312,22 +331,21 @@ QByteArray CDDEServer::Answer(const QString& line, Conversation conversation)
 
 void CDDEServer::Send(Conversation conversation, const QByteArray& bytes)
 {
-    if (QLocalSocket* socket = m_conversations.value(conversation))
-        Write(socket, bytes);
+    QLocalSocket* socket = m_conversations.value(conversation);
+    if (!socket || socket->state() != QLocalSocket::ConnectedState)
+        return;
+    if (!HasRoom(socket)) {
+        socket->abort(); // a client that stopped reading; its disconnect ends its advises
+        return;
+    }
+    socket->write(bytes);
 }
 
-bool CDDEServer::Write(QLocalSocket* socket, const QByteArray& bytes)
+bool CDDEServer::HasRoom(QLocalSocket* socket)
 {
-    if (socket->state() != QLocalSocket::ConnectedState)
-        return false;
     // Only what the client has not taken counts: what still waits for the event loop to
     // hand it to the system goes first.
     if (socket->bytesToWrite() > MAX_PENDING_BYTES)
         socket->flush();
-    if (socket->bytesToWrite() > MAX_PENDING_BYTES) {
-        socket->abort(); // a client that stopped reading; its disconnect ends its advises
-        return false;
-    }
-    socket->write(bytes);
-    return true;
+    return socket->bytesToWrite() <= MAX_PENDING_BYTES;
 }

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <cstdint>
 #include <list>
@@ -64,13 +65,16 @@ public:
     // Where clients connect: the name in the user's runtime folder, which no other user
     // can enter.
     static QString ServerPath();
-    // Output a client may leave unread from one write to the next before it is dropped (a
-    // pass writes all of a client's lines at once, however long they are).
+    // Output a client may leave unread from one pass to the next before it is dropped (a
+    // pass writes all of a client's lines at once, however long they are). A client with
+    // more than this unread has its requests wait until it reads; one that meanwhile sends
+    // more than this again is dropped.
     static constexpr qint64 MAX_PENDING_BYTES = 1 << 20;
 
 private:
     void OnNewConnection();
     void OnReadyRead(QLocalSocket* socket);
+    void AnswerRequests(QLocalSocket* socket);
     void OnDisconnected(QLocalSocket* socket);
     QByteArray Answer(const QString& line, Conversation conversation);
     using Entries = std::list<cWert>;
@@ -85,10 +89,11 @@ private:
     Entries::iterator Erase(Entries::iterator it);
     // Forgets the entries of meters that left the site.
     void DropRemovedMeters();
+    // A pass's lines to a client; one that left too much of the earlier output unread is
+    // dropped instead.
     void Send(Conversation conversation, const QByteArray& bytes);
-    // Writes to a client; one that left too much of the earlier output unread is dropped
-    // instead.
-    static bool Write(QLocalSocket* socket, const QByteArray& bytes);
+    // Whether the client has taken enough of its output to be given more answers.
+    static bool HasRoom(QLocalSocket* socket);
 
     QLocalServer* m_server = nullptr;
     QTimer* m_timer = nullptr;
@@ -97,5 +102,7 @@ private:
     // once, however many items the clients advised.
     QHash<Key, Entries::iterator> m_index;
     QHash<Conversation, QLocalSocket*> m_conversations;
+    // Clients whose requests are being answered.
+    QSet<QLocalSocket*> m_answering;
     Conversation m_nextConversation = 1;
 };

@@ -317,6 +317,32 @@ TEST_F(DDEServerTest, AClientThatStopsReadingIsDropped)
     EXPECT_EQ(m_client.Ask("REQUEST\tother\tX:W"), "NODATA\tX:W");
 }
 
+// A burst of requests whose answers run past what a pass lets a client leave unread is
+// answered as the client reads, not ended: the client was dropped at the first answer
+// beyond the limit.
+TEST_F(DDEServerTest, ABurstOfRequestsIsAnsweredAsTheClientReads)
+{
+    CClient burst;
+    ASSERT_TRUE(burst.Connect());
+    // Items that are not found have long answers: about 2 MB of them for 1 MB of requests.
+    constexpr int REQUESTS = 4000;
+    const QByteArray request = "REQUEST\tvalue\t" + QByteArray(240, 'x') + "\n";
+    burst.m_socket.setReadBufferSize(1024);
+    burst.m_socket.write(request.repeated(REQUESTS));
+    ASSERT_TRUE(WaitUntil([&] {
+        return burst.m_socket.bytesToWrite() == 0 || burst.m_socket.state() != QLocalSocket::ConnectedState;
+    }));
+    burst.m_socket.setReadBufferSize(0);
+    int answers = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+        while (burst.m_socket.canReadLine())
+            answers += burst.m_socket.readLine().startsWith("DATA\t");
+        return answers == REQUESTS || burst.m_socket.state() != QLocalSocket::ConnectedState;
+    }));
+    EXPECT_EQ(answers, REQUESTS);
+    EXPECT_EQ(burst.m_socket.state(), QLocalSocket::ConnectedState);
+}
+
 TEST_F(DDEServerTest, ItemsOfARemovedMeterAreDroppedEvenWhenAnotherTakesItsPlace)
 {
     sUsmSettings settings;
