@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <iostream>
 #include <limits>
@@ -387,14 +388,20 @@ TEST_F(DDEServerTest, SecondServerDoesNotTakeARunningName)
 }
 
 // The fastest of five advise passes, in nanoseconds.
+// The processor time of the fastest of five passes: the time the thread waited for a busy
+// machine does not count.
 double FastestPassNs(CDDEServer& server)
 {
+    const auto threadNs = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
+    };
     double fastest = std::numeric_limits<double>::max();
     for (int run = 0; run < 5; ++run) {
-        QElapsedTimer timer;
-        timer.start();
+        const double start = threadNs();
         server.OnTimer();
-        fastest = std::min(fastest, static_cast<double>(timer.nsecsElapsed()));
+        fastest = std::min(fastest, threadNs() - start);
     }
     return fastest;
 }
@@ -410,7 +417,7 @@ TEST_F(DDEServerTest, TheAdvisePassGrowsInProportionToTheAdvisedItems)
     // every pass.
     const QString item = "VolumenStrom" + QString(200, u' ') + ":W:Far";
     constexpr CDDEServer::Conversation FIRST = 1000000;
-    constexpr int FEW = 2500, MANY = 8 * FEW;
+    constexpr int FEW = 625, MANY = 32 * FEW;
     const auto advise = [&](int from, int to) {
         for (int i = from; i < to; ++i)
             ASSERT_TRUE(m_server.AddAdvise(item, FIRST + static_cast<CDDEServer::Conversation>(i)));
@@ -421,10 +428,10 @@ TEST_F(DDEServerTest, TheAdvisePassGrowsInProportionToTheAdvisedItems)
     const double many = FastestPassNs(m_server);
     std::cout << "value server: a pass over " << FEW << " items took " << few / 1e6 << " ms, over " << MANY
               << " items " << many / 1e6 << " ms\n";
-    // Eight times the items: about eight times the work (some fifteen times where the
-    // entries outgrow the processor's caches), with room for a busy machine. A pass that
-    // looked each due item up among all the items takes well over a hundred times as long.
-    EXPECT_LT(many / few, 50.0);
+    // 32 times the items: 32 times the work, up to four times that again where the entries
+    // outgrow the processor's caches and their memory is fetched anew. A pass that looked
+    // each due item up among all the items takes some thousand times as long.
+    EXPECT_LT(many / few, 320.0);
 }
 
 // A client on its own thread that advises its items and reads everything the server sends,
