@@ -3,20 +3,26 @@
 #include "gui/ui/controls/SparkButton.h"
 #include "gui/ui/dialogs/SparkFileDialog.h"
 #include "gui/ui/dialogs/SparkMessageBox.h"
+#include "support/QtPrinters.h"
 #include "support/TestLanguages.h"
 #include "support/TestWait.h"
 
 #include <QApplication>
 #include <QAbstractButton>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <QTreeView>
 #include <atomic>
 #include <thread>
 #include <gtest/gtest.h>
@@ -293,6 +299,50 @@ TEST(SparkFileDialog, QtsOwnTextsFollowTheLanguage)
     for (const auto& [language, same] : languages) {
         const QSet<QString> left = (textsIn(language) & english) - same;
         EXPECT_TRUE(left.isEmpty()) << language << ": " << left.values().join(", ").toStdString();
+    }
+    SelectTestLanguage(LANG_DE);
+}
+
+// The file list writes sizes and dates in the program's language, whatever the desktop's
+// locale: an English list on a Polish desktop read "1,23 KiB" and "16.12.2026 14:19". One of
+// the two languages differs from the locale every run of the suite has.
+TEST(SparkFileDialog, SizesAndDatesFollowTheLanguage)
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath("Bericht.csv"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(1260, 'x'));
+    file.close();
+    const QDateTime modified = QFileInfo(file.fileName()).lastModified();
+    for (const int language : {LANG_EN, LANG_DE}) {
+        SelectTestLanguage(language);
+        CSparkFileDialog dialog(true, "csv", QString(), 0, "CSV (*.csv)|*.csv||");
+        dialog.setDirectory(folder.path());
+        auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_TRUE(files);
+        const auto* model = qobject_cast<const QFileSystemModel*>(files->model());
+        ASSERT_TRUE(model);
+        QModelIndex name;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            name = model->index(file.fileName());
+            return name.isValid() && model->size(name) == 1260;
+        }, TEST_WAIT_MS));
+        // The text the list draws in a column.
+        const auto shown = [files](const QModelIndex& index) {
+            struct Shown : QStyledItemDelegate
+            {
+                using QStyledItemDelegate::initStyleOption;
+            };
+            QStyleOptionViewItem option;
+            auto* delegate = qobject_cast<QStyledItemDelegate*>(files->itemDelegateForIndex(index));
+            if (!delegate)
+                return QString();
+            (delegate->*&Shown::initStyleOption)(&option, index);
+            return option.text;
+        };
+        const QLocale program;
+        EXPECT_EQ(shown(name.siblingAtColumn(1)), program.formattedDataSize(1260)) << language;
+        EXPECT_EQ(shown(name.siblingAtColumn(3)), program.toString(modified, QLocale::ShortFormat)) << language;
     }
     SelectTestLanguage(LANG_DE);
 }
