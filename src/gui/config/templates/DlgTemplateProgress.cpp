@@ -53,6 +53,9 @@ bool CDlgTemplateProgress::OnInitDialog()
 
 void CDlgTemplateProgress::reject()
 {
+    // The report is being saved: nothing stops that any more.
+    if (!m_cancel->isEnabled())
+        return;
     m_cancelled = true;
     CDlgBase::reject();
 }
@@ -60,7 +63,11 @@ void CDlgTemplateProgress::reject()
 bool CDlgTemplateProgress::Step(int done, int all)
 {
     const qint64 now = m_running.elapsed();
-    if (m_cancelled || now - m_lastEvents < EVENTS_EVERY_MS)
+    // After the last line a press of Cancel until now still counts; then the file is saved,
+    // which lets no events through, and Cancel stands disabled meanwhile: a press during the
+    // save would be taken only once the file was written.
+    const bool last = done >= all;
+    if (m_cancelled || (!last && now - m_lastEvents < EVENTS_EVERY_MS))
         return !m_cancelled;
     m_lastEvents = now;
     if (!isVisible() && now >= SHOW_AFTER_MS)
@@ -69,5 +76,9 @@ bool CDlgTemplateProgress::Step(int done, int all)
     m_bar->setValue(done);
     m_percent->setText(SprintfC(u"%.0f%%", all == 0 ? 100.0 : done * 100.0 / all));
     QCoreApplication::processEvents();
+    if (last && !m_cancelled) {
+        m_cancel->setEnabled(false);
+        QCoreApplication::processEvents();
+    }
     return !m_cancelled;
 }

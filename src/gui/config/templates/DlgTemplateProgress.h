@@ -24,7 +24,8 @@ public:
     explicit CDlgTemplateProgress(QWidget* owner);
 
     bool OnInitDialog() override;
-    // The lines done of all; false once the user cancelled.
+    // The lines done of all; false once the user cancelled. With the last line Cancel stands
+    // disabled: the file is saved then.
     bool Step(int done, int all);
     bool WasCancelled() const { return m_cancelled; }
 

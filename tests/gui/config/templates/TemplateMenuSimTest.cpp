@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -261,6 +262,22 @@ TEST_F(TemplateMenuSimTest, ALongRunShowsItsProgressAndCancelEndsIt)
     EXPECT_TRUE(shown);
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_TRUE(m_boxes.texts.isEmpty()) << m_boxes.texts.join(" | ").toStdString();
+}
+
+// After the last line the report is saved, which nothing can stop: Cancel stands disabled
+// then, where a press during the save was taken once the file was written and left it there.
+TEST_F(TemplateMenuSimTest, CancelStandsDisabledWhileTheReportIsSaved)
+{
+    CDlgTemplateProgress progress(&m_window);
+    auto* cancel = qobject_cast<QAbstractButton*>(FindCtrl(&progress, CDlgTemplateProgress::IDCANCEL_BUTTON));
+    ASSERT_TRUE(cancel);
+    EXPECT_TRUE(progress.Step(1, 2));
+    EXPECT_TRUE(cancel->isEnabled());
+    EXPECT_TRUE(progress.Step(2, 2));
+    EXPECT_FALSE(cancel->isEnabled());
+    cancel->click();
+    QTest::keyClick(&progress, Qt::Key_Escape);
+    EXPECT_FALSE(progress.WasCancelled());
 }
 
 // A template of more pages than a PDF file holds is refused with its reason before anything
