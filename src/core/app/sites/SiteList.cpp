@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -258,6 +259,13 @@ sSiteNode ReadSiteList(const xmlNode* root)
         ReadChildren(root, tree);
     KeySiteList(tree);
     return tree;
+}
+
+bool SiteListHolds(const sSiteNode& tree, const QString& site)
+{
+    return std::any_of(tree.children.begin(), tree.children.end(), [&site](const sSiteNode& child) {
+        return child.folder ? SiteListHolds(child, site) : child.name == site;
+    });
 }
 
 void KeySiteList(sSiteNode& tree)

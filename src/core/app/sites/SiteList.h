@@ -24,6 +24,8 @@ struct sSiteNode
 sSiteNode ReadSiteList(const xmlNode* root);
 // Gives every node below the tree's root the key of where it stands.
 void KeySiteList(sSiteNode& tree);
+// Whether a site of this name stands anywhere below the tree's root.
+bool SiteListHolds(const sSiteNode& tree, const QString& site);
 // The nodes below the tree's root, depth first, each before those below it.
 std::vector<const sSiteNode*> SiteListOrder(const sSiteNode& tree);
 // Gives the nodes below the tree's root these keys, in SiteListOrder.

@@ -28,6 +28,13 @@ namespace {
 
 constexpr QSize DIALOG_SIZE_DLU(264, 329);
 
+// Whether the list on the disk names the site; true where there is no list to ask.
+bool SiteListed(const QString& path, const QString& site)
+{
+    const XmlNodeOwner root(XmlLoadFile(path, SITE_LIST_XML_LIMITS, nullptr, false));
+    return !root || XmlCompareName(root.get(), SITE_LIST_ROOT) != 0 || SiteListHolds(ReadSiteList(root.get()), site);
+}
+
 QPushButton* MakeButton(QWidget* parent, int id, unsigned textId)
 {
     auto* button = new QPushButton(LoadLangString(textId), parent);
@@ -231,7 +238,18 @@ void CDlgSiteSelector::OnOK()
     // keeps the selector open: the box said why.
     if ((m_tree->IsChanged() || !QFileInfo::exists(SiteHost()->GetSitesXmlPath())) && !SaveSitesXml())
         return;
-    m_siteName = item->text(0);
+    // Another program may have renamed or removed the site since this list was read: its
+    // file would open as a new site that no list offers.
+    const QString site = item->text(0);
+    if (!SiteListed(SiteHost()->GetSitesXmlPath(), site)) {
+        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s", Sprintf(LoadLangString(IDS_SITE_GONE_FROM_LIST), site));
+        m_tree->clear();
+        LoadSitesXml();
+        m_tree->SetChanged(false);
+        OnSelectionChanged();
+        return;
+    }
+    m_siteName = site;
     accept();
 }
 

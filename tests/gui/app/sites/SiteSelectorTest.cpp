@@ -349,6 +349,28 @@ TEST_F(SiteSelector, ASiteAddedInAnotherSelectorStaysListed)
     EXPECT_EQ(Shape(again.GetTree()), "Base SiteB SiteA");
 }
 
+// A site that another program renamed or removed since this selector read the list is not
+// opened: its file would make a new site that no list offers. The box says so and the
+// selector shows the list as it is now.
+TEST_F(SiteSelector, ASiteTheOtherProgramRenamedIsNotOpenedUnderItsOldName)
+{
+    Write("sites.xml", R"(<sites><site name="Base"/><site name="SiteB"/></sites>)");
+    CDlgSiteSelector dlg(nullptr, {});
+    Write("sites.xml", R"(<sites><site name="Base"/><site name="SiteB2"/></sites>)");
+    dlg.GetTree()->setCurrentItem(Find(dlg.GetTree(), "SiteB"));
+    dlg.OnOK();
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    EXPECT_TRUE(dlg.GetSelectedSite().isEmpty());
+    EXPECT_EQ(boxes.texts, QStringList{"Die Anlage SiteB steht nicht mehr in der Anlagenliste: Ein anderes Quorvalent hat "
+                                       "sie inzwischen umbenannt oder entfernt. Die Liste zeigt jetzt die Anlagen, wie sie "
+                                       "gespeichert sind."});
+    EXPECT_EQ(Shape(dlg.GetTree()), "Base SiteB2");
+    dlg.GetTree()->setCurrentItem(Find(dlg.GetTree(), "SiteB2"));
+    dlg.OnOK();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.GetSelectedSite(), "SiteB2");
+}
+
 // A list that cannot be saved on a full disk is said so, naming "sites.xml" and why; OK keeps
 // the selector open, and a site's rename, which moves its file at once, is not made. The
 // save failed without a word, and the renamed site's file was offered nowhere.
