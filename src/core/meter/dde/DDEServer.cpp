@@ -98,6 +98,7 @@ int CDDEServer::Start()
     m_timer = new QTimer(this);
     connect(m_timer, &QTimer::timeout, this, &CDDEServer::OnTimer);
     m_timer->start(ADVISE_INTERVAL_MS);
+    m_clock.start();
     return 0;
 }
 
@@ -111,6 +112,7 @@ void CDDEServer::Stop()
         socket->deleteLater();
     }
     m_conversations.clear();
+    m_lastTaken.clear();
     delete m_server;
     m_server = nullptr;
     for (const cWert& entry : m_advises)
@@ -258,7 +260,11 @@ void CDDEServer::OnNewConnection()
         socket->setProperty("conversation", QVariant::fromValue<qulonglong>(conversation));
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
         // Requests that waited for the client to read its answers go on.
-        connect(socket, &QLocalSocket::bytesWritten, this, [this, socket] { OnReadyRead(socket); });
+        m_lastTaken.insert(socket, m_clock.elapsed());
+        connect(socket, &QLocalSocket::bytesWritten, this, [this, socket] {
+            m_lastTaken.insert(socket, m_clock.elapsed());
+            OnReadyRead(socket);
+        });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] { OnDisconnected(socket); });
     }
 }
@@ -301,6 +307,7 @@ void CDDEServer::OnDisconnected(QLocalSocket* socket)
     const Conversation conversation = socket->property("conversation").toULongLong();
     RemoveAdvise(QString(), conversation);
     m_conversations.remove(conversation);
+    m_lastTaken.remove(socket);
     socket->deleteLater();
 }
 
@@ -334,8 +341,13 @@ void CDDEServer::Send(Conversation conversation, const QByteArray& bytes)
     QLocalSocket* socket = m_conversations.value(conversation);
     if (!socket || socket->state() != QLocalSocket::ConnectedState)
         return;
-    if (!HasRoom(socket)) {
-        socket->abort(); // a client that stopped reading; its disconnect ends its advises
+    // The system takes a client's output only as the client reads it. One that took none
+    // for a while stopped reading; one that reads more slowly than the passes come is let
+    // fall behind this far. A busy window that got to none of the writing between two passes
+    // is no fault of the client's. Its disconnect ends its advises.
+    const bool stalled = !HasRoom(socket) && m_clock.elapsed() - m_lastTaken.value(socket) > MAX_STALL_MS;
+    if (stalled || socket->bytesToWrite() > MAX_BEHIND_BYTES) {
+        socket->abort();
         return;
     }
     socket->write(bytes);

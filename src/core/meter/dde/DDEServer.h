@@ -6,6 +6,7 @@
 // described in the README ("Value server").
 #include "core/meter/modbus/MbId.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -65,11 +66,14 @@ public:
     // Where clients connect: the name in the user's runtime folder, which no other user
     // can enter.
     static QString ServerPath();
-    // Output a client may leave unread from one pass to the next before it is dropped (a
-    // pass writes all of a client's lines at once, however long they are). A client with
-    // more than this unread has its requests wait until it reads; one that meanwhile sends
-    // more than this again is dropped.
+    // Output a client may leave unread before its requests wait until it reads; one that
+    // meanwhile sends more than this again is dropped, and so is one that a pass finds with
+    // more than this unread and nothing taken for MAX_STALL_MS (a pass writes all of a
+    // client's lines at once, however long they are).
     static constexpr qint64 MAX_PENDING_BYTES = 1 << 20;
+    static constexpr qint64 MAX_STALL_MS = 5000;
+    // Output a client that reads, more slowly than the passes come, may leave unread.
+    static constexpr qint64 MAX_BEHIND_BYTES = 8 * MAX_PENDING_BYTES;
 
 private:
     void OnNewConnection();
@@ -104,5 +108,8 @@ private:
     QHash<Conversation, QLocalSocket*> m_conversations;
     // Clients whose requests are being answered.
     QSet<QLocalSocket*> m_answering;
+    // When each client last took some of its output, on m_clock.
+    QHash<QLocalSocket*, qint64> m_lastTaken;
+    QElapsedTimer m_clock;
     Conversation m_nextConversation = 1;
 };

@@ -508,23 +508,46 @@ private:
     std::atomic<long long> m_advised{0};
 };
 
-TEST_F(DDEServerTest, AClientThatReadsTwelveThousandItemsIsServedPassAfterPass)
+// Twelve thousand items that differ in their spacing, kind and meter choice: about 1.8 MB of
+// advise lines a pass.
+QStringList ManyItems()
 {
-    // Items that differ in their spacing, kind and meter choice: about 1.8 MB of advise
-    // lines a pass, which the client takes as they come.
-    constexpr int ITEMS = 12000;
     QStringList items;
-    for (int pad = 0; items.size() < ITEMS; ++pad) {
+    for (int pad = 0; items.size() < 12000; ++pad) {
         for (const char* kind : {"K", "N", "W", "E", "k", "n", "w", "e"}) {
             for (const char* meter : {"#0", "#1", "#2", "M1", "Station A", "M3"})
                 items << "VolumenStrom" + QString(pad, u' ') + ':' + kind + ':' + meter;
         }
     }
-    items = items.mid(0, ITEMS);
+    return items.mid(0, 12000);
+}
+
+// The client takes the lines as they come.
+TEST_F(DDEServerTest, AClientThatReadsTwelveThousandItemsIsServedPassAfterPass)
+{
+    const QStringList items = ManyItems();
+    const qsizetype ITEMS = items.size();
     CReadingClient reader(CDDEServer::ServerPath(), items);
     ASSERT_TRUE(reader.Connected());
     EXPECT_TRUE(WaitUntil([&] { return reader.Advised() >= 3 * ITEMS || reader.Dropped(); }));
     EXPECT_FALSE(reader.Dropped()) << reader.Advised() << " advise lines before the client was dropped";
+}
+
+// A pass that comes before the window got to writing the last one's lines (a busy window, a
+// sanitizer's build) finds more than a megabyte unread through no fault of the client's: a
+// client that reads is not dropped for it.
+TEST_F(DDEServerTest, AReadingClientIsNotDroppedForPassesTheWindowHadNoTimeToWrite)
+{
+    const QStringList items = ManyItems();
+    CReadingClient reader(CDDEServer::ServerPath(), items);
+    ASSERT_TRUE(reader.Connected());
+    ASSERT_TRUE(WaitUntil([&] { return reader.Advised() >= items.size() || reader.Dropped(); }));
+    const long long before = reader.Advised();
+    m_server.OnTimer();
+    m_server.OnTimer();
+    m_server.OnTimer();
+    EXPECT_TRUE(WaitUntil([&] { return reader.Advised() >= before + 3 * items.size() || reader.Dropped(); }));
+    EXPECT_FALSE(reader.Dropped()) << reader.Advised() - before << " advise lines before the client was dropped";
 }
 
 } // namespace
