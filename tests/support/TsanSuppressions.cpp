@@ -8,16 +8,21 @@
 // is such a library's when the first frame of its stack past the sanitizer's interceptors
 // lies in the library; when it is one of Qt's reference counts, atomic operations of Qt's
 // headers compiled into our code (our code has atomics of its own, never Qt's); or when its
-// stack is empty or lost and the thread that made it was started by the library. A race
-// with one side in our code stays reported whatever lies on the other side:
-// tests/support/TsanProbe.cpp.
+// stack is empty or lost and either the thread that made it was started by the library, or
+// the other side is one of the library's own threads doing the library's work alone (a
+// thread the library started, no code of ours on its stack). Our code shares nothing with
+// such a thread but through the library's calls, which it guards with locks the sanitizer
+// cannot see: Qt's file-information thread, for one, posts into the window's event queue,
+// which the window's thread moved long before, its stack forgotten. A race with one side in
+// our code stays reported whatever lies on the other side: tests/support/TsanProbe.cpp.
 //
-// A lost stack of a thread of ours counts as ours. Nothing else in a report tells Qt's own
-// memory from ours: Qt's inner functions have no names, and a block Qt allocates for its
-// event queue is reported as allocated by whichever function of ours called into Qt, as a
-// QList of ours is. The queue, which the window's thread and every worker's post touch
-// under Qt's own lock, is left out where a post is made instead (PostHandedOver in
-// src/core/platform/ThreadHandOver.h), so that no report of it needs judging here.
+// A lost stack beside an access of the library made on a thread of ours, or beside our own
+// code on a library's thread, counts as ours: nothing else in a report tells Qt's memory
+// from ours (Qt's inner functions have no names, and a block Qt allocates for its event
+// queue is reported as allocated by whichever function of ours called into Qt, as a QList
+// of ours is). A post of ours therefore leaves Qt's work on that queue out where it is made
+// (PostHandedOver in src/core/platform/ThreadHandOver.h), so that no report of it needs
+// judging here.
 //
 // Suppression lines cannot say this. They judge each stack of a report on its own; the top
 // frame of a library's access is the interceptor, not the library, so that race_top never
@@ -121,16 +126,22 @@ QV_UNWATCHED bool IsUninstrumentedLibrary(const char* path)
     return false;
 }
 
+// The module of the sanitizer's own code (its interceptors). False where the sanitizer is
+// linked into the program itself (clang): its interceptors cannot be told from our code
+// there, and every stack counts as ours.
+QV_UNWATCHED bool RuntimeModule(char (&runtime)[kText])
+{
+    char program[kText];
+    return ModuleOf(reinterpret_cast<void*>(&__tsan_get_report_mop), runtime)
+        && ModuleOf(reinterpret_cast<void*>(&IsUninstrumentedLibrary), program) && !Equal(runtime, program);
+}
+
 // Whether a stack was made by an uninstrumented library: its first frame outside the
-// sanitizer's own code (its interceptors) lies in one. Where the sanitizer is linked into the
-// program itself (clang), its interceptors cannot be told from our code, and the stack counts
-// as ours.
+// sanitizer's own code lies in one.
 QV_UNWATCHED bool MadeByLibrary(const Trace& trace)
 {
     char runtime[kText];
-    char program[kText];
-    if (!ModuleOf(reinterpret_cast<void*>(&__tsan_get_report_mop), runtime)
-        || !ModuleOf(reinterpret_cast<void*>(&IsUninstrumentedLibrary), program) || Equal(runtime, program))
+    if (!RuntimeModule(runtime))
         return false;
     for (void* pc : trace) {
         if (!pc)
@@ -158,6 +169,23 @@ QV_UNWATCHED bool IsQtAtomic(const Trace& trace)
             return true;
     }
     return false;
+}
+
+// Whether a stack holds the library's code alone: every frame lies in the sanitizer's code or
+// in an uninstrumented library, none in ours.
+QV_UNWATCHED bool OnlyLibraryFrames(const Trace& trace)
+{
+    char runtime[kText];
+    if (!RuntimeModule(runtime) || !trace[0])
+        return false;
+    for (void* pc : trace) {
+        if (!pc)
+            return true;
+        char module[kText];
+        if (!ModuleOf(pc, module) || (!Equal(module, runtime) && !IsUninstrumentedLibrary(module)))
+            return false;
+    }
+    return true;
 }
 
 QV_UNWATCHED bool StartedByLibrary(void* report, int threads, int tid)
@@ -189,17 +217,22 @@ QV_UNWATCHED bool NoAccessOfOurs(void* report)
                            sleep, kFrames);
     if (!description || !IsRace(description) || accesses == 0)
         return false;
+    bool lost = false;
+    bool libraryAlone = false;
     for (int i = 0; i < accesses; ++i) {
         int tid = 0, size = 0, write = 0, atomic = 0;
         void* address = nullptr;
         Trace trace = {};
         __tsan_get_report_mop(report, i, &tid, &address, &size, &write, &atomic, trace, kFrames);
-        const bool library = MadeByLibrary(trace) || (atomic && IsQtAtomic(trace))
-                          || (!trace[0] && StartedByLibrary(report, threads, tid));
-        if (!library)
+        if (!trace[0]) {
+            lost = lost || !StartedByLibrary(report, threads, tid);
+            continue;
+        }
+        if (!MadeByLibrary(trace) && !(atomic && IsQtAtomic(trace)))
             return false;
+        libraryAlone = libraryAlone || (StartedByLibrary(report, threads, tid) && OnlyLibraryFrames(trace));
     }
-    return true;
+    return !lost || libraryAlone;
 }
 
 } // namespace
