@@ -289,6 +289,13 @@ void CChart::SetTimeAxis(bool on, int clockType)
     m_data.MarkAllChanged();
 }
 
+void CChart::FollowLanguage(int clockType)
+{
+    m_plot->setLocale(RuntimeLocale().locale);
+    SetTimeAxis(m_timeAxis, clockType);
+    SetYAxisFormat(m_yAxisFormat);
+}
+
 void CChart::SetYAxisFormat(int format)
 {
     m_yAxisFormat = format;

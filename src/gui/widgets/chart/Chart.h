@@ -77,6 +77,8 @@ public:
     void SetTitle(const QString& title);
     void SetAxisTitles(const QString& x, const QString& y);
     QString GetYAxisTitle() const;
+    // Numbers and times of the axes in the program's language now, and its clock.
+    void FollowLanguage(int clockType);
     // x values are OLE dates (days since 30 December 1899, local time), labelled in the clock form.
     void SetTimeAxis(bool on, int clockType);
     // Y_AXIS_NUMBERS or Y_AXIS_DATE_TIME (labelled in the clock form of the time axis).

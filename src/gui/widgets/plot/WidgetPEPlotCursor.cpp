@@ -110,6 +110,7 @@ void CWidgetPEPlot::OnLanguageChanged()
     else if (!m_subs.empty() && ReadCurveUnit(0) != UNKNOWN_UNIT)
         title = ReadCurveUnit(0);
     m_chart->SetAxisTitles(QString(), title);
+    m_chart->FollowLanguage(AppCore() ? AppCore()->GetClockType() : CChart::CLOCK_24_HOUR);
     for (std::size_t i = 0; i < m_subs.size(); ++i)
         m_chart->SetTableCell(static_cast<int>(i), 1, m_subs[i].definition->GetDisplayText(m_subs[i].meter));
     m_chart->EndUpdate();

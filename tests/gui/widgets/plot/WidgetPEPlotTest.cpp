@@ -1,6 +1,8 @@
 #include "PlotTestSupport.h"
+#include "core/platform/AppEvent.h"
 #include "core/tables/plots/PlotPalette.h"
 #include "gui/widgets/chart/Chart.h"
+#include "gui/widgets/chart/ChartTimeTicker.h"
 
 #include <QFile>
 
@@ -154,6 +156,26 @@ TEST_F(PlotWidgetTest, ALegendFollowsARenameAndKeepsTheHistory)
     m_plot->LoadPlot(m_meters[0], &plot);
     EXPECT_EQ("Süd", m_plot->GetChart()->GetTableCell(0, 0));
     EXPECT_DOUBLE_EQ(401, m_plot->GetChart()->Data().GetY(0, 1));
+}
+
+// A plot shown while the language changes writes its times as the new language does: the
+// Polish plot kept the English "2:24 PM" while the dashboard's trend read "14:24".
+TEST_F(PlotWidgetTest, TheTimeAxisFollowsALanguageChange)
+{
+    sPlotList plot;
+    plot.curves = {Curve("Cm", 0x0000FF, 300, 500)};
+    m_plot->LoadPlot(m_meters[0], &plot);
+    const auto timeForm = [this] {
+        const auto ticker = m_plot->GetChart()->Plot()->xAxis->ticker().dynamicCast<CChartTimeTicker>();
+        return ticker ? ticker->FormatForStep(60) : QString();
+    };
+    ASSERT_EQ(AppCore()->GetClockType(), CChart::CLOCK_24_HOUR);
+    // As a language of the 12-hour clock left it.
+    m_plot->GetChart()->SetTimeAxis(true, CChart::CLOCK_12_HOUR);
+    ASSERT_EQ(timeForm(), "h:mm AP");
+    CAppEvent changed(WM_APP_LANGUAGE_CHANGED);
+    QCoreApplication::sendEvent(m_plot.get(), &changed);
+    EXPECT_EQ(timeForm(), "HH:mm");
 }
 
 TEST_F(PlotWidgetTest, CsvHasBomCrLfTheSeparatorOptionAndNullForGaps)
