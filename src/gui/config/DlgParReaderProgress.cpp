@@ -7,15 +7,14 @@
 #include "core/util/LangStrings.h"
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/ParsetsTextIds.h"
+#include "gui/ui/controls/ProgressLayout.h"
 #include "gui/ui/controls/SparkProgressCtrl.h"
 #include "gui/ui/widgets/WindowUtils.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QTimerEvent>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -32,17 +31,7 @@ CDlgParReaderProgress::CDlgParReaderProgress(QWidget* owner, CMbId& id, const CU
     , m_silence(new QLabel(this))
     , m_cancel(WithCtrlId(new QPushButton(this), IDCANCEL_BUTTON))
 {
-    auto* row = new QHBoxLayout;
-    row->addWidget(m_bar, 1);
-    row->addWidget(m_percent);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(row);
-    layout->addWidget(m_silence);
-    layout->addLayout(buttons);
-    m_percent->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("100%")));
+    LayOutProgress(this, m_bar, m_percent, m_cancel, m_silence);
     // Room for the note from the start: the window does not grow when the meter falls silent.
     m_silence->setWordWrap(true);
     m_silence->setMinimumHeight(2 * fontMetrics().lineSpacing());

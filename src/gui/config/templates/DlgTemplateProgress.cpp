@@ -4,14 +4,13 @@
 #include "core/util/LangStrings.h"
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/TemplatesTextIds.h"
+#include "gui/ui/controls/ProgressLayout.h"
 #include "gui/ui/controls/SparkProgressCtrl.h"
 #include "gui/ui/widgets/WindowUtils.h"
 
 #include <QCoreApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -25,16 +24,7 @@ CDlgTemplateProgress::CDlgTemplateProgress(QWidget* owner)
     , m_percent(new QLabel(this))
     , m_cancel(WithCtrlId(new QPushButton(this), IDCANCEL_BUTTON))
 {
-    auto* row = new QHBoxLayout;
-    row->addWidget(m_bar, 1);
-    row->addWidget(m_percent);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(row);
-    layout->addLayout(buttons);
-    m_percent->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("100%")));
+    LayOutProgress(this, m_bar, m_percent, m_cancel);
     resize(GetDialogTemplateSize(this, PROGRESS_SIZE_DLU));
     // Only the owner's window waits for the report (the others go on).
     setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
