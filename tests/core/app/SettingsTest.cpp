@@ -260,12 +260,17 @@ TEST_F(SettingsTest, LeftoversOfAKilledRunGoAndThoseOfARunningOneStay)
     const auto make = [&folder](const QString& name, const QDateTime& changed = {}) {
         QFile file(folder + '/' + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[Settings]\nSprache=1\n");
-        if (changed.isValid())
-            file.setFileTime(changed, QFileDevice::FileModificationTime);
+        ASSERT_TRUE(file.write("[Settings]\nSprache=1\n") > 0);
+        // The bytes leave QFile's buffer first: a later write would give the file the time of now.
+        ASSERT_TRUE(file.flush());
+        if (changed.isValid()) {
+            ASSERT_TRUE(file.setFileTime(changed, QFileDevice::FileModificationTime));
+            file.close();
+            ASSERT_EQ(QFileInfo(file.fileName()).lastModified(), changed);
+        }
     };
-    // A copy that the user made the day before.
-    make("test.conf.backup", QDateTime::currentDateTime().addDays(-1));
+    // A copy that the user made the day before, in a whole second as every file system keeps it.
+    make("test.conf.backup", QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() - 24 * 3600));
     // Qt's lock, as a process leaves it that ends while it writes the file.
     ASSERT_EQ(RunProgram("/bin/sh", {"-c", R"sh(printf '%s\nsh\n%s\n' $$ "$(uname -n)" > "$0")sh", path + ".lock"})
                   .exitCode,
