@@ -9,6 +9,7 @@
 #include "support/MeterTestSupport.h"
 #include "support/ScopedCLocale.h"
 #include "support/TestLanguages.h"
+#include "support/TestWait.h"
 #include "support/TimeBound.h"
 
 #include <QDir>
@@ -387,23 +388,18 @@ TEST_F(DDEServerTest, SecondServerDoesNotTakeARunningName)
     EXPECT_EQ(m_client.Ask("REQUEST\tvalue\tX:W"), "DATA\tX:W\tX:W not found");
 }
 
-// The fastest of five advise passes, in nanoseconds.
-// The processor time of the fastest of nine passes: the time the thread waited for a busy
-// machine does not count.
-double FastestPassNs(CDDEServer& server)
+// The processor time of one advise pass: the time the thread waited for a busy machine does
+// not count.
+double PassNs(CDDEServer& server)
 {
     const auto threadNs = [] {
         timespec now{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
         return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
     };
-    double fastest = std::numeric_limits<double>::max();
-    for (int run = 0; run < 9; ++run) {
-        const double start = threadNs();
-        server.OnTimer();
-        fastest = std::min(fastest, threadNs() - start);
-    }
-    return fastest;
+    const double start = threadNs();
+    server.OnTimer();
+    return threadNs() - start;
 }
 
 TEST_F(DDEServerTest, TheAdvisePassGrowsInProportionToTheAdvisedItems)
@@ -414,24 +410,35 @@ TEST_F(DDEServerTest, TheAdvisePassGrowsInProportionToTheAdvisedItems)
     theApp.AddUsm(unreachable, "Far", 0, 0, false);
     // One item in many conversations (numbers no client has), long enough that finding its
     // entry by comparing texts would show; its meter has no data, so every entry is due in
-    // every pass.
+    // every pass. Two servers that no client reaches hold the few and the many entries.
     const QString item = "VolumenStrom" + QString(200, u' ') + ":W:Far";
     constexpr CDDEServer::Conversation FIRST = 1000000;
-    constexpr int FEW = 625, MANY = 32 * FEW;
-    const auto advise = [&](int from, int to) {
-        for (int i = from; i < to; ++i)
-            ASSERT_TRUE(m_server.AddAdvise(item, FIRST + static_cast<CDDEServer::Conversation>(i)));
-    };
-    advise(0, FEW);
-    const double few = FastestPassNs(m_server);
-    advise(FEW, MANY);
-    const double many = FastestPassNs(m_server);
-    std::cout << "value server: a pass over " << FEW << " items took " << few / 1e6 << " ms, over " << MANY
-              << " items " << many / 1e6 << " ms\n";
+    constexpr int FEW = 1250, MANY = 32 * FEW;
+    CDDEServer few, many;
+    for (int i = 0; i < MANY; ++i) {
+        const auto conversation = FIRST + static_cast<CDDEServer::Conversation>(i);
+        ASSERT_TRUE(many.AddAdvise(item, conversation));
+        if (i < FEW) {
+            ASSERT_TRUE(few.AddAdvise(item, conversation));
+        }
+    }
     // 32 times the items: 32 times the work, up to ten times that again where the entries
     // outgrow the processor's caches and other programs share them. A pass that looked each
-    // due item up among all the items takes some thousand times as long.
-    EXPECT_LT(many / few, 600.0);
+    // due item up among all the items takes a thousand times as long, in every pass.
+    constexpr double BOUND = 320;
+    // The fastest of alternating passes, until they keep to the bound: a busy machine slows
+    // the large pass more than the small one, for a while, but not for forty rounds.
+    double fewNs = std::numeric_limits<double>::max(), manyNs = fewNs;
+    QElapsedTimer waited;
+    waited.start();
+    for (int round = 0; round < 40 && !(round >= 5 && manyNs / fewNs < BOUND) && waited.elapsed() < TEST_WAIT_MS;
+         ++round) {
+        fewNs = std::min(fewNs, PassNs(few));
+        manyNs = std::min(manyNs, PassNs(many));
+    }
+    std::cout << "value server: a pass over " << FEW << " items took " << fewNs / 1e6 << " ms, over " << MANY
+              << " items " << manyNs / 1e6 << " ms\n";
+    EXPECT_LT(manyNs / fewNs, BOUND);
 }
 
 // A client on its own thread that advises its items and reads everything the server sends,
