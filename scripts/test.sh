@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything (warnings are errors here), runs all tests, then
-# all tests again under a Polish locale, then installs into a temporary prefix and runs the
-# installed program's text export.
+# all tests again under a Polish locale with the temporary files on a tmpfs, then installs into
+# a temporary prefix and runs the installed program's text export.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -20,6 +20,10 @@ if [ "$(LOCPATH="$locales" LC_ALL=pl_PL.UTF-8 locale decimal_point 2>/dev/null)"
   echo "test.sh: the locale pl_PL.UTF-8 is missing in build/locales (Debian's package locales)" >&2
   exit 1
 fi
-env -u LANGUAGE LOCPATH="$locales" LC_ALL=pl_PL.UTF-8 LANG=pl_PL.UTF-8 \
+# This run keeps its temporary files on a tmpfs, as /tmp is on many distributions: its coarse
+# file times show a test that takes two changes for two times, whatever this machine's /tmp is.
+tmpfs_dir=$(mktemp -d /dev/shm/quorvalent-test.XXXXXX)
+trap 'rm -rf "$tmpfs_dir"' EXIT
+env -u LANGUAGE LOCPATH="$locales" LC_ALL=pl_PL.UTF-8 LANG=pl_PL.UTF-8 TMPDIR="$tmpfs_dir" \
   ctest --test-dir build --output-on-failure -j "$(nproc)"
 scripts/install-check.sh build
