@@ -1,8 +1,10 @@
 #include "core/app/crash/CrashDump.h"
 #include "core/app/crash/CrashReport.h"
 #include "core/app/crash/CrashReportIni.h"
+#include "core/app/crash/CrashSetup.h"
 #include "core/platform/ThreadSignalStack.h"
 #include "core/util/Md5.h"
+#include "support/TestWait.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -140,9 +142,19 @@ protected:
     QTemporaryDir m_dir;
 };
 
+// The program file's digest is worked out at the lowest priority beside the start, and a
+// crash waits for it only a few seconds: on a busy machine the crash waits here until it is.
+__attribute__((no_sanitize("undefined"))) static void WriteNullOnceTheDigestIsKnown()
+{
+    const QDeadlineTimer deadline(TEST_WAIT_MS);
+    while (std::strcmp(CrashProgramDigest(), "(unknown)") == 0 && !deadline.hasExpired()) {
+    }
+    WriteNull();
+}
+
 TEST_F(CrashReportTest, AccessViolationWritesLogDumpAndStartsTheReportProgram)
 {
-    const int status = CrashChild(WriteNull);
+    const int status = CrashChild(WriteNullOnceTheDigestIsKnown);
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGSEGV); // the crash stays visible to whoever started us
 
