@@ -95,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         sPeerCase{"length_beyond_the_buffer", EMode::AnswerAndClose, QByteArray::fromHex("0100 0000 ffff 0103")},
         sPeerCase{"http_bad_request", EMode::AnswerAndClose, HTTP_REFUSAL},
         sPeerCase{"closed_at_once", EMode::AnswerAndClose, QByteArray()},
-        sPeerCase{"stream_of_text", EMode::Stream, HTTP_REFUSAL.repeated(64)}),
+        sPeerCase{"stream_of_text", EMode::Stream, HTTP_REFUSAL.repeated(64)},
+        sPeerCase{"stream_of_zeros", EMode::Stream, QByteArray(4096, '\0')}),
     [](const ::testing::TestParamInfo<sPeerCase>& info) { return std::string(info.param.name); });
 
 } // namespace
