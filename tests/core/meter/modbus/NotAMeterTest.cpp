@@ -5,6 +5,7 @@
 #include "core/meter/modbus/MbId.h"
 #include "ModbusTestSupport.h"
 #include "NotAMeterPeer.h"
+#include "support/TimeBound.h"
 
 #include <QElapsedTimer>
 #include <ctime>
@@ -19,9 +20,8 @@ using EMode = CNotAMeterPeer::EMode;
 // ten times a second.
 constexpr int COUNT_MS = 2000;
 constexpr int MOST_CONNECTIONS = 20;
-// Of the process's time on all cores over the count, at most this share: one core kept busy
-// is the whole window.
-constexpr double MOST_CPU_SHARE = 0.25;
+// The process's time on all cores over the count: one core kept busy takes the whole count.
+constexpr int MOST_CPU_MS = COUNT_MS / 4;
 
 struct sPeerCase
 {
@@ -71,14 +71,13 @@ TEST_P(NotAMeterTest, IsConnectedAtMostAboutTenTimesASecondAndShowsACommunicatio
     const double cpuBefore = ProcessCpuSeconds();
     QElapsedTimer window;
     window.start();
-    while (window.elapsed() < COUNT_MS)
-        WaitUntil([] { return false; }, COUNT_MS / 10);
+    ASSERT_TRUE(WaitUntil([&] { return window.elapsed() >= COUNT_MS; }));
     const double seconds = static_cast<double>(window.elapsed()) / 1000.0;
     const int made = m_peer.Connections() - before;
-    const double cpu = (ProcessCpuSeconds() - cpuBefore) / seconds;
+    const double cpuMs = (ProcessCpuSeconds() - cpuBefore) * 1000.0;
     // A machine that held the test back for longer than the window allows as many more.
     EXPECT_LE(made, MOST_CONNECTIONS * seconds * 1000.0 / COUNT_MS) << made << " connections in " << seconds << " s";
-    EXPECT_LE(cpu, MOST_CPU_SHARE) << "cpu " << cpu << " of one core";
+    EXPECT_LE(cpuMs, TimeBoundMs(MOST_CPU_MS)) << cpuMs << " ms on the processor in " << seconds << " s";
     EXPECT_TRUE(m_master.IsCommError());
     EXPECT_FALSE(m_master.IsDataValid());
     // It keeps trying.
