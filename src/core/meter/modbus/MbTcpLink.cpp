@@ -18,6 +18,10 @@
 namespace {
 
 constexpr int PROBE_PENDING_PAUSE_MS = 50;
+// Replies to earlier requests dropped in front of one reply. A duplicate or a late reply
+// comes now and then; more in a row come from a peer that does not speak Modbus (a stream
+// of zeros looks like empty replies), and would keep the worker reading until the time-out.
+constexpr int MOST_STALE_REPLIES = 16;
 
 // The C library's English text, which strerror would give in the desktop's language: the
 // communication log reads the same wherever it is written.
@@ -200,7 +204,7 @@ bool CMbTcpLink::Receive(std::uint8_t* buffer, int size, int* length, int)
     const std::int64_t deadline = MbNowMs() + m_context.timeouts().tcpSendReceive;
     std::uint8_t header[MB_MBAP_SIZE];
     int expected = 0;
-    for (;;) {
+    for (int stale = 0;; ++stale) {
         int got = 0, error = 0;
         switch (ReceiveAll(header, MB_MBAP_SIZE, &got, &error, true, deadline)) {
         case ERecv::Complete: break;
@@ -217,6 +221,10 @@ bool CMbTcpLink::Receive(std::uint8_t* buffer, int size, int* length, int)
         expected = MbParseMbapHeader(header, m_sentTransaction, size);
         if (expected != MB_MBAP_STALE)
             break;
+        if (stale == MOST_STALE_REPLIES) {
+            Fail(Sprintf(u"Receive Header: %d replies to earlier requests, stream out of step", stale));
+            return false;
+        }
         // A reply to an earlier request (sent twice, or late after its time-out): it is
         // read whole and dropped, so that it never passes for the reply to this one.
         m_context.log(Sprintf(u"Receive Header: transaction %d is not %d, reply dropped", MbGetWord(header),

@@ -147,12 +147,12 @@ bool CModbusMaster::CheckSerialSettings()
     if (!IsValidCharTimeout(m_settings.charTimeout))
         m_settings.charTimeout = MB_CHAR_TIMEOUT_DEFAULT;
     m_tcpActive = false;
-    if (m_linkState != ELinkState::SerialOpen)
-        m_requests.reopen = true;
-    else if (m_openPortName == m_settings.comPort)
+    if (m_linkState == ELinkState::SerialOpen && m_openPortName == m_settings.comPort) {
         m_requests.reapply = true;
-    else
+    } else {
         m_requests.reopen = true;
+        m_requests.atOnce = true;
+    }
     return true;
 }
 
@@ -164,6 +164,7 @@ bool CModbusMaster::ApplyConnection()
             m_activeIp = m_settings.ipAddress;
             m_activePort = m_settings.tcpPort;
             m_requests.reopen = true;
+            m_requests.atOnce = true;
             m_tcpActive = true;
             m_requests.close = false;
             m_requests.reapply = false;
@@ -232,8 +233,10 @@ void CModbusMaster::StopAllWorkers()
 
 void CModbusMaster::OnDeviceChange()
 {
-    if (!m_tcpActive)
+    if (!m_tcpActive) {
+        m_requests.atOnce = true;
         m_requests.close = true;
+    }
 }
 
 bool CModbusMaster::CheckQueueLimits(const sMbQueue& r) const

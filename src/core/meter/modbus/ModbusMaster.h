@@ -6,6 +6,7 @@
 #include "core/meter/modbus/MbLink.h"
 #include "core/meter/modbus/MbResult.h"
 #include "core/meter/modbus/ModbusLimits.h"
+#include "core/meter/modbus/ReopenPacer.h"
 #include "core/meter/modbus/StopEvent.h"
 #include "core/platform/PostTarget.h"
 
@@ -187,6 +188,7 @@ private:
         std::atomic<bool> reopen{false};    // open the link anew
         std::atomic<bool> close{false};     // close the serial port: a device came or went
         std::atomic<bool> reapply{false};   // apply the changed serial settings to the open port
+        std::atomic<bool> atOnce{false};    // the link is wanted anew: open it without a pause
     };
 
     void Enqueue(int type, int address, int count, int file, sMbResult* completion, PostHandle window,
@@ -208,6 +210,8 @@ private:
     void StoreBlock(const sReadBlock& block);
     // Tells the readers waiting in WaitForPass that a pass has ended.
     void CountPass();
+    // Closes a link that broke and opens it again once its pause is over.
+    void Reopen(bool tcp);
     bool OpenComPort();
     bool ApplyComSettings();
     bool ConnectTcp();
@@ -261,6 +265,7 @@ private:
     std::unique_ptr<CMbLink> m_serialLink;    // worker thread only, while it runs
     std::unique_ptr<CMbLink> m_tcpLink;       // worker thread only, while it runs
     CMbLink* m_link = nullptr;                // the link of the current turn, worker only
+    CMbReopenPacer m_pacer;                   // worker only
     bool m_drainBeforeSend = false;           // a reply failed: what still comes is stale
     bool m_refused = false;                   // the last reply was the meter's exception reply
     QString m_openPortName;                   // under m_settingsLock

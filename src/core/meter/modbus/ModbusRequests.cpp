@@ -40,6 +40,8 @@ void CModbusMaster::ReportReply(const QStringList& log, const sMbReplyCheck& che
     if (!check.ok && check.exception == MB_EXC_NONE)
         m_drainBeforeSend = true;
     m_refused = check.exception != MB_EXC_NONE && check.exception != MB_EXC_SHORT;
+    if (check.ok || m_refused)
+        m_pacer.Answered();
     const int exception = check.exception;
     if (exception == MB_EXC_ILLEGAL_VALUE && warnUser)
         QueueUserMessageText(Settings().name, LoadLangString(IDS_ILLEGAL_VALUE));

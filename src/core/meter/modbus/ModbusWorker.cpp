@@ -34,6 +34,7 @@ void CModbusMaster::RunWorker()
     m_serialLink = std::make_unique<CMbSerialLink>(LinkContext());
     m_tcpLink = std::make_unique<CMbTcpLink>(LinkContext());
     m_commError = true;
+    m_pacer.Reset();
     auto pass = std::make_unique<sPass>();
     while (m_running)
         Turn(*pass);
@@ -77,6 +78,25 @@ void CModbusMaster::CloseLinks()
         m_serialLink->Close();
     m_tcpLink->Close();
     m_linkState = ELinkState::Closed;
+}
+
+void CModbusMaster::Reopen(bool tcp)
+{
+    const int idlePause = Timeouts().idlePause;
+    if (m_linkState != ELinkState::Closed) {
+        // However the link broke (closed by the peer, answered with something that is not a
+        // reply, fed an endless stream of bytes), it is opened again only when its pause is over.
+        m_pacer.Ended(MbNowMs(), idlePause);
+        CloseLinks();
+    }
+    if (m_requests.atOnce.exchange(false))
+        m_pacer.Reset();
+    const std::int64_t now = MbNowMs();
+    if (!m_pacer.Due(now))
+        return;
+    m_pacer.Opening(now);
+    if (!(tcp ? ConnectTcp() : OpenComPort()))
+        m_pacer.Ended(MbNowMs(), idlePause);
 }
 
 bool CModbusMaster::OpenComPort()
@@ -213,10 +233,7 @@ void CModbusMaster::Turn(sPass& pass)
     }
     if (m_requests.reopen) {
         Lose();
-        if (tcp)
-            ConnectTcp();
-        else
-            OpenComPort();
+        Reopen(tcp);
     }
     if (m_requests.reapply) {
         if (tcp) {

@@ -136,9 +136,10 @@ TEST_P(StaleReplyTest, IsNeverTakenForTheCurrentReplyAndValidDataComeBackSoon)
     EXPECT_TRUE(m_wrong.isEmpty()) << m_wrong.toStdString() << "\n" << CommLogTexts().join('\n').toStdString();
     EXPECT_TRUE(ValidData());
     std::cout << c.name << ": valid data again " << seconds << " s after the fault" << std::endl;
-    // At most the one reconnect a reply that did not come in time asks for.
+    // A reply that did not come in time asks for one reconnect; a stale one is dropped on
+    // the link it came on, which stays.
     if (!c.rtu)
-        EXPECT_LE(m_proxy.Connections(), 2);
+        EXPECT_EQ(m_proxy.Connections(), c.fault == EFault::Late ? 2 : 1) << CommLogTexts().join('\n').toStdString();
     else
         EXPECT_EQ(CommLogTexts().count(QStringLiteral("%1 geöffnet").arg(m_proxy.MasterDevice())), 1);
 }
