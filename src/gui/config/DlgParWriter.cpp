@@ -179,6 +179,7 @@ bool CDlgParWriter::OnInitDialog()
     setWindowTitle(m_preset ? LoadLangString(IDS_PARWRITER_TRANSFER)
                             : Sprintf(u"%s: %s", LoadLangString(IDS_PARWRITER_TITLE), m_fileName));
     m_writing = false;
+    m_stopping = false;
     m_ok->setText(LoadLangString(IDS_PARWRITER_START));
     m_cancel->setText(LoadLangString(IDS_CANCEL));
     m_status->clear();
@@ -255,6 +256,7 @@ void CDlgParWriter::OnOK()
     }
     m_writing = true;
     m_aborted = false;
+    m_stopping = false;
     m_completed = false;
     m_index = -1;
     m_outcomes.assign(m_params.size(), EOutcome::NotWritten);
@@ -264,18 +266,46 @@ void CDlgParWriter::OnOK()
 
 void CDlgParWriter::reject()
 {
+    if (m_writing && !(AppCore() && AppCore()->IsQuitRequested())) {
+        if (!m_stopping)
+            StopAfterCurrent();
+        return;
+    }
     // Whatever completes from now on is not taken for the sequence.
     ++m_cookie;
     if (m_writing) {
         m_writing = false;
-        // The write on its way stays unwritten only when it had not left the queue yet.
+        // A quit asks nothing and waits for nothing: the write on its way stays unwritten
+        // only when it had not left the queue yet.
         CModbusMaster* master = m_meter->GetMaster();
         if (m_index >= 0 && m_index < static_cast<int>(m_params.size())
-            && (!master || master->CancelQueued(m_target.handle()) == 0))
+            && (!master || master->CancelQueued(m_target.handle()) == 0)) {
             m_outcomes[static_cast<std::size_t>(m_index)] = EOutcome::Uncertain;
+            AddHistoryEntry(m_params[static_cast<std::size_t>(m_index)], false);
+        }
         m_cancel->setText(LoadLangString(IDS_PARWRITER_CLOSE));
     }
     done(IDCANCEL);
+}
+
+void CDlgParWriter::StopAfterCurrent()
+{
+    m_stopping = true;
+    CModbusMaster* master = m_meter->GetMaster();
+    const bool onItsWay = m_index >= 0 && master && master->CancelQueued(m_target.handle()) == 0;
+    if (!onItsWay) {
+        // Nothing left the queue: the end can be told now.
+        ++m_cookie;
+        m_writing = false;
+        m_aborted = true;
+        ShowEnd();
+        return;
+    }
+    // The meter may take the value whatever is clicked now: its answer decides what the end
+    // says of it, and a time-out bounds the wait.
+    const CParProtCore::sParWert& parameter = m_params[static_cast<std::size_t>(m_index)];
+    m_cancel->setEnabled(false);
+    m_status->setText(Sprintf(LoadLangString(IDS_PARWRITER_STOPPING), parameter.def->GetDisplayText(m_meter)));
 }
 
 bool CDlgParWriter::event(QEvent* e)
@@ -295,8 +325,18 @@ bool CDlgParWriter::IsBlacklisted(const CParProtCore::sParWert& parameter) const
 void CDlgParWriter::WriteCurrent()
 {
     const CParProtCore::sParWert& parameter = m_params[static_cast<std::size_t>(m_index)];
-    WriteRegisters(parameter.def, m_meter, parameter.regs.data(), m_target.handle(), ++m_cookie);
+    m_request = WriteRegisters(parameter.def, m_meter, parameter.regs.data(), m_target.handle(), ++m_cookie);
     m_status->setText(parameter.def->GetDisplayText(m_meter));
+}
+
+void CDlgParWriter::AddHistoryEntry(const CParProtCore::sParWert& parameter, bool confirmed)
+{
+    QString line = Sprintf(u"%s (%s) %s %s: %s", parameter.def->GetDisplayText(m_meter), parameter.def->macro,
+                           HistoryTitle(), LoadLangString(IDS_NEW_VALUE), parameter.value);
+    // Sent without an answer: the meter may hold the value, and the line must not say more.
+    if (!confirmed)
+        line += Sprintf(u" (%s)", LoadLangString(IDS_HISTORY_NOT_CONFIRMED));
+    AppCore()->AddHistoryEntry(m_meter->GetName(), line);
 }
 
 QString CDlgParWriter::HistoryTitle() const
@@ -311,7 +351,7 @@ int CDlgParWriter::AskAfterFailure(const CParProtCore::sParWert& parameter, int 
         text += u'\n' + LoadLangString(IDS_ILLEGAL_VALUE);
     else if (result == MB_DONE_NO_REPLY)
         text += u'\n' + LoadLangString(IDS_PARWRITER_NO_REPLY);
-    else if (m_meter->GetMaster() && m_meter->GetMaster()->IsCommError())
+    else if (!m_request || !m_request->sent)
         text += u'\n' + LoadLangString(IDS_PARWRITER_LINK_LOST);
     return ShowMessageBoxFor(this, MB_ABORTRETRYIGNORE | MB_ICONWARNING, u"%s", text);
 }
@@ -325,9 +365,12 @@ void CDlgParWriter::OnModbusDone(int result, int cookie)
         EOutcome& outcome = m_outcomes[static_cast<std::size_t>(m_index)];
         if (result != MB_DONE_OK) {
             // Once a write may have reached the meter, a later failure does not undo that.
-            if (result == MB_DONE_NO_REPLY)
+            if (result == MB_DONE_NO_REPLY) {
                 outcome = EOutcome::Uncertain;
-            const int answer = AskAfterFailure(parameter, result);
+                AddHistoryEntry(parameter, false);
+            }
+            // After Cancel nothing is asked: the sequence ends with this value.
+            const int answer = m_stopping ? IDABORT : AskAfterFailure(parameter, result);
             if (answer == IDRETRY) {
                 WriteCurrent();
                 return;
@@ -340,11 +383,12 @@ void CDlgParWriter::OnModbusDone(int result, int cookie)
             }
         } else {
             outcome = EOutcome::Written;
-            AppCore()->AddHistoryEntry(m_meter->GetName(),
-                                       Sprintf(u"%s (%s) %s %s: %s", parameter.def->GetDisplayText(m_meter),
-                                               parameter.def->macro, HistoryTitle(), LoadLangString(IDS_NEW_VALUE),
-                                               parameter.value));
+            AddHistoryEntry(parameter, true);
             ++m_index;
+            if (m_stopping && m_index < static_cast<int>(m_params.size())) {
+                m_writing = false;
+                m_aborted = true;
+            }
         }
     }
     if (m_writing && m_index == -1)
@@ -370,7 +414,9 @@ void CDlgParWriter::ShowEnd()
 {
     const sParWriteMisses misses = GetMisses();
     m_completed = !m_aborted && misses.IsEmpty();
+    m_stopping = false;
     m_cancel->setText(LoadLangString(IDS_PARWRITER_CLOSE));
+    m_cancel->setEnabled(true);
     const QString end = LoadLangString(m_aborted ? IDS_PARWRITER_ABORTED : IDS_PARWRITER_DONE);
     if (misses.IsEmpty()) {
         m_status->setText(end);

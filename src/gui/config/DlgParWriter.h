@@ -8,12 +8,16 @@
 // "prot_errors.csv" beside it, and a value list may name parameters not to write. Preset
 // mode (curve correction, vector parametrisation): the caller's list. In both modes each
 // parameter the meter acknowledged is entered in the meter history (under the caller's
-// title, or the file's name), and no other.
+// title, or the file's name), and each one sent without an answer too, marked as not
+// confirmed; one refused or never sent is not.
 //
 // A sequence counts as complete only when the meter acknowledged every parameter that was
 // not on the blacklist. The end names the others: not written (skipped, refused, never
-// sent), or uncertain (sent without an answer: the meter may have taken it).
+// sent), or uncertain (sent without an answer: the meter may have taken it). Cancel while
+// a write is on its way ends the sequence once the meter's answer to it is in, and the
+// window stays to name them.
 #include "core/config/parsets/ParProtCore.h"
+#include "core/meter/modbus/MbResult.h"
 #include "core/platform/PostTarget.h"
 #include "gui/ui/dialogs/DlgBase.h"
 
@@ -75,8 +79,11 @@ public:
 
     // Start (the OK button).
     void OnOK();
-    // Cancel or "Beenden": stops the sequence; a write on its way is not taken back.
+    // Cancel or "Beenden": closes the window, or stops the sequence after the write on its
+    // way (a quit signal closes it at once).
     void reject() override;
+    // Cancel was pressed during the sequence: its end waits for the write on its way.
+    bool IsStopping() const { return m_stopping; }
 
 protected:
     bool event(QEvent* e) override;
@@ -89,6 +96,10 @@ private:
     // The Abort, Retry or Ignore box of a failed write, with what the failure means.
     int AskAfterFailure(const CParProtCore::sParWert& parameter, int result);
     void WriteCurrent();
+    // Ends the sequence after the write on its way; at once when nothing is on its way.
+    void StopAfterCurrent();
+    // The history line of the parameter's write, marked when the meter did not confirm it.
+    void AddHistoryEntry(const CParProtCore::sParWert& parameter, bool confirmed);
     // The status, the bar and the list of misses at the end of the sequence.
     void ShowEnd();
     bool IsBlacklisted(const CParProtCore::sParWert& parameter) const;
@@ -109,8 +120,10 @@ private:
     bool m_completed = false;
     bool m_started = false;
     bool m_aborted = false;
+    bool m_stopping = false;
     // Completions of anything but the write in progress are dropped.
     int m_cookie = 0;
+    CMbRecordRef m_request; // of the write in progress: whether it went out
     CPostTarget m_target;
     CSparkProgressCtrl* m_bar;
     QLabel* m_status;

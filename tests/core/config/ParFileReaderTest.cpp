@@ -100,6 +100,13 @@ TEST_F(ParFileReaderTest, FormsAndDefectsGiveTheirResultLinesAndErrorText)
          TAG + "\n" + HEADER + "\nB-5;K-Faktor Richtung 1;viel;Imp/m3;Kv_R1;0x447A0000;1000.000000: Zeile 3: Der Wert viel "
              "passt nicht zur Spalte hexadezimal 0x447A0000 (1000.0000). Es zählt die Spalte hexadezimal; ändern Sie "
              "beide oder keine.\n"},
+        // The hexadecimal column is what gets written: when it is broken beside a good
+        // value, the message names it, not the value.
+        {"a broken hexadecimal beside a good value",
+         BOM + Lines({TAG, "MatrixVersion 150", HEADER, "B-5;K-Faktor Richtung 1;1100.0;Imp/m3;Kv_R1;0xZZ44898000;1100.000000", UNIT}),
+         true, false, {"CalibUnitFlow"}, 4,
+         TAG + "\n" + HEADER + "\nB-5;K-Faktor Richtung 1;1100.0;Imp/m3;Kv_R1;0xZZ44898000;1100.000000: ungültiger Wert in "
+             "der Spalte hexadezimal: 0xZZ44898000\n"},
         {"a name holding the separator abandons the file",
          BOM + Lines({TAG, "MatrixVersion 150", HEADER, UNIT, "B-5;K-Faktor; Richtung 1;1000.0000;Imp/m3;Kv_R1;0x447A0000;1000.000000", KV}),
          true, false, {"CalibUnitFlow"}, 3, TAG + "\n" + HEADER + "\n" + "Datei <p>\nZeile 4\n7 Spalten erwartet"},
@@ -180,6 +187,58 @@ TEST_F(ParFileReaderTest, EntriesCarryTheRegistersOfTheirFormsColumn)
     QString errors;
     ASSERT_TRUE(ReadParameterFile(m_meter.get(), m_path, list, true, errors));
     EXPECT_EQ(list.size(), 2u);
+}
+
+// A text goes into the meter's registers in its code page and cut to them. A row whose
+// text the meter cannot hold as typed is a bad row saying what the meter would hold, in
+// either form: written, its history line would claim a text the meter does not have.
+TEST_F(ParFileReaderTest, ATextTheMeterCannotHoldAsTypedIsABadRow)
+{
+    const Cusewert* tag = s_catalogue->FindByMacro(m_meter.get(), "Messstelle");
+    ASSERT_TRUE(tag);
+    ASSERT_EQ(tag->VariantOrSelf(m_meter.get())->count, 8);
+    const QString polish = QString::fromUtf8("QV-ŁÓDŹ"), tooLong = "Messstelle Nord-Ost 12A"; // 23 characters
+    const struct
+    {
+        const char* what;
+        QString value;
+        QString held; // what the meter would hold; empty when it holds the value
+    } cases[] = {
+        {"letters the code page lacks", polish, "QV-??D?"},
+        {"longer than the registers", tooLong, "Messstelle Nord-"},
+        {"as long as the registers", "Messstelle Nord-", ""},
+        {"spaces at the ends", "  QV-Nord  ", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::uint16_t registers[kMaxRegisterCount] = {};
+        ASSERT_TRUE(tag->ParseToRegisters(m_meter.get(), c.value, registers, true));
+        QString hex;
+        tag->FormatHexRegisters(hex, registers);
+        const QByteArray five = "C-6;Messstelle;" + c.value.toUtf8() + ";;Messstelle";
+        const QByteArray seven = "C-6;Messstelle;" + c.value.toUtf8() + ";;Messstelle;" + hex.toUtf8() + ";" + c.value.toUtf8();
+        const QByteArray v1Header = "Koordinate;Name;Wert;Einheit;Makro";
+        const struct
+        {
+            QByteArray bytes, header, row;
+        } forms[] = {{BOM + Lines({"Quorval Configuration File", v1Header, five, "B-5;K-Faktor Richtung 1;1000.0000;Imp/m3;Kv_R1"}),
+                      v1Header, five},
+                     {BOM + Lines({TAG, "MatrixVersion 150", HEADER, seven, KV}), HEADER, seven}};
+        for (const auto& form : forms) {
+            const bool held = c.held.isEmpty();
+            EXPECT_EQ(Read(form.bytes, false), held);
+            QStringList macros;
+            for (const CParProtCore::sParWert& entry : m_list)
+                macros << entry.def->macro;
+            EXPECT_EQ(macros, held ? QStringList({"Messstelle", "Kv_R1"}) : QStringList{"Kv_R1"});
+            const QString first = form.header == HEADER ? QString(TAG) : QStringLiteral("Quorval Configuration File");
+            EXPECT_EQ(m_errors, held ? QString()
+                                     : first + "\n" + form.header + "\n" + QString::fromUtf8(form.row)
+                                           + ": nicht gesendet: der USM kann diesen Text nicht so speichern, er hielte „"
+                                           + c.held + "“\n");
+        }
+    }
+    EXPECT_TRUE(m_boxes.texts.isEmpty()) << m_boxes.texts.join("|").toStdString();
 }
 
 TEST_F(ParFileReaderTest, LenientReadingShowsWhatStrictReadingCollects)

@@ -61,7 +61,13 @@ TEST_F(ParFileWriterTest, ValuesWithoutDataAreWrittenAsQuestionMarksAndReadBackA
     QString errors;
     EXPECT_FALSE(ReadParameterFile(m_meter.get(), path, list, true, errors));
     EXPECT_TRUE(list.empty());
-    EXPECT_EQ(errors.count(": ungültiger Wert: ???\n"), PARAMETERS_150);
+    // "???" is a text of its own: for the three texts of the set only the hexadecimal column
+    // is wrong, and the message names it.
+    constexpr int TEXTS_150 = 3;
+    EXPECT_EQ(errors.count(": ungültiger Wert: ???\n"), PARAMETERS_150 - TEXTS_150);
+    EXPECT_EQ(errors.count(": ungültiger Wert in der Spalte hexadezimal: ???\n"), TEXTS_150);
+    EXPECT_TRUE(errors.contains("C-6;Messstellenname;???;;Messstelle;???;???: ungültiger Wert in der Spalte hexadezimal: ???\n"))
+        << errors.toStdString();
     EXPECT_TRUE(m_boxes.texts.isEmpty());
 }
 

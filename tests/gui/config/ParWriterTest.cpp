@@ -1,6 +1,7 @@
-// The parameter writer against the simulator: a file with a bad row, the calibration switch,
-// Abort, Retry and Ignore, the blacklist, the history lines, and a link cut in the middle of
-// a write.
+// The parameter writer against the simulator: a file with a bad row, texts the meter cannot
+// hold, the calibration switch, Abort, Retry and Ignore, the blacklist, the history lines, a
+// link cut in the middle of a write, Cancel while a write is on its way, and a serial port
+// that goes.
 #include "core/app/AppCore.h"
 #include "core/config/parsets/ParFileReader.h"
 #include "core/tables/lists/ValueList.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 #include <cstring>
 
 namespace {
@@ -309,13 +311,203 @@ TEST_F(ParWriterTest, ALinkCutMidWriteEndsNamingWhatTheMeterDidNotAcknowledge)
     EXPECT_FLOAT_EQ(Float(2320), 304.5f);
     EXPECT_FLOAT_EQ(Float(2114), 0.35f);
     EXPECT_FLOAT_EQ(Float(500), 2.5f);
-    // The history: the nine acknowledged, under the file's name.
+    // The history: the nine acknowledged, and the one sent without an answer marked as
+    // such, under the file's name; the refused and the unsent are not there.
     const QStringList history = HistoryWith("USM parametrieren (set.csv)");
-    EXPECT_EQ(history.size(), 9) << history.join("\n").toStdString();
+    EXPECT_EQ(history.size(), 10) << history.join("\n").toStdString();
     EXPECT_TRUE(history.contains("Nord-1: Pfadlänge Pfad 4 (PfadLaenge3) USM parametrieren (set.csv) neuer Wert: 304.5"))
         << history.join("\n").toStdString();
-    for (const char* macro : {"(PfadLaenge0)", "(PfadLaenge1)", "(PfadLaenge2)"})
+    EXPECT_EQ(history.filter("(PfadLaenge1)"),
+              QStringList{"Nord-1: Pfadlänge Pfad 2 (PfadLaenge1) USM parametrieren (set.csv) neuer Wert: 302.5 "
+                          "(vom USM nicht bestätigt)"});
+    EXPECT_EQ(history.filter("nicht bestätigt").size(), 1);
+    for (const char* macro : {"(PfadLaenge0)", "(PfadLaenge2)"})
         EXPECT_TRUE(history.filter(macro).isEmpty()) << macro;
+}
+
+// Texts go into the meter in its code page and cut to its registers: a row whose text the
+// meter cannot hold as typed is a bad row with the reason, never written nor recorded as
+// typed, while the file's other rows are written.
+TEST_F(ParWriterTest, TextsTheMeterCannotHoldAreBadRowsAndNeitherWrittenNorRecorded)
+{
+    SwitchOpen(true);
+    const struct
+    {
+        const char* what;
+        QByteArray row;
+        QString held;
+    } cases[] = {
+        {"letters the code page lacks", "C-6;Site tag;QV-\xC5\x81\xC3\x93" "D\xC5\xB9;;Messstelle", "QV-??D?"},
+        {"longer than the registers", "C-6;Site tag;Messstelle Nord-Ost 12A;;Messstelle", "Messstelle Nord-"},
+    };
+    std::vector<std::uint16_t> tag;
+    for (int i = 0; i < 8; ++i)
+        tag.push_back(Register(MESSSTELLE + i));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_boxes.texts.clear();
+        const QString path = WriteFiveColumnFile(Path("set.csv"), {c.row, "F-1;Druck;2.5;bar;Druck"});
+        const long long writes = Count("writes");
+        CDlgParWriter writer(nullptr, m_meter);
+        EXPECT_EQ(RunAnsweringYes(writer, path),
+                  QString::fromUtf8("\xEF\xBB\xBFQuorvalent Configuration File v001 2026-12-14 10:00:00\r\n"
+                                    "Koordinate;Name;Wert;Einheit;Makro\r\n" + c.row)
+                      + ": nicht gesendet: der USM kann diesen Text nicht so speichern, er hielte „" + c.held + "“\r\n");
+        EXPECT_TRUE(m_boxes.texts.value(0).contains("enthält ungültige Zeilen")) << m_boxes.texts.join("|").toStdString();
+        EXPECT_EQ(Count("writes"), writes + 1);
+        EXPECT_TRUE(writer.WasCompleted());
+        EXPECT_EQ(writer.GetStatusText(), "Fertig");
+    }
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(Register(MESSSTELLE + i), tag[static_cast<std::size_t>(i)]) << i;
+    EXPECT_TRUE(HistoryWith("(Messstelle)").isEmpty()) << HistoryWith("(Messstelle)").join("\n").toStdString();
+    EXPECT_EQ(HistoryWith("USM parametrieren (set.csv)"),
+              QStringList(2, "Nord-1: Druck (Druck) USM parametrieren (set.csv) neuer Wert: 2.5"));
+}
+
+// Cancel while a write is on its way: the writer waits for the meter's answer to it, then
+// ends as "Stop writing" does, naming what was not written; the value the meter took and
+// acknowledged after the click is counted as written and goes into the history.
+TEST_F(ParWriterTest, CancelDuringAWriteEndsAfterTheValueOnItsWayAndNamesTheRest)
+{
+    SwitchOpen(true);
+    struct
+    {
+        QByteArray row;
+        int address;
+        float value;
+    } const rows[] = {
+        {"F-1;Druck;2.5;bar;Druck", 500, 2.5f},
+        {"F-2;Temperatur;21.5;°C;TempC", 502, 21.5f},
+        {"F-7;Temperatur AGA 10;22.5;°C;AGA10Temperatur", 510, 22.5f},
+        {"F-8;Druck AGA 10;3.5;bar;AGA10Druck", 512, 3.5f},
+        {"L-20;Pfadlänge Pfad 1;301.5;mm;PfadLaenge0", 2020, 301.5f},
+        {"M-20;Pfadlänge Pfad 2;302.5;mm;PfadLaenge1", 2120, 302.5f},
+        {"N-20;Pfadlänge Pfad 3;303.5;mm;PfadLaenge2", 2220, 303.5f},
+        {"O-20;Pfadlänge Pfad 4;304.5;mm;PfadLaenge3", 2320, 304.5f},
+    };
+    const QString path = Path("set.csv");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xEF\xBB\xBFQuorvalent Configuration File v001 2026-12-14 10:00:00\r\nMatrixVersion 150\r\n"
+               "Koordinate;Name;Wert;Einheit;Makro\r\n");
+    std::vector<float> before;
+    for (const auto& row : rows) {
+        file.write(row.row + "\r\n");
+        before.push_back(Float(row.address));
+    }
+    file.close();
+    const long long start = Count("writes");
+    QString stopping;
+    SetModalResponder([&](QDialog& dialog) {
+        if (auto* files = qobject_cast<CDlgParProt*>(&dialog)) {
+            files->selectFile(path);
+            return int(QDialog::Accepted);
+        }
+        auto& writer = static_cast<CDlgParWriter&>(dialog);
+        auto* cancel = qobject_cast<QPushButton*>(FindCtrl(&writer, CDlgParWriter::IDCANCEL_BUTTON));
+        // A meter that answers slowly: Cancel when the third value went out, before its answer.
+        EXPECT_EQ(m_sim.Command("reply 1000"), "ok");
+        writer.OnOK();
+        EXPECT_TRUE(WaitUntil([&] { return Count("writes") >= start + 3; }));
+        cancel->click();
+        EXPECT_TRUE(writer.IsStopping());
+        stopping = writer.GetStatusText();
+        EXPECT_FALSE(cancel->isEnabled());
+        // Closing the window meanwhile waits as well.
+        writer.reject();
+        EXPECT_EQ(writer.result(), 0);
+        EXPECT_TRUE(WaitUntil([&] { return !writer.IsWriting(); }));
+        EXPECT_EQ(writer.result(), 0);
+        EXPECT_TRUE(cancel->isEnabled());
+        EXPECT_EQ(cancel->text(), "Beenden");
+        m_sim.Command("reply 5");
+        cancel->click();
+        return writer.result();
+    });
+    m_boxes.answers = {IDOK};
+    CDlgParWriter writer(nullptr, m_meter);
+    EXPECT_EQ(writer.DoModal(), IDCANCEL);
+
+    EXPECT_EQ(stopping, "Wird beendet, sobald der USM auf das Schreiben von Temperatur AGA 10 geantwortet hat …");
+    EXPECT_EQ(Count("writes"), start + 3);
+    EXPECT_EQ(writer.GetStatusText(), "Abgebrochen – nicht geschrieben: 5");
+    EXPECT_EQ(writer.GetMissesText(), "Nicht geschrieben: Druck AGA 10 (AGA10Druck), Pfadlänge Pfad 1 (PfadLaenge0), "
+                                      "Pfadlänge Pfad 2 (PfadLaenge1), Pfadlänge Pfad 3 (PfadLaenge2), Pfadlänge Pfad 4 "
+                                      "(PfadLaenge3)");
+    EXPECT_EQ(writer.GetWrittenCount(), 3);
+    EXPECT_EQ(writer.GetBar()->value(), 3);
+    EXPECT_TRUE(writer.WasStarted());
+    EXPECT_FALSE(writer.WasCompleted());
+    // The meter and the history agree: three new values, three lines.
+    for (std::size_t i = 0; i < std::size(rows); ++i)
+        EXPECT_FLOAT_EQ(Float(rows[i].address), i < 3 ? rows[i].value : before[i]) << rows[i].row.toStdString();
+    const QStringList history = HistoryWith("USM parametrieren (set.csv)");
+    EXPECT_EQ(history.size(), 3) << history.join("\n").toStdString();
+    EXPECT_TRUE(history.contains(
+        "Nord-1: Temperatur AGA 10 (AGA10Temperatur) USM parametrieren (set.csv) neuer Wert: 22.5"))
+        << history.join("\n").toStdString();
+}
+
+// The serial port goes in the middle of a write: the first value that fails says why, as the
+// ones after it do. The port took nothing (not sent), or the request went out and its
+// answer was lost (uncertain), whichever the moment of the cut made it.
+TEST_F(ParWriterTest, ASerialPortGoneMidWriteSaysWhyForTheFirstValueToo)
+{
+    QV_REQUIRE_PEER(HaveProgram("socat"), "socat");
+    CPtyPair ptys;
+    ASSERT_TRUE(ptys.Start());
+    CSimPeer rtu;
+    ASSERT_TRUE(rtu.Start({"--map", USM_SIM_FIXED, "--catalogue", CATALOGUE_DIR "/USM_150.txt", "--rtu", ptys.First(),
+                           "--baud", "38400"}));
+    sUsmSettings settings;
+    settings.useTcp = false;
+    settings.comPort = ptys.Second();
+    CUSM* meter = theApp.AddUsm(settings, "Nord-2", 0, 0, false);
+    ASSERT_TRUE(WaitUntil([&] {
+        meter->GetValueStore()->Poll();
+        return meter->GetVersionNumber() == 150 && meter->IsDataValid();
+    }));
+    CParProtCore::ParList list;
+    for (const auto& [macro, value] : {std::pair{"Druck", "2.5"}, {"TempC", "21.5"}, {"AGA10Temperatur", "22.5"},
+                                       {"AGA10Druck", "3.5"}})
+        ASSERT_TRUE(CParProtCore::AddParameter(list, meter, macro, value));
+    // Each answer takes a while: the port goes while the master waits for the cyclic read
+    // after the first value, with the second queued behind it.
+    ASSERT_EQ(rtu.Command("reply 300"), "ok");
+    SetModalResponder([&](QDialog& dialog) {
+        auto& writer = static_cast<CDlgParWriter&>(dialog);
+        writer.OnOK();
+        EXPECT_TRUE(WaitUntil([&] { return writer.GetWrittenCount() == 1; }));
+        ptys.Stop();
+        EXPECT_TRUE(WaitUntil([&] { return !writer.IsWriting(); }));
+        return writer.result();
+    });
+    m_boxes.onBox = [] { return IDIGNORE; };
+    CDlgParWriter writer(nullptr, meter);
+    writer.SetParameters(meter, list, "Kennlinie");
+    writer.DoModal();
+    m_boxes.onBox = nullptr;
+
+    ASSERT_EQ(m_boxes.texts.size(), 3) << m_boxes.texts.join("|").toStdString();
+    const QString notSent = "Keine Verbindung zum USM: Der Wert wurde nicht gesendet.";
+    const QString noAnswer =
+        "Der USM hat nicht geantwortet (Verbindung unterbrochen?): Ob er den Wert übernommen hat, ist ungewiss.";
+    const sParWriteMisses misses = writer.GetMisses();
+    EXPECT_TRUE(m_boxes.texts[0] == "Modbus-Fehler bei \nTemperatur\n\n" + notSent
+                || m_boxes.texts[0] == "Modbus-Fehler bei \nTemperatur\n\n" + noAnswer)
+        << m_boxes.texts[0].toStdString();
+    EXPECT_EQ(m_boxes.texts[1], "Modbus-Fehler bei \nTemperatur AGA 10\n\n" + notSent);
+    EXPECT_EQ(m_boxes.texts[2], "Modbus-Fehler bei \nDruck AGA 10\n\n" + notSent);
+    // The end agrees with the first box.
+    const QStringList later = {"Temperatur AGA 10 (AGA10Temperatur)", "Druck AGA 10 (AGA10Druck)"};
+    if (m_boxes.texts[0].endsWith(noAnswer)) {
+        EXPECT_EQ(misses.uncertain, QStringList{"Temperatur (TempC)"});
+        EXPECT_EQ(misses.notWritten, later);
+    } else {
+        EXPECT_TRUE(misses.uncertain.isEmpty());
+        EXPECT_EQ(misses.notWritten, QStringList{"Temperatur (TempC)"} + later);
+    }
 }
 
 TEST_F(ParWriterTest, ClosedCalibrationSwitchRefusesBeforeTheFileIsRead)

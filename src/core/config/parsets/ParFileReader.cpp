@@ -4,6 +4,7 @@
 #include "core/meter/catalogue/CatalogueInterfaces.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/catalogue/MeterCatalogue.h"
+#include "core/meter/values/HeldAsTyped.h"
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/CodePage.h"
@@ -182,11 +183,23 @@ bool CParFileReader::ReadRow(const QString& line, const QStringList& fields)
             BadRow(line, Sprintf(LoadLangString(IDS_PARFILE_VALUE_NOT_HEX), m_line, entry.value, entry.hex, written));
             return true;
         }
+        // A good value beside a broken hexadecimal: the fault is the column that counts.
+        std::uint16_t typed[kMaxRegisterCount] = {};
+        if (!converted && def->ParseToRegisters(m_meter, entry.value, typed, true)) {
+            BadRow(line, Sprintf(LoadLangString(IDS_PARFILE_INVALID_HEX), entry.hex));
+            return true;
+        }
     } else {
         converted = def->ParseToRegisters(m_meter, entry.value, entry.regs.data(), true);
     }
     if (!converted) {
         BadRow(line, LoadLangString(IDS_INVALID_VALUE) + QStringLiteral(": ") + entry.value);
+        return true;
+    }
+    // Written, the value goes into the meter history as the file has it.
+    QString notHeld;
+    if (!HeldAsTyped(def, m_meter, entry.regs.data(), entry.value, &notHeld)) {
+        BadRow(line, notHeld);
         return true;
     }
     m_list.push_back(entry);

@@ -3,6 +3,7 @@
 
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/modbus/ModbusMaster.h"
+#include "core/meter/values/HeldAsTyped.h"
 #include "core/meter/values/MbRegisterSet.h"
 #include "core/meter/values/ValuesInterfaces.h"
 #include "core/platform/AppEvent.h"
@@ -13,18 +14,6 @@
 
 #include <QCoreApplication>
 #include <QStringList>
-
-namespace {
-
-// A text or a code goes into the registers byte by byte in the meter's code page: what the
-// registers then hold, read back as the grid shows it.
-bool HeldAsTyped(const Cusewert* variant, const std::uint16_t* registers, const QString& text, QString* held)
-{
-    variant->FormatRaw(*held, registers, false);
-    return *held == text.trimmed();
-}
-
-} // namespace
 
 CValueWrites* CValueWrites::Begin(QObject* owner)
 {
@@ -55,11 +44,7 @@ bool CValueWrites::Write(const Cusewert* def, CValuesMeter* meter, const QString
     sWrite write;
     write.meter = meter->GetName();
     write.value = code ? name : Sprintf(u"%s: %s %s", name, LoadLangString(IDS_NEW_VALUE), text);
-    QString held;
-    if ((code || variant->GetType(meter) == TYPE_TEXT) && !HeldAsTyped(variant, request->data, text, &held)) {
-        // A code is not shown, not even as the meter would hold it.
-        write.failure = code ? LoadLangString(IDS_WRITE_CODE_NOT_HELD)
-                             : Sprintf(LoadLangString(IDS_WRITE_TEXT_NOT_HELD), held);
+    if (!HeldAsTyped(def, meter, request->data, text, &write.failure)) {
         m_writes.push_back(std::move(write));
         return false;
     }

@@ -9,13 +9,14 @@
 
 #include <algorithm>
 
-bool WriteRegisters(const Cusewert* def, CValuesMeter* meter, const std::uint16_t* registers, PostHandle window, int cookie)
+CMbRecordRef WriteRegisters(const Cusewert* def, CValuesMeter* meter, const std::uint16_t* registers, PostHandle window,
+                            int cookie)
 {
     const Cusewert* variant = def->VariantOrSelf(meter);
-    const CMbRecordRef record = CMbRecordRef::New();
+    CMbRecordRef record = CMbRecordRef::New();
     std::copy_n(registers, std::clamp(variant->count, 0, static_cast<int>(MB_RESULT_REGS)), record->data);
     meter->GetMaster()->QueueWriteRegisters(variant->reg, variant->count, record.get(), window, cookie);
-    return true;
+    return record;
 }
 
 bool WriteText(const Cusewert* def, CValuesMeter* meter, const QString& text, CMbId* set, bool record, bool forFiles,

@@ -1,12 +1,14 @@
 // The curve-correction window against the simulator: the correction written in both
 // directions and both methods, read back with the simulator's "get", a write cut mid-way,
 // and a curve report from the shipped template with the window's chart and points.
+#include "core/app/AppCore.h"
 #include "core/meter/usm/Usm.h"
 #include "gui/config/DlgParWriter.h"
 #include "gui/config/ParProt.h"
 #include "gui/config/templates/UsrPdfDlg.h"
 #include "support/ParSimTestSupport.h"
 #include "support/PdfTools.h"
+#include "support/QtPrinters.h"
 #include "support/UrlCatcher.h"
 #include "CurveWindowTestSupport.h"
 
@@ -147,6 +149,15 @@ TEST_F(CurveSimTest, AWriteCutMidWaySaysTheMeterHoldsAMixedCurve)
     EXPECT_EQ(Register(QKL_KORR), 1); // POLYNOM
     EXPECT_FLOAT_EQ(Float(PK0_R1), 0.0f);
     EXPECT_FLOAT_EQ(Float(PK1_R1), 0.0f);
+    // The history: the two acknowledged, and the one without an answer marked as such.
+    std::vector<sUsmHistEntry> history;
+    ASSERT_TRUE(AppCore()->ReadHistory(history));
+    QStringList lines;
+    for (const sUsmHistEntry& entry : history)
+        if (entry.msg.contains("Kennlinienkorrektur"))
+            lines << entry.msg.section(u'(', 1, 1).section(u')', 0, 0)
+                         + (entry.msg.endsWith(" (vom USM nicht bestätigt)") ? " unconfirmed" : "");
+    EXPECT_EQ(lines, QStringList({"CalibUnitFlow", "QKLKorr", "PKm2_R1 unconfirmed"}));
 }
 
 TEST_F(CurveSimTest, CurveReportWithTheWindowsChartAndPoints)

@@ -1,7 +1,8 @@
 // Writing a vector parametrisation into the simulated meter: a full write read back from
 // the meter with both files checked, the question before replacing values that are not the
 // catalogue's defaults, a unit the meter does not share, a closed calibration switch, files
-// that cannot be written, and a link cut in the middle of the write.
+// that cannot be written, a link cut in the middle of the write, and Cancel while a write
+// waits for its answer.
 #include "core/config/parsets/ParFileReader.h"
 #include "core/ui/images/PngIds.h"
 #include "VectorParamTestSupport.h"
@@ -236,14 +237,77 @@ TEST_F(VectorParamWriteSimTest, ALinkCutMidWriteLeavesNoFilesAndNamesWhatTheMete
     EXPECT_FLOAT_EQ(Float(PFADLAENGE4), 300.0f);
     EXPECT_FLOAT_EQ(Float(W0), 0.1382f);
     EXPECT_FLOAT_EQ(Float(W1), 0.1714f);
-    // The history: the nine the meter acknowledged.
+    // The history: the nine the meter acknowledged, and the one without an answer marked.
     std::vector<sUsmHistEntry> history;
     ASSERT_TRUE(AppCore()->ReadHistory(history));
-    QStringList macros;
+    QStringList macros, unconfirmed;
+    for (const sUsmHistEntry& entry : history) {
+        if (!entry.msg.contains("Vektorparametrierung"))
+            continue;
+        macros << entry.msg.section(u'(', 1).section(u')', 0, 0);
+        if (entry.msg.endsWith(" (vom USM nicht bestätigt)"))
+            unconfirmed << macros.last();
+    }
+    EXPECT_EQ(macros, QStringList({"PfadLaenge0", "PfadLaenge1", "PfadLaenge2", "PfadLaenge3", "W1", "W2", "W3", "W4", "W5",
+                                   "Nennweite"}));
+    EXPECT_EQ(unconfirmed, QStringList{"PfadLaenge3"});
+}
+
+// Cancel while a write is on its way, and the meter's answer to it lost: the writer ends
+// once the time-out tells, the window names the value uncertain and the rest not written,
+// the history holds the value marked as not confirmed, and no file is written.
+TEST_F(VectorParamWriteSimTest, CancelWhileAWriteWaitsNamesItUncertainAndMarksItsHistoryLine)
+{
+    SwitchOpen(true);
+    CDlgVectorParam* dialog = Open();
+    FillIn("4711", "QV-E Erweitert");
+    const long long start = Count("writes");
+    SetModalResponder([&](QDialog& box) {
+        auto* writer = qobject_cast<CDlgParWriter*>(&box);
+        if (!writer)
+            return box.exec(); // the read's progress
+        // A meter that answers slowly: Cancel when the second value went out, then the link
+        // goes before its answer.
+        EXPECT_EQ(m_sim.Command("reply 1000"), "ok");
+        writer->OnOK();
+        EXPECT_TRUE(WaitUntil([&] { return Count("writes") >= start + 2; }));
+        qobject_cast<QPushButton*>(FindCtrl(writer, CDlgParWriter::IDCANCEL_BUTTON))->click();
+        EXPECT_TRUE(writer->IsStopping());
+        EXPECT_EQ(m_sim.Command("close"), "ok");
+        EXPECT_TRUE(WaitUntil([&] { return !writer->IsWriting(); }));
+        writer->reject();
+        return writer->result();
+    });
+    Write();
+
+    EXPECT_TRUE(m_boxes.texts.isEmpty()) << m_boxes.texts.join('|').toStdString();
+    EXPECT_EQ(dialog->GetStatusPng(), IDP_RED_CROSS);
+    EXPECT_TRUE(dialog->GetStatusText().contains(
+        "\nUngewiss, der USM hat nicht geantwortet und kann den Wert übernommen haben: Pfadlänge Pfad 2 (PfadLaenge1)\n"))
+        << dialog->GetStatusText().toStdString();
+    EXPECT_TRUE(dialog->GetStatusText().startsWith(
+        "Nicht alle Parameter wurden geschrieben! Nicht geschrieben: Pfadlänge Pfad 3 (PfadLaenge2), "))
+        << dialog->GetStatusText().toStdString();
+    EXPECT_FALSE(QFile::exists(Params() + "/B2024/Body_4711__Param_5Mar40.CSV"));
+    EXPECT_FALSE(QFile::exists(Docs() + "/B2024/Body_4711__Docu_5Mar40.LOG"));
+    EXPECT_EQ(Count("writes"), start + 2);
+    // The value without an answer was taken, as the grid has it.
+    EXPECT_FLOAT_EQ(Float(PFADLAENGE1),
+                    Cell(dialog->GetWriteGrid(), WriteRow("PfadLaenge1"), CGridVectorParam::COLUMN_VALUE).toFloat());
+    EXPECT_FLOAT_EQ(Float(PFADLAENGE3), 300.0f);
+    std::vector<sUsmHistEntry> history;
+    ASSERT_TRUE(AppCore()->ReadHistory(history));
+    QStringList lines;
     for (const sUsmHistEntry& entry : history)
         if (entry.msg.contains("Vektorparametrierung"))
-            macros << entry.msg.section(u'(', 1).section(u')', 0, 0);
-    EXPECT_EQ(macros, QStringList({"PfadLaenge0", "PfadLaenge1", "PfadLaenge2", "W1", "W2", "W3", "W4", "W5", "Nennweite"}));
+            lines << entry.msg;
+    ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[0].startsWith("Pfadlänge Pfad 1 (PfadLaenge0) Vektorparametrierung neuer Wert: "))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith("Pfadlänge Pfad 2 (PfadLaenge1) Vektorparametrierung neuer Wert: "))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(" (vom USM nicht bestätigt)")) << lines[1].toStdString();
+    EXPECT_EQ(lines.filter("nicht bestätigt").size(), 1);
 }
 
 } // namespace
