@@ -99,7 +99,8 @@ public:
     // The folder a file dialog starts in: the remembered one of the key; without a key the
     // user-data folder, or the last chosen folder when "RememberUdLast" is set. Empty: none.
     QString GetFileDialogFolder(const QString& key) const;
-    // Remembers the folder of a chosen file (or a chosen folder) as the last one and under the key.
+    // Remembers the folder of a chosen file (or a chosen folder) as the last one and under the
+    // key; without a key only as the last one, in memory.
     void RememberFileDialogFolder(const QString& chosen, const QString& key);
 
     // The settings the catalogue's rules depend on.
