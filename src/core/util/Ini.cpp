@@ -2,8 +2,8 @@
 
 #include "core/util/ErrorText.h"
 #include "core/util/FileUtils.h"
+#include "core/util/IniLeftovers.h"
 #include "core/util/IniShape.h"
-#include "core/util/OwnerlessLock.h"
 #include "core/util/SaveFile.h"
 #include "core/util/SideNames.h"
 
@@ -446,8 +446,9 @@ bool CIni::WriteInto(const QString& path, QString* error)
         else
             m_settings->remove(it.key());
     }
-    // A lock that a kill left without its owner would hold the write for 30 s.
-    RemoveOwnerlessLock(path + QStringLiteral(".lock"));
+    // What a killed save left beside the file goes with this one: its copy of the file as it
+    // was, and Qt's lock, which without its owner would hold the write for 30 s.
+    RemoveSettingsLeftovers(path);
     m_settings->sync();
     // Judged by the disk alone: once a write failed, Qt's status stays an error also after
     // later writes that went through. No other program writes while this one holds the lock.

@@ -28,6 +28,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include "support/GoneProcess.h"
 #include "support/IsolatedSettings.h"
 #include "support/QtPrinters.h"
 #include "support/SmallDisk.h"
@@ -292,6 +293,39 @@ TEST_F(SettingsTest, LeftoversOfAKilledRunGoAndThoseOfARunningOneStay)
     ASSERT_TRUE(held.tryLock(0));
     RemoveSettingsLeftovers(path);
     EXPECT_TRUE(QFile::exists(folder + "/test.conf.XyZwVu"));
+}
+
+// A kill inside a save leaves the file's copy as it was (password digests and all) and the
+// names its check gave the file; the next save of the settings removes them, as the next
+// start does, and leaves those of a running process.
+TEST_F(SettingsTest, LeftoversOfAKilledSaveGoAtTheNextSave)
+{
+    WriteFile("[Settings]\nSprache=1\n");
+    CIni ini("test");
+    const QFileInfo file(ini.FileName());
+    const QString gone = GoneProcessId();
+    ASSERT_FALSE(gone.isEmpty());
+    const QString running = QString::number(getpid());
+    const QStringList left = {"test.conf.previous" + gone + "-2", "test.conf.check" + gone + "-0",
+                              "test.conf.probe" + gone + "-1"};
+    const QStringList kept = {"test.conf.previous" + running + "-9"};
+    for (const QString& name : left + kept) {
+        QFile side(file.path() + '/' + name);
+        ASSERT_TRUE(side.open(QIODevice::WriteOnly));
+        side.write("[passwords]\nanna=Epbkdf2-sha256$x\n");
+    }
+    // Qt's copy of a write that the kill cut off, with the lock its process never gave back.
+    ASSERT_EQ(RunProgram("/bin/sh", {"-c", R"sh(printf '%s\nsh\n%s\n' $$ "$(uname -n)" > "$0")sh", ini.FileName() + ".lock"})
+                  .exitCode,
+              0);
+    QFile copy(file.filePath() + ".AbCdEf");
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.close();
+    ini.WriteInt("Settings", "Sprache", 2);
+    ASSERT_TRUE(ini.Flush());
+    QStringList expected = QStringList{"test.conf"} + kept;
+    expected.sort();
+    EXPECT_EQ(QDir(file.path()).entryList(QDir::Files, QDir::Name), expected);
 }
 
 // Every name a save gives the file for a moment beside its own carries this process's id,
