@@ -43,7 +43,8 @@ public:
     CIni& operator=(const CIni&) = delete;
 
     // Takes what another program saved since the store last read the file: values read from
-    // now on are those on the disk (this store's own changes not yet flushed still win).
+    // now on are those on the disk, whatever the file's size and time say (this store's own
+    // changes not yet flushed still win).
     void Reload();
 
     // The store always keeps its values in the user's settings; kept for callers.
@@ -74,10 +75,11 @@ public:
     void DeleteSectionKeys(const QString& section = {});
 
     // Writes buffered changes to the file now (for values that are stored at once), under
-    // the file's lock, into the file as the disk holds it. False, with the reason in error
-    // when given, when the file could not be written whole; the file as it was before is
-    // then put back, and the next flush writes the changes again. False without a reason
-    // while the file is damaged: it is never written over.
+    // the file's lock, into the file as the disk holds it (read anew, whatever its size and
+    // time say). False, with the reason in error when given, when the file could not be read
+    // or written whole; the file as it was before is then put back, and the next flush writes
+    // the changes again. False without a reason while the file is damaged: it is never
+    // written over.
     bool Flush(QString* error = nullptr);
     QString FileName() const;
 
@@ -102,9 +104,11 @@ private:
 
     QString Section(const QString& section) const;
     bool Write(const QString& section, const QString& key, const QVariant& value);
-    // The value of the full key as this store sees it: its own change, else what Qt read; the
-    // store remembers it as read.
+    // The value of the full key as this store sees it: its own change, else what it last read
+    // of the file (or the organisation's); the store remembers it as read.
     QVariant Read(const QString& name) const;
+    // The value of the full key in the program's own file as the store last read it.
+    QVariant OwnValue(const QString& name) const;
     void Remove(const QString& name);
 
     bool HasChanges() const override;
@@ -114,6 +118,9 @@ private:
     QString m_applicationName;
     QString m_path;
     std::unique_ptr<QSettings> m_settings;
+    // The file as the last reload read it anew; null where Qt's memory of the file is what the
+    // store last read (since it was made or last wrote the file).
+    std::unique_ptr<QSettings> m_disk;
     QString m_defaultSection;
     ESettingsDamage m_damage = ESettingsDamage::None;
     bool m_damaged = false;
