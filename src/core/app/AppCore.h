@@ -137,7 +137,10 @@ public:
     void SetUser(int level, const QString& userName);
     using sJbPw = ::sJbPw;
     void ReadPasswords(std::vector<sJbPw>& list) const;
-    void SavePasswords(const std::vector<sJbPw>& list);
+    // Saves the list that the password editor made of read (ReadPasswords); a failed save is
+    // shown. The users of read whose changes were not saved, as another program removed them
+    // meanwhile.
+    QStringList SavePasswords(const std::vector<sJbPw>& read, const std::vector<sJbPw>& list);
     virtual void EnableDdeServer(bool on);
 
     // The meters of the site, in list order, and writing the site file (the application

@@ -384,11 +384,12 @@ bool CIni::WriteBinary(const QString& section, const QString& key, const QByteAr
     return Write(section, key, data);
 }
 
-bool CIni::Write(const QString& section, const QString& key, const QVariant& value)
+bool CIni::Write(const QString& section, const QString& key, const QVariant& value, const QString& kept)
 {
     const QString name = Section(section) + u'/' + EncodeKey(key);
     m_conditional.remove(name);
     m_changes.remove(name);
+    m_keptBy.remove(name);
     // Judged against what this store read or wrote, not against what Qt read since: another
     // program's value, which Qt took with the last flush, is not this store's to undo.
     const auto known = m_known.constFind(name);
@@ -408,7 +409,29 @@ bool CIni::Write(const QString& section, const QString& key, const QVariant& val
         return m_settings->isWritable();
     }
     m_changes.insert(name, value);
+    if (!kept.isEmpty())
+        m_keptBy.insert(name, kept);
     return m_settings->isWritable();
+}
+
+void CIni::WriteStringWhereKept(const QString& section, const QString& key, const QString& text, const QString& kept)
+{
+    Write(section, key, text, Section(section) + u'/' + EncodeKey(kept));
+}
+
+QStringList CIni::TakeRemovedMeanwhile(const QString& section)
+{
+    const QString prefix = Section(section) + u'/';
+    QStringList keys;
+    for (auto it = m_removedMeanwhile.begin(); it != m_removedMeanwhile.end();) {
+        if (it->startsWith(prefix) && it->indexOf(u'/', prefix.size()) < 0) {
+            keys << DecodeKey(it->mid(prefix.size()));
+            it = m_removedMeanwhile.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return keys;
 }
 
 void CIni::ReplaceString(const QString& section, const QString& key, const QString& held, const QString& text)
@@ -421,6 +444,7 @@ void CIni::ReplaceString(const QString& section, const QString& key, const QStri
         return;
     }
     m_changes.remove(name);
+    m_keptBy.remove(name);
     m_conditional.insert(name, {held, text});
 }
 
@@ -449,6 +473,7 @@ void CIni::Remove(const QString& name)
 {
     m_conditional.remove(name);
     m_changes.remove(name);
+    m_keptBy.remove(name);
     // Only a value this store read or wrote is its own to remove.
     const auto known = m_known.constFind(name);
     if (known != m_known.cend() && known->has_value())
@@ -491,6 +516,17 @@ bool CIni::WriteInto(const QString& path, QString* error)
         if (error)
             *error = WhyNotRead(path);
         return false;
+    }
+    // A change to an entry that another program removed meanwhile does not bring it back.
+    for (auto it = m_keptBy.begin(); it != m_keptBy.end();) {
+        if (disk->contains(*it)) {
+            ++it;
+            continue;
+        }
+        m_changes.remove(it.key());
+        if (!m_removedMeanwhile.contains(*it))
+            m_removedMeanwhile << *it;
+        it = m_keptBy.erase(it);
     }
     m_writing = m_changes;
     // The conditional changes go where the file still holds what they expect; the others are
@@ -550,6 +586,7 @@ void CIni::Written()
         m_known.insert(it.key(), *it);
     m_writing.clear();
     m_changes.clear();
+    m_keptBy.clear();
     m_conditional.clear();
 }
 

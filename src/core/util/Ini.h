@@ -68,6 +68,17 @@ public:
     // saved meanwhile.
     void ReplaceString(const QString& section, const QString& key, const QString& held, const QString& text);
 
+    // Writes the text as WriteString does, but only where the file still holds the key kept
+    // of the same section when the flush writes it, whatever its value there (where both
+    // programs changed it, the later save wins): a change to an entry that the caller read
+    // as kept (the key itself, or the one it renames) does not bring back what another
+    // program removed meanwhile. The flush then leaves it out and names kept in
+    // TakeRemovedMeanwhile.
+    void WriteStringWhereKept(const QString& section, const QString& key, const QString& text, const QString& kept);
+    // The keys of the section (as WriteStringWhereKept named them) whose changes flushes left
+    // out since the last call, as another program had removed them.
+    QStringList TakeRemovedMeanwhile(const QString& section);
+
     // Appends the names of the section's keys (an empty section: the default section).
     void GetKeyNames(QStringList& names, const QString& section = {}) const;
     // Removes the section's keys that the store read or wrote; a key it never read (another
@@ -103,7 +114,8 @@ private:
     };
 
     QString Section(const QString& section) const;
-    bool Write(const QString& section, const QString& key, const QVariant& value);
+    // kept: the full key the file must still hold for the change to be written (WriteStringWhereKept).
+    bool Write(const QString& section, const QString& key, const QVariant& value, const QString& kept = {});
     // The value of the full key as this store sees it: its own change, else what it last read
     // of the file (or the organisation's); the store remembers it as read.
     QVariant Read(const QString& name) const;
@@ -136,6 +148,11 @@ private:
     // Changes that the next flush writes only where the file still holds what they expect:
     // defaults written back unchanged (where the file still lacks the key) and replacements.
     QMap<QString, sConditional> m_conditional;
+    // Of the changes, those written only where the file still holds another key (or their
+    // own), whatever its value: the full key each needs (WriteStringWhereKept).
+    QHash<QString, QString> m_keptBy;
+    // The keys (full names) whose changes flushes left out since the file no longer held them.
+    QStringList m_removedMeanwhile;
     // What the flush under way writes: the changes and the conditional ones that apply.
     QMap<QString, std::optional<QVariant>> m_writing;
 };

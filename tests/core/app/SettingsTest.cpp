@@ -468,8 +468,9 @@ TEST_F(SettingsTest, WhatThisStoreReadAndWritesBackUnchangedKeepsTheOtherProgram
          [](CIni& mine) {
              std::vector<sJbPw> users;
              ReadPasswords(mine, users);
+             const std::vector<sJbPw> read = users;
              users.push_back({"neu", "hash", USER_LEVEL_OPERATOR});
-             ASSERT_TRUE(SavePasswords(mine, users));
+             ASSERT_TRUE(SavePasswords(mine, read, users));
          }},
     };
     int n = 0;
