@@ -2,6 +2,7 @@
 #include "core/app/ProgramSettings.h"
 #include "core/util/Ini.h"
 #include "gui/app/QuorvalentApp.h"
+#include "gui/ui/dialogs/SharedLockWait.h"
 #include "gui/ui/dialogs/SparkMessageBox.h"
 #include "gui/ui/style/ProgramLook.h"
 
@@ -54,6 +55,7 @@ int main(int argc, char* argv[])
     } else {
         ApplyProgramLook();
         InstallSparkMessageBox();
+        InstallSharedLockWait();
     }
     theApp.SetArguments(arguments);
     if (theApp.InitInstance())

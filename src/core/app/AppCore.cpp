@@ -370,8 +370,10 @@ QString CAppCore::GetRememberedFolder(const QString& key) const
 
 void CAppCore::RememberFolder(const QString& key, const QString& folder)
 {
-    // Written when it changes, not at every dialog.
-    if (!m_ini || !QFileInfo(folder).isDir() || m_ini->GetString(LASTDIRS_SECTION, key, {}) == folder)
+    // Written when it changes, not at every dialog. A dialog without a key of its own keeps
+    // its folder in memory only: the settings have no place for it.
+    if (!m_ini || key.isEmpty() || !QFileInfo(folder).isDir()
+        || m_ini->GetString(LASTDIRS_SECTION, key, {}) == folder)
         return;
     m_ini->WriteString(LASTDIRS_SECTION, key, folder);
     FlushSettings();

@@ -99,7 +99,8 @@ public:
     // The folder a file dialog starts in: the remembered one of the key; without a key the
     // user-data folder, or the last chosen folder when "RememberUdLast" is set. Empty: none.
     QString GetFileDialogFolder(const QString& key) const;
-    // Remembers the folder of a chosen file (or a chosen folder) as the last one and under the key.
+    // Remembers the folder of a chosen file (or a chosen folder) as the last one and under the
+    // key; without a key only as the last one, in memory.
     void RememberFileDialogFolder(const QString& chosen, const QString& key);
 
     // The settings the catalogue's rules depend on.
@@ -136,7 +137,10 @@ public:
     void SetUser(int level, const QString& userName);
     using sJbPw = ::sJbPw;
     void ReadPasswords(std::vector<sJbPw>& list) const;
-    void SavePasswords(const std::vector<sJbPw>& list);
+    // Saves the list that the password editor made of read (ReadPasswords); a failed save is
+    // shown. The users of read whose changes were not saved, as another program removed them
+    // meanwhile.
+    QStringList SavePasswords(const std::vector<sJbPw>& read, const std::vector<sJbPw>& list);
     virtual void EnableDdeServer(bool on);
 
     // The meters of the site, in list order, and writing the site file (the application

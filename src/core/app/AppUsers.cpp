@@ -38,11 +38,13 @@ void CAppCore::ReadPasswords(std::vector<sJbPw>& list) const
         ::ReadPasswords(*m_ini, list);
 }
 
-void CAppCore::SavePasswords(const std::vector<sJbPw>& list)
+QStringList CAppCore::SavePasswords(const std::vector<sJbPw>& read, const std::vector<sJbPw>& list)
 {
     QString error;
-    if (m_ini && !::SavePasswords(*m_ini, list, &error))
+    QStringList removed;
+    if (m_ini && !::SavePasswords(*m_ini, read, list, &removed, &error))
         ReportSettingsNotSaved(error);
+    return removed;
 }
 
 void CAppCore::EnableDdeServer(bool on)

@@ -71,6 +71,12 @@ void SetMessageBoxesCancelled(bool cancelled)
     g_cancelled = cancelled;
 }
 
+bool MessageBoxesCancelled()
+{
+    std::lock_guard guard(g_lock);
+    return g_cancelled;
+}
+
 CMessageBoxHold::CMessageBoxHold()
 {
     std::lock_guard guard(g_lock);

@@ -31,6 +31,7 @@ bool HasMessageBoxPresenter();
 // While the program ends on a quit signal nobody is asked: every box is answered at once
 // with IDCANCEL, as a box closed by its cancelling button, and its text goes to the log.
 void SetMessageBoxesCancelled(bool cancelled);
+bool MessageBoxesCancelled();
 
 // Held while a window is built: a box's event loop would hand the half-built window its
 // events (a quit among them, which deletes it). On the user-interface thread, a box with

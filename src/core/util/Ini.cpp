@@ -2,8 +2,8 @@
 
 #include "core/util/ErrorText.h"
 #include "core/util/FileUtils.h"
+#include "core/util/IniLeftovers.h"
 #include "core/util/IniShape.h"
-#include "core/util/OwnerlessLock.h"
 #include "core/util/SaveFile.h"
 #include "core/util/SideNames.h"
 
@@ -38,20 +38,52 @@ protected:
     bool event(QEvent* e) override { return e->type() == QEvent::UpdateRequest || QSettings::event(e); }
 };
 
-// Reads the file on the disk through a link of a name of its own, since Qt answers for a
-// file it knows from what it remembers. False when no link could be made (no file, or a
-// file system without second names).
-bool ReadFromDisk(const QString& path, const std::function<void(const QSettings&)>& read)
+// A copy of the file under the name, readable by its owner only.
+bool CopyForReading(const QString& path, const QString& copy)
+{
+    QFile from(path);
+    if (!from.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = from.readAll();
+    QFile to(copy);
+    if (!to.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return false;
+    const bool copied = from.error() == QFileDevice::NoError && to.write(bytes) == bytes.size() && to.flush();
+    to.close();
+    if (!copied)
+        QFile::remove(copy);
+    return copied;
+}
+
+// The file as the disk holds it now, read through a name of its own: Qt answers for a file it
+// knows from what it remembers as long as the file has the size and the time (to the
+// millisecond, or the second on some file systems) that it read, also where another program
+// wrote it since. The name is a second name of the file, or a copy where the file system has
+// none; it goes once read. Null, with errno of the second name, when neither could be made
+// (no file, no room for a copy).
+std::unique_ptr<QSettings> ReadAnew(const QString& path)
 {
     const QString probe = SideName(path, u"check");
     QFile::remove(probe);
-    if (link(QFile::encodeName(path).constData(), QFile::encodeName(probe).constData()) != 0)
-        return false;
-    {
-        const QSettings file(probe, QSettings::IniFormat);
-        read(file);
+    if (link(QFile::encodeName(path).constData(), QFile::encodeName(probe).constData()) != 0) {
+        const int reason = errno;
+        if (!CopyForReading(path, probe)) {
+            errno = reason;
+            return nullptr;
+        }
     }
+    auto file = std::make_unique<CSettingsFile>(probe, QSettings::IniFormat);
     QFile::remove(probe);
+    return file;
+}
+
+// Reads the file on the disk anew (ReadAnew); false when it could not be.
+bool ReadFromDisk(const QString& path, const std::function<void(const QSettings&)>& read)
+{
+    const std::unique_ptr<QSettings> file = ReadAnew(path);
+    if (!file)
+        return false;
+    read(*file);
     return true;
 }
 
@@ -73,8 +105,8 @@ bool HoldsChanges(const QString& path, const QMap<QString, std::optional<QVarian
                                                                : got.isValid() && got.toString() == (*it)->toString();
         }
     });
-    // Where the file system has no second names, the file is judged by its size; a read-only
-    // one took no write at all.
+    // Where the file could not be read anew (no room for a copy where the file system has no
+    // second names), it is judged by its size; a read-only file system took no write at all.
     if (!read)
         return errno != EROFS
                && (QFileInfo(path).size() > 0
@@ -93,6 +125,17 @@ QString WhyNotWritten(const QString& path)
         why = FileErrorText(EIO);
     }
     return why;
+}
+
+// Why the file could not be read anew: its own reason, else the one that a write beside it
+// meets (no room for a copy).
+QString WhyNotRead(const QString& path)
+{
+    const int file = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return FileErrorText(errno);
+    close(file);
+    return WhyNotWritten(path);
 }
 
 bool SameFile(const QString& a, const QString& b)
@@ -167,10 +210,9 @@ QVariant Held(QSettings& settings, const QString& key)
     return held;
 }
 
-// Whether the program's own file holds the value already, as the store would write it.
-bool Holds(QSettings& settings, const QString& key, const QVariant& value)
+// Whether the value the program's own file holds is the value, as the store would write it.
+bool Holds(const QVariant& held, const QVariant& value)
 {
-    const QVariant held = Held(settings, key);
     if (value.typeId() == QMetaType::QByteArray)
         return held.typeId() == QMetaType::QByteArray && held.toByteArray() == value.toByteArray();
     return held.isValid() && held.typeId() != QMetaType::QByteArray && held.toString() == value.toString();
@@ -184,6 +226,26 @@ bool SameValue(const QVariant& a, const QVariant& b)
     return a.toString() == b.toString();
 }
 
+// Makes Qt's memory of the program's own file what the disk holds (the file read anew). Qt
+// writes what it remembers of the file with the changes put in, and reads the file again
+// first only where its size or time differ from those it read: whether it reads or not, it
+// then writes the disk's values with the changes.
+void MatchMemoryToDisk(QSettings& memory, const QSettings& disk)
+{
+    const bool fallbacks = memory.fallbacksEnabled();
+    memory.setFallbacksEnabled(false);
+    for (const QString& key : memory.allKeys()) {
+        if (!disk.contains(key))
+            memory.remove(key);
+    }
+    for (const QString& key : disk.allKeys()) {
+        const QVariant value = disk.value(key);
+        if (memory.value(key) != value)
+            memory.setValue(key, value);
+    }
+    memory.setFallbacksEnabled(fallbacks);
+}
+
 // The file's modification time in nanoseconds, -1 without a file.
 qint64 ModifiedNs(const QString& path)
 {
@@ -194,9 +256,9 @@ qint64 ModifiedNs(const QString& path)
 }
 
 // Qt takes a file of the size and the modification time (to the millisecond) it read for the
-// one it read, and would write its changes over that: a save of the other program in the
-// same millisecond would go unseen. Each save therefore leaves the file at least a
-// millisecond younger than the one it replaced.
+// one it read. This store reads the file anew where it must, but a program of an earlier
+// version on the same account goes by Qt's memory: each save leaves the file at least a
+// millisecond younger than the one it replaced, also where the clock was set back.
 void MakeYoungerThan(const QString& path, qint64 previousNs)
 {
     constexpr qint64 NS_PER_MS = 1000000;
@@ -241,9 +303,18 @@ CIni::~CIni()
 
 void CIni::Reload()
 {
-    // Qt holds no change of this store outside a flush: its sync only reads.
-    if (!m_damaged)
-        m_settings->sync();
+    if (m_damaged)
+        return;
+    // Whatever the file's size and time say; where it cannot be read, the store keeps what it
+    // read before.
+    std::unique_ptr<QSettings> disk = QFileInfo::exists(m_path) ? ReadAnew(m_path) : MemoryStore();
+    if (disk && disk->status() != QSettings::AccessError)
+        m_disk = std::move(disk);
+}
+
+QVariant CIni::OwnValue(const QString& name) const
+{
+    return m_disk ? m_disk->value(name) : Held(*m_settings, name);
 }
 
 QString CIni::Section(const QString& section) const
@@ -257,9 +328,13 @@ QVariant CIni::Read(const QString& name) const
     if (change != m_changes.cend())
         return change->value_or(QVariant());
     // What the program's own file gave, without the organisation's file beside it.
-    const QVariant own = Held(*m_settings, name);
+    const QVariant own = OwnValue(name);
     m_known.insert(name, own.isValid() ? std::optional<QVariant>(own) : std::nullopt);
-    return m_settings->value(name);
+    if (own.isValid())
+        return own;
+    // Qt's memory of the program's own file may hold a key that the file read anew lacks: the
+    // organisation's file gives the key only where Qt's memory lacks it too.
+    return m_disk && Held(*m_settings, name).isValid() ? QVariant() : m_settings->value(name);
 }
 
 QString CIni::GetString(const QString& section, const QString& key, const QString& def) const
@@ -309,11 +384,12 @@ bool CIni::WriteBinary(const QString& section, const QString& key, const QByteAr
     return Write(section, key, data);
 }
 
-bool CIni::Write(const QString& section, const QString& key, const QVariant& value)
+bool CIni::Write(const QString& section, const QString& key, const QVariant& value, const QString& kept)
 {
     const QString name = Section(section) + u'/' + EncodeKey(key);
     m_conditional.remove(name);
     m_changes.remove(name);
+    m_keptBy.remove(name);
     // Judged against what this store read or wrote, not against what Qt read since: another
     // program's value, which Qt took with the last flush, is not this store's to undo.
     const auto known = m_known.constFind(name);
@@ -329,11 +405,33 @@ bool CIni::Write(const QString& section, const QString& key, const QVariant& val
             m_conditional.insert(name, {std::nullopt, value});
             return m_settings->isWritable();
         }
-    } else if (Holds(*m_settings, name, value)) {
+    } else if (Holds(OwnValue(name), value)) {
         return m_settings->isWritable();
     }
     m_changes.insert(name, value);
+    if (!kept.isEmpty())
+        m_keptBy.insert(name, kept);
     return m_settings->isWritable();
+}
+
+void CIni::WriteStringWhereKept(const QString& section, const QString& key, const QString& text, const QString& kept)
+{
+    Write(section, key, text, Section(section) + u'/' + EncodeKey(kept));
+}
+
+QStringList CIni::TakeRemovedMeanwhile(const QString& section)
+{
+    const QString prefix = Section(section) + u'/';
+    QStringList keys;
+    for (auto it = m_removedMeanwhile.begin(); it != m_removedMeanwhile.end();) {
+        if (it->startsWith(prefix) && it->indexOf(u'/', prefix.size()) < 0) {
+            keys << DecodeKey(it->mid(prefix.size()));
+            it = m_removedMeanwhile.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return keys;
 }
 
 void CIni::ReplaceString(const QString& section, const QString& key, const QString& held, const QString& text)
@@ -346,14 +444,16 @@ void CIni::ReplaceString(const QString& section, const QString& key, const QStri
         return;
     }
     m_changes.remove(name);
+    m_keptBy.remove(name);
     m_conditional.insert(name, {held, text});
 }
 
 void CIni::GetKeyNames(QStringList& names, const QString& section) const
 {
-    m_settings->beginGroup(Section(section));
-    QStringList keys = m_settings->childKeys();
-    m_settings->endGroup();
+    QSettings& own = m_disk ? *m_disk : *m_settings;
+    own.beginGroup(Section(section));
+    QStringList keys = own.childKeys();
+    own.endGroup();
     // With this store's own changes not yet flushed.
     const QString prefix = Section(section) + u'/';
     for (auto it = m_changes.cbegin(); it != m_changes.cend(); ++it) {
@@ -373,6 +473,7 @@ void CIni::Remove(const QString& name)
 {
     m_conditional.remove(name);
     m_changes.remove(name);
+    m_keptBy.remove(name);
     // Only a value this store read or wrote is its own to remove.
     const auto known = m_known.constFind(name);
     if (known != m_known.cend() && known->has_value())
@@ -407,31 +508,42 @@ bool CIni::HasChanges() const
 
 bool CIni::WriteInto(const QString& path, QString* error)
 {
+    // The file as the disk holds it now, whatever its size and time say (without a file,
+    // every key is missing). A file that cannot be read is not written over: what the other
+    // program saved there would be lost.
+    const std::unique_ptr<QSettings> disk = QFileInfo::exists(path) ? ReadAnew(path) : MemoryStore();
+    if (!disk || disk->status() == QSettings::AccessError) {
+        if (error)
+            *error = WhyNotRead(path);
+        return false;
+    }
+    // A change to an entry that another program removed meanwhile does not bring it back.
+    for (auto it = m_keptBy.begin(); it != m_keptBy.end();) {
+        if (disk->contains(*it)) {
+            ++it;
+            continue;
+        }
+        m_changes.remove(it.key());
+        if (!m_removedMeanwhile.contains(*it))
+            m_removedMeanwhile << *it;
+        it = m_keptBy.erase(it);
+    }
     m_writing = m_changes;
     // The conditional changes go where the file still holds what they expect; the others are
     // dropped, since another program has saved those keys meanwhile.
-    const auto take = [this](const std::function<bool(const QString&, const sConditional&)>& applies) {
-        for (auto it = m_conditional.begin(); it != m_conditional.end();) {
-            if (applies(it.key(), *it)) {
-                m_writing.insert(it.key(), it->value);
-                ++it;
-            } else {
-                it = m_conditional.erase(it);
-            }
+    for (auto it = m_conditional.begin(); it != m_conditional.end();) {
+        const QVariant held = disk->value(it.key());
+        if (it->held ? held.isValid() && held.toString() == *it->held : !held.isValid()) {
+            m_writing.insert(it.key(), it->value);
+            ++it;
+        } else {
+            it = m_conditional.erase(it);
         }
-    };
-    const bool read = ReadFromDisk(path, [&take](const QSettings& file) {
-        take([&file](const QString& key, const sConditional& change) {
-            const QVariant held = file.value(key);
-            return change.held ? held.isValid() && held.toString() == *change.held : !held.isValid();
-        });
-    });
-    // Without a file every key is missing; where the file cannot be read through a second
-    // name, only the defaults fill keys in.
-    if (!read)
-        take([](const QString&, const sConditional& change) { return !change.held; });
+    }
     if (m_writing.isEmpty())
         return true;
+    MatchMemoryToDisk(*m_settings, *disk);
+    m_disk.reset();
     const qint64 replaced = ModifiedNs(path);
     // A second name for the file as it is: a write that fails puts it back, and it costs no
     // room on a full disk.
@@ -446,8 +558,9 @@ bool CIni::WriteInto(const QString& path, QString* error)
         else
             m_settings->remove(it.key());
     }
-    // A lock that a kill left without its owner would hold the write for 30 s.
-    RemoveOwnerlessLock(path + QStringLiteral(".lock"));
+    // What a killed save left beside the file goes with this one: its copy of the file as it
+    // was, and Qt's lock, which without its owner would hold the write for 30 s.
+    RemoveSettingsLeftovers(path);
     m_settings->sync();
     // Judged by the disk alone: once a write failed, Qt's status stays an error also after
     // later writes that went through. No other program writes while this one holds the lock.
@@ -473,6 +586,7 @@ void CIni::Written()
         m_known.insert(it.key(), *it);
     m_writing.clear();
     m_changes.clear();
+    m_keptBy.clear();
     m_conditional.clear();
 }
 
@@ -486,6 +600,7 @@ QString CIni::KeepDamagedAside()
     // What was written meanwhile waits in the store's changes and goes to the new file, in
     // place of the one kept aside.
     m_settings = OpenStore(m_applicationName);
+    m_disk.reset();
     m_damaged = false;
     return aside;
 }

@@ -43,7 +43,8 @@ public:
     CIni& operator=(const CIni&) = delete;
 
     // Takes what another program saved since the store last read the file: values read from
-    // now on are those on the disk (this store's own changes not yet flushed still win).
+    // now on are those on the disk, whatever the file's size and time say (this store's own
+    // changes not yet flushed still win).
     void Reload();
 
     // The store always keeps its values in the user's settings; kept for callers.
@@ -67,6 +68,17 @@ public:
     // saved meanwhile.
     void ReplaceString(const QString& section, const QString& key, const QString& held, const QString& text);
 
+    // Writes the text as WriteString does, but only where the file still holds the key kept
+    // of the same section when the flush writes it, whatever its value there (where both
+    // programs changed it, the later save wins): a change to an entry that the caller read
+    // as kept (the key itself, or the one it renames) does not bring back what another
+    // program removed meanwhile. The flush then leaves it out and names kept in
+    // TakeRemovedMeanwhile.
+    void WriteStringWhereKept(const QString& section, const QString& key, const QString& text, const QString& kept);
+    // The keys of the section (as WriteStringWhereKept named them) whose changes flushes left
+    // out since the last call, as another program had removed them.
+    QStringList TakeRemovedMeanwhile(const QString& section);
+
     // Appends the names of the section's keys (an empty section: the default section).
     void GetKeyNames(QStringList& names, const QString& section = {}) const;
     // Removes the section's keys that the store read or wrote; a key it never read (another
@@ -74,10 +86,11 @@ public:
     void DeleteSectionKeys(const QString& section = {});
 
     // Writes buffered changes to the file now (for values that are stored at once), under
-    // the file's lock, into the file as the disk holds it. False, with the reason in error
-    // when given, when the file could not be written whole; the file as it was before is
-    // then put back, and the next flush writes the changes again. False without a reason
-    // while the file is damaged: it is never written over.
+    // the file's lock, into the file as the disk holds it (read anew, whatever its size and
+    // time say). False, with the reason in error when given, when the file could not be read
+    // or written whole; the file as it was before is then put back, and the next flush writes
+    // the changes again. False without a reason while the file is damaged: it is never
+    // written over.
     bool Flush(QString* error = nullptr);
     QString FileName() const;
 
@@ -101,10 +114,13 @@ private:
     };
 
     QString Section(const QString& section) const;
-    bool Write(const QString& section, const QString& key, const QVariant& value);
-    // The value of the full key as this store sees it: its own change, else what Qt read; the
-    // store remembers it as read.
+    // kept: the full key the file must still hold for the change to be written (WriteStringWhereKept).
+    bool Write(const QString& section, const QString& key, const QVariant& value, const QString& kept = {});
+    // The value of the full key as this store sees it: its own change, else what it last read
+    // of the file (or the organisation's); the store remembers it as read.
     QVariant Read(const QString& name) const;
+    // The value of the full key in the program's own file as the store last read it.
+    QVariant OwnValue(const QString& name) const;
     void Remove(const QString& name);
 
     bool HasChanges() const override;
@@ -114,6 +130,9 @@ private:
     QString m_applicationName;
     QString m_path;
     std::unique_ptr<QSettings> m_settings;
+    // The file as the last reload read it anew; null where Qt's memory of the file is what the
+    // store last read (since it was made or last wrote the file).
+    std::unique_ptr<QSettings> m_disk;
     QString m_defaultSection;
     ESettingsDamage m_damage = ESettingsDamage::None;
     bool m_damaged = false;
@@ -129,6 +148,11 @@ private:
     // Changes that the next flush writes only where the file still holds what they expect:
     // defaults written back unchanged (where the file still lacks the key) and replacements.
     QMap<QString, sConditional> m_conditional;
+    // Of the changes, those written only where the file still holds another key (or their
+    // own), whatever its value: the full key each needs (WriteStringWhereKept).
+    QHash<QString, QString> m_keptBy;
+    // The keys (full names) whose changes flushes left out since the file no longer held them.
+    QStringList m_removedMeanwhile;
     // What the flush under way writes: the changes and the conditional ones that apply.
     QMap<QString, std::optional<QVariant>> m_writing;
 };

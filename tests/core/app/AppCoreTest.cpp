@@ -138,6 +138,26 @@ TEST_F(AppCoreTest, RememberedFoldersMustExist)
     EXPECT_EQ(core.GetFileDialogFolder(QString()), m_dir.path());
 }
 
+// A file dialog without a key of its own keeps its last folder in memory only: the settings
+// file gets no key for it, where an empty key became "lastselecteddirs" in [General].
+TEST_F(AppCoreTest, AFileDialogWithoutAKeyWritesNoFolderIntoTheSettings)
+{
+    IsolateSettings(m_dir.path() + "/config");
+    CCountingCore core;
+    core.OpenStore();
+    ASSERT_TRUE(core.SetUserDataDir(m_dir.path() + "/docs"));
+    core.Settings().rememberUdLast = true;
+    QDir().mkpath(m_dir.path() + "/chosen");
+    core.RememberFileDialogFolder(m_dir.path() + "/chosen/chart.csv", {});
+    core.RememberFolder({}, m_dir.path() + "/chosen");
+    EXPECT_EQ(core.GetFileDialogFolder(QString()), m_dir.path() + "/chosen");
+    ASSERT_TRUE(core.GetIni()->Flush());
+    QFile file(core.GetIni()->FileName());
+    const QByteArray written = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    EXPECT_FALSE(written.contains("lastselecteddirs")) << written.toStdString();
+    EXPECT_FALSE(written.contains("chosen")) << written.toStdString();
+}
+
 TEST_F(AppCoreTest, LanguageSwitchReloadsTextsAndBroadcastsOncePerChange)
 {
     const QString exe = m_dir.path();

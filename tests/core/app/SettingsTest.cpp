@@ -28,6 +28,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include "support/GoneProcess.h"
 #include "support/IsolatedSettings.h"
 #include "support/QtPrinters.h"
 #include "support/SmallDisk.h"
@@ -44,10 +45,10 @@ QByteArray ReadAll(const QString& path)
 
 // The store of another program on the same file. Qt shares one store per path within a
 // process, so it reaches the file through a linked folder; later stores go to the folder again.
-std::unique_ptr<CIni> OtherStore(const QString& folder)
+std::unique_ptr<CIni> OtherStore(const QString& folder, const QString& link = "-other")
 {
-    QFile::link(folder, folder + "-other");
-    IsolateSettings(folder + "-other");
+    QFile::link(folder, folder + link);
+    IsolateSettings(folder + link);
     auto other = std::make_unique<CIni>("test");
     IsolateSettings(folder);
     return other;
@@ -299,6 +300,39 @@ TEST_F(SettingsTest, LeftoversOfAKilledRunGoAndThoseOfARunningOneStay)
     EXPECT_TRUE(QFile::exists(folder + "/test.conf.XyZwVu"));
 }
 
+// A kill inside a save leaves the file's copy as it was (password digests and all) and the
+// names its check gave the file; the next save of the settings removes them, as the next
+// start does, and leaves those of a running process.
+TEST_F(SettingsTest, LeftoversOfAKilledSaveGoAtTheNextSave)
+{
+    WriteFile("[Settings]\nSprache=1\n");
+    CIni ini("test");
+    const QFileInfo file(ini.FileName());
+    const QString gone = GoneProcessId();
+    ASSERT_FALSE(gone.isEmpty());
+    const QString running = QString::number(getpid());
+    const QStringList left = {"test.conf.previous" + gone + "-2", "test.conf.check" + gone + "-0",
+                              "test.conf.probe" + gone + "-1"};
+    const QStringList kept = {"test.conf.previous" + running + "-9"};
+    for (const QString& name : left + kept) {
+        QFile side(file.path() + '/' + name);
+        ASSERT_TRUE(side.open(QIODevice::WriteOnly));
+        side.write("[passwords]\nanna=Epbkdf2-sha256$x\n");
+    }
+    // Qt's copy of a write that the kill cut off, with the lock its process never gave back.
+    ASSERT_EQ(RunProgram("/bin/sh", {"-c", R"sh(printf '%s\nsh\n%s\n' $$ "$(uname -n)" > "$0")sh", ini.FileName() + ".lock"})
+                  .exitCode,
+              0);
+    QFile copy(file.filePath() + ".AbCdEf");
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.close();
+    ini.WriteInt("Settings", "Sprache", 2);
+    ASSERT_TRUE(ini.Flush());
+    QStringList expected = QStringList{"test.conf"} + kept;
+    expected.sort();
+    EXPECT_EQ(QDir(file.path()).entryList(QDir::Files, QDir::Name), expected);
+}
+
 // Every name a save gives the file for a moment beside its own carries this process's id,
 // the copy of the file as it was among them: a kill in that moment leaves names that the
 // next start knows to be gone with their process, and two programs saving the file at once
@@ -439,8 +473,9 @@ TEST_F(SettingsTest, WhatThisStoreReadAndWritesBackUnchangedKeepsTheOtherProgram
          [](CIni& mine) {
              std::vector<sJbPw> users;
              ReadPasswords(mine, users);
+             const std::vector<sJbPw> read = users;
              users.push_back({"neu", "hash", USER_LEVEL_OPERATOR});
-             ASSERT_TRUE(SavePasswords(mine, users));
+             ASSERT_TRUE(SavePasswords(mine, read, users));
          }},
     };
     int n = 0;
@@ -496,6 +531,54 @@ TEST_F(SettingsTest, ASaveLeavesTheFileYoungerThanTheOneItReplaced)
     mine.WriteString("Settings", "Mine", "x");
     EXPECT_TRUE(mine.Flush());
     EXPECT_TRUE(ReadAll(path).contains("Tooltips=1")) << ReadAll(path).toStdString();
+}
+
+// Sets the file's modification time, as a file system of whole seconds leaves it to every save
+// within that second.
+void SetModified(const QString& path, const QDateTime& time)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
+}
+
+// Where the file system keeps whole seconds (FAT, exFAT, old ext2 and ext3, some network
+// shares), saves within one second leave the file its time; a change of a value of the same
+// length leaves it its size. Qt takes such a file for the one it read and wrote its memory
+// of the older file back with a save: each save here undid the one before it. Every save
+// merges into the file as the disk holds it, and a reload reads it, whatever its size and time.
+TEST_F(SettingsTest, SavesWithinOneWholeSecondKeepEachOther)
+{
+    const QString folder = m_dir.path() + "/seconds";
+    IsolateSettings(folder);
+    WriteFile("[passwords]\nbob=Obob-1\ndave=Odave-1\nerin=Oerin-1\n");
+    const QString path = CIni("test").FileName();
+    const QDateTime sameSecond = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() - 5);
+    SetModified(path, sameSecond);
+    CIni mine("test");
+    const std::unique_ptr<CIni> other = OtherStore(folder);
+    const std::unique_ptr<CIni> third = OtherStore(folder, "-third");
+    const std::unique_ptr<CIni> reader = OtherStore(folder, "-reader");
+    for (CIni* store : {&mine, other.get(), third.get(), reader.get()})
+        ASSERT_EQ(store->GetString("passwords", "erin", {}), "Oerin-1");
+    const struct
+    {
+        CIni* store;
+        const char* user;
+    } saves[] = {{&mine, "dave"}, {other.get(), "erin"}, {third.get(), "bob"}};
+    for (const auto& save : saves) {
+        save.store->WriteString("passwords", save.user, 'O' + QString(save.user) + "-2");
+        ASSERT_TRUE(save.store->Flush());
+        SetModified(path, sameSecond);
+    }
+    const QByteArray file = ReadAll(path);
+    for (const char* held : {"bob=Obob-2", "dave=Odave-2", "erin=Oerin-2"})
+        EXPECT_TRUE(file.contains(held)) << held << "\n" << file.toStdString();
+
+    // A store that read the file in that second and saved nothing reads all three anew.
+    reader->Reload();
+    for (const char* user : {"bob", "dave", "erin"})
+        EXPECT_EQ(reader->GetString("passwords", user, {}), 'O' + QString(user) + "-2") << user;
 }
 
 // A save holds the file's lock from reading the file to checking it: the other program's save

@@ -57,19 +57,49 @@ void ReadPasswords(CIni& ini, std::vector<sJbPw>& list)
         ini.Flush();
 }
 
-bool SavePasswords(CIni& ini, const std::vector<sJbPw>& list, QString* error)
+namespace {
+
+// The user of the read list that the entry changes: the one of its name, else one that the
+// list no longer names and whose password the entry kept (a renamed row). Hashes are salted:
+// two users never have the same one unless one was copied from the other.
+const sJbPw* ReadUserOf(const std::vector<sJbPw>& read, const QMap<QString, sJbPw>& list, const sJbPw& entry)
+{
+    const sJbPw* renamed = nullptr;
+    for (const sJbPw& user : read) {
+        if (user.userName == entry.userName)
+            return &user;
+        if (!renamed && user.passwordHash == entry.passwordHash && !list.contains(user.userName))
+            renamed = &user;
+    }
+    return renamed;
+}
+
+} // namespace
+
+bool SavePasswords(CIni& ini, const std::vector<sJbPw>& read, const std::vector<sJbPw>& list,
+                   QStringList* removedMeanwhile, QString* error)
 {
     // The section as the list makes it, a later entry of a name replacing an earlier one.
     // Only the users this program read and the list changed are written: one another
     // program added meanwhile was never read here and stays.
-    QMap<QString, QString> values;
+    QMap<QString, sJbPw> users;
     for (const sJbPw& entry : list) {
-        const QChar letter = PasswordLetterOfLevel(entry.level);
-        if (!letter.isNull())
-            values.insert(entry.userName, letter + entry.passwordHash);
+        if (!PasswordLetterOfLevel(entry.level).isNull())
+            users.insert(entry.userName, entry);
     }
     ini.DeleteSectionKeys(PASSWORDS_SECTION);
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        ini.WriteString(PASSWORDS_SECTION, it.key(), *it);
-    return ini.Flush(error);
+    for (const sJbPw& user : users) {
+        const QString value = PasswordLetterOfLevel(user.level) + user.passwordHash;
+        // A user another program removed meanwhile stays removed, whatever this list did to
+        // the user: a new password or level would otherwise bring the user back.
+        if (const sJbPw* was = ReadUserOf(read, users, user))
+            ini.WriteStringWhereKept(PASSWORDS_SECTION, user.userName, value, was->userName);
+        else
+            ini.WriteString(PASSWORDS_SECTION, user.userName, value);
+    }
+    const bool saved = ini.Flush(error);
+    const QStringList removed = ini.TakeRemovedMeanwhile(PASSWORDS_SECTION);
+    if (removedMeanwhile)
+        *removedMeanwhile = removed;
+    return saved;
 }

@@ -5,6 +5,7 @@
 #include "core/util/UserLevel.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class CIni;
@@ -29,6 +30,9 @@ QChar PasswordLetterOfLevel(int level);
 void ReadPasswords(CIni& ini, std::vector<sJbPw>& list);
 // Makes the section's values those of the list's entries of levels 1..3 (a repeated user
 // name keeps the later entry) for the users this program read or wrote; a user another
-// program added since stays. False, with the reason in error when given, when the store
-// could not be written.
-bool SavePasswords(CIni& ini, const std::vector<sJbPw>& list, QString* error = nullptr);
+// program added since stays. The list is what an editor made of read (ReadPasswords): a
+// change to a user of read (by name, or a renamed one by its password) whom another program
+// removed meanwhile is not written, and removedMeanwhile, when given, gets that user's name.
+// False, with the reason in error when given, when the store could not be written.
+bool SavePasswords(CIni& ini, const std::vector<sJbPw>& read, const std::vector<sJbPw>& list,
+                   QStringList* removedMeanwhile = nullptr, QString* error = nullptr);

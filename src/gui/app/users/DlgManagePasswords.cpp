@@ -38,12 +38,23 @@ CDlgManagePasswords::CDlgManagePasswords(QWidget* parent) : CDlgBase(IDD, parent
     m_grid->GetDefaultCell(false).height = ROW_HEIGHT;
     SetTexts();
     m_levelTexts = LevelTexts();
+    Fill();
+    m_grid->setItemDelegateForColumn(COL_PASSWORD, new CPasswordCellDelegate(m_grid));
+    m_grid->viewport()->installEventFilter(this);
 
-    std::vector<sJbPw> list;
+    connect(m_grid, &CSparkGrid::endEdit, this, &CDlgManagePasswords::OnGridEndEdit);
+    connect(m_grid, &CSparkGrid::deleteQuery, this, &CDlgManagePasswords::OnGridDeleteRow);
+}
+
+void CDlgManagePasswords::Fill()
+{
+    m_grid->DeleteNonFixedRows();
+    m_secrets.clear();
+    m_read.clear();
     if (AppCore())
-        AppCore()->ReadPasswords(list);
+        AppCore()->ReadPasswords(m_read);
     const QStringList levels = LevelTexts();
-    for (const sJbPw& entry : list) {
+    for (const sJbPw& entry : m_read) {
         const int row = m_grid->InsertRow(entry.userName);
         SetSecret(row, {entry.passwordHash, {}});
         m_grid->SetCellCombo(row, COL_LEVEL, levels);
@@ -51,11 +62,6 @@ CDlgManagePasswords::CDlgManagePasswords(QWidget* parent) : CDlgBase(IDD, parent
         m_grid->SetRowHeight(row, ROW_HEIGHT);
     }
     AddEmptyRow();
-    m_grid->setItemDelegateForColumn(COL_PASSWORD, new CPasswordCellDelegate(m_grid));
-    m_grid->viewport()->installEventFilter(this);
-
-    connect(m_grid, &CSparkGrid::endEdit, this, &CDlgManagePasswords::OnGridEndEdit);
-    connect(m_grid, &CSparkGrid::deleteQuery, this, &CDlgManagePasswords::OnGridDeleteRow);
 }
 
 QString CDlgManagePasswords::PasswordMask()
@@ -208,7 +214,12 @@ void CDlgManagePasswords::accept()
         list.push_back({name, secret.hash.isEmpty() ? HashPassword(secret.plain.trimmed()) : secret.hash,
                         level < USER_LEVEL_OPERATOR ? USER_LEVEL_OPERATOR : level});
     }
-    if (AppCore())
-        AppCore()->SavePasswords(list);
+    const QStringList removed = AppCore() ? AppCore()->SavePasswords(m_read, list) : QStringList();
+    if (!removed.isEmpty()) {
+        Fill();
+        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, LoadLangString(IDS_USERS_REMOVED_MEANWHILE),
+                          removed.join(QStringLiteral(", ")));
+        return;
+    }
     CDlgBase::accept();
 }

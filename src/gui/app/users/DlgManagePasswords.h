@@ -3,6 +3,7 @@
 // always one empty row at the end for a new user. Passwords never show in the grid: a
 // password cell shows a mask, and the dialog keeps the saved hash or the newly typed
 // password apart; typing nothing keeps a row's password.
+#include "core/app/users/Passwords.h"
 #include "gui/ui/dialogs/DlgBase.h"
 
 #include <vector>
@@ -30,7 +31,9 @@ public:
     void OnGridEndEdit(int row, int column);
     void OnGridDeleteRow(const QList<int>& rows, bool* allow);
 
-    // Saves the list and closes, unless a password repeats.
+    // Saves the list and closes, unless a password repeats. Where another program removed a
+    // user whom the list changed, that change is not saved: the dialog says so and stays
+    // open with the list as the settings hold it now.
     void accept() override;
 
 protected:
@@ -38,6 +41,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // One row per user of the list as the settings hold it now, and the empty row.
+    void Fill();
     void SetTexts();
     void FitColumns();
     QStringList LevelTexts() const;
@@ -53,6 +58,7 @@ private:
     bool SamePassword(int rowA, int rowB, QString& shown) const;
 
     CSparkGrid* m_grid;
+    std::vector<sJbPw> m_read;      // the list as the rows were filled from it
     std::vector<sSecret> m_secrets; // indexed by the password cell's data - 1
     QStringList m_levelTexts;        // the level cells' texts in their current language
 };

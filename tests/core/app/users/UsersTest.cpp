@@ -3,6 +3,7 @@
 #include "core/util/Md5.h"
 #include "support/UsersTestCore.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -44,9 +45,10 @@ TEST(Passwords, ReadsWellFormedValuesAndStoresHashes)
     EXPECT_TRUE(VerifyPassword(" mit Blanks ", list[0].passwordHash));
     EXPECT_EQ(3, list[1].level);
 
+    const std::vector<sJbPw> read = list;
     list.push_back({"anna", HashPassword("neu"), 2});
     list.push_back({"level0", HashPassword("z"), 0});
-    core.SavePasswords(list);
+    core.SavePasswords(read, list);
     QStringList keys;
     core.GetIni()->GetKeyNames(keys, PASSWORDS_SECTION);
     keys.sort();
@@ -76,10 +78,11 @@ TEST(Passwords, AnUnchangedListIsNotWrittenAgain)
     };
     const ino_t written = inode();
     ASSERT_NE(written, 0u);
-    core.SavePasswords(list);
+    const std::vector<sJbPw> read = list;
+    core.SavePasswords(read, list);
     EXPECT_EQ(inode(), written);
     list[1].level = USER_LEVEL_CONFIGURATOR;
-    core.SavePasswords(list);
+    core.SavePasswords(read, list);
     EXPECT_NE(inode(), written);
     EXPECT_TRUE(core.GetIni()->GetString(PASSWORDS_SECTION, "bert", {}).startsWith(u'C'));
 }
@@ -143,26 +146,31 @@ TEST_F(TwoProgramsPasswords, EachSaveWritesOnlyTheUsersItChanged)
     std::vector<sJbPw> otherList = Read(*m_other);
 
     // A adds alice; B, whose list has no alice, adds bob.
+    std::vector<sJbPw> myRead = myList;
+    std::vector<sJbPw> otherRead = otherList;
     myList.push_back({"alice", HashPassword("alicepw"), USER_LEVEL_EXPERT});
-    ASSERT_TRUE(SavePasswords(mine, myList));
+    ASSERT_TRUE(SavePasswords(mine, myRead, myList));
+    myRead = myList;
     otherList.push_back({"bob", HashPassword("bobpw"), USER_LEVEL_OPERATOR});
-    ASSERT_TRUE(SavePasswords(*m_other, otherList));
+    ASSERT_TRUE(SavePasswords(*m_other, otherRead, otherList));
+    otherRead = otherList;
     EXPECT_EQ(Users(), (QStringList{"alice", "bob", "carol", "dave"}));
 
     // B removes carol, an Expert; A, whose list still shows her, gives dave a new password.
     Remove(otherList, "carol");
-    ASSERT_TRUE(SavePasswords(*m_other, otherList));
+    ASSERT_TRUE(SavePasswords(*m_other, otherRead, otherList));
+    otherRead = otherList;
     for (sJbPw& entry : myList) {
         if (entry.userName == "dave")
             entry.passwordHash = HashPassword("newdave");
     }
-    ASSERT_TRUE(SavePasswords(mine, myList));
+    ASSERT_TRUE(SavePasswords(mine, myRead, myList));
     EXPECT_EQ(Users(), (QStringList{"alice", "bob", "dave"}));
     EXPECT_FALSE(LogsIn("carolpw", USER_LEVEL_EXPERT));
 
     // B, whose list still has dave's old password, saves another change: dave keeps the new one.
     otherList.push_back({"erin", HashPassword("erinpw"), USER_LEVEL_OPERATOR});
-    ASSERT_TRUE(SavePasswords(*m_other, otherList));
+    ASSERT_TRUE(SavePasswords(*m_other, otherRead, otherList));
     EXPECT_TRUE(LogsIn("newdave", USER_LEVEL_OPERATOR));
     EXPECT_FALSE(LogsIn("davepw", USER_LEVEL_OPERATOR));
     EXPECT_EQ(Users(), (QStringList{"alice", "bob", "dave", "erin"}));
@@ -176,10 +184,70 @@ TEST_F(TwoProgramsPasswords, AUserRemovedInTheOtherProgramNoLongerLogsIn)
     ASSERT_TRUE(mine.Flush());
     m_other->Reload();
     ASSERT_TRUE(CheckUserPassword(m_other.get(), "carolpw", USER_LEVEL_EXPERT, nullptr));
-    std::vector<sJbPw> myList = Read(mine);
+    const std::vector<sJbPw> myRead = Read(mine);
+    std::vector<sJbPw> myList = myRead;
     Remove(myList, "carol");
-    ASSERT_TRUE(SavePasswords(mine, myList));
+    ASSERT_TRUE(SavePasswords(mine, myRead, myList));
     EXPECT_FALSE(CheckUserPassword(m_other.get(), "carolpw", USER_LEVEL_EXPERT, nullptr));
+}
+
+// A user removed in one program stays removed, whatever the other program's list, read
+// before, then does to that user: a new password, another level, another name with the old
+// password. That change is not saved, the save names the user, and the program's other
+// changes are saved. Each such save wrote the user back, who then logged in with the new
+// password (or the old one under the new name) as an Expert.
+TEST_F(TwoProgramsPasswords, AUserRemovedInOneProgramStaysRemovedWhateverTheOthersListDoes)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(sJbPw&)> change; // to carol in the other program's list
+        const char* password;               // the password that then must not open Expert
+        QStringList removed;                // the users the save names
+    } cases[] = {
+        {"a new password", [](sJbPw& carol) { carol.passwordHash = HashPassword("carolnew"); }, "carolnew",
+         {"carol"}},
+        {"another level", [](sJbPw& carol) { carol.level = USER_LEVEL_CONFIGURATOR; }, "carolpw", {"carol"}},
+        {"another name", [](sJbPw& carol) { carol.userName = "caroline"; }, "carolpw", {"carol"}},
+        {"no change", [](sJbPw&) {}, "carolpw", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CIni& mine = *m_core.GetIni();
+        mine.WriteString(PASSWORDS_SECTION, "carol", "Ecarolpw");
+        mine.WriteString(PASSWORDS_SECTION, "dave", "Odavepw");
+        ASSERT_TRUE(mine.Flush());
+        const std::vector<sJbPw> myRead = Read(mine);
+        const std::vector<sJbPw> otherRead = Read(*m_other);
+        ASSERT_EQ(otherRead.size(), 2u);
+
+        std::vector<sJbPw> myList = myRead;
+        Remove(myList, "carol");
+        ASSERT_TRUE(SavePasswords(mine, myRead, myList));
+
+        std::vector<sJbPw> otherList = otherRead;
+        for (sJbPw& entry : otherList) {
+            if (entry.userName == "carol")
+                c.change(entry);
+            else
+                entry.passwordHash = HashPassword("newdave");
+        }
+        QStringList removed;
+        QString error;
+        EXPECT_TRUE(SavePasswords(*m_other, otherRead, otherList, &removed, &error)) << error.toStdString();
+        EXPECT_EQ(removed, c.removed);
+        EXPECT_EQ(Users(), QStringList{"dave"});
+        EXPECT_FALSE(LogsIn(c.password, USER_LEVEL_EXPERT));
+        EXPECT_FALSE(LogsIn(c.password, USER_LEVEL_CONFIGURATOR));
+        EXPECT_TRUE(LogsIn("newdave", USER_LEVEL_OPERATOR));
+
+        // The next save of the other program's list, read anew, names no one.
+        const std::vector<sJbPw> again = Read(*m_other);
+        ASSERT_TRUE(SavePasswords(*m_other, again, again, &removed));
+        EXPECT_TRUE(removed.isEmpty());
+        const std::vector<sJbPw> left = Read(mine);
+        ASSERT_TRUE(SavePasswords(mine, left, {}));
+    }
 }
 
 // A password written by hand is hashed by the first program that reads it, only where the file
@@ -192,10 +260,11 @@ TEST_F(TwoProgramsPasswords, APasswordWrittenByHandIsNotHashedOverANewOne)
     ASSERT_TRUE(mine.Flush());
     m_other->Reload();
     EXPECT_EQ(m_other->GetString(PASSWORDS_SECTION, "zed", {}), "Ezedpw");
-    std::vector<sJbPw> myList = Read(mine);
+    const std::vector<sJbPw> myRead = Read(mine);
+    std::vector<sJbPw> myList = myRead;
     ASSERT_EQ(myList.size(), 1u);
     myList[0].passwordHash = HashPassword("newpw");
-    ASSERT_TRUE(SavePasswords(mine, myList));
+    ASSERT_TRUE(SavePasswords(mine, myRead, myList));
     // The other program's list opens (and is cancelled).
     Read(*m_other);
     EXPECT_TRUE(LogsIn("newpw", USER_LEVEL_EXPERT));

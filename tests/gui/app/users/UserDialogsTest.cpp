@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -170,6 +171,52 @@ TEST_F(UserDialogs, PasswordEditorKeepsSavedPasswordsHidden)
     EXPECT_EQ(3, list[1].level);
     EXPECT_TRUE(core.GetIni()->GetString(PASSWORDS_SECTION, "bert", {}).startsWith(u'E'));
     EXPECT_TRUE(VerifyPassword("neu", list[1].passwordHash));
+}
+
+// A user that another program removed while the list was open stays removed: the new
+// password given to that user here is not saved, the box names the user, and the list shows
+// the users as the settings hold them now; the other changes are saved. The save wrote the
+// user back, who then logged in with the new password as an Expert.
+TEST_F(UserDialogs, PasswordEditorBringsBackNoUserAnotherProgramRemoved)
+{
+    core.AddUser("carol", u'E', "carolpw");
+    core.AddUser("dave", u'O', "davepw");
+    ASSERT_TRUE(core.GetIni()->Flush());
+    CDlgManagePasswords dlg;
+    CSparkGrid* grid = dlg.Grid();
+    ASSERT_EQ(grid->GetItemText(1, CDlgManagePasswords::COL_NAME), "carol");
+    {
+        // The other program's store reaches the file through a linked folder: Qt shares one
+        // store per path within a process.
+        const QString folder = core.GetSettingsDir();
+        ASSERT_TRUE(QFile::link(folder, folder + "-other"));
+        IsolateSettings(folder + "-other");
+        CIni other(QFileInfo(core.GetIni()->FileName()).completeBaseName());
+        IsolateSettings(folder);
+        std::vector<sJbPw> read;
+        ReadPasswords(other, read);
+        ASSERT_EQ(read.size(), 2u);
+        std::vector<sJbPw> list = read;
+        std::erase_if(list, [](const sJbPw& user) { return user.userName == "carol"; });
+        EXPECT_TRUE(SavePasswords(other, read, list));
+        QFile::remove(folder + "-other");
+    }
+    SetRow(grid, 1, "carol", "carolnew", "Experte");
+    SetRow(grid, 2, "dave", "davenew", "Operator");
+    dlg.accept();
+    EXPECT_NE(QDialog::Accepted, dlg.result());
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].startsWith("Ein anderes Quorvalent hat inzwischen entfernt: carol.")) << boxes.texts[0].toStdString();
+    ASSERT_EQ(grid->GetRowCount(), 3);
+    EXPECT_EQ(grid->GetItemText(1, CDlgManagePasswords::COL_NAME), "dave");
+    EXPECT_EQ(grid->GetItemText(2, CDlgManagePasswords::COL_NAME), "");
+    EXPECT_FALSE(CheckUserPassword(core.GetIni(), "carolnew", USER_LEVEL_EXPERT, nullptr));
+    EXPECT_TRUE(CheckUserPassword(core.GetIni(), "davenew", USER_LEVEL_OPERATOR, nullptr));
+
+    // OK on the list as it is now closes it without another word.
+    dlg.accept();
+    EXPECT_EQ(QDialog::Accepted, dlg.result());
+    EXPECT_EQ(boxes.texts.size(), 1);
 }
 
 TEST_F(UserDialogs, PasswordEditorRefusesARepeatedPassword)
