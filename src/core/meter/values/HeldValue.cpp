@@ -13,8 +13,7 @@ bool MeterHoldsText(const Cusewert* def, CValuesMeter* meter, const QString& tex
     const CMbRegisterSet registers(set, master);
     std::uint16_t held[kMaxRegisterCount] = {};
     const Cusewert* variant = def->ReadRegisters(meter, &registers, held);
-    if (!variant || variant->count < 1 || variant->count > kMaxRegisterCount
-        || !master->IsReadCurrent(variant->reg, variant->count, HELD_ANSWER_MS))
+    if (!variant || variant->count < 1 || !master->IsReadCurrent(variant->reg, variant->count, HELD_ANSWER_MS))
         return false;
     std::uint16_t typed[kMaxRegisterCount] = {};
     if (def->ParseToRegisters(meter, text, typed, false) && std::equal(typed, typed + variant->count, held))
