@@ -11,5 +11,5 @@ unsigned CAppEvent::MessageOf(const QEvent* event)
     // A program message may come from a worker thread (see CPostTarget::Post).
     MarkTakenOver(event);
     const unsigned type = static_cast<unsigned>(event->type());
-    return (type >= WM_APP && type <= WM_APP_VECTORPARAM_EDITED && dynamic_cast<const CAppEvent*>(event)) ? type : 0;
+    return (type >= WM_APP && type <= WM_APP_LAST && dynamic_cast<const CAppEvent*>(event)) ? type : 0;
 }

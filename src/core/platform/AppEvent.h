@@ -31,6 +31,11 @@ constexpr unsigned WM_APP_QUERY_REMOVE_METER = 0x802F;
 constexpr unsigned WM_APP_RECORD_PROGRESS = 0x8030;
 constexpr unsigned WM_APP_WORKFLOW_GOTO = 0x8031;
 constexpr unsigned WM_APP_VECTORPARAM_EDITED = 0x8032;
+// The meters' value stores took this second's samples: the windows that show a meter's state
+// (the errors tab's icon, the status strip, the errors) show the new one together.
+constexpr unsigned WM_APP_METERS_SAMPLED = 0x8033;
+// The highest program message: a new one goes above it and becomes it.
+constexpr unsigned WM_APP_LAST = WM_APP_METERS_SAMPLED;
 
 // One program message: the event type is the message number.
 class CAppEvent : public QEvent

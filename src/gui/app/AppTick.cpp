@@ -1,5 +1,5 @@
-// The one-second tick: poll the meters' value stores, make the windows' plots screens, then
-// tell readers of the communication log and show the queued warnings.
+// The one-second tick: poll the meters' value stores and tell the windows, make the windows'
+// plots screens, then tell readers of the communication log and show the queued warnings.
 #include "core/meter/usm/Usm.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/MessageBox.h"
@@ -27,6 +27,7 @@ void CQuorvalentApp::AppTimerProc()
         return;
     m_inTick = true;
     PollMeters();
+    SendMessageToAllFrames(WM_APP_METERS_SAMPLED, 0, 0);
     MakePlotsScreens();
     FlushMessages();
     m_inTick = false;

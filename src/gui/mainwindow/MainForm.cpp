@@ -215,6 +215,7 @@ void CMainForm::OnScreenSelChange()
     // The site screen covers the picker's and the status strip's place.
     m_picker->setVisible(index != SCREEN_SITE);
     m_status->setVisible(index != SCREEN_SITE);
+    m_status->SetShowsReplay(ScreenShowsReplay(index));
     SendAppMessage(GetFrameWindow(this), WM_APP_SCREEN_CHANGED, index == SCREEN_ERRORS ? 1 : 0, 0);
 }
 

@@ -1,6 +1,7 @@
 #include "gui/mainwindow/WidgetTab.h"
 #include "core/app/AppCore.h"
 #include "core/meter/usm/Usm.h"
+#include "core/meter/values/UsmValueStore.h"
 #include "core/platform/AppEvent.h"
 #include "core/ui/images/PngIds.h"
 #include "core/util/LangStrings.h"
@@ -15,7 +16,6 @@
 #include <QCursor>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QTimerEvent>
 #include <algorithm>
 
 namespace {
@@ -62,7 +62,10 @@ int WorstMeterStateIcon(const std::vector<sMeterState>& meters)
 sMeterState ReadMeterState(const CUSM* meter)
 {
     sMeterState state;
-    state.dataValid = meter->IsDataValid();
+    // The link as the value store's last sample found it, as the status strip and the
+    // errors show it, not as the worker finds it between two samples.
+    const CUsmValueStore* store = meter->GetValueStore();
+    state.dataValid = store && store->IsFirstSampleTaken() && !store->IsLiveLinkFailed();
     std::int16_t word = 0;
     state.statusRead = meter->GetValueShort(SLOT_STATUS_WORD, &word);
     state.statusWord = static_cast<std::uint16_t>(word);
@@ -73,7 +76,6 @@ CWidgetTab::CWidgetTab(QWidget* parent) : CWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     UpdateWorstState();
-    m_statusTimer.start(STATUS_MS, this);
     UpdateTooltips();
 }
 
@@ -231,14 +233,6 @@ void CWidgetTab::UpdateWorstState()
         m_popup->update();
 }
 
-void CWidgetTab::timerEvent(QTimerEvent* e)
-{
-    if (e->timerId() == m_statusTimer.timerId())
-        UpdateWorstState();
-    else
-        CWidget::timerEvent(e);
-}
-
 void CWidgetTab::resizeEvent(QResizeEvent* e)
 {
     CWidget::resizeEvent(e);
@@ -340,6 +334,9 @@ bool CWidgetTab::OnAppMessage(CAppEvent& message)
     case WM_APP_USER_LEVEL_CHANGED:
         update();
         UpdateTooltips();
+        return true;
+    case WM_APP_METERS_SAMPLED:
+        UpdateWorstState();
         return true;
     default:
         return false;

@@ -2,12 +2,12 @@
 // The screen-tab strip at the top of the main form, drawn by the program itself: one tab
 // per screen with its icon, the logged-in user at the right end (a click opens the login),
 // a more button with a popup for whatever does not fit, "In neuem Fenster öffnen" on a
-// right click, and once a second the worst state of all meters on the errors tab.
+// right click, and the worst state of all meters on the errors tab, renewed with each second's
+// samples of the meters.
 #include "gui/mainwindow/TabStripLayout.h"
 #include "gui/ui/report/ExpandBar.h"
 #include "gui/ui/widgets/Widget.h"
 
-#include <QBasicTimer>
 #include <QPointer>
 #include <vector>
 
@@ -40,7 +40,6 @@ public:
     static constexpr int HIT_NONE = -1;
     static constexpr int HIT_MORE = 998;
     static constexpr int HIT_USER = 999;
-    static constexpr int STATUS_MS = 1000;
     // The tab icon that stands for the worst meter state.
     static constexpr int ICON_WORST_STATE = 731;
     static constexpr int CMD_OPEN_IN_NEW_WINDOW = 33;
@@ -83,7 +82,6 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
-    void timerEvent(QTimerEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
@@ -105,5 +103,4 @@ private:
     sTabOverflow m_popupRows;
     QRect m_worstIconRect;
     int m_worstIcon = -1;
-    QBasicTimer m_statusTimer;
 };

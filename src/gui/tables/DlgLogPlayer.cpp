@@ -9,6 +9,7 @@
 #include "core/util/TimeUtils.h"
 #include "core/util/textids/TablesTextIds.h"
 #include "core/util/textids/UiTextIds.h"
+#include "gui/ui/controls/ElidedLabel.h"
 #include "gui/ui/controls/SparkButton.h"
 #include "gui/ui/controls/SparkProgressCtrl.h"
 #include "gui/ui/draw/Drawing.h"
@@ -49,7 +50,7 @@ CDlgLogPlayer::CDlgLogPlayer(CUSM* meter, std::unique_ptr<CLogData> log, QWidget
     , m_replay(meter, std::move(log))
     , m_progress(new CSparkProgressCtrl(this))
     , m_meterText(new QLabel(this))
-    , m_fileText(new QLabel(this))
+    , m_fileText(new CElidedLabel(this))
     , m_timeText(new QLabel(this))
 {
     if (g_open)
@@ -74,7 +75,9 @@ CDlgLogPlayer::CDlgLogPlayer(CUSM* meter, std::unique_ptr<CLogData> log, QWidget
 
     const CLogData* recorded = m_replay.GetLog();
     m_progress->setRange(0, std::max(0, GetSampleCount(this) - 1));
+    // A long name is elided in its middle, the whole one is in the tooltip.
     m_fileText->setText(recorded ? recorded->GetFileName() : QString());
+    m_fileText->setToolTip(m_fileText->text());
     ShowNames();
     ShowPosition();
     FindCtrl(this, IDC_PLAY)->setFocus();

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+class CElidedLabel;
 class CLogData;
 class CSparkProgressCtrl;
 class CUSM;
@@ -82,7 +83,7 @@ private:
     CLogReplay m_replay;
     CSparkProgressCtrl* m_progress;
     QLabel* m_meterText;
-    QLabel* m_fileText;
+    CElidedLabel* m_fileText;
     QLabel* m_timeText;
     QBasicTimer m_timer;
 };

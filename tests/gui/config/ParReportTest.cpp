@@ -6,6 +6,7 @@
 #include "core/config/ParCheck.h"
 #include "core/meter/modbus/MbId.h"
 #include "core/platform/Clock.h"
+#include "core/tables/log/LogData.h"
 #include "core/ui/images/PngIds.h"
 #include "core/util/BoxLines.h"
 #include "core/util/UserLevel.h"
@@ -13,6 +14,8 @@
 #include "gui/config/DlgParReaderProgress.h"
 #include "gui/config/ParCheckMenu.h"
 #include "gui/config/ParProt.h"
+#include "gui/tables/DlgLogPlayer.h"
+#include "gui/tables/LogPlayer.h"
 #include "gui/ui/controls/SparkProgressCtrl.h"
 #include "gui/ui/controls/UsmCombo.h"
 #include "gui/ui/dialogs/ModalRunner.h"
@@ -24,6 +27,7 @@
 #include "support/UrlCatcher.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -71,6 +75,10 @@ protected:
         });
     }
 
+    // A parameter read of the meter, silent from its start, shows the note, then ends once
+    // the meter answers again.
+    void ExpectASilentReadToSaySo();
+
     QStringList m_filters;
     QWidget m_window;
 };
@@ -110,6 +118,26 @@ TEST_F(ParReportTest, ProgressDialogEndsWhenEveryRegistrationHasDataOrOnCancel)
 // The read of a silent meter says so and that it goes on; it ends by itself once the meter
 // answers again.
 TEST_F(ParReportTest, ProgressOfASilentMeterSaysSoAndEndsWhenItAnswers)
+{
+    ExpectASilentReadToSaySo();
+}
+
+// A log of the meter replayed meanwhile says nothing of the meter's own link: the read of the
+// live meter says it waits for the meter as without the player.
+TEST_F(ParReportTest, ProgressOfASilentMeterSaysSoAlsoWhileALogOfItIsReplayed)
+{
+    auto log = std::make_unique<CLogData>(m_meter);
+    log->InitSamples(5);
+    log->SetNewestTime(QDateTime::currentSecsSinceEpoch() - 3600);
+    auto* player = new CDlgLogPlayer(m_meter, std::move(log));
+    player->setAttribute(Qt::WA_DeleteOnClose);
+    player->show();
+    ASSERT_EQ(FindLogPlayerForUsm(m_meter), player);
+    ExpectASilentReadToSaySo();
+    CloseLogPlayer();
+}
+
+void ParReportTest::ExpectASilentReadToSaySo()
 {
     CParProt prot;
     prot.SetMeter(m_meter);

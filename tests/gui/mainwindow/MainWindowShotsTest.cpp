@@ -6,6 +6,7 @@
 #include "gui/mainwindow/MainForm.h"
 #include "gui/mainwindow/MenuModel.h"
 #include "gui/mainwindow/MyMenu.h"
+#include "core/meter/values/ErrorTables.h"
 #include "core/meter/values/UsmValueStore.h"
 #include "core/widgets/diagnosis/DiagnosisValues.h"
 #include "core/widgets/status/UsmStatusStrip.h"
@@ -32,7 +33,9 @@
 #include "ShotsFixture.h"
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QMenu>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -197,6 +200,62 @@ TEST_F(MainWindowShots, LiveDiagnosisFollowsTheMeterIntoAlarmAndBack)
     ASSERT_TRUE(WaitFor([errors] { return errors->GetGrid()->GetRowCount() == 2; }, 10000));
     EXPECT_EQ(errors->GetGrid()->GetItemText(1, 1), QStringLiteral("keine Fehler"));
     EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join('\n').toStdString();
+}
+
+// A link that drops every 0.6 s: the errors tab's icon, the status strip and the errors say
+// the same of the meter at every moment, as its samples of each second have it; over the
+// seconds they show the link both up and down.
+TEST_F(MainWindowShots, OnTheErrorsScreenTheTabIconStripAndListFollowTheLinkTogether)
+{
+    // One meter, so that the tab's worst state is that meter's.
+    theApp.RemoveUsm(theApp.FindUsm(QStringLiteral("USM 2")));
+    CUSM* meter = theApp.FindUsm(QStringLiteral("USM 1"));
+    ASSERT_TRUE(WaitFor([meter] { return meter->GetSampleCount() >= 2 && meter->IsDataValid(); }));
+    CMainForm* form = m_frame->GetForm();
+    SendAppMessage(m_frame, WM_APP_METER_SELECTED, reinterpret_cast<std::uintptr_t>(meter), 0);
+    CWidgetTab* tabs = form->GetTabStrip();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->GetLayout().tabs[SCREEN_ERRORS].center());
+    auto* errors = static_cast<CScreenErrors*>(form->GetScreen(SCREEN_ERRORS));
+    const CWidgetUsmStatus* status = form->GetStatusWidget();
+    QString linkFailed;
+    GetErrorText(linkFailed, ERROR_LINK_FAILED);
+    const int noConnection = OverallStateIcon(false, 0).png;
+
+    // The link down and up again every 0.6 s.
+    QTimer drops;
+    bool closed = false;
+    QObject::connect(&drops, &QTimer::timeout, [this, &closed] {
+        closed = !closed;
+        m_sim.Command(closed ? QStringLiteral("close") : QStringLiteral("open"));
+    });
+    drops.start(600);
+    int up = 0, down = 0;
+    QStringList mixed;
+    QElapsedTimer run;
+    run.start();
+    while (run.elapsed() < 12000) {
+        QTest::qWait(25);
+        // As the window shows them: the repaints that are due first.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        const bool tabDown = tabs->GetWorstStateIcon() == IDP_WORST_NODATA;
+        const bool stripDown = status->GetShownStateIcon() == noConnection;
+        const bool listDown = errors->GetGrid()->GetItemText(1, 1) == linkFailed;
+        if (tabDown && stripDown && listDown)
+            ++down;
+        else if (!tabDown && !stripDown && !listDown)
+            ++up;
+        else
+            mixed << QStringLiteral("%1 ms: tab %2, strip %3, list %4")
+                         .arg(run.elapsed())
+                         .arg(tabDown ? "down" : "up", stripDown ? "down" : "up", listDown ? "down" : "up");
+    }
+    drops.stop();
+    if (closed)
+        m_sim.Command(QStringLiteral("open"));
+    std::printf("link up %d, down %d, contradicting %lld of the looks\n", up, down, static_cast<long long>(mixed.size()));
+    EXPECT_TRUE(mixed.isEmpty()) << mixed.join(u'\n').toStdString();
+    EXPECT_GT(up, 0);
+    EXPECT_GT(down, 0);
 }
 
 TEST_F(MainWindowShots, OnTheRawDataScreenEveryPathIsReadAndShownWithItsArrivalTime)

@@ -3,6 +3,7 @@
 // removed under the open screens.
 #include "core/meter/values/UsmValueStore.h"
 #include "core/tables/log/LogData.h"
+#include "core/widgets/status/UsmStatusStrip.h"
 #include "FrameTestFixture.h"
 #include "gui/mainwindow/MenuCommands.h"
 #include "gui/tables/LogPlayer.h"
@@ -10,6 +11,7 @@
 #include "gui/ui/dialogs/SparkFileDialog.h"
 #include "gui/widgets/diagnosis/DiagnosisWidget.h"
 #include "gui/widgets/site/WidgetUsmCombo.h"
+#include "gui/widgets/status/WidgetUsmStatus.h"
 #include "gui/widgets/trend/WidgetTrend.h"
 
 #include <QDateTime>
@@ -136,6 +138,42 @@ TEST_F(FrameReplayTest, AReplayedMeterRenamedOrRemovedUnderTheOpenScreens)
     // The widgets' one-second ticks run over the changed site.
     QTest::qWait(1500);
     EXPECT_NE(PickerFace(frame), REPLAY_RGB);
+}
+
+// The status strip follows its screen: the dashboard and the errors show a replayed meter
+// as its log has it, the screens that read the meter itself show the meter, here without a
+// link, also while its log says all is well.
+TEST_F(FrameReplayTest, TheStatusStripShowsWhatItsScreenShowsOfAReplayedMeter)
+{
+    CUSM* west = theApp.AddUsm(sUsmSettings{}, QStringLiteral("West"), 0, 0, false);
+    west->GetValueStore()->Init(USM_HISTORY_DEPTH);
+    CMainFrame* frame = Open(west, west, SCREEN_DASHBOARD);
+    auto log = std::make_unique<CLogData>(west);
+    log->InitSamples(1);
+    log->Slot(SLOT_USE09STATUS).Push(0x0001);
+    log->SetNewestTime(QDateTime::currentSecsSinceEpoch() - 3600);
+    auto* player = new CDlgLogPlayer(west, std::move(log));
+    player->setAttribute(Qt::WA_DeleteOnClose);
+    player->show();
+    CWidgetUsmStatus* strip = frame->GetForm()->GetStatusWidget();
+    const int logged = OverallStateIcon(true, 0x0001).png;
+    const int live = OverallStateIcon(false, 0).png;
+    const struct
+    {
+        int screen;
+        int icon;
+    } cases[] = {{SCREEN_DASHBOARD, logged}, {SCREEN_VALUES, live}, {SCREEN_LISTS, live},  {SCREEN_PLOTS, live},
+                 {SCREEN_RAWDATA, live},     {SCREEN_LOGS, live},   {SCREEN_ERRORS, logged}};
+    for (const auto& c : cases) {
+        ShowScreen(frame, c.screen);
+        strip->grab();
+        EXPECT_EQ(strip->GetShownStateIcon(), c.icon) << c.screen;
+    }
+    CloseLogPlayer();
+    ShowScreen(frame, SCREEN_DASHBOARD);
+    strip->grab();
+    EXPECT_EQ(strip->GetShownStateIcon(), live);
+    theApp.RemoveUsm(west);
 }
 
 } // namespace

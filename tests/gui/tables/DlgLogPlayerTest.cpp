@@ -7,6 +7,7 @@
 #include "core/platform/RuntimeLocale.h"
 #include "core/tables/log/LogData.h"
 #include "gui/tables/LogPlayer.h"
+#include "gui/ui/controls/ElidedLabel.h"
 #include "gui/ui/controls/SparkProgressCtrl.h"
 #include "gui/ui/dialogs/ModalRunner.h"
 #include "gui/ui/dialogs/SparkFileDialog.h"
@@ -156,6 +157,30 @@ TEST_F(DlgLogPlayerTest, OpensAChosenLogOnceAndReplaysItOnTheMeter)
     // The player ticks by itself once a second.
     QTRY_COMPARE_WITH_TIMEOUT(CDlgLogPlayer::GetReplayTime(player), LogStart() + 1, 10000);
     EXPECT_EQ(m_meter->GetValue(SLOT_CM, 0), 101.0);
+}
+
+// The name of a log in a deep folder: the player shows its file name whole, the folders
+// elided in their middle, and the whole path in the tooltip.
+TEST_F(DlgLogPlayerTest, ALongNameIsShownWithItsFileNameWholeAndTheWholePathInTheTooltip)
+{
+    const QString folder = Path("data/Nordanlage/Aufzeichnungen/Inbetriebnahme Dezember/Messstrecke Nord");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString name = QStringLiteral("Nordanlage_USM 1_TCP_16Dec26_1.log.csv");
+    const QString path = folder + u'/' + name;
+    ASSERT_TRUE(MakeLog()->WriteFile(path));
+    ChooseFile(path);
+    OpenLogPlayer(nullptr, m_meter);
+    CDlgLogPlayer* player = FindLogPlayerForUsm(m_meter);
+    ASSERT_NE(player, nullptr);
+    auto* label = qobject_cast<CElidedLabel*>(FindCtrl(player, CDlgLogPlayer::IDC_FILE));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), path);
+    EXPECT_EQ(label->toolTip(), path);
+    ASSERT_GT(label->fontMetrics().horizontalAdvance(path), label->contentsRect().width());
+    const QString shown = label->ShownText();
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width());
+    EXPECT_TRUE(shown.endsWith(u'/' + name)) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
 }
 
 TEST_F(DlgLogPlayerTest, ABadFileOrNoMeterOpensNoPlayer)

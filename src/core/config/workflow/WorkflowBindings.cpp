@@ -2,6 +2,7 @@
 
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/usm/Usm.h"
+#include "core/meter/values/HeldValue.h"
 #include "core/meter/values/MbRegisterSet.h"
 #include "core/meter/values/ValueWrites.h"
 #include "core/util/StringUtils.h"
@@ -180,7 +181,7 @@ std::vector<std::pair<QString, QString>> ParsePostData(const QString& data)
 }
 
 int WritePostedValues(const QString& data, CUSM* meter, CMbId& registrations, const WorkflowMacroLookup& lookup,
-                      QObject* owner)
+                      QObject* owner, std::function<void()> answered)
 {
     int written = 0;
     CValueWrites* writes = CValueWrites::Begin(owner);
@@ -188,9 +189,11 @@ int WritePostedValues(const QString& data, CUSM* meter, CMbId& registrations, co
         const Cusewert* def = lookup ? lookup(name) : nullptr;
         // The page may hold anything a script or an author put there: the level decides,
         // as it does in the values grid.
-        if (def && Cusewert::IsWritable(def, meter) && writes->Write(def, meter, value, &registrations, true, false))
+        if (!def || !Cusewert::IsWritable(def, meter) || MeterHoldsText(def, meter, value, registrations))
+            continue;
+        if (writes->Write(def, meter, value, &registrations, true, false))
             ++written;
     }
-    writes->End();
+    writes->End(std::move(answered));
     return written;
 }

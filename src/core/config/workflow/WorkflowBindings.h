@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class CRegisterSet;
@@ -100,9 +101,10 @@ private:
 // "=", values decoded (percent escapes as UTF-8, "+" a blank); in the order posted.
 std::vector<std::pair<QString, QString>> ParsePostData(const QString& data);
 // Writes the posted pairs to the meter in order, each through the registrations, when its
-// macro is known and the user may write it; a refused value is not written and the others
-// still are. The writes are heard together (CValueWrites): each history line follows the
-// meter's answer, and one box over owner names the values that were not written. Returns
-// the number of writes sent on their way.
+// macro is known, the user may write it and the meter does not hold it already (a form posts
+// its untouched fields too); a refused value is not written and the others still are. The
+// writes are heard together (CValueWrites): each history line follows the meter's answer,
+// answered (when given) is called once every answer is in, and one box over owner names the
+// values that were not written. Returns the number of writes sent on their way.
 int WritePostedValues(const QString& data, CUSM* meter, CMbId& registrations, const WorkflowMacroLookup& lookup,
-                      QObject* owner);
+                      QObject* owner, std::function<void()> answered = {});

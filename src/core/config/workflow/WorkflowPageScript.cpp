@@ -55,10 +55,45 @@ const char SCRIPT[] = R"JS((function () {
       }
     }
   };
+  // While the window writes a form's values, the forms say so and send nothing more.
+  var writing = false;
+  var NOTE = 'data-qv-writing', HELD = 'data-qv-held';
+  window.__qvWriting = function (on, text) {
+    writing = on;
+    var forms = document.getElementsByTagName('form');
+    for (var i = 0; i < forms.length; ++i) {
+      var form = forms[i];
+      if (!isBoundForm(form)) continue;
+      var notes = form.querySelectorAll('[' + NOTE + ']');
+      for (var n = 0; n < notes.length; ++n) notes[n].parentNode.removeChild(notes[n]);
+      var buttons = form.querySelectorAll('input[type=submit],input[type=image],button[type=submit],button:not([type])');
+      for (var b = 0; b < buttons.length; ++b) {
+        var button = buttons[b];
+        if (on && !button.disabled) {
+          button.disabled = true;
+          button.setAttribute(HELD, '');
+        } else if (!on && button.hasAttribute(HELD)) {
+          button.disabled = false;
+          button.removeAttribute(HELD);
+        }
+      }
+      if (!on) continue;
+      var note = document.createElement('span');
+      note.setAttribute(NOTE, '');
+      note.setAttribute('role', 'status');
+      note.style.marginLeft = '0.8em';
+      note.style.fontWeight = 'bold';
+      note.textContent = text;
+      var last = buttons.length > 0 ? buttons[buttons.length - 1] : null;
+      if (last) last.parentNode.insertBefore(note, last.nextSibling);
+      else form.appendChild(note);
+    }
+  };
   document.addEventListener('submit', function (e) {
     var form = e.target;
     if (!isBoundForm(form)) return;
     e.preventDefault();
+    if (writing) return;
     var data = new URLSearchParams(new FormData(form)).toString();
     window.location.href = '%2:' + encodeURIComponent(data);
   }, true);
@@ -91,6 +126,14 @@ std::vector<sPageCandidate> CandidatesFromScan(const QVariant& result)
         candidates.push_back(candidate);
     }
     return candidates;
+}
+
+QString WorkflowWritingCall(bool writing, const QString& note)
+{
+    // The note travels as JSON, never pasted into the script as text.
+    const QJsonArray arguments{writing, note};
+    const QString json = QString::fromUtf8(QJsonDocument(arguments).toJson(QJsonDocument::Compact));
+    return QStringLiteral("window.__qvWriting && window.__qvWriting.apply(null, %1);").arg(json);
 }
 
 QString WorkflowApplyCall(const std::vector<sPageUpdate>& updates)

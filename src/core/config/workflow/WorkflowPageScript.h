@@ -18,3 +18,7 @@ QString WorkflowScanCall();
 std::vector<sPageCandidate> CandidatesFromScan(const QVariant& result);
 // The call that applies the updates.
 QString WorkflowApplyCall(const std::vector<sPageUpdate>& updates);
+// The call that shows that a form's values are being written (the note beside the WriteToUSM
+// forms' submit buttons, which are disabled meanwhile and whose submits post nothing), or
+// that they are not (writing false: the note goes, the buttons come back).
+QString WorkflowWritingCall(bool writing, const QString& note);

@@ -343,14 +343,73 @@ void CModbusMaster::Complete(std::unique_ptr<sMbQueue> request, int code)
         completion->event->Set();
 }
 
-std::unique_ptr<CModbusMaster::sMbQueue> CModbusMaster::TakeOldest()
+namespace {
+
+bool IsWrite(int type)
+{
+    return type == CModbusMaster::TYPE_WRITE_REGISTERS || type == CModbusMaster::TYPE_WRITE_REGISTER;
+}
+
+bool Overlap(int address1, int count1, int address2, int count2)
+{
+    return address1 < address2 + count2 && address2 < address1 + count1;
+}
+
+} // namespace
+
+std::unique_ptr<CModbusMaster::sMbQueue> CModbusMaster::TakeOldest(bool toServe)
 {
     std::lock_guard guard(m_queueLock);
     if (m_queue.empty())
         return nullptr;
     std::unique_ptr<sMbQueue> request = std::move(m_queue.front());
     m_queue.pop_front();
+    // Taken out of the queue and not yet marked on the registers: still a write to wait for.
+    if (toServe && IsWrite(request->type))
+        m_writeUnderWay = {request->address, request->count};
     return request;
+}
+
+void CModbusMaster::EndWrite(const sMbQueue& request)
+{
+    if (!IsWrite(request.type))
+        return;
+    // The registers are marked before the write stops being under way, so that a look in
+    // between finds the one or the other.
+    {
+        std::lock_guard guard(m_valueLock);
+        for (sWert* entry = m_values; entry; entry = entry->next) {
+            if (Overlap(entry->address, entry->count, request.address, request.count))
+                entry->writtenSinceRead = true;
+        }
+    }
+    std::lock_guard guard(m_queueLock);
+    m_writeUnderWay = {};
+}
+
+bool CModbusMaster::IsReadCurrent(int address, int count, int ms)
+{
+    if (!IsDataValid() || !AnsweredWithin(ms))
+        return false;
+    {
+        std::lock_guard guard(m_queueLock);
+        if (Overlap(m_writeUnderWay.address, m_writeUnderWay.count, address, count))
+            return false;
+        for (const std::unique_ptr<sMbQueue>& queued : m_queue) {
+            if (IsWrite(queued->type) && Overlap(queued->address, queued->count, address, count))
+                return false;
+        }
+    }
+    std::lock_guard guard(m_valueLock);
+    bool read = false;
+    for (const sWert* entry = m_values; entry && entry->address < address + count; entry = entry->next) {
+        if (!Overlap(entry->address, entry->count, address, count))
+            continue;
+        if (!entry->updated || entry->writtenSinceRead)
+            return false;
+        read = read || (entry->address <= address && entry->address + entry->count >= address + count);
+    }
+    return read;
 }
 
 void CModbusMaster::FailAllQueued()

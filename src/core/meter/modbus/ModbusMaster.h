@@ -66,6 +66,7 @@ public:
         sWert* previous = nullptr;
         bool updated = false;
         std::uint64_t reads = 0;   // blocks stored into the buffer so far
+        bool writtenSinceRead = false; // a write to these registers went out after their last read
         CModbusMaster* master = nullptr;
     };
 
@@ -154,6 +155,10 @@ public:
     // (steady clock). A meter that falls silent leaves its last values in the buffers until
     // the pass ends with the communication error; this tells them from fresh ones.
     bool AnsweredWithin(int ms) const;
+    // Whether what was last read of the registers is what the meter holds, as far as this
+    // program can tell: the data are valid, the meter answered within ms, and no write to
+    // any of them waits in the queue, is under way or went out since they were read.
+    bool IsReadCurrent(int address, int count, int ms);
 
 private:
     friend void ModbusWorkerThread(CModbusMaster* master);
@@ -197,7 +202,10 @@ private:
     // Reports the outcome (a completion code) and gives the queue's reference back.
     static void Complete(std::unique_ptr<sMbQueue> request, int code);
     void FailAllQueued();
-    std::unique_ptr<sMbQueue> TakeOldest();
+    // The oldest request; one taken to be served that writes is under way until EndWrite.
+    std::unique_ptr<sMbQueue> TakeOldest(bool toServe = false);
+    // A request served: when it wrote, what was read of its registers before is stale.
+    void EndWrite(const sMbQueue& request);
 
     // Worker side (ModbusWorker.cpp, ModbusRequests.cpp).
     void RunWorker();
@@ -273,6 +281,12 @@ private:
 
     std::mutex m_queueLock;
     std::deque<std::unique_ptr<sMbQueue>> m_queue;
+    // The registers of the write being served (under m_queueLock); count 0: none.
+    struct sRange
+    {
+        int address = 0;
+        int count = 0;
+    } m_writeUnderWay;
 
     std::mutex m_valueLock;
     mutable std::mutex m_passLock;

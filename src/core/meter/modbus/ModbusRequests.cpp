@@ -71,7 +71,7 @@ bool CModbusMaster::RecvReadHolding(sReadBlock& block)
 
 bool CModbusMaster::ProcessQueued()
 {
-    std::unique_ptr<sMbQueue> request = TakeOldest();
+    std::unique_ptr<sMbQueue> request = TakeOldest(true);
     if (!request)
         return true;
     // A request the meter refuses leaves the pass as it was: the meter answered, and the
@@ -116,6 +116,7 @@ bool CModbusMaster::ProcessQueued()
     }
     if (!Send(frame, length, request->trace)) {
         Pause(pause);
+        EndWrite(*request);
         Complete(std::move(request), MB_DONE_FAILED);
         return false;
     }
@@ -126,6 +127,8 @@ bool CModbusMaster::ProcessQueued()
     case TYPE_READ_FILE_RECORD: code = RecvReadFileRecord(*request); break;
     default: code = RecvWrite(*request); break;
     }
+    // Answered or not, the meter may have taken a write.
+    EndWrite(*request);
     Complete(std::move(request), code);
     return code == MB_DONE_OK || m_refused;
 }

@@ -165,6 +165,7 @@ void CModbusMaster::StoreBlock(const sReadBlock& block)
             continue;
         std::copy_n(block.data + (entry->address - block.start), entry->count, entry->buffer);
         entry->updated = true;
+        entry->writtenSinceRead = false;
         ++entry->reads;
     }
     m_lastAnswerMs = MbNowMs();

@@ -9,7 +9,8 @@
 bool IsMeterSilent(const CUSM* meter)
 {
     const CUsmValueStore* store = meter ? meter->GetValueStore() : nullptr;
-    return store && store->IsLinkFailed();
+    // The meter's own link: a replayed log's values say nothing of it.
+    return store && store->IsLiveLinkFailed();
 }
 
 QString SilentMeterText(const QString& read)

@@ -260,7 +260,15 @@ void CUsmValueStore::ReportOneTimeProgress()
 
 void CUsmValueStore::DecodeErrors()
 {
-    DecodeErrorWords((m_meter->IsDataValid() && m_fresh) || m_logSource);
+    // A second whose sample lacks the meter's status word holds no state of the meter (the
+    // values of a meter identified anew are not read yet): its errors, the status strip and
+    // the errors tab all take the link as failed, never one of them as well.
+    const sUsmValue& status = Slot(SLOT_USE09STATUS);
+    const bool stateRead = !status.definition || HasValue(status.GetAt(0));
+    const bool liveUp = m_meter->IsDataValid() && m_fresh && stateRead;
+    DecodeErrorWords(liveUp || m_logSource);
+    // A replayed log decides the errors shown, never the state of the meter's own link.
+    m_liveLinkFailed = !liveUp;
 }
 
 void CUsmValueStore::DecodeStatus()
@@ -283,6 +291,7 @@ void CUsmValueStore::DecodeErrorWords(bool linkUp)
     m_pathErrors.fill(0);
     m_pathWarnings.fill(0);
     m_generalError = m_generalWarning = m_linkFailed = m_errorStatusKnown = false;
+    m_liveLinkFailed = !linkUp;
     if (!linkUp) {
         m_linkFailed = true;
         return;

@@ -61,6 +61,8 @@ public:
     bool IsNotAMeter() const { return m_notMeter; }
     bool IsFirstSampleTaken() const { return m_firstSample; }
     bool IsLinkFailed() const { return m_linkFailed; }
+    // The meter's own link at the last sample, also while a replayed log says the link is up.
+    bool IsLiveLinkFailed() const { return m_liveLinkFailed; }
     // The one-time read under way or last ended: what was asked for and what was read.
     const COneTimeRead& OneTimeRead() const { return m_oneTime; }
     std::int64_t GetLastSampleTime() const { return m_lastSampleTime; }
@@ -97,6 +99,7 @@ private:
     bool m_generalError = false;
     bool m_generalWarning = false;
     bool m_linkFailed = false;
+    bool m_liveLinkFailed = false;
     bool m_fresh = false;      // the meter answered in the second of the last sample
     bool m_errorStatusKnown = false;
 };

@@ -118,6 +118,15 @@ std::array<QString, USM_SLOT_COUNT> BuildNames()
     return names;
 }
 
+// A value as the 16-bit word a status register holds; false when there is none.
+bool ToShort(double value, std::int16_t* out)
+{
+    if (!HasValue(value))
+        return false;
+    *out = static_cast<std::int16_t>(static_cast<std::int64_t>(value));
+    return true;
+}
+
 } // namespace
 
 const std::array<QString, USM_SLOT_COUNT>& CUsmValueTable::SlotNames()
@@ -162,11 +171,7 @@ double CUsmValueTable::GetValue(int slot, int age) const
 
 bool CUsmValueTable::GetValueShort(int slot, std::int16_t* out, int age) const
 {
-    const double value = GetValue(slot, age);
-    if (!HasValue(value))
-        return false;
-    *out = static_cast<std::int16_t>(static_cast<std::int64_t>(value));
-    return true;
+    return ToShort(GetValue(slot, age), out);
 }
 
 void CUsmValueTable::GetValueText(QString& out, int slot, int age) const
@@ -221,12 +226,35 @@ void CUsmValueTable::GetBaseUnit(QString& out, int slot) const
     out = UnitText(slot, &sUsmValue::baseUnit);
 }
 
-QString CUsmValueTable::UnitText(int slot, QString sUsmValue::*unit) const
+double CUsmValueTable::GetOwnValue(int slot, int age) const
+{
+    return IsSlot(slot) ? Slot(slot).GetAt(age) : NO_VALUE;
+}
+
+bool CUsmValueTable::GetOwnValueShort(int slot, std::int16_t* out, int age) const
+{
+    return ToShort(GetOwnValue(slot, age), out);
+}
+
+void CUsmValueTable::GetOwnValueText(QString& out, int slot, int age) const
+{
+    if (IsSlot(slot))
+        out = Slot(slot).GetText(age, false);
+    else
+        out.clear();
+}
+
+void CUsmValueTable::GetOwnUnit(QString& out, int slot) const
+{
+    out = UnitText(slot, &sUsmValue::unit, true);
+}
+
+QString CUsmValueTable::UnitText(int slot, QString sUsmValue::*unit, bool own) const
 {
     if (!IsSlot(slot))
         return QStringLiteral("???");
     // A replayed log shows its own units: the live link may be down, or its units changed.
-    if (m_logSource) {
+    if (m_logSource && !own) {
         const QString logged = m_logSource->UnitText(slot, unit);
         if (!logged.isEmpty() && logged != QLatin1String("???"))
             return logged;

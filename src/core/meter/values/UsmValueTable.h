@@ -38,6 +38,12 @@ public:
     int CheckAgc(int path, bool up, QString* text, int direction) const;
     void SetLogSource(CUsmValueTable* log, std::int64_t position);
     CUsmValueTable* GetLogSource() const { return m_logSource; }
+    // The table's own samples, also while a log is replayed through it: what the meter
+    // itself said, for the windows that show the live meter during a replay.
+    double GetOwnValue(int slot, int age) const;
+    bool GetOwnValueShort(int slot, std::int16_t* out, int age) const;
+    void GetOwnValueText(QString& out, int slot, int age) const;
+    void GetOwnUnit(QString& out, int slot) const;
 
     // A recorded table: its value and text of a time (seconds since 1970); the newest
     // sample is the one of the newest time.
@@ -67,6 +73,7 @@ protected:
     std::int64_t m_newestTime = 0;
 
 private:
-    // The unit or base unit of a slot, "???" where there is none.
-    QString UnitText(int slot, QString sUsmValue::*unit) const;
+    // The unit or base unit of a slot, "???" where there is none; the replayed log's where
+    // it has one, unless own.
+    QString UnitText(int slot, QString sUsmValue::*unit, bool own = false) const;
 };

@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <utility>
 
 CValueWrites* CValueWrites::Begin(QObject* owner)
 {
@@ -62,9 +63,10 @@ bool CValueWrites::Write(const Cusewert* def, CValuesMeter* meter, const QString
     return true;
 }
 
-void CValueWrites::End()
+void CValueWrites::End(std::function<void()> answered)
 {
     m_ended = true;
+    m_answered = std::move(answered);
     // Never from inside the caller (an edit that ends, a page's navigation): from the loop.
     if (m_waiting == 0)
         QMetaObject::invokeMethod(this, [this] { Report(); }, Qt::QueuedConnection);
@@ -107,6 +109,8 @@ void CValueWrites::OnDone(std::uintptr_t code, std::intptr_t cookie)
 
 void CValueWrites::Report()
 {
+    if (m_answered)
+        std::exchange(m_answered, {})();
     // One paragraph per meter, in the order the values were written.
     QStringList meters;
     for (const sWrite& write : m_writes) {

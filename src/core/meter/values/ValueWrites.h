@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CMbId;
@@ -31,8 +32,9 @@ public:
     // sent, when the text does not parse, or when the meter cannot hold it as typed (then
     // the box names it).
     bool Write(const Cusewert* def, CValuesMeter* meter, const QString& text, CMbId* set, bool record, bool forFiles);
-    // No more writes: the box comes once every answer is in, then the object goes.
-    void End();
+    // No more writes: once every answer is in, answered is called (when given) and the box
+    // comes, then the object goes.
+    void End(std::function<void()> answered = {});
 
 protected:
     bool event(QEvent* e) override;
@@ -54,6 +56,7 @@ private:
     QPointer<QObject> m_owner;
     CPostTarget m_target;
     std::vector<sWrite> m_writes;
+    std::function<void()> m_answered;
     int m_waiting = 0;
     bool m_ended = false;
 };

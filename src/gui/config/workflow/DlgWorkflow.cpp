@@ -237,6 +237,8 @@ void CDlgWorkflow::OnLanguageChanged()
     m_next->setText(LoadLangString(screen && screen->final ? IDS_LISTS_OK : IDS_WORKFLOW_NEXT));
     m_back->setText(LoadLangString(IDS_WORKFLOW_BACK));
     m_cancel->setText(LoadLangString(IDS_LISTS_CANCEL));
+    if (m_writing)
+        ShowWriting();
 }
 
 void CDlgWorkflow::OnUserLevelChanged()

@@ -67,6 +67,9 @@ public:
     QPushButton* GetButton(int id) const;
     QWidget* GetClient() const { return m_client; }
     const CWorkflowBindings& GetBindings() const { return m_bindings; }
+    // A form's values are being written: until every answer is in, the page says so and a
+    // form posted meanwhile writes nothing.
+    bool IsWriting() const { return m_writing; }
     // The refresh the timer runs every second.
     void RefreshBindings();
 
@@ -99,6 +102,8 @@ private:
     void ReleaseBindings();
     void UpdateInputAccess();
     void ApplyToPage(const std::vector<sPageUpdate>& updates);
+    void WriteForm(const QString& data);
+    void ShowWriting();
 
     QString m_path;
     CUSM* m_meter;
@@ -114,6 +119,7 @@ private:
     CWorkflowBindings m_bindings;
     // Counts the pages shown, so that a scan of an earlier page is not bound.
     int m_pageGeneration = 0;
+    bool m_writing = false;
     QBasicTimer m_refresh;
 
     QWidget* m_client;

@@ -6,7 +6,9 @@
 #include "core/config/workflow/WorkflowPageScript.h"
 #include "core/platform/AppEvent.h"
 #include "core/util/DefaultApp.h"
+#include "core/util/LangStrings.h"
 #include "core/util/LogCategories.h"
+#include "core/util/textids/WorkflowsTextIds.h"
 #include "gui/config/workflow/WorkflowHelpPane.h"
 #include "gui/ui/browser/Browser.h"
 
@@ -63,6 +65,9 @@ void CDlgWorkflow::OnBindingScan(const QVariant& result, int generation)
     if (generation != m_pageGeneration)
         return;
     ApplyToPage(m_bindings.Bind(CandidatesFromScan(result), [this](const QString& macro) { return FindMacro(macro); }));
+    // A page shown while an earlier one's values are still written says so too.
+    if (m_writing)
+        ShowWriting();
 }
 
 void CDlgWorkflow::RefreshBindings()
@@ -86,6 +91,32 @@ void CDlgWorkflow::ApplyToPage(const std::vector<sPageUpdate>& updates)
         m_browser->page()->runJavaScript(WorkflowApplyCall(updates), QWebEngineScript::ApplicationWorld);
 }
 
+void CDlgWorkflow::WriteForm(const QString& data)
+{
+    // The page disables its buttons only once its script has run: a click before that must
+    // not queue the same writes again.
+    if (m_writing) {
+        qCInfo(lcWorkflow) << "a form posted while the last one is written: nothing written";
+        return;
+    }
+    m_writing = true;
+    ShowWriting();
+    const QPointer<CDlgWorkflow> self(this);
+    WritePostedValues(data, m_meter, m_bindings.Registrations(), [this](const QString& macro) { return FindMacro(macro); },
+                      this, [self] {
+                          if (!self)
+                              return;
+                          self->m_writing = false;
+                          self->ShowWriting();
+                      });
+}
+
+void CDlgWorkflow::ShowWriting()
+{
+    m_browser->page()->runJavaScript(WorkflowWritingCall(m_writing, LoadLangString(IDS_WORKFLOW_WRITING)),
+                                     QWebEngineScript::ApplicationWorld);
+}
+
 void CDlgWorkflow::OnBeforeNavigate2(const QUrl& url, bool ownLoad, bool mainFrame, bool* cancel)
 {
     const sWorkflowNavigation navigation = ClassifyNavigation(url, ownLoad, mainFrame);
@@ -94,8 +125,7 @@ void CDlgWorkflow::OnBeforeNavigate2(const QUrl& url, bool ownLoad, bool mainFra
     case EWorkflowNavigation::OpenOutside: OpenOutside(url); break;
     case EWorkflowNavigation::Write:
         if (IsLocalPage(m_browser->url()))
-            WritePostedValues(navigation.data, m_meter, m_bindings.Registrations(),
-                              [this](const QString& macro) { return FindMacro(macro); }, this);
+            WriteForm(navigation.data);
         break;
     case EWorkflowNavigation::Goto: {
         // Posted: the page is still in the middle of its navigation.

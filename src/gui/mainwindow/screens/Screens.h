@@ -6,3 +6,6 @@ enum EScreen { SCREEN_SITE, SCREEN_DASHBOARD, SCREEN_VALUES, SCREEN_LISTS, SCREE
 
 // The screen's tab text; out-of-range indices are clamped.
 unsigned ScreenNameId(int screen);
+// Whether the screen shows a meter the log player replays as the log has it; the others show
+// the live meter meanwhile.
+bool ScreenShowsReplay(int screen);

@@ -14,7 +14,6 @@
 #include "gui/ui/widgets/FrameHost.h"
 
 #include <QHeaderView>
-#include <QTimerEvent>
 
 namespace {
 
@@ -49,7 +48,6 @@ CGridErrors::CGridErrors(QWidget* parent) : CSparkGrid(parent)
         ExpandLastColumn();
         m_widthsUserManaged = true;
     });
-    m_timer.start(REFRESH_MS, this);
 }
 
 void CGridErrors::SetHeaders()
@@ -125,6 +123,9 @@ bool CGridErrors::event(QEvent* e)
         return true;
     case WM_APP_REPLAY_CHANGED:
         return true;
+    case WM_APP_METERS_SAMPLED:
+        Refresh();
+        return true;
     default:
         return CSparkGrid::event(e);
     }
@@ -134,12 +135,4 @@ void CGridErrors::resizeEvent(QResizeEvent* e)
 {
     CSparkGrid::resizeEvent(e);
     ApplyWidths();
-}
-
-void CGridErrors::timerEvent(QTimerEvent* e)
-{
-    if (e->timerId() == m_timer.timerId())
-        Refresh();
-    else
-        CSparkGrid::timerEvent(e);
 }

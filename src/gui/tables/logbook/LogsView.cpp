@@ -28,10 +28,11 @@
 namespace {
 
 constexpr int MESSAGE_STYLE = 11;
+constexpr int PERCENT_STYLE = 0;    // the bar's percentage, as DrawPercentBar writes it
 constexpr int MESSAGE_MAX_WIDTH = 640;
 constexpr int MESSAGE_INSET = 20;   // the box is this much narrower than the grid
-constexpr int MESSAGE_PADDING = 22; // the box is this much higher than its text
-constexpr int BAR_FROM_BOTTOM = 12;
+constexpr int BAR_GAP = 10;         // between the text and the bar below it
+constexpr unsigned MESSAGE_FORMAT = DT_CENTER | DT_TOP | DT_WORDBREAK | DT_NOPREFIX;
 constexpr int SETTING_CONTROLS = 5; // the three filter edits, from, to
 // Window configuration files keep the dates in one form, whatever the language.
 const QString SETTING_DATE_FORMAT = QStringLiteral("dd.MM.yyyy");
@@ -351,23 +352,32 @@ void CLogsView::paintEvent(QPaintEvent*)
     CScreenDC dc(this, true);
     dc.FillSolidRect(rect(), CLR_WHITE);
     if (!ShowsMessage()) {
-        m_messageRect = QRect();
+        m_messageRect = m_noteRect = m_barRect = QRect();
         if (!m_refreshFailure.isEmpty())
             PaintRefreshFailure(dc);
         return;
     }
+    // The text wraps to the box's width, measured as it is drawn (a language's letters may come
+    // from another font than the style's); the bar is as high as its percentage.
     const QRect grid = GridRect();
     const QString text = MessageText();
-    const int lines = static_cast<int>(text.count(u'\n')) + 1;
-    const QFontMetrics metrics(GetStyleLogFont(MESSAGE_STYLE));
-    const int textHeight = metrics.height() + (lines - 1) * metrics.lineSpacing();
-    const int w = std::min(grid.width() - MESSAGE_INSET, MESSAGE_MAX_WIDTH);
-    const int h = textHeight + MESSAGE_PADDING;
-    m_messageRect = QRect(grid.left() + (grid.width() - w) / 2, grid.top() + (grid.height() - h) / 2, w, h);
+    const int w = std::max(std::min(grid.width() - MESSAGE_INSET, MESSAGE_MAX_WIDTH), 0);
     dc.SelectStyle(MESSAGE_STYLE);
-    DrawText(dc, m_messageRect, DT_CENTER | DT_TOP | DT_NOPREFIX | (lines == 1 ? DT_SINGLELINE : 0u), text);
-    if (m_progress != -1 && !m_refreshNeeded)
-        DrawPercentBar(dc, m_messageRect.left(), m_messageRect.bottom() + 1 - BAR_FROM_BOTTOM, w, m_progress, true);
+    const int textHeight = dc.Painter()
+                               .fontMetrics()
+                               .boundingRect(QRect(0, 0, w, grid.height() + 1), DrawTextQtFlags(MESSAGE_FORMAT), text)
+                               .height();
+    const bool bar = m_progress != -1 && !m_refreshNeeded;
+    const int barHeight = bar ? std::max(PERCENT_BAR_HEIGHT, QFontMetrics(GetStyleFont(PERCENT_STYLE)).height()) : 0;
+    const int h = textHeight + (bar ? BAR_GAP + barHeight : 0);
+    // Never above the grid's place: the text's start stays in view.
+    const int top = grid.top() + std::max((grid.height() - h) / 2, 0);
+    m_messageRect = QRect(grid.left() + (grid.width() - w) / 2, top, w, h);
+    m_noteRect = QRect(m_messageRect.topLeft(), QSize(w, textHeight));
+    m_barRect = bar ? QRect(m_messageRect.left(), m_noteRect.bottom() + 1 + BAR_GAP, w, barHeight) : QRect();
+    DrawText(dc, m_noteRect, MESSAGE_FORMAT, text);
+    if (bar)
+        DrawPercentBar(dc, m_barRect.left(), m_barRect.top(), w, m_progress, true, barHeight);
 }
 
 void CLogsView::PaintRefreshFailure(CScreenDC& dc)

@@ -57,6 +57,10 @@ public:
     bool IsRefreshNeeded() const { return m_refreshNeeded; }
     int GetProgress() const { return m_progress; }
     QRect GetMessageRect() const { return m_messageRect; }
+    // Within that box as last painted: the text, wrapped to the box's width, and the read's
+    // bar with its percentage below it (empty without a bar).
+    QRect GetNoteRect() const { return m_noteRect; }
+    QRect GetBarRect() const { return m_barRect; }
     // What the view shows in the grid's place: the read, the refresh request or the failure.
     QString MessageText() const;
     CGridLogs* GetGrid() const { return m_grid; }
@@ -108,6 +112,8 @@ private:
     int m_kind;
     int m_progress = -1;
     QRect m_messageRect;
+    QRect m_noteRect;
+    QRect m_barRect;
     bool m_refreshNeeded = false;
     bool m_loaded = false;
     QString m_failure;

@@ -125,9 +125,9 @@ void FillStateGradient(CScreenDC& dc, const QRect& rect, int state)
     FillGradient(dc, rect, from[state], to[state], false);
 }
 
-void DrawPercentBar(CScreenDC& dc, int x, int y, int width, int percent, bool withText)
+void DrawPercentBar(CScreenDC& dc, int x, int y, int width, int percent, bool withText, int height)
 {
-    QRect bar = RectLTRB(x, y, x + width, y + 12);
+    QRect bar = RectLTRB(x, y, x + width, y + height);
     if (withText)
         bar.setRight(bar.right() - (QFontMetrics(dc.Painter().font()).horizontalAdvance(QStringLiteral("100 %")) + 10));
     const QRect inner = bar.adjusted(1, 1, -1, -1);
@@ -137,7 +137,7 @@ void DrawPercentBar(CScreenDC& dc, int x, int y, int width, int percent, bool wi
     FrameRoundRect(dc, bar, 2, CLR_TEXT);
     if (withText) {
         dc.SelectStyle(0);
-        DrawText(dc, RectLTRB(x, y, x + width, y + 12), DT_RIGHT | DT_VCENTER | DT_SINGLELINE,
+        DrawText(dc, RectLTRB(x, y, x + width, y + height), DT_RIGHT | DT_VCENTER | DT_SINGLELINE,
                  QStringLiteral("%1 %").arg(percent));
     }
 }

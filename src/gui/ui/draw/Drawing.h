@@ -42,7 +42,10 @@ void FillGradient(CScreenDC& dc, const QRect& rect, COLORREF from, COLORREF to, 
 // The vertical gradient of gradient states 0..5; other states draw nothing.
 void FillStateGradient(CScreenDC& dc, const QRect& rect, int state);
 
-void DrawPercentBar(CScreenDC& dc, int x, int y, int width, int percent, bool withText);
+// The bar's height unless one is given.
+constexpr int PERCENT_BAR_HEIGHT = 12;
+// A bar of width pixels from (x, y), filled to percent; withText: "n %" at its right end.
+void DrawPercentBar(CScreenDC& dc, int x, int y, int width, int percent, bool withText, int height = PERCENT_BAR_HEIGHT);
 // label ":  " value "  " unit, from rect's left; returns the x after the last text.
 int DrawLabelValueUnit(CScreenDC& dc, const QString* label, const QString& value, const QString* unit,
                        const QRect& rect);

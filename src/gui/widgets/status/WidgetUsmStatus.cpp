@@ -2,6 +2,7 @@
 
 #include "core/app/AppCore.h"
 #include "core/meter/usm/Usm.h"
+#include "core/meter/values/UsmValueStore.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/Format.h"
 #include "core/ui/images/PngIds.h"
@@ -13,8 +14,6 @@
 #include "gui/ui/draw/ScreenDC.h"
 #include "gui/ui/widgets/FrameHost.h"
 #include "gui/widgets/status/PerformanceGauge.h"
-
-#include <QTimerEvent>
 
 namespace {
 
@@ -36,12 +35,47 @@ void Separator(CScreenDC& dc, int x, int height)
     DrawVLine(dc, x, SEPARATOR_MARGIN, height - SEPARATOR_MARGIN, SEPARATOR, 1);
 }
 
-// A value of the meter with its label and unit from x to the strip's right edge.
-void ValueColumn(CScreenDC& dc, const CUSM& meter, unsigned labelId, int slot, const QRect& rect)
+// The meter as the strip reads it: as the screens show it (a replayed log's values while the
+// log player replays it), or its own samples, for the screens that show the live meter.
+class CStripValues
 {
-    QString value, unit;
-    meter.GetValueText(value, slot);
-    meter.GetValueUnit(unit, slot);
+public:
+    CStripValues(const CUSM& meter, bool own) : m_meter(meter), m_own(own ? meter.GetValueStore() : nullptr) {}
+
+    double Value(int slot) const { return m_own ? m_own->GetOwnValue(slot, 0) : m_meter.GetValue(slot); }
+    bool Short(int slot, std::int16_t* out) const
+    {
+        return m_own ? m_own->GetOwnValueShort(slot, out, 0) : m_meter.GetValueShort(slot, out);
+    }
+    QString Text(int slot) const
+    {
+        QString text;
+        if (m_own)
+            m_own->GetOwnValueText(text, slot, 0);
+        else
+            m_meter.GetValueText(text, slot);
+        return text;
+    }
+    QString Unit(int slot) const
+    {
+        QString unit;
+        if (m_own)
+            m_own->GetOwnUnit(unit, slot);
+        else
+            m_meter.GetValueUnit(unit, slot);
+        return unit;
+    }
+
+private:
+    const CUSM& m_meter;
+    const CUsmValueStore* m_own;
+};
+
+// A value of the meter with its label and unit from x to the strip's right edge.
+void ValueColumn(CScreenDC& dc, const CStripValues& values, unsigned labelId, int slot, const QRect& rect)
+{
+    const QString value = values.Text(slot);
+    const QString unit = values.Unit(slot);
     const QString label = LoadLangString(labelId);
     DrawLabelValueUnit(dc, &label, value, &unit, rect);
 }
@@ -51,7 +85,6 @@ void ValueColumn(CScreenDC& dc, const CUSM& meter, unsigned labelId, int slot, c
 CWidgetUsmStatus::CWidgetUsmStatus(QWidget* parent) : CWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_timer.start(REFRESH_MS, this);
 }
 
 QSize CWidgetUsmStatus::sizeHint() const
@@ -82,11 +115,20 @@ bool CWidgetUsmStatus::OnAppMessage(CAppEvent& message)
         return true;
     case WM_APP_LANGUAGE_CHANGED:
     case WM_APP_REPLAY_CHANGED:
+    case WM_APP_METERS_SAMPLED:
         update();
         return true;
     default:
         return false;
     }
+}
+
+void CWidgetUsmStatus::SetShowsReplay(bool replay)
+{
+    if (replay == m_showsReplay)
+        return;
+    m_showsReplay = replay;
+    update();
 }
 
 void CWidgetUsmStatus::FollowSelection()
@@ -107,6 +149,7 @@ void CWidgetUsmStatus::PaintAllMeters(CScreenDC& dc, const QRect& client)
     }
     const sStatusStripLayout at = StatusStripLayout(client.left(), client.right());
     const sStatusIcon state = WorstStateIcon(words);
+    m_shownState = state.png;
     dc.DrawPng(at.stateX, ICON_TOP, state.png);
     ToolTips().SetToolRect(TOOL_STATE, LoadLangString(state.textId), QRect(at.stateX, ICON_TOP, ICON_SIZE, ICON_SIZE));
     for (int i = 0; i < SWITCH_COUNT; ++i)
@@ -120,6 +163,7 @@ void CWidgetUsmStatus::paintEvent(QPaintEvent*)
     dc.FillSolidRect(client, BACKGROUND);
     dc.DrawTopShadow();
     dc.FillSolidRect(QRect(0, client.height() - 1, client.width(), 1), BOTTOM_LINE);
+    m_shownState = 0;
     if (m_allMeters) {
         PaintAllMeters(dc, client);
         return;
@@ -127,13 +171,15 @@ void CWidgetUsmStatus::paintEvent(QPaintEvent*)
     if (!m_meter)
         return;
     const CUSM& meter = *m_meter;
+    const CStripValues values(meter, !m_showsReplay);
     dc.SelectStyle(TEXT_STYLE);
     const sStatusStripLayout at = StatusStripLayout(client.left(), client.right());
 
     std::int16_t word = 0;
-    const bool present = meter.GetValueShort(SLOT_USE09STATUS, &word);
+    const bool present = values.Short(SLOT_USE09STATUS, &word);
     const auto status = static_cast<std::uint16_t>(word);
     const sStatusIcon state = OverallStateIcon(present, status);
+    m_shownState = state.png;
     dc.DrawPng(at.stateX, ICON_TOP, state.png);
     ToolTips().SetToolRect(TOOL_STATE, LoadLangString(state.textId), QRect(at.stateX, ICON_TOP, ICON_SIZE, ICON_SIZE));
     if (!present) {
@@ -142,7 +188,7 @@ void CWidgetUsmStatus::paintEvent(QPaintEvent*)
         return;
     }
 
-    const double performance = meter.GetValue(SLOT_PERFORMANCE);
+    const double performance = values.Value(SLOT_PERFORMANCE);
     if (IsShownValue(performance)) {
         DrawPerformanceGauge(dc, at.performanceX, ICON_TOP, performance, meter.GetLimits(), true);
         QRect text = client;
@@ -153,14 +199,13 @@ void CWidgetUsmStatus::paintEvent(QPaintEvent*)
     }
     Separator(dc, at.separator1X, client.height());
 
-    QString flow;
-    meter.GetValueText(flow, SLOT_VOLUMENSTROM);
+    const QString flow = values.Text(SLOT_VOLUMENSTROM);
     dc.DrawPng(at.flowX + ARROW_INDENT, ARROW_TOP,
-               FlowArrowIcon(flow, IsShownValue(meter.GetValue(SLOT_VOLUMENSTROM))));
+               FlowArrowIcon(flow, IsShownValue(values.Value(SLOT_VOLUMENSTROM))));
     const auto from = [&](int x) { return QRect(x, client.top(), client.right() - x + 1, client.height()); };
-    ValueColumn(dc, meter, IDS_FLOW, SLOT_VOLUMENSTROM, from(at.flowX + FLOW_TEXT_INDENT));
-    ValueColumn(dc, meter, IDS_GAS_VELOCITY, SLOT_VWK, from(at.velocityX));
-    ValueColumn(dc, meter, IDS_SOS, SLOT_CM, from(at.sosX));
+    ValueColumn(dc, values, IDS_FLOW, SLOT_VOLUMENSTROM, from(at.flowX + FLOW_TEXT_INDENT));
+    ValueColumn(dc, values, IDS_GAS_VELOCITY, SLOT_VWK, from(at.velocityX));
+    ValueColumn(dc, values, IDS_SOS, SLOT_CM, from(at.sosX));
     dc.SelectStyle(TEXT_STYLE);
     Separator(dc, at.separator2X, client.height());
 
@@ -172,12 +217,4 @@ void CWidgetUsmStatus::paintEvent(QPaintEvent*)
         ToolTips().SetToolRect(TOOL_FIRST_SWITCH + i, LoadLangString(icon.textId),
                                QRect(x, ICON_TOP, SWITCH_WIDTH, ICON_SIZE));
     }
-}
-
-void CWidgetUsmStatus::timerEvent(QTimerEvent* e)
-{
-    if (e->timerId() == m_timer.timerId())
-        update();
-    else
-        CWidget::timerEvent(e);
 }

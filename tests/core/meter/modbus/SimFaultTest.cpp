@@ -343,6 +343,40 @@ TEST_F(SimTcpTest, AWriteWithoutItsAnswerIsToldFromOneNotTaken)
     ASSERT_EQ(m_sim.Command("open"), "ok");
 }
 
+// What was read of registers stays the meter's only until a write to them: from its queueing
+// on, through its exchange and until the registers are read again, it is not; other
+// registers are not touched by it.
+TEST_F(SimTcpTest, AWriteLeavesWhatWasReadOfItsRegistersStaleUntilTheyAreReadAgain)
+{
+    // Any answer within the test's bounds counts as recent; each reply waits, so that the
+    // test sees the write's steps one after the other.
+    constexpr int RECENT_MS = 60000;
+    CMbId set;
+    set.Register(&m_master, 1400, 3);
+    set.Register(&m_master, 200, 1);
+    ASSERT_TRUE(WaitUntil([&] { return m_master.IsReadCurrent(1400, 3, RECENT_MS); }));
+    EXPECT_TRUE(m_master.IsReadCurrent(1401, 1, RECENT_MS));
+    EXPECT_FALSE(m_master.IsReadCurrent(1400, 4, RECENT_MS)); // 1403 is not read
+    EXPECT_FALSE(m_master.IsReadCurrent(1500, 1, RECENT_MS));
+    ASSERT_EQ(m_sim.Command("reply 1500"), "ok");
+    CRecord w;
+    w->data[0] = 4321;
+    m_master.QueueWriteRegisters(1402, 1, w.get(), 0, 0);
+    EXPECT_FALSE(m_master.IsReadCurrent(1400, 3, RECENT_MS));
+    EXPECT_TRUE(m_master.IsReadCurrent(200, 1, RECENT_MS));
+    ASSERT_TRUE(w.Wait());
+    EXPECT_EQ(w->result, 0);
+    // Answered, and the next read of the block waits for its reply.
+    EXPECT_FALSE(m_master.IsReadCurrent(1400, 3, RECENT_MS));
+    ASSERT_EQ(m_sim.Command("reply 5"), "ok");
+    ASSERT_TRUE(WaitUntil([&] { return m_master.IsReadCurrent(1400, 3, RECENT_MS); }));
+    std::uint16_t read[3] = {};
+    ASSERT_TRUE(set.Read(&m_master, 1400, 3, read));
+    EXPECT_EQ(read[2], 4321);
+    // A meter that answered nothing for longer than asked: nothing read counts.
+    EXPECT_FALSE(m_master.IsReadCurrent(1400, 3, -1));
+}
+
 TEST_F(SimTcpTest, PeerClosingAndComingBack)
 {
     CMbId set;

@@ -4,8 +4,11 @@
 // lines only where the level allows.
 #include "core/config/workflow/WorkflowBindings.h"
 #include "core/meter/modbus/ModbusMaster.h"
+#include "core/meter/values/HeldValue.h"
+#include "core/meter/values/MbRegisterSet.h"
 #include "gui/tables/grid/GridSimTestSupport.h"
 
+#include <QUrl>
 #include <algorithm>
 #include <map>
 
@@ -201,6 +204,46 @@ TEST_F(WorkflowBindingsSimTest, PostedValuesThatDoNotReachTheMeterAreNamedAndNot
         EXPECT_EQ(added.count(QString::fromLatin1(macro)), 1) << macro << added.toStdString();
     EXPECT_EQ(Writes(), writes + 4);
     EXPECT_EQ(m_boxes.texts.size(), 1);
+}
+
+// A form posts its untouched fields too: what the meter holds, as the page shows it or as
+// the same number typed otherwise, is not written again and gets no history line. A value
+// written but not read back since is the meter's no longer: the page's old text is written.
+TEST_F(WorkflowBindingsSimTest, PostedValuesTheMeterHoldsAreNotWrittenAgain)
+{
+    CWorkflowBindings bindings(m_meter);
+    bindings.Bind({{BIND_INPUT, "Messstelle"}, {BIND_INPUT, "Druck"}, {BIND_INPUT, "TempC"}, {BIND_SELECT, "FlowUnit"}},
+                  Lookup());
+    std::map<int, sPageUpdate> shown;
+    ASSERT_TRUE(WaitUntil([&] {
+        shown = Of(bindings.Refresh(), sPageUpdate::VALUE);
+        return shown.size() == 3;
+    }));
+    ASSERT_EQ(shown.at(2).text, "13,00");
+    theApp.SetUser(2, {});
+    const QByteArray history = History();
+    const int writes = Writes();
+    const auto posted = [&shown](int element) { return QString::fromLatin1(QUrl::toPercentEncoding(shown.at(element).text)); };
+    const QString asShown = "Messstelle=" + posted(0) + "&Druck=" + posted(1) + "&TempC=13%2C00&FlowUnit=m3%2Fh";
+    EXPECT_EQ(WritePostedValues(asShown, m_meter, bindings.Registrations(), Lookup(), nullptr), 0);
+    EXPECT_EQ(WritePostedValues("TempC=13", m_meter, bindings.Registrations(), Lookup(), nullptr), 0);
+
+    // A changed value is written; the page's old text right after it is written too, and
+    // the meter ends with it.
+    EXPECT_EQ(WritePostedValues("TempC=12%2C5&Druck=" + posted(1), m_meter, bindings.Registrations(), Lookup(), nullptr),
+              1);
+    EXPECT_EQ(WritePostedValues("TempC=13%2C00", m_meter, bindings.Registrations(), Lookup(), nullptr), 1);
+    ASSERT_TRUE(WaitUntil([&] { return Writes() == writes + 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return History().mid(history.size()).count("(TempC)") == 2; }));
+    ASSERT_TRUE(WaitUntil([&] {
+        const CMbRegisterSet set(bindings.Registrations(), m_meter->GetMaster());
+        QString text;
+        return m_meter->GetMaster()->IsReadCurrent(502, 2, HELD_ANSWER_MS)
+               && Cusewert::ReadText(s_catalogue->FindByMacro(m_meter, "TempC"), text, m_meter, &set) == "13,00";
+    }));
+    EXPECT_EQ(Writes(), writes + 2);
+    EXPECT_FALSE(History().mid(history.size()).contains("(Druck)"));
+    EXPECT_TRUE(m_boxes.texts.isEmpty());
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <QWebEngineScript>
 #include <memory>
 #include <optional>
@@ -169,6 +170,20 @@ protected:
     static void Click(CDlgWorkflow* window, const QString& selector)
     {
         Js(window, QStringLiteral("document.querySelector('%1').click(); true").arg(selector));
+    }
+    // A click of the mouse on the element, as a user makes it: the engine takes a script's
+    // click for no gesture of the user and may hold back what it does.
+    static void MouseClick(CDlgWorkflow* window, const QString& selector)
+    {
+        const QVariantList centre =
+            Js(window, QStringLiteral("(function(){var r=document.querySelector('%1').getBoundingClientRect();"
+                                      "return [r.left + r.width / 2, r.top + r.height / 2];})()")
+                           .arg(selector))
+                .toList();
+        ASSERT_EQ(centre.size(), 2) << selector.toStdString();
+        QWidget* view = window->GetBrowser()->focusProxy();
+        ASSERT_NE(view, nullptr);
+        QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(centre[0].toInt(), centre[1].toInt()));
     }
     // Waits until the shown page's elements are bound.
     static bool WaitForBindings(CDlgWorkflow* window)

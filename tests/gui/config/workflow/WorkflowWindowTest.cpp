@@ -2,9 +2,11 @@
 // shipped workflow from the menu as a new user runs it (with the gallery's pictures), the
 // binding language on a page, the window's own rules, and the window configuration.
 #include "WorkflowTestSupport.h"
+#include "core/meter/modbus/ModbusMaster.h"
 #include "core/platform/AppEvent.h"
 #include "core/util/LangStrings.h"
 #include "core/util/Monitor.h"
+#include "core/util/textids/WorkflowsTextIds.h"
 #include "gui/config/Workflows.h"
 #include "gui/tables/grid/GridValues.h"
 #include "support/UrlCatcher.h"
@@ -116,6 +118,55 @@ TEST_F(WorkflowProgram, ANewUserRunsTheShippedWorkflowFromTheMenu)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return guard.isNull();
     }));
+}
+
+// A meter that answers slowly: the page says it writes while its values are on their way,
+// its button is locked meanwhile, and clicks while it writes queue nothing. Each changed value
+// is written once, with one history line.
+TEST_F(WorkflowProgram, AFormBeingWrittenSaysSoAndOneClickWritesOnce)
+{
+    theApp.SetUser(2, {});
+    CDlgWorkflow* window = OpenFromMenu("Inbetriebnahme");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitForBindings(window));
+    Click(window, "a[href=\"goto:einstellen\"]");
+    ASSERT_TRUE(WaitFor([window] { return window->GetCurrentScreen() == 1; }));
+    ASSERT_TRUE(WaitForBindings(window));
+    ASSERT_TRUE(WaitFor([window] { return Attribute(window, "input[name=\"Druck\"]", "value").toString() == "40,000"; }));
+    Js(window, "document.querySelector('input[name=\"Messstelle\"]').value = 'SUED 3';"
+               "document.querySelector('input[name=\"Druck\"]').value = '41,5';"
+               "document.querySelector('input[name=\"TempC\"]').value = '11';"
+               "document.querySelector('select[name=\"FlowUnit\"]').selectedIndex = 1; true");
+    const QString history = History();
+    const auto writes = [this] { return m_sim.Command("writes").section(u' ', 1).toInt(); };
+    const int before = writes();
+    ASSERT_EQ(m_sim.Command("reply 400"), "ok");
+    // Three clicks as a user makes them.
+    for (int click = 0; click < 3; ++click) {
+        MouseClick(window, "input[type=\"submit\"]");
+        QTest::qWait(300);
+    }
+    ASSERT_TRUE(WaitFor([window] { return window->IsWriting(); }));
+    const QString note = LoadLangString(IDS_WORKFLOW_WRITING);
+    ASSERT_TRUE(WaitForText(window, "[data-qv-writing]", [&note](const QString& t) { return t == note; }));
+    const QString locked = "document.querySelector('input[type=\"submit\"]').disabled";
+    EXPECT_TRUE(Js(window, locked).toBool());
+    WindowShot(window, "workflow-5-writing");
+    MouseClick(window, "input[type=\"submit\"]");
+    ASSERT_TRUE(WaitFor([window] { return !window->IsWriting(); }, 60000));
+    ASSERT_TRUE(WaitForText(window, "[data-qv-writing]", [](const QString& t) { return t == "(none)"; }));
+    EXPECT_FALSE(Js(window, locked).toBool());
+    ASSERT_EQ(m_sim.Command("reply 5"), "ok");
+    // Whatever the clicks queued has been served once a request queued now is answered.
+    const CMbRecordRef last = CMbRecordRef::NewWithEvent();
+    window->GetMeter()->GetMaster()->QueueReadRegisters(200, 1, last.get(), 0, 0);
+    ASSERT_TRUE(last->event->Wait(TEST_WAIT_MS));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(writes(), before + 4);
+    const QString added = History().mid(history.size());
+    for (const char* macro : {"(Messstelle)", "(Druck)", "(TempC)", "(FlowUnit)"})
+        EXPECT_EQ(added.count(QLatin1String(macro)), 1) << macro << added.toStdString();
+    EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join(u'\n').toStdString();
 }
 
 TEST_F(WorkflowProgram, AnotherLanguageBringsItsOwnWorkflows)

@@ -6,6 +6,7 @@
 #include "support/QtPrinters.h"
 #include "core/app/AppCore.h"
 #include "core/app/users/UserLevels.h"
+#include "core/meter/catalogue/CatalogueTypes.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/RuntimeLocale.h"
 #include "core/tables/logbook/LogbookFormat.h"
@@ -106,6 +107,44 @@ protected:
     // A kind as the user picks it in the list.
     void Pick(int kind) { m_host.m_list.SelectKind(kind); }
 
+    // The read of a silent meter in every language, in the view's place of the logs screen at
+    // 1024 x 768 and 1366 x 768 and in one much narrower: the text wraps within its box, the
+    // bar stands below it, as high as its percentage, and the box lies within the view.
+    void ExpectTheSilentNoteAndTheBarToFit()
+    {
+        const struct
+        {
+            int width, height;
+        } places[] = {{784, 588}, {1126, 588}, {380, 400}};
+        const QFontMetrics percent(GetStyleFont(0));
+        for (const int language : {LANG_DE, LANG_EN, LANG_RU, LANG_PL, LANG_ES}) {
+            theApp.SetLanguage(language);
+            const QString text = m_view.MessageText();
+            ASSERT_TRUE(text.contains(u'\n')) << text.toStdString();
+            for (const auto& place : places) {
+                SCOPED_TRACE(QStringLiteral("%1: %2 x %3").arg(language).arg(place.width).arg(place.height).toStdString());
+                m_host.resize(PANE + 2 * MARGIN + place.width, TOP + MARGIN + place.height);
+                m_view.resize(place.width, place.height);
+                m_view.repaint();
+                const QRect box = m_view.GetMessageRect();
+                const QRect note = m_view.GetNoteRect();
+                const QRect bar = m_view.GetBarRect();
+                EXPECT_TRUE(m_view.rect().contains(box)) << box.width() << "x" << box.height();
+                EXPECT_TRUE(box.contains(note) && box.contains(bar));
+                // The whole text as it is drawn there.
+                const QRect drawn = QFontMetrics(GetStyleFont(11)).boundingRect(
+                    note, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text);
+                EXPECT_TRUE(note.contains(drawn)) << drawn.width() << "x" << drawn.height() << " in " << note.width()
+                                                  << "x" << note.height();
+                EXPECT_GE(bar.height(), percent.height());
+                EXPECT_GT(bar.top(), note.bottom());
+            }
+        }
+        theApp.SetLanguage(LANG_DE);
+        m_host.resize(1200, 700);
+        m_view.setGeometry(PANE + MARGIN, TOP, m_host.width() - PANE - 2 * MARGIN, m_host.height() - TOP - MARGIN);
+    }
+
     CLogsHost m_host;
     CLogsView& m_view = m_host.m_view;
 };
@@ -157,13 +196,15 @@ TEST_F(LogsViewTest, AReadOfASilentMeterSaysItWaitsForTheMeter)
         return m_view.MessageText() == silent;
     }));
     EXPECT_EQ(m_view.GetProgress(), 0);
-    // Two lines and the box's padding of 22, once the view has painted them.
+    // Two lines over the bar, once the view has painted them.
     const QFontMetrics metrics(GetStyleLogFont(11));
     EXPECT_TRUE(WaitUntil([&] {
         m_view.update();
-        return m_view.GetMessageRect().height() == metrics.height() + metrics.lineSpacing() + 22;
-    })) << m_view.GetMessageRect().height();
+        return m_view.GetNoteRect().height() >= metrics.height() + metrics.lineSpacing();
+    })) << m_view.GetNoteRect().height();
+    EXPECT_GT(m_view.GetBarRect().top(), m_view.GetNoteRect().bottom());
     Snap(m_host, QStringLiteral("reading-silent"));
+    ExpectTheSilentNoteAndTheBarToFit();
 
     ASSERT_EQ(m_sim.Command(QStringLiteral("noreply off")), "ok");
     ASSERT_TRUE(WaitUntil([&] {

@@ -1,5 +1,6 @@
 #include "core/platform/RuntimeLocale.h"
 #include "core/ui/images/PngIds.h"
+#include "gui/ui/controls/ElidedLabel.h"
 #include "gui/ui/controls/SparkButton.h"
 #include "gui/ui/controls/SparkColorCombo.h"
 #include "gui/ui/controls/SparkColorEdit.h"
@@ -414,4 +415,41 @@ TEST(SparkTabCtrl, PagesSwitchAndTheUsersChangeCanBeRefused)
     EXPECT_EQ(changed.count(), 1);
     // The page area is flat in the window colour.
     EXPECT_EQ(PixelOf(tabs, 200, 200), 0xEEEEEEu);
+}
+
+// A text too long for the label is drawn elided in its middle; a path keeps its file name
+// whole while the folders leave room for a quarter of the label.
+TEST(ElidedLabel, ATooLongTextKeepsItsEndsAndAPathItsFileName)
+{
+    const QString name = QStringLiteral("Nordanlage_USM 1_TCP_16Dec26_1.log.csv");
+    const QString folder = QStringLiteral("/home/service/Dokumente/Quorvalent/Nordanlage/Aufzeichnungen/2026");
+    CElidedLabel label;
+    const QFontMetrics metrics = label.fontMetrics();
+    const int nameWidth = metrics.horizontalAdvance(u'/' + name);
+    const struct
+    {
+        QString text;
+        int width;
+        bool whole;     // drawn as it is
+        bool keepsName; // the file name is drawn whole
+    } cases[] = {
+        {folder + u'/' + name, metrics.horizontalAdvance(folder + u'/' + name) + 4, true, true},
+        {folder + u'/' + name, nameWidth * 2, false, true},
+        {folder + u'/' + name, nameWidth + nameWidth / 8, false, false}, // too little for the folders
+        {name, metrics.horizontalAdvance(name) / 2, false, false},
+    };
+    for (const auto& c : cases) {
+        label.setText(c.text);
+        label.resize(c.width, 20);
+        const QString shown = label.ShownText();
+        SCOPED_TRACE(shown.toStdString());
+        EXPECT_LE(metrics.horizontalAdvance(shown), c.width);
+        EXPECT_EQ(shown == c.text, c.whole);
+        EXPECT_EQ(shown.endsWith(u'/' + name), c.keepsName);
+        if (!c.whole) {
+            EXPECT_TRUE(shown.contains(QChar(0x2026)));
+            EXPECT_EQ(shown.front(), c.text.front());
+            EXPECT_EQ(shown.back(), c.text.back());
+        }
+    }
 }
