@@ -221,8 +221,9 @@ QString IniNameOfProgram(const QString& programPath)
 CIni::CIni(const QString& applicationName)
     : m_applicationName(applicationName), m_path(StoreFilePath(applicationName)), m_defaultSection(applicationName)
 {
-    // A damaged file is not read: its values would be taken as whole.
-    m_damage = SettingsFileDamageAt(m_path);
+    // A damaged file is not read: its values would be taken as whole. Nor is one that cannot
+    // be read at all, before Qt's reader would wait on a pipe or take a device's bytes.
+    m_damage = SettingsFileDamageAt(m_path, &m_unread);
     if (m_damage == ESettingsDamage::None) {
         m_settings = OpenStore(applicationName);
         // Qt's reader refuses only a section name without its end.
@@ -407,6 +408,10 @@ bool CIni::HasChanges() const
 
 bool CIni::WriteInto(const QString& path, QString* error)
 {
+    // Qt's reader and its write both follow the file's name; neither may meet what took the
+    // file's place since the start.
+    if (!MaySaveOver(path, error))
+        return false;
     m_writing = m_changes;
     // The conditional changes go where the file still holds what they expect; the others are
     // dropped, since another program has saved those keys meanwhile.
@@ -478,7 +483,7 @@ void CIni::Written()
 
 QString CIni::KeepDamagedAside()
 {
-    if (!m_damaged)
+    if (!m_damaged || m_damage == ESettingsDamage::Unreadable)
         return {};
     const QString aside = KeepDamagedFile(m_path);
     if (aside.isEmpty())

@@ -7,9 +7,9 @@
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/CodePage.h"
-#include "core/util/ErrorText.h"
 #include "core/util/FileSizeLimit.h"
 #include "core/util/LangStrings.h"
+#include "core/util/ReadableFile.h"
 #include "core/util/Scan.h"
 #include "core/util/StringUtils.h"
 #include "core/util/TextFile.h"
@@ -22,7 +22,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
-#include <cerrno>
 
 namespace {
 
@@ -266,13 +265,13 @@ bool ReadParameterFile(const CCatalogueMeter* meter, const QString& fileName, CP
                        QString& errorText, QObject* owner)
 {
     QFile file(fileName);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (strict) {
-            errorText = Sprintf(LoadLangString(IDS_CANNOT_OPEN), fileName) + u'\n' + GetLastErrorText();
-        } else {
-            ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, u"%s", LastErrorMessageText(fileName, IDS_CANNOT_OPEN));
-        }
+    sReadRefusal refusal;
+    if (!OpenFileToRead(file, PARAMETER_FILE_MAX_BYTES, &refusal)) {
+        const QString message = ReadRefusalMessage(fileName, refusal);
+        if (strict)
+            errorText = message;
+        else
+            ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, u"%s", message);
         return false;
     }
     return ReadParameterDevice(meter, file, fileName, list, strict, errorText, owner);

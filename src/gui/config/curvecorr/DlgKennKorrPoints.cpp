@@ -130,9 +130,11 @@ void CDlgKennKorr::OnLoadPoints()
     if (path.isEmpty())
         return;
     QString text;
-    EPointText read = ReadPointFile(path, text);
+    sReadRefusal refusal;
+    EPointText read = ReadPointFile(path, text, &refusal);
     if (read == EPointText::Unreadable) {
-        ShowLastErrorMessage(path, IDS_CANNOT_OPEN);
+        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s",
+                          refusal ? ReadRefusalMessage(path, refusal) : LastErrorMessageText(path, IDS_CANNOT_OPEN));
         return;
     }
     CMpArr points;
