@@ -79,8 +79,9 @@ qint64 PdfImageFileBytes(const QString& path)
     constexpr char JPEG_FIRST_BYTE = '\xFF';
     // Three bytes of colour and one of transparency per pixel, at most.
     constexpr qint64 BYTES_PER_PIXEL = 4;
+    // Only its head is read: a picture too large to go into a report is told by its size.
     QFile file(path);
-    if (!OpenFileToRead(file, PDF_PICTURE_FILE_MAX_BYTES))
+    if (!OpenFileToRead(file, NO_FILE_SIZE_LIMIT))
         return 0;
     if (file.peek(1) == QByteArray(1, JPEG_FIRST_BYTE))
         return file.size();

@@ -107,3 +107,10 @@ QString ReadRefusalMessage(const QString& path, const sReadRefusal& refusal)
         return FileTooLargeMessage(path, refusal.size, refusal.maxBytes);
     return Sprintf(LoadLangString(IDS_FILE_NOT_READ), path, refusal.reason);
 }
+
+QString ReadRefusalMessage(const QString& path, const sReadRefusal& refusal, const QString& heading)
+{
+    if (refusal.kind == EReadRefusal::TooLarge)
+        return FileTooLargeMessage(path, refusal.size, refusal.maxBytes);
+    return heading + u'\n' + refusal.reason;
+}

@@ -62,3 +62,6 @@ QString ReadRefusalReason(const sReadRefusal& refusal);
 
 // The sentence for the user, naming the file: why it was not read.
 QString ReadRefusalMessage(const QString& path, const sReadRefusal& refusal);
+// A reader's own message for a file it could not open (heading, which names the file) with
+// the reason on a line of its own; for a file too large for its kind, the size message.
+QString ReadRefusalMessage(const QString& path, const sReadRefusal& refusal, const QString& heading);

@@ -267,10 +267,10 @@ bool ReadParameterFile(const CCatalogueMeter* meter, const QString& fileName, CP
     QFile file(fileName);
     sReadRefusal refusal;
     if (!OpenFileToRead(file, PARAMETER_FILE_MAX_BYTES, &refusal)) {
-        const QString message = ReadRefusalMessage(fileName, refusal);
-        if (strict)
-            errorText = message;
-        else
+        const QString message =
+            ReadRefusalMessage(fileName, refusal, Sprintf(LoadLangString(IDS_CANNOT_OPEN), fileName));
+        errorText = strict ? message : QString();
+        if (!strict)
             ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, u"%s", message);
         return false;
     }

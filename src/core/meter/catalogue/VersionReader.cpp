@@ -269,9 +269,9 @@ CUSMWerte* CMatrixCatalogue::LoadVersion(int number)
     versions.push_back(version);
     QFile probe(version->filePath);
     if (sReadRefusal refusal; !OpenFileToRead(probe, CATALOGUE_FILE_MAX_BYTES, &refusal)) {
-        ShowMessageBox(MB_ICONWARNING, u"Kann %s nicht  öffnen\n%s", version->filePath,
-                       refusal.kind == EReadRefusal::TooLarge ? ReadRefusalMessage(version->filePath, refusal)
-                                                              : refusal.reason);
+        ShowMessageBox(MB_ICONWARNING, u"%s",
+                       ReadRefusalMessage(version->filePath, refusal,
+                                          Sprintf(u"Kann %s nicht  öffnen", version->filePath)));
         return nullptr;
     }
     probe.close();

@@ -190,7 +190,8 @@ bool LoadRawDataFile(const QString& path, int pathCount, sRawDataFile& file)
 {
     QFile in(path);
     if (sReadRefusal refusal; !OpenFileToRead(in, RAW_FILE_MAX_BYTES, &refusal)) {
-        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", ReadRefusalMessage(path, refusal));
+        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s",
+                       ReadRefusalMessage(path, refusal, Sprintf(LoadLangString(IDS_CANNOT_OPEN), path)));
         return false;
     }
     const ERawFileError e = ReadRawData(in, pathCount, file);

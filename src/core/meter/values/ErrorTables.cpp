@@ -53,7 +53,8 @@ void ReadTable(const QString& path, int codePage, int language, int minFields, i
     QFile file(path);
     if (sReadRefusal refusal; !OpenFileToRead(file, ERROR_TABLE_FILE_MAX_BYTES, &refusal)) {
         if (language < 0)
-            ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", ReadRefusalMessage(path, refusal));
+            ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s",
+                           ReadRefusalMessage(path, refusal, Sprintf(LoadLangString(IDS_CANNOT_OPEN), path)));
         return;
     }
     sTables& tables = Tables();

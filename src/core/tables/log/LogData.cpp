@@ -9,6 +9,7 @@
 #include "core/tables/log/LogFileReader.h"
 #include "core/tables/log/LogFileWriter.h"
 #include "core/util/ReadableFile.h"
+#include "core/util/textids/TablesTextIds.h"
 #include "core/util/SaveFile.h"
 
 #include <QFile>
@@ -136,7 +137,8 @@ bool CLogData::ReadFile(QObject* parent, const QString& path)
     QFile file(path);
     sReadRefusal refusal;
     if (!OpenFileToRead(file, LOG_FILE_MAX_BYTES, &refusal)) {
-        ShowMessageBoxFor(parent, MB_OK | MB_ICONWARNING, u"%s", ReadRefusalMessage(path, refusal));
+        ShowMessageBoxFor(parent, MB_OK | MB_ICONWARNING, u"%s",
+                          ReadRefusalMessage(path, refusal, CLogFileReader::FormatMessage(IDS_LOG_READ_FAILED, path, 0)));
         return false;
     }
     CLogFileReader reader(file, path);

@@ -133,8 +133,9 @@ void CDlgKennKorr::OnLoadPoints()
     sReadRefusal refusal;
     EPointText read = ReadPointFile(path, text, &refusal);
     if (read == EPointText::Unreadable) {
+        const QString cannotOpen = Sprintf(LoadLangString(IDS_CANNOT_OPEN), path);
         ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s",
-                          refusal ? ReadRefusalMessage(path, refusal) : LastErrorMessageText(path, IDS_CANNOT_OPEN));
+                          refusal ? ReadRefusalMessage(path, refusal, cannotOpen) : LastErrorMessageText(path, IDS_CANNOT_OPEN));
         return;
     }
     CMpArr points;

@@ -467,7 +467,8 @@ void CDlgEditProt::OnLoad()
     AppCore()->RememberFileDialogFolder(m_path, {});
     QStringList lines;
     if (sReadRefusal refusal; !ReadTemplateLines(m_path, lines, &refusal)) {
-        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s", ReadRefusalMessage(m_path, refusal));
+        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s",
+                          ReadRefusalMessage(m_path, refusal, Sprintf(LoadLangString(IDS_CANNOT_OPEN), m_path)));
         return;
     }
     SetLines(lines);

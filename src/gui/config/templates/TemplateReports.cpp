@@ -110,7 +110,9 @@ bool CParProt::RunTemplate(const QString& templatePath, const QString& pdfPath, 
         return false;
     QStringList all;
     if (sReadRefusal refusal; !ReadTemplateLines(templatePath, all, &refusal)) {
-        ShowMessageBoxFor(parent, MB_OK | MB_ICONWARNING, u"%s", ReadRefusalMessage(templatePath, refusal));
+        ShowMessageBoxFor(parent, MB_OK | MB_ICONWARNING, u"%s",
+                          ReadRefusalMessage(templatePath, refusal,
+                                             Sprintf(LoadLangString(IDS_CANNOT_OPEN), templatePath)));
         return false;
     }
     sTemplatePdfInput input;
