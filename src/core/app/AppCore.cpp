@@ -317,7 +317,8 @@ void CAppCore::LoadSettings()
     // Told in the language just chosen: a damaged file gives the default one.
     if (m_ini->IsDamaged()) {
         const QString aside = m_ini->KeepDamagedAside();
-        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", SettingsDamagedMessage(m_ini->FileName(), m_ini->Damage(), aside));
+        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s",
+                       SettingsDamagedMessage(m_ini->FileName(), m_ini->Damage(), aside, m_ini->UnreadableReason()));
     }
 }
 

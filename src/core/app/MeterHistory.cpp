@@ -6,6 +6,7 @@
 #include "core/platform/MessageBox.h"
 #include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
+#include "core/util/ReadableFile.h"
 #include "core/util/SaveFile.h"
 #include "core/util/StringUtils.h"
 #include "core/util/TextFile.h"
@@ -20,6 +21,9 @@ namespace {
 const QString HISTORY_FILE = QStringLiteral("wynhist.csv");
 const QByteArray HISTORY_HEADER = QByteArrayLiteral("time;usm;op;msg\n");
 constexpr qsizetype MAX_LINE = 999; // longer lines are read in pieces
+// A larger history is refused unread. An entry takes about a hundred bytes, one per write
+// to a meter and per login: 64 MB hold more than half a million, decades of work.
+constexpr qint64 HISTORY_FILE_MAX_BYTES = 64 * 1024 * 1024;
 constexpr int LEVEL_CONFIGURATOR = 2;
 constexpr int LEVEL_EXPERT = 3;
 
@@ -37,14 +41,14 @@ QString CAppCore::GetHistoryPath() const
 
 void CAppCore::AddHistoryEntry(const QString& meterName, const QString& message) const
 {
-    QFile file(GetHistoryPath());
+    const QString path = GetHistoryPath();
+    QFile file(path);
     // A write to a meter that the history does not record is at least not a secret.
-    const auto report = [&file] {
-        const QString why = WriteFailure(file);
-        ShowMessageBox(MB_OK | MB_ICONWARNING, LoadLangString(IDS_HISTORY_NOT_WRITTEN), file.fileName(), why);
+    const auto report = [&path](const QString& why) {
+        ShowMessageBox(MB_OK | MB_ICONWARNING, LoadLangString(IDS_HISTORY_NOT_WRITTEN), path, why);
     };
-    if (!file.open(QIODevice::Append)) {
-        report();
+    if (QString why; !OpenFileToWrite(file, QIODevice::Append, &why)) {
+        report(why);
         return;
     }
     QString text = message;
@@ -59,14 +63,19 @@ void CAppCore::AddHistoryEntry(const QString& meterName, const QString& message)
         out = QByteArrayLiteral("\xEF\xBB\xBF") + HISTORY_HEADER;
     out += Sprintf(u"%s;%s;%s;%s\n", FormatTime(Clock::NowSecs(), true, false), meterName, op, text).toUtf8();
     if (file.write(out) != out.size() || !file.flush())
-        report();
+        report(WriteFailure(file));
 }
 
 bool CAppCore::ReadHistory(std::vector<sUsmHistEntry>& entries) const
 {
-    QFile file(GetHistoryPath());
-    if (!file.open(QIODevice::ReadOnly))
+    const QString path = GetHistoryPath();
+    QFile file(path);
+    // No history yet is none to show; anything else that is not read is said.
+    if (sReadRefusal refusal; !OpenFileToRead(file, HISTORY_FILE_MAX_BYTES, &refusal)) {
+        if (refusal.kind != EReadRefusal::Missing)
+            ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", ReadRefusalMessage(path, refusal));
         return false;
+    }
     SkipUtf8Bom(file);
     QString line;
     if (!ReadLineUtf8(file, line))

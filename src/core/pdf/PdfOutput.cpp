@@ -6,6 +6,7 @@
 #include "core/util/ErrorText.h"
 #include "core/util/FileUtils.h"
 #include "core/util/PathUtils.h"
+#include "core/util/ReadableFile.h"
 #include "core/util/Resource.h"
 #include "core/util/SaveFile.h"
 
@@ -33,11 +34,14 @@ constexpr char REPORT_PICTURE_EXTENSION[] = "jpg";
 
 void PdfSaveToFile(CPdfDocument& document, const QString& path)
 {
-    // An existing file that may not be written is not replaced behind its owner's back.
-    const QFileInfo info(path);
-    if (info.exists() && (!info.isFile() || !info.isWritable()))
-        PdfFileError(PDF_ERR_CREATE, path, GetErrorText(info.isFile() ? EACCES : EISDIR));
+    // An existing file that may not be written is not replaced behind its owner's back, nor
+    // anything but a regular file.
     QString error;
+    if (!MaySaveOver(path, &error))
+        PdfFileError(PDF_ERR_CREATE, path, error);
+    const QFileInfo info(path);
+    if (info.exists() && !info.isWritable())
+        PdfFileError(PDF_ERR_CREATE, path, GetErrorText(EACCES));
     if (!SaveWholeFile(path, document.Save(), &error))
         PdfFileError(PDF_ERR_CREATE, path, error);
 }
@@ -45,8 +49,10 @@ void PdfSaveToFile(CPdfDocument& document, const QString& path)
 sPdfImage PdfLoadImageFile(CPdfDocument& document, const QString& path, int frame)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        PdfFileError(PDF_ERR_OPEN_READ, path, file.errorString());
+    sReadRefusal refusal;
+    if (!OpenFileToRead(file, PDF_PICTURE_FILE_MAX_BYTES, &refusal))
+        PdfFileError(PDF_ERR_OPEN_READ, path,
+                     refusal.kind == EReadRefusal::TooLarge ? ReadRefusalMessage(path, refusal) : refusal.reason);
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         PdfFileError(PDF_ERR_OPEN_READ, path, file.errorString());
@@ -73,8 +79,9 @@ qint64 PdfImageFileBytes(const QString& path)
     constexpr char JPEG_FIRST_BYTE = '\xFF';
     // Three bytes of colour and one of transparency per pixel, at most.
     constexpr qint64 BYTES_PER_PIXEL = 4;
+    // Only its head is read: a picture too large to go into a report is told by its size.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!OpenFileToRead(file, NO_FILE_SIZE_LIMIT))
         return 0;
     if (file.peek(1) == QByteArray(1, JPEG_FIRST_BYTE))
         return file.size();

@@ -16,8 +16,13 @@
 // file is never left half written).
 void PdfSaveToFile(CPdfDocument& document, const QString& path);
 
-// Loads a picture file (the kind told by its first byte). A file that cannot be opened
-// raises PDF_ERR_OPEN_READ; the library's errors are raised too. The caller adds it.
+// A larger picture file is refused unread: no report the program writes may grow beyond
+// 64 MB, so no larger picture could go into one.
+constexpr qint64 PDF_PICTURE_FILE_MAX_BYTES = 64 * 1024 * 1024;
+
+// Loads a picture file (the kind told by its first byte). A file that is refused
+// (core/util/ReadableFile.h) raises PDF_ERR_OPEN_READ with the reason; the library's errors
+// are raised too. The caller adds it.
 sPdfImage PdfLoadImageFile(CPdfDocument& document, const QString& path, int frame);
 
 // Loads and adds a picture file; its size in pixels goes to width and height. Never
@@ -26,7 +31,7 @@ int PdfAddImageFile(CPdfDocument& document, const QString& path, int& width, int
 
 // What a picture file adds to a document, known before it is read: a JPEG its bytes, which
 // the library takes as they are, any other picture its pixels (colour and transparency); 0
-// for a file that cannot be opened or is no picture.
+// for a file that is refused or is no picture.
 qint64 PdfImageFileBytes(const QString& path);
 
 // Adds the report picture of a site: its own picture when that file exists and is a ".jpg"

@@ -5,6 +5,7 @@
 #include "core/util/LangStrings.h"
 #include "core/util/PathUtils.h"
 #include "core/util/StringUtils.h"
+#include "core/util/textids/FileSafetyTextIds.h"
 #include "core/util/textids/UtilTextIds.h"
 
 #include <QDateTime>
@@ -137,6 +138,11 @@ QString DamagedFileMessage(const QString& path, const QString& aside, const QStr
 {
     const QString kept = Sprintf(LoadLangString(IDS_FILE_KEPT_ASIDE), path, aside);
     return refusal.isEmpty() ? kept : refusal + QStringLiteral("\n\n") + kept;
+}
+
+QString UnreadFileMessage(const QString& path, const sReadRefusal& refusal)
+{
+    return ReadRefusalMessage(path, refusal) + u' ' + LoadLangString(IDS_FILE_LEFT_UNWRITTEN);
 }
 
 bool DeleteToRecycleBin(const QStringList& paths)

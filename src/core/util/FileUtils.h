@@ -2,6 +2,8 @@
 // Files and folders: existence and times, folder creation, listing and searching, names
 // for temporary files, the trash, the writability check before overwriting, and opening
 // a document with its associated program.
+#include "core/util/ReadableFile.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -35,6 +37,9 @@ QString KeepDamagedFile(const QString& path);
 // The warning that names the file that did not load and the copy kept of it, after the
 // reason it was refused unread when there is one.
 QString DamagedFileMessage(const QString& path, const QString& aside, const QString& refusal = {});
+// The warning for a file that is there but could not be read at all (core/util/ReadableFile.h):
+// it may be whole, so it is neither kept aside as damaged nor written over.
+QString UnreadFileMessage(const QString& path, const sReadRefusal& refusal);
 
 // Searches files matching pattern below folder: the subfolders first (depth levels deep),
 // then the folder itself. Every match adds 1 to totalCount; the folder whose own matches

@@ -4,6 +4,7 @@
 #include "core/util/FileUtils.h"
 #include "core/util/IniLeftovers.h"
 #include "core/util/IniShape.h"
+#include "core/util/ReadableFile.h"
 #include "core/util/SaveFile.h"
 #include "core/util/SideNames.h"
 
@@ -42,7 +43,7 @@ protected:
 bool CopyForReading(const QString& path, const QString& copy)
 {
     QFile from(path);
-    if (!from.open(QIODevice::ReadOnly))
+    if (!OpenFileToRead(from, SETTINGS_FILE_MAX_BYTES))
         return false;
     const QByteArray bytes = from.readAll();
     QFile to(copy);
@@ -71,6 +72,12 @@ std::unique_ptr<QSettings> ReadAnew(const QString& path)
             errno = reason;
             return nullptr;
         }
+    }
+    // Qt's reader would wait on a pipe that took the file's place meanwhile, or read a device.
+    if (const sReadRefusal refusal = CheckFileToRead(probe, SETTINGS_FILE_MAX_BYTES)) {
+        QFile::remove(probe);
+        errno = refusal.error != 0 ? refusal.error : EINVAL;
+        return nullptr;
     }
     auto file = std::make_unique<CSettingsFile>(probe, QSettings::IniFormat);
     QFile::remove(probe);
@@ -131,10 +138,9 @@ QString WhyNotWritten(const QString& path)
 // meets (no room for a copy).
 QString WhyNotRead(const QString& path)
 {
-    const int file = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (file < 0)
-        return FileErrorText(errno);
-    close(file);
+    const sReadRefusal refusal = CheckFileToRead(path, SETTINGS_FILE_MAX_BYTES);
+    if (refusal.kind == EReadRefusal::Missing || refusal.kind == EReadRefusal::Unreadable)
+        return refusal.reason;
     return WhyNotWritten(path);
 }
 
@@ -283,8 +289,9 @@ QString IniNameOfProgram(const QString& programPath)
 CIni::CIni(const QString& applicationName)
     : m_applicationName(applicationName), m_path(StoreFilePath(applicationName)), m_defaultSection(applicationName)
 {
-    // A damaged file is not read: its values would be taken as whole.
-    m_damage = SettingsFileDamageAt(m_path);
+    // A damaged file is not read: its values would be taken as whole. Nor is one that cannot
+    // be read at all, before Qt's reader would wait on a pipe or take a device's bytes.
+    m_damage = SettingsFileDamageAt(m_path, &m_unread);
     if (m_damage == ESettingsDamage::None) {
         m_settings = OpenStore(applicationName);
         // Qt's reader refuses only a section name without its end.
@@ -508,6 +515,10 @@ bool CIni::HasChanges() const
 
 bool CIni::WriteInto(const QString& path, QString* error)
 {
+    // Qt's reader and its write both follow the file's name; neither may meet what took the
+    // file's place since the start.
+    if (!MaySaveOver(path, error))
+        return false;
     // The file as the disk holds it now, whatever its size and time say (without a file,
     // every key is missing). A file that cannot be read is not written over: what the other
     // program saved there would be lost.
@@ -592,7 +603,7 @@ void CIni::Written()
 
 QString CIni::KeepDamagedAside()
 {
-    if (!m_damaged)
+    if (!m_damaged || m_damage == ESettingsDamage::Unreadable)
         return {};
     const QString aside = KeepDamagedFile(m_path);
     if (aside.isEmpty())

@@ -3,7 +3,8 @@
 // per user in the native settings format below organisation "Xov" and the executable's
 // base name. Sections are groups; reads never fail. The file is written only by Flush
 // (and at the store's end), which says whether the write reached the disk. A damaged file
-// (core/util/IniShape.h) is not read and never written over. Two programs of the user share
+// (core/util/IniShape.h) is not read and never written over, nor is one that cannot be read
+// at all, nor anything but a regular file (core/util/SaveFile.h: MaySaveOver). Two programs of the user share
 // the file (core/util/SharedFile.h): a flush writes this store's own changes since it last
 // read or wrote a value, and a value it read and writes back unchanged is no change of its
 // own, whatever another program saved meanwhile.
@@ -100,9 +101,12 @@ public:
     // Why the file was damaged when the store was made (None when it was not), also once it
     // was kept aside.
     ESettingsDamage Damage() const { return m_damage; }
+    // Why a file that is Unreadable could not be read, in the program's language as it is now.
+    QString UnreadableReason() const { return ReadRefusalReason(m_unread); }
     // Moves a damaged file aside (KeepDamagedFile); from then on the store writes a new file,
     // with what was written meanwhile. The copy's path; empty when the file could not be
-    // moved (the store then stays damaged) or was not damaged.
+    // moved (the store then stays damaged) or was not damaged. An Unreadable file stays where
+    // it is, and the store damaged: it is no damaged file.
     QString KeepDamagedAside();
 
 private:
@@ -135,6 +139,7 @@ private:
     std::unique_ptr<QSettings> m_disk;
     QString m_defaultSection;
     ESettingsDamage m_damage = ESettingsDamage::None;
+    sReadRefusal m_unread;
     bool m_damaged = false;
     bool m_useRegistry = false;
     // Each key as this store last read it or wrote it to the disk (nothing: it was missing).

@@ -15,6 +15,7 @@ QString DamageText(ESettingsDamage damage)
     case ESettingsDamage::CutLine: return LoadLangString(IDS_SETTINGS_CUT_LINE);
     case ESettingsDamage::NotUtf8: return LoadLangString(IDS_SETTINGS_NOT_UTF8);
     case ESettingsDamage::OpenSection: return LoadLangString(IDS_SETTINGS_OPEN_SECTION);
+    case ESettingsDamage::Unreadable:
     case ESettingsDamage::None: break;
     }
     return {};
@@ -22,8 +23,11 @@ QString DamageText(ESettingsDamage damage)
 
 } // namespace
 
-QString SettingsDamagedMessage(const QString& path, ESettingsDamage damage, const QString& aside)
+QString SettingsDamagedMessage(const QString& path, ESettingsDamage damage, const QString& aside,
+                               const QString& unreadableReason)
 {
+    if (damage == ESettingsDamage::Unreadable)
+        return Sprintf(LoadLangString(IDS_SETTINGS_UNREADABLE), path, unreadableReason);
     return aside.isEmpty() ? Sprintf(LoadLangString(IDS_SETTINGS_DAMAGED_NOT_KEPT), path, DamageText(damage))
                            : Sprintf(LoadLangString(IDS_SETTINGS_DAMAGED_KEPT_ASIDE), path, DamageText(damage), aside);
 }

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 
 ESettingsDamage SettingsFileDamage(QByteArrayView bytes)
@@ -28,12 +27,21 @@ ESettingsDamage SettingsFileDamage(QByteArrayView bytes)
     return ESettingsDamage::None;
 }
 
-ESettingsDamage SettingsFileDamageAt(const QString& path)
+ESettingsDamage SettingsFileDamageAt(const QString& path, sReadRefusal* unread)
 {
-    // Only a regular file is read: a missing one is a first start, and anything else is no
-    // file the store could have written.
     QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return ESettingsDamage::None;
-    return SettingsFileDamage(file.read(SETTINGS_FILE_MAX_BYTES + 1));
+    sReadRefusal refusal;
+    if (OpenFileToRead(file, SETTINGS_FILE_MAX_BYTES, &refusal))
+        return SettingsFileDamage(file.read(SETTINGS_FILE_MAX_BYTES + 1));
+    switch (refusal.kind) {
+    case EReadRefusal::TooLarge: return ESettingsDamage::TooLarge;
+    case EReadRefusal::Unreadable:
+        if (unread)
+            *unread = refusal;
+        return ESettingsDamage::Unreadable;
+    case EReadRefusal::Missing:
+    case EReadRefusal::None: break;
+    }
+    // A missing file is a first start.
+    return ESettingsDamage::None;
 }

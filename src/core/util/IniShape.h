@@ -6,6 +6,8 @@
 // the replacement character for bytes it cannot decode. So a file that breaks that shape is
 // damaged, and so is one far larger than the program ever writes, which would take seconds
 // to read and to write back.
+#include "core/util/ReadableFile.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
@@ -29,10 +31,14 @@ enum class ESettingsDamage
     // A section name not closed on its line (Qt's reader refuses it, but only the first time
     // it reads the file).
     OpenSection,
+    // No damage: something is there that cannot be read at all (no permission, a pipe, a
+    // device; core/util/ReadableFile.h). Not read, and never written over nor moved aside.
+    Unreadable,
 };
 
 ESettingsDamage SettingsFileDamage(QByteArrayView bytes);
 
-// The damage of the file at the path: None also when there is no file there (a first start)
-// or something other than a file. Only SETTINGS_FILE_MAX_BYTES and one byte more are read.
-ESettingsDamage SettingsFileDamageAt(const QString& path);
+// The damage of the file at the path: None also when there is no file there (a first start);
+// Unreadable, with why in unread when given, when it cannot be read. Only
+// SETTINGS_FILE_MAX_BYTES and one byte more are read.
+ESettingsDamage SettingsFileDamageAt(const QString& path, sReadRefusal* unread = nullptr);

@@ -1,8 +1,9 @@
 #include "core/util/Md5.h"
 
+#include "core/util/ReadableFile.h"
+
 #include <QCryptographicHash>
 #include <QFile>
-#include <QFileInfo>
 
 namespace {
 
@@ -26,9 +27,8 @@ QString CMd5::DigestData(const void* data, qsizetype length)
 
 bool CMd5::DigestFile(const QString& path)
 {
-    // Only regular files: a device such as /dev/zero would never end.
     QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    if (!OpenFileToRead(file, NO_FILE_SIZE_LIMIT))
         return false;
     QCryptographicHash hash(QCryptographicHash::Md5);
     QByteArray chunk(kFileChunk, Qt::Uninitialized);

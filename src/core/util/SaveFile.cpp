@@ -3,9 +3,9 @@
 #include "core/platform/Format.h"
 #include "core/util/ErrorText.h"
 #include "core/util/LangStrings.h"
-#include "core/util/textids/FileSafetyTextIds.h"
-
+#include "core/util/ReadableFile.h"
 #include "core/util/SideNames.h"
+#include "core/util/textids/FileSafetyTextIds.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -48,6 +48,58 @@ QString WriteFailure(const QFileDevice& file)
     return file.errorString() == qt_error_string(reason) ? FileErrorText(reason) : file.errorString();
 }
 
+bool MaySaveOver(const QString& path, QString* reason)
+{
+    // Only what is there counts: a missing file is made anew.
+    const sReadRefusal refusal = CheckFileToRead(path, NO_FILE_SIZE_LIMIT);
+    if (refusal.kind != EReadRefusal::Unreadable)
+        return true;
+    if (reason)
+        *reason = refusal.reason;
+    return false;
+}
+
+bool OpenSaveFile(QSaveFile& file, QString* error)
+{
+    if (!MaySaveOver(file.fileName(), error))
+        return false;
+    if (file.open(QIODevice::WriteOnly))
+        return true;
+    if (error)
+        *error = WriteFailure(file);
+    return false;
+}
+
+bool OpenFileToWrite(QFile& file, QIODevice::OpenMode mode, QString* reason)
+{
+    const QString path = file.fileName();
+    if (!MaySaveOver(path, reason))
+        return false;
+    // Without waiting: a pipe put in the file's place meanwhile has no reader.
+    const int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC
+                      | (mode.testFlag(QIODevice::Append) ? O_APPEND : 0);
+    const int handle = open(QFile::encodeName(path).constData(), flags, 0666);
+    if (handle < 0) {
+        if (reason)
+            *reason = FileErrorText(errno);
+        return false;
+    }
+    // Emptied only once it is known to be a regular file.
+    const sReadRefusal refusal = CheckOpenFile(handle, NO_FILE_SIZE_LIMIT);
+    if (refusal || (mode.testFlag(QIODevice::Truncate) && ftruncate(handle, 0) != 0)) {
+        if (reason)
+            *reason = refusal ? refusal.reason : FileErrorText(errno);
+        close(handle);
+        return false;
+    }
+    fcntl(handle, F_SETFL, fcntl(handle, F_GETFL) & ~O_NONBLOCK);
+    if (file.open(handle, mode & ~QIODevice::Truncate, QFileDevice::AutoCloseHandle))
+        return true;
+    if (reason)
+        *reason = file.errorString();
+    return false;
+}
+
 bool CommitSaveFile(QSaveFile& file, QString* error)
 {
     const auto fail = [&](const QString& reason) {
@@ -72,6 +124,9 @@ bool CommitSaveFile(QSaveFile& file, QString* error)
     // rename that over it: a kill between the two would leave a file that nothing tells from
     // one of the user's. A side name of this process tells a later save that its process is
     // gone. Where no second name can be made (no hard links), Qt's own rename does it.
+    // What took the file's place since the save began is not replaced either.
+    if (QString refused; !MaySaveOver(file.fileName(), &refused))
+        return fail(refused);
     const QFileInfo target(SaveTarget(file.fileName()));
     RemoveGoneSideNames(target.path(), SAVE_SIDE_KIND, target.fileName());
     const QString side = SideName(target.filePath(), SAVE_SIDE_KIND);
@@ -96,7 +151,9 @@ bool CommitSaveFile(QSaveFile& file, QString* error)
 bool SaveWholeFile(const QString& path, const QByteArray& bytes, QString* error)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+    if (!OpenSaveFile(file, error))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
         if (error)
             *error = WriteFailure(file);
         return false;

@@ -26,7 +26,16 @@ bool CSharedXmlChanges::TakesRoot(const xmlNode*) const
 
 bool CSharedXmlChanges::WriteInto(const QString& path, QString* error)
 {
-    XmlNodeOwner root(XmlLoadFile(path, Limits(), nullptr, false, &m_refusal));
+    sReadRefusal unread;
+    XmlNodeOwner root(XmlLoadFile(path, Limits(), nullptr, false, &m_refusal, &unread));
+    // What is there but cannot be read may well be whole: it is neither kept aside as
+    // damaged nor written over.
+    if (unread.kind == EReadRefusal::Unreadable) {
+        m_refusal.clear();
+        if (error)
+            *error = unread.reason;
+        return false;
+    }
     if (root && !TakesRoot(root.get()))
         root.reset();
     if (!root && QFileInfo::exists(path)) {

@@ -12,7 +12,8 @@ class CSharedXmlChanges : public CSharedFileChanges
 public:
     // Writes the changes into the file (WriteSharedFile). A file on the disk that does not
     // read as one of its kind is kept aside (KeepDamagedFile) and the user told, as at
-    // loading, before the new one takes its place.
+    // loading, before the new one takes its place; one that cannot be read at all (no
+    // permission, no regular file) is left as it is and the save fails with that reason.
     bool Save(const QString& path, QString* error = nullptr);
 
 protected:

@@ -1,5 +1,7 @@
 #include "core/util/StringTable.h"
 
+#include "core/util/ReadableFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <algorithm>
@@ -65,7 +67,7 @@ bool CStringTable::AddFolder(const QString& folder, QStringList* problems)
     bool any = false;
     for (const QString& file : files) {
         QFile f(dir.filePath(file));
-        if (!f.open(QIODevice::ReadOnly))
+        if (!OpenFileToRead(f, STRING_TABLE_FILE_MAX_BYTES))
             continue;
         any = true;
         const QStringList bad = AddFile(f.readAll(), dir.filePath(file));

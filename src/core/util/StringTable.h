@@ -5,13 +5,18 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
+
+// A larger language file is refused unread: each of the program's takes a few kilobytes.
+constexpr qint64 STRING_TABLE_FILE_MAX_BYTES = 4 * 1024 * 1024;
 
 class CStringTable
 {
 public:
     // Adds the lines of one file's contents; returns one message per bad line ("name:line").
     QStringList AddFile(const QByteArray& contents, const QString& name);
-    // Adds every *.tsv file of a folder; false when the folder holds none.
+    // Adds every *.tsv file of a folder that may be read (core/util/ReadableFile.h); false when
+    // the folder holds none.
     bool AddFolder(const QString& folder, QStringList* problems = nullptr);
 
     QString Text(unsigned id) const { return m_texts.value(id); }

@@ -5,7 +5,6 @@
 #include "core/util/SaveFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace {
 
@@ -185,13 +184,12 @@ bool WriteTextUtf16(QIODevice& file, QStringView text)
     return WriteBytes(file, Utf16Bytes(text));
 }
 
-bool FindLineInFile(const QString& path, const QString& text, QString* line)
+bool FindLineInFile(const QString& path, const QString& text, QString* line, qint64 maxBytes)
 {
     if (text.isNull())
         return false;
-    // Only regular files: a device or a pipe could feed an endless line.
     QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    if (!OpenFileToRead(file, maxBytes))
         return false;
     const bool utf16 = ReadUtf16Bom(file);
     QString current;

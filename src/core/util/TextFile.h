@@ -3,6 +3,8 @@
 // line readers over an open file, writers, and the search for a line. The functions
 // work on a device opened by the caller and never open or close it (FindLineInFile aside).
 // A line ends at a line feed, which is not part of it.
+#include "core/util/ReadableFile.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -54,6 +56,7 @@ bool SaveUtf8File(const QString& path, QStringView text, QString* error = nullpt
 bool SaveUtf16File(const QString& path, QStringView text, QString* error = nullptr);
 
 // The first line of a file (UTF-16 when it starts with FF FE, else the ANSI code page)
-// that contains text, case-sensitive. False when the file cannot be opened, no line holds
-// the text, or the text is null.
-bool FindLineInFile(const QString& path, const QString& text, QString* line = nullptr);
+// that contains text, case-sensitive. False when the file is refused (core/util/ReadableFile.h:
+// larger than maxBytes, or no regular file), no line holds the text, or the text is null.
+bool FindLineInFile(const QString& path, const QString& text, QString* line = nullptr,
+                    qint64 maxBytes = NO_FILE_SIZE_LIMIT);

@@ -5,6 +5,8 @@
 // with '.', read with either separator; element booleans exactly "true"/"false".
 // Trees made by XmlNewElement or returned by XmlLoadFile belong to the caller (free them
 // with xmlFreeNode, or hold them in an XmlNodeOwner); XmlSaveFile takes its element over.
+#include "core/util/ReadableFile.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
@@ -72,10 +74,12 @@ struct sXmlLimits
 // or not well-formed; with showErrors the user sees the path, the line and the parser's
 // message. Nothing outside the file is ever fetched (no network, no external entities).
 // A file beyond the limits, or of a shape none of ours has, is refused before the parser
-// reads it (a larger file before it is read at all); the reason, which names the file,
-// goes to refusal when given, and is shown with showErrors.
+// reads it (a larger file before it is read at all); so is one that is there but cannot be
+// read (core/util/ReadableFile.h). The reason, which names the file, goes to refusal when
+// given, and is shown with showErrors; unread, when given, says why the file was not read
+// at all (None when it was read).
 xmlNode* XmlLoadFile(const QString& path, const sXmlLimits& limits, QObject* parent, bool showErrors,
-                     QString* refusal = nullptr);
+                     QString* refusal = nullptr, sReadRefusal* unread = nullptr);
 // Saves the element as the root of a new document (version "1.0", UTF-8, indented),
 // replacing the file atomically once every byte is on the disk; the element is freed in
 // every case. False, with the reason in error when given, when the file could not be

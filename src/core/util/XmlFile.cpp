@@ -5,12 +5,12 @@
 #include "core/util/FileSizeLimit.h"
 #include "core/util/LangStrings.h"
 #include "core/util/LogCategories.h"
+#include "core/util/ReadableFile.h"
 #include "core/util/SaveFile.h"
 #include "core/util/XmlShape.h"
 #include "core/util/textids/UtilTextIds.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>
 
@@ -45,21 +45,24 @@ xmlNode* Refuse(const QString& path, const QString& reason, QObject* parent, boo
 
 } // namespace
 
-xmlNode* XmlLoadFile(const QString& path, const sXmlLimits& limits, QObject* parent, bool showErrors, QString* refusal)
+xmlNode* XmlLoadFile(const QString& path, const sXmlLimits& limits, QObject* parent, bool showErrors, QString* refusal,
+                     sReadRefusal* unread)
 {
-    // Only regular files: a device or a pipe could feed the parser without end.
     QFile file(path);
-    const bool regular = QFileInfo(path).isFile();
-    if (!regular || !file.open(QIODevice::ReadOnly)) {
-        if (showErrors) {
-            const QString message = regular ? file.errorString() : QStringLiteral("not a readable file");
-            ShowMessageBoxFor(parent, MB_OK | MB_ICONWARNING, u"%s", LoadErrorText(path, 0, message));
-        }
+    sReadRefusal why;
+    const bool opened = OpenFileToRead(file, limits.maxBytes, &why);
+    if (unread)
+        *unread = why;
+    // Its size is known before it is read.
+    if (why.kind == EReadRefusal::TooLarge)
+        return Refuse(path, ReadRefusalMessage(path, why), parent, showErrors, refusal);
+    if (!opened) {
+        if (showErrors)
+            ShowMessageBoxFor(parent, MB_OK | MB_ICONWARNING, u"%s", LoadErrorText(path, 0, why.reason));
+        if (refusal && why.kind == EReadRefusal::Unreadable)
+            *refusal = ReadRefusalMessage(path, why);
         return nullptr;
     }
-    // Its size is known before it is read.
-    if (file.size() > limits.maxBytes)
-        return Refuse(path, FileTooLargeMessage(path, file.size(), limits.maxBytes), parent, showErrors, refusal);
     const QByteArray data = file.read(limits.maxBytes + 1);
     // A file that grew meanwhile is refused all the same.
     if (data.size() > limits.maxBytes)

@@ -20,6 +20,7 @@
 #include "core/util/LangStrings.h"
 #include "core/util/OwnerlessLock.h"
 #include "core/util/PathUtils.h"
+#include "core/util/ReadableFile.h"
 #include "core/util/StringUtils.h"
 #include "core/util/SaveFile.h"
 #include "core/util/Xml.h"
@@ -120,9 +121,10 @@ bool CQuorvalentApp::LoadSiteFile(const QString& path, bool announce)
     // The current site's own file, or another one imported into the site.
     const bool ownFile = QFileInfo(path) == QFileInfo(GetSiteFilePath());
     QString refusal;
-    XmlNodeOwner root(XmlLoadFile(path, SITE_FILE_XML_LIMITS, nullptr, false, &refusal));
+    sReadRefusal unread;
+    XmlNodeOwner root(XmlLoadFile(path, SITE_FILE_XML_LIMITS, nullptr, false, &refusal, &unread));
     if (!root || XmlCompareName(root.get(), "site") != 0) {
-        ReportUnreadableSiteFile(path, ownFile, refusal);
+        ReportUnreadableSiteFile(path, ownFile, refusal, unread);
         return false;
     }
     m_client = XmlGetAttr(root.get(), "client");
@@ -242,10 +244,16 @@ bool CQuorvalentApp::LoadSiteFile(const QString& path, bool announce)
     return true;
 }
 
-void CQuorvalentApp::ReportUnreadableSiteFile(const QString& path, bool ownFile, const QString& refusal)
+void CQuorvalentApp::ReportUnreadableSiteFile(const QString& path, bool ownFile, const QString& refusal,
+                                              const sReadRefusal& unread)
 {
     if (!QFileInfo::exists(path))
         return;
+    if (ownFile && unread.kind == EReadRefusal::Unreadable) {
+        // It may well be whole: it is not kept aside as damaged, and its saves are refused.
+        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", UnreadFileMessage(path, unread));
+        return;
+    }
     if (!ownFile) {
         if (refusal.isEmpty())
             ShowMessageBox(MB_OK | MB_ICONWARNING, LoadLangString(IDS_NOT_A_SITE_FILE), path);
@@ -259,6 +267,15 @@ void CQuorvalentApp::ReportUnreadableSiteFile(const QString& path, bool ownFile,
     ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s",
                    aside.isEmpty() ? Sprintf(LoadLangString(IDS_NOT_A_SITE_FILE), path)
                                    : DamagedFileMessage(path, aside, refusal));
+}
+
+bool CQuorvalentApp::SiteFileReadable(const QString& path) const
+{
+    const sReadRefusal unread = CheckFileToRead(path, SITE_FILE_XML_LIMITS.maxBytes);
+    if (unread.kind != EReadRefusal::Unreadable)
+        return true;
+    ShowMessageBox(MB_OK | MB_ICONWARNING, LoadLangString(IDS_SITE_FILE_UNREAD), path, unread.reason);
+    return false;
 }
 
 bool CQuorvalentApp::SaveSiteFile(const QString& path)

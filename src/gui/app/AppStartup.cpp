@@ -228,6 +228,10 @@ bool CQuorvalentApp::ChooseSite(const sUsmSettings& record, const QString& meter
             return false;
         }
         const QString path = GetSiteFilePath(meterName);
+        if (!SiteFileReadable(path)) {
+            m_exitCode = EXIT_FAILED;
+            return false;
+        }
         if (QFileInfo::exists(path)) {
             // The file's meter starts at the command line's address: the one in the file
             // may be gone, and its connect attempt would hold up the start.
@@ -271,6 +275,10 @@ bool CQuorvalentApp::ChooseSite(const sUsmSettings& record, const QString& meter
         return false;
     }
     const QString path = GetSiteFilePath(site);
+    if (!SiteFileReadable(path)) {
+        m_exitCode = EXIT_FAILED;
+        return false;
+    }
     if (QFileInfo::exists(path))
         LoadSiteFile(path, false);
     return true;

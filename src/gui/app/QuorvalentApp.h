@@ -27,6 +27,7 @@ class CParCheck;
 class CQuitSignals;
 class QFileDialog;
 class CUSM;
+struct sReadRefusal;
 struct sUsmSettings;
 
 // "site", "usrlist", "usrplot" in any case and names ending in "_isp" share the settings
@@ -164,9 +165,14 @@ private:
     void SelectLanguageOfSettings();
     void StartDdeServer();
     void StopDdeServer();
-    // The refusal says why the file was not read, when it was refused unread.
-    void ReportUnreadableSiteFile(const QString& path, bool ownFile, const QString& refusal);
+    // The refusal says why the file was not read, when it was refused unread; unread, when the
+    // file is there but could not be read at all (it is then left as it is).
+    void ReportUnreadableSiteFile(const QString& path, bool ownFile, const QString& refusal,
+                                  const sReadRefusal& unread);
     bool ChooseSite(const sUsmSettings& record, const QString& meterName);
+    // False, after saying so, when the site's own file is there but cannot be read at all:
+    // the site is not opened, since no save may write over a file that may well be whole.
+    bool SiteFileReadable(const QString& path) const;
     bool CheckConnections();
     void PollFirstSamples();
     QWidget* MainWindowForBoxes() const;

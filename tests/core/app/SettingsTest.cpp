@@ -1,10 +1,13 @@
 #include "core/app/ProgramSettings.h"
 #include "core/app/users/Passwords.h"
+#include "core/util/ErrorText.h"
 #include "core/util/Ini.h"
 #include "core/util/IniDamage.h"
 #include "core/util/IniLeftovers.h"
 #include "core/util/IniShape.h"
+#include "core/util/LangStrings.h"
 #include "core/util/SharedFile.h"
+#include "core/util/textids/UtilTextIds.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -30,6 +33,7 @@
 
 #include "support/GoneProcess.h"
 #include "support/IsolatedSettings.h"
+#include "support/NotAFile.h"
 #include "support/QtPrinters.h"
 #include "support/SmallDisk.h"
 #include "support/TimeBound.h"
@@ -248,6 +252,85 @@ TEST_F(SettingsTest, DamagedFileIsNotReadNorWrittenOverAndGoesAside)
         EXPECT_FALSE(ReadAll(path).contains("PasswordDigestExpert"));
         EXPECT_FALSE(CIni("test").IsDamaged());
     }
+}
+
+// A file that is there but cannot be read at all is no damaged file: it may well be whole.
+// It is not read (nor waited for, where it is a pipe), not kept aside, and never written
+// over; the store starts empty and says why.
+TEST_F(SettingsTest, AFileThatCannotBeReadIsToldAndNeverWrittenOver)
+{
+    const QByteArray held = "[Settings]\nTooltips=1\n";
+    const struct
+    {
+        const char* what;
+        eNotAFile kind;
+        bool throughLink; // a link to a pipe stands in for a link to a device
+        QString reason;
+    } cases[] = {
+        {"a pipe", eNotAFile::Fifo, false, LoadLangString(IDS_NOT_A_REGULAR_FILE)},
+        {"a link to a pipe", eNotAFile::Fifo, true, LoadLangString(IDS_NOT_A_REGULAR_FILE)},
+        {"a folder", eNotAFile::Folder, false, FileErrorText(EISDIR)},
+        {"no read permission", eNotAFile::Unreadable, false, FileErrorText(EACCES)},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        IsolateSettings(m_dir.path() + "/unread" + QString::number(n++));
+        const QString path = CIni("test").FileName();
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        const QString target = c.throughLink ? path + ".target" : path;
+        ASSERT_TRUE(MakeNotAFile(c.kind, target, held));
+        if (c.throughLink) {
+            ASSERT_TRUE(QFile::link(target, path));
+        }
+        const QStringList before = QDir(QFileInfo(path).path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden);
+        ReadWithin(c.what, 1000, c.kind == eNotAFile::Unreadable, c.kind == eNotAFile::Fifo ? target : QString(), [&] {
+            CIni ini("test");
+            EXPECT_EQ(ini.Damage(), ESettingsDamage::Unreadable);
+            EXPECT_TRUE(ini.IsDamaged());
+            EXPECT_EQ(ini.UnreadableReason(), c.reason);
+            EXPECT_EQ(ini.GetInt("Settings", "Tooltips", 0), 0);
+            ini.WriteInt("Settings", "Tooltips", 0);
+            EXPECT_FALSE(ini.Flush());
+            EXPECT_EQ(ini.KeepDamagedAside(), QString());
+            EXPECT_TRUE(ini.IsDamaged());
+            EXPECT_EQ(SettingsDamagedMessage(path, ini.Damage(), {}, ini.UnreadableReason()),
+                      "Die Einstellungsdatei " + path + " konnte nicht gelesen werden: " + c.reason
+                          + ". Sie bleibt, wie sie ist, und wird nicht überschrieben; Änderungen werden nicht "
+                            "gespeichert. Das Programm arbeitet mit den Standardeinstellungen.");
+        });
+        EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden), before);
+        EXPECT_EQ(QFileInfo(path).isSymLink(), c.throughLink);
+        if (c.kind == eNotAFile::Unreadable) {
+            EXPECT_EQ(ReadAll(path), held);
+        }
+        if (c.kind == eNotAFile::Fifo) {
+            EXPECT_FALSE(QFileInfo(target).isFile());
+        }
+    }
+}
+
+// What takes the file's place after the start, a link to a device say, is not written
+// through: the save fails with the reason, and what the link leads to stays as it was.
+TEST_F(SettingsTest, ASaveNeverWritesThroughALinkToWhatIsNoRegularFile)
+{
+    WriteFile("[Settings]\nTooltips=1\n");
+    CIni ini("test");
+    const QString path = ini.FileName();
+    EXPECT_EQ(ini.GetInt("Settings", "Tooltips", 0), 1);
+    ini.WriteInt("Settings", "Tooltips", 0);
+    const QString target = path + ".device";
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(MakeNotAFile(eNotAFile::Fifo, target));
+    ASSERT_TRUE(QFile::link(target, path));
+    QString error;
+    bool flushed = true;
+    ReadWithin("a link to a pipe", 1000, false, target, [&] { flushed = ini.Flush(&error); });
+    EXPECT_FALSE(flushed);
+    EXPECT_EQ(error, LoadLangString(IDS_NOT_A_REGULAR_FILE));
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    EXPECT_FALSE(QFileInfo(target).isFile());
+    EXPECT_TRUE(QFileInfo::exists(target));
 }
 
 // What a killed run left beside the settings file goes: the names it gave the file for a

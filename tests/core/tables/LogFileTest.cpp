@@ -238,7 +238,7 @@ TEST_F(LogFileTest, FilesThatCannotBeReadNameTheFile)
     CLogData unreadable(&m_meter);
     EXPECT_FALSE(unreadable.ReadFile(nullptr, "/proc/self/mem"));
     ASSERT_EQ(m_boxes.texts.size(), 2);
-    EXPECT_EQ(m_boxes.texts[0], "Fehler beim Lesen von log-File " + Path("none.log.csv"));
+    EXPECT_EQ(m_boxes.texts[0], "Fehler beim Lesen von log-File " + Path("none.log.csv") + "\nNo such file or directory");
     EXPECT_TRUE(m_boxes.texts[1].startsWith("/proc/self/mem:\n")) << m_boxes.texts[1].toStdString();
     EXPECT_GT(m_boxes.texts[1].size(), QString("/proc/self/mem:\n").size());
 }

@@ -2,9 +2,11 @@
 // a signal, refused, with and without the browser engine.
 #include "PeerProcess.h"
 #include "core/util/CodePage.h"
+#include "support/NotAFile.h"
 #include "support/TestWait.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +14,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <csignal>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -310,6 +313,76 @@ TEST_F(ProgramTest, QuitSignalAtTheBoxOfADamagedSiteListEndsBeforeTheSiteSelecto
     QFile copy(DataPath("sites.xml.damaged"));
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), damaged);
+}
+
+// A settings file that cannot be read (a pipe, a link to one where a device would be, a
+// file without read permission) holds no start: the program says why at once and runs on
+// the default settings, and its end writes nothing over the file. Root reads every file:
+// the program then runs without the two capabilities by which it would.
+TEST_F(ProgramTest, ASettingsFileThatCannotBeReadIsToldAtOnceAndNotWrittenOver)
+{
+    const QByteArray held = "[Settings]\nTooltips=1\n";
+    const struct
+    {
+        const char* what;
+        eNotAFile kind;
+        bool throughLink;
+        const char* reason; // in German, the language of a German desktop
+    } cases[] = {
+        {"a pipe", eNotAFile::Fifo, false, "keine reguläre Datei"},
+        {"a link to a pipe", eNotAFile::Fifo, true, "keine reguläre Datei"},
+        {"no read permission", eNotAFile::Unreadable, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = m_home.filePath(".config/Xov");
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = folder + "/quorvalent.conf";
+        const QString target = c.throughLink ? m_home.filePath("device") : path;
+        QFile::remove(target);
+        ASSERT_TRUE(MakeNotAFile(c.kind, target, held));
+        if (c.throughLink) {
+            ASSERT_TRUE(QFile::link(target, path));
+        }
+        QProcess process;
+        QProcessEnvironment env = Environment(true);
+        env.insert("LC_ALL", "de_DE.UTF-8");
+        env.insert("QT_LOGGING_RULES", "qv.messagebox.debug=true");
+        process.setProcessEnvironment(env);
+        process.setChildProcessModifier([] {
+            prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+            prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
+        });
+        QElapsedTimer started;
+        started.start();
+        process.start(QStringLiteral(QUORVALENT_PATH), {"--ip", "127.0.0.1:1", "--usmname", "M1"});
+        ASSERT_TRUE(process.waitForStarted(START_MS));
+        QByteArray errors;
+        const bool told = WaitForErrorText(process, errors, "qv.messagebox: box:", START_MS);
+        const qint64 tookMs = started.elapsed();
+        const int exitCode = Terminate(process);
+        errors += process.readAllStandardError();
+        ASSERT_TRUE(told) << errors.constData();
+        const QString text = QString::fromUtf8(errors);
+        EXPECT_TRUE(text.contains("Die Einstellungsdatei " + path + " konnte nicht gelesen werden: " + c.reason))
+            << errors.constData();
+        EXPECT_LT(tookMs, START_MS);
+        EXPECT_EQ(exitCode, 0) << errors.constData();
+        // Nothing was written over the file, nothing through the link, nothing beside them.
+        EXPECT_EQ(QFileInfo(path).isSymLink(), c.throughLink);
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"quorvalent.conf"});
+        if (c.kind == eNotAFile::Fifo) {
+            EXPECT_TRUE(QFileInfo::exists(target));
+            EXPECT_FALSE(QFileInfo(target).isFile());
+        } else {
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), held);
+        }
+    }
 }
 
 TEST_F(ProgramTest, CommandLineRefusedForItsContentSaysWhyWithoutADisplay)

@@ -2,6 +2,7 @@
 #include "core/meter/dde/DDEServer.h"
 #include "core/meter/usm/Usm.h"
 #include "core/platform/MessageBox.h"
+#include "core/util/ErrorText.h"
 #include "gui/app/QuorvalentApp.h"
 #include "gui/app/sites/DlgSiteSelector.h"
 #include "gui/mainwindow/MainForm.h"
@@ -14,6 +15,7 @@
 #include "support/GoneProcess.h"
 #include "support/IsolatedSettings.h"
 #include "support/MessageBoxCapture.h"
+#include "support/NotAFile.h"
 #include "support/TestWait.h"
 #include "support/QtPrinters.h"
 #include "support/SmallDisk.h"
@@ -513,6 +515,124 @@ TEST_F(StartupTest, DamagedSiteFileIsKeptAndTheUserToldBeforeTheFirstMeterIsAske
     QFile kept(Path("appdata/Quorvalent/Nord.xml.damaged"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "<site><usms><usm><name>Zaehler2");
+}
+
+// A site file that is there but cannot be read at all may well be whole: the start says why
+// and does not open the site, the file is neither kept aside nor written over, and no first
+// meter is asked for. Pipes stand in for devices.
+TEST_F(StartupTest, ASiteFileThatCannotBeReadIsToldAndTheSiteNotOpened)
+{
+    const QByteArray whole = "<site><usms/></site>\n";
+    const struct
+    {
+        const char* what;
+        eNotAFile kind;
+        bool throughLink;
+        QString reason;
+    } cases[] = {
+        {"a pipe", eNotAFile::Fifo, false, "keine reguläre Datei"},
+        {"a link to a pipe", eNotAFile::Fifo, true, "keine reguläre Datei"},
+        {"no read permission", eNotAFile::Unreadable, false, {}}, // Qt's words, in the language of the run
+    };
+    const QString path = Path("appdata/Quorvalent/Nord.xml");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir().mkpath(Path("appdata/Quorvalent"));
+        const QString target = c.throughLink ? Path("device") : path;
+        ASSERT_TRUE(MakeNotAFile(c.kind, target, whole));
+        if (c.throughLink) {
+            ASSERT_TRUE(QFile::link(target, path));
+        }
+        m_site = "Nord";
+        m_meterIp = "127.0.0.1";
+        m_dialogs.clear();
+        m_boxes.texts.clear();
+        QString reason = c.reason;
+        ReadWithin(c.what, 5000, c.kind == eNotAFile::Unreadable, c.kind == eNotAFile::Fifo ? target : QString(), [&] {
+            EXPECT_FALSE(Start({}));
+            if (reason.isEmpty()) {
+                reason = FileErrorText(EACCES);
+            }
+            EXPECT_EQ(Finish(), 1); // the start failed
+        });
+        EXPECT_EQ(m_boxes.texts, QStringList{"Die Anlagendatei " + path + " konnte nicht gelesen werden: " + reason
+                                             + ". Sie bleibt, wie sie ist, und die Anlage wird nicht geöffnet."});
+        EXPECT_FALSE(m_dialogs.contains("CDlgUsmSettings"));
+        EXPECT_FALSE(QFileInfo::exists(path + ".damaged"));
+        EXPECT_EQ(QFileInfo(path).isSymLink(), c.throughLink);
+        if (c.kind == eNotAFile::Fifo) {
+            EXPECT_FALSE(QFileInfo(target).isFile());
+        } else {
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), whole);
+        }
+        QFile::remove(path);
+        QFile::remove(target);
+        ClearPendingQuit();
+    }
+}
+
+// A settings file that cannot be read at all (no read permission, a link to what stands in
+// for a device) is no damaged one: the start says why and runs on the default settings, and
+// neither the run nor its end writes over it, moves it or writes through the link.
+TEST_F(StartupTest, ASettingsFileThatCannotBeReadIsToldAndNeverWrittenOver)
+{
+    const QByteArray held = "[Settings]\nTooltips=1\nStartmaske=2\n";
+    const struct
+    {
+        const char* what;
+        eNotAFile kind;
+        bool throughLink;
+        QString reason;
+    } cases[] = {
+        {"a link to a pipe", eNotAFile::Fifo, true, "keine reguläre Datei"},
+        {"no read permission", eNotAFile::Unreadable, false, {}}, // Qt's words, in the language of the run
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(Path("config/Xov")).removeRecursively();
+        QDir().mkpath(Path("config/Xov"));
+        const QString target = c.throughLink ? Path("device") : SettingsFile();
+        QFile::remove(target);
+        ASSERT_TRUE(MakeNotAFile(c.kind, target, held));
+        if (c.throughLink) {
+            ASSERT_TRUE(QFile::link(target, SettingsFile()));
+        }
+        m_site = "Nord";
+        m_meterIp = "127.0.0.1";
+        m_boxes.texts.clear();
+        QString reason = c.reason;
+        ReadWithin(c.what, 5000, c.kind == eNotAFile::Unreadable, c.kind == eNotAFile::Fifo ? target : QString(), [&] {
+            ASSERT_TRUE(Start({}));
+            if (reason.isEmpty()) {
+                reason = FileErrorText(EACCES);
+            }
+            EXPECT_EQ(theApp.Settings().startScreen, sProgramSettings().startScreen);
+            EXPECT_EQ(Finish(), 0);
+        });
+        ASSERT_FALSE(m_boxes.texts.isEmpty());
+        EXPECT_EQ(m_boxes.texts[0], "Die Einstellungsdatei " + SettingsFile() + " konnte nicht gelesen werden: "
+                                        + reason
+                                        + ". Sie bleibt, wie sie ist, und wird nicht überschrieben; Änderungen werden "
+                                          "nicht gespeichert. Das Programm arbeitet mit den Standardeinstellungen.");
+        EXPECT_EQ(QDir(Path("config/Xov")).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"quorvalent.conf"});
+        EXPECT_EQ(QFileInfo(SettingsFile()).isSymLink(), c.throughLink);
+        if (c.kind == eNotAFile::Fifo) {
+            EXPECT_FALSE(QFileInfo(target).isFile());
+        } else {
+            QFile::setPermissions(SettingsFile(), QFile::ReadOwner | QFile::WriteOwner);
+            QFile file(SettingsFile());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), held);
+        }
+        QFile::remove(target);
+        QFile::remove(SettingsFile());
+        QDir(Path("appdata/Quorvalent")).removeRecursively();
+        ClearPendingQuit();
+    }
 }
 
 // A damaged settings file is not read: it is kept aside as it is, with the level password's

@@ -108,12 +108,15 @@ QString BuildPointFileText(const CMpArr& points, bool inputAcfh)
     return text;
 }
 
-EPointText ReadPointFile(const QString& path, QString& text)
+EPointText ReadPointFile(const QString& path, QString& text, sReadRefusal* refusal)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    sReadRefusal why;
+    if (!OpenFileToRead(file, POINT_FILE_MAX_BYTES, &why)) {
         text.clear();
-        return EPointText::Unreadable;
+        if (refusal)
+            *refusal = why;
+        return why.kind == EReadRefusal::TooLarge ? EPointText::TooLarge : EPointText::Unreadable;
     }
     return ReadPointText(file, text);
 }

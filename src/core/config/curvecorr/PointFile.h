@@ -5,6 +5,7 @@
 // numbers under the runtime locale, flows in the input unit. A file without the BOM is read
 // in the ANSI code page.
 #include "core/config/curvecorr/CurvePoints.h"
+#include "core/util/ReadableFile.h"
 
 #include <QIODevice>
 #include <QString>
@@ -35,8 +36,9 @@ QString BuildPointFileText(const CMpArr& points, bool inputAcfh);
 
 // The whole file as text: Read, or Unreadable, TooLarge, OtherEncoding or Damaged with an
 // empty text. An empty file gives an empty text and Read; a UTF-16 file that ends in half a
-// character ends its text with U+FFFD.
-EPointText ReadPointFile(const QString& path, QString& text);
+// character ends its text with U+FFFD. A file refused unopened (core/util/ReadableFile.h)
+// gives Unreadable or TooLarge, and the refusal when given.
+EPointText ReadPointFile(const QString& path, QString& text, sReadRefusal* refusal = nullptr);
 // The same from a device opened by the caller, at its start.
 EPointText ReadPointText(QIODevice& device, QString& text);
 // Why the points of the file at path were not taken, naming the file, for every result but

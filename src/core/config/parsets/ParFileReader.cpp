@@ -8,9 +8,9 @@
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/CodePage.h"
-#include "core/util/ErrorText.h"
 #include "core/util/FileSizeLimit.h"
 #include "core/util/LangStrings.h"
+#include "core/util/ReadableFile.h"
 #include "core/util/Scan.h"
 #include "core/util/StringUtils.h"
 #include "core/util/TextFile.h"
@@ -23,7 +23,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
-#include <cerrno>
 
 namespace {
 
@@ -279,13 +278,13 @@ bool ReadParameterFile(const CCatalogueMeter* meter, const QString& fileName, CP
                        QString& errorText, QObject* owner)
 {
     QFile file(fileName);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (strict) {
-            errorText = Sprintf(LoadLangString(IDS_CANNOT_OPEN), fileName) + u'\n' + GetLastErrorText();
-        } else {
-            ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, u"%s", LastErrorMessageText(fileName, IDS_CANNOT_OPEN));
-        }
+    sReadRefusal refusal;
+    if (!OpenFileToRead(file, PARAMETER_FILE_MAX_BYTES, &refusal)) {
+        const QString message =
+            ReadRefusalMessage(fileName, refusal, Sprintf(LoadLangString(IDS_CANNOT_OPEN), fileName));
+        errorText = strict ? message : QString();
+        if (!strict)
+            ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, u"%s", message);
         return false;
     }
     return ReadParameterDevice(meter, file, fileName, list, strict, errorText, owner);

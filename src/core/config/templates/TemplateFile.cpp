@@ -5,10 +5,10 @@
 
 #include <QFile>
 
-bool ReadTemplateLines(const QString& path, QStringList& lines)
+bool ReadTemplateLines(const QString& path, QStringList& lines, sReadRefusal* refusal)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!OpenFileToRead(file, TEMPLATE_FILE_MAX_BYTES, refusal))
         return false;
     ReadTemplateLines(file, lines);
     return true;

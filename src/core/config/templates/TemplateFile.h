@@ -1,13 +1,20 @@
 #pragma once
 // Report template files (*.rpr): text lines, UTF-16LE after FF FE (the form the editor
 // writes), else text in the ANSI code page. A line ends at LF; a CR before it is dropped.
+#include "core/util/ReadableFile.h"
+
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
 
+// A larger template is refused unread. The program's templates take a few kilobytes; 4 MB
+// hold a hundred thousand lines, far more than any report draws.
+constexpr qint64 TEMPLATE_FILE_MAX_BYTES = 4 * 1024 * 1024;
+
 // Every line in file order, empty ones included; text after the last LF is a line of its
-// own when it is not empty. False when the file cannot be opened (errno tells why).
-bool ReadTemplateLines(const QString& path, QStringList& lines);
+// own when it is not empty. False when the file is refused (core/util/ReadableFile.h), with
+// the reason in refusal when given.
+bool ReadTemplateLines(const QString& path, QStringList& lines, sReadRefusal* refusal = nullptr);
 // The same from a device opened by the caller, at its start.
 void ReadTemplateLines(QIODevice& device, QStringList& lines);
 

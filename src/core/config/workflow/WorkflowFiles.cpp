@@ -1,5 +1,6 @@
 #include "core/config/workflow/WorkflowFiles.h"
 
+#include "core/config/workflow/WorkflowFile.h"
 #include "core/util/LogCategories.h"
 #include "core/util/TextFile.h"
 
@@ -22,7 +23,7 @@ sWorkflowFileList FindWorkflowFilesIn(const QStringList& folders)
         const QFileInfoList files =
             QDir(folder).entryInfoList({QStringLiteral("*.xml")}, QDir::Files | QDir::Readable, QDir::Unsorted);
         for (const QFileInfo& file : files) {
-            if (!FindLineInFile(file.filePath(), MARK))
+            if (!FindLineInFile(file.filePath(), MARK, nullptr, WORKFLOW_XML_LIMITS.maxBytes))
                 continue;
             list.paths << file.filePath();
             list.titles << file.completeBaseName();
@@ -45,7 +46,8 @@ int InstallShippedWorkflows(const QString& shippedDir, const QString& target)
     while (files.hasNext()) {
         const QString source = files.next();
         const QString destination = target + u'/' + from.relativeFilePath(source);
-        if (QFileInfo::exists(destination))
+        // Only what may be read is copied: a link to a device would fill the copy without end.
+        if (QFileInfo::exists(destination) || CheckFileToRead(source, WORKFLOW_XML_LIMITS.maxBytes))
             continue;
         if (!QDir().mkpath(QFileInfo(destination).absolutePath()) || !QFile::copy(source, destination)) {
             qCWarning(lcWorkflow) << "cannot copy the shipped workflow" << source << "to" << destination;

@@ -1,8 +1,10 @@
 // The catalogue cache: the loaded catalogue dumped with pointers as indexes, so that the
 // next start need not read and descramble every source file.
 #include "core/meter/catalogue/CacheStream.h"
+#include "core/meter/catalogue/CatalogueLines.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/platform/BuildId.h"
+#include "core/util/ReadableFile.h"
 #include "core/util/SaveFile.h"
 
 #include <QFile>
@@ -183,7 +185,7 @@ void CMatrixCatalogue::WriteCache(std::int64_t newestTime, std::uint32_t crc) co
 bool CMatrixCatalogue::ReadCache(std::int64_t newestTime, std::uint32_t crc)
 {
     QFile file(CachePath(m_settingsDir));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!OpenFileToRead(file, CATALOGUE_CACHE_MAX_BYTES))
         return false;
     return ReadCacheBytes(file.readAll(), newestTime, crc);
 }

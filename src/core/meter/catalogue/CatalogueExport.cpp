@@ -97,7 +97,7 @@ bool CMatrixCatalogue::ExportTexts(const sExportRequest& request) const
         return false;
     }
     QSaveFile file(request.file);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!OpenSaveFile(file)) {
         ShowMessageBox(MB_ICONWARNING, u"can't open %s", request.file);
         return false;
     }

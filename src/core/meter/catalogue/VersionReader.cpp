@@ -7,6 +7,7 @@
 #include "core/platform/MessageBox.h"
 #include "core/util/LangStrings.h"
 #include "core/util/Numbers.h"
+#include "core/util/ReadableFile.h"
 #include "core/util/TextFile.h"
 #include "core/util/textids/CatalogueTextIds.h"
 
@@ -98,7 +99,7 @@ QString CheckedFormat(int type, const QString& format, bool* replaced)
 bool ReadScrambled(const QString& path, QByteArray* bytes)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!OpenFileToRead(file, CATALOGUE_FILE_MAX_BYTES))
         return false;
     qint64 length = 0;
     if (ReadFileToBuffer(file, *bytes, length) != length || file.error() != QFileDevice::NoError) {
@@ -267,8 +268,10 @@ CUSMWerte* CMatrixCatalogue::LoadVersion(int number)
     version->versionBit = 1u << versions.size();
     versions.push_back(version);
     QFile probe(version->filePath);
-    if (!probe.open(QIODevice::ReadOnly)) {
-        ShowMessageBox(MB_ICONWARNING, u"Kann %s nicht  öffnen", version->filePath);
+    if (sReadRefusal refusal; !OpenFileToRead(probe, CATALOGUE_FILE_MAX_BYTES, &refusal)) {
+        ShowMessageBox(MB_ICONWARNING, u"%s",
+                       ReadRefusalMessage(version->filePath, refusal,
+                                          Sprintf(u"Kann %s nicht  öffnen", version->filePath)));
         return nullptr;
     }
     probe.close();

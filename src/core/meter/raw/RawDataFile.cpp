@@ -2,6 +2,7 @@
 #include "core/platform/MessageBox.h"
 #include "core/util/CodePage.h"
 #include "core/util/LangStrings.h"
+#include "core/util/ReadableFile.h"
 #include "core/util/textids/MeterTextIds.h"
 #include "core/util/textids/WidgetsAxisTextIds.h"
 #include "core/util/SaveFile.h"
@@ -188,8 +189,9 @@ QByteArray BuildRawDataFile(const QString& meterName, const std::vector<sRawFile
 bool LoadRawDataFile(const QString& path, int pathCount, sRawDataFile& file)
 {
     QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) {
-        ShowFileError(Sprintf(LoadLangString(IDS_CANNOT_OPEN), path), in.errorString());
+    if (sReadRefusal refusal; !OpenFileToRead(in, RAW_FILE_MAX_BYTES, &refusal)) {
+        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s",
+                       ReadRefusalMessage(path, refusal, Sprintf(LoadLangString(IDS_CANNOT_OPEN), path)));
         return false;
     }
     const ERawFileError e = ReadRawData(in, pathCount, file);

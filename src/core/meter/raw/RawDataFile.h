@@ -18,6 +18,9 @@ inline constexpr char RAW_FILE_TAG_OLD[] = "Quorval RawData";
 constexpr int RAW_FILE_MIN_SIZE = 100;
 constexpr int RAW_FILE_RECORD_SIZE = 4 + RAW_HEADER_SIZE + 2 * RAW_SAMPLE_COUNT * 4; // 16828 bytes
 constexpr int RAW_FILE_MAX_PATHS = 8;
+// A larger file is refused unread: the program writes at most a record of each path, about
+// 135 KB.
+constexpr qint64 RAW_FILE_MAX_BYTES = 1024 * 1024;
 
 // One path of a file: what a record holds.
 struct sRawFilePath

@@ -12,6 +12,7 @@
 #include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
 #include "core/util/Numbers.h"
+#include "core/util/ReadableFile.h"
 #include "core/util/StringUtils.h"
 #include "core/util/textids/MeterTextIds.h"
 #include "core/util/TimeUtils.h"
@@ -175,8 +176,12 @@ bool CRefValues::Load()
         c.empty = true;
     m_damaged = false;
     QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Fail(Sprintf(LoadLangString(IDS_CANNOT_OPEN), m_path));
+    if (sReadRefusal refusal; !OpenFileToRead(file, REF_VALUES_FILE_MAX_BYTES, &refusal)) {
+        // A file too large for its kind did not load: it is kept aside before a save.
+        m_damaged = refusal.kind == EReadRefusal::TooLarge;
+        return Fail(refusal.kind == EReadRefusal::Missing ? Sprintf(LoadLangString(IDS_CANNOT_OPEN), m_path)
+                                                          : ReadRefusalMessage(m_path, refusal));
+    }
     // Until the file has read through, a save must not replace it.
     m_damaged = true;
     const QByteArray bytes = file.readAll();

@@ -4,12 +4,16 @@
 #include "core/meter/values/ValueSlots.h"
 
 #include <QString>
+#include <QtGlobal>
 #include <array>
 #include <cstdint>
 
 class CUSM;
 
 constexpr int REF_CLASS_COUNT = 24;
+// A larger reference file is refused unread: one line a class of every cyclic value takes
+// the program about 100 KB at most.
+constexpr qint64 REF_VALUES_FILE_MAX_BYTES = 1024 * 1024;
 
 class CRefValues
 {

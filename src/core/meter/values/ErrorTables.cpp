@@ -5,6 +5,7 @@
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/LangStrings.h"
+#include "core/util/ReadableFile.h"
 #include "core/util/StringUtils.h"
 #include "core/util/TextFile.h"
 #include "core/util/textids/MeterTextIds.h"
@@ -50,9 +51,10 @@ bool ParseFirstWarning(const QString& line, int& value)
 void ReadTable(const QString& path, int codePage, int language, int minFields, int textField)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (sReadRefusal refusal; !OpenFileToRead(file, ERROR_TABLE_FILE_MAX_BYTES, &refusal)) {
         if (language < 0)
-            ShowMessageBox(MB_OK | MB_ICONWARNING, LoadLangString(IDS_CANNOT_OPEN), path);
+            ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s",
+                           ReadRefusalMessage(path, refusal, Sprintf(LoadLangString(IDS_CANNOT_OPEN), path)));
         return;
     }
     sTables& tables = Tables();

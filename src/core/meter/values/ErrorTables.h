@@ -7,6 +7,8 @@
 constexpr int ERROR_CODE_COUNT = 208;
 constexpr int ERROR_LINK_FAILED = 9999;    // the pseudo code of a failed link
 constexpr int FIRST_WARNING_DEFAULT = 10000;
+// A larger error-text table is refused unread: the program's own take a few kilobytes.
+constexpr qint64 ERROR_TABLE_FILE_MAX_BYTES = 4 * 1024 * 1024;
 
 // Path codes of an error.
 constexpr int ERROR_PATH_NONE = 0x10;

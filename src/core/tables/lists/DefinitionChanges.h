@@ -15,6 +15,9 @@
 // The predefined and the user's file of lists or plots hold what a site file's lists hold,
 // without the meters: they take the site file's room.
 inline constexpr sXmlLimits DEFINITION_FILE_XML_LIMITS{8 * 1024 * 1024, 400'000};
+// Their older text files ("usrlist.ini", "usrplot.ini") hold the same definitions in fewer
+// bytes: the same room is far more than they need.
+inline constexpr qint64 DEFINITION_INI_FILE_MAX_BYTES = DEFINITION_FILE_XML_LIMITS.maxBytes;
 
 class CDefinitionChanges : public CSharedXmlChanges
 {

@@ -157,7 +157,7 @@ private:
         Array lists;
         int windows = 0;
         bool programLoaded = false;
-        bool userFileHeld = false; // damaged, and could not be kept aside: never written over
+        bool userFileHeld = false; // damaged and not kept aside, or unreadable: never written over
         std::function<void()> savedHook;
         // The user's definitions as read from their file or last written to it.
         CDefinitionChanges changes{Traits::ROOT, &Traits::TitleOf};
@@ -234,11 +234,17 @@ private:
         int skipped = 0;
         const QString path = Traits::UsrPath();
         QString refusal;
-        XmlNodeOwner root{XmlLoadFile(path, DEFINITION_FILE_XML_LIMITS, nullptr, false, &refusal)};
+        sReadRefusal unread;
+        XmlNodeOwner root{XmlLoadFile(path, DEFINITION_FILE_XML_LIMITS, nullptr, false, &refusal, &unread)};
         if (root)
             n = Traits::Read(root.get(), lists, LIST_USER, &skipped);
         Data().programLoaded = true;
-        const bool damaged = (!root && QFileInfo::exists(path)) || skipped > 0;
+        // A file that cannot be read at all may well be whole: it stays as it is, unwritten.
+        if (unread.kind == EReadRefusal::Unreadable) {
+            Data().userFileHeld = true;
+            ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", UnreadFileMessage(path, unread));
+        }
+        const bool damaged = (!root && !Data().userFileHeld && QFileInfo::exists(path)) || skipped > 0;
         if (damaged)
             KeepDamagedUserFile(path, refusal);
         // A file kept aside is no more on the disk: what was read of it is to be written.

@@ -3,8 +3,10 @@
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/platform/MessageBox.h"
+#include "core/tables/lists/DefinitionChanges.h"
 #include "core/util/CodePage.h"
 #include "core/util/LangStrings.h"
+#include "core/util/ReadableFile.h"
 #include "core/util/TextFile.h"
 #include "core/util/textids/ListsTextIds.h"
 
@@ -35,8 +37,12 @@ int Close(std::unique_ptr<sValueList>& open, ValueListArray& target)
 int ReadValueListsIni(const QString& path, ValueListArray& target)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A missing file is none to convert; anything else that is not read is said.
+    if (sReadRefusal refusal; !OpenFileToRead(file, DEFINITION_INI_FILE_MAX_BYTES, &refusal)) {
+        if (refusal.kind != EReadRefusal::Missing)
+            ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", ReadRefusalMessage(path, refusal));
         return 0;
+    }
     CMatrixCatalogue* catalogue = MeterCatalogue();
     int count = 0;
     std::unique_ptr<sValueList> open;

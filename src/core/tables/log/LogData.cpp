@@ -8,7 +8,7 @@
 #include "core/tables/log/LogFileFormat.h"
 #include "core/tables/log/LogFileReader.h"
 #include "core/tables/log/LogFileWriter.h"
-#include "core/util/LangStrings.h"
+#include "core/util/ReadableFile.h"
 #include "core/util/textids/TablesTextIds.h"
 #include "core/util/SaveFile.h"
 
@@ -123,7 +123,7 @@ bool CLogData::WriteFile(const QString& path) const
     // A failed write keeps the file that was there: the log is not half-saved over it.
     QSaveFile file(path);
     QString error;
-    if (!file.open(QIODevice::WriteOnly) || !WriteLogFile(*this, file) || !CommitSaveFile(file, &error)) {
+    if (!OpenSaveFile(file, &error) || !WriteLogFile(*this, file) || !CommitSaveFile(file, &error)) {
         ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", SaveFailedMessage(path, error.isEmpty() ? WriteFailure(file) : error));
         return false;
     }
@@ -135,8 +135,10 @@ bool CLogData::ReadFile(QObject* parent, const QString& path)
     if (HasHistory())
         return false;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowMessageBoxFor(parent, MB_OK | MB_ICONWARNING, u"%s", CLogFileReader::FormatMessage(IDS_LOG_READ_FAILED, path, 0));
+    sReadRefusal refusal;
+    if (!OpenFileToRead(file, LOG_FILE_MAX_BYTES, &refusal)) {
+        ShowMessageBoxFor(parent, MB_OK | MB_ICONWARNING, u"%s",
+                          ReadRefusalMessage(path, refusal, CLogFileReader::FormatMessage(IDS_LOG_READ_FAILED, path, 0)));
         return false;
     }
     CLogFileReader reader(file, path);

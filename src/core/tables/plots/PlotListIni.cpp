@@ -4,10 +4,12 @@
 #include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
+#include "core/tables/lists/DefinitionChanges.h"
 #include "core/tables/plots/PlotLineType.h"
 #include "core/util/CodePage.h"
 #include "core/util/LangStrings.h"
 #include "core/util/Numbers.h"
+#include "core/util/ReadableFile.h"
 #include "core/util/TextFile.h"
 #include "core/util/textids/MeterTextIds.h"
 #include "core/util/textids/PlotsTextIds.h"
@@ -112,8 +114,12 @@ int ReadPlotListsIni(const QString& path, PlotListArray& target, QString* proble
     if (problems)
         problems->clear();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A missing file is none to convert; anything else that is not read is said.
+    if (sReadRefusal refusal; !OpenFileToRead(file, DEFINITION_INI_FILE_MAX_BYTES, &refusal)) {
+        if (refusal.kind != EReadRefusal::Missing)
+            ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", ReadRefusalMessage(path, refusal));
         return 0;
+    }
     CMatrixCatalogue* catalogue = MeterCatalogue();
     QString found;
     int count = 0;

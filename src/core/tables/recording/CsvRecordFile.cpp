@@ -1,6 +1,7 @@
 #include "core/tables/recording/CsvRecordFile.h"
 
 #include "core/util/CodePage.h"
+#include "core/util/SaveFile.h"
 
 bool CCsvRecordFile::Open(const QString& path)
 {
@@ -8,10 +9,8 @@ bool CCsvRecordFile::Open(const QString& path)
     // Unbuffered: each line goes to the system as it is written, so a failed one leaves
     // nothing behind that a later flush could add after the last whole line.
     auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        m_error = file->errorString();
+    if (!OpenFileToWrite(*file, QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered, &m_error))
         return false;
-    }
     m_file = std::move(file);
     m_path = path;
     m_error.clear();

@@ -103,20 +103,25 @@ void CDlgSiteSelector::LoadSitesXml()
 {
     const QString path = SiteHost()->GetSitesXmlPath();
     QString refusal;
-    XmlNodeOwner root(XmlLoadFile(path, SITE_LIST_XML_LIMITS, nullptr, false, &refusal));
+    sReadRefusal unread;
+    XmlNodeOwner root(XmlLoadFile(path, SITE_LIST_XML_LIMITS, nullptr, false, &refusal, &unread));
+    // The selector is being made and not on the screen yet: a box is placed as the start's
+    // other boxes are, not over where the selector has no place yet.
+    QObject* owner = isVisible() ? this : nullptr;
     if (root && XmlCompareName(root.get(), SITE_LIST_ROOT) == 0) {
         for (const xmlNode* child = root->children; child; child = child->next)
             m_tree->LoadFromXml(nullptr, child, m_siteName);
         m_list.SetRead(root.get());
         m_tree->SetKeys(m_list.Read());
+    } else if (unread.kind == EReadRefusal::Unreadable) {
+        // A list that cannot be read at all may well be whole: it stays where it is, and its
+        // saves are refused with the reason.
+        ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, u"%s", UnreadFileMessage(path, unread));
     } else if (QFileInfo::exists(path)) {
         // A site list that cannot be read is kept as it is; the sites' own files stay too.
-        // The selector is being made and not on the screen yet: the box is placed as the
-        // start's other boxes are, not over where the selector has no place yet.
         const QString aside = KeepDamagedFile(path);
         if (!aside.isEmpty())
-            ShowMessageBoxFor(isVisible() ? this : nullptr, MB_OK | MB_ICONWARNING, u"%s",
-                              DamagedFileMessage(path, aside, refusal));
+            ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, u"%s", DamagedFileMessage(path, aside, refusal));
     }
     if (m_tree->topLevelItemCount() == 0) {
         // A first site to name: typing names it at once. Offering it changes nothing yet.

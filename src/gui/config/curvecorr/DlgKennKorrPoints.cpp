@@ -130,9 +130,12 @@ void CDlgKennKorr::OnLoadPoints()
     if (path.isEmpty())
         return;
     QString text;
-    EPointText read = ReadPointFile(path, text);
+    sReadRefusal refusal;
+    EPointText read = ReadPointFile(path, text, &refusal);
     if (read == EPointText::Unreadable) {
-        ShowLastErrorMessage(path, IDS_CANNOT_OPEN);
+        const QString cannotOpen = Sprintf(LoadLangString(IDS_CANNOT_OPEN), path);
+        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s",
+                          refusal ? ReadRefusalMessage(path, refusal, cannotOpen) : LastErrorMessageText(path, IDS_CANNOT_OPEN));
         return;
     }
     CMpArr points;

@@ -466,8 +466,9 @@ void CDlgEditProt::OnLoad()
     m_path = dialog.GetPathName();
     AppCore()->RememberFileDialogFolder(m_path, {});
     QStringList lines;
-    if (!ReadTemplateLines(m_path, lines)) {
-        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, LoadLangString(IDS_CANNOT_OPEN), m_path);
+    if (sReadRefusal refusal; !ReadTemplateLines(m_path, lines, &refusal)) {
+        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s",
+                          ReadRefusalMessage(m_path, refusal, Sprintf(LoadLangString(IDS_CANNOT_OPEN), m_path)));
         return;
     }
     SetLines(lines);

@@ -12,7 +12,6 @@
 #include "core/meter/usm/Usm.h"
 #include "core/pdf/PdfError.h"
 #include "core/platform/MessageBox.h"
-#include "core/util/ErrorText.h"
 #include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
 #include "core/util/OpenResult.h"
@@ -110,8 +109,10 @@ bool CParProt::RunTemplate(const QString& templatePath, const QString& pdfPath, 
     if (!meter || !CheckFileNotOpen(pdfPath))
         return false;
     QStringList all;
-    if (!ReadTemplateLines(templatePath, all)) {
-        ShowLastErrorMessage(templatePath, IDS_CANNOT_OPEN);
+    if (sReadRefusal refusal; !ReadTemplateLines(templatePath, all, &refusal)) {
+        ShowMessageBoxFor(parent, MB_OK | MB_ICONWARNING, u"%s",
+                          ReadRefusalMessage(templatePath, refusal,
+                                             Sprintf(LoadLangString(IDS_CANNOT_OPEN), templatePath)));
         return false;
     }
     sTemplatePdfInput input;

@@ -45,7 +45,8 @@ TEST(VersionFiles, ShortNumberIsFoundButNotOpened)
     WriteVersionFile(f.Program("USM_12.tvq"), {kValue});
     EXPECT_FALSE(f.Load());
     ASSERT_EQ(f.boxes.texts.size(), 1);
-    EXPECT_EQ(f.boxes.texts[0], QStringLiteral("Kann %1/USM_012.tvq nicht  öffnen").arg(f.program.path()));
+    EXPECT_EQ(f.boxes.texts[0],
+              QStringLiteral("Kann %1/USM_012.tvq nicht  öffnen\nNo such file or directory").arg(f.program.path()));
 }
 
 TEST(VersionFiles, NoVersionFile)

@@ -73,7 +73,7 @@ TEST_F(ErrorTableFiles, MissingMainTableIsReportedAndLeavesEveryTextEmpty)
     const QString main = m_dir.filePath("fehtab.csv");
     LoadErrorTableFiles({main, {}, {}, {}});
     ASSERT_EQ(m_boxes.texts.size(), 1);
-    EXPECT_EQ(m_boxes.texts[0], "kann " + main + " nicht öffnen");
+    EXPECT_EQ(m_boxes.texts[0], "kann " + main + " nicht öffnen\nNo such file or directory");
     EXPECT_EQ(GetFirstWarningCode(), FIRST_WARNING_DEFAULT);
     EXPECT_EQ(GetErrorEntry(3).pathCode, 0);
 }

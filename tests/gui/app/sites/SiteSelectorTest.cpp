@@ -3,12 +3,18 @@
 #include "core/ui/images/PngCache.h"
 #include "core/ui/images/PngIds.h"
 #include "core/util/FileSizeLimit.h"
+#include "core/util/ErrorText.h"
 #include "core/util/FileUtils.h"
+#include "core/util/LangStrings.h"
+#include "core/util/ReadableFile.h"
+#include "core/util/SaveFile.h"
+#include "core/util/textids/UtilTextIds.h"
 #include "core/util/Xml.h"
 #include "gui/app/sites/DlgSiteSelector.h"
 #include "gui/app/sites/SiteTree.h"
 #include "gui/ui/dialogs/SparkMessageBox.h"
 #include "SiteTestFixture.h"
+#include "support/NotAFile.h"
 #include "support/SmallDisk.h"
 
 #include <QElapsedTimer>
@@ -477,6 +483,52 @@ TEST_F(SiteSelector, DamagedSiteListIsKeptAndCancelWritesNothing)
         EXPECT_EQ(kept.readAll(), damaged);
     }
     EXPECT_TRUE(Exists("Suedhafen.xml"));
+}
+
+// A site list that is there but cannot be read at all may well be whole: the box names the
+// true reason, the list is not kept aside as damaged, and a save that would write over it
+// fails with that reason. Pipes stand in for devices.
+TEST_F(SiteSelector, ASiteListThatOnlyCannotBeReadIsToldWhyAndNeitherKeptAsideNorWrittenOver)
+{
+    const struct
+    {
+        const char* what;
+        eNotAFile kind;
+        bool throughLink;
+        QString reason;
+    } cases[] = {
+        {"a pipe", eNotAFile::Fifo, false, LoadLangString(IDS_NOT_A_REGULAR_FILE)},
+        {"a link to a pipe", eNotAFile::Fifo, true, LoadLangString(IDS_NOT_A_REGULAR_FILE)},
+        {"no read permission", eNotAFile::Unreadable, false, FileErrorText(EACCES)},
+    };
+    const QString path = Path("sites.xml");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString target = c.throughLink ? Path("device") : path;
+        ASSERT_TRUE(MakeNotAFile(c.kind, target, kTree));
+        if (c.throughLink) {
+            ASSERT_TRUE(QFile::link(target, path));
+        }
+        boxes.texts.clear();
+        ReadWithin(c.what, 1000, c.kind == eNotAFile::Unreadable, c.kind == eNotAFile::Fifo ? target : QString(), [&] {
+            CDlgSiteSelector dlg(nullptr, {});
+            EXPECT_EQ("neue Anlage 1", Shape(dlg.GetTree()));
+            EXPECT_FALSE(dlg.SaveSitesXml());
+            dlg.reject();
+        });
+        const sReadRefusal refusal{EReadRefusal::Unreadable, c.reason, 0, 0, 0};
+        EXPECT_EQ(boxes.texts, (QStringList{UnreadFileMessage(path, refusal), SaveFailedMessage(path, c.reason)}));
+        EXPECT_FALSE(Exists("sites.xml.damaged"));
+        EXPECT_EQ(QFileInfo(path).isSymLink(), c.throughLink);
+        if (c.kind == eNotAFile::Fifo) {
+            EXPECT_FALSE(QFileInfo(target).isFile());
+        } else {
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+            EXPECT_EQ(Read("sites.xml"), QByteArray(kTree));
+        }
+        QFile::remove(path);
+        QFile::remove(target);
+    }
 }
 
 // A site list far beyond any is refused before it is read, with its size and the limit,

@@ -6,8 +6,14 @@
 #include "core/meter/usm/Usm.h"
 #include "core/tables/SiteLists.h"
 #include "core/util/FileSizeLimit.h"
+#include "core/util/ErrorText.h"
 #include "core/util/FileUtils.h"
+#include "core/util/LangStrings.h"
+#include "core/util/ReadableFile.h"
+#include "core/util/SaveFile.h"
+#include "core/util/textids/UtilTextIds.h"
 #include "support/MeterTestSupport.h"
+#include "support/NotAFile.h"
 #include "support/SmallDisk.h"
 #include "support/TimeBound.h"
 
@@ -247,6 +253,65 @@ TEST_F(SitesTest, ASiteFileBeyondItsLimitsIsRefusedBeforeItIsRead)
                                    : c.reason;
         EXPECT_EQ(m_boxes.texts, QStringList{reason + "\n\n" + DamagedFileMessage(Path("Nord.xml"), Path("Nord.xml.damaged"))});
         EXPECT_EQ(QFileInfo(Path("Nord.xml.damaged")).size(), c.bytes.size());
+    }
+}
+
+// A site file that is there but cannot be read at all may well be whole: the box names the
+// true reason, the file is not kept aside as damaged, and no save writes over it. Imported,
+// it is refused with its reason. Pipes stand in for devices.
+TEST_F(SitesTest, ASiteFileThatOnlyCannotBeReadIsToldWhyAndNeitherKeptAsideNorWrittenOver)
+{
+    const QByteArray whole = SiteWith({"Demo"});
+    const struct
+    {
+        const char* what;
+        eNotAFile kind;
+        bool throughLink;
+        QString reason;
+    } cases[] = {
+        {"a pipe", eNotAFile::Fifo, false, LoadLangString(IDS_NOT_A_REGULAR_FILE)},
+        {"a link to a pipe", eNotAFile::Fifo, true, LoadLangString(IDS_NOT_A_REGULAR_FILE)},
+        {"no read permission", eNotAFile::Unreadable, false, FileErrorText(EACCES)},
+    };
+    const QString path = Path("Nord.xml");
+    ASSERT_EQ(QFileInfo(path), QFileInfo(theApp.GetSiteFilePath()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString target = c.throughLink ? Path("device") : path;
+        ASSERT_TRUE(MakeNotAFile(c.kind, target, whole));
+        if (c.throughLink) {
+            ASSERT_TRUE(QFile::link(target, path));
+        }
+        m_boxes.texts.clear();
+        ReadWithin(c.what, 1000, c.kind == eNotAFile::Unreadable, c.kind == eNotAFile::Fifo ? target : QString(), [&] {
+            EXPECT_FALSE(theApp.LoadSiteFile(path, false));
+            EXPECT_FALSE(theApp.SaveSiteFile());
+        });
+        EXPECT_TRUE(theApp.GetMeters().empty());
+        const sReadRefusal refusal{EReadRefusal::Unreadable, c.reason, 0, 0, 0};
+        ASSERT_GE(m_boxes.texts.size(), 2);
+        EXPECT_EQ(m_boxes.texts[0], UnreadFileMessage(path, refusal));
+        EXPECT_EQ(m_boxes.texts[1], SaveFailedMessage(path, c.reason));
+        EXPECT_FALSE(QFileInfo::exists(path + ".damaged"));
+        EXPECT_EQ(QFileInfo(path).isSymLink(), c.throughLink);
+        if (c.kind == eNotAFile::Fifo) {
+            EXPECT_FALSE(QFileInfo(target).isFile());
+        } else {
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+            EXPECT_EQ(Read("Nord.xml"), whole);
+        }
+        QFile::remove(path);
+        QFile::remove(target);
+
+        // Another site's file of that kind, imported, is refused with its reason.
+        const QString other = Path("Sued.xml");
+        ASSERT_TRUE(MakeNotAFile(c.kind, other, whole));
+        m_boxes.texts.clear();
+        ReadWithin(c.what, 1000, c.kind == eNotAFile::Unreadable, c.kind == eNotAFile::Fifo ? other : QString(),
+                   [&] { EXPECT_FALSE(theApp.LoadSiteFile(other, true)); });
+        EXPECT_EQ(m_boxes.texts, QStringList{ReadRefusalMessage(other, refusal)});
+        EXPECT_FALSE(QFileInfo::exists(other + ".damaged"));
+        QFile::remove(other);
     }
 }
 
