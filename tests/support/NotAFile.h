@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <chrono>
 #include <cstdio>
@@ -134,4 +135,64 @@ std::chrono::milliseconds ReadWithin(const QString& what, int boundMs, bool unre
     finished.set_value();
     watch.join();
     return took;
+}
+
+// A file that is there but that no reader can take, as a test puts it at a file's name: a
+// pipe, a link to a pipe (standing in for a link to a device), a file without read permission.
+struct sUnreadFile
+{
+    const char* what;
+    eNotAFile kind;
+    bool throughLink;
+};
+
+inline constexpr sUnreadFile kUnreadFiles[] = {
+    {"a pipe", eNotAFile::Fifo, false},
+    {"a link to a pipe", eNotAFile::Fifo, true},
+    {"no read permission", eNotAFile::Unreadable, false},
+};
+
+// Puts the case at path, the file holding bytes; behind a link it goes to device. Both names
+// must be free. Returns the name of what was made, empty when it could not be made.
+inline QString MakeUnreadFile(const sUnreadFile& file, const QString& path, const QString& device, const QByteArray& bytes)
+{
+    const QString made = file.throughLink ? device : path;
+    if (!MakeNotAFile(file.kind, made, bytes) || (file.throughLink && !QFile::link(made, path)))
+        return {};
+    return made;
+}
+
+// ReadWithin on the case made at made: without the capabilities where the file has no read
+// permission, and with its pipe at hand.
+template <class Read>
+std::chrono::milliseconds ReadWithin(const sUnreadFile& file, int boundMs, const QString& made, Read read)
+{
+    return ReadWithin(file.what, boundMs, file.kind == eNotAFile::Unreadable,
+                      file.kind == eNotAFile::Fifo ? made : QString(), read);
+}
+
+// Whether the case stands as it was made: the link at path (where there was one), what is
+// no file, or the file with its bytes (read after its permission is given back). Then both go.
+inline ::testing::AssertionResult UnreadFileKeptAndGone(const sUnreadFile& file, const QString& path,
+                                                        const QString& made, const QByteArray& bytes)
+{
+    ::testing::AssertionResult result = ::testing::AssertionSuccess();
+    if (QFileInfo(path).isSymLink() != file.throughLink) {
+        result = ::testing::AssertionFailure() << path.toStdString() << (file.throughLink ? " is no longer a link" : " became a link");
+    } else if (file.kind != eNotAFile::Unreadable) {
+        if (!QFileInfo::exists(made) || QFileInfo(made).isFile())
+            result = ::testing::AssertionFailure() << NotAFileName(file.kind) << " at " << made.toStdString()
+                                                   << " was replaced";
+    } else {
+        QFile::setPermissions(made, QFile::ReadOwner | QFile::WriteOwner);
+        QFile kept(made);
+        if (!kept.open(QIODevice::ReadOnly))
+            result = ::testing::AssertionFailure() << made.toStdString() << " cannot be read";
+        else if (const QByteArray now = kept.readAll(); now != bytes)
+            result = ::testing::AssertionFailure() << made.toStdString() << " holds " << now.toStdString();
+    }
+    QFile::remove(path);
+    if (!QFile::remove(made))
+        QDir().rmdir(made);
+    return result;
 }

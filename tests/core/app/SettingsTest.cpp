@@ -260,53 +260,37 @@ TEST_F(SettingsTest, DamagedFileIsNotReadNorWrittenOverAndGoesAside)
 TEST_F(SettingsTest, AFileThatCannotBeReadIsToldAndNeverWrittenOver)
 {
     const QByteArray held = "[Settings]\nTooltips=1\n";
-    const struct
-    {
-        const char* what;
-        eNotAFile kind;
-        bool throughLink; // a link to a pipe stands in for a link to a device
-        QString reason;
-    } cases[] = {
-        {"a pipe", eNotAFile::Fifo, false, LoadLangString(IDS_NOT_A_REGULAR_FILE)},
-        {"a link to a pipe", eNotAFile::Fifo, true, LoadLangString(IDS_NOT_A_REGULAR_FILE)},
-        {"a folder", eNotAFile::Folder, false, FileErrorText(EISDIR)},
-        {"no read permission", eNotAFile::Unreadable, false, FileErrorText(EACCES)},
-    };
+    std::vector<sUnreadFile> cases(std::begin(kUnreadFiles), std::end(kUnreadFiles));
+    cases.push_back({"a folder", eNotAFile::Folder, false});
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         IsolateSettings(m_dir.path() + "/unread" + QString::number(n++));
         const QString path = CIni("test").FileName();
         ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
-        const QString target = c.throughLink ? path + ".target" : path;
-        ASSERT_TRUE(MakeNotAFile(c.kind, target, held));
-        if (c.throughLink) {
-            ASSERT_TRUE(QFile::link(target, path));
-        }
+        const QString made = MakeUnreadFile(c, path, path + ".target", held);
+        ASSERT_FALSE(made.isEmpty());
+        const QString reason = c.kind == eNotAFile::Fifo     ? LoadLangString(IDS_NOT_A_REGULAR_FILE)
+                               : c.kind == eNotAFile::Folder ? FileErrorText(EISDIR)
+                                                             : FileErrorText(EACCES);
         const QStringList before = QDir(QFileInfo(path).path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden);
-        ReadWithin(c.what, 1000, c.kind == eNotAFile::Unreadable, c.kind == eNotAFile::Fifo ? target : QString(), [&] {
+        ReadWithin(c, 1000, made, [&] {
             CIni ini("test");
             EXPECT_EQ(ini.Damage(), ESettingsDamage::Unreadable);
             EXPECT_TRUE(ini.IsDamaged());
-            EXPECT_EQ(ini.UnreadableReason(), c.reason);
+            EXPECT_EQ(ini.UnreadableReason(), reason);
             EXPECT_EQ(ini.GetInt("Settings", "Tooltips", 0), 0);
             ini.WriteInt("Settings", "Tooltips", 0);
             EXPECT_FALSE(ini.Flush());
             EXPECT_EQ(ini.KeepDamagedAside(), QString());
             EXPECT_TRUE(ini.IsDamaged());
             EXPECT_EQ(SettingsDamagedMessage(path, ini.Damage(), {}, ini.UnreadableReason()),
-                      "Die Einstellungsdatei " + path + " konnte nicht gelesen werden: " + c.reason
+                      "Die Einstellungsdatei " + path + " konnte nicht gelesen werden: " + reason
                           + ". Sie bleibt, wie sie ist, und wird nicht überschrieben; Änderungen werden nicht "
                             "gespeichert. Das Programm arbeitet mit den Standardeinstellungen.");
         });
         EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden), before);
-        EXPECT_EQ(QFileInfo(path).isSymLink(), c.throughLink);
-        if (c.kind == eNotAFile::Unreadable) {
-            EXPECT_EQ(ReadAll(path), held);
-        }
-        if (c.kind == eNotAFile::Fifo) {
-            EXPECT_FALSE(QFileInfo(target).isFile());
-        }
+        EXPECT_TRUE(UnreadFileKeptAndGone(c, path, made, held));
     }
 }
 

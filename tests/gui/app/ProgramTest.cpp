@@ -322,29 +322,17 @@ TEST_F(ProgramTest, QuitSignalAtTheBoxOfADamagedSiteListEndsBeforeTheSiteSelecto
 TEST_F(ProgramTest, ASettingsFileThatCannotBeReadIsToldAtOnceAndNotWrittenOver)
 {
     const QByteArray held = "[Settings]\nTooltips=1\n";
-    const struct
-    {
-        const char* what;
-        eNotAFile kind;
-        bool throughLink;
-        const char* reason; // in German, the language of a German desktop
-    } cases[] = {
-        {"a pipe", eNotAFile::Fifo, false, "keine reguläre Datei"},
-        {"a link to a pipe", eNotAFile::Fifo, true, "keine reguläre Datei"},
-        {"no read permission", eNotAFile::Unreadable, false, ""},
-    };
-    for (const auto& c : cases) {
+    for (const sUnreadFile& c : kUnreadFiles) {
         SCOPED_TRACE(c.what);
         const QString folder = m_home.filePath(".config/Xov");
         QDir(folder).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(folder));
         const QString path = folder + "/quorvalent.conf";
-        const QString target = c.throughLink ? m_home.filePath("device") : path;
-        QFile::remove(target);
-        ASSERT_TRUE(MakeNotAFile(c.kind, target, held));
-        if (c.throughLink) {
-            ASSERT_TRUE(QFile::link(target, path));
-        }
+        QFile::remove(m_home.filePath("device"));
+        const QString made = MakeUnreadFile(c, path, m_home.filePath("device"), held);
+        ASSERT_FALSE(made.isEmpty());
+        // In German, the language of a German desktop; Qt's words for a refused read are not checked.
+        const QString reason = c.kind == eNotAFile::Fifo ? QStringLiteral("keine reguläre Datei") : QString();
         QProcess process;
         QProcessEnvironment env = Environment(true);
         env.insert("LC_ALL", "de_DE.UTF-8");
@@ -365,23 +353,14 @@ TEST_F(ProgramTest, ASettingsFileThatCannotBeReadIsToldAtOnceAndNotWrittenOver)
         errors += process.readAllStandardError();
         ASSERT_TRUE(told) << errors.constData();
         const QString text = QString::fromUtf8(errors);
-        EXPECT_TRUE(text.contains("Die Einstellungsdatei " + path + " konnte nicht gelesen werden: " + c.reason))
+        EXPECT_TRUE(text.contains("Die Einstellungsdatei " + path + " konnte nicht gelesen werden: " + reason))
             << errors.constData();
         EXPECT_LT(tookMs, START_MS);
         EXPECT_EQ(exitCode, 0) << errors.constData();
         // Nothing was written over the file, nothing through the link, nothing beside them.
-        EXPECT_EQ(QFileInfo(path).isSymLink(), c.throughLink);
         EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList{"quorvalent.conf"});
-        if (c.kind == eNotAFile::Fifo) {
-            EXPECT_TRUE(QFileInfo::exists(target));
-            EXPECT_FALSE(QFileInfo(target).isFile());
-        } else {
-            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            EXPECT_EQ(file.readAll(), held);
-        }
+        EXPECT_TRUE(UnreadFileKeptAndGone(c, path, made, held));
     }
 }
 

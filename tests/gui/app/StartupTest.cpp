@@ -40,6 +40,13 @@
 
 namespace {
 
+// Why a started program cannot read what stands at a file's name: in German, and for a
+// refused read in Qt's words in the language of the run.
+QString ReasonOf(const sUnreadFile& file)
+{
+    return file.kind == eNotAFile::Fifo ? QStringLiteral("keine reguläre Datei") : FileErrorText(EACCES);
+}
+
 // Runs the start-up in-process: dialogs and boxes are answered by the fixture, and every
 // folder lies in a temporary one.
 class StartupTest : public ::testing::Test
@@ -523,53 +530,27 @@ TEST_F(StartupTest, DamagedSiteFileIsKeptAndTheUserToldBeforeTheFirstMeterIsAske
 TEST_F(StartupTest, ASiteFileThatCannotBeReadIsToldAndTheSiteNotOpened)
 {
     const QByteArray whole = "<site><usms/></site>\n";
-    const struct
-    {
-        const char* what;
-        eNotAFile kind;
-        bool throughLink;
-        QString reason;
-    } cases[] = {
-        {"a pipe", eNotAFile::Fifo, false, "keine reguläre Datei"},
-        {"a link to a pipe", eNotAFile::Fifo, true, "keine reguläre Datei"},
-        {"no read permission", eNotAFile::Unreadable, false, {}}, // Qt's words, in the language of the run
-    };
     const QString path = Path("appdata/Quorvalent/Nord.xml");
-    for (const auto& c : cases) {
+    for (const sUnreadFile& c : kUnreadFiles) {
         SCOPED_TRACE(c.what);
         QDir().mkpath(Path("appdata/Quorvalent"));
-        const QString target = c.throughLink ? Path("device") : path;
-        ASSERT_TRUE(MakeNotAFile(c.kind, target, whole));
-        if (c.throughLink) {
-            ASSERT_TRUE(QFile::link(target, path));
-        }
+        const QString made = MakeUnreadFile(c, path, Path("device"), whole);
+        ASSERT_FALSE(made.isEmpty());
         m_site = "Nord";
         m_meterIp = "127.0.0.1";
         m_dialogs.clear();
         m_boxes.texts.clear();
-        QString reason = c.reason;
-        ReadWithin(c.what, 5000, c.kind == eNotAFile::Unreadable, c.kind == eNotAFile::Fifo ? target : QString(), [&] {
+        QString reason;
+        ReadWithin(c, 5000, made, [&] {
             EXPECT_FALSE(Start({}));
-            if (reason.isEmpty()) {
-                reason = FileErrorText(EACCES);
-            }
+            reason = ReasonOf(c);
             EXPECT_EQ(Finish(), 1); // the start failed
         });
         EXPECT_EQ(m_boxes.texts, QStringList{"Die Anlagendatei " + path + " konnte nicht gelesen werden: " + reason
                                              + ". Sie bleibt, wie sie ist, und die Anlage wird nicht geöffnet."});
         EXPECT_FALSE(m_dialogs.contains("CDlgUsmSettings"));
         EXPECT_FALSE(QFileInfo::exists(path + ".damaged"));
-        EXPECT_EQ(QFileInfo(path).isSymLink(), c.throughLink);
-        if (c.kind == eNotAFile::Fifo) {
-            EXPECT_FALSE(QFileInfo(target).isFile());
-        } else {
-            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            EXPECT_EQ(file.readAll(), whole);
-        }
-        QFile::remove(path);
-        QFile::remove(target);
+        EXPECT_TRUE(UnreadFileKeptAndGone(c, path, made, whole));
         ClearPendingQuit();
     }
 }
@@ -580,35 +561,20 @@ TEST_F(StartupTest, ASiteFileThatCannotBeReadIsToldAndTheSiteNotOpened)
 TEST_F(StartupTest, ASettingsFileThatCannotBeReadIsToldAndNeverWrittenOver)
 {
     const QByteArray held = "[Settings]\nTooltips=1\nStartmaske=2\n";
-    const struct
-    {
-        const char* what;
-        eNotAFile kind;
-        bool throughLink;
-        QString reason;
-    } cases[] = {
-        {"a link to a pipe", eNotAFile::Fifo, true, "keine reguläre Datei"},
-        {"no read permission", eNotAFile::Unreadable, false, {}}, // Qt's words, in the language of the run
-    };
-    for (const auto& c : cases) {
+    for (const sUnreadFile& c : kUnreadFiles) {
         SCOPED_TRACE(c.what);
         QDir(Path("config/Xov")).removeRecursively();
         QDir().mkpath(Path("config/Xov"));
-        const QString target = c.throughLink ? Path("device") : SettingsFile();
-        QFile::remove(target);
-        ASSERT_TRUE(MakeNotAFile(c.kind, target, held));
-        if (c.throughLink) {
-            ASSERT_TRUE(QFile::link(target, SettingsFile()));
-        }
+        QFile::remove(Path("device"));
+        const QString made = MakeUnreadFile(c, SettingsFile(), Path("device"), held);
+        ASSERT_FALSE(made.isEmpty());
         m_site = "Nord";
         m_meterIp = "127.0.0.1";
         m_boxes.texts.clear();
-        QString reason = c.reason;
-        ReadWithin(c.what, 5000, c.kind == eNotAFile::Unreadable, c.kind == eNotAFile::Fifo ? target : QString(), [&] {
+        QString reason;
+        ReadWithin(c, 5000, made, [&] {
             ASSERT_TRUE(Start({}));
-            if (reason.isEmpty()) {
-                reason = FileErrorText(EACCES);
-            }
+            reason = ReasonOf(c);
             EXPECT_EQ(theApp.Settings().startScreen, sProgramSettings().startScreen);
             EXPECT_EQ(Finish(), 0);
         });
@@ -619,17 +585,7 @@ TEST_F(StartupTest, ASettingsFileThatCannotBeReadIsToldAndNeverWrittenOver)
                                           "nicht gespeichert. Das Programm arbeitet mit den Standardeinstellungen.");
         EXPECT_EQ(QDir(Path("config/Xov")).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList{"quorvalent.conf"});
-        EXPECT_EQ(QFileInfo(SettingsFile()).isSymLink(), c.throughLink);
-        if (c.kind == eNotAFile::Fifo) {
-            EXPECT_FALSE(QFileInfo(target).isFile());
-        } else {
-            QFile::setPermissions(SettingsFile(), QFile::ReadOwner | QFile::WriteOwner);
-            QFile file(SettingsFile());
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            EXPECT_EQ(file.readAll(), held);
-        }
-        QFile::remove(target);
-        QFile::remove(SettingsFile());
+        EXPECT_TRUE(UnreadFileKeptAndGone(c, SettingsFile(), made, held));
         QDir(Path("appdata/Quorvalent")).removeRecursively();
         ClearPendingQuit();
     }

@@ -490,44 +490,23 @@ TEST_F(SiteSelector, DamagedSiteListIsKeptAndCancelWritesNothing)
 // fails with that reason. Pipes stand in for devices.
 TEST_F(SiteSelector, ASiteListThatOnlyCannotBeReadIsToldWhyAndNeitherKeptAsideNorWrittenOver)
 {
-    const struct
-    {
-        const char* what;
-        eNotAFile kind;
-        bool throughLink;
-        QString reason;
-    } cases[] = {
-        {"a pipe", eNotAFile::Fifo, false, LoadLangString(IDS_NOT_A_REGULAR_FILE)},
-        {"a link to a pipe", eNotAFile::Fifo, true, LoadLangString(IDS_NOT_A_REGULAR_FILE)},
-        {"no read permission", eNotAFile::Unreadable, false, FileErrorText(EACCES)},
-    };
     const QString path = Path("sites.xml");
-    for (const auto& c : cases) {
+    for (const sUnreadFile& c : kUnreadFiles) {
         SCOPED_TRACE(c.what);
-        const QString target = c.throughLink ? Path("device") : path;
-        ASSERT_TRUE(MakeNotAFile(c.kind, target, kTree));
-        if (c.throughLink) {
-            ASSERT_TRUE(QFile::link(target, path));
-        }
+        const QString made = MakeUnreadFile(c, path, Path("device"), kTree);
+        ASSERT_FALSE(made.isEmpty());
+        const QString reason = c.kind == eNotAFile::Fifo ? LoadLangString(IDS_NOT_A_REGULAR_FILE) : FileErrorText(EACCES);
         boxes.texts.clear();
-        ReadWithin(c.what, 1000, c.kind == eNotAFile::Unreadable, c.kind == eNotAFile::Fifo ? target : QString(), [&] {
+        ReadWithin(c, 1000, made, [&] {
             CDlgSiteSelector dlg(nullptr, {});
             EXPECT_EQ("neue Anlage 1", Shape(dlg.GetTree()));
             EXPECT_FALSE(dlg.SaveSitesXml());
             dlg.reject();
         });
-        const sReadRefusal refusal{EReadRefusal::Unreadable, c.reason, 0, 0, 0};
-        EXPECT_EQ(boxes.texts, (QStringList{UnreadFileMessage(path, refusal), SaveFailedMessage(path, c.reason)}));
+        const sReadRefusal refusal{EReadRefusal::Unreadable, reason, 0, 0, 0};
+        EXPECT_EQ(boxes.texts, (QStringList{UnreadFileMessage(path, refusal), SaveFailedMessage(path, reason)}));
         EXPECT_FALSE(Exists("sites.xml.damaged"));
-        EXPECT_EQ(QFileInfo(path).isSymLink(), c.throughLink);
-        if (c.kind == eNotAFile::Fifo) {
-            EXPECT_FALSE(QFileInfo(target).isFile());
-        } else {
-            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-            EXPECT_EQ(Read("sites.xml"), QByteArray(kTree));
-        }
-        QFile::remove(path);
-        QFile::remove(target);
+        EXPECT_TRUE(UnreadFileKeptAndGone(c, path, made, kTree));
     }
 }
 

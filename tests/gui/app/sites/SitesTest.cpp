@@ -262,53 +262,31 @@ TEST_F(SitesTest, ASiteFileBeyondItsLimitsIsRefusedBeforeItIsRead)
 TEST_F(SitesTest, ASiteFileThatOnlyCannotBeReadIsToldWhyAndNeitherKeptAsideNorWrittenOver)
 {
     const QByteArray whole = SiteWith({"Demo"});
-    const struct
-    {
-        const char* what;
-        eNotAFile kind;
-        bool throughLink;
-        QString reason;
-    } cases[] = {
-        {"a pipe", eNotAFile::Fifo, false, LoadLangString(IDS_NOT_A_REGULAR_FILE)},
-        {"a link to a pipe", eNotAFile::Fifo, true, LoadLangString(IDS_NOT_A_REGULAR_FILE)},
-        {"no read permission", eNotAFile::Unreadable, false, FileErrorText(EACCES)},
-    };
     const QString path = Path("Nord.xml");
     ASSERT_EQ(QFileInfo(path), QFileInfo(theApp.GetSiteFilePath()));
-    for (const auto& c : cases) {
+    for (const sUnreadFile& c : kUnreadFiles) {
         SCOPED_TRACE(c.what);
-        const QString target = c.throughLink ? Path("device") : path;
-        ASSERT_TRUE(MakeNotAFile(c.kind, target, whole));
-        if (c.throughLink) {
-            ASSERT_TRUE(QFile::link(target, path));
-        }
+        const QString made = MakeUnreadFile(c, path, Path("device"), whole);
+        ASSERT_FALSE(made.isEmpty());
+        const QString reason = c.kind == eNotAFile::Fifo ? LoadLangString(IDS_NOT_A_REGULAR_FILE) : FileErrorText(EACCES);
         m_boxes.texts.clear();
-        ReadWithin(c.what, 1000, c.kind == eNotAFile::Unreadable, c.kind == eNotAFile::Fifo ? target : QString(), [&] {
+        ReadWithin(c, 1000, made, [&] {
             EXPECT_FALSE(theApp.LoadSiteFile(path, false));
             EXPECT_FALSE(theApp.SaveSiteFile());
         });
         EXPECT_TRUE(theApp.GetMeters().empty());
-        const sReadRefusal refusal{EReadRefusal::Unreadable, c.reason, 0, 0, 0};
+        const sReadRefusal refusal{EReadRefusal::Unreadable, reason, 0, 0, 0};
         ASSERT_GE(m_boxes.texts.size(), 2);
         EXPECT_EQ(m_boxes.texts[0], UnreadFileMessage(path, refusal));
-        EXPECT_EQ(m_boxes.texts[1], SaveFailedMessage(path, c.reason));
+        EXPECT_EQ(m_boxes.texts[1], SaveFailedMessage(path, reason));
         EXPECT_FALSE(QFileInfo::exists(path + ".damaged"));
-        EXPECT_EQ(QFileInfo(path).isSymLink(), c.throughLink);
-        if (c.kind == eNotAFile::Fifo) {
-            EXPECT_FALSE(QFileInfo(target).isFile());
-        } else {
-            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-            EXPECT_EQ(Read("Nord.xml"), whole);
-        }
-        QFile::remove(path);
-        QFile::remove(target);
+        EXPECT_TRUE(UnreadFileKeptAndGone(c, path, made, whole));
 
         // Another site's file of that kind, imported, is refused with its reason.
         const QString other = Path("Sued.xml");
         ASSERT_TRUE(MakeNotAFile(c.kind, other, whole));
         m_boxes.texts.clear();
-        ReadWithin(c.what, 1000, c.kind == eNotAFile::Unreadable, c.kind == eNotAFile::Fifo ? other : QString(),
-                   [&] { EXPECT_FALSE(theApp.LoadSiteFile(other, true)); });
+        ReadWithin(c, 1000, other, [&] { EXPECT_FALSE(theApp.LoadSiteFile(other, true)); });
         EXPECT_EQ(m_boxes.texts, QStringList{ReadRefusalMessage(other, refusal)});
         EXPECT_FALSE(QFileInfo::exists(other + ".damaged"));
         QFile::remove(other);
