@@ -223,8 +223,10 @@ void CLogsView::SetReadProgress(int percent)
     if (m_refreshNeeded)
         return;
     UpdateGridVisibility();
+    // The box lies in the grid's place and grows when the meter falls silent: the box painted
+    // last is no bound of the next.
     if (percent != -1)
-        update(m_messageRect.isEmpty() ? GridRect() : m_messageRect);
+        update(GridRect());
     else
         update();
     if (percent == -1)

@@ -24,8 +24,40 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QPaintEvent>
+#include <QRegion>
 
 namespace {
+
+// Whether a paint laid the message box out anew beyond what it painted: the rest of the box
+// then shows what was there before until something else paints it.
+class CMessagePaints : public QObject
+{
+public:
+    explicit CMessagePaints(CLogsView& view) : m_view(view) { view.installEventFilter(this); }
+    ~CMessagePaints() override { m_view.removeEventFilter(this); }
+
+    bool ClippedANewBox() const { return m_clipped; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &m_view || event->type() != QEvent::Paint)
+            return false;
+        const QRegion region = static_cast<QPaintEvent*>(event)->region();
+        const QRect before = m_view.GetMessageRect();
+        // The paint lays the box out: it is handed on here to see the box it laid out.
+        static_cast<QObject&>(m_view).event(event);
+        const QRect box = m_view.GetMessageRect();
+        // QRegion::contains(QRect) asks only for an overlap.
+        m_clipped = m_clipped || (box != before && !(QRegion(box) - region).isEmpty());
+        return true;
+    }
+
+private:
+    CLogsView& m_view;
+    bool m_clipped = false;
+};
 
 constexpr int PANE = 200;   // the screen's left pane
 constexpr int TOP = 70;     // the main panel's first control row
@@ -186,22 +218,36 @@ TEST_F(LogsViewTest, KindReadWithProgressInTheGridsPlace)
 TEST_F(LogsViewTest, AReadOfASilentMeterSaysItWaitsForTheMeter)
 {
     ASSERT_TRUE(OpenOnSimMeter());
-    ASSERT_EQ(m_sim.Command(QStringLiteral("noreply on")), "ok");
+    // The read starts while the meter answers, slowly enough that its box of one line shows
+    // first; then the meter falls silent.
+    ASSERT_EQ(m_sim.Command(QStringLiteral("delay 20")), "ok");
+    const CMessagePaints paints(m_view);
     Pick(LOG_KIND_EVENTS);
+    ASSERT_TRUE(WaitUntil([&] {
+        m_host.meter->GetValueStore()->Poll();
+        return m_view.GetProgress() != -1 && m_view.MessageText() == "Lese Daten..." && !m_view.GetMessageRect().isEmpty();
+    }));
+    // Painted with that text (the box is laid out as it is painted).
+    m_view.repaint();
+    const int oneLine = m_view.GetNoteRect().height();
+    ASSERT_EQ(m_sim.Command(QStringLiteral("noreply on")), "ok");
+    ASSERT_EQ(m_sim.Command(QStringLiteral("delay 0")), "ok");
     const QString silent = QString::fromUtf8("Lese Daten: der USM antwortet nicht.\r\n"
                                              "Das Lesen geht weiter, sobald er wieder antwortet.");
     // The store samples as the application's tick has it do.
     ASSERT_TRUE(WaitUntil([&] {
         m_host.meter->GetValueStore()->Poll();
-        return m_view.MessageText() == silent;
+        return m_view.MessageText() == silent && m_view.GetProgress() == 0;
     }));
-    EXPECT_EQ(m_view.GetProgress(), 0);
-    // Two lines over the bar, once the view has painted them.
+    // Two lines over the bar, painted whole at once: the box of one line painted before is no
+    // bound of what the read's progress repaints.
     const QFontMetrics metrics(GetStyleLogFont(11));
     EXPECT_TRUE(WaitUntil([&] {
-        m_view.update();
-        return m_view.GetNoteRect().height() >= metrics.height() + metrics.lineSpacing();
+        m_host.meter->GetValueStore()->Poll();
+        return m_view.GetNoteRect().height() > oneLine;
     })) << m_view.GetNoteRect().height();
+    EXPECT_GE(m_view.GetNoteRect().height(), metrics.height() + metrics.lineSpacing());
+    EXPECT_FALSE(paints.ClippedANewBox());
     EXPECT_GT(m_view.GetBarRect().top(), m_view.GetNoteRect().bottom());
     Snap(m_host, QStringLiteral("reading-silent"));
     ExpectTheSilentNoteAndTheBarToFit();
