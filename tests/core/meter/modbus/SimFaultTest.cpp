@@ -354,7 +354,9 @@ TEST_F(SimTcpTest, AWriteLeavesWhatWasReadOfItsRegistersStaleUntilTheyAreReadAga
     CMbId set;
     set.Register(&m_master, 1400, 3);
     set.Register(&m_master, 200, 1);
-    ASSERT_TRUE(WaitUntil([&] { return m_master.IsReadCurrent(1400, 3, RECENT_MS); }));
+    // Both blocks answered once: the write below marks only its own block stale.
+    ASSERT_TRUE(WaitUntil(
+        [&] { return m_master.IsReadCurrent(1400, 3, RECENT_MS) && m_master.IsReadCurrent(200, 1, RECENT_MS); }));
     EXPECT_TRUE(m_master.IsReadCurrent(1401, 1, RECENT_MS));
     EXPECT_FALSE(m_master.IsReadCurrent(1400, 4, RECENT_MS)); // 1403 is not read
     EXPECT_FALSE(m_master.IsReadCurrent(1500, 1, RECENT_MS));
