@@ -41,6 +41,17 @@ TEST_F(PickerTest, TheFormsPickerSelectsForTheFrameAndOffersAllMetersOnTheErrors
     EXPECT_EQ(frame->GetSelection(), nullptr);
     EXPECT_EQ(frame->GetCurrentUsm(), Meter("Sued"));
 
+    // Another language names all meters in it, and the choice stays. Its table lies beside
+    // the test.
+    const QString executableDir = theApp.GetExecutableDir();
+    theApp.SetExecutableDir(QCoreApplication::applicationDirPath());
+    theApp.SetLanguage(LANG_EN);
+    EXPECT_EQ(picker->itemText(0), QStringLiteral("All USMs"));
+    EXPECT_EQ(picker->currentIndex(), 0);
+    theApp.SetLanguage(LANG_DE);
+    theApp.SetExecutableDir(executableDir);
+    EXPECT_EQ(picker->itemText(0), QStringLiteral("Alle USMs"));
+
     // Leaving the errors screen shows the frame's current meter again.
     ShowScreen(frame, SCREEN_VALUES);
     EXPECT_EQ(picker->count(), 2);

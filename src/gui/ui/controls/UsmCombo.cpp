@@ -116,6 +116,10 @@ bool CUsmCombo::event(QEvent* e)
     case WM_APP_REPLAY_CHANGED:
         update();
         return true;
+    case WM_APP_LANGUAGE_CHANGED:
+        // "All USMs" in the new language; the choice stays.
+        FillAndSelect(GetSelectedUsm());
+        return CSparkColorCombo::event(e);
     default:
         return CSparkColorCombo::event(e);
     }
