@@ -581,12 +581,15 @@ TEST_F(SettingsTest, ASaveLeavesTheFileYoungerThanTheOneItReplaced)
     IsolateSettings(folder);
     WriteFile("[Settings]\nTooltips=0\n");
     const QString path = CIni("test").FileName();
-    const QDateTime later = QDateTime::currentDateTimeUtc().addSecs(60);
+    const QDateTime later = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() + 60).addMSecs(500);
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         ASSERT_TRUE(file.setFileTime(later, QFileDevice::FileModificationTime));
     }
+    // A file system of whole seconds keeps no millisecond a save could add: there the other
+    // program's store reads the file anew all the same.
+    const bool keepsMilliseconds = QFileInfo(path).lastModified() == later;
     CIni mine("test");
     EXPECT_EQ(mine.GetInt("Settings", "Tooltips", 0), 0);
     {
@@ -594,7 +597,9 @@ TEST_F(SettingsTest, ASaveLeavesTheFileYoungerThanTheOneItReplaced)
         other->WriteInt("Settings", "Tooltips", 1);
         ASSERT_TRUE(other->Flush());
     }
-    EXPECT_GT(QFileInfo(path).lastModified(), later);
+    if (keepsMilliseconds) {
+        EXPECT_GT(QFileInfo(path).lastModified(), later);
+    }
     mine.WriteString("Settings", "Mine", "x");
     EXPECT_TRUE(mine.Flush());
     EXPECT_TRUE(ReadAll(path).contains("Tooltips=1")) << ReadAll(path).toStdString();
