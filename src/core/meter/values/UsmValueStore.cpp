@@ -352,7 +352,7 @@ void CUsmValueStore::CheckByteOrder()
 
 void CUsmValueStore::Sample(std::int64_t time)
 {
-    m_fresh = m_meter->GetMaster()->AnsweredWithin(FRESH_ANSWER_MS);
+    m_fresh = m_meter->GetMaster()->AnsweredWithin(MB_FRESH_ANSWER_MS);
     const bool valid = m_registrations.IsUpdated() && m_meter->IsDataValid() && m_fresh && m_state == STATE_SAMPLING;
     ReadSlots(m_fresh);
     ReportOneTimeProgress();

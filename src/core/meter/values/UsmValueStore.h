@@ -22,8 +22,6 @@ public:
     static constexpr int REG_DEVICE = 16;
     static constexpr int REG_VERSION = 200;   // catalogue version of the firmware
     static constexpr int DEVICE_METER = 1001;
-    // A sample's second: a meter that answered nothing for that long gave the second no data.
-    static constexpr int FRESH_ANSWER_MS = 1000;
 
     enum EState { STATE_BUILD = 0, STATE_IDENTIFY = 1, STATE_SAMPLING = 2 };
 
