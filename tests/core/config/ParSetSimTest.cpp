@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <atomic>
+#include <thread>
 
 namespace {
 
@@ -128,6 +129,31 @@ TEST_F(ParSetSimTest, AReadEndsWithThePassThatBringsItsLastBlock)
     timer.start();
     ASSERT_TRUE(prot.ReadFromMeter(true, nullptr, nullptr));
     EXPECT_LT(timer.elapsed(), TimeBoundMs(5000));
+    prot.id.UnregisterAll();
+}
+
+// A read on a thread of its own, as the parameter check makes it, of a meter that answers
+// again after a lost link: it ends once the meter is identified anew (at the tick), not as
+// soon as its blocks answer; what it read before, the meter does not vouch for yet.
+TEST_F(ParSetSimTest, AReadAfterALostLinkEndsOnceTheMeterIsIdentifiedAnew)
+{
+    ASSERT_EQ(m_sim.Command("noreply on"), "ok");
+    ASSERT_TRUE(PollUntil([this] { return !m_meter->IsDataValid(); }));
+    ASSERT_EQ(m_sim.Command("noreply off"), "ok");
+    CModbusMaster* master = m_meter->GetMaster();
+    ASSERT_TRUE(WaitUntil([master] { return !master->IsCommError(); }));
+    CParProtCore prot;
+    prot.SetMeter(m_meter);
+    std::atomic<int> read{-1};
+    std::thread reader([&] { read = prot.ReadFromMeter(true, nullptr, nullptr) ? 1 : 0; });
+    // Passes that read every block of the set go by while the store is not polled.
+    const std::uint64_t passes = master->Passes();
+    EXPECT_TRUE(WaitUntil([&] { return master->Passes() > passes + 3 || read != -1; }));
+    EXPECT_EQ(read.load(), -1);
+    EXPECT_TRUE(PollUntil([&] { return read != -1; }));
+    reader.join();
+    EXPECT_EQ(read.load(), 1);
+    EXPECT_TRUE(m_meter->IsDataValid());
     prot.id.UnregisterAll();
 }
 
