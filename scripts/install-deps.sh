@@ -24,7 +24,7 @@ packages=(
   # and the C library's messages in the users' languages)
   locales libc-l10n
   # fuzzing and sanitizers
-  clang libclang-rt-14-dev
+  clang libclang-rt-dev
 )
 
 missing=()
