@@ -27,6 +27,12 @@ packages=(
   clang libclang-rt-dev
 )
 
+# Elsewhere than on Debian the README's "Other distributions" names what stands for these.
+if ! command -v apt-get > /dev/null || ! command -v dpkg-query > /dev/null; then
+  echo "install-deps.sh: no apt-get here: install the packages that README.md lists under \"Other distributions\"" >&2
+  exit 0
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
