@@ -5,12 +5,12 @@
 #include "GridTestSupport.h"
 #include "ModbusTestSupport.h"
 #include "PeerProcess.h"
+#include "ValueServerClient.h"
 #include "core/meter/dde/DDEServer.h"
 #include "core/meter/values/UsmValueStore.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLocalSocket>
 #include <QTemporaryDir>
 #include <csignal>
 #include <iostream>
@@ -30,36 +30,6 @@ struct sStop
     const char* name;
     bool rtu;
     bool killed;
-};
-
-// A value-server client that keeps every advise line it is sent, in order.
-class CAdviseClient
-{
-public:
-    bool Connect()
-    {
-        m_socket.connectToServer(CDDEServer::ServerPath());
-        return WaitUntil([this] { return m_socket.state() == QLocalSocket::ConnectedState; });
-    }
-
-    // The answer to a command; the advise lines that came before it are kept.
-    QString Ask(const QString& line)
-    {
-        m_socket.write(line.toUtf8() + '\n');
-        for (;;) {
-            if (!WaitUntil([this] { return m_socket.canReadLine(); }))
-                return QStringLiteral("(no answer)");
-            const QString answer = QString::fromUtf8(m_socket.readLine().chopped(1));
-            if (!answer.startsWith(QLatin1String("ADV\t")))
-                return answer;
-            advised << answer.section(u'\t', 2);
-        }
-    }
-
-    QStringList advised;
-
-private:
-    QLocalSocket m_socket;
 };
 
 class StoppedMeterSimTest : public GridTest, public ::testing::WithParamInterface<sStop>
@@ -114,7 +84,7 @@ protected:
     CSimPeer m_sim;
     CUSM* m_meter = nullptr;
     CDDEServer m_server;
-    CAdviseClient m_client;
+    CValueServerClient m_client;
 };
 
 TEST_P(StoppedMeterSimTest, GridCsvLineAndValueServerShowUnknownWithTheGreyStrip)
