@@ -4,9 +4,9 @@
 
 namespace {
 
-const char* const ROOT = "isp";
+const char* const ISP_ROOT = "isp";
 
-bool IsElement(const xmlNode* node)
+bool IsSettingElement(const xmlNode* node)
 {
     return node->type == XML_ELEMENT_NODE;
 }
@@ -17,7 +17,7 @@ CIspFileChanges::Elements CIspFileChanges::ElementsOf(const xmlNode* root)
 {
     Elements elements;
     for (const xmlNode* child = root ? root->children : nullptr; child; child = child->next) {
-        if (IsElement(child))
+        if (IsSettingElement(child))
             elements.insert(reinterpret_cast<const char*>(child->name), XmlTreeToString(child));
     }
     return elements;
@@ -25,7 +25,7 @@ CIspFileChanges::Elements CIspFileChanges::ElementsOf(const xmlNode* root)
 
 const char* CIspFileChanges::RootName() const
 {
-    return ROOT;
+    return ISP_ROOT;
 }
 
 const sXmlLimits& CIspFileChanges::Limits() const
@@ -35,17 +35,17 @@ const sXmlLimits& CIspFileChanges::Limits() const
 
 bool CIspFileChanges::TakesRoot(const xmlNode* root) const
 {
-    return XmlCompareName(root, ROOT) == 0;
+    return XmlCompareName(root, ISP_ROOT) == 0;
 }
 
 bool CIspFileChanges::Apply(xmlNode* root)
 {
     bool whole = true;
     for (const xmlNode* child = root->children; child && whole; child = child->next)
-        whole = !IsElement(child);
+        whole = !IsSettingElement(child);
     bool changed = false;
     for (const xmlNode* now = m_current->children; now; now = now->next) {
-        if (!IsElement(now))
+        if (!IsSettingElement(now))
             continue;
         const char* name = reinterpret_cast<const char*>(now->name);
         const QByteArray text = XmlTreeToString(now);
