@@ -88,9 +88,9 @@ public:
     // Changes of keys of the section that go into the file together (a rename: the old key
     // removed and the new one added), and only where the file still holds every key as its
     // from says when the flush writes them: none undoes what another program saved meanwhile.
-    // Otherwise the flush leaves them all out (also where the file holds every to already, as
-    // there is nothing to write) and names the first key the file no longer holds as it was
-    // in TakeLeftOut.
+    // Otherwise the flush leaves them all out and names the first key the file no longer holds
+    // as it was in TakeLeftOut; where the file holds every to already, nothing is left to write
+    // and nothing is named.
     void ChangeEntries(const QString& section, const QList<sEntryChange>& changes);
     // The changes of keys of the section (ChangeEntries) that flushes left out since the last
     // call, each with what another program did to its key (sLeftOutChange::entry: the key).
@@ -159,8 +159,8 @@ private:
     QString m_applicationName;
     QString m_path;
     std::unique_ptr<QSettings> m_settings;
-    // The file as the last reload read it anew; null where Qt's memory of the file is what the
-    // store last read (since it was made or last wrote the file).
+    // The file as the last reload read it anew, or as the last flush wrote it; null where Qt's
+    // memory of the file is what the store last read (since it was made).
     std::unique_ptr<QSettings> m_disk;
     QString m_defaultSection;
     ESettingsDamage m_damage = ESettingsDamage::None;
