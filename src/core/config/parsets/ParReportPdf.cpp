@@ -115,7 +115,7 @@ bool CParProtCore::WritePdf(const QString& fileName, bool parametersOnly)
             if (headingPending) {
                 y += HEADING_GAP_MM;
                 canvas->SelectFont(font, Pt(HEADING_FONT_MM));
-                canvas->ShowText(Pt(LEFT_MM), Pt(y), 0, LoadLangString(IDS_PAR_REPORT_GROUP) + u' ' + def->GetMenuName(meter));
+                canvas->ShowText(Pt(LEFT_MM), Pt(y), 0, Sprintf(LoadLangString(IDS_PAR_REPORT_GROUP), def->GetMenuName(meter)));
                 y += HEADING_GAP_MM;
                 headingPending = false;
             }
