@@ -22,7 +22,7 @@ TERMS = {
     "ru_RU": (
         ("Луч", r"\b[Пп]ут(ь|и|ей|ям|ями|ях)\b", {"753"}),  # 753: a gateway's route
         ("AGC", r"\bАРУ\b", set()),
-        ("SNR", r"сигнал/шум", set()),
+        ("SNR", r"сигнал/шум|\bС/Ш\b", set()),
     ),
     "es_ES": (
         ("Trayectoria", r"\b[Tt]rayectos?\b", set()),
