@@ -43,7 +43,7 @@
 
 namespace {
 
-constexpr QSize DIALOG_SIZE_DLU(672, 422);
+constexpr QSize VECTOR_PARAM_SIZE_DLU(672, 422);
 constexpr int STATUS_TEXT_STYLE = 2;
 
 // The labels and their texts.
@@ -106,7 +106,7 @@ CDlgVectorParam::CDlgVectorParam(QWidget* parent, CUSM* meter, std::unique_ptr<C
     setModal(false);
     setWindowIcon(QApplication::windowIcon());
     BuildLayout();
-    resize(GetDialogTemplateSize(this, DIALOG_SIZE_DLU));
+    resize(GetDialogTemplateSize(this, VECTOR_PARAM_SIZE_DLU));
 }
 
 CDlgVectorParam::~CDlgVectorParam()
