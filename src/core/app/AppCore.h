@@ -9,6 +9,7 @@
 #include "core/meter/usm/UsmInterfaces.h"
 #include "core/meter/values/ValuesInterfaces.h"
 #include "core/util/Ini.h"
+#include "core/util/NewFile.h"
 #include "core/util/UserLevel.h"
 
 #include <QChar>
@@ -61,6 +62,10 @@ public:
     // the user-data folder.
     QString MakeFileName(const QString& prefix, const QString& name, const QString& suffix,
                          const QString& extension, bool unique, const QString& folder = {}) const;
+    // The same unique name as the proposal of a file the program makes as new: its writer
+    // creates the file with it (core/util/NewFile.h).
+    CNewFileName MakeNewFileName(const QString& prefix, const QString& name, const QString& suffix,
+                                 const QString& extension, const QString& folder = {}) const;
     QString MakeUserFileName(const QString& name, const QString& extension, bool unique) const;
 
     QChar GetCsvSeparator() const;
@@ -137,10 +142,14 @@ public:
     void SetUser(int level, const QString& userName);
     using sJbPw = ::sJbPw;
     void ReadPasswords(std::vector<sJbPw>& list) const;
-    // Saves the list that the password editor made of read (ReadPasswords); a failed save is
-    // shown. The users of read whose changes were not saved, as another program removed them
-    // meanwhile.
-    QStringList SavePasswords(const std::vector<sJbPw>& read, const std::vector<sJbPw>& list);
+    // Saves the list that the password editor made of read (ReadPasswords; SavePasswords of
+    // Passwords.h). False when the save failed: that is shown over owner, saying that the
+    // list's changes are not saved now nor later and that the editor stays open. leftOut, when
+    // given, gets the changes left out as another program changed, removed or added those
+    // users meanwhile. A damaged settings file is never written: its changes live for the
+    // session, as the user was told at the start (true).
+    bool SavePasswords(const std::vector<sJbPw>& read, const std::vector<sJbPw>& list,
+                       QList<sLeftOutChange>* leftOut = nullptr, QObject* owner = nullptr);
     virtual void EnableDdeServer(bool on);
 
     // The meters of the site, in list order, and writing the site file (the application
@@ -159,8 +168,9 @@ public:
     QString CheckNewUsm(const QString& name) const;
     // Applies changed settings to a meter of the site; nothing without a site.
     virtual void UpdateUsm(CUSM* meter, const sUsmSettings& settings);
-    // Renames a meter of the site with the files named after it.
-    virtual void RenameUsm(CUSM* meter, const QString& name);
+    // Renames a meter of the site with the files named after it; false, and told, when one of
+    // them cannot take the new name (the meter keeps its old one).
+    virtual bool RenameUsm(CUSM* meter, const QString& name);
     // Takes a meter out of the site and deletes it; moves the meter at from to the place to.
     virtual void RemoveUsm(CUSM* meter);
     virtual void MoveUsm(int from, int to);
@@ -216,6 +226,10 @@ protected:
     QString m_userName;
 
 private:
+    // The series of dated names, its number 0.
+    CNewFileName DatedFileName(const QString& prefix, const QString& name, const QString& suffix,
+                               const QString& extension, const QString& folder) const;
+
     int m_language = -1;
     int m_localeId = 0;
     int m_clockType = 2;

@@ -133,12 +133,14 @@ public:
     void UpdateUsm(CUSM* meter, const sUsmSettings& settings) override;
     void MoveUsm(int from, int to) override;
     void RemoveUsm(CUSM* meter) override;
-    void RenameUsm(CUSM* meter, const QString& name) override;
+    bool RenameUsm(CUSM* meter, const QString& name) override;
     const std::vector<CUSM*>& GetMeters() const override { return m_meters.View(); }
     // The meter's parameter check; null for a meter not in the list.
     CParCheck* GetParCheck(const CUSM* meter) const override;
     void MeterIdentifiedAgain(CUSM* meter) override;
     bool CheckNewSiteName(QWidget* parent, const QString& name) override;
+    // Whether a site file, or a site of the list, has the name in another case (or in its own).
+    bool IsSiteNameTakenInAnyCase(const QString& name) const;
     bool RenameSite(const QString& name) override;
     // False, with the reason in error, when "sites.xml" could not be written.
     bool RenameSiteInSitesXml(const QString& oldName, const QString& newName, bool* found, QString* error);
