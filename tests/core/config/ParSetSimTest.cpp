@@ -3,6 +3,9 @@
 #include "core/config/parsets/ParCompare.h"
 #include "core/config/parsets/ParFileReader.h"
 #include "core/meter/catalogue/Usewert.h"
+#include "core/tables/lists/UsmValueGroups.h"
+#include "core/tables/lists/ValueList.h"
+#include "core/util/LangStrings.h"
 #include "support/ParSimTestSupport.h"
 #include "support/PdfTools.h"
 #include "support/TimeBound.h"
@@ -94,6 +97,35 @@ TEST_F(ParSetSimTest, HtmlReportIsEscapedAndReadsAsHtml)
     EXPECT_EQ(pdftools::Run("xmllint", {"--html", "--xpath", "string(//tr[td[1]='C-6']/td[3])", path}).trimmed(), "<b>&");
     EXPECT_EQ(pdftools::Run("xmllint", {"--html", "--xpath", "count(//h3)", path}).trimmed(),
               QString::number(html.count("<h3>")));
+}
+
+// A group of the report is headed as the values screen heads it, in every language's
+// texts; German, as ever, puts its "Spalte" before.
+TEST_F(ParSetSimTest, TheReportsGroupsAreHeadedAsTheValuesScreenHeadsThem)
+{
+    QStringList groups;
+    for (const auto& group : BuildUsmValueGroups(m_meter))
+        groups << group->title.toHtmlEscaped();
+    const QRegularExpression heading(QStringLiteral("<h3>(.*)</h3>"));
+    for (const char* table : {"", "en_US", "es_ES", "pl_PL", "ru_RU"}) {
+        SCOPED_TRACE(table);
+        if (*table) {
+            ASSERT_TRUE(LoadLanguageTable(QStringLiteral(QV_PROGRAM_DATA "/lang/") + QLatin1String(table)));
+        }
+        CParProtCore prot;
+        const QString path = Path(QStringLiteral("report-%1.html").arg(QLatin1String(table)));
+        const bool written = prot.ReadAndExport(m_meter, PAR_EXPORT_HTML, path, true, nullptr, nullptr);
+        UnloadLanguageTable();
+        ASSERT_TRUE(written);
+        const QString html = QString::fromUtf8(ReadAll(path).mid(3));
+        const QString before = *table ? QString() : QStringLiteral("Spalte ");
+        int heads = 0;
+        for (auto match = heading.globalMatch(html); match.hasNext(); ++heads) {
+            const QString head = match.next().captured(1);
+            EXPECT_TRUE(head.startsWith(before) && groups.contains(head.mid(before.size()))) << head.toStdString();
+        }
+        EXPECT_GT(heads, 1);
+    }
 }
 
 TEST_F(ParSetSimTest, PdfReportStartsEveryPageWithAHeading)
