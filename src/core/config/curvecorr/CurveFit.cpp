@@ -126,4 +126,3 @@ QString FitStatusText(int status)
     default: return Sprintf(LoadLangString(IDS_FIT_UNKNOWN), status);
     }
 }
-
