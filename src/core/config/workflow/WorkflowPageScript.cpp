@@ -16,11 +16,16 @@ const char SCRIPT[] = R"JS((function () {
   // This document's name: the window scans a document it has bound no second time, and
   // never binds the one a new screen's page replaces, however the engine reports the loads.
   var page = Math.random().toString(36).slice(2) + '-' + Date.now().toString(36);
+  // The window's page count when it last scanned this document: two scans sent before the
+  // first one's answer came scan it once.
+  var scannedFor = null;
   function isBoundForm(form) {
     return !!form && form.getAttribute('action') === ACTION;
   }
-  window.__qvScan = function (scanned) {
-    if (scanned.indexOf(page) >= 0) return null;
+  window.__qvScan = function (scanned, generation) {
+    // A document still being parsed is scanned once it is whole.
+    if (scanned.indexOf(page) >= 0 || scannedFor === generation || document.readyState === 'loading') return null;
+    scannedFor = generation;
     var all = document.getElementsByTagName('*'), found = [], out = [];
     for (var i = 0; i < all.length; ++i) {
       var el = all[i], attr = el.getAttribute('ReadFromUSM');
@@ -110,10 +115,10 @@ QString WorkflowPageScriptSource()
     return QString::fromLatin1(SCRIPT).arg(QLatin1String(WORKFLOW_WRITE_ACTION), QLatin1String(WORKFLOW_POST_SCHEME));
 }
 
-QString WorkflowScanCall(const QStringList& scanned)
+QString WorkflowScanCall(const QStringList& scanned, int generation)
 {
     const QString json = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(scanned)).toJson(QJsonDocument::Compact));
-    return QStringLiteral("window.__qvScan ? window.__qvScan(%1) : null").arg(json);
+    return QStringLiteral("window.__qvScan ? window.__qvScan(%1, %2) : null").arg(json).arg(generation);
 }
 
 sPageScan PageScanFromResult(const QVariant& result)

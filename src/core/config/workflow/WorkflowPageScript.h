@@ -12,10 +12,11 @@
 // Installed at every document's creation: the scan, the updates and the submit hook that
 // hands a WriteToUSM form's data over as a navigation to the post scheme.
 QString WorkflowPageScriptSource();
-// The scan of the current document unless it is one of the scanned ones (named as their
-// scans named them): empties the selects of WriteToUSM forms and returns the document's
+// The scan of the current document once it is parsed, unless it is one of the scanned ones
+// (named as their scans named them) or was scanned for this generation (the window's count of
+// pages shown) already: empties the selects of WriteToUSM forms and returns the document's
 // name with the candidates in document order.
-QString WorkflowScanCall(const QStringList& scanned = {});
+QString WorkflowScanCall(const QStringList& scanned = {}, int generation = 0);
 
 struct sPageScan
 {

@@ -61,7 +61,8 @@ void CDlgWorkflow::ScanPage()
         return;
     const QPointer<CDlgWorkflow> self(this);
     const int generation = m_pageGeneration;
-    m_browser->page()->runJavaScript(WorkflowScanCall({m_boundPage, m_replacedPage}), QWebEngineScript::ApplicationWorld,
+    const QString scan = WorkflowScanCall({m_boundPage, m_replacedPage}, generation);
+    m_browser->page()->runJavaScript(scan, QWebEngineScript::ApplicationWorld,
                                      [self, generation](const QVariant& result) {
                                          if (self)
                                              self->OnBindingScan(result, generation);

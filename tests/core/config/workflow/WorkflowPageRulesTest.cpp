@@ -162,8 +162,8 @@ TEST(WorkflowPageRules, ScanResultsBecomeCandidatesOrNothing)
 
 TEST(WorkflowPageRules, AScanNamesItsDocumentAndADocumentScannedBeforeGivesNothing)
 {
-    const QString call = WorkflowScanCall({"a1-x", "it's"});
-    EXPECT_EQ(call, QStringLiteral("window.__qvScan ? window.__qvScan([\"a1-x\",\"it's\"]) : null"));
+    const QString call = WorkflowScanCall({"a1-x", "it's"}, 3);
+    EXPECT_EQ(call, QStringLiteral("window.__qvScan ? window.__qvScan([\"a1-x\",\"it's\"], 3) : null"));
 
     const QVariantList found{QVariantList{1, "Cm:W"}};
     const sPageScan scan = PageScanFromResult(QVariantList{"a1-x", found});
