@@ -18,8 +18,9 @@ packages=(
   # tests and their independent peers
   libgtest-dev libgmock-dev googletest libbenchmark-dev libxml2-utils poppler-utils
   libmodbus-dev python3-pymodbus python3-serial python3-serial-asyncio socat
-  # trying the windows under a virtual display (xvfb-run)
-  xvfb
+  # trying the windows under a virtual display (xvfb-run, which needs xauth; apt leaves it
+  # out as only recommended)
+  xvfb xauth
   # the users' locales, which the build makes for the tests with localedef (its sources,
   # and the C library's messages in the users' languages)
   locales libc-l10n

@@ -13,10 +13,19 @@ const char SCRIPT[] = R"JS((function () {
   'use strict';
   var elements = [];
   var ACTION = '%1';
+  // This document's name: the window scans a document it has bound no second time, and
+  // never binds the one a new screen's page replaces, however the engine reports the loads.
+  var page = Math.random().toString(36).slice(2) + '-' + Date.now().toString(36);
+  // The window's page count when it last scanned this document: two scans sent before the
+  // first one's answer came scan it once.
+  var scannedFor = null;
   function isBoundForm(form) {
     return !!form && form.getAttribute('action') === ACTION;
   }
-  window.__qvScan = function () {
+  window.__qvScan = function (scanned, generation) {
+    // A document still being parsed is scanned once it is whole.
+    if (scanned.indexOf(page) >= 0 || scannedFor === generation || document.readyState === 'loading') return null;
+    scannedFor = generation;
     var all = document.getElementsByTagName('*'), found = [], out = [];
     for (var i = 0; i < all.length; ++i) {
       var el = all[i], attr = el.getAttribute('ReadFromUSM');
@@ -35,7 +44,7 @@ const char SCRIPT[] = R"JS((function () {
       }
     }
     elements = found;
-    return out;
+    return [page, out];
   };
   window.__qvApply = function (updates) {
     for (var k = 0; k < updates.length; ++k) {
@@ -106,9 +115,18 @@ QString WorkflowPageScriptSource()
     return QString::fromLatin1(SCRIPT).arg(QLatin1String(WORKFLOW_WRITE_ACTION), QLatin1String(WORKFLOW_POST_SCHEME));
 }
 
-QString WorkflowScanCall()
+QString WorkflowScanCall(const QStringList& scanned, int generation)
 {
-    return QStringLiteral("window.__qvScan ? window.__qvScan() : []");
+    const QString json = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(scanned)).toJson(QJsonDocument::Compact));
+    return QStringLiteral("window.__qvScan ? window.__qvScan(%1, %2) : null").arg(json).arg(generation);
+}
+
+sPageScan PageScanFromResult(const QVariant& result)
+{
+    const QVariantList pair = result.toList();
+    if (pair.size() != 2 || pair[0].typeId() != QMetaType::QString || pair[0].toString().isEmpty())
+        return {};
+    return {pair[0].toString(), CandidatesFromScan(pair[1])};
 }
 
 std::vector<sPageCandidate> CandidatesFromScan(const QVariant& result)

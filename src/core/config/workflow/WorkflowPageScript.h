@@ -5,16 +5,27 @@
 #include "core/config/workflow/WorkflowBindings.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <vector>
 
 // Installed at every document's creation: the scan, the updates and the submit hook that
 // hands a WriteToUSM form's data over as a navigation to the post scheme.
 QString WorkflowPageScriptSource();
-// The scan of the current document: empties the selects of WriteToUSM forms and returns
-// the candidates in document order.
-QString WorkflowScanCall();
-// The candidates of a scan's result; an unexpected result gives none.
+// The scan of the current document once it is parsed, unless it is one of the scanned ones
+// (named as their scans named them) or was scanned for this generation (the window's count of
+// pages shown) already: empties the selects of WriteToUSM forms and returns the document's
+// name with the candidates in document order.
+QString WorkflowScanCall(const QStringList& scanned = {}, int generation = 0);
+
+struct sPageScan
+{
+    QString page; // empty: nothing scanned (a document scanned before, or not the window's)
+    std::vector<sPageCandidate> candidates;
+};
+// The document and candidates of a scan's result.
+sPageScan PageScanFromResult(const QVariant& result);
+// The candidates of a scan's list; an unexpected list gives none.
 std::vector<sPageCandidate> CandidatesFromScan(const QVariant& result);
 // The call that applies the updates.
 QString WorkflowApplyCall(const std::vector<sPageUpdate>& updates);

@@ -378,9 +378,10 @@ bool CDlgWorkflow::event(QEvent* e)
 
 void CDlgWorkflow::timerEvent(QTimerEvent* e)
 {
-    if (e->timerId() == m_refresh.timerId())
+    if (e->timerId() == m_refresh.timerId()) {
+        ScanPage();
         RefreshBindings();
-    else
+    } else
         CDlgBase::timerEvent(e);
 }
 

@@ -94,7 +94,10 @@ private:
     // The help page (DlgWorkflowPage.cpp).
     void ConfigureHelpPane();
     void ShowHelp(const sScreen* screen);
-    void OnDocumentComplete(bool ok);
+    // The binding pass over the document shown, at each load's end however the engine
+    // reports it (a page may show with a failed load reported, or none) and at each refresh.
+    void OnDocumentComplete();
+    void ScanPage();
     void OnBindingScan(const QVariant& result, int generation);
     void OnBeforeNavigate2(const QUrl& url, bool ownLoad, bool mainFrame, bool* cancel);
     void OnNewWindow3(const QUrl& url, bool* cancel);
@@ -119,6 +122,9 @@ private:
     CWorkflowBindings m_bindings;
     // Counts the pages shown, so that a scan of an earlier page is not bound.
     int m_pageGeneration = 0;
+    // The documents bound: the current screen's, and the one its page replaces.
+    QString m_boundPage;
+    QString m_replacedPage;
     bool m_writing = false;
     QBasicTimer m_refresh;
 

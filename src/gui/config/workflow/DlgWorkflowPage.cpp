@@ -35,6 +35,10 @@ void CDlgWorkflow::ConfigureHelpPane()
 void CDlgWorkflow::ShowHelp(const sScreen* screen)
 {
     ++m_pageGeneration;
+    // The document shown until the new one comes is never bound to the new screen.
+    if (!m_boundPage.isEmpty())
+        m_replacedPage = m_boundPage;
+    m_boundPage.clear();
     if (!screen)
         m_browser->Navigate2(BLANK);
     else if (!screen->helpUrl.isEmpty())
@@ -44,15 +48,21 @@ void CDlgWorkflow::ShowHelp(const sScreen* screen)
                                  QUrl::fromLocalFile(QFileInfo(m_path).absolutePath() + u'/'));
 }
 
-void CDlgWorkflow::OnDocumentComplete(bool ok)
+void CDlgWorkflow::OnDocumentComplete()
+{
+    ScanPage();
+}
+
+void CDlgWorkflow::ScanPage()
 {
     const QUrl url = m_browser->url();
     // Pages from elsewhere get no binding to the meter.
-    if (!ok || url == BLANK || !IsLocalPage(url))
+    if (url == BLANK || !IsLocalPage(url))
         return;
     const QPointer<CDlgWorkflow> self(this);
     const int generation = m_pageGeneration;
-    m_browser->page()->runJavaScript(WorkflowScanCall(), QWebEngineScript::ApplicationWorld,
+    const QString scan = WorkflowScanCall({m_boundPage, m_replacedPage}, generation);
+    m_browser->page()->runJavaScript(scan, QWebEngineScript::ApplicationWorld,
                                      [self, generation](const QVariant& result) {
                                          if (self)
                                              self->OnBindingScan(result, generation);
@@ -64,7 +74,11 @@ void CDlgWorkflow::OnBindingScan(const QVariant& result, int generation)
     // The window showed another page meanwhile.
     if (generation != m_pageGeneration)
         return;
-    ApplyToPage(m_bindings.Bind(CandidatesFromScan(result), [this](const QString& macro) { return FindMacro(macro); }));
+    const sPageScan scan = PageScanFromResult(result);
+    if (scan.page.isEmpty())
+        return;
+    m_boundPage = scan.page;
+    ApplyToPage(m_bindings.Bind(scan.candidates, [this](const QString& macro) { return FindMacro(macro); }));
     // A page shown while an earlier one's values are still written says so too.
     if (m_writing)
         ShowWriting();

@@ -160,4 +160,20 @@ TEST(WorkflowPageRules, ScanResultsBecomeCandidatesOrNothing)
     EXPECT_TRUE(CandidatesFromScan(QVariant("text")).empty());
 }
 
+TEST(WorkflowPageRules, AScanNamesItsDocumentAndADocumentScannedBeforeGivesNothing)
+{
+    const QString call = WorkflowScanCall({"a1-x", "it's"}, 3);
+    EXPECT_EQ(call, QStringLiteral("window.__qvScan ? window.__qvScan([\"a1-x\",\"it's\"], 3) : null"));
+
+    const QVariantList found{QVariantList{1, "Cm:W"}};
+    const sPageScan scan = PageScanFromResult(QVariantList{"a1-x", found});
+    EXPECT_EQ(scan.page, "a1-x");
+    ASSERT_EQ(scan.candidates.size(), 1u);
+    EXPECT_EQ(scan.candidates[0].text, "Cm:W");
+    // Scanned before (null), no script in the document, or not a scan's result: no document.
+    for (const QVariant& result : {QVariant(), QVariant(QVariantList{}), QVariant(found),
+                                   QVariant(QVariantList{"", found}), QVariant(QVariantList{7, found})})
+        EXPECT_TRUE(PageScanFromResult(result).page.isEmpty()) << result.toString().toStdString();
+}
+
 } // namespace

@@ -303,6 +303,49 @@ TEST_F(WorkflowPage, LinksMoveBetweenScreensOrLeaveForTheDesktopAndRemotePagesSt
     EXPECT_TRUE(desktop.urls.size() == 2);
 }
 
+// A screen's page shown while the engine still refuses the link that asked for it may end
+// its load reported as failed, or not reported at all, and the engine may report the refusal
+// while the page it replaces is still there. Here the view's reports are held back and
+// given as each case says: the page shown is bound all the same, and only it.
+TEST_F(WorkflowPage, AScreensPageIsBoundHoweverTheEngineReportsItsLoad)
+{
+    enum class EReport { None, FailedBeforeThePage, FailedOnceShown };
+    const struct
+    {
+        const char* name;
+        EReport report;
+    } cases[] = {
+        {"no report", EReport::None},
+        {"failed, reported before the page came", EReport::FailedBeforeThePage},
+        {"failed, reported once the page shows", EReport::FailedOnceShown},
+    };
+    CDlgWorkflow* window = OpenFromMenu("Testablauf");
+    ASSERT_NE(window, nullptr);
+    CBrowser* browser = window->GetBrowser();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->ShowScreen(0);
+        ASSERT_TRUE(WaitForText(window, "#f1", [](const QString& t) { return t == "Temp???"; }));
+        ASSERT_TRUE(WaitForBindings(window));
+
+        browser->blockSignals(true);
+        window->ShowScreen(1);
+        if (c.report == EReport::FailedBeforeThePage) {
+            browser->blockSignals(false);
+            emit browser->loadFinished(false);
+            browser->blockSignals(true);
+        }
+        const bool shown = WaitFor([window] { return Js(window, "!!document.getElementById('k')").toBool(); });
+        browser->blockSignals(false);
+        ASSERT_TRUE(shown);
+        if (c.report == EReport::FailedOnceShown)
+            emit browser->loadFinished(false);
+        ASSERT_TRUE(WaitForText(window, "#k", [](const QString& t) { return t == "A-5"; }));
+        // The one element of the page shown; none of the page it replaced.
+        EXPECT_EQ(window->GetBindings().Bindings().size(), 1u);
+    }
+}
+
 TEST_F(WorkflowProgram, WindowRulesForOneScreenNoScreensAndTheLanguage)
 {
     WriteFile(UserData("Einzeln.xml"), "<tqo title='Einzeln'><screen id='a' title='A'>"

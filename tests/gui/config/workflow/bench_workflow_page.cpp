@@ -109,7 +109,7 @@ int main(int argc, char* argv[])
         bindings.Release();
         QElapsedTimer timer;
         timer.start();
-        browser.page()->runJavaScript(WorkflowApplyCall(bindings.Bind(CandidatesFromScan(scan), lookup)),
+        browser.page()->runJavaScript(WorkflowApplyCall(bindings.Bind(PageScanFromResult(scan).candidates, lookup)),
                                       QWebEngineScript::ApplicationWorld);
         passes.push_back(timer.nsecsElapsed() / 1e6);
         RunScript(browser, QStringLiteral("1"));

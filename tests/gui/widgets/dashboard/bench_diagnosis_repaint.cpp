@@ -101,7 +101,7 @@ void BM_DashboardRepaint(benchmark::State& state)
     QCoreApplication::processEvents();
     for (auto _ : state) {
         for (int w = 0; w < CScreenDashboard::WidgetCount; ++w) {
-            const QPixmap picture = dashboard->GetWidget(static_cast<CScreenDashboard::EWidget>(w))->grab();
+            QPixmap picture = dashboard->GetWidget(static_cast<CScreenDashboard::EWidget>(w))->grab();
             benchmark::DoNotOptimize(picture);
         }
     }
@@ -124,7 +124,7 @@ void BM_SiteOverviewRepaint(benchmark::State& state)
     frame.show();
     QCoreApplication::processEvents();
     for (auto _ : state) {
-        const QPixmap picture = content->grab();
+        QPixmap picture = content->grab();
         benchmark::DoNotOptimize(picture);
     }
 }
