@@ -12,6 +12,8 @@ namespace {
 const char SCRIPT[] = R"JS((function () {
   'use strict';
   var elements = [];
+  // The selection each select was last given: one the user changed since keeps the user's.
+  var given = [];
   var ACTION = '%1';
   function isBoundForm(form) {
     return !!form && form.getAttribute('action') === ACTION;
@@ -35,6 +37,7 @@ const char SCRIPT[] = R"JS((function () {
       }
     }
     elements = found;
+    given = [];
     return out;
   };
   window.__qvApply = function (updates) {
@@ -42,8 +45,12 @@ const char SCRIPT[] = R"JS((function () {
       var u = updates[k], el = elements[u.e];
       if (!el) continue;
       if ('t' in u) el.textContent = u.t;
+      // The attribute: a field the user typed into keeps what was typed.
       else if ('v' in u) el.setAttribute('value', u.v);
-      else if ('s' in u) el.selectedIndex = u.s;
+      else if ('s' in u) {
+        if (!(u.e in given) || el.selectedIndex === given[u.e]) el.selectedIndex = u.s;
+        given[u.e] = u.s;
+      }
       else if ('d' in u) {
         if (u.d) el.setAttribute('disabled', 'disabled');
         else el.removeAttribute('disabled');
