@@ -258,7 +258,7 @@ TEST_F(WritersSimTest, AWriterOpenedAtItsLevelWritesNothingOnceTheUserLoggedDown
             SCOPED_TRACE(level);
             const QStringList before = WriteLines();
             EXPECT_EQ(Run(writer, {level, {}}), 0);
-            EXPECT_EQ(WriteLines(), before);
+            EXPECT_EQ(WriteLines().mid(before.size()), QStringList());
             // The windows say why; the grid and the page are locked where the level is too low.
             if (writer.saysLevel) {
                 EXPECT_TRUE(Told().contains(Sprintf(LoadLangString(IDS_WRITE_LEVEL_TOO_LOW),
@@ -288,7 +288,7 @@ TEST_F(WritersSimTest, ANumberTheMeterCannotHoldIsRefusedByEveryWriterWithItsRea
             SCOPED_TRACE(n.number);
             const QStringList before = WriteLines();
             EXPECT_EQ(Run(writer, {-1, QString::fromLatin1(n.number)}), 0);
-            EXPECT_EQ(WriteLines(), before);
+            EXPECT_EQ(WriteLines().mid(before.size()), QStringList());
             EXPECT_FLOAT_EQ(Float(writer.address), held);
             EXPECT_TRUE(Told().contains(LoadLangString(n.reason).section(u'%', 0, 0))) << Told().toStdString();
         }
@@ -296,9 +296,9 @@ TEST_F(WritersSimTest, ANumberTheMeterCannotHoldIsRefusedByEveryWriterWithItsRea
         const QStringList before = WriteLines();
         EXPECT_EQ(Run(writer, {-1, QStringLiteral("3.4e38")}), writer.writes);
         EXPECT_FLOAT_EQ(Float(writer.address), 3.4e38f);
-        EXPECT_GT(WriteLines().size(), before.size());
-        EXPECT_TRUE(WriteLines().last().contains("3.4e38") || WriteLines().join(u'\n').contains("3.4e38"))
-            << WriteLines().join(u'\n').toStdString();
+        const QStringList added = WriteLines().mid(before.size());
+        EXPECT_EQ(added.size(), writer.writes);
+        EXPECT_EQ(added.filter("neuer Wert: 3.4e38").size(), 1) << added.join(u'\n').toStdString();
     }
 }
 

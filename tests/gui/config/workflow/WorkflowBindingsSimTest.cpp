@@ -266,6 +266,12 @@ TEST_F(WorkflowBindingsSimTest, AFieldTheUserLeftAloneIsNotWrittenAndShowsTheMet
     std::memcpy(&bits, &meters, 4);
     ASSERT_EQ(m_sim.Command(QStringLiteral("set 1 500 %1").arg(bits & 0xFFFF)), "ok");
     ASSERT_EQ(m_sim.Command(QStringLiteral("set 1 501 %1").arg(bits >> 16)), "ok");
+    // The program has read the meter's new pressure; the page was not refreshed since.
+    ASSERT_TRUE(WaitUntil([&] {
+        const CMbRegisterSet set(bindings.Registrations(), m_meter->GetMaster());
+        QString text;
+        return Cusewert::ReadText(s_catalogue->FindByMacro(m_meter, "Druck"), text, m_meter, &set) == "45,000";
+    }));
     const QByteArray history = History();
     const int writes = Writes();
     const QString posted = "Messstelle=SUED+3&Druck=" + QString::fromLatin1(QUrl::toPercentEncoding(pressure)) + "&FlowUnit=m3%2Fh";
