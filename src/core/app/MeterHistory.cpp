@@ -87,9 +87,11 @@ std::uint64_t CAppCore::BeginMeterWrite(const QString& meterName, const QString&
 
 void CAppCore::EndMeterWrite(std::uint64_t mark, const QString& meterName, const QString& line)
 {
-    // The line first: a kill between the two leaves the write kept, never unrecorded.
+    // The line first: a kill between the two leaves the write kept, never unrecorded. It
+    // names who sent the value, whoever is logged in when the meter answers.
+    const sKeptWrite* kept = m_writeJournal->Kept(mark);
     if (!line.isEmpty())
-        AddHistoryEntry(meterName, line);
+        AppendHistoryLine(FormatTime(Clock::NowSecs(), true, false), meterName, kept ? kept->op : HistoryOperator(), line);
     m_writeJournal->End(mark);
 }
 

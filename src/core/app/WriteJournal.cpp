@@ -114,11 +114,11 @@ void CWriteJournal::Close()
     if (m_handle < 0)
         return;
     // Writes still on their way stay for the next start, which records them as not confirmed.
-    if (m_open.empty())
+    if (m_inFile.empty())
         QFile::remove(m_path);
     close(m_handle);
     m_handle = -1;
-    m_open.clear();
+    m_inFile.clear();
 }
 
 bool CWriteJournal::Append(const QByteArray& line)
@@ -139,23 +139,28 @@ bool CWriteJournal::Append(const QByteArray& line)
 
 std::uint64_t CWriteJournal::Begin(const QString& historyPath, const sKeptWrite& write)
 {
-    if (!Open(historyPath))
-        return 0;
     const std::uint64_t mark = m_next++;
+    m_open.emplace(mark, write);
     const QByteArray record = BEGIN + '\t' + QByteArray::number(mark) + '\t' + Field(write.time) + '\t'
                             + Field(write.meter) + '\t' + Field(write.op) + '\t' + Field(write.line) + '\n';
-    if (!Append(record))
-        return 0;
-    m_open.insert(mark);
+    if (Open(historyPath) && Append(record))
+        m_inFile.insert(mark);
     return mark;
+}
+
+const sKeptWrite* CWriteJournal::Kept(std::uint64_t mark) const
+{
+    const auto kept = m_open.find(mark);
+    return kept == m_open.end() ? nullptr : &kept->second;
 }
 
 void CWriteJournal::End(std::uint64_t mark)
 {
-    if (m_handle < 0 || m_open.erase(mark) == 0)
+    m_open.erase(mark);
+    if (m_handle < 0 || m_inFile.erase(mark) == 0)
         return;
     // Nothing on its way any more: the journal starts afresh rather than grow.
-    if (m_open.empty() && ftruncate(m_handle, 0) == 0)
+    if (m_inFile.empty() && ftruncate(m_handle, 0) == 0)
         return;
     Append(END + '\t' + QByteArray::number(mark) + '\n');
 }

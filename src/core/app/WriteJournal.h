@@ -9,6 +9,7 @@
 #include <QtGlobal>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 
 // One write as it was kept: when it went out, to which meter, from whom, and its history line.
@@ -29,9 +30,12 @@ public:
     CWriteJournal(const CWriteJournal&) = delete;
     CWriteJournal& operator=(const CWriteJournal&) = delete;
 
-    // Keeps the write in the journal beside the history file; the mark ends it. 0 when the
-    // journal cannot be written (why goes to the diagnostics): the write then goes unkept.
+    // Keeps the write in the journal beside the history file; the mark ends it. A journal
+    // that cannot be written (why goes to the diagnostics) leaves the write kept in memory
+    // only, for its answer.
     std::uint64_t Begin(const QString& historyPath, const sKeptWrite& write);
+    // The write as it was kept, while it is; null for another mark.
+    const sKeptWrite* Kept(std::uint64_t mark) const;
     void End(std::uint64_t mark);
 
 private:
@@ -43,7 +47,8 @@ private:
     QString m_path;    // the journal
     QString m_history; // the history file it belongs to
     std::uint64_t m_next = 1;
-    std::set<std::uint64_t> m_open;
+    std::map<std::uint64_t, sKeptWrite> m_open;
+    std::set<std::uint64_t> m_inFile; // the open writes the file holds
 };
 
 // The writes that killed programs left kept beside the history file, each handed to record in

@@ -110,6 +110,19 @@ TEST_F(WriteJournalTest, ARunningProgramsJournalIsLeftAloneAndGoesWithIt)
     EXPECT_EQ(taken[0].line, "offen");
 }
 
+// A journal that cannot be written keeps its writes for their answers all the same.
+TEST_F(WriteJournalTest, AWriteTheFileCannotTakeIsKeptForItsAnswer)
+{
+    CWriteJournal journal;
+    const QString nowhere = m_dir.filePath("gone/wynhist.csv");
+    const std::uint64_t mark = journal.Begin(nowhere, {"t", "M1", "erin", "eins"});
+    ASSERT_NE(mark, 0u);
+    ASSERT_TRUE(journal.Kept(mark));
+    EXPECT_EQ(journal.Kept(mark)->op, "erin");
+    journal.End(mark);
+    EXPECT_EQ(journal.Kept(mark), nullptr);
+}
+
 // A journal is made empty and locked a moment later: an empty one unlocked is left while its
 // program may still run, and goes once that program is gone.
 TEST_F(WriteJournalTest, AnEmptyJournalGoesOnlyWithItsProgram)

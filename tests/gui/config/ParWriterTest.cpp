@@ -678,6 +678,15 @@ TEST_F(ParWriterTest, ALogDownDuringTheWriteSendsNoFurtherValue)
               "Operator\nNicht geschrieben: Temperatur (TempC), Druck AGA 10 (AGA10Druck)");
     EXPECT_EQ(HistoryWith("USM parametrieren (set.csv)"),
               QStringList{"Nord-1: Druck (Druck) USM parametrieren (set.csv) neuer Wert: 2.5"});
+    // Acknowledged after the logout, the value is the expert's who sent it.
+    std::vector<sUsmHistEntry> history;
+    ASSERT_TRUE(AppCore()->ReadHistory(history));
+    QStringList senders;
+    for (const sUsmHistEntry& entry : history) {
+        if (entry.msg.contains("(Druck)"))
+            senders << entry.op;
+    }
+    EXPECT_EQ(senders, QStringList{"Xov Experte"});
 }
 
 // A write is kept before its request goes out: the journal as a kill would leave it holds
@@ -701,7 +710,7 @@ TEST_F(ParWriterTest, AValueOnItsWayIsKeptForAStartAfterAKill)
         QFile::remove(left);
         return kept;
     };
-    ASSERT_EQ(m_sim.Command("reply 2000"), "ok");
+    ASSERT_EQ(m_sim.Command("reply 1000"), "ok");
     const long long start = Count("writes");
     std::vector<sKeptWrite> onItsWay;
     SetModalResponder([&](QDialog& dialog) {

@@ -48,7 +48,7 @@ public:
     // program was killed finds it. The mark ends it.
     virtual std::uint64_t BeginMeterWrite(const QString& meterName, const QString& unanswered) = 0;
     // The write's answer is in: line (none when the meter holds nothing of it) goes into the
-    // meter history, and what was kept goes.
+    // meter history under the operator who sent the write, and what was kept goes.
     virtual void EndMeterWrite(std::uint64_t mark, const QString& meterName, const QString& line) = 0;
 };
 
