@@ -23,7 +23,7 @@ bool HasTitle(const ValueListArray& lists, const QString& title)
 }
 
 // The open list joins target unless it is empty or its title is taken.
-int Close(std::unique_ptr<sValueList>& open, ValueListArray& target)
+int CloseValueList(std::unique_ptr<sValueList>& open, ValueListArray& target)
 {
     std::unique_ptr<sValueList> list = std::move(open);
     if (!list || list->entries.empty() || HasTitle(target, list->title))
@@ -58,7 +58,7 @@ int ReadValueListsIni(const QString& path, ValueListArray& target)
                 open->entries.emplace_back(SELECTED_USM, def);
             continue;
         }
-        count += Close(open, target);
+        count += CloseValueList(open, target);
         open = std::make_unique<sValueList>();
         open->kind = LIST_USER;
         open->title = line.startsWith(TITLE_MARK) ? line.mid(1) : line;
@@ -67,5 +67,5 @@ int ReadValueListsIni(const QString& path, ValueListArray& target)
         ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s\r%s", LoadLangString(IDS_LISTS_READ_ERROR), file.errorString());
         return count;
     }
-    return count + Close(open, target);
+    return count + CloseValueList(open, target);
 }
