@@ -1,5 +1,6 @@
 #include "core/app/WriteJournal.h"
 
+#include "core/util/ErrorText.h"
 #include "core/util/LogCategories.h"
 #include "core/util/ReadableFile.h"
 #include "core/util/SideNames.h"
@@ -11,7 +12,6 @@
 #include <QRegularExpression>
 #include <QUrl>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -90,13 +90,13 @@ bool CWriteJournal::Open(const QString& historyPath)
         if (handle < 0 && errno == EEXIST)
             continue;
         if (handle < 0) {
-            qCWarning(lcValues) << "the write journal" << path << "cannot be made:" << std::strerror(errno);
+            qCWarning(lcValues) << "the write journal" << path << "cannot be made:" << GetLastErrorText();
             return false;
         }
         // Held while this program runs; a start finds it empty until the first write, and
         // leaves an empty journal of a living process alone.
         if (flock(handle, LOCK_EX | LOCK_NB) != 0) {
-            qCWarning(lcValues) << "the write journal" << path << "cannot be locked:" << std::strerror(errno);
+            qCWarning(lcValues) << "the write journal" << path << "cannot be locked:" << GetLastErrorText();
             close(handle);
             QFile::remove(path);
             return false;
@@ -129,7 +129,7 @@ bool CWriteJournal::Append(const QByteArray& line)
         if (wrote < 0 && errno == EINTR)
             continue;
         if (wrote <= 0) {
-            qCWarning(lcValues) << "the write journal" << m_path << "cannot be written:" << std::strerror(errno);
+            qCWarning(lcValues) << "the write journal" << m_path << "cannot be written:" << GetLastErrorText();
             return false;
         }
         done += wrote;

@@ -1,6 +1,5 @@
 #include "core/meter/values/WriteGate.h"
 
-#include "core/app/users/UserLevels.h"
 #include "core/meter/catalogue/CatalogueOptions.h"
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/modbus/ModbusMaster.h"
