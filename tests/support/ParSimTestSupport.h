@@ -23,6 +23,8 @@ protected:
     {
         MeterTest::SetUp();
         theApp.SetSiteName("Nord");
+        // The writers ask for the level when they write: an expert sits at these meters.
+        theApp.SetUser(USER_LEVEL_EXPERT, {});
         ASSERT_TRUE(m_sim.Start({"--map", USM_SIM_FIXED, "--catalogue", CATALOGUE_DIR "/USM_150.txt", "--tcp", "0"}));
         sUsmSettings settings;
         settings.ipAddress = "127.0.0.1";
@@ -36,6 +38,7 @@ protected:
         while (!theApp.GetMeters().empty())
             theApp.RemoveUsm(theApp.GetMeters().back());
         theApp.SetSiteName({});
+        theApp.SetUser(USER_LEVEL_MONITOR, {});
         CParProtCore::SetPollTiming(200, std::chrono::milliseconds(100));
         MeterTest::TearDown();
     }

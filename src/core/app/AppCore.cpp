@@ -1,4 +1,5 @@
 #include "core/app/AppCore.h"
+#include "core/app/WriteJournal.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/usm/Usm.h"
 #include "core/platform/AppEvent.h"
@@ -58,7 +59,8 @@ CAppCore* AppCore()
     return g_app;
 }
 
-CAppCore::CAppCore() : m_catalogue(std::make_unique<CMatrixCatalogue>())
+CAppCore::CAppCore()
+    : m_catalogue(std::make_unique<CMatrixCatalogue>()), m_writeJournal(std::make_unique<CWriteJournal>())
 {
     g_app = this;
     SetCatalogueHost(this);

@@ -14,6 +14,7 @@
 
 #include <QChar>
 #include <QDateTime>
+#include <QStringList>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -31,6 +32,7 @@ struct sUsmHistEntry
 };
 
 class CMatrixCatalogue;
+class CWriteJournal;
 
 class CAppCore : public CCatalogueHost, public CValuesHost, public CUsmHost
 {
@@ -195,6 +197,12 @@ public:
     // The meter history "wynhist.csv" in the settings folder.
     QString GetHistoryPath() const;
     void AddHistoryEntry(const QString& meterName, const QString& message) const override;
+    // Writes on their way, kept in this program's write journal beside the history.
+    std::uint64_t BeginMeterWrite(const QString& meterName, const QString& unanswered) override;
+    void EndMeterWrite(std::uint64_t mark, const QString& meterName, const QString& line) override;
+    // The writes a killed program left on their way go into the history as they were kept
+    // (not confirmed); returns them, each as "meter: line", for the user.
+    QStringList FinishInterruptedWrites() const;
     bool ReadHistory(std::vector<sUsmHistEntry>& entries) const;
     void DeleteHistoryFile() const;
 
@@ -208,6 +216,10 @@ protected:
     QString SettingsNotSavedMessage(const QString& error) const;
     // Back to the constructed state: no folders, no store, no site, language -1.
     void ResetCore();
+    // The history's operator field for the user logged in now.
+    QString HistoryOperator() const;
+    void AppendHistoryLine(const QString& time, const QString& meterName, const QString& op,
+                           const QString& message) const;
 
     QString m_executableDir;
     QString m_programDir;
@@ -217,6 +229,7 @@ protected:
     std::unique_ptr<CIni> m_ini;
     sProgramSettings m_settings;
     std::unique_ptr<CMatrixCatalogue> m_catalogue;
+    std::unique_ptr<CWriteJournal> m_writeJournal;
 
     QString m_siteName;
     QString m_client, m_location, m_country, m_reportImage;

@@ -1,6 +1,7 @@
 // The meter history: one line per write to a meter and per login or logout.
 #include "core/app/AppCore.h"
 
+#include "core/app/WriteJournal.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
@@ -39,7 +40,24 @@ QString CAppCore::GetHistoryPath() const
     return path;
 }
 
+QString CAppCore::HistoryOperator() const
+{
+    if (!m_userName.isEmpty())
+        return m_userName;
+    if (m_userLevel == LEVEL_CONFIGURATOR)
+        return QStringLiteral("Xov Konfigurator");
+    if (m_userLevel == LEVEL_EXPERT)
+        return QStringLiteral("Xov Experte");
+    return {};
+}
+
 void CAppCore::AddHistoryEntry(const QString& meterName, const QString& message) const
+{
+    AppendHistoryLine(FormatTime(Clock::NowSecs(), true, false), meterName, HistoryOperator(), message);
+}
+
+void CAppCore::AppendHistoryLine(const QString& time, const QString& meterName, const QString& op,
+                                 const QString& message) const
 {
     const QString path = GetHistoryPath();
     QFile file(path);
@@ -53,17 +71,38 @@ void CAppCore::AddHistoryEntry(const QString& meterName, const QString& message)
     }
     QString text = message;
     text.replace(u';', u'_');
-    QString op = m_userName;
-    if (op.isEmpty() && m_userLevel == LEVEL_CONFIGURATOR)
-        op = QStringLiteral("Xov Konfigurator");
-    else if (op.isEmpty() && m_userLevel == LEVEL_EXPERT)
-        op = QStringLiteral("Xov Experte");
     QByteArray out;
     if (file.size() == 0)
         out = QByteArrayLiteral("\xEF\xBB\xBF") + HISTORY_HEADER;
-    out += Sprintf(u"%s;%s;%s;%s\n", FormatTime(Clock::NowSecs(), true, false), meterName, op, text).toUtf8();
+    out += Sprintf(u"%s;%s;%s;%s\n", time, meterName, op, text).toUtf8();
     if (file.write(out) != out.size() || !file.flush())
         report(WriteFailure(file));
+}
+
+std::uint64_t CAppCore::BeginMeterWrite(const QString& meterName, const QString& unanswered)
+{
+    return m_writeJournal->Begin(GetHistoryPath(),
+                                 {FormatTime(Clock::NowSecs(), true, false), meterName, HistoryOperator(), unanswered});
+}
+
+void CAppCore::EndMeterWrite(std::uint64_t mark, const QString& meterName, const QString& line)
+{
+    // The line first: a kill between the two leaves the write kept, never unrecorded. It
+    // names who sent the value, whoever is logged in when the meter answers.
+    const sKeptWrite* kept = m_writeJournal->Kept(mark);
+    if (!line.isEmpty())
+        AppendHistoryLine(FormatTime(Clock::NowSecs(), true, false), meterName, kept ? kept->op : HistoryOperator(), line);
+    m_writeJournal->End(mark);
+}
+
+QStringList CAppCore::FinishInterruptedWrites() const
+{
+    QStringList writes;
+    TakeInterruptedWrites(GetHistoryPath(), [this, &writes](const sKeptWrite& write) {
+        AppendHistoryLine(write.time, write.meter, write.op, write.line);
+        writes << Sprintf(u"%s: %s", write.meter, write.line);
+    });
+    return writes;
 }
 
 bool CAppCore::ReadHistory(std::vector<sUsmHistEntry>& entries) const

@@ -15,6 +15,7 @@
 #include "core/util/SideNames.h"
 #include "core/util/LangStrings.h"
 #include "core/util/textids/AppTextIds.h"
+#include "core/util/textids/ValuesTextIds.h"
 #include "gui/app/DlgSplashScreen.h"
 #include "gui/app/MessageHook.h"
 #include "gui/app/QuorvalentApp.h"
@@ -146,6 +147,9 @@ bool CQuorvalentApp::InitInstance()
     for (const QString& folder : {m_settingsDir, m_userDataDir})
         RemoveGoneSideNames(folder, SAVE_SIDE_KIND);
     EnsureShippedWorkflows();
+    // Writes a killed run left without the meter's answer: the history records them now.
+    if (const QStringList interrupted = FinishInterruptedWrites(); !interrupted.isEmpty())
+        ShowMessageBox(MB_OK | MB_ICONWARNING, LoadLangString(IDS_WRITES_INTERRUPTED), interrupted.join(u'\n'));
 
     // 11. The site; a box shown before it may have brought a quit.
     if (m_quitRequested || !ChooseSite(record, meterName))

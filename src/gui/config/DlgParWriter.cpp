@@ -6,7 +6,7 @@
 #include "core/meter/modbus/ModbusMaster.h"
 #include "core/meter/modbus/ModbusLimits.h"
 #include "core/meter/usm/Usm.h"
-#include "core/meter/values/WriteValue.h"
+#include "core/meter/values/HistoryLines.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/Colour.h"
 #include "core/platform/Format.h"
@@ -98,11 +98,12 @@ CDlgParWriter::CDlgParWriter(QWidget* parent, CUSM* meter)
     connect(m_cancel, &QPushButton::clicked, this, &CDlgParWriter::reject);
 }
 
-void CDlgParWriter::SetParameters(CUSM* meter, const CParProtCore::ParList& list, const QString& title)
+void CDlgParWriter::SetParameters(CUSM* meter, const CParProtCore::ParList& list, const QString& title, int level)
 {
     m_params = list;
     m_meter = meter;
     m_title = title;
+    m_level = level;
     m_preset = true;
 }
 
@@ -231,11 +232,16 @@ int CDlgParWriter::GetWrittenCount() const
 
 void CDlgParWriter::OnOK()
 {
-    m_started = true;
     if (m_writing) {
         done(IDOK);
         return;
     }
+    // The level as it is now: the user may have logged down since the window opened.
+    if (QString why; !MayWriteAtLevel(m_level, &why)) {
+        ShowRefusal(why);
+        return;
+    }
+    m_started = true;
     m_blacklist.clear();
     if (!m_preset) {
         // The list as it is now: the value lists may change while the dialog is open.
@@ -258,6 +264,7 @@ void CDlgParWriter::OnOK()
     m_aborted = false;
     m_stopping = false;
     m_completed = false;
+    m_refusal.clear();
     m_index = -1;
     m_outcomes.assign(m_params.size(), EOutcome::NotWritten);
     CPostTarget::Post(m_target.handle(), new CAppEvent(WM_APP_MODBUS_DONE, MB_DONE_OK, ++m_cookie));
@@ -281,7 +288,9 @@ void CDlgParWriter::reject()
         if (m_index >= 0 && m_index < static_cast<int>(m_params.size())
             && (!master || master->CancelQueued(m_target.handle()) == 0)) {
             m_outcomes[static_cast<std::size_t>(m_index)] = EOutcome::Uncertain;
-            AddHistoryEntry(m_params[static_cast<std::size_t>(m_index)], false);
+            RecordWrite(NotConfirmedLine(HistoryLine(m_params[static_cast<std::size_t>(m_index)])));
+        } else {
+            RecordWrite({});
         }
         m_cancel->setText(LoadLangString(IDS_PARWRITER_CLOSE));
     }
@@ -295,6 +304,7 @@ void CDlgParWriter::StopAfterCurrent()
     const bool onItsWay = m_index >= 0 && master && master->CancelQueued(m_target.handle()) == 0;
     if (!onItsWay) {
         // Nothing left the queue: the end can be told now.
+        RecordWrite({});
         ++m_cookie;
         m_writing = false;
         m_aborted = true;
@@ -322,21 +332,47 @@ bool CDlgParWriter::IsBlacklisted(const CParProtCore::sParWert& parameter) const
     return parameter.def && m_blacklist.contains(parameter.def->macro);
 }
 
-void CDlgParWriter::WriteCurrent()
+bool CDlgParWriter::WriteCurrent()
 {
     const CParProtCore::sParWert& parameter = m_params[static_cast<std::size_t>(m_index)];
-    m_request = WriteRegisters(parameter.def, m_meter, parameter.regs.data(), m_target.handle(), ++m_cookie);
+    sUserWrite write;
+    write.def = parameter.def;
+    write.meter = m_meter;
+    write.registers = parameter.regs.data();
+    write.text = parameter.value;
+    write.level = m_level;
+    write.history = HistoryLine(parameter);
+    write.window = m_target.handle();
+    write.cookie = ++m_cookie;
+    if (!SendUserWrite(write, m_sent, &m_refusal)) {
+        // Nothing went out: the sequence ends before this value, and its end says why.
+        m_refusal = Sprintf(u"%s – %s", NameOf(parameter, m_meter), m_refusal);
+        m_writing = false;
+        m_aborted = true;
+        ShowEnd();
+        return false;
+    }
     m_status->setText(parameter.def->GetDisplayText(m_meter));
+    return true;
 }
 
-void CDlgParWriter::AddHistoryEntry(const CParProtCore::sParWert& parameter, bool confirmed)
+QString CDlgParWriter::HistoryLine(const CParProtCore::sParWert& parameter) const
 {
-    QString line = Sprintf(u"%s (%s) %s %s: %s", parameter.def->GetDisplayText(m_meter), parameter.def->macro,
-                           HistoryTitle(), LoadLangString(IDS_NEW_VALUE), parameter.value);
-    // Sent without an answer: the meter may hold the value, and the line must not say more.
-    if (!confirmed)
-        line += Sprintf(u" (%s)", LoadLangString(IDS_HISTORY_NOT_CONFIRMED));
-    AppCore()->AddHistoryEntry(m_meter->GetName(), line);
+    return Sprintf(u"%s (%s) %s %s: %s", parameter.def->GetDisplayText(m_meter), parameter.def->macro, HistoryTitle(),
+                   LoadLangString(IDS_NEW_VALUE), HistoryValueText(parameter.def, m_meter, parameter.value));
+}
+
+void CDlgParWriter::RecordWrite(const QString& line)
+{
+    RecordAnswer(m_sent, m_meter->GetName(), line);
+}
+
+void CDlgParWriter::ShowRefusal(const QString& why)
+{
+    m_status->setText(why);
+    QPalette palette = m_status->palette();
+    palette.setColor(QPalette::WindowText, ToQColor(CLR_ALARM));
+    m_status->setPalette(palette);
 }
 
 QString CDlgParWriter::HistoryTitle() const
@@ -344,14 +380,14 @@ QString CDlgParWriter::HistoryTitle() const
     return m_preset ? m_title : Sprintf(u"%s (%s)", LoadLangString(IDS_PARWRITER_TITLE), m_fileName);
 }
 
-int CDlgParWriter::AskAfterFailure(const CParProtCore::sParWert& parameter, int result)
+int CDlgParWriter::AskAfterFailure(const CParProtCore::sParWert& parameter, int result, bool sent)
 {
     QString text = Sprintf(LoadLangString(IDS_PARWRITER_MODBUS_ERROR), parameter.def->GetDisplayText(m_meter));
     if (result == MB_DONE_INVALID_DATA)
         text += u'\n' + LoadLangString(IDS_ILLEGAL_VALUE);
     else if (result == MB_DONE_NO_REPLY)
         text += u'\n' + LoadLangString(IDS_PARWRITER_NO_REPLY);
-    else if (!m_request || !m_request->sent)
+    else if (!sent)
         text += u'\n' + LoadLangString(IDS_PARWRITER_LINK_LOST);
     return ShowMessageBoxFor(this, MB_ABORTRETRYIGNORE | MB_ICONWARNING, u"%s", text);
 }
@@ -364,13 +400,16 @@ void CDlgParWriter::OnModbusDone(int result, int cookie)
         const CParProtCore::sParWert& parameter = m_params[static_cast<std::size_t>(m_index)];
         EOutcome& outcome = m_outcomes[static_cast<std::size_t>(m_index)];
         if (result != MB_DONE_OK) {
+            const bool sent = m_sent.request && m_sent.request->sent;
             // Once a write may have reached the meter, a later failure does not undo that.
             if (result == MB_DONE_NO_REPLY) {
                 outcome = EOutcome::Uncertain;
-                AddHistoryEntry(parameter, false);
+                RecordWrite(NotConfirmedLine(HistoryLine(parameter)));
+            } else {
+                RecordWrite({});
             }
             // After Cancel nothing is asked: the sequence ends with this value.
-            const int answer = m_stopping ? IDABORT : AskAfterFailure(parameter, result);
+            const int answer = m_stopping ? IDABORT : AskAfterFailure(parameter, result, sent);
             if (answer == IDRETRY) {
                 WriteCurrent();
                 return;
@@ -383,7 +422,7 @@ void CDlgParWriter::OnModbusDone(int result, int cookie)
             }
         } else {
             outcome = EOutcome::Written;
-            AddHistoryEntry(parameter, true);
+            RecordWrite(HistoryLine(parameter));
             ++m_index;
             if (m_stopping && m_index < static_cast<int>(m_params.size())) {
                 m_writing = false;
@@ -432,7 +471,11 @@ void CDlgParWriter::ShowEnd()
     QPalette palette = m_status->palette();
     palette.setColor(QPalette::WindowText, ToQColor(CLR_ALARM));
     m_status->setPalette(palette);
-    m_misses->setPlainText(misses.Lines().join(u'\n'));
+    // A value the gate kept back names why before the list.
+    QStringList lines = misses.Lines();
+    if (!m_refusal.isEmpty())
+        lines.prepend(m_refusal);
+    m_misses->setPlainText(lines.join(u'\n'));
     m_misses->show();
     resize(width(), std::max(height(), sizeHint().height()));
 }

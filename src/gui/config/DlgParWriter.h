@@ -11,14 +11,19 @@
 // title, or the file's name), and each one sent without an answer too, marked as not
 // confirmed; one refused or never sent is not.
 //
+// Start asks for the user level the writer needs (Configurator for a file, the caller's level
+// in preset mode) as it is then, and the gate asks again before each value (WriteGate.h): a
+// user who logged down meanwhile sends nothing more, and the window says why.
+//
 // A sequence counts as complete only when the meter acknowledged every parameter that was
 // not on the blacklist. The end names the others: not written (skipped, refused, never
 // sent), or uncertain (sent without an answer: the meter may have taken it). Cancel while
 // a write is on its way ends the sequence once the meter's answer to it is in, and the
 // window stays to name them.
 #include "core/config/parsets/ParProtCore.h"
-#include "core/meter/modbus/MbResult.h"
+#include "core/meter/values/WriteGate.h"
 #include "core/platform/PostTarget.h"
+#include "core/util/UserLevel.h"
 #include "gui/ui/dialogs/DlgBase.h"
 
 #include <QSet>
@@ -55,8 +60,9 @@ public:
 
     // File mode for the meter (the file dialog preselects it).
     CDlgParWriter(QWidget* parent, CUSM* meter);
-    // Preset mode: the list to write and the title of the history entries; before DoModal.
-    void SetParameters(CUSM* meter, const CParProtCore::ParList& list, const QString& title);
+    // Preset mode: the list to write, the title of the history entries and the user level
+    // the caller's writes need; before DoModal.
+    void SetParameters(CUSM* meter, const CParProtCore::ParList& list, const QString& title, int level);
 
     // File mode asks for the file first; IDCANCEL when it ends before the dialog opens.
     int DoModal();
@@ -94,14 +100,19 @@ private:
     bool SaveErrorFile(const QString& path, const QString& text);
     void OnModbusDone(int result, int cookie);
     // The Abort, Retry or Ignore box of a failed write, with what the failure means.
-    int AskAfterFailure(const CParProtCore::sParWert& parameter, int result);
-    void WriteCurrent();
+    int AskAfterFailure(const CParProtCore::sParWert& parameter, int result, bool sent);
+    // False, with the sequence ended, when the gate refuses the value.
+    bool WriteCurrent();
     // Ends the sequence after the write on its way; at once when nothing is on its way.
     void StopAfterCurrent();
-    // The history line of the parameter's write, marked when the meter did not confirm it.
-    void AddHistoryEntry(const CParProtCore::sParWert& parameter, bool confirmed);
+    // The history line of the parameter's write once acknowledged.
+    QString HistoryLine(const CParProtCore::sParWert& parameter) const;
+    // The answer to the write on its way: the line it leaves in the history (none when empty).
+    void RecordWrite(const QString& line);
     // The status, the bar and the list of misses at the end of the sequence.
     void ShowEnd();
+    // Why Start wrote nothing, in the status.
+    void ShowRefusal(const QString& why);
     bool IsBlacklisted(const CParProtCore::sParWert& parameter) const;
     QString HistoryTitle() const;
 
@@ -121,9 +132,11 @@ private:
     bool m_started = false;
     bool m_aborted = false;
     bool m_stopping = false;
+    int m_level = USER_LEVEL_CONFIGURATOR;
+    QString m_refusal; // why the gate refused to send, when it did
     // Completions of anything but the write in progress are dropped.
     int m_cookie = 0;
-    CMbRecordRef m_request; // of the write in progress: whether it went out
+    sSentWrite m_sent; // the write in progress: whether it went out, and its journal mark
     CPostTarget m_target;
     CSparkProgressCtrl* m_bar;
     QLabel* m_status;

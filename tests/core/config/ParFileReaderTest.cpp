@@ -241,6 +241,107 @@ TEST_F(ParFileReaderTest, ATextTheMeterCannotHoldAsTypedIsABadRow)
     EXPECT_TRUE(m_boxes.texts.isEmpty()) << m_boxes.texts.join("|").toStdString();
 }
 
+// A number goes into a float: one the float cannot hold as typed is a bad row saying why, in
+// either form, and the float's largest and smallest normal numbers are read.
+TEST_F(ParFileReaderTest, ANumberTheMeterCannotHoldAsTypedIsABadRow)
+{
+    const QByteArray v1Header = "Koordinate;Name;Wert;Einheit;Makro";
+    const struct
+    {
+        QByteArray row;
+        const char* reason; // the start of the row's message; empty when read
+    } rows[] = {
+        {"B-6;K-Faktor Richtung 2;1e39;Imp/m3;Kv_R2", "nicht gesendet: zu groß für den USM, er hielte unendlich"},
+        {"F-8;Druck AGA 10;1e-50;bar;AGA10Druck", "nicht gesendet: zu nah an 0 für den USM, er hielte 0 "},
+        {"F-1;Druck;nan;bar;Druck", "nicht gesendet: keine Zahl (NaN)"},
+        {"F-2;Temperatur;-inf;°C;TempC", "nicht gesendet: unendlich ist kein Wert"},
+        {"F-7;Temperatur AGA 10;0x1p4;°C;AGA10Temperatur", "nicht gesendet: eine hexadezimale Gleitkommazahl"},
+        {"B-5;K-Faktor Richtung 1;3.4e38;Imp/m3;Kv_R1", ""},
+        {"A-4;Schleichmengengrenze;1.2e-38;m/s;VwUg", ""},
+    };
+    QByteArray five = BOM + Lines({"Quorval Configuration File", v1Header});
+    QByteArray seven = BOM + Lines({TAG, "MatrixVersion 150", HEADER});
+    QStringList sevenRows;
+    for (const auto& r : rows) {
+        five += Lines({r.row});
+        // The hexadecimal column holds what the number reader made of the value.
+        const QList<QByteArray> fields = r.row.split(';');
+        const Cusewert* def = s_catalogue->FindByMacro(m_meter.get(), QString::fromUtf8(fields[4]));
+        ASSERT_TRUE(def) << fields[4].constData();
+        std::uint16_t registers[kMaxRegisterCount] = {};
+        ASSERT_TRUE(def->ParseToRegisters(m_meter.get(), QString::fromUtf8(fields[2]), registers, true)) << r.row.constData();
+        QString hex;
+        def->FormatHexRegisters(hex, registers);
+        const QByteArray row = r.row + ';' + hex.toUtf8() + ';' + fields[2];
+        seven += Lines({row});
+        sevenRows << QString::fromUtf8(row);
+    }
+    for (const QByteArray& bytes : {five, seven}) {
+        SCOPED_TRACE(bytes == five ? "five columns" : "seven columns");
+        EXPECT_FALSE(Read(bytes, false));
+        QStringList macros;
+        for (const CParProtCore::sParWert& entry : m_list)
+            macros << entry.def->macro;
+        EXPECT_EQ(macros, QStringList({"Kv_R1", "VwUg"}));
+        const QStringList lines = m_errors.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 2 + 5) << m_errors.toStdString();
+        for (int i = 0; i < 5; ++i) {
+            const QString row = bytes == five ? QString::fromUtf8(rows[i].row) : sevenRows[i];
+            EXPECT_TRUE(lines[2 + i].startsWith(row + ": " + QString::fromUtf8(rows[i].reason))) << lines[2 + i].toStdString();
+        }
+    }
+    EXPECT_TRUE(m_boxes.texts.isEmpty()) << m_boxes.texts.join("|").toStdString();
+}
+
+// A parameter file is UTF-8 with its byte-order mark, or the older ANSI report: a file in
+// another encoding is refused naming it, not read as something it is not.
+TEST_F(ParFileReaderTest, AFileInAnotherEncodingIsRefusedNamingIt)
+{
+    const QString text = QString::fromUtf8(TAG) + "\r\nMatrixVersion 150\r\n" + QString::fromUtf8(HEADER)
+                         + "\r\nC-6;Messstelle;Łódź;;Messstelle;0x3F3F3F3F;Łódź\r\n" + QString::fromUtf8(KV) + "\r\n";
+    QByteArray utf16le("\xFF\xFE"), utf16be("\xFE\xFF"), bare16;
+    for (QChar c : text) {
+        utf16le += char(c.unicode() & 0xFF);
+        utf16le += char(c.unicode() >> 8);
+        utf16be += char(c.unicode() >> 8);
+        utf16be += char(c.unicode() & 0xFF);
+        bare16 += char(c.unicode() & 0xFF);
+        bare16 += char(c.unicode() >> 8);
+    }
+    // Windows-1250: Ł 0xA3, ó 0xF3, ź 0x9F.
+    QByteArray cp1250 = text.toUtf8();
+    cp1250.replace("Łódź", "\xA3\xF3" "d\x9F");
+    const QString utf16 = "Datei <p>\nZeile 0\nDie Datei ist in UTF-16 gespeichert; eine Parameterdatei ist in UTF-8 "
+                          "(mit Byte-Order-Mark) oder in der ANSI-Codepage";
+    const QString noMark = "Datei <p>\nZeile 1\nDie Datei ist in %1 gespeichert; eine Parameterdatei dieser Form ist in "
+                           "UTF-8 mit Byte-Order-Mark";
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        QString message;
+    } cases[] = {
+        {"UTF-16 little-endian with its mark", utf16le, utf16},
+        {"UTF-16 big-endian with its mark", utf16be, utf16},
+        {"UTF-16 without a mark", bare16, utf16},
+        {"Windows-1250 without a mark", cp1250,
+         noMark.arg("einer Windows-Codepage (z. B. Windows-1250) ohne Byte-Order-Mark")},
+        {"UTF-8 without its mark", text.toUtf8(), noMark.arg("UTF-8 ohne Byte-Order-Mark")},
+        {"the untagged form without its mark", QByteArray("Quorval Configuration File\r\n") + HEADER + "\r\n" + KV + "\r\n",
+         noMark.arg("UTF-8 ohne Byte-Order-Mark")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(Read(c.bytes, true));
+        EXPECT_TRUE(m_errors.endsWith(Expand(c.message))) << m_errors.toStdString();
+        EXPECT_TRUE(m_list.empty());
+        m_boxes.texts.clear();
+        EXPECT_FALSE(Read(c.bytes, false));
+        ASSERT_EQ(m_boxes.texts.size(), 1);
+        EXPECT_EQ(m_boxes.texts[0], Expand(c.message));
+    }
+}
+
 TEST_F(ParFileReaderTest, LenientReadingShowsWhatStrictReadingCollects)
 {
     EXPECT_FALSE(Read("", false));

@@ -146,6 +146,7 @@ TEST_F(SiteEndToEndTest, TcpAndRtuMetersOfASiteAreIdentifiedSampledAndWrittenTo)
     // meter history.
     CUSM* west = theApp.FindUsm("West");
     ASSERT_TRUE(west);
+    theApp.SetUser(USER_LEVEL_CONFIGURATOR, {});
     ASSERT_TRUE(WriteText(west->GetValueDefinition(SLOT_VWUG), west, "0,5", &west->GetValueStore()->Registrations(),
                           true, false, nullptr));
     EXPECT_TRUE(WaitUntil([&] { return rtuSim.Command("get 1 1007") == "value 16128"; }));
@@ -154,11 +155,12 @@ TEST_F(SiteEndToEndTest, TcpAndRtuMetersOfASiteAreIdentifiedSampledAndWrittenTo)
     EXPECT_TRUE(WaitUntil([&] {
         QFile history(Path("appdata/Quorvalent/wynhist.csv"));
         text = history.open(QIODevice::ReadOnly) ? QString::fromUtf8(history.readAll()) : QString();
-        return text.contains(";West;;");
+        return text.contains(";West;Xov Konfigurator;");
     }));
-    EXPECT_TRUE(text.contains(";West;;")) << text.toStdString();
+    theApp.SetUser(USER_LEVEL_MONITOR, {});
+    EXPECT_TRUE(text.contains(";West;Xov Konfigurator;")) << text.toStdString();
     EXPECT_TRUE(text.contains("alter Wert: ")) << text.toStdString();
-    EXPECT_TRUE(text.contains(" neuer Wert: 0,5\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains(" neuer Wert: 0.5\n")) << text.toStdString();
 
     // The site file now carries the serial numbers read.
     QFile site(Path("appdata/Quorvalent/Werk.xml"));

@@ -1,4 +1,5 @@
 #include "core/app/CommandLine.h"
+#include "core/app/WriteJournal.h"
 #include "core/meter/dde/DDEServer.h"
 #include "core/meter/usm/Usm.h"
 #include "core/platform/MessageBox.h"
@@ -36,7 +37,10 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -195,6 +199,42 @@ TEST_F(StartupTest, RunWithASiteWritesEveryDefaultAtShutDown)
     m_dialogs.clear();
     EXPECT_FALSE(Start({}));
     EXPECT_EQ("Nord", m_preselected);
+}
+
+// A run killed while its writes waited for the meter's answer: the next start records them in
+// the history as not confirmed, with the time and the operator of the write, and tells the
+// user which meter and value; the start after that has nothing more to say.
+TEST_F(StartupTest, AWriteAKilledRunLeftUnansweredIsRecordedAndNamedAtTheNextStart)
+{
+    const QString settings = Path("appdata/Quorvalent");
+    ASSERT_TRUE(QDir().mkpath(settings));
+    const QString history = settings + "/wynhist.csv";
+    const QString line = "K-Faktor Richtung 2 (Kv_R2) USM parametrieren (set.csv) neuer Wert: 1200 (vom USM nicht bestätigt)";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        CWriteJournal journal;
+        journal.Begin(history, {"2041-01-02 03:04:05", "Nord-1", "erin", line});
+        raise(SIGKILL);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    ASSERT_TRUE(Start({"--ip", "127.0.0.1", "--usmname", "M1"}));
+    ASSERT_EQ(m_boxes.texts.size(), 1) << m_boxes.texts.join(u'|').toStdString();
+    EXPECT_TRUE(m_boxes.texts[0].startsWith("Quorvalent wurde beendet, während es diese Werte in USMs schrieb"));
+    EXPECT_TRUE(m_boxes.texts[0].endsWith("\n\nNord-1: " + line)) << m_boxes.texts[0].toStdString();
+    QFile file(history);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(file.readAll()).endsWith("2041-01-02 03:04:05;Nord-1;erin;" + line + "\n"));
+    file.close();
+    EXPECT_EQ(0, Finish());
+
+    m_boxes.texts.clear();
+    ASSERT_TRUE(Start({"--ip", "127.0.0.1", "--usmname", "M1"}));
+    EXPECT_TRUE(m_boxes.texts.isEmpty()) << m_boxes.texts.join(u'|').toStdString();
+    EXPECT_TRUE(QDir(settings).entryList({"wynhist.csv.writing*"}, QDir::Files).isEmpty());
 }
 
 TEST_F(StartupTest, ClosingTheLastFrameEndsTheProgram)

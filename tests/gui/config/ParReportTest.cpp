@@ -164,7 +164,8 @@ void ParReportTest::ExpectASilentReadToSaySo()
     prot.id.UnregisterAll();
 }
 
-TEST_F(ParReportTest, ReportKindFollowsTheExtensionAsWritten)
+// The kind follows the extension in any case: "X.PDF" is a PDF, "X.CSV" a parameter file.
+TEST_F(ParReportTest, ReportKindFollowsTheExtensionInAnyCase)
 {
     CUrlCatcher desktop;
     AppCore()->Settings().protTyp = 1;
@@ -175,30 +176,40 @@ TEST_F(ParReportTest, ReportKindFollowsTheExtensionAsWritten)
     ASSERT_EQ(m_filters.size(), 3);
     EXPECT_TRUE(m_filters[0].startsWith("pdf-Files")) << m_filters[0].toStdString();
     EXPECT_TRUE(m_filters[1].startsWith("html-Files"));
-    // "PDF" is not "pdf": an HTML report.
-    QFile html(upper);
-    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(html.readAll().startsWith("\xEF\xBB\xBF<html>"));
-    EXPECT_EQ(AppCore()->Settings().protTyp, 0);
-    ASSERT_FALSE(m_boxes.texts.isEmpty());
-    EXPECT_EQ(m_boxes.texts.last(), "Parameterprotokoll " + upper + " erzeugt");
-    EXPECT_EQ(AppCore()->GetRememberedFolder("ParProtDir"), m_dir.path());
-
-    const QString pdf = Path("report.pdf");
-    AnswerReportDialogs(pdf);
-    CParProt().SaveReport(&m_window, m_meter, true);
-    EXPECT_TRUE(m_filters[0].startsWith("html-Files"));
+    QFile pdfUpper(upper);
+    ASSERT_TRUE(pdfUpper.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdfUpper.readAll().startsWith("%PDF-"));
     EXPECT_EQ(AppCore()->Settings().protTyp, 1);
     ASSERT_EQ(desktop.urls.size(), 1);
-    EXPECT_EQ(desktop.urls[0].toLocalFile(), pdf);
+    EXPECT_EQ(desktop.urls[0].toLocalFile(), upper);
+    EXPECT_EQ(AppCore()->GetRememberedFolder("ParProtDir"), m_dir.path());
 
-    const QString csv = Path("report.csv");
-    AnswerReportDialogs(csv);
-    CParProt().SaveReport(&m_window, m_meter, true);
-    EXPECT_EQ(AppCore()->Settings().protTyp, 2);
-    QFile parameters(csv);
-    ASSERT_TRUE(parameters.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(parameters.readAll().startsWith("\xEF\xBB\xBFQuorvalent Configuration File v002"));
+    const struct
+    {
+        const char* name;
+        int kind;
+        QByteArray start;
+    } cases[] = {
+        {"report.pdf", 1, "%PDF-"},
+        {"report.CSV", 2, "\xEF\xBB\xBFQuorvalent Configuration File v002"},
+        {"report.Csv", 2, "\xEF\xBB\xBFQuorvalent Configuration File v002"},
+        {"report.csv", 2, "\xEF\xBB\xBFQuorvalent Configuration File v002"},
+        {"report.HTML", 0, "\xEF\xBB\xBF<html>"},
+        {"report.txt", 0, "\xEF\xBB\xBF<html>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Path(c.name);
+        AnswerReportDialogs(path);
+        CParProt().SaveReport(&m_window, m_meter, true);
+        EXPECT_EQ(AppCore()->Settings().protTyp, c.kind);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().startsWith(c.start));
+    }
+    EXPECT_EQ(desktop.urls.size(), 2);
+    ASSERT_FALSE(m_boxes.texts.isEmpty());
+    EXPECT_EQ(m_boxes.texts.last(), "Parameterprotokoll " + Path("report.txt") + " erzeugt");
 }
 
 TEST_F(ParReportTest, APdfReportThatNothingOpensSaysWhereItLies)

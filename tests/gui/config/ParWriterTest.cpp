@@ -3,6 +3,8 @@
 // link cut in the middle of a write, Cancel while a write is on its way, and a serial port
 // that goes.
 #include "core/app/AppCore.h"
+#include "core/app/WriteJournal.h"
+#include "core/meter/values/UsmValueTable.h"
 #include "core/config/parsets/ParFileReader.h"
 #include "core/tables/lists/ValueList.h"
 #include "core/tables/lists/ValueListStore.h"
@@ -15,10 +17,12 @@
 #include "support/QtPrinters.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 #include <cstring>
+#include "support/GoneProcess.h"
 
 namespace {
 
@@ -485,7 +489,7 @@ TEST_F(ParWriterTest, ASerialPortGoneMidWriteSaysWhyForTheFirstValueToo)
     });
     m_boxes.onBox = [] { return IDIGNORE; };
     CDlgParWriter writer(nullptr, meter);
-    writer.SetParameters(meter, list, "Kennlinie");
+    writer.SetParameters(meter, list, "Kennlinie", USER_LEVEL_EXPERT);
     writer.DoModal();
     m_boxes.onBox = nullptr;
 
@@ -595,7 +599,7 @@ TEST_F(ParWriterTest, PresetModeEntersEachWriteOnceInTheHistory)
     };
     Answer({});
     CDlgParWriter writer(nullptr, m_meter);
-    writer.SetParameters(m_meter, list, "Kennlinie");
+    writer.SetParameters(m_meter, list, "Kennlinie", USER_LEVEL_EXPERT);
     writer.DoModal();
     m_boxes.onBox = nullptr;
     EXPECT_EQ(m_caption, "Parameterübertragung");
@@ -608,10 +612,126 @@ TEST_F(ParWriterTest, PresetModeEntersEachWriteOnceInTheHistory)
 
     // An empty list ends at once.
     CDlgParWriter empty(nullptr, m_meter);
-    empty.SetParameters(m_meter, {}, "leer");
+    empty.SetParameters(m_meter, {}, "leer", USER_LEVEL_EXPERT);
     empty.DoModal();
     EXPECT_TRUE(empty.WasCompleted());
     EXPECT_EQ(empty.GetStatusText(), "Fertig");
+}
+
+// Replayed, the meter's status word is the log's: the switch is asked of the live meter, both
+// ways round.
+TEST_F(ParWriterTest, TheCalibrationSwitchIsAskedOfTheLiveMeterWhileALogIsReplayed)
+{
+    CUsmValueTable log(m_meter);
+    log.Init(10);
+    log.SetNewestTime(1000);
+    for (const bool liveOpen : {true, false}) {
+        SCOPED_TRACE(liveOpen ? "open, the log's closed" : "closed, the log's open");
+        SwitchOpen(liveOpen);
+        log.Slot(SLOT_USE09STATUS).Push(liveOpen ? 0 : 0x8000);
+        m_meter->SetLogSource(&log, 1000);
+        ASSERT_EQ(m_meter->GetValue(SLOT_USE09STATUS, 0), liveOpen ? 0 : 0x8000);
+        m_boxes.texts.clear();
+        Answer(WriteFile({KV}));
+        m_boxes.answers = {IDOK};
+        const long long writes = Count("writes");
+        CDlgParWriter writer(nullptr, m_meter);
+        writer.DoModal();
+        m_meter->SetLogSource(nullptr, 0);
+        EXPECT_EQ(m_boxes.texts.contains("Öffnen Sie bitte zunächst den Eichschalter"), !liveOpen)
+            << m_boxes.texts.join("|").toStdString();
+        EXPECT_EQ(writer.WasCompleted(), liveOpen);
+        EXPECT_EQ(Count("writes"), writes + (liveOpen ? 1 : 0));
+    }
+}
+
+// The level is asked before each value: a user who logs down while the writer writes sends
+// nothing more, and the window names what was not written and why.
+TEST_F(ParWriterTest, ALogDownDuringTheWriteSendsNoFurtherValue)
+{
+    SwitchOpen(true);
+    const QString path = WriteFiveColumnFile(Path("set.csv"), {"F-1;Druck;2.5;bar;Druck", "F-2;Temperatur;21.5;°C;TempC",
+                                                               "F-8;Druck AGA 10;3.5;bar;AGA10Druck"});
+    const long long start = Count("writes");
+    ASSERT_EQ(m_sim.Command("reply 300"), "ok");
+    SetModalResponder([&](QDialog& dialog) {
+        if (auto* files = qobject_cast<CDlgParProt*>(&dialog)) {
+            files->selectFile(path);
+            return int(QDialog::Accepted);
+        }
+        auto& writer = static_cast<CDlgParWriter&>(dialog);
+        writer.OnOK();
+        // The first value is on its way when the user logs in as an operator.
+        EXPECT_TRUE(WaitUntil([&] { return Count("writes") == start + 1; }));
+        theApp.SetUser(USER_LEVEL_OPERATOR, "opuser");
+        EXPECT_TRUE(WaitUntil([&] { return !writer.IsWriting(); }));
+        return writer.result();
+    });
+    m_boxes.answers = {IDOK};
+    CDlgParWriter writer(nullptr, m_meter);
+    writer.DoModal();
+    ASSERT_EQ(m_sim.Command("reply 5"), "ok");
+    EXPECT_EQ(Count("writes"), start + 1);
+    EXPECT_EQ(writer.GetStatusText(), "Abgebrochen – nicht geschrieben: 2");
+    EXPECT_EQ(writer.GetMissesText(),
+              "Temperatur (TempC) – nicht gesendet: Schreiben braucht die Benutzerstufe Konfigurator, angemeldet ist "
+              "Operator\nNicht geschrieben: Temperatur (TempC), Druck AGA 10 (AGA10Druck)");
+    EXPECT_EQ(HistoryWith("USM parametrieren (set.csv)"),
+              QStringList{"Nord-1: Druck (Druck) USM parametrieren (set.csv) neuer Wert: 2.5"});
+    // Acknowledged after the logout, the value is the expert's who sent it.
+    std::vector<sUsmHistEntry> history;
+    ASSERT_TRUE(AppCore()->ReadHistory(history));
+    QStringList senders;
+    for (const sUsmHistEntry& entry : history) {
+        if (entry.msg.contains("(Druck)"))
+            senders << entry.op;
+    }
+    EXPECT_EQ(senders, QStringList{"Xov Experte"});
+}
+
+// A write is kept before its request goes out: the journal as a kill would leave it holds
+// the value on its way, which the next start records as not confirmed; once the meter
+// answered, it holds nothing.
+TEST_F(ParWriterTest, AValueOnItsWayIsKeptForAStartAfterAKill)
+{
+    SwitchOpen(true);
+    CParProtCore::ParList list;
+    ASSERT_TRUE(CParProtCore::AddParameter(list, m_meter, "Kv_R1", "1100"));
+    const QString history = AppCore()->GetHistoryPath();
+    // What a kill now would leave: the journal as it stands, as a gone process's.
+    const auto killedNow = [&history] {
+        const QDir folder = QFileInfo(history).dir();
+        const QStringList journals = folder.entryList({"wynhist.csv.writing*"}, QDir::Files);
+        EXPECT_EQ(journals.size(), 1) << journals.join(u' ').toStdString();
+        const QString left = history + ".writing" + GoneProcessId() + "-0";
+        EXPECT_TRUE(QFile::copy(folder.filePath(journals.value(0)), left));
+        std::vector<sKeptWrite> kept;
+        TakeInterruptedWrites(history, [&kept](const sKeptWrite& write) { kept.push_back(write); });
+        QFile::remove(left);
+        return kept;
+    };
+    ASSERT_EQ(m_sim.Command("reply 1000"), "ok");
+    const long long start = Count("writes");
+    std::vector<sKeptWrite> onItsWay;
+    SetModalResponder([&](QDialog& dialog) {
+        auto& writer = static_cast<CDlgParWriter&>(dialog);
+        writer.OnOK();
+        EXPECT_TRUE(WaitUntil([&] { return Count("writes") == start + 1; }));
+        onItsWay = killedNow();
+        EXPECT_TRUE(WaitUntil([&] { return !writer.IsWriting(); }));
+        return writer.result();
+    });
+    CDlgParWriter writer(nullptr, m_meter);
+    writer.SetParameters(m_meter, list, "Kennlinie", USER_LEVEL_EXPERT);
+    writer.DoModal();
+    ASSERT_EQ(m_sim.Command("reply 5"), "ok");
+    EXPECT_TRUE(writer.WasCompleted());
+    ASSERT_EQ(onItsWay.size(), 1u);
+    EXPECT_EQ(onItsWay[0].meter, "Nord-1");
+    EXPECT_EQ(onItsWay[0].op, "Xov Experte");
+    EXPECT_EQ(onItsWay[0].line, "K-Faktor Richtung 1 (Kv_R1) Kennlinie neuer Wert: 1100 (vom USM nicht bestätigt)");
+    EXPECT_TRUE(killedNow().empty());
+    EXPECT_EQ(HistoryWith("Kennlinie"), QStringList{"Nord-1: K-Faktor Richtung 1 (Kv_R1) Kennlinie neuer Wert: 1100"});
 }
 
 } // namespace

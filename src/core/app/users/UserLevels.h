@@ -15,9 +15,6 @@ inline const QString LEVEL3_DIGEST_KEY = QStringLiteral("PasswordDigestExpert");
 inline const QString LEVEL2_DIGEST_DEFAULT = QStringLiteral("8d04a3e6c19b57f2e0d8c4a61b3f7e95");
 inline const QString LEVEL3_DIGEST_DEFAULT = QStringLiteral("c3e85d1f60a27b94d5f1e08c3a6b2d71");
 
-// "Monitor", "Operator", "Konfigurator", "Experte" in the user-interface language; empty
-// for any other level.
-QString UserLevelName(int level);
 // What names a user who logged in with a level password: "Xov Konfigurator", "Xov
 // Experte"; empty for the other levels.
 QString UserLevelCaption(int level);

@@ -38,14 +38,15 @@ QString InterpolationMethodText(const Cusewert* method, const CCatalogueMeter* m
 }
 
 bool BuildCurveCopyList(CUSM* meter, const CCurveCorrection& curve, int direction,
-                        const std::vector<sCurveGridRow>& rows, CParProtCore::ParList& list)
+                        const std::vector<sCurveGridRow>& rows, CParProtCore::ParList& list, QString& refusal)
 {
+    refusal.clear();
     CMatrixCatalogue* catalogue = MeterCatalogue();
     if (!catalogue)
         return false;
     CParProtCore::ParList built;
     const auto add = [&](const QString& macro, const QString& text) {
-        return CParProtCore::AddParameter(built, meter, macro, text);
+        return CParProtCore::AddParameter(built, meter, macro, text, &refusal);
     };
     const bool calibUnit = catalogue->FindByMacro(meter, CALIB_UNIT) != nullptr;
     if (calibUnit && !add(CALIB_UNIT, curve.inputAcfh ? QStringLiteral("acfh") : QStringLiteral("m3/h")))

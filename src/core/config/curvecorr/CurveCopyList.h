@@ -24,7 +24,9 @@ struct sCurveGridRow
 QString InterpolationMethodText(const Cusewert* method, const CCatalogueMeter* meter);
 
 // Builds the list for the meter (direction 1 or 2); rows are the grid's point rows in order.
-// False, with list unchanged, when any parameter is unknown to the meter or its text does
-// not convert: then nothing may be written. Numbers go out with '.' whatever the language.
+// False, with list unchanged, when any parameter is unknown to the meter, its text does not
+// convert or the meter cannot hold it as typed (a number beyond its float, not a number):
+// then nothing may be written, and refusal names the value and why (empty for a parameter the
+// meter does not know). Numbers go out with '.' whatever the language.
 bool BuildCurveCopyList(CUSM* meter, const CCurveCorrection& curve, int direction,
-                        const std::vector<sCurveGridRow>& rows, CParProtCore::ParList& list);
+                        const std::vector<sCurveGridRow>& rows, CParProtCore::ParList& list, QString& refusal);

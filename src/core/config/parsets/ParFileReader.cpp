@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringDecoder>
 
 namespace {
 
@@ -42,6 +43,10 @@ public:
 
 private:
     bool ReadLine(QString& line);
+    // A file in an encoding of no form is refused naming it: UTF-16, or a file of the UTF-8
+    // forms saved without the byte-order mark that tells them (first is its first line).
+    bool CheckUtf16(const QByteArray& head);
+    bool CheckUtf8Mark(const QByteArray& head, const QString& first);
     // Abandons the file with a numbered reason at the current line.
     bool Fail(unsigned reason) { return Fail(LoadLangString(reason)); }
     bool Fail(const QString& reason);
@@ -88,6 +93,26 @@ bool CParFileReader::Fail(const QString& reason)
         ShowMessageBoxFor(m_owner, MB_OK | MB_ICONWARNING, u"%s", message);
     }
     return false;
+}
+
+bool CParFileReader::CheckUtf16(const QByteArray& head)
+{
+    // A mark of its own, or the zero bytes its Latin letters carry.
+    if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF") || head.contains('\0'))
+        return Fail(IDS_PARFILE_UTF16);
+    return true;
+}
+
+bool CParFileReader::CheckUtf8Mark(const QByteArray& head, const QString& first)
+{
+    if (!first.startsWith(PARFILE_TAG) && !first.startsWith(PARFILE_TAG_V1) && !first.startsWith(PARFILE_TAG_UNTAGGED))
+        return true;
+    // Its letters would be read in the wrong code page: which one it was saved in, as far as
+    // the bytes tell.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8.decode(head);
+    return Fail(Sprintf(LoadLangString(IDS_PARFILE_NO_UTF8_MARK),
+                        LoadLangString(utf8.hasError() ? IDS_ENCODING_CODE_PAGE : IDS_ENCODING_UTF8_NO_MARK)));
 }
 
 bool CParFileReader::ValueMatchesRegisters(const Cusewert* def, const QString& value, const std::uint16_t* registers,
@@ -225,12 +250,17 @@ bool CParFileReader::ReadRows()
 bool CParFileReader::Read()
 {
     m_errors.clear();
+    const QByteArray head = m_file.peek(PARAMETER_FILE_MAX_BYTES);
+    if (!CheckUtf16(head))
+        return false;
     m_form = SkipUtf8Bom(m_file) ? EForm::Current : EForm::Ansi;
     QString first;
     if (!ReadLine(first))
         return Fail(IDS_PARFILE_END);
     m_line = 1;
     m_errors += first + u'\n';
+    if (m_form == EForm::Ansi && !CheckUtf8Mark(head, first))
+        return false;
     if (m_form == EForm::Current) {
         if (first.startsWith(PARFILE_TAG) || first.startsWith(PARFILE_TAG_V1)) {
             if (!ReadVersionLine())

@@ -3,9 +3,12 @@
 #include "core/app/AppCore.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/catalogue/MeterCatalogue.h"
+#include "core/meter/catalogue/Usewert.h"
 #include "core/meter/usm/MeterSilence.h"
 #include "core/meter/usm/Usm.h"
+#include "core/meter/values/HeldAsTyped.h"
 #include "core/meter/values/MbRegisterBatch.h"
+#include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/CommLog.h"
 #include "core/util/LangStrings.h"
@@ -13,6 +16,8 @@
 #include "core/util/TextFile.h"
 #include "core/util/textids/MeterTextIds.h"
 #include "core/util/textids/ParsetsTextIds.h"
+#include "core/util/textids/UsmSettingsTextIds.h"
+#include "core/util/textids/ValuesTextIds.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -148,15 +153,24 @@ bool CParProtCore::ReadAndExport(CUSM* usm, int kind, const QString& fileName, b
     return ok;
 }
 
-bool CParProtCore::AddParameter(ParList& list, CUSM* usm, const QString& macro, const QString& text)
+bool CParProtCore::AddParameter(ParList& list, CUSM* usm, const QString& macro, const QString& text, QString* refusal)
 {
     CMatrixCatalogue* catalogue = MeterCatalogue();
     const Cusewert* def = catalogue ? catalogue->FindByMacro(usm, macro) : nullptr;
     if (!def)
         return false;
     sParWert entry;
+    QString why;
     if (!def->ParseToRegisters(usm, text, entry.regs.data(), false))
+        why = LoadLangString(IDS_INVALID_VALUE);
+    else
+        HeldAsTyped(def, usm, entry.regs.data(), text, &why);
+    if (!why.isEmpty()) {
+        if (refusal)
+            *refusal = Sprintf(u"%s (%s): %s %s – %s", def->GetDisplayText(usm), def->macro, LoadLangString(IDS_NEW_VALUE),
+                               text, why);
         return false;
+    }
     entry.def = def;
     entry.value = text;
     list.push_back(entry);
@@ -190,10 +204,11 @@ void CParProtCore::Warn(const QString& text) const
 
 int ParReportKindOf(const QString& fileName)
 {
+    // "X.CSV" is as much a CSV file as "x.csv".
     const QString extension = QFileInfo(fileName).suffix();
-    if (extension == QLatin1String("csv"))
+    if (extension.compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0)
         return PAR_EXPORT_PARFILE;
-    if (extension == QLatin1String("pdf"))
+    if (extension.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
         return PAR_EXPORT_PDF;
     return PAR_EXPORT_HTML;
 }

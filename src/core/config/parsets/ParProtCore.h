@@ -75,8 +75,11 @@ public:
     bool CheckLink(const QString& fileName) const;
 
     // Appends one parameter built in memory: the macro's definition for the meter and the
-    // text converted to registers. False, and nothing appended, when either fails.
-    static bool AddParameter(ParList& list, CUSM* meter, const QString& macro, const QString& text);
+    // text converted to registers. False, and nothing appended, when either fails or the meter
+    // cannot hold the value as typed; refusal (when given) then names the value and why, except
+    // for a macro the meter does not know.
+    static bool AddParameter(ParList& list, CUSM* meter, const QString& macro, const QString& text,
+                             QString* refusal = nullptr);
 
     // Writers of the set read into id. Each reports its own failure to the user and leaves a
     // file that was there untouched.
@@ -120,6 +123,6 @@ private:
     QString m_meterName;
 };
 
-// The report kind of a file name: "csv" 2, "pdf" 1, anything else 0 (the extension as
-// written: "PDF" is an HTML report).
+// The report kind of a file name by its extension in any case: "csv" 2, "pdf" 1, anything
+// else 0.
 int ParReportKindOf(const QString& fileName);

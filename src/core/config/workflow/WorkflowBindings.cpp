@@ -7,6 +7,8 @@
 #include "core/meter/values/ValueWrites.h"
 #include "core/util/StringUtils.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString UNKNOWN = QStringLiteral("???");
@@ -130,13 +132,20 @@ std::vector<sPageUpdate> CWorkflowBindings::Refresh()
         return updates;
     const CMbRegisterSet set(m_registrations, m_meter->GetMaster());
     for (sWorkflowBinding& binding : m_bindings) {
-        if (!binding.live && binding.done)
+        const bool field = binding.kind != BIND_DISPLAY;
+        if (!field && !binding.live && binding.done)
             continue;
         const QString text = BindingText(binding.def, binding.letter, m_meter, &set);
         if (text != UNKNOWN)
             binding.done = true;
         if (binding.element < 0)
             continue;
+        // A field is given the meter's value again only where it changed: the page keeps
+        // what the user typed or chose, and shows the meter's value in a field left alone.
+        if (field && (text == UNKNOWN || (!binding.shown.isNull() && text == binding.shown)))
+            continue;
+        if (field)
+            binding.shown = text;
         switch (binding.kind) {
         case BIND_INPUT: updates.push_back(Update(binding.element, sPageUpdate::VALUE, text)); break;
         case BIND_SELECT:
@@ -180,19 +189,33 @@ std::vector<std::pair<QString, QString>> ParsePostData(const QString& data)
     return pairs;
 }
 
-int WritePostedValues(const QString& data, CUSM* meter, CMbId& registrations, const WorkflowMacroLookup& lookup,
-                      QObject* owner, std::function<void()> answered)
+int CWorkflowBindings::WritePosted(const QString& data, const WorkflowMacroLookup& lookup, QObject* owner,
+                                   std::function<void()> answered)
 {
+    // The page's fields of a macro: one posted as the page was given it was left alone.
+    const auto untouched = [this](const QString& macro, const QString& value) {
+        return std::any_of(m_bindings.begin(), m_bindings.end(), [&](const sWorkflowBinding& binding) {
+            return binding.kind != BIND_DISPLAY && binding.element >= 0 && binding.macro == macro
+                && !binding.shown.isNull() && binding.shown == value;
+        });
+    };
     int written = 0;
     CValueWrites* writes = CValueWrites::Begin(owner);
     for (const auto& [name, value] : ParsePostData(data)) {
         const Cusewert* def = lookup ? lookup(name) : nullptr;
         // The page may hold anything a script or an author put there: the level decides,
         // as it does in the values grid.
-        if (!def || !Cusewert::IsWritable(def, meter) || MeterHoldsText(def, meter, value, registrations))
+        if (!def || !Cusewert::IsWritable(def, m_meter) || untouched(name, value)
+            || MeterHoldsText(def, m_meter, value, m_registrations))
             continue;
-        if (writes->Write(def, meter, value, &registrations, true, false))
-            ++written;
+        if (!writes->Write(def, m_meter, value, &m_registrations, true, false))
+            continue;
+        ++written;
+        // The meter's value is unknown until read back: a post of the page's old text is a
+        // change again.
+        for (sWorkflowBinding& binding : m_bindings)
+            if (binding.macro == name && binding.kind != BIND_DISPLAY)
+                binding.shown = QString();
     }
     writes->End(std::move(answered));
     return written;

@@ -66,6 +66,9 @@ struct sWorkflowBinding
     bool done = false; // a value other than "???" was shown once
     int kind = BIND_DISPLAY;
     int element = -1;  // the candidate's place in its page's scan; -1 once that page is gone
+    // An input's or select's meter value as the page was last given it: a posted value equal
+    // to it is one the user left alone. Null while unknown (never given, or written since).
+    QString shown;
 };
 
 // The bound values of the page a workflow window shows, with the registrations they read.
@@ -80,13 +83,25 @@ public:
     // The binding pass over a newly completed page: bindings of an earlier page stay (their
     // elements are gone). Returns what the page shows at once, the inputs' access included.
     std::vector<sPageUpdate> Bind(const std::vector<sPageCandidate>& candidates, const WorkflowMacroLookup& lookup);
-    // Every second: the texts of the live bindings and of those not yet done; nothing while
-    // there are none or the registrations have not all been read.
+    // Every second: the texts of the live bindings and of those not yet done, and the meter's
+    // value of an input or select wherever it differs from what the page was given (the page
+    // shows it where the user left the field alone); nothing while there are none or the
+    // registrations have not all been read.
     std::vector<sPageUpdate> Refresh();
     // Bound inputs and selects disabled where the user may not write their value.
     std::vector<sPageUpdate> InputAccess() const;
     // Removes every registration and binding.
     void Release();
+    // Writes the posted pairs of the page's form to the meter in order, each through the
+    // registrations, when its macro is known, the user may write it, the user changed it since
+    // the page showed it (a form posts its untouched fields too, whose meter value may have
+    // changed meanwhile) and the meter does not hold it already; a refused value is not written
+    // and the others still are. The writes are heard together (CValueWrites): each history line
+    // follows the meter's answer, answered (when given) is called once every answer is in, and
+    // one box over owner names the values that were not written. Returns the number of writes
+    // sent on their way.
+    int WritePosted(const QString& data, const WorkflowMacroLookup& lookup, QObject* owner,
+                    std::function<void()> answered = {});
 
     const std::vector<sWorkflowBinding>& Bindings() const { return m_bindings; }
     CMbId& Registrations() { return m_registrations; }
@@ -100,11 +115,3 @@ private:
 // The pairs of a posted form ("a=1%2C5+x&b=2"): items trimmed, only items of exactly one
 // "=", values decoded (percent escapes as UTF-8, "+" a blank); in the order posted.
 std::vector<std::pair<QString, QString>> ParsePostData(const QString& data);
-// Writes the posted pairs to the meter in order, each through the registrations, when its
-// macro is known, the user may write it and the meter does not hold it already (a form posts
-// its untouched fields too); a refused value is not written and the others still are. The
-// writes are heard together (CValueWrites): each history line follows the meter's answer,
-// answered (when given) is called once every answer is in, and one box over owner names the
-// values that were not written. Returns the number of writes sent on their way.
-int WritePostedValues(const QString& data, CUSM* meter, CMbId& registrations, const WorkflowMacroLookup& lookup,
-                      QObject* owner, std::function<void()> answered = {});

@@ -12,6 +12,8 @@ namespace {
 const char SCRIPT[] = R"JS((function () {
   'use strict';
   var elements = [];
+  // The selection each select was last given: one the user changed since keeps the user's.
+  var given = [];
   var ACTION = '%1';
   // This document's name: the window scans a document it has bound no second time, and
   // never binds the one a new screen's page replaces, however the engine reports the loads.
@@ -44,6 +46,7 @@ const char SCRIPT[] = R"JS((function () {
       }
     }
     elements = found;
+    given = [];
     return [page, out];
   };
   window.__qvApply = function (updates) {
@@ -51,8 +54,12 @@ const char SCRIPT[] = R"JS((function () {
       var u = updates[k], el = elements[u.e];
       if (!el) continue;
       if ('t' in u) el.textContent = u.t;
+      // The attribute: a field the user typed into keeps what was typed.
       else if ('v' in u) el.setAttribute('value', u.v);
-      else if ('s' in u) el.selectedIndex = u.s;
+      else if ('s' in u) {
+        if (!(u.e in given) || el.selectedIndex === given[u.e]) el.selectedIndex = u.s;
+        given[u.e] = u.s;
+      }
       else if ('d' in u) {
         if (u.d) el.setAttribute('disabled', 'disabled');
         else el.removeAttribute('disabled');

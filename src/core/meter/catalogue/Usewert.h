@@ -108,6 +108,9 @@ public:
     // Register buffers are in host order, register 1 first; output buffers must hold
     // kMaxRegisterCount registers.
     bool ReadDouble(const CCatalogueMeter* meter, const CRegisterSet* set, double* out) const;
+    // The number the registers hold by this definition's type; false, out unchanged, for a
+    // text or code, which hold none.
+    bool RegistersToNumber(const std::uint16_t* registers, double* out) const;
     bool ReadInt(const CCatalogueMeter* meter, const CRegisterSet* set, int* out) const;
     static QString& ReadText(const Cusewert* def, QString& out, const CCatalogueMeter* meter, const CRegisterSet* set,
                              bool* available = nullptr, bool forFiles = false);

@@ -178,16 +178,24 @@ bool Cusewert::ReadDouble(const CCatalogueMeter* meter, const CRegisterSet* set,
     std::uint16_t r[kMaxRegisterCount] = {};
     if (!v || !set || !set->Read(v->reg, v->count, r))
         return false;
-    switch (v->type) {
-    case TYPE_FLOAT: *out = ToFloat(r); break;
-    case TYPE_INTEGER: *out = v->isUnsigned ? r[0] : static_cast<std::int16_t>(r[0]); break;
-    case TYPE_MENUE: *out = r[0]; break;
-    case TYPE_DOUBLE: *out = ToDouble(r); break;
-    case TYPE_UNIXTIME:
-    case TYPE_LONG: *out = static_cast<std::int32_t>(Low32(r)); break;
-    default: break; // texts have no number
-    }
+    v->RegistersToNumber(r, out);
     return true;
+}
+
+bool Cusewert::RegistersToNumber(const std::uint16_t* registers, double* out) const
+{
+    // The caller's block holds count registers; a type needing more reads zeros beyond.
+    std::uint16_t r[kMaxRegisterCount] = {};
+    std::copy_n(registers, std::clamp(count, 0, kMaxRegisterCount), r);
+    switch (type) {
+    case TYPE_FLOAT: *out = ToFloat(r); return true;
+    case TYPE_INTEGER: *out = isUnsigned ? r[0] : static_cast<std::int16_t>(r[0]); return true;
+    case TYPE_MENUE: *out = r[0]; return true;
+    case TYPE_DOUBLE: *out = ToDouble(r); return true;
+    case TYPE_UNIXTIME:
+    case TYPE_LONG: *out = static_cast<std::int32_t>(Low32(r)); return true;
+    default: return false; // texts have no number
+    }
 }
 
 bool Cusewert::ReadInt(const CCatalogueMeter* meter, const CRegisterSet* set, int* out) const

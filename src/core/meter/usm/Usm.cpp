@@ -469,7 +469,8 @@ int CUSM::GetAgcStatus(QString* text, int direction) const
 
 bool CUSM::GetCalibrationSwitch() const
 {
-    const double status = GetValue(SLOT_USE09STATUS, 0);
+    // The meter's own status word: a replayed log says what a meter's switch was once.
+    const double status = m_store ? m_store->GetOwnValue(SLOT_USE09STATUS, 0) : NO_VALUE;
     return HasValue(status) && (static_cast<std::int64_t>(status) & 0x8000) != 0;
 }
 

@@ -104,6 +104,8 @@ public:
 
     // --- other ---
     int GetVersionBitIndex() const;
+    // Whether the live meter's calibration switch is open (bit 15 of its status word), also
+    // while a log is replayed through the meter.
     bool GetCalibrationSwitch() const;
     const Cusewert* FindByCoordinate(const QString& letters, int number) const;
     // No communication error, and the device was identified as the meter since the link

@@ -3,9 +3,10 @@
 
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/modbus/ModbusMaster.h"
-#include "core/meter/values/HeldAsTyped.h"
+#include "core/meter/values/HistoryLines.h"
 #include "core/meter/values/MbRegisterSet.h"
 #include "core/meter/values/ValuesInterfaces.h"
+#include "core/meter/values/WriteGate.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
@@ -36,8 +37,8 @@ bool CValueWrites::Write(const Cusewert* def, CValuesMeter* meter, const QString
         const CMbRegisterSet registers(*set, meter->GetMaster());
         Cusewert::ReadText(def, oldValue, meter, &registers, nullptr, false);
     }
-    CMbRecordRef request = CMbRecordRef::New();
-    if (!def->ParseToRegisters(meter, text, request->data, forFiles))
+    std::uint16_t data[MB_RESULT_REGS] = {};
+    if (!def->ParseToRegisters(meter, text, data, forFiles))
         return false;
     const Cusewert* variant = def->VariantOrSelf(meter);
     const bool code = variant->GetType(meter) == TYPE_CODE;
@@ -45,22 +46,26 @@ bool CValueWrites::Write(const Cusewert* def, CValuesMeter* meter, const QString
     sWrite write;
     write.meter = meter->GetName();
     write.value = code ? name : Sprintf(u"%s: %s %s", name, LoadLangString(IDS_NEW_VALUE), text);
-    if (!HeldAsTyped(def, meter, request->data, text, &write.failure)) {
-        m_writes.push_back(std::move(write));
-        return false;
-    }
     if (record) {
         const QString change = code ? LoadLangString(IDS_CHANGED)
-                                    : Sprintf(u"%s: %s %s: %s", LoadLangString(IDS_OLD_VALUE), oldValue,
-                                              LoadLangString(IDS_NEW_VALUE), text);
+                                    : Sprintf(u"%s: %s %s: %s", LoadLangString(IDS_OLD_VALUE),
+                                              HistoryValueText(def, meter, oldValue), LoadLangString(IDS_NEW_VALUE),
+                                              HistoryValueText(def, meter, text));
         write.history = Sprintf(u"%s: %s", name, change);
     }
-    const int cookie = static_cast<int>(m_writes.size());
-    meter->GetMaster()->QueueWriteRegisters(variant->reg, variant->count, request.get(), m_target.handle(), cookie);
-    write.request = std::move(request);
+    sUserWrite user;
+    user.def = def;
+    user.meter = meter;
+    user.registers = data;
+    user.text = text;
+    user.history = write.history;
+    user.window = m_target.handle();
+    user.cookie = static_cast<int>(m_writes.size());
+    const bool sent = SendUserWrite(user, write.sent, &write.failure);
     m_writes.push_back(std::move(write));
-    ++m_waiting;
-    return true;
+    if (sent)
+        ++m_waiting;
+    return sent;
 }
 
 void CValueWrites::End(std::function<void()> answered)
@@ -92,17 +97,15 @@ void CValueWrites::OnDone(std::uintptr_t code, std::intptr_t cookie)
     if (code == MB_DONE_NO_REPLY) {
         write.failure = LoadLangString(IDS_WRITE_NOT_CONFIRMED);
         if (!history.isEmpty())
-            history += Sprintf(u" (%s)", LoadLangString(IDS_HISTORY_NOT_CONFIRMED));
-    } else if (code == MB_DONE_INVALID_DATA || (code != MB_DONE_OK && write.request->sent)) {
+            history = NotConfirmedLine(history);
+    } else if (code == MB_DONE_INVALID_DATA || (code != MB_DONE_OK && write.sent.request->sent)) {
         write.failure = LoadLangString(IDS_WRITE_REFUSED);
         history.clear();
     } else if (code != MB_DONE_OK) {
         write.failure = LoadLangString(IDS_WRITE_NOT_SENT);
         history.clear();
     }
-    if (!history.isEmpty() && ValuesHost())
-        ValuesHost()->AddHistoryEntry(write.meter, history);
-    write.request.Reset();
+    RecordAnswer(write.sent, write.meter, history);
     if (--m_waiting == 0 && m_ended)
         Report();
 }

@@ -7,7 +7,7 @@
 // values not written and why, with those kept back because the meter cannot hold their
 // text. Lives on the user-interface thread and deletes itself when done, so a window that
 // closes meanwhile loses no history line.
-#include "core/meter/modbus/MbResult.h"
+#include "core/meter/values/WriteGate.h"
 #include "core/platform/PostTarget.h"
 
 #include <QObject>
@@ -27,10 +27,11 @@ public:
     // The box goes over owner while it exists.
     static CValueWrites* Begin(QObject* owner);
 
-    // Parses the text and queues its write; with record set the history line (with the old
-    // value read through set, empty without one) waits for the answer. False, with nothing
-    // sent, when the text does not parse, or when the meter cannot hold it as typed (then
-    // the box names it).
+    // Parses the text and queues its write through the gate (WriteGate.h); with record set the
+    // history line (with the old value read through set, empty without one) waits for the
+    // answer. False, with nothing sent, when the text does not parse, or when the gate refuses
+    // it: the meter cannot hold it as typed, or the user logged in may not write (then the box
+    // names it).
     bool Write(const Cusewert* def, CValuesMeter* meter, const QString& text, CMbId* set, bool record, bool forFiles);
     // No more writes: once every answer is in, answered is called (when given) and the box
     // comes, then the object goes.
@@ -46,7 +47,7 @@ private:
         QString value;        // the value as the box names it
         QString history;      // the history line; empty without record
         QString failure;      // why it was not written; empty while waiting and once written
-        CMbRecordRef request; // tells whether the request went out
+        sSentWrite sent;      // the request (whether it went out) and its journal mark
     };
 
     explicit CValueWrites(QObject* owner);

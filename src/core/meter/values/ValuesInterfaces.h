@@ -43,6 +43,13 @@ public:
     virtual QString GetErrorTablePath(int language) const = 0;
     // One line of the meter history.
     virtual void AddHistoryEntry(const QString& meterName, const QString& message) const = 0;
+    // A write about to go out to the meter, with the history line it gets when its answer
+    // never comes: kept, with the time and the operator of now, where a start after this
+    // program was killed finds it. The mark ends it.
+    virtual std::uint64_t BeginMeterWrite(const QString& meterName, const QString& unanswered) = 0;
+    // The write's answer is in: line (none when the meter holds nothing of it) goes into the
+    // meter history under the operator who sent the write, and what was kept goes.
+    virtual void EndMeterWrite(std::uint64_t mark, const QString& meterName, const QString& line) = 0;
 };
 
 // The application registers itself while it exists; null before and after.

@@ -5,6 +5,8 @@
 #include "core/app/AppCore.h"
 #include "core/config/curvecorr/CurveCopyList.h"
 #include "core/config/curvecorr/PointFile.h"
+#include "core/meter/usm/Usm.h"
+#include "core/meter/values/WriteGate.h"
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
 #include "core/ui/images/ImageFile.h"
@@ -14,6 +16,7 @@
 #include "core/util/textids/CurvecorrTextIds.h"
 #include "core/util/textids/ListsTextIds.h"
 #include "core/util/textids/MeterTextIds.h"
+#include "core/util/textids/ValuesTextIds.h"
 #include "core/util/textids/WidgetsTextIds.h"
 #include "gui/config/DlgParWriter.h"
 #include "gui/config/ParProt.h"
@@ -173,14 +176,24 @@ void CDlgKennKorr::CopyToMeter(int direction)
 {
     if (!m_curve.curveShown || !m_meter)
         return;
+    // The level as it is now: the user may have logged down since the window opened.
+    if (QString why; !MayWriteAtLevel(WRITE_LEVEL, &why)) {
+        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s", why);
+        return;
+    }
     std::vector<sCurveGridRow> rows;
     for (int i = 0; i < m_grid->PointRowCount(); ++i)
         rows.push_back({m_grid->FlowText(i), m_grid->ErrorText(i)});
     CParProtCore::ParList list;
-    if (!BuildCurveCopyList(m_meter, m_curve, direction, rows, list))
+    QString refusal;
+    if (!BuildCurveCopyList(m_meter, m_curve, direction, rows, list, refusal)) {
+        if (!refusal.isEmpty())
+            ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s\n%s",
+                              Sprintf(LoadLangString(IDS_WRITES_NOT_DONE), m_meter->GetName()), refusal);
         return;
+    }
     CDlgParWriter writer(this, m_meter);
-    writer.SetParameters(m_meter, list, LoadLangString(IDS_KK_WRITER_TITLE));
+    writer.SetParameters(m_meter, list, LoadLangString(IDS_KK_WRITER_TITLE), WRITE_LEVEL);
     writer.DoModal();
     // Some values new, the others as they were: the meter corrects with a curve that is
     // neither the old one nor the one shown here.

@@ -5,6 +5,7 @@
 #include "core/config/vectorparam/VectorFileNames.h"
 #include "core/config/vectorparam/VectorParamLibrary.h"
 #include "core/meter/usm/Usm.h"
+#include "core/meter/values/WriteGate.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Format.h"
@@ -528,6 +529,11 @@ void CDlgVectorParam::Fail(unsigned textId)
 void CDlgVectorParam::OnWriteToDevice()
 {
     m_writeGrid->EndEditing();
+    // The level as it is now: the user may have logged down since the window opened.
+    if (QString why; !MayWriteAtLevel(WRITE_LEVEL, &why)) {
+        SetStatus(IDP_RED_CROSS, why);
+        return;
+    }
     const CVectorRows& shown = ShownWriteRows();
     if (!m_meter || !ValidateWriteValues(m_meter, shown, *m_writeGrid)) {
         Fail(IDS_VP_NOT_WRITTEN);

@@ -3,6 +3,7 @@
 #include "core/config/parsets/ParProtCore.h"
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/usm/Usm.h"
+#include "core/meter/values/HeldAsTyped.h"
 #include "core/meter/values/MbRegisterSet.h"
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
@@ -11,6 +12,7 @@
 #include "core/util/textids/UsmSettingsTextIds.h"
 #include "core/util/textids/VectorparamTextIds.h"
 #include "gui/config/DlgParReaderProgress.h"
+#include "gui/config/vectorparam/DlgVectorParam.h"
 #include "gui/config/vectorparam/GridVectorParam.h"
 #include "gui/ui/dialogs/ModalRunner.h"
 
@@ -51,11 +53,15 @@ bool ValidateWriteValues(CUSM* meter, const CVectorRows& rows, CGridVectorParam_
     bool all = true;
     ForEachKnownRow(rows, grid, [&](int i, int row, const Cusewert* def) {
         std::uint16_t regs[kMaxRegisterCount] = {};
-        if (!def->ParseToRegisters(meter, grid.GetItemText(row, CGridVectorParam::COLUMN_VALUE), regs, false)) {
+        const QString text = grid.GetItemText(row, CGridVectorParam::COLUMN_VALUE);
+        QString notHeld;
+        const bool parsed = def->ParseToRegisters(meter, text, regs, false);
+        if (!parsed || !HeldAsTyped(def, meter, regs, text, &notHeld)) {
             grid.SetItemImage(row, CGridVectorParam::COLUMN_STATUS, IDP_STATE_ALARM);
-            grid.SetItemText(row, CGridVectorParam::COLUMN_COMMENT, invalid);
+            grid.SetItemText(row, CGridVectorParam::COLUMN_COMMENT,
+                             parsed ? Sprintf(u"%s – %s", invalid, notHeld) : invalid);
             all = false;
-        } else if (grid.GetItemText(row, CGridVectorParam::COLUMN_COMMENT) == invalid) {
+        } else if (grid.GetItemText(row, CGridVectorParam::COLUMN_COMMENT).startsWith(invalid)) {
             grid.SetItemText(row, CGridVectorParam::COLUMN_COMMENT, rows.Text(i, VP_FIELD_COMMENT));
             // Whatever the row's status was, a corrected value no longer counts as an error.
             const QString status = rows.Text(i, VP_FIELD_STATUS);
@@ -120,7 +126,7 @@ EVectorWriteResult WriteVectorParameters(CUSM* meter, const CVectorRows& rows, c
             return VP_WRITE_NOT_STARTED;
     }
     CDlgParWriter writer(owner, meter);
-    writer.SetParameters(meter, list, LoadLangString(IDS_VP_CAPTION));
+    writer.SetParameters(meter, list, LoadLangString(IDS_VP_CAPTION), CDlgVectorParam::WRITE_LEVEL);
     writer.DoModal();
     misses = writer.GetMisses();
     if (writer.WasCompleted())

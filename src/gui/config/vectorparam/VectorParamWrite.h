@@ -14,8 +14,9 @@ class QWidget;
 enum EVectorWriteResult { VP_WRITE_NOT_STARTED = 0, VP_WRITE_INCOMPLETE = 1, VP_WRITE_DONE = 2 };
 
 // Every value of the grid parsed by its definition: a rejected one gets the cross and the
-// comment "ungültiger Wert"; an accepted one that had that comment gets its row's comment
-// and status back. True when every value is accepted.
+// comment "ungültiger Wert", with the reason when the meter cannot hold the number as typed;
+// an accepted one that had that comment gets its row's comment and status back. True when
+// every value is accepted.
 bool ValidateWriteValues(CUSM* meter, const CVectorRows& rows, CGridVectorParam_WriteValues& grid);
 // Reads the meter's current values and unit selectors into id with the progress dialog,
 // compares the units, and asks before replacing values that are not all the catalogue's

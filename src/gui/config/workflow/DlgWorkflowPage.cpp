@@ -116,13 +116,12 @@ void CDlgWorkflow::WriteForm(const QString& data)
     m_writing = true;
     ShowWriting();
     const QPointer<CDlgWorkflow> self(this);
-    WritePostedValues(data, m_meter, m_bindings.Registrations(), [this](const QString& macro) { return FindMacro(macro); },
-                      this, [self] {
-                          if (!self)
-                              return;
-                          self->m_writing = false;
-                          self->ShowWriting();
-                      });
+    m_bindings.WritePosted(data, [this](const QString& macro) { return FindMacro(macro); }, this, [self] {
+        if (!self)
+            return;
+        self->m_writing = false;
+        self->ShowWriting();
+    });
 }
 
 void CDlgWorkflow::ShowWriting()

@@ -6,6 +6,7 @@
 #include "core/platform/RuntimeLocale.h"
 #include "support/MeterTestSupport.h"
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -41,13 +42,14 @@ TEST_F(CurveCopyListTest, PolynomialWithAndWithoutCalibrationUnit)
     // Coefficients go out with a point even under German.
     SelectRuntimeLocale(0);
     CParProtCore::ParList list;
-    ASSERT_TRUE(BuildCurveCopyList(Meter(150).get(), Polynomial(), 1, {}, list));
+    QString refusal;
+    ASSERT_TRUE(BuildCurveCopyList(Meter(150).get(), Polynomial(), 1, {}, list, refusal));
     EXPECT_EQ(Entries(list), QStringList({"CalibUnitFlow=m3/h", "QKLKorr=POLYNOM", "PKm2_R1=0.00000e+00",
                                           "PKm1_R1=7.50000e+01", "PK0_R1=-2.25000e-01", "PK1_R1=-2.50000e-04",
                                           "PK2_R1=0.00000e+00"}));
     CCurveCorrection acfh = Polynomial();
     acfh.inputAcfh = true;
-    ASSERT_TRUE(BuildCurveCopyList(Meter(145).get(), acfh, 2, {}, list));
+    ASSERT_TRUE(BuildCurveCopyList(Meter(145).get(), acfh, 2, {}, list, refusal));
     EXPECT_EQ(Entries(list), QStringList({"QKLKorr=POLYNOM", "PKm2_R2=0.00000e+00", "PKm1_R2=7.50000e+01",
                                           "PK0_R2=-2.25000e-01", "PK1_R2=-2.50000e-04", "PK2_R2=0.00000e+00"}));
 }
@@ -59,7 +61,8 @@ TEST_F(CurveCopyListTest, InterpolationFillsTwelvePointPairs)
     curve.inputAcfh = true;
     const std::vector<sCurveGridRow> rows = {{"3531,47", "-0,5"}, {"17657.3", "0.2"}, {"35314.7", ""}};
     CParProtCore::ParList list;
-    ASSERT_TRUE(BuildCurveCopyList(Meter(150).get(), curve, 2, rows, list));
+    QString refusal;
+    ASSERT_TRUE(BuildCurveCopyList(Meter(150).get(), curve, 2, rows, list, refusal));
     QStringList expected = {"CalibUnitFlow=acfh", "QKLKorr=Lin. Interpolation", "LI_Flow_R20=3531.47",
                             "LI_Error_R20=-0.5", "LI_Flow_R21=17657.3", "LI_Error_R21=0.2", "LI_Flow_R22=35314.7",
                             "LI_Error_R22=0."};
@@ -71,12 +74,26 @@ TEST_F(CurveCopyListTest, InterpolationFillsTwelvePointPairs)
 
 TEST_F(CurveCopyListTest, AnythingThatDoesNotConvertWritesNothing)
 {
+    SelectRuntimeLocale(0);
     CCurveCorrection curve;
     curve.interpolation = true;
     CParProtCore::ParList list;
-    ASSERT_TRUE(BuildCurveCopyList(Meter(150).get(), Polynomial(), 1, {}, list));
-    EXPECT_FALSE(BuildCurveCopyList(Meter(150).get(), curve, 1, {{"viel", "0.1"}}, list));
+    QString refusal;
+    ASSERT_TRUE(BuildCurveCopyList(Meter(150).get(), Polynomial(), 1, {}, list, refusal));
+    EXPECT_EQ(refusal, QString());
+    EXPECT_FALSE(BuildCurveCopyList(Meter(150).get(), curve, 1, {{"viel", "0.1"}}, list, refusal));
     EXPECT_EQ(list.size(), 7u); // the earlier list stays
+    EXPECT_EQ(refusal, QString::fromUtf8("Stützstelle 1 Durchfluss Richtung 1 (LI_Flow_R10): neuer Wert viel – ungültiger Wert"));
+    // Numbers the meter's floats cannot hold, typed or fitted, are named with their reason.
+    EXPECT_FALSE(BuildCurveCopyList(Meter(150).get(), curve, 1, {{"100", "1e39"}}, list, refusal));
+    EXPECT_TRUE(refusal.contains(QString::fromUtf8("neuer Wert 1e39 – nicht gesendet: zu groß für den USM")))
+        << refusal.toStdString();
+    CCurveCorrection unfit = Polynomial();
+    unfit.coefficients[2] = std::nan("");
+    EXPECT_FALSE(BuildCurveCopyList(Meter(150).get(), unfit, 1, {}, list, refusal));
+    EXPECT_TRUE(refusal.contains(QString::fromUtf8("(PK0_R1): neuer Wert nan – nicht gesendet: keine Zahl (NaN)")))
+        << refusal.toStdString();
+    EXPECT_EQ(list.size(), 7u);
 }
 
 } // namespace

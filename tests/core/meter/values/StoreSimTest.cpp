@@ -520,6 +520,12 @@ TEST_F(StoreSimTest, AOneTimeReadThatALostLinkInterruptedGoesOnWhenTheMeterAnswe
     EXPECT_FALSE(Store().Slot(SLOT_MATRIXVERSION).registered);
 }
 
+QByteArray ReadHistory()
+{
+    QFile history(theApp.GetHistoryPath());
+    return history.open(QIODevice::ReadOnly) ? history.readAll() : QByteArray();
+}
+
 TEST_F(StoreSimTest, WrittenTextReachesTheMeterAndTheHistory)
 {
     Connect();
@@ -527,22 +533,24 @@ TEST_F(StoreSimTest, WrittenTextReachesTheMeterAndTheHistory)
     Seconds(1);
     const Cusewert* cutOff = m_meter->GetValueDefinition(SLOT_VWUG);
     ASSERT_TRUE(cutOff);
+    // Written by a user who may: the login is the history's first line.
+    theApp.SetUser(USER_LEVEL_CONFIGURATOR, {});
+    const QByteArray login = ReadHistory();
     EXPECT_FALSE(WriteText(cutOff, m_meter.get(), "abc", &Store().Registrations(), true, false, nullptr));
-    EXPECT_FALSE(QFile::exists(Path("wynhist.csv")));
+    EXPECT_EQ(ReadHistory(), login);
     ASSERT_TRUE(WriteText(cutOff, m_meter.get(), "0,5", &Store().Registrations(), true, false, nullptr));
     // 0.5 as a float: low word 0x0000, high word 0x3F00.
     ASSERT_TRUE(WaitUntil([this] { return m_sim.Command("get 1 1007") == "value 16128"; }));
     EXPECT_EQ(m_sim.Command("get 1 1006"), "value 0");
     // The line follows the meter's answer.
-    ASSERT_TRUE(WaitUntil([this] { return QFile::exists(Path("wynhist.csv")); }));
+    ASSERT_TRUE(WaitUntil([&] { return ReadHistory().size() > login.size(); }));
+    theApp.SetUser(USER_LEVEL_MONITOR, {});
 
-    QFile history(Path("wynhist.csv"));
-    ASSERT_TRUE(history.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(history.readAll());
+    const QString text = QString::fromUtf8(ReadHistory());
     EXPECT_TRUE(text.startsWith(QString::fromUtf8("\xEF\xBB\xBFtime;usm;op;msg\n")));
-    EXPECT_TRUE(text.contains(";M1;;")) << text.toStdString();
+    EXPECT_TRUE(text.contains(";M1;Xov Konfigurator;")) << text.toStdString();
     EXPECT_TRUE(text.contains("(VwUg): alter Wert: 0")) << text.toStdString();
-    EXPECT_TRUE(text.contains(" neuer Wert: 0,5\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains(" neuer Wert: 0.5\n")) << text.toStdString();
 }
 
 } // namespace

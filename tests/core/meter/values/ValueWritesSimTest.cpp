@@ -2,9 +2,11 @@
 // history holds only what the meter acknowledged (or marks a write it may have taken), and
 // one box names every value not written with its reason; a text the meter cannot hold is
 // never sent.
+#include "core/meter/modbus/MbId.h"
 #include "core/meter/modbus/ModbusMaster.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/UsmValueStore.h"
+#include "core/meter/values/MbRegisterSet.h"
 #include "core/meter/values/ValueWrites.h"
 #include "core/meter/values/WriteValue.h"
 #include "ModbusTestSupport.h"
@@ -13,6 +15,7 @@
 #include "support/QtPrinters.h"
 
 #include <QFile>
+#include <cmath>
 
 namespace {
 
@@ -23,10 +26,12 @@ protected:
     {
         MeterTest::SetUp();
         theApp.SetLanguage(LANG_DE);
+        theApp.SetUser(USER_LEVEL_CONFIGURATOR, {});
     }
 
     void TearDown() override
     {
+        theApp.SetUser(USER_LEVEL_MONITOR, {});
         while (!theApp.GetMeters().empty())
             theApp.RemoveUsm(theApp.GetMeters().back());
         MeterTest::TearDown();
@@ -145,6 +150,7 @@ TEST_F(ValueWritesSimTest, WritesOfOneActionShareOneBox)
     ASSERT_TRUE(Connect(sim));
     ASSERT_EQ(sim.Command("close"), "ok");
     ASSERT_TRUE(WaitUntil([this] { return !m_meter->GetMaster()->IsTcpReady(); }));
+    const QString history = History();
     CValueWrites* writes = CValueWrites::Begin(nullptr);
     EXPECT_TRUE(writes->Write(Def("Druck"), m_meter, "2.5", nullptr, true, false));
     EXPECT_FALSE(writes->Write(Def("Messstelle"), m_meter, QString::fromUtf8("Łódź-Płn 01"), nullptr, true, false));
@@ -157,7 +163,50 @@ TEST_F(ValueWritesSimTest, WritesOfOneActionShareOneBox)
     EXPECT_TRUE(lines[1].startsWith("Druck (Druck)"));
     EXPECT_TRUE(lines[2].contains(QString::fromUtf8("„?ód?-P?n 01“"))) << lines[2].toStdString();
     EXPECT_TRUE(lines[3].startsWith("Temperatur (TempC)"));
-    EXPECT_EQ(History(), QString());
+    EXPECT_EQ(History(), history);
+}
+
+// One register's values read alike in the history whichever language wrote them: numbers
+// with a point, as typed with a comma or shown with the language's own mark.
+TEST_F(ValueWritesSimTest, TheHistoryWritesNumbersWithAPointInEveryLanguage)
+{
+    CSimPeer sim;
+    ASSERT_TRUE(Connect(sim));
+    const Cusewert* cutOff = Def("VwUg");
+    ASSERT_TRUE(cutOff);
+    CMbId registrations;
+    {
+        CMbRegisterSet set(registrations, m_meter->GetMaster());
+        cutOff->Register(m_meter, &set);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return registrations.IsUpdated(); }));
+    const struct
+    {
+        int language;
+        const char* typed;
+        const char* line; // the end of the line
+    } cases[] = {
+        {LANG_RU, "0,35", " 0.300 "}, {LANG_DE, "0,4", " 0.350 "}, {LANG_EN, "0.45", " 0.400 "}, {LANG_PL, "0,5", " 0.450 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        theApp.SetLanguage(c.language);
+        const QString before = History();
+        ASSERT_TRUE(WriteText(cutOff, m_meter, QString::fromLatin1(c.typed), &registrations, true, false, nullptr));
+        ASSERT_TRUE(WaitUntil([&] { return History().size() > before.size(); }));
+        const QString line = History().mid(before.size());
+        EXPECT_TRUE(line.contains(QString::fromLatin1(c.line))) << line.toStdString();
+        EXPECT_TRUE(line.endsWith(": " + QString::fromLatin1(c.typed).replace(u',', u'.') + "\n")) << line.toStdString();
+        // The next line's old value is this one, read back.
+        ASSERT_TRUE(WaitUntil([&] {
+            double value = 0;
+            const CMbRegisterSet set(registrations, m_meter->GetMaster());
+            return cutOff->ReadDouble(m_meter, &set, &value)
+                && std::abs(value - QString::fromLatin1(c.typed).replace(u',', u'.').toDouble()) < 1e-6;
+        }));
+    }
+    theApp.SetLanguage(LANG_DE);
+    registrations.UnregisterAll();
 }
 
 } // namespace

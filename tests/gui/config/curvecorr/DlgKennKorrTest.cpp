@@ -505,6 +505,8 @@ TEST_F(DlgKennKorrTest, TheGridsUnitsAndTheFitsStatusSpeakTheScreensLanguage)
 // Load, fit, save and write with the keys alone: the buttons' mnemonics.
 TEST_F(DlgKennKorrTest, ACurveCorrectionFinishedFromTheKeyboardAlone)
 {
+    // Writing into the meter asks for an expert when the write starts.
+    AppCore()->SetUser(USER_LEVEL_EXPERT, {});
     CDlgKennKorr* window = m_helper->Open(m_nord);
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
@@ -536,6 +538,7 @@ TEST_F(DlgKennKorrTest, ACurveCorrectionFinishedFromTheKeyboardAlone)
     QString text;
     ASSERT_EQ(ReadPointFile(saved, text), EPointText::Read);
     EXPECT_EQ(text, "100 m3/h;-0,5\n500 m3/h;0,2\n1000 m3/h;0,4\n");
+    AppCore()->SetUser(USER_LEVEL_MONITOR, {});
 }
 
 // Saving the points keeps the corrections the fit shows beside them.

@@ -9,6 +9,7 @@
 #include "gui/tables/grid/GridSimTestSupport.h"
 
 #include <QUrl>
+#include <cstring>
 #include <algorithm>
 #include <map>
 
@@ -138,12 +139,12 @@ TEST_F(WorkflowBindingsSimTest, PostedValuesAreWrittenOnlyWhereTheLevelAllows)
 
     // A Monitor's page writes nothing, whatever it posts.
     const int before = Writes();
-    EXPECT_EQ(WritePostedValues(posted, m_meter, bindings.Registrations(), Lookup(), nullptr), 0);
+    EXPECT_EQ(bindings.WritePosted(posted, Lookup(), nullptr), 0);
 
     theApp.SetUser(2, {});
     const QByteArray history = History();
     // Cm is a display value and Druck does not parse: both are left, the others written.
-    EXPECT_EQ(WritePostedValues(posted, m_meter, bindings.Registrations(), Lookup(), nullptr), 2);
+    EXPECT_EQ(bindings.WritePosted(posted, Lookup(), nullptr), 2);
     ASSERT_TRUE(WaitUntil([this] { return m_sim.Command("get 1 1021") == "value 1"; }));
     ASSERT_TRUE(WaitUntil([this] { return m_sim.Command("get 1 503") == "value 16712"; }));
     EXPECT_EQ(Writes(), before + 2);
@@ -153,7 +154,7 @@ TEST_F(WorkflowBindingsSimTest, PostedValuesAreWrittenOnlyWhereTheLevelAllows)
         return now.contains("(TempC)") && now.contains("(FlowUnit)");
     }));
     const QString added = QString::fromUtf8(History().mid(history.size()));
-    EXPECT_TRUE(added.contains("(TempC)") && added.contains("13,00") && added.contains("12,5")) << added.toStdString();
+    EXPECT_TRUE(added.contains("(TempC)") && added.contains("13.00") && added.contains("12.5")) << added.toStdString();
     EXPECT_TRUE(added.contains("(FlowUnit)")) << added.toStdString();
     EXPECT_FALSE(added.contains("(Druck)") || added.contains("(Cm)")) << added.toStdString();
 }
@@ -172,8 +173,7 @@ TEST_F(WorkflowBindingsSimTest, PostedValuesThatDoNotReachTheMeterAreNamedAndNot
     ASSERT_EQ(m_sim.Command("close"), "ok");
     ASSERT_TRUE(WaitUntil([this] { return !m_meter->GetMaster()->IsTcpReady(); }));
     const QByteArray history = History();
-    EXPECT_EQ(WritePostedValues(posted + "&Messstelle=%C5%81%C3%B3d%C5%BA-P%C5%82n+01", m_meter,
-                                bindings.Registrations(), Lookup(), nullptr),
+    EXPECT_EQ(bindings.WritePosted(posted + "&Messstelle=%C5%81%C3%B3d%C5%BA-P%C5%82n+01", Lookup(), nullptr),
               4);
     ASSERT_TRUE(WaitUntil([this] { return !m_boxes.texts.isEmpty(); }));
     ASSERT_EQ(m_boxes.texts.size(), 1);
@@ -193,7 +193,7 @@ TEST_F(WorkflowBindingsSimTest, PostedValuesThatDoNotReachTheMeterAreNamedAndNot
     ASSERT_EQ(m_sim.Command("open"), "ok");
     ASSERT_TRUE(WaitUntil([this] { return m_meter->GetMaster()->IsTcpReady(); }));
     const int writes = Writes();
-    EXPECT_EQ(WritePostedValues(posted, m_meter, bindings.Registrations(), Lookup(), nullptr), 4);
+    EXPECT_EQ(bindings.WritePosted(posted, Lookup(), nullptr), 4);
     const char* const macros[] = {"(Messstelle)", "(Druck)", "(TempC)", "(FlowUnit)"};
     ASSERT_TRUE(WaitUntil([&] {
         const QByteArray added = History().mid(history.size());
@@ -225,14 +225,14 @@ TEST_F(WorkflowBindingsSimTest, PostedValuesTheMeterHoldsAreNotWrittenAgain)
     const int writes = Writes();
     const auto posted = [&shown](int element) { return QString::fromLatin1(QUrl::toPercentEncoding(shown.at(element).text)); };
     const QString asShown = "Messstelle=" + posted(0) + "&Druck=" + posted(1) + "&TempC=13%2C00&FlowUnit=m3%2Fh";
-    EXPECT_EQ(WritePostedValues(asShown, m_meter, bindings.Registrations(), Lookup(), nullptr), 0);
-    EXPECT_EQ(WritePostedValues("TempC=13", m_meter, bindings.Registrations(), Lookup(), nullptr), 0);
+    EXPECT_EQ(bindings.WritePosted(asShown, Lookup(), nullptr), 0);
+    EXPECT_EQ(bindings.WritePosted("TempC=13", Lookup(), nullptr), 0);
 
     // A changed value is written; the page's old text right after it is written too, and
     // the meter ends with it.
-    EXPECT_EQ(WritePostedValues("TempC=12%2C5&Druck=" + posted(1), m_meter, bindings.Registrations(), Lookup(), nullptr),
+    EXPECT_EQ(bindings.WritePosted("TempC=12%2C5&Druck=" + posted(1), Lookup(), nullptr),
               1);
-    EXPECT_EQ(WritePostedValues("TempC=13%2C00", m_meter, bindings.Registrations(), Lookup(), nullptr), 1);
+    EXPECT_EQ(bindings.WritePosted("TempC=13%2C00", Lookup(), nullptr), 1);
     ASSERT_TRUE(WaitUntil([&] { return Writes() == writes + 2; }));
     ASSERT_TRUE(WaitUntil([&] { return History().mid(history.size()).count("(TempC)") == 2; }));
     ASSERT_TRUE(WaitUntil([&] {
@@ -244,6 +244,55 @@ TEST_F(WorkflowBindingsSimTest, PostedValuesTheMeterHoldsAreNotWrittenAgain)
     EXPECT_EQ(Writes(), writes + 2);
     EXPECT_FALSE(History().mid(history.size()).contains("(Druck)"));
     EXPECT_TRUE(m_boxes.texts.isEmpty());
+}
+
+// The meter changes its pressure itself while the page is open; the user changes only the
+// site tag. The form posts the pressure the page showed, which is not written back: the
+// meter keeps its own, the page shows it, and the history names only the tag.
+TEST_F(WorkflowBindingsSimTest, AFieldTheUserLeftAloneIsNotWrittenAndShowsTheMetersNewValue)
+{
+    CWorkflowBindings bindings(m_meter);
+    bindings.Bind({{BIND_INPUT, "Messstelle"}, {BIND_INPUT, "Druck"}, {BIND_SELECT, "FlowUnit"}}, Lookup());
+    std::map<int, sPageUpdate> shown;
+    ASSERT_TRUE(WaitUntil([&] {
+        shown = Of(bindings.Refresh(), sPageUpdate::VALUE);
+        return shown.size() == 2;
+    }));
+    const QString pressure = shown.at(1).text;
+    theApp.SetUser(2, {});
+    // 45 bar, as the meter keeps a float: low word first.
+    const float meters = 45.0f;
+    std::uint32_t bits;
+    std::memcpy(&bits, &meters, 4);
+    ASSERT_EQ(m_sim.Command(QStringLiteral("set 1 500 %1").arg(bits & 0xFFFF)), "ok");
+    ASSERT_EQ(m_sim.Command(QStringLiteral("set 1 501 %1").arg(bits >> 16)), "ok");
+    // The program has read the meter's new pressure; the page was not refreshed since.
+    ASSERT_TRUE(WaitUntil([&] {
+        const CMbRegisterSet set(bindings.Registrations(), m_meter->GetMaster());
+        QString text;
+        return Cusewert::ReadText(s_catalogue->FindByMacro(m_meter, "Druck"), text, m_meter, &set) == "45,000";
+    }));
+    const QByteArray history = History();
+    const int writes = Writes();
+    const QString posted = "Messstelle=SUED+3&Druck=" + QString::fromLatin1(QUrl::toPercentEncoding(pressure)) + "&FlowUnit=m3%2Fh";
+    EXPECT_EQ(bindings.WritePosted(posted, Lookup(), nullptr), 1);
+    ASSERT_TRUE(WaitUntil([&] { return History().mid(history.size()).contains("(Messstelle)"); }));
+    // The page is given the meter's new pressure, the tag it was written, and nothing else.
+    std::vector<sPageUpdate> refresh;
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::vector<sPageUpdate> more = bindings.Refresh();
+        refresh.insert(refresh.end(), more.begin(), more.end());
+        const auto values = Of(refresh, sPageUpdate::VALUE);
+        return values.count(0) && values.at(0).text == "SUED 3" && values.count(1) && values.at(1).text == "45,000";
+    }));
+    EXPECT_TRUE(Of(refresh, sPageUpdate::SELECTED).empty());
+    EXPECT_EQ(Writes(), writes + 1);
+    EXPECT_EQ(m_sim.Command("get 1 501"), QStringLiteral("value %1").arg(bits >> 16));
+    const QByteArray added = History().mid(history.size());
+    EXPECT_FALSE(added.contains("(Druck)")) << added.constData();
+    // Posted again as the page now shows it: nothing is written.
+    EXPECT_EQ(bindings.WritePosted("Messstelle=SUED+3&Druck=45%2C000&FlowUnit=m3%2Fh", Lookup(), nullptr), 0);
+    EXPECT_TRUE(m_boxes.texts.isEmpty()) << m_boxes.texts.join(u'|').toStdString();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // shipped workflow from the menu as a new user runs it (with the gallery's pictures), the
 // binding language on a page, the window's own rules, and the window configuration.
 #include "WorkflowTestSupport.h"
+#include "core/config/workflow/WorkflowNavigation.h"
 #include "core/meter/modbus/ModbusMaster.h"
 #include "core/platform/AppEvent.h"
 #include "core/util/LangStrings.h"
@@ -167,6 +168,42 @@ TEST_F(WorkflowProgram, AFormBeingWrittenSaysSoAndOneClickWritesOnce)
     for (const char* macro : {"(Messstelle)", "(Druck)", "(TempC)", "(FlowUnit)"})
         EXPECT_EQ(added.count(QLatin1String(macro)), 1) << macro << added.toStdString();
     EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.join(u'\n').toStdString();
+}
+
+// The window's own guard, apart from the page's locked button: a form posted while the last
+// one is still written (by a script, or before the page's script ran) writes nothing.
+TEST_F(WorkflowProgram, AFormPostedWhileTheLastIsWrittenWritesNothing)
+{
+    theApp.SetUser(2, {});
+    CDlgWorkflow* window = OpenFromMenu("Inbetriebnahme");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitForBindings(window));
+    Click(window, "a[href=\"goto:einstellen\"]");
+    ASSERT_TRUE(WaitFor([window] { return window->GetCurrentScreen() == 1; }));
+    ASSERT_TRUE(WaitForBindings(window));
+    ASSERT_TRUE(WaitFor([window] { return Attribute(window, "input[name=\"Druck\"]", "value").toString() == "40,000"; }));
+    const QString history = History();
+    const auto writes = [this] { return m_sim.Command("writes").section(u' ', 1).toInt(); };
+    const int before = writes();
+    ASSERT_EQ(m_sim.Command("reply 400"), "ok");
+    const QUrl post(QStringLiteral("%1:%2").arg(QLatin1String(WORKFLOW_POST_SCHEME),
+                                                QString::fromLatin1(QUrl::toPercentEncoding("Messstelle=SUED+3&Druck=41%2C5"))));
+    for (int posts = 0; posts < 3; ++posts) {
+        bool cancel = false;
+        emit window->GetBrowser()->Page()->beforeNavigate(post, false, true, &cancel);
+        EXPECT_TRUE(cancel);
+        EXPECT_TRUE(window->IsWriting());
+    }
+    ASSERT_TRUE(WaitFor([window] { return !window->IsWriting(); }, 60000));
+    ASSERT_EQ(m_sim.Command("reply 5"), "ok");
+    const CMbRecordRef last = CMbRecordRef::NewWithEvent();
+    window->GetMeter()->GetMaster()->QueueReadRegisters(200, 1, last.get(), 0, 0);
+    ASSERT_TRUE(last->event->Wait(TEST_WAIT_MS));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(writes(), before + 2);
+    const QString added = History().mid(history.size());
+    for (const char* macro : {"(Messstelle)", "(Druck)"})
+        EXPECT_EQ(added.count(QLatin1String(macro)), 1) << macro << added.toStdString();
 }
 
 TEST_F(WorkflowProgram, AnotherLanguageBringsItsOwnWorkflows)

@@ -85,7 +85,7 @@ TEST_F(GridValuesSimTest, AConfiguratorWritesOneRequestAndAMonitorNone)
     // The line follows the meter's answer.
     ASSERT_TRUE(WaitUntil([&] { return History().size() > before.size(); }));
     const QString added = QString::fromUtf8(History().mid(before.size()));
-    EXPECT_TRUE(added.endsWith("Schleichmengengrenze (VwUg): alter Wert: 0,300 neuer Wert: 0,5\n")) << added.toStdString();
+    EXPECT_TRUE(added.endsWith("Schleichmengengrenze (VwUg): alter Wert: 0.300 neuer Wert: 0.5\n")) << added.toStdString();
     EXPECT_TRUE(WaitUntil([&] {
         grid.Tick();
         return grid.GetItemText(row, VGC_VALUE) == "0,500";

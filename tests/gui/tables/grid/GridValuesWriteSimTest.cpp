@@ -66,7 +66,7 @@ TEST_F(GridValuesWriteSimTest, AValueTypedWithTheLinkClosedIsNamedAndNotRecorded
     ASSERT_TRUE(WaitUntil([&] { return History().size() > history.size(); }));
     const QString added = QString::fromUtf8(History().mid(history.size()));
     EXPECT_EQ(added.count(u'\n'), history.isEmpty() ? 2 : 1) << added.toStdString();
-    EXPECT_TRUE(added.endsWith("Schleichmengengrenze (VwUg): alter Wert: 0,300 neuer Wert: 0,35\n")) << added.toStdString();
+    EXPECT_TRUE(added.endsWith("Schleichmengengrenze (VwUg): alter Wert: 0.300 neuer Wert: 0.35\n")) << added.toStdString();
     EXPECT_TRUE(WaitForCell(row, "0,350"));
     EXPECT_EQ(m_boxes.texts.size(), 1);
 }
