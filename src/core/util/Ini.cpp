@@ -4,6 +4,7 @@
 #include "core/util/FileUtils.h"
 #include "core/util/IniLeftovers.h"
 #include "core/util/IniShape.h"
+#include "core/util/OwnerlessLock.h"
 #include "core/util/ReadableFile.h"
 #include "core/util/SaveFile.h"
 #include "core/util/SideNames.h"
@@ -42,14 +43,14 @@ protected:
 // A copy of the file under the name, readable by its owner only.
 bool CopyForReading(const QString& path, const QString& copy)
 {
-    QFile from(path);
+    CReadableFile from(path);
     if (!OpenFileToRead(from, SETTINGS_FILE_MAX_BYTES))
         return false;
-    const QByteArray bytes = from.readAll();
+    const QByteArray bytes = from.data();
     QFile to(copy);
     if (!to.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
-    const bool copied = from.error() == QFileDevice::NoError && to.write(bytes) == bytes.size() && to.flush();
+    const bool copied = to.write(bytes) == bytes.size() && to.flush();
     to.close();
     if (!copied)
         QFile::remove(copy);
@@ -553,6 +554,14 @@ bool CIni::WriteInto(const QString& path, QString* error)
     }
     if (m_writing.isEmpty())
         return true;
+    // Qt's write takes its own lock and waits for it without end, also in the open of what is
+    // no lock file: its name is looked at before Qt's memory takes any change, which Qt would
+    // write when the store ends.
+    if (const sReadRefusal refusal = CheckLockName(QtSettingsLockPath(path))) {
+        if (error)
+            *error = LockRefusalText(QtSettingsLockPath(path), refusal);
+        return false;
+    }
     MatchMemoryToDisk(*m_settings, *disk);
     m_disk.reset();
     const qint64 replaced = ModifiedNs(path);

@@ -175,8 +175,8 @@ bool CRefValues::Load()
     for (sClass& c : m_classes)
         c.empty = true;
     m_damaged = false;
-    QFile file(m_path);
-    if (sReadRefusal refusal; !OpenFileToRead(file, REF_VALUES_FILE_MAX_BYTES, &refusal)) {
+    CReadableFile file(m_path);
+    if (sReadRefusal refusal; !OpenTextFileToRead(file, REF_VALUES_FILE_MAX_BYTES, &refusal)) {
         // A file too large for its kind did not load: it is kept aside before a save.
         m_damaged = refusal.kind == EReadRefusal::TooLarge;
         return Fail(refusal.kind == EReadRefusal::Missing ? Sprintf(LoadLangString(IDS_CANNOT_OPEN), m_path)
@@ -184,9 +184,7 @@ bool CRefValues::Load()
     }
     // Until the file has read through, a save must not replace it.
     m_damaged = true;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return Fail(Sprintf(u"%s %s: %s", LoadLangString(IDS_READ_ERROR), m_path, file.errorString()));
+    const QByteArray bytes = file.data();
     QStringList lines = QString::fromUtf8(bytes).split(u'\n');
     for (QString& line : lines) {
         if (line.endsWith(u'\r'))

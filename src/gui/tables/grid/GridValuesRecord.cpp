@@ -7,6 +7,7 @@
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/MbRegisterSet.h"
+#include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
 #include "core/tables/grid/ValuesGridLayout.h"
 #include "core/tables/log/LogFileFormat.h"
@@ -29,7 +30,8 @@ void CGridValues::StartRecording()
 bool CGridValues::StartRecordingTo(const QString& path, unsigned raster)
 {
     if (!m_record.Open(path)) {
-        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, LoadLangString(IDS_CANNOT_OPEN), path);
+        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s\n%s", Sprintf(LoadLangString(IDS_CANNOT_OPEN), path),
+                          m_record.GetError());
         return false;
     }
     m_raster = raster;
