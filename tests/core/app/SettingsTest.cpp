@@ -336,7 +336,8 @@ TEST_F(SettingsTest, ASaveWhoseLockIsNoLockFileFailsAtOnceWithTheReason)
             IsolateSettings(m_dir.path() + "/locks" + QString::number(n++));
             WriteFile("[Settings]\nTooltips=1\n");
             const QString path = CIni("test").FileName();
-            const QString lockPath = QFileInfo(path).path() + u'/' + QLatin1String(lock.name);
+            // The program's settings file is "quorvalent.conf", the test's store another.
+            const QString lockPath = path + QLatin1String(lock.name).mid(QStringLiteral("quorvalent.conf").size());
             const QString reason = kind == eNotAFile::Folder ? FileErrorText(EISDIR) : LoadLangString(IDS_NOT_A_REGULAR_FILE);
             auto ini = std::make_unique<CIni>("test");
             ASSERT_EQ(ini->GetInt("Settings", "Tooltips", 0), 1);

@@ -164,25 +164,33 @@ TEST(LockFile, AnOwnerlessLockGoesOnlyWhereNoProcessHoldsIt)
     EXPECT_EQ(owner->pid, QCoreApplication::applicationPid());
 }
 
-// A shared file's save with its lock's name taken by what is no lock file fails at once,
-// names the lock and says why; the file is not written.
+// A shared file's save (the settings, the site list, the value lists, the plots) with its
+// lock's name taken by what is no lock file fails at once, names the lock and says why; the
+// file is not written.
 TEST(SharedFile, ASaveWhoseLockIsNoLockFileFailsAtOnceWithTheReason)
 {
-    for (const eNotAFile kind : kNotALock) {
-        SCOPED_TRACE(NotAFileName(kind));
-        QTemporaryDir dir;
-        const QString path = dir.filePath("usrlist.xml");
-        const QString lockPath = SharedFileLockPath(path);
-        ASSERT_TRUE(MakeNotAFile(kind, lockPath));
-        CCountedChanges changes;
-        QString error;
-        bool saved = true;
-        ReadWithin(NotAFileName(kind), LOCK_REFUSAL_BOUND_MS, false, kind == eNotAFile::Fifo ? lockPath : QString(),
-                   [&] { saved = WriteSharedFile(path, changes, &error); });
-        EXPECT_FALSE(saved);
-        EXPECT_EQ(changes.written, 0);
-        EXPECT_EQ(error, Sprintf(LoadLangString(IDS_LOCK_NOT_TAKEN), lockPath, LockReason(kind)));
-        EXPECT_TRUE(StillThereAsMade(kind, lockPath));
+    const QString suffix = QStringLiteral(".shared.lock");
+    for (const sLockName& lock : kLockNames) {
+        const QString name = QLatin1String(lock.name);
+        if (!name.endsWith(suffix))
+            continue;
+        for (const eNotAFile kind : kNotALock) {
+            SCOPED_TRACE(std::string(lock.what) + ", " + NotAFileName(kind));
+            QTemporaryDir dir;
+            const QString path = dir.filePath(name.chopped(suffix.size()));
+            const QString lockPath = SharedFileLockPath(path);
+            ASSERT_EQ(lockPath, dir.filePath(name));
+            ASSERT_TRUE(MakeNotAFile(kind, lockPath));
+            CCountedChanges changes;
+            QString error;
+            bool saved = true;
+            ReadWithin(NotAFileName(kind), LOCK_REFUSAL_BOUND_MS, false, kind == eNotAFile::Fifo ? lockPath : QString(),
+                       [&] { saved = WriteSharedFile(path, changes, &error); });
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(changes.written, 0);
+            EXPECT_EQ(error, Sprintf(LoadLangString(IDS_LOCK_NOT_TAKEN), lockPath, LockReason(kind)));
+            EXPECT_TRUE(StillThereAsMade(kind, lockPath));
+        }
     }
 }
 
