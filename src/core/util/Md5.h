@@ -4,9 +4,10 @@
 #include <QString>
 #include <QtGlobal>
 
-// The file digested is the program's own, far smaller also with its debugging information;
-// a file that gives more (its size said 0, or it grows while read) is not digested.
-constexpr qint64 MD5_FILE_MAX_BYTES = 256 * 1024 * 1024;
+// The file digested is the program's own, which holds little more than its start (its code
+// lies in its libraries): a few megabytes at most, also with its debugging information. A
+// file that gives more (its size said 0, or it grows while read) is not digested.
+constexpr qint64 MD5_FILE_MAX_BYTES = 64 * 1024 * 1024;
 
 class CMd5
 {

@@ -115,14 +115,23 @@ int OpenChecked(const QString& path, qint64 maxBytes, sReadRefusal& refusal, qin
     return handle;
 }
 
+// Whether the open file is larger than its size said at the open: another program still
+// writes it.
+bool Grew(int handle, qint64 size)
+{
+    struct stat now {};
+    return fstat(handle, &now) == 0 && now.st_size > size;
+}
+
 // The regular file open at the handle, part by part: no further than its size said at the
-// open (beyond it the file grows: another program still writes it), nor than maxBytes, where
-// its size said 0 (the system's own files, some network and FUSE file systems). A part that
-// goes beyond the end refuses the file. Every part is asked for whole: some of the system's
-// files give only whole entries.
+// open (beyond it the file grows: another program still writes it, which its size tells
+// after each part already), nor than maxBytes, where its size said 0 (the system's own
+// files, some network and FUSE file systems). A part that goes beyond the end refuses the
+// file. Every part is asked for whole: some of the system's files give only whole entries.
 sReadRefusal ReadOpen(int handle, qint64 size, qint64 maxBytes, const std::function<void(QByteArrayView)>& take)
 {
     const qint64 end = size > 0 ? std::min(size, maxBytes) : maxBytes;
+    const auto grows = [] { return Refusal(EReadRefusal::Unreadable, EUnreadCause::Grows, 0); };
     QByteArray part(READ_PART_BYTES, Qt::Uninitialized);
     for (qint64 read = 0;;) {
         const ssize_t got = ::read(handle, part.data(), static_cast<size_t>(part.size()));
@@ -134,9 +143,11 @@ sReadRefusal ReadOpen(int handle, qint64 size, qint64 maxBytes, const std::funct
             return {};
         if (read + got > end) {
             if (size > 0 && size <= maxBytes)
-                return Refusal(EReadRefusal::Unreadable, EUnreadCause::Grows, 0);
+                return grows();
             return TooLarge(size > 0 ? size : -1, maxBytes);
         }
+        if (size > 0 && Grew(handle, size))
+            return grows();
         take(QByteArrayView(part.constData(), got));
         read += got;
     }

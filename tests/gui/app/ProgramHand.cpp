@@ -6,15 +6,18 @@
 //                                       chooses the last item; then reports the window that
 //                                       came and when its browser pane shows a page
 //   exit=3                              calls exit(3), as a library that gives up does
-//   click=OK                            clicks the button of that text in the first modal
-//                                       window of the start (the site selector), before any
-//                                       main window shows
+//   click=Auswählen                     clicks the button of that text in the first modal
+//                                       window of the start that has one (the site selector),
+//                                       before any main window shows; a name being typed
+//                                       there is taken with Return first
 // What it saw and did goes to the standard error, each line starting "hand:".
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -150,6 +153,14 @@ bool Click(const QString& text)
     QWidget* window = QApplication::activeModalWidget();
     if (!window || !window->isVisible())
         return false;
+    // A name being typed (the site selector's first site) is taken first, with Return.
+    for (QLineEdit* editor : window->findChildren<QLineEdit*>()) {
+        if (!editor->isVisible())
+            continue;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(editor, &press);
+        return false;
+    }
     for (QPushButton* button : window->findChildren<QPushButton*>()) {
         if (button->isVisible() && button->text().remove(u'&') == text) {
             Say(QStringLiteral("clicked %1").arg(text));

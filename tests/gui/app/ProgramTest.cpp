@@ -367,9 +367,9 @@ TEST_F(ProgramTest, ASettingsFileThatCannotBeReadIsToldAtOnceAndNotWrittenOver)
 // Every lock the program takes at its start, at its end or in the site selector, with what is
 // no lock file at its name (a pipe, a link to /dev/zero, a folder), put there before the
 // start: the act that takes the lock (the start for the site's, the save at the end for the
-// settings' two, the selector's OK for the site list's) tells of the lock and why at once,
-// and a quit signal ends the program in order. Nothing waits in the open of a pipe or reads
-// a device. The value lists' and plots' locks are taken only by an edit of them.
+// settings' two, the choice in the site selector for the site list's) tells of the lock and
+// why at once, and a quit signal ends the program in order. Nothing waits in the open of a
+// pipe or reads a device. The value lists' and plots' locks are taken only by an edit of them.
 TEST_F(ProgramTest, EveryLockThatIsNoLockFileIsToldAndTheProgramEndsOnAQuitSignal)
 {
     for (const sLockName& lock : kLockNames) {
@@ -388,7 +388,7 @@ TEST_F(ProgramTest, EveryLockThatIsNoLockFileIsToldAndTheProgramEndsOnAQuitSigna
             ASSERT_TRUE(MakeNotAFile(kind, path));
             QProcess process;
             if (selector)
-                Run(process, {}, true, {{"QV_TEST_HAND", "click=OK"}}, "qv.messagebox.debug=true");
+                Run(process, {}, true, {{"QV_TEST_HAND", "click=Auswählen"}}, "qv.messagebox.debug=true");
             else
                 Run(process, {"--ip", "127.0.0.1:1", "--usmname", "M1"}, true, {}, "qv.messagebox.debug=true");
             QByteArray errors;
