@@ -24,8 +24,14 @@ packages=(
   # and the C library's messages in the users' languages)
   locales libc-l10n
   # fuzzing and sanitizers
-  clang libclang-rt-14-dev
+  clang libclang-rt-dev
 )
+
+# Elsewhere than on Debian the README's "Other distributions" names what stands for these.
+if ! command -v apt-get > /dev/null || ! command -v dpkg-query > /dev/null; then
+  echo "install-deps.sh: no apt-get here: install the packages that README.md lists under \"Other distributions\"" >&2
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -154,9 +154,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     inputs.bodyNumber = Text(data);
     inputs.bodyFile = Text(data);
     const QDate date(2024, 3, 5);
-    CheckFileName(MakeDocuFileName(inputs.bodyFile, settings.baseDir, settings.docuDir, date), inputs.bodyFile,
+    CheckFileName(MakeDocuFileName(inputs.bodyFile, settings.baseDir, settings.docuDir, date).Path(), inputs.bodyFile,
                   QStringLiteral(".LOG"));
-    CheckFileName(MakeParamFileName(inputs.bodyFile, settings.baseDir, settings.paramDir, date), inputs.bodyFile,
+    CheckFileName(MakeParamFileName(inputs.bodyFile, settings.baseDir, settings.paramDir, date).Path(), inputs.bodyFile,
                   QStringLiteral(".CSV"));
 
     const std::string revision = data.ConsumeBytesAsString(VP_REVISION_LENGTH - 1);

@@ -5,7 +5,8 @@ usage: pymodbus_client.py tcp PORT | rtu DEVICE
 import sys
 
 from pymodbus.client import ModbusSerialClient, ModbusTcpClient
-from pymodbus.file_message import FileRecord, ReadFileRecordRequest
+
+from pymodbus_compat import read_file_records
 
 failures = []
 TIMEOUT = 20  # seconds
@@ -27,27 +28,25 @@ def main():
         print("cannot connect")
         return 2
 
-    r = client.read_holding_registers(12, 5, slave=1)
+    r = client.read_holding_registers(12, count=5, slave=1)
     check("identification", None if r.isError() else r.registers, [88, 111, 118, 3, 1001])
 
     r = client.write_register(1400, 1234, slave=1)
     check("write single", r.isError(), False)
     r = client.write_registers(1402, [5, 6, 7], slave=1)
     check("write multiple", r.isError(), False)
-    r = client.read_holding_registers(1400, 5, slave=1)
+    r = client.read_holding_registers(1400, count=5, slave=1)
     check("read back", None if r.isError() else r.registers, [1234, 0, 5, 6, 7])
 
-    r = client.read_holding_registers(1000, 100, slave=2)
+    r = client.read_holding_registers(1000, count=100, slave=2)
     check("unit 2, 100 registers", None if r.isError() else len(r.registers), 100)
 
-    r = client.read_holding_registers(5000, 4, slave=1)
+    r = client.read_holding_registers(5000, count=4, slave=1)
     check("hole", getattr(r, "exception_code", None), 2)
 
     # Two sub-requests in one request: the reply carries one record for each.
     wanted = [(1, 100, 10), (2, 40, 5)]
-    request = ReadFileRecordRequest(
-        records=[FileRecord(file_number=f, record_number=n, record_length=k) for f, n, k in wanted], unit=1)
-    r = client.execute(request)
+    r = read_file_records(client, 1, wanted)
     if r.isError():
         failures.append(f"file records: {r}")
     else:

@@ -4,6 +4,7 @@
 #include "SimLogbooks.h"
 
 #include <QDateTime>
+#include <QTimeZone>
 #include <cmath>
 
 namespace {
@@ -28,7 +29,7 @@ std::uint32_t RecordTime(int archive, int k, int count)
 {
     if (archive == 3) {
         // Months begin on the first; the newest is the current month of the logs.
-        const QDateTime start(QDate(2026, 3, 1).addMonths(k - count + 1), QTime(0, 0), Qt::UTC);
+        const QDateTime start(QDate(2026, 3, 1).addMonths(k - count + 1), QTime(0, 0), QTimeZone::utc());
         return static_cast<std::uint32_t>(start.toSecsSinceEpoch());
     }
     const double hours = SHAPES[archive - 1].hours;

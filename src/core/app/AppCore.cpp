@@ -129,8 +129,9 @@ void CAppCore::UpdateUsm(CUSM*, const sUsmSettings&)
 {
 }
 
-void CAppCore::RenameUsm(CUSM*, const QString&)
+bool CAppCore::RenameUsm(CUSM*, const QString&)
 {
+    return false;
 }
 
 void CAppCore::RemoveUsm(CUSM*)
@@ -224,16 +225,26 @@ bool CAppCore::IsUsableFolder(const QString& path)
     return !info.exists() || info.isDir();
 }
 
+CNewFileName CAppCore::MakeNewFileName(const QString& prefix, const QString& name, const QString& suffix,
+                                       const QString& extension, const QString& folder) const
+{
+    return DatedFileName(prefix, name, suffix, extension, folder).FirstFree();
+}
+
 QString CAppCore::MakeFileName(const QString& prefix, const QString& name, const QString& suffix,
                                const QString& extension, bool unique, const QString& folder) const
+{
+    const CNewFileName dated = DatedFileName(prefix, name, suffix, extension, folder);
+    return unique ? dated.FirstFree().Path() : dated.Path();
+}
+
+CNewFileName CAppCore::DatedFileName(const QString& prefix, const QString& name, const QString& suffix,
+                                     const QString& extension, const QString& folder) const
 {
     const QString dir = folder.isEmpty() ? m_userDataDir : folder;
     const QString ext = extension.startsWith(u'.') ? extension : u'.' + extension;
     const QString date = FileNameDatePart(Clock::Now());
-    QString path = SprintfC(u"%s/%s%s_%s%s%s", dir, prefix, name, date, suffix, ext);
-    for (int n = 1; unique && QFileInfo::exists(path); ++n)
-        path = SprintfC(u"%s/%s%s_%s%s_%d%s", dir, prefix, name, date, suffix, n, ext);
-    return path;
+    return CNewFileName(dir, SprintfC(u"%s%s_%s%s", prefix, name, date, suffix), ext);
 }
 
 QString CAppCore::MakeUserFileName(const QString& name, const QString& extension, bool unique) const

@@ -9,6 +9,7 @@
 #include "core/meter/usm/UsmInterfaces.h"
 #include "core/meter/values/ValuesInterfaces.h"
 #include "core/util/Ini.h"
+#include "core/util/NewFile.h"
 #include "core/util/UserLevel.h"
 
 #include <QChar>
@@ -65,6 +66,10 @@ public:
     // the user-data folder.
     QString MakeFileName(const QString& prefix, const QString& name, const QString& suffix,
                          const QString& extension, bool unique, const QString& folder = {}) const;
+    // The same unique name as the proposal of a file the program makes as new: its writer
+    // creates the file with it (core/util/NewFile.h).
+    CNewFileName MakeNewFileName(const QString& prefix, const QString& name, const QString& suffix,
+                                 const QString& extension, const QString& folder = {}) const;
     QString MakeUserFileName(const QString& name, const QString& extension, bool unique) const;
 
     QChar GetCsvSeparator() const;
@@ -163,8 +168,9 @@ public:
     QString CheckNewUsm(const QString& name) const;
     // Applies changed settings to a meter of the site; nothing without a site.
     virtual void UpdateUsm(CUSM* meter, const sUsmSettings& settings);
-    // Renames a meter of the site with the files named after it.
-    virtual void RenameUsm(CUSM* meter, const QString& name);
+    // Renames a meter of the site with the files named after it; false, and told, when one of
+    // them cannot take the new name (the meter keeps its old one).
+    virtual bool RenameUsm(CUSM* meter, const QString& name);
     // Takes a meter out of the site and deletes it; moves the meter at from to the place to.
     virtual void RemoveUsm(CUSM* meter);
     virtual void MoveUsm(int from, int to);
@@ -220,6 +226,10 @@ protected:
     QString m_userName;
 
 private:
+    // The series of dated names, its number 0.
+    CNewFileName DatedFileName(const QString& prefix, const QString& name, const QString& suffix,
+                               const QString& extension, const QString& folder) const;
+
     int m_language = -1;
     int m_localeId = 0;
     int m_clockType = 2;

@@ -54,7 +54,7 @@ bool SameStoredComposition(const sGasComposition& a, const sGasComposition& b)
 
 const char* const PRESETS_ELEMENT = "aga10presets";
 const char* const PRESET_ELEMENT = "preset";
-const char* const NAME_ATTRIBUTE = "name";
+const char* const PRESET_NAME_ATTRIBUTE = "name";
 
 } // namespace
 
@@ -83,7 +83,7 @@ bool CAgaPresetList::ReadXml(const xmlNode* aga10presets)
             continue;
         sAgaPreset preset;
         preset.user = true;
-        preset.name = XmlGetAttr(child, NAME_ATTRIBUTE);
+        preset.name = XmlGetAttr(child, PRESET_NAME_ATTRIBUTE);
         if (!preset.composition.ReadXml(child))
             whole = false;
         const bool known = std::any_of(m_presets.begin(), m_presets.end(), [&preset](const auto& listed) {
@@ -102,7 +102,7 @@ xmlNode* CAgaPresetList::WriteXml() const
         if (!preset->user)
             continue;
         xmlNode* child = preset->composition.WriteXml(element, PRESET_ELEMENT);
-        XmlAddAttr(child, NAME_ATTRIBUTE, preset->name);
+        XmlAddAttr(child, PRESET_NAME_ATTRIBUTE, preset->name);
     }
     return element;
 }

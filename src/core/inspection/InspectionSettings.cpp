@@ -1,6 +1,7 @@
 #include "core/inspection/InspectionSettings.h"
 #include "core/app/AppCore.h"
 #include "core/inspection/AgaPresets.h"
+#include "core/inspection/IspFileChanges.h"
 #include "core/inspection/IspFilePath.h"
 #include "core/inspection/gas/SpeedOfSound.h"
 #include "core/meter/usm/Usm.h"
@@ -176,13 +177,16 @@ CInspectionSettings::CInspectionSettings(const CUSM* meter) : usm(meter)
     gu = BuiltInPresetComposition(IDS_PRESET_AMARILLO);
     sGasComposition::Normalize(gu, normalization_method, gu_normalized);
     MakeFilePaths();
+    m_read = CIspFileChanges::ElementsOf(XmlNodeOwner(WriteXml(ROOT)).get());
 }
 
 void CInspectionSettings::MakeFilePaths()
 {
     const QString name = usm ? usm->GetName() : QString();
-    pdf_file = AppCore()->MakeFileName({}, name, {}, PDF_EXTENSION, true, pdf_dir);
-    log_file = AppCore()->MakeFileName({}, name, {}, LOG_EXTENSION, true, log_dir);
+    m_pdfName = AppCore()->MakeNewFileName({}, name, {}, PDF_EXTENSION, pdf_dir);
+    m_logName = AppCore()->MakeNewFileName({}, name, {}, LOG_EXTENSION, log_dir);
+    pdf_file = m_pdfName.Path();
+    log_file = m_logName.Path();
 }
 
 QString CInspectionSettings::GetFilePath(const QString& path) const
@@ -202,6 +206,7 @@ void CInspectionSettings::Load(const QString& path)
         ReadXml(root.get());
     else
         m_fileDamaged = QFileInfo::exists(file);
+    m_read = CIspFileChanges::ElementsOf(XmlNodeOwner(WriteXml(ROOT)).get());
 }
 
 void CInspectionSettings::ReadXml(const xmlNode* isp)
@@ -267,7 +272,13 @@ bool CInspectionSettings::Save(const QString& path, QString* error)
     KeepDamagedFile(file);
     if (m_fileDamaged)
         return false;
-    return XmlSaveFile(file, WriteXml(ROOT), error);
+    XmlNodeOwner current(WriteXml(ROOT));
+    CIspFileChanges::Elements now = CIspFileChanges::ElementsOf(current.get());
+    CIspFileChanges changes(m_read, std::move(current));
+    if (!changes.Save(file, error))
+        return false;
+    m_read = std::move(now);
+    return true;
 }
 
 QString CInspectionSettings::KeepDamagedFile(const QString& path)

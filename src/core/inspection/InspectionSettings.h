@@ -8,8 +8,11 @@
 #include "core/inspection/CalibrationTable.h"
 #include "core/inspection/gas/GasComposition.h"
 
+#include "core/util/NewFile.h"
 #include "core/util/Xml.h"
 
+#include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <array>
 
@@ -58,9 +61,11 @@ public:
     void ReadXml(const xmlNode* isp);
     // A new element of that name with every stored field; the caller owns it.
     xmlNode* WriteXml(const char* name) const;
-    // Writes the file (atomically); a file that existed but did not load is kept aside
-    // first (KeepDamagedFile). False when it could not be written (with the reason in error
-    // when given), or when that copy could not be made (the file is then left as it is).
+    // Writes the file (atomically) as a shared file: only the settings changed since the file
+    // was read go into it as the disk holds it (core/inspection/IspFileChanges.h). A file that
+    // existed but did not load is kept aside first (KeepDamagedFile). False when it could not
+    // be written (with the reason in error when given), or when that copy could not be made
+    // (the file is then left as it is).
     bool Save(const QString& path = {}, QString* error = nullptr);
     // The file existed but was not a readable settings file, and is still there.
     bool WasFileDamaged() const { return m_fileDamaged; }
@@ -70,6 +75,10 @@ public:
     // copies); the copy's path, empty when there was nothing to move or it could not be
     // moved (it then stays damaged and is never written over).
     QString KeepDamagedFile(const QString& path = {});
+    // The names proposed for the report and the new log: while pdf_file (log_file) carries
+    // its proposal's name, the file is made as new when it is written (core/util/NewFile.h).
+    const CNewFileName& PdfFileName() const { return m_pdfName; }
+    const CNewFileName& LogFileName() const { return m_logName; }
 
     const CUSM* usm;
     QString pdf_file;          // the report to write, always with today's date, unique
@@ -113,6 +122,10 @@ private:
 
     bool m_fileDamaged = false;
     QString m_damageReason;
+    CNewFileName m_pdfName;
+    CNewFileName m_logName;
+    // Each element as the file gave it (the default where it had none), or as last saved.
+    QMap<QByteArray, QByteArray> m_read;
 };
 
 // The element names of the limits, warning and alarm.

@@ -10,6 +10,7 @@
 
 // Callers lay out in millimetres; the library draws in points.
 constexpr double PDF_POINTS_PER_MM = 2.83465;
+inline double PdfPoints(double mm) { return mm * PDF_POINTS_PER_MM; }
 // The standard A4 page in points.
 constexpr double PDF_A4_SHORT_SIDE = 595.0;
 constexpr double PDF_A4_LONG_SIDE = 842.0;

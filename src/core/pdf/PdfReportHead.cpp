@@ -11,18 +11,16 @@ constexpr double PAGE_LINE_FONT_MM = 3.5;
 constexpr double PICTURE_Y_MM = 10;
 constexpr double PICTURE_WIDTH_MM = 26;
 
-double Pt(double mm) { return mm * PDF_POINTS_PER_MM; }
-
 } // namespace
 
 void DrawPdfReportHead(CPdfCanvas& canvas, int font, double leftMm, double pictureXMm, const QString& title,
                        const QString& time, const QString& pageWord, int page, const sPdfPicture& picture)
 {
-    canvas.SelectFont(font, Pt(TITLE_FONT_MM));
-    canvas.ShowText(Pt(leftMm), Pt(TITLE_Y_MM), 0, title);
-    canvas.SelectFont(font, Pt(PAGE_LINE_FONT_MM));
-    canvas.ShowText(Pt(leftMm), Pt(PAGE_LINE_Y_MM), 0, Sprintf(u"%s     %s %d", time, pageWord, page));
+    canvas.SelectFont(font, PdfPoints(TITLE_FONT_MM));
+    canvas.ShowText(PdfPoints(leftMm), PdfPoints(TITLE_Y_MM), 0, title);
+    canvas.SelectFont(font, PdfPoints(PAGE_LINE_FONT_MM));
+    canvas.ShowText(PdfPoints(leftMm), PdfPoints(PAGE_LINE_Y_MM), 0, Sprintf(u"%s     %s %d", time, pageWord, page));
     if (picture.index != PDF_NO_IMAGE && picture.width > 0)
-        canvas.PlaceImage(picture.index, Pt(pictureXMm), Pt(PICTURE_Y_MM), Pt(PICTURE_WIDTH_MM),
-                          Pt(PICTURE_WIDTH_MM) * picture.height / picture.width);
+        canvas.PlaceImage(picture.index, PdfPoints(pictureXMm), PdfPoints(PICTURE_Y_MM), PdfPoints(PICTURE_WIDTH_MM),
+                          PdfPoints(PICTURE_WIDTH_MM) * picture.height / picture.width);
 }

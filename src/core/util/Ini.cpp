@@ -226,7 +226,7 @@ bool Holds(const QVariant& held, const QVariant& value)
 }
 
 // Whether two values are the same as the file holds them.
-bool SameValue(const QVariant& a, const QVariant& b)
+bool SameIniValue(const QVariant& a, const QVariant& b)
 {
     if (a.typeId() == QMetaType::QByteArray || b.typeId() == QMetaType::QByteArray)
         return a.typeId() == b.typeId() && a.toByteArray() == b.toByteArray();
@@ -402,7 +402,7 @@ bool CIni::Write(const QString& section, const QString& key, const QVariant& val
     // program's value, which Qt took with the last flush, is not this store's to undo.
     const auto known = m_known.constFind(name);
     if (known != m_known.cend()) {
-        if (known->has_value() && SameValue(**known, value))
+        if (known->has_value() && SameIniValue(**known, value))
             return m_settings->isWritable();
         // The default the store gave for a key the file lacked, written back as it was, is
         // no change of this instance: it fills the key in only if the file still lacks it
@@ -447,7 +447,7 @@ void CIni::ReplaceString(const QString& section, const QString& key, const QStri
     const QString name = Section(section) + u'/' + EncodeKey(key);
     // A value this store wrote and has not flushed yet is its own to replace.
     const auto change = m_changes.constFind(name);
-    if (change != m_changes.cend() && change->has_value() && SameValue(**change, held)) {
+    if (change != m_changes.cend() && change->has_value() && SameIniValue(**change, held)) {
         m_changes.insert(name, text);
         return;
     }

@@ -1,6 +1,5 @@
 #include "core/util/Regex.h"
 
-#define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
 #include <memory>

@@ -86,7 +86,7 @@ QString Conversion(QChar letter, const QDateTime& dt, const QLocale& locale)
 
 QString FormatStrfTime(QStringView format, std::int64_t time)
 {
-    const QDateTime dt = QDateTime::fromSecsSinceEpoch(time, Qt::LocalTime);
+    const QDateTime dt = QDateTime::fromSecsSinceEpoch(time);
     const QLocale& locale = RuntimeLocale().locale;
     QString out;
     for (qsizetype i = 0; i < format.size(); ++i) {

@@ -125,7 +125,7 @@ bool ParseLocale(QStringView text, std::int64_t& time)
     static const QRegularExpression pattern(QStringLiteral(
         "^\\s*(\\d{1,2})([./-])(\\d{1,2})\\2(\\d{4}|\\d{2})"
         "(?:\\s+(\\d{1,2})(?::(\\d{1,2})(?::(\\d{1,2}))?)?\\s*([AaPp][Mm])?)?\\s*$"));
-    const QRegularExpressionMatch match = pattern.match(text);
+    const QRegularExpressionMatch match = pattern.match(text.toString());
     if (!match.hasMatch())
         return false;
     const bool monthFirst = QByteArray(LocaleForm().date).startsWith('M');

@@ -11,7 +11,7 @@
 
 namespace {
 
-bool IsBlank(char c)
+bool IsXmlBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
@@ -60,18 +60,18 @@ qsizetype AfterMarkup(QByteArrayView text, qsizetype i)
 QByteArray DeclaredEncoding(QByteArrayView text)
 {
     const qsizetype start = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    if (!At(text, start, "<?xml") || text.size() <= start + 5 || !IsBlank(text[start + 5]))
+    if (!At(text, start, "<?xml") || text.size() <= start + 5 || !IsXmlBlank(text[start + 5]))
         return {};
     const qsizetype end = text.indexOf("?>", start);
     const QByteArrayView declaration = text.sliced(start, (end < 0 ? text.size() : end) - start);
     qsizetype i = declaration.indexOf("encoding");
     if (i < 0)
         return {};
-    for (i += 8; i < declaration.size() && IsBlank(declaration[i]); ++i) {
+    for (i += 8; i < declaration.size() && IsXmlBlank(declaration[i]); ++i) {
     }
     if (i >= declaration.size() || declaration[i] != '=')
         return {};
-    for (++i; i < declaration.size() && IsBlank(declaration[i]); ++i) {
+    for (++i; i < declaration.size() && IsXmlBlank(declaration[i]); ++i) {
     }
     if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\''))
         return {};
@@ -146,7 +146,7 @@ bool ReadDoctype(QByteArrayView text, qsizetype& i)
             return false;
         } else if (At(text, i, "<!ENTITY")) {
             qsizetype name = i + 8;
-            while (name < text.size() && IsBlank(text[name]))
+            while (name < text.size() && IsXmlBlank(text[name]))
                 ++name;
             if (name < text.size() && text[name] == '%')
                 return false;

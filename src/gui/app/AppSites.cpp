@@ -8,6 +8,7 @@
 #include "core/inspection/IspFilePath.h"
 #include "core/meter/dde/DDEServer.h"
 #include "core/meter/modbus/ModbusMaster.h"
+#include "core/meter/usm/MeterFiles.h"
 #include "core/meter/usm/RefValues.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/UsmValueStore.h"
@@ -27,6 +28,7 @@
 #include "core/util/Xml.h"
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/FileSafetyTextIds.h"
+#include "core/util/textids/MeterTextIds.h"
 #include "core/util/textids/SitesTextIds.h"
 #include "core/util/textids/ValuesTextIds.h"
 #include "gui/app/QuorvalentApp.h"
@@ -35,6 +37,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -204,7 +207,11 @@ bool CQuorvalentApp::LoadSiteFile(const QString& path, bool announce)
                     meter->SetSerialNumber(serial);
                     meter->SetSerialState(state);
                     UpdateUsm(meter, settings);
-                    meter->GetRefValues()->Rename();
+                    // A file of the new name stays as it is, and is the one the meter reads.
+                    if (CRefValues* refs = meter->GetRefValues(); !refs->Rename()) {
+                        problems << refs->GetStatus();
+                        refs->Load();
+                    }
                 } else if (QString refusal; !AddUsm(settings, name, serial, state, announce, &refusal)) {
                     problems << refusal;
                     skipped = true;
@@ -343,21 +350,36 @@ void CQuorvalentApp::RemoveUsm(CUSM* meter)
     SaveSiteFile();
 }
 
-void CQuorvalentApp::RenameUsm(CUSM* meter, const QString& name)
+bool CQuorvalentApp::RenameUsm(CUSM* meter, const QString& name)
 {
     if (!IsValidMeterName(name))
-        return;
+        return false;
+    const QString oldName = meter->GetName();
     const QString oldIsp = GetIspFilePath(meter);
     const QString oldParCfg = GetParCfgPath(meter);
     meter->SetName(name);
+    // A per-meter file that cannot take the new name (another meter's file of that name is
+    // there) leaves the meter its old name and every file where it was.
+    QString refusal;
+    std::vector<std::pair<QString, QString>> moved;
     for (const auto& [from, to] : {std::pair{oldIsp, GetIspFilePath(meter)}, std::pair{oldParCfg, GetParCfgPath(meter)}}) {
-        if (from != to && QFileInfo::exists(from))
-            QFile::rename(from, to);
+        if (!MoveMeterFile(from, to, &refusal))
+            break;
+        moved.emplace_back(from, to);
     }
-    meter->GetRefValues()->Rename();
+    if (refusal.isEmpty() && !meter->GetRefValues()->Rename())
+        refusal = meter->GetRefValues()->GetStatus();
+    if (!refusal.isEmpty()) {
+        for (auto it = moved.rbegin(); it != moved.rend(); ++it)
+            MoveMeterFile(it->second, it->first);
+        meter->SetName(oldName);
+        ShowMessageBox(MB_OK | MB_ICONWARNING, LoadLangString(IDS_METER_KEEPS_NAME), oldName, name, refusal);
+        return false;
+    }
     meter->ApplySettings(meter->GetSettings(), false);
     SendMessageToAllFrames(WM_APP_METER_LIST_CHANGED, 0, 0);
     SaveSiteFile();
+    return true;
 }
 
 void CQuorvalentApp::MeterIdentifiedAgain(CUSM* meter)

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int TEXT_STYLE = 14;
+constexpr int EDIT_TEXT_STYLE = 14;
 
 } // namespace
 
@@ -15,7 +15,7 @@ CEditTrans::CEditTrans(QWidget* parent) : QLineEdit(parent)
     setReadOnly(true);
     setFrame(false);
     setAttribute(Qt::WA_TranslucentBackground);
-    setFont(GetStyleFont(TEXT_STYLE));
+    setFont(GetStyleFont(EDIT_TEXT_STYLE));
 }
 
 void CEditTrans::paintEvent(QPaintEvent*)

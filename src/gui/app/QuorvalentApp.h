@@ -133,7 +133,7 @@ public:
     void UpdateUsm(CUSM* meter, const sUsmSettings& settings) override;
     void MoveUsm(int from, int to) override;
     void RemoveUsm(CUSM* meter) override;
-    void RenameUsm(CUSM* meter, const QString& name) override;
+    bool RenameUsm(CUSM* meter, const QString& name) override;
     const std::vector<CUSM*>& GetMeters() const override { return m_meters.View(); }
     // The meter's parameter check; null for a meter not in the list.
     CParCheck* GetParCheck(const CUSM* meter) const override;

@@ -47,8 +47,7 @@ void CDlgParProt::showEvent(QShowEvent* e)
 {
     if (!m_proposed && m_combo) {
         m_proposed = true;
-        m_proposedName = ProposeFileName();
-        selectFile(m_proposedName);
+        Propose(TypedOrDefaultExtension());
     }
     CSparkFileDialog::showEvent(e);
 }
@@ -60,26 +59,34 @@ QString CDlgParProt::NameFieldText() const
     return QString();
 }
 
-QString CDlgParProt::ProposeFileName() const
+QString CDlgParProt::TypedOrDefaultExtension() const
 {
     const QString typed = QFileInfo(NameFieldText()).suffix();
-    return ProposeFor(typed.isEmpty() ? m_defaultExt : typed);
+    return typed.isEmpty() ? m_defaultExt : typed;
 }
 
-QString CDlgParProt::ProposeFor(const QString& extension) const
+QString CDlgParProt::ProposeFileName() const
+{
+    return ProposalFor(TypedOrDefaultExtension()).FileName();
+}
+
+CNewFileName CDlgParProt::ProposalFor(const QString& extension) const
 {
     if (!m_selectedMeter || !AppCore())
-        return QString();
-    return QFileInfo(AppCore()->MakeFileName(namePrefix, m_selectedMeter->GetName(), {}, extension, true,
-                                             AppCore()->GetUserDataDir()))
-        .fileName();
+        return {};
+    return AppCore()->MakeNewFileName(namePrefix, m_selectedMeter->GetName(), {}, extension, AppCore()->GetUserDataDir());
+}
+
+void CDlgParProt::Propose(const QString& extension)
+{
+    m_proposal = ProposalFor(extension);
+    selectFile(m_proposal.FileName());
 }
 
 void CDlgParProt::OnMeterChanged()
 {
     m_selectedMeter = m_combo->GetSelectedUsm();
-    m_proposedName = ProposeFileName();
-    selectFile(m_proposedName);
+    Propose(TypedOrDefaultExtension());
 }
 
 // Another file type changes the extension that is added to a name without one, and that
@@ -92,8 +99,6 @@ void CDlgParProt::OnFilterSelected(const QString& filter)
         return;
     m_defaultExt = match.captured(1);
     setDefaultSuffix(m_defaultExt);
-    if (m_combo && NameFieldText() == m_proposedName) {
-        m_proposedName = ProposeFor(m_defaultExt);
-        selectFile(m_proposedName);
-    }
+    if (m_combo && NameFieldText() == m_proposal.FileName())
+        Propose(m_defaultExt);
 }

@@ -2,6 +2,7 @@
 // The file dialog of parameter reports, parameter files and templates: the program's file
 // dialog with, when a meter is given, a row with a meter picker below the file type. A new
 // meter, or another file type, proposes a new file name.
+#include "core/util/NewFile.h"
 #include "gui/ui/dialogs/SparkFileDialog.h"
 
 class CUSM;
@@ -24,6 +25,8 @@ public:
     // A unique dated name for the chosen meter in the user-data folder (the file name only),
     // with the extension of the name in the name field, else the default extension.
     QString ProposeFileName() const;
+    // The name the dialog proposed, for the writer that makes the file (core/util/NewFile.h).
+    const CNewFileName& GetProposal() const { return m_proposal; }
     CUsmCombo* GetMeterCombo() const { return m_combo; }
     // Prefix of proposed names; callers may replace it.
     QString namePrefix;
@@ -36,12 +39,14 @@ private:
     void OnMeterChanged();
     void OnFilterSelected(const QString& filter);
     QString NameFieldText() const;
-    QString ProposeFor(const QString& extension) const;
+    QString TypedOrDefaultExtension() const;
+    CNewFileName ProposalFor(const QString& extension) const;
+    void Propose(const QString& extension);
 
     CUsmCombo* m_combo = nullptr;
     QLabel* m_label = nullptr;
     QString m_defaultExt;
-    QString m_proposedName;
+    CNewFileName m_proposal;
     CUSM* m_selectedMeter;
     bool m_proposed = false;
 };

@@ -4,7 +4,9 @@
 #include "core/meter/usm/Usm.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/LangStrings.h"
+#include "core/util/NewFile.h"
 #include "core/util/OpenResult.h"
+#include "core/util/SaveFile.h"
 #include "core/util/textids/ListsTextIds.h"
 #include "core/util/textids/ParsetsTextIds.h"
 #include "gui/config/DlgParProt.h"
@@ -62,19 +64,28 @@ void CParProt::SaveReport(QWidget* parent, CUSM* usm, bool parametersOnly)
     // A read that failed or was cancelled ends the command without a word.
     if (!meter || !ReadFromMeter(parametersOnly, nullptr, parent))
         return;
+    const auto write = [&](const QString& target) {
+        switch (kind) {
+        case PAR_EXPORT_PDF: return WritePdf(target, parametersOnly);
+        case PAR_EXPORT_PARFILE: return WriteParameterFile(target, parametersOnly);
+        default: return WriteHtml(target, parametersOnly);
+        }
+    };
+    // The proposed name is made now, the first of its names free after the read.
+    CNewFile file;
     bool written = false;
     if (CheckLink(path)) {
-        switch (kind) {
-        case PAR_EXPORT_PDF: written = WritePdf(path, parametersOnly); break;
-        case PAR_EXPORT_PARFILE: written = WriteParameterFile(path, parametersOnly); break;
-        default: written = WriteHtml(path, parametersOnly); break;
-        }
+        if (QString error; file.Create(path, dialog.GetProposal(), &error))
+            written = write(file.Path());
+        else
+            ShowMessageBoxFor(parent, MB_OK | MB_ICONWARNING, u"%s", SaveFailedMessage(path, error));
     }
     id.UnregisterAll();
     if (!written)
         return;
+    file.Keep();
     if (kind == PAR_EXPORT_PDF)
-        OpenResult(parent, path);
+        OpenResult(parent, file.Path());
     else
-        ShowMessageBoxFor(parent, MB_OK | MB_ICONINFORMATION, LoadLangString(IDS_PAR_REPORT_WRITTEN), path);
+        ShowMessageBoxFor(parent, MB_OK | MB_ICONINFORMATION, LoadLangString(IDS_PAR_REPORT_WRITTEN), file.Path());
 }

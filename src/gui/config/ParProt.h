@@ -5,6 +5,7 @@
 // run with its report of missing values, and the curve-correction window's report menu.
 #include "core/config/parsets/ParProtCore.h"
 #include "core/config/templates/TemplateQuestions.h"
+#include "core/util/NewFile.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,7 +34,10 @@ public:
     // imageBase and curveWindow are optional. A template too large to write is refused with
     // its reason before the questions; a long run shows its progress with Cancel. True when
     // the PDF was written.
-    bool RunTemplate(const QString& templatePath, const QString& pdfPath, QWidget* parent, bool openAfterwards);
+    // A pdfPath of the proposal's name is made as a new file when the report is written
+    // (core/util/NewFile.h).
+    bool RunTemplate(const QString& templatePath, const QString& pdfPath, QWidget* parent, bool openAfterwards,
+                     const CNewFileName& proposal = {});
     // Asks the template's questions; false when the user cancelled.
     bool AskTemplateFields(const QStringList& lines, QWidget* parent);
 

@@ -2,16 +2,16 @@
 
 namespace {
 
-CMainFrameHost* g_host = nullptr;
+CMainFrameHost* g_mainFrameHost = nullptr;
 
 } // namespace
 
 CMainFrameHost* MainFrameHost()
 {
-    return g_host;
+    return g_mainFrameHost;
 }
 
 void SetMainFrameHost(CMainFrameHost* host)
 {
-    g_host = host;
+    g_mainFrameHost = host;
 }

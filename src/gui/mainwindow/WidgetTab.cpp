@@ -23,7 +23,7 @@ namespace {
 constexpr int TAB_STYLE = 8;
 constexpr int ICON_LEFT = 20;
 constexpr int ICON_TOP = 4;
-constexpr int ICON_SIZE = 32;
+constexpr int TAB_ICON_SIZE = 32;
 constexpr int TEXT_LEFT = 62;
 constexpr COLORREF CLR_SEPARATOR = 0xBA7D38;
 constexpr int GRADIENT_NORMAL = 0, GRADIENT_CURRENT = 1, GRADIENT_HOVER = 2;
@@ -37,7 +37,7 @@ void DrawLabel(CScreenDC& dc, const QRect& rect, const QString& text)
 {
     dc.SelectStyle(TAB_STYLE);
     DrawText(dc, RectLTRB(rect.left() + TEXT_LEFT, rect.top() + ICON_TOP, rect.left() + rect.width(),
-                          rect.top() + ICON_TOP + ICON_SIZE),
+                          rect.top() + ICON_TOP + TAB_ICON_SIZE),
              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, text);
 }
 
@@ -136,7 +136,7 @@ void CWidgetTab::DrawTab(CScreenDC& dc, int index, const QRect& rect, bool hover
     if (icon == ICON_WORST_STATE) {
         icon = m_worstIcon;
         if (!inPopup)
-            m_worstIconRect = QRect(iconPos, QSize(ICON_SIZE, ICON_SIZE));
+            m_worstIconRect = QRect(iconPos, QSize(TAB_ICON_SIZE, TAB_ICON_SIZE));
     }
     dc.DrawPng(iconPos.x(), iconPos.y(), icon);
     DrawLabel(dc, rect, LoadLangString(tab.textId));

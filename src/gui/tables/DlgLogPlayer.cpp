@@ -26,7 +26,7 @@
 namespace {
 
 // Template size and control places in dialog units.
-constexpr QSize DIALOG_SIZE_DLU(316, 116);
+constexpr QSize LOG_PLAYER_SIZE_DLU(316, 116);
 constexpr QRect REW_DLU(85, 18, 24, 18), FR_DLU(115, 18, 24, 18), PAUSE_DLU(145, 18, 24, 18),
     PLAY_DLU(175, 18, 24, 18), FF_DLU(205, 18, 24, 18);
 constexpr QRect PROGRESS_DLU(40, 48, 234, 11);
@@ -57,7 +57,7 @@ CDlgLogPlayer::CDlgLogPlayer(CUSM* meter, std::unique_ptr<CLogData> log, QWidget
         g_open->close();
     g_open = this;
 
-    resize(GetDialogTemplateSize(this, DIALOG_SIZE_DLU));
+    resize(GetDialogTemplateSize(this, LOG_PLAYER_SIZE_DLU));
     AddButton(IDC_REW, PNG_REW, REW_DLU, &CDlgLogPlayer::Rewind);
     AddButton(IDC_FR, PNG_FR, FR_DLU, &CDlgLogPlayer::FastRewind);
     AddButton(IDC_PAUSE, PNG_PAUSE, PAUSE_DLU, &CDlgLogPlayer::Pause);

@@ -1,10 +1,11 @@
 #include "core/platform/Clock.h"
 
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 TEST(ClockTest, FixedClockMovesOnlyWhenAdvanced)
 {
-    const QDateTime start(QDate(2027, 3, 5), QTime(10, 0, 0), Qt::UTC);
+    const QDateTime start(QDate(2027, 3, 5), QTime(10, 0, 0), QTimeZone::utc());
     Clock::SetFixed(start);
     const auto tick = Clock::TickMs();
     EXPECT_EQ(start.toSecsSinceEpoch(), Clock::NowSecs());

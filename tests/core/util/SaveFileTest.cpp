@@ -13,7 +13,7 @@
 
 namespace {
 
-QStringList FilesIn(const QTemporaryDir& dir)
+QStringList FileNamesIn(const QTemporaryDir& dir)
 {
     return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
@@ -31,10 +31,10 @@ TEST(SaveFile, ASideNameThatAKilledSaveLeftGoesWithTheNextSaveOfItsFile)
                                 "other.csv.saving" + gone + "-1", QStringLiteral("points.csv.saving")})
         WriteBytes(dir, name, "x");
     ASSERT_TRUE(SaveWholeFile(dir.filePath("points.csv"), "new"));
-    EXPECT_EQ(FilesIn(dir), (QStringList{"other.csv.saving" + gone + "-1", "points.csv", "points.csv.saving",
+    EXPECT_EQ(FileNamesIn(dir), (QStringList{"other.csv.saving" + gone + "-1", "points.csv", "points.csv.saving",
                                          "points.csv.saving" + running + "-4"}));
     RemoveGoneSideNames(dir.path(), u"saving");
-    EXPECT_EQ(FilesIn(dir), (QStringList{"points.csv", "points.csv.saving", "points.csv.saving" + running + "-4"}));
+    EXPECT_EQ(FileNamesIn(dir), (QStringList{"points.csv", "points.csv.saving", "points.csv.saving" + running + "-4"}));
 }
 
 // As Qt's own save does, and with nothing left beside the file.
@@ -48,7 +48,7 @@ TEST(SaveFile, ASaveThroughALinkWritesTheFileItNamesAndKeepsTheLink)
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "new");
-    EXPECT_EQ(FilesIn(dir), (QStringList{"link.txt", "target.txt"}));
+    EXPECT_EQ(FileNamesIn(dir), (QStringList{"link.txt", "target.txt"}));
 }
 
 } // namespace

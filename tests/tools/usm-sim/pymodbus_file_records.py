@@ -8,10 +8,13 @@ usage: pymodbus_file_records.py tcp PORT|rtu DEVICE ITEM...
 prints  "ok W W ..." (the registers of every record in order), "ok" for a write, or
         "exception CODE"
 """
+import os
 import sys
 
 from pymodbus.client import ModbusSerialClient, ModbusTcpClient
-from pymodbus.file_message import FileRecord, ReadFileRecordRequest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "peers"))
+from pymodbus_compat import read_file_records  # noqa: E402
 
 TIMEOUT = 20  # seconds: a busy machine may be slow
 
@@ -28,7 +31,7 @@ def main():
         kind, rest = item.split(":", 1)
         if kind == "h":
             unit, address, count = (int(x) for x in rest.split(":"))
-            r = client.read_holding_registers(address, count, slave=unit)
+            r = client.read_holding_registers(address, count=count, slave=unit)
             print(f"exception {r.exception_code}" if r.isError() else " ".join(["ok"] + [str(w) for w in r.registers]))
             continue
         if kind == "w":
@@ -38,10 +41,7 @@ def main():
             continue
         unit, records = rest.split(":", 1)
         wanted = [tuple(int(x) for x in part.split(":")) for part in records.split("+")]
-        request = ReadFileRecordRequest(
-            records=[FileRecord(file_number=f, record_number=n, record_length=k) for f, n, k in wanted],
-            unit=int(unit))
-        r = client.execute(request)
+        r = read_file_records(client, int(unit), wanted)
         if r.isError():
             print(f"exception {getattr(r, 'exception_code', '?')}")
             continue

@@ -14,7 +14,7 @@ namespace {
 constexpr std::size_t CODE_BYTES = 16;
 unsigned char g_stackCopy[STACK_DUMP_MAX];
 
-void WriteAll(int fd, const void* data, std::size_t length)
+void WriteDumpBytes(int fd, const void* data, std::size_t length)
 {
     const auto* p = static_cast<const char*>(data);
     while (length > 0) {
@@ -29,7 +29,7 @@ void WriteAll(int fd, const void* data, std::size_t length)
 void WriteRecordHeader(int fd, eCrashDumpRecord type, std::size_t length)
 {
     const std::uint32_t header[2] = {type, static_cast<std::uint32_t>(length)};
-    WriteAll(fd, header, sizeof header);
+    WriteDumpBytes(fd, header, sizeof header);
 }
 
 // A record of an address followed by the memory there; unreadable words stay zero.
@@ -42,15 +42,15 @@ void WriteMemoryRecord(int fd, eCrashDumpRecord type, std::uint64_t address, uns
         at += piece;
     }
     WriteRecordHeader(fd, type, sizeof address + length);
-    WriteAll(fd, &address, sizeof address);
-    WriteAll(fd, buffer, length);
+    WriteDumpBytes(fd, &address, sizeof address);
+    WriteDumpBytes(fd, buffer, length);
 }
 
 } // namespace
 
 void WriteCrashDump(int fd, int signal, const siginfo_t* info, const void* context)
 {
-    WriteAll(fd, CRASH_DUMP_MAGIC, sizeof CRASH_DUMP_MAGIC);
+    WriteDumpBytes(fd, CRASH_DUMP_MAGIC, sizeof CRASH_DUMP_MAGIC);
 
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
@@ -59,13 +59,13 @@ void WriteCrashDump(int fd, int signal, const siginfo_t* info, const void* conte
     const std::uint64_t tail[2] = {static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(info->si_addr)),
                                    static_cast<std::uint64_t>(now.tv_sec)};
     WriteRecordHeader(fd, DUMP_SIGNAL, sizeof head + sizeof tail);
-    WriteAll(fd, head, sizeof head);
-    WriteAll(fd, tail, sizeof tail);
+    WriteDumpBytes(fd, head, sizeof head);
+    WriteDumpBytes(fd, tail, sizeof tail);
 
 #if defined(__x86_64__)
     const auto& gregs = static_cast<const ucontext_t*>(context)->uc_mcontext.gregs;
     WriteRecordHeader(fd, DUMP_REGISTERS, sizeof gregs);
-    WriteAll(fd, gregs, sizeof gregs);
+    WriteDumpBytes(fd, gregs, sizeof gregs);
 #endif
 
     unsigned char code[CODE_BYTES];
@@ -81,12 +81,12 @@ void WriteCrashDump(int fd, int signal, const siginfo_t* info, const void* conte
     std::size_t mapsLength = 0;
     const char* maps = GetMapsText(mapsLength);
     WriteRecordHeader(fd, DUMP_MAPS, mapsLength);
-    WriteAll(fd, maps, mapsLength);
+    WriteDumpBytes(fd, maps, mapsLength);
 
     const std::size_t pathLength = std::strlen(g_crashSetup.programPath) + 1;
     const char* digest = CrashProgramDigest();
     const std::size_t md5Length = std::strlen(digest) + 1;
     WriteRecordHeader(fd, DUMP_PROGRAM, pathLength + md5Length);
-    WriteAll(fd, g_crashSetup.programPath, pathLength);
-    WriteAll(fd, digest, md5Length);
+    WriteDumpBytes(fd, g_crashSetup.programPath, pathLength);
+    WriteDumpBytes(fd, digest, md5Length);
 }

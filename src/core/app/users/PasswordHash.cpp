@@ -6,7 +6,7 @@
 
 namespace {
 
-const QString PREFIX = QStringLiteral("pbkdf2-sha256");
+const QString HASH_PREFIX = QStringLiteral("pbkdf2-sha256");
 constexpr int SALT_BYTES = 16;
 constexpr int KEY_BYTES = 32;
 constexpr int MAX_ITERATIONS = 10000000;
@@ -28,7 +28,7 @@ struct sParsedHash
 bool Parse(const QString& text, sParsedHash& out)
 {
     const QStringList parts = text.split(u'$');
-    if (parts.size() != 4 || parts[0] != PREFIX)
+    if (parts.size() != 4 || parts[0] != HASH_PREFIX)
         return false;
     bool ok = false;
     out.iterations = parts[1].toInt(&ok);
@@ -50,7 +50,7 @@ QString HashPassword(const QString& password)
     QByteArray salt(SALT_BYTES, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), SALT_BYTES / 4);
     const QByteArray key = Derive(password, salt, g_iterations);
-    return PREFIX + u'$' + QString::number(g_iterations) + u'$' + QString::fromLatin1(salt.toBase64()) + u'$'
+    return HASH_PREFIX + u'$' + QString::number(g_iterations) + u'$' + QString::fromLatin1(salt.toBase64()) + u'$'
            + QString::fromLatin1(key.toBase64());
 }
 

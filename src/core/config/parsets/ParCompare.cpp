@@ -8,7 +8,7 @@
 namespace {
 
 // Enumerations compare their index: the texts differ by language.
-bool SameValue(const CCatalogueMeter* meter, const CParProtCore::sParWert& a, const CParProtCore::sParWert& b)
+bool SameParValue(const CCatalogueMeter* meter, const CParProtCore::sParWert& a, const CParProtCore::sParWert& b)
 {
     if (a.def->GetType(meter) == TYPE_MENUE)
         return a.regs[0] == b.regs[0];
@@ -37,7 +37,7 @@ QString CompareParameterSets(const CCatalogueMeter* meter, const CParProtCore::P
         matched[s] = true;
         if (calibrationOnly && c.def->GetProtection(meter) != PROT_CALIBRATION)
             continue;
-        if (SameValue(meter, c, stored[s]))
+        if (SameParValue(meter, c, stored[s]))
             continue;
         const QString heading = Sprintf(u"%s %s (%s) :", c.def->GetCoordinate(), c.def->GetDisplayText(meter), c.def->macro);
         report += Sprintf(LoadLangString(IDS_PARCOMP_DIFFERENT), heading) + QStringLiteral("\r\n");

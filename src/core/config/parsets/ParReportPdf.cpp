@@ -25,7 +25,7 @@
 
 namespace {
 
-const QString FONT_FACE = QStringLiteral("Arial Unicode MS Standard");
+const QString PAR_REPORT_FONT_FACE = QStringLiteral("Arial Unicode MS Standard");
 
 // Millimetres from the page's top-left corner.
 constexpr double LEFT_MM = 30;
@@ -38,8 +38,6 @@ constexpr double HEADING_GAP_MM = 6;
 // A group's heading with its gaps, before its lines.
 constexpr double GROUP_HEAD_MM = 2 * HEADING_GAP_MM;
 constexpr double LINE_MM = CParProtCore::STANDARD_LINE_MM;
-
-double Pt(double mm) { return mm * PDF_POINTS_PER_MM; }
 
 } // namespace
 
@@ -54,9 +52,9 @@ std::array<QString, 4> CParProtCore::StandardLineTexts(const Cusewert* def, bool
 void CParProtCore::RenderStandardLine(CPdfCanvas& canvas, int font, const Cusewert* def, double& yMm)
 {
     const std::array<QString, 4> texts = StandardLineTexts(def);
-    canvas.SelectFont(font, Pt(STANDARD_LINE_FONT_MM));
+    canvas.SelectFont(font, PdfPoints(STANDARD_LINE_FONT_MM));
     for (std::size_t i = 0; i < texts.size(); ++i)
-        canvas.ShowText(Pt(STANDARD_LINE_COLUMNS_MM[i]), Pt(yMm), 0, texts[i]);
+        canvas.ShowText(PdfPoints(STANDARD_LINE_COLUMNS_MM[i]), PdfPoints(yMm), 0, texts[i]);
     yMm += LINE_MM;
 }
 
@@ -68,7 +66,7 @@ bool CParProtCore::WritePdf(const QString& fileName, bool parametersOnly)
     const std::vector<Cusewert*> all = version ? std::vector<Cusewert*>(*version) : std::vector<Cusewert*>();
     try {
         CPdfDocument doc;
-        const int font = doc.AddTrueTypeFont(FONT_FACE, false);
+        const int font = doc.AddTrueTypeFont(PAR_REPORT_FONT_FACE, false);
         sPdfPicture picture;
         picture.index = PdfAddReportImage(doc, AppCore() ? AppCore()->GetSiteReportImage() : QString(), picture.width,
                                           picture.height);
@@ -114,8 +112,8 @@ bool CParProtCore::WritePdf(const QString& fileName, bool parametersOnly)
             }
             if (headingPending) {
                 y += HEADING_GAP_MM;
-                canvas->SelectFont(font, Pt(HEADING_FONT_MM));
-                canvas->ShowText(Pt(LEFT_MM), Pt(y), 0, LoadLangString(IDS_PAR_REPORT_GROUP) + u' ' + def->GetMenuName(meter));
+                canvas->SelectFont(font, PdfPoints(HEADING_FONT_MM));
+                canvas->ShowText(PdfPoints(LEFT_MM), PdfPoints(y), 0, LoadLangString(IDS_PAR_REPORT_GROUP) + u' ' + def->GetMenuName(meter));
                 y += HEADING_GAP_MM;
                 headingPending = false;
             }

@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString FONT_FACE = QStringLiteral("Arial");
+const QString TEMPLATE_FONT_FACE = QStringLiteral("Arial");
 // The size a new page's font starts with.
 constexpr double PAGE_FONT_MM = 6;
 constexpr COLORREF PICTURE_BACKGROUND = 0xFFFFFF;
@@ -23,7 +23,7 @@ constexpr qint64 PIXEL_BYTES = 3;
 } // namespace
 
 CTemplatePdfSink::CTemplatePdfSink(CPdfDocument& document)
-    : m_document(document), m_font(document.AddTrueTypeFont(FONT_FACE, false))
+    : m_document(document), m_font(document.AddTrueTypeFont(TEMPLATE_FONT_FACE, false))
 {
     OpenPage();
 }

@@ -6,7 +6,7 @@ namespace {
 
 constexpr QStringView ASK = u"$(A:";
 
-const CAskField* Find(const std::vector<CAskField>& fields, const QString& prompt)
+const CAskField* FindField(const std::vector<CAskField>& fields, const QString& prompt)
 {
     const auto it = std::find_if(fields.begin(), fields.end(), [&](const CAskField& f) { return f.prompt == prompt; });
     return it == fields.end() ? nullptr : &*it;
@@ -28,7 +28,7 @@ std::vector<CAskField> CollectTemplateQuestions(const QStringList& lines)
             if (prompt.isEmpty())
                 continue;
             const std::uint16_t id = next++;
-            if (Find(fields, prompt))
+            if (FindField(fields, prompt))
                 continue;
             fields.push_back({prompt, QString(), id});
         }
@@ -38,7 +38,7 @@ std::vector<CAskField> CollectTemplateQuestions(const QStringList& lines)
 
 QString AnswerOf(const std::vector<CAskField>& fields, const QString& question)
 {
-    const CAskField* field = Find(fields, question);
+    const CAskField* field = FindField(fields, question);
     if (!field)
         return question;
     return field->answer.isEmpty() ? QStringLiteral(" ") : field->answer;

@@ -4,7 +4,6 @@
 #include "core/util/PathUtils.h"
 #include "core/util/StringUtils.h"
 
-#include <QFileInfo>
 
 namespace {
 
@@ -34,18 +33,16 @@ QString BelowBase(const QString& path, const QString& baseDir)
     return {};
 }
 
-QString MakeFileName(const QString& bodyFile, const QString& baseDir, const QString& targetDir, const QDate& date,
-                     const QString& tag, const QString& extension)
+CNewFileName MakeFileName(const QString& bodyFile, const QString& baseDir, const QString& targetDir, const QDate& date,
+                          const QString& tag, const QString& extension)
 {
     if (bodyFile.isEmpty())
         return {};
     const QString suffix = tag + u'_' + GetFileDateText(date);
     const QString below = BelowBase(GetPathWithoutExtension(bodyFile), baseDir);
     const QString stem = WithoutTrailingSlash(targetDir) + (below.isNull() ? u'/' + suffix : below + suffix);
-    QString name = stem + extension;
-    for (int n = 1; QFileInfo::exists(name); ++n)
-        name = Sprintf(u"%s_%d%s", stem, n, extension);
-    return name;
+    const qsizetype slash = stem.lastIndexOf(u'/');
+    return CNewFileName(slash == 0 ? QStringLiteral("/") : stem.left(slash), stem.mid(slash + 1), extension).FirstFree();
 }
 
 } // namespace
@@ -62,12 +59,12 @@ QString GetTodayText(int language, const QDate& date)
     return Sprintf(u"%02d.%02d.%d", date.month(), date.day(), date.year());
 }
 
-QString MakeDocuFileName(const QString& bodyFile, const QString& baseDir, const QString& docuDir, const QDate& date)
+CNewFileName MakeDocuFileName(const QString& bodyFile, const QString& baseDir, const QString& docuDir, const QDate& date)
 {
     return MakeFileName(bodyFile, baseDir, docuDir, date, DOCU_TAG, DOCU_EXTENSION);
 }
 
-QString MakeParamFileName(const QString& bodyFile, const QString& baseDir, const QString& paramDir, const QDate& date)
+CNewFileName MakeParamFileName(const QString& bodyFile, const QString& baseDir, const QString& paramDir, const QDate& date)
 {
     return MakeFileName(bodyFile, baseDir, paramDir, date, PARAM_TAG, PARAM_EXTENSION);
 }

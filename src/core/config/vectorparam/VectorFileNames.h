@@ -6,7 +6,9 @@
 // gives "<docu>/B1/Body_4711__Docu_5Mar24.LOG" and "<param>/B1/Body_4711__Param_5Mar24.CSV".
 // One outside the base directory gives "<docu>/__Docu_5Mar24.LOG" and
 // "<param>/__Param_5Mar24.CSV". While a file of the name exists, "_1", "_2", ... is added
-// before the extension, in the same folder.
+// before the extension, in the same folder: the proposal of a new file (core/util/NewFile.h).
+#include "core/util/NewFile.h"
+
 #include <QDate>
 #include <QString>
 
@@ -16,6 +18,7 @@ QString GetFileDateText(const QDate& date);
 // every other language, "%02d.%02d.%d".
 QString GetTodayText(int language, const QDate& date);
 
-// Empty without a body data file. The base directory counts only as whole folders.
-QString MakeDocuFileName(const QString& bodyFile, const QString& baseDir, const QString& docuDir, const QDate& date);
-QString MakeParamFileName(const QString& bodyFile, const QString& baseDir, const QString& paramDir, const QDate& date);
+// None (an empty path) without a body data file. The base directory counts only as whole
+// folders.
+CNewFileName MakeDocuFileName(const QString& bodyFile, const QString& baseDir, const QString& docuDir, const QDate& date);
+CNewFileName MakeParamFileName(const QString& bodyFile, const QString& baseDir, const QString& paramDir, const QDate& date);

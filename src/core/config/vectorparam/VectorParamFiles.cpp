@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
+const QString LINE_END = QStringLiteral("\r\n");
 const QByteArray UTF8_BOM("\xEF\xBB\xBF");
 
 QStringList Texts(std::initializer_list<unsigned> ids)
@@ -34,7 +34,7 @@ QStringList Texts(std::initializer_list<unsigned> ids)
 
 QString Stamp(const QString& tag)
 {
-    return Sprintf(u"%s %s", tag, FormatTime(Clock::NowSecs(), true, false)) + CRLF;
+    return Sprintf(u"%s %s", tag, FormatTime(Clock::NowSecs(), true, false)) + LINE_END;
 }
 
 // "MatrixVersion", the five column heads and one line per value written.
@@ -43,15 +43,15 @@ QString WrittenValues(const CUSM* meter, const std::vector<sVectorWriteItem>& it
     const CUSMWerte* version = meter->GetUsmWerte();
     QString text = SprintfC(u"%s %d", QString(PARFILE_VERSION_LINE),
                             version ? version->versionNumber : meter->GetVersionNumber())
-                   + CRLF;
+                   + LINE_END;
     text += Texts({IDS_COLUMN_COORDINATE, IDS_COLUMN_NAME, IDS_COLUMN_VALUE, IDS_COLUMN_UNIT, IDS_TIP_MACRO})
                 .join(separator)
-            + CRLF;
+            + LINE_END;
     for (const sVectorWriteItem& item : items) {
         text += QStringList{item.def->GetCoordinate(), item.def->GetDisplayText(meter), item.value, item.unit,
                             item.def->macro}
                     .join(separator)
-                + CRLF;
+                + LINE_END;
     }
     return text;
 }
@@ -63,7 +63,7 @@ QString Rows(const CVectorRows& rows, QChar separator)
         QStringList fields;
         for (int field = 0; field < VP_FIELD_COUNT; ++field)
             fields << rows.Text(row, field);
-        text += fields.join(separator) + CRLF;
+        text += fields.join(separator) + LINE_END;
     }
     return text;
 }
@@ -101,25 +101,25 @@ QString DocumentationText(const CUSM* meter, const CVectorRows& statistical, con
                           const std::vector<sVectorWriteItem>& items, const sVectorDocuHeader& header,
                           QChar separator)
 {
-    QString text = Stamp(VP_DOCU_TAG) + CRLF;
+    QString text = Stamp(VP_DOCU_TAG) + LINE_END;
     text += Texts({IDS_VP_INSPECTOR, IDS_VP_DATE, IDS_VP_DEVICE_NUMBER, IDS_VP_SENSOR_TYPE, IDS_VP_BODY_NUMBER,
                    IDS_MENU_FILE})
                 .join(separator)
-            + CRLF;
+            + LINE_END;
     text += QStringList{header.inspector, header.date, header.deviceNumber, header.sensorType, header.bodyNumber,
                         header.bodyFile}
                 .join(separator)
-            + CRLF + CRLF;
-    text += VectorColumnTitles().join(separator) + CRLF;
-    text += Rows(statistical, separator) + CRLF;
-    text += Rows(write, separator) + CRLF;
+            + LINE_END + LINE_END;
+    text += VectorColumnTitles().join(separator) + LINE_END;
+    text += Rows(statistical, separator) + LINE_END;
+    text += Rows(write, separator) + LINE_END;
     text += WrittenValues(meter, items, separator);
     // The digest covers every byte of the file before the empty line above it, the
     // byte-order mark included.
     CMd5 md5;
     const QByteArray bytes = UTF8_BOM + text.toUtf8();
     md5.DigestData(bytes.constData(), bytes.size());
-    return text + CRLF + VP_MD5_PREFIX + md5.GetDigest() + CRLF;
+    return text + LINE_END + VP_MD5_PREFIX + md5.GetDigest() + LINE_END;
 }
 
 bool WriteParameterLog(const CUSM* meter, const QString& path, const std::vector<sVectorWriteItem>& items)

@@ -10,7 +10,7 @@
 namespace {
 
 const QString UNKNOWN = QStringLiteral("???");
-const QString LETTERS = QStringLiteral("KNWEknwe");
+const QString BINDING_LETTERS = QStringLiteral("KNWEknwe");
 
 sPageUpdate Update(int element, sPageUpdate::EWhat what, const QString& text = {}, int number = 0)
 {
@@ -50,7 +50,7 @@ sReadFromUsm ParseReadFromUsm(const QString& attribute, const WorkflowMacroLooku
         return result;
     }
     const QString& letter = items[1];
-    if (letter.size() != 1 || !LETTERS.contains(letter[0])) {
+    if (letter.size() != 1 || !BINDING_LETTERS.contains(letter[0])) {
         result.fault = letter + UNKNOWN;
         return result;
     }

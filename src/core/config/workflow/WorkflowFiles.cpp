@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString PREFIX = QStringLiteral("Workflows_");
+const QString WORKFLOW_FILE_PREFIX = QStringLiteral("Workflows_");
 const QString MARK = QStringLiteral("<tqo");
 
 } // namespace
@@ -35,8 +35,8 @@ sWorkflowFileList FindWorkflowFilesIn(const QStringList& folders)
 
 QString ShippedWorkflowDir(const QString& programDir, const QString& languageCode)
 {
-    const QString own = programDir + u'/' + PREFIX + languageCode;
-    return QFileInfo(own).isDir() ? own : programDir + u'/' + PREFIX + QStringLiteral("en");
+    const QString own = programDir + u'/' + WORKFLOW_FILE_PREFIX + languageCode;
+    return QFileInfo(own).isDir() ? own : programDir + u'/' + WORKFLOW_FILE_PREFIX + QStringLiteral("en");
 }
 
 int InstallShippedWorkflows(const QString& shippedDir, const QString& target)

@@ -16,7 +16,7 @@ constexpr double FAHRENHEIT_ZERO = 32.0;     // °F at 0 °C
 constexpr double FAHRENHEIT_PER_KELVIN = 1.8;
 constexpr double BAR_PER_PSI = 0.06894757293168362;
 constexpr double BAR_PER_MPA = 10.0;
-constexpr double PERCENT = 0.01;
+constexpr double FRACTION_PER_PERCENT = 0.01;
 constexpr double JOULE_PER_CALORIE = 4.184;
 constexpr double JOULE_PER_KILOJOULE = 1000.0;
 constexpr double SPEED_SCALE = 1e6; // R in kJ/(mol·K) over M in g/mol to m²/s²
@@ -143,7 +143,7 @@ CAga8Detail::Fractions Aga10BuildComposition(const sGasComposition& gas)
         float value = static_cast<float>(gas[component]);
         if (component == GAS_NC5)
             value += static_cast<float>(gas[GAS_NEOC5]);
-        x[k] = value * PERCENT;
+        x[k] = value * FRACTION_PER_PERCENT;
         sum += x[k];
     }
     if (sum > 0) {

@@ -9,6 +9,7 @@
 #include "core/tables/log/LogData.h"
 #include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
+#include "core/util/NewFile.h"
 #include "core/util/SaveFile.h"
 #include "core/util/textids/FileSafetyTextIds.h"
 #include "core/util/textids/InspectionWizardTextIds.h"
@@ -108,6 +109,20 @@ std::unique_ptr<CLogData> TakeLog(CUSM* meter, CInspectionSettings& settings, CI
     }
 }
 
+// The report or log file, made now: under the name the start page proposed, the first of its
+// series free at this moment (the other program's inspection of a meter of the same name may
+// have taken it meanwhile); a name the user chose stays as it is.
+bool CreateOutput(CNewFile& file, QString& path, const CNewFileName& proposal, QObject* owner)
+{
+    QString error;
+    if (!file.Create(path, proposal, &error)) {
+        ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, u"%s", SaveFailedMessage(path, error));
+        return false;
+    }
+    path = file.Path();
+    return true;
+}
+
 } // namespace
 
 void RunInspectionProcedure(CUSM* meter, CInspectionPages& pages)
@@ -127,15 +142,19 @@ void RunInspectionProcedure(CUSM* meter, CInspectionPages& pages)
         return;
     sGasComposition meterGas;
     const sAga10Input sos = MakeInspectionSos(meter, settings, *log, meterGas);
-    if (!settings.pdf_file.isEmpty()) {
+    CNewFile pdf;
+    if (!settings.pdf_file.isEmpty() && CreateOutput(pdf, settings.pdf_file, settings.PdfFileName(), pages.Owner())) {
         if (settings.ref_mode == REF_MODE_LOG_FILE && !reference)
             settings.ref_mode = REF_MODE_NONE;
         sInspectionReportContext context = InspectionReportContext(meter);
         context.secondsWithoutData = SecondsWithoutData(*log);
         CPdfInspectionReport report(meter, *log, reference.get(), settings, sos, context);
         report.SetHooks(pages.ReportHooks());
-        report.Write(settings.pdf_file);
+        if (report.Write(pdf.Path()))
+            pdf.Keep();
     }
-    if (!settings.log_file.isEmpty())
-        log->WriteFile(settings.log_file);
+    CNewFile logFile;
+    if (!settings.log_file.isEmpty() && CreateOutput(logFile, settings.log_file, settings.LogFileName(), pages.Owner())
+        && log->WriteFile(logFile.Path()))
+        logFile.Keep();
 }

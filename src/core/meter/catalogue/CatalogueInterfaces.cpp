@@ -2,16 +2,16 @@
 
 namespace {
 
-CCatalogueHost* g_host = nullptr;
+CCatalogueHost* g_catalogueHost = nullptr;
 
 } // namespace
 
 CCatalogueHost* CatalogueHost()
 {
-    return g_host;
+    return g_catalogueHost;
 }
 
 void SetCatalogueHost(CCatalogueHost* host)
 {
-    g_host = host;
+    g_catalogueHost = host;
 }

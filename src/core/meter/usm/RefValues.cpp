@@ -1,6 +1,7 @@
 // Reference values per flow class and their file.
 #include "core/meter/usm/RefValues.h"
 
+#include "core/meter/usm/MeterFiles.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/DerivedValues.h"
 #include "core/meter/values/UsmValueStore.h"
@@ -8,29 +9,22 @@
 #include "core/platform/Clock.h"
 #include "core/platform/Format.h"
 #include "core/util/CommLog.h"
+#include "core/util/ErrorText.h"
 #include "core/util/FileNameOfName.h"
 #include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
-#include "core/util/Numbers.h"
 #include "core/util/ReadableFile.h"
-#include "core/util/StringUtils.h"
-#include "core/util/textids/MeterTextIds.h"
-#include "core/util/TimeUtils.h"
 #include "core/util/SaveFile.h"
+#include "core/util/textids/MeterTextIds.h"
 
 #include <QFile>
-#include <vector>
+#include <algorithm>
+#include <cerrno>
 
 namespace {
 
-const QString HEADER = QStringLiteral("Quorvalent Reference File Ver2.0");
-const QString SERIAL_PREFIX = QStringLiteral("MesswerkNr ");
-
-bool ReadNumber(QString text, double& value)
-{
-    FixDecimalSeparator(text);
-    return ParseDouble(text.trimmed(), value);
-}
+// What the disk holds at the path: nothing, a file of the kind, or one that did not read.
+enum class EOnDisk { Missing, Read, Damaged };
 
 } // namespace
 
@@ -48,6 +42,11 @@ QString CRefValues::BuildPath() const
 int CRefValues::ClassOfFlow(double flow) const
 {
     return GetFlowClass(m_meter->ToMetric(SLOT_VWK, flow));
+}
+
+bool CRefValues::IsMetersFile() const
+{
+    return !m_fileSerial || *m_fileSerial == m_meter->GetSerialNumber() || m_fileSerial == m_renumberedFrom;
 }
 
 void CRefValues::Update()
@@ -73,12 +72,13 @@ void CRefValues::Update()
     snapshot.empty = false;
     snapshot.time = Clock::NowSecs();
     m_classes[static_cast<std::size_t>(index)] = snapshot;
+    m_taken.set(static_cast<std::size_t>(index));
     Save();
 }
 
 double CRefValues::GetValue(int slot, double flow) const
 {
-    if (slot < 0 || slot >= USM_SLOT_COUNT)
+    if (slot < 0 || slot >= USM_SLOT_COUNT || !IsMetersFile())
         return NO_VALUE;
     const int index = ClassOfFlow(flow);
     if (index < 0 || m_classes[static_cast<std::size_t>(index)].empty)
@@ -89,7 +89,7 @@ double CRefValues::GetValue(int slot, double flow) const
 std::int64_t CRefValues::GetClassTime(double flow) const
 {
     const int index = ClassOfFlow(flow);
-    if (index < 0 || m_classes[static_cast<std::size_t>(index)].empty)
+    if (index < 0 || m_classes[static_cast<std::size_t>(index)].empty || !IsMetersFile())
         return 0;
     return m_classes[static_cast<std::size_t>(index)].time;
 }
@@ -101,18 +101,26 @@ void CRefValues::GetUnit(QString& out, int slot) const
 
 void CRefValues::Clear()
 {
-    for (sClass& c : m_classes)
-        c.empty = true;
+    for (std::size_t i = 0; i < m_classes.size(); ++i) {
+        if (m_classes[i].empty)
+            continue;
+        // A snapshot not written yet is only dropped; one read or written goes from the file
+        // where the file still holds it.
+        if (m_taken.test(i))
+            m_taken.reset(i);
+        else
+            m_emptied[i] = m_classes[i].time;
+        m_classes[i].empty = true;
+    }
     Save();
 }
 
 bool CRefValues::Rename()
 {
     const QString path = BuildPath();
-    if (path != m_path) {
-        QFile::rename(m_path, path);
-        m_path = path;
-    }
+    if (QString refusal; !MoveMeterFile(m_path, path, &refusal))
+        return Fail(refusal);
+    m_path = path;
     return true;
 }
 
@@ -122,151 +130,143 @@ bool CRefValues::Fail(const QString& status)
     return false;
 }
 
+void CRefValues::TellOtherMetersFile(std::uint32_t fileSerial)
+{
+    // A meter whose number was never read may still turn out to be the file's own.
+    const std::uint32_t serial = m_meter->GetSerialNumber();
+    if (m_otherMeterTold || serial == 0)
+        return;
+    m_otherMeterTold = true;
+    const QString text = Sprintf(LoadLangString(IDS_REF_FILE_OTHER_METER), m_path, fileSerial, m_meter->GetName(), serial);
+    CommLog(m_meter->GetName(), u"%s", text);
+    QueueUserMessage(m_meter->GetName(), u"%s", text);
+}
+
+void CRefValues::SerialNumberChanged(std::uint32_t previous)
+{
+    if (m_fileSerial == previous)
+        m_renumberedFrom = previous;
+    if (!IsMetersFile()) {
+        TellOtherMetersFile(*m_fileSerial);
+        return;
+    }
+    Save();
+}
+
 bool CRefValues::Save()
 {
-    const CUsmValueStore* store = m_meter->GetValueStore();
-    if (!store)
+    if (!m_meter->GetValueStore())
         return Fail(Sprintf(LoadLangString(IDS_CANNOT_OPEN), m_path));
-    std::vector<int> cyclic;
-    for (int slot = 0; slot < USM_SLOT_COUNT; ++slot) {
-        if (store->IsCyclicSlot(slot))
-            cyclic.push_back(slot);
-    }
-    QString labels, names = QStringLiteral("Time"), units;
-    for (int slot : cyclic) {
-        QString text;
-        m_meter->GetValueLabel(text, slot);
-        labels += u';' + text;
-        m_meter->GetValueName(text, slot);
-        names += u';' + text;
-        m_meter->GetMetricUnit(text, slot);
-        units += u';' + text;
-    }
-    QString out = HEADER + QStringLiteral("\r\n");
-    out += Sprintf(u"MesswerkNr %u\r\n", m_meter->GetSerialNumber());
-    out += labels + QStringLiteral("\r\n") + names + QStringLiteral("\r\n") + units + QStringLiteral("\r\n");
-    for (const sClass& c : m_classes) {
-        if (c.empty)
-            continue;
-        out += FormatTime(c.time, true, false);
-        for (int slot : cyclic)
-            out += SprintfC(u";%lf", c.values[static_cast<std::size_t>(slot)]);
-        out += QStringLiteral("\r\n");
-    }
-    // A file that did not load is kept aside rather than replaced by what is left of it.
-    if (m_damaged && QFile::exists(m_path)) {
-        const QString aside = KeepDamagedFile(m_path);
-        if (!aside.isEmpty()) {
-            CommLog(m_meter->GetName(), u"%s -> %s", m_path, aside);
-            QueueUserMessage(m_meter->GetName(), u"%s", DamagedFileMessage(m_path, aside));
-        }
-    }
-    m_damaged = false;
     QString error;
-    if (!SaveWholeFile(m_path, out.toUtf8(), &error))
+    if (!WriteSharedFile(m_path, *this, &error))
         return Fail(SaveFailedMessage(m_path, error));
     m_status.clear();
-    m_damaged = false;
     return true;
+}
+
+bool CRefValues::HasChanges() const
+{
+    // Without changes a save still makes the file where there is none, and takes up what the
+    // other program wrote: the disk decides, under the lock.
+    return true;
+}
+
+bool CRefValues::HasOwnChanges() const
+{
+    return m_taken.any() || m_renumberedFrom
+           || std::any_of(m_emptied.begin(), m_emptied.end(), [](const auto& time) { return time.has_value(); });
+}
+
+bool CRefValues::WriteInto(const QString& path, QString* error)
+{
+    const auto fail = [error](const QString& reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    sRefValuesFile disk;
+    EOnDisk onDisk = EOnDisk::Missing;
+    CReadableFile file(path);
+    if (sReadRefusal refusal; OpenTextFileToRead(file, REF_VALUES_FILE_MAX_BYTES, &refusal)) {
+        const QByteArray bytes = file.data();
+        QString status;
+        onDisk = ReadRefValuesFile(bytes, path, m_meter->GetValueStore(), disk, status) ? EOnDisk::Read : EOnDisk::Damaged;
+    } else if (refusal.kind == EReadRefusal::Unreadable) {
+        // It may well be whole: neither kept aside nor written over.
+        return fail(refusal.reason);
+    } else if (refusal.kind == EReadRefusal::TooLarge) {
+        onDisk = EOnDisk::Damaged;
+    }
+    RefClasses classes;
+    if (onDisk == EOnDisk::Read) {
+        if (*disk.serial != m_meter->GetSerialNumber() && disk.serial != m_renumberedFrom) {
+            TellOtherMetersFile(*disk.serial);
+            return fail(Sprintf(LoadLangString(IDS_REF_FILE_OF_UNIT), *disk.serial));
+        }
+        classes = disk.classes;
+        if (!HasOwnChanges()) {
+            m_written = classes;
+            return true;
+        }
+    } else if (onDisk == EOnDisk::Damaged) {
+        // What is there is kept, never written over; the values this program read of the
+        // meter's file go into the new one.
+        const QString aside = KeepDamagedFile(path);
+        if (aside.isEmpty())
+            return fail(FileErrorText(errno != 0 ? errno : EIO));
+        CommLog(m_meter->GetName(), u"%s -> %s", path, aside);
+        QueueUserMessage(m_meter->GetName(), u"%s", DamagedFileMessage(path, aside));
+        if (IsMetersFile())
+            classes = m_classes;
+    }
+    for (std::size_t i = 0; i < classes.size(); ++i) {
+        if (m_emptied[i] && !classes[i].empty && classes[i].time == *m_emptied[i])
+            classes[i].empty = true;
+        // A class the other program filled meanwhile keeps its snapshot.
+        if (m_taken.test(i) && classes[i].empty)
+            classes[i] = m_classes[i];
+    }
+    if (!SaveWholeFile(path, WriteRefValuesFile(*m_meter, classes), error))
+        return false;
+    m_written = classes;
+    return true;
+}
+
+void CRefValues::Written()
+{
+    m_classes = m_written;
+    m_fileSerial = m_meter->GetSerialNumber();
+    m_taken.reset();
+    m_emptied.fill(std::nullopt);
+    m_renumberedFrom.reset();
+    m_otherMeterTold = false;
 }
 
 bool CRefValues::Load()
 {
-    for (sClass& c : m_classes)
-        c.empty = true;
-    m_damaged = false;
+    m_path = BuildPath();
+    m_classes = RefClasses();
+    m_taken.reset();
+    m_emptied.fill(std::nullopt);
+    m_renumberedFrom.reset();
+    m_fileSerial.reset();
+    m_otherMeterTold = false;
     CReadableFile file(m_path);
-    if (sReadRefusal refusal; !OpenTextFileToRead(file, REF_VALUES_FILE_MAX_BYTES, &refusal)) {
-        // A file too large for its kind did not load: it is kept aside before a save.
-        m_damaged = refusal.kind == EReadRefusal::TooLarge;
+    // A file that does not load is kept aside by the next save, which reads it again.
+    if (sReadRefusal refusal; !OpenTextFileToRead(file, REF_VALUES_FILE_MAX_BYTES, &refusal))
         return Fail(refusal.kind == EReadRefusal::Missing ? Sprintf(LoadLangString(IDS_CANNOT_OPEN), m_path)
                                                           : ReadRefusalMessage(m_path, refusal));
-    }
-    // Until the file has read through, a save must not replace it.
-    m_damaged = true;
     const QByteArray bytes = file.data();
-    QStringList lines = QString::fromUtf8(bytes).split(u'\n');
-    for (QString& line : lines) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-    }
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    auto syntax = [this](int line) { return Fail(Sprintf(LoadLangString(IDS_SYNTAX), m_path, line)); };
-    if (lines.value(0) != HEADER)
-        return Fail(Sprintf(LoadLangString(IDS_WRONG_VERSION), m_path));
-    bool serialOk = false;
-    if (lines.size() > 1 && lines[1].startsWith(SERIAL_PREFIX))
-        lines[1].mid(SERIAL_PREFIX.size()).trimmed().toUInt(&serialOk);
-    if (!serialOk)
-        return syntax(2);
-    if (lines.size() < 3)
-        return syntax(3);
-    if (lines.size() < 4)
-        return syntax(4);
-    QStringList header;
-    SplitString(lines[3], u';', header);
-    if (header.value(0) != u"Time")
-        return syntax(4);
-    const CUsmValueStore* store = m_meter->GetValueStore();
-    std::vector<int> columnSlot(static_cast<std::size_t>(header.size()), -1);
-    std::array<int, USM_SLOT_COUNT> seen{};
-    for (qsizetype i = 1; i < header.size(); ++i) {
-        const int slot = CUsmValueTable::FindByName(header[i]);
-        columnSlot[static_cast<std::size_t>(i)] = slot;
-        if (slot >= 0)
-            ++seen[static_cast<std::size_t>(slot)];
-    }
-    QString missing;
-    for (int slot = 0; slot < USM_SLOT_COUNT; ++slot) {
-        if (!store || !store->IsCyclicSlot(slot))
-            continue;
-        const int n = seen[static_cast<std::size_t>(slot)];
-        const QString& name = CUsmValueTable::SlotNames()[static_cast<std::size_t>(slot)];
-        if (n == 0)
-            missing += Sprintf(u"Macro %s missing\n", name);
-        else if (n > 1)
-            missing += Sprintf(u"Macro %s cnt=%d\n", name, n);
-    }
-    if (!missing.isEmpty())
-        return Fail(missing);
-    if (lines.size() < 5)
-        return syntax(5);
-    QStringList fields;
-    SplitString(lines[4], u';', fields);
-    if (fields.size() != header.size())
-        return syntax(5);
-    for (qsizetype i = 1; i < fields.size(); ++i) {
-        const int slot = columnSlot[static_cast<std::size_t>(i)];
-        if (slot >= 0)
-            m_units[static_cast<std::size_t>(slot)] = fields[i];
-    }
-    for (qsizetype n = 5; n < lines.size(); ++n) {
-        const int lineNumber = static_cast<int>(n) + 1;
-        SplitString(lines[n], u';', fields);
-        if (fields.size() != header.size())
-            return syntax(lineNumber);
-        sClass record;
-        record.values.fill(0.0);
-        if (!ParseDateTime(fields[0], record.time, true))
-            record.time = 0;
-        for (qsizetype i = 1; i < fields.size(); ++i) {
-            double value = 0.0;
-            if (!ReadNumber(fields[i], value))
-                return syntax(lineNumber);
-            const int slot = columnSlot[static_cast<std::size_t>(i)];
-            if (slot >= 0)
-                record.values[static_cast<std::size_t>(slot)] = value;
-        }
-        const int index = GetFlowClass(record.values[SLOT_VWK]);
-        if (index < 0)
-            continue;
-        if (!m_classes[static_cast<std::size_t>(index)].empty)
-            return Fail(Sprintf(u"%s, Line %d: duplicate Vwk", m_path, lineNumber));
-        record.empty = false;
-        m_classes[static_cast<std::size_t>(index)] = record;
-    }
+    sRefValuesFile read;
+    QString status;
+    const bool whole = ReadRefValuesFile(bytes, m_path, m_meter->GetValueStore(), read, status);
+    m_classes = read.classes;
+    m_units = read.units;
+    m_fileSerial = read.serial;
+    if (!IsMetersFile())
+        TellOtherMetersFile(*m_fileSerial);
+    if (!whole)
+        return Fail(status);
     m_status.clear();
-    m_damaged = false;
     return true;
 }

@@ -199,7 +199,7 @@ void CUSM::CheckSerialNumber(std::uint32_t read)
     } else if (m_serialState == SERIAL_CONFIRMED) {
         AskSerialNumber(read);
     }
-    SaveAfterSerialChange(m_serialNumber != oldNumber, m_serialState != oldState);
+    SaveAfterSerialChange(oldNumber, m_serialState != oldState);
 }
 
 void CUSM::AskSerialNumber(std::uint32_t read)
@@ -223,20 +223,22 @@ void CUSM::AnswerSerialNumber(std::uint32_t read, int answer)
         return;
     const std::uint32_t oldNumber = m_serialNumber;
     if (answer == SERIAL_ANSWER_REPLACED) {
-        m_serialNumber = read;
+        // The replaced unit's snapshots go while the file still carries its number.
         m_refValues->Clear();
+        m_serialNumber = read;
     } else {
         m_serialState = SERIAL_MISMATCH;
     }
-    SaveAfterSerialChange(m_serialNumber != oldNumber, answer != SERIAL_ANSWER_REPLACED);
+    SaveAfterSerialChange(oldNumber, answer != SERIAL_ANSWER_REPLACED);
 }
 
-void CUSM::SaveAfterSerialChange(bool numberChanged, bool stateChanged)
+void CUSM::SaveAfterSerialChange(std::uint32_t oldNumber, bool stateChanged)
 {
+    const bool numberChanged = m_serialNumber != oldNumber;
     if ((numberChanged || stateChanged) && UsmHost())
         UsmHost()->SaveSiteFile();
     if (numberChanged)
-        m_refValues->Save();
+        m_refValues->SerialNumberChanged(oldNumber);
 }
 
 void CUSM::SetPathMask(const QString& mask)
@@ -306,16 +308,18 @@ void CUSM::UpdateRefValues()
 
 bool CUSM::CanUseRefValues(QString* reason) const
 {
-    unsigned id = 0;
+    QString why;
     if (m_ignoreSerial)
-        id = IDS_REF_DISABLED;
+        why = LoadLangString(IDS_REF_DISABLED);
     else if (m_serialState == SERIAL_MISMATCH)
-        id = IDS_REF_BAD_SERIAL;
+        why = LoadLangString(IDS_REF_BAD_SERIAL);
     else if (m_store && m_store->GetLogSource())
-        id = IDS_REF_LOG_PLAYER;
+        why = LoadLangString(IDS_REF_LOG_PLAYER);
+    else if (!m_refValues->IsMetersFile())
+        why = Sprintf(LoadLangString(IDS_REF_OTHER_METER), m_refValues->GetFileSerialNumber().value_or(0));
     if (reason)
-        *reason = id ? LoadLangString(id) : QString();
-    return id == 0;
+        *reason = why;
+    return why.isEmpty();
 }
 
 double CUSM::GetValue(int slot, int age) const

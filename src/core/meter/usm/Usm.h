@@ -125,7 +125,7 @@ public:
 private:
     void AskSerialNumber(std::uint32_t read);
     void AnswerSerialNumber(std::uint32_t read, int answer);
-    void SaveAfterSerialChange(bool numberChanged, bool stateChanged);
+    void SaveAfterSerialChange(std::uint32_t oldNumber, bool stateChanged);
     QString BaseUnit(int slot) const;
 
     QString m_name;

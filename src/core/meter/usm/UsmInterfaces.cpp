@@ -2,16 +2,16 @@
 
 namespace {
 
-CUsmHost* g_host = nullptr;
+CUsmHost* g_usmHost = nullptr;
 
 } // namespace
 
 CUsmHost* UsmHost()
 {
-    return g_host;
+    return g_usmHost;
 }
 
 void SetUsmHost(CUsmHost* host)
 {
-    g_host = host;
+    g_usmHost = host;
 }

@@ -10,7 +10,6 @@
 #include "core/util/TextFile.h"
 #include "core/util/textids/MeterTextIds.h"
 
-#define PCRE2_CODE_UNIT_WIDTH 16
 #include <QFile>
 #include <memory>
 #include <pcre2.h>

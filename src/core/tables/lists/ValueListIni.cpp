@@ -20,7 +20,7 @@ bool HasTitle(const ValueListArray& lists, const QString& title)
 }
 
 // The open list joins target unless it is empty or its title is taken.
-int Close(std::unique_ptr<sValueList>& open, ValueListArray& target)
+int CloseValueList(std::unique_ptr<sValueList>& open, ValueListArray& target)
 {
     std::unique_ptr<sValueList> list = std::move(open);
     if (!list || list->entries.empty() || HasTitle(target, list->title))
@@ -55,10 +55,10 @@ int ReadValueListsIni(const QString& path, ValueListArray& target)
                 open->entries.emplace_back(SELECTED_USM, def);
             continue;
         }
-        count += Close(open, target);
+        count += CloseValueList(open, target);
         open = std::make_unique<sValueList>();
         open->kind = LIST_USER;
         open->title = line.startsWith(TITLE_MARK) ? line.mid(1) : line;
     }
-    return count + Close(open, target);
+    return count + CloseValueList(open, target);
 }

@@ -28,38 +28,38 @@ struct sValueListTraits
     static QString* Remembered() { return AppCore() ? &AppCore()->Settings().defaultList : nullptr; }
 };
 
-using Store = TDefinitionStore<sValueListTraits>;
+using ValueListStore = TDefinitionStore<sValueListTraits>;
 
 } // namespace
 
-const ValueListArray& GetValueLists() { return Store::All(); }
+const ValueListArray& GetValueLists() { return ValueListStore::All(); }
 
-void AcquireValueLists() { Store::Acquire(); }
+void AcquireValueLists() { ValueListStore::Acquire(); }
 
-void ReleaseValueLists() { Store::Release(); }
+void ReleaseValueLists() { ValueListStore::Release(); }
 
-int GetValueListWindowCount() { return Store::WindowCount(); }
+int GetValueListWindowCount() { return ValueListStore::WindowCount(); }
 
-bool ReadSiteValueLists(const xmlNode* element, const QString&) { return Store::ReadSite(element); }
+bool ReadSiteValueLists(const xmlNode* element, const QString&) { return ValueListStore::ReadSite(element); }
 
-xmlNode* BuildValueListsXml(int kind) { return Store::Build(kind); }
+xmlNode* BuildValueListsXml(int kind) { return ValueListStore::Build(kind); }
 
-xmlNode* BuildSiteValueListsXml() { return Store::Build(LIST_SITE); }
+xmlNode* BuildSiteValueListsXml() { return ValueListStore::Build(LIST_SITE); }
 
-void ClearSiteValueLists() { Store::ClearSite(); }
+void ClearSiteValueLists() { ValueListStore::ClearSite(); }
 
-void SaveValueLists(int kind) { Store::Save(kind); }
+void SaveValueLists(int kind) { ValueListStore::Save(kind); }
 
 bool ReplaceValueList(sValueList* old, std::unique_ptr<sValueList> replacement)
 {
-    return Store::Replace(old, std::move(replacement));
+    return ValueListStore::Replace(old, std::move(replacement));
 }
 
-void RemoveUsmFromValueLists(const CUSM* meter) { Store::RemoveUsm(meter); }
+void RemoveUsmFromValueLists(const CUSM* meter) { ValueListStore::RemoveUsm(meter); }
 
-void SetRememberedListTitle(const sValueList* list) { Store::SetRemembered(list); }
+void SetRememberedListTitle(const sValueList* list) { ValueListStore::SetRemembered(list); }
 
-sValueList* FindRememberedValueList(bool fallback) { return Store::FindRemembered(fallback); }
+sValueList* FindRememberedValueList(bool fallback) { return ValueListStore::FindRemembered(fallback); }
 
 QString GetDefListPath()
 {

@@ -23,7 +23,7 @@ struct sArchiveCoordinate
 };
 
 // The meter's values in record columns 1 to 56.
-constexpr sArchiveCoordinate VALUE_COLUMNS[ARCHIVE_VALUE_COLUMNS] = {
+constexpr sArchiveCoordinate ARCHIVE_VALUE_COORDINATES[ARCHIVE_VALUE_COLUMNS] = {
     {"AC", 5}, {"AC", 6}, {"AC", 7}, {"AC", 15}, {"AC", 16}, {"AC", 17},
     {"L", 26}, {"M", 26}, {"N", 26}, {"O", 26}, {"P", 26}, {"Q", 26},
     {"AC", 30}, {"AC", 33},
@@ -43,7 +43,7 @@ constexpr int DELTA_SOURCES[ARCHIVE_DELTA_COLUMNS] = {18, 19, 22, 23};
 
 bool IsIntegerColumn(int c) { return c >= ARCHIVE_FIRST_INT_COLUMN && c <= ARCHIVE_LAST_INT_COLUMN; }
 
-const Cusewert* Find(const CUSM* meter, const sArchiveCoordinate& c)
+const Cusewert* FindColumnValue(const CUSM* meter, const sArchiveCoordinate& c)
 {
     return meter ? meter->FindByCoordinate(QString::fromLatin1(c.letters), c.number) : nullptr;
 }
@@ -59,14 +59,14 @@ void SetArchiveColumns(const CUSM* meter, CLogTable& table)
 {
     table.headers = {LoadLangString(IDS_LOGBOOK_TIME)};
     table.columnDefinitions = {nullptr};
-    for (const sArchiveCoordinate& c : VALUE_COLUMNS) {
-        const Cusewert* def = Find(meter, c);
+    for (const sArchiveCoordinate& c : ARCHIVE_VALUE_COORDINATES) {
+        const Cusewert* def = FindColumnValue(meter, c);
         table.headers << Title(def, meter);
         table.columnDefinitions.push_back(def);
     }
     const QString delta = LoadLangString(IDS_LOG_PERIOD_DELTA);
     for (int source : DELTA_SOURCES) {
-        const Cusewert* def = Find(meter, VALUE_COLUMNS[source - 1]);
+        const Cusewert* def = FindColumnValue(meter, ARCHIVE_VALUE_COORDINATES[source - 1]);
         table.headers << Sprintf(u"%s: %s", delta, Title(def, meter));
         table.columnDefinitions.push_back(nullptr);
     }

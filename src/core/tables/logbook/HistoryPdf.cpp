@@ -11,11 +11,11 @@
 
 namespace {
 
-const QString FONT_FACE = QStringLiteral("Arial Unicode MS Standard");
+const QString HISTORY_FONT_FACE = QStringLiteral("Arial Unicode MS Standard");
 
 // Positions and sizes in millimetres from the page's top-left corner.
-constexpr double LEFT_MM = 20;
-constexpr double PICTURE_X_MM = 241;
+constexpr double HISTORY_LEFT_MM = 20;
+constexpr double HISTORY_PICTURE_X_MM = 241;
 constexpr double HEADER_Y_MM = 35;
 constexpr double FIRST_ROW_Y_MM = 43;
 constexpr double ROW_STEP_MM = 4;
@@ -25,20 +25,18 @@ constexpr double CELL_FONT_MM = 3;
 // Time, meter, operator, message.
 constexpr std::array<double, 4> COLUMN_X_MM = {20, 55, 74, 106};
 
-double Pt(double mm) { return mm * PDF_POINTS_PER_MM; }
-
 void DrawCells(CPdfCanvas& canvas, const QStringList& cells, double yMm)
 {
     for (std::size_t c = 0; c < COLUMN_X_MM.size() && c < static_cast<std::size_t>(cells.size()); ++c)
-        canvas.ShowText(Pt(COLUMN_X_MM[c]), Pt(yMm), 0, cells[static_cast<int>(c)]);
+        canvas.ShowText(PdfPoints(COLUMN_X_MM[c]), PdfPoints(yMm), 0, cells[static_cast<int>(c)]);
 }
 
 void DrawPageHead(CPdfCanvas& canvas, int font, const CLogTable& table, const sPdfPicture& picture,
                   const QString& time, int page)
 {
-    DrawPdfReportHead(canvas, font, LEFT_MM, PICTURE_X_MM, LoadLangString(IDS_LOG_HISTORY_TITLE), time,
+    DrawPdfReportHead(canvas, font, HISTORY_LEFT_MM, HISTORY_PICTURE_X_MM, LoadLangString(IDS_LOG_HISTORY_TITLE), time,
                       LoadLangString(IDS_LOG_PAGE), page, picture);
-    canvas.SelectFont(font, Pt(CELL_FONT_MM));
+    canvas.SelectFont(font, PdfPoints(CELL_FONT_MM));
     DrawCells(canvas, table.headers, HEADER_Y_MM);
 }
 
@@ -47,7 +45,7 @@ void DrawPageHead(CPdfCanvas& canvas, int font, const CLogTable& table, const sP
 void WriteHistoryPdf(const CLogTable& table, const QString& sitePicture, std::int64_t now, const QString& path)
 {
     CPdfDocument doc;
-    const int font = doc.AddTrueTypeFont(FONT_FACE, false);
+    const int font = doc.AddTrueTypeFont(HISTORY_FONT_FACE, false);
     sPdfPicture picture;
     if (!sitePicture.isEmpty())
         picture.index = PdfAddReportImage(doc, sitePicture, picture.width, picture.height);

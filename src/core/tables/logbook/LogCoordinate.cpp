@@ -3,9 +3,9 @@
 
 namespace {
 
-constexpr int LETTERS = 26;
-constexpr int SINGLE_LETTER_MAX = LETTERS * 256 - 1; // 6655, "Z-255"
-constexpr int TWO_LETTER_STEP = LETTERS * 256;       // 6656 per first letter
+constexpr int LETTER_COUNT = 26;
+constexpr int SINGLE_LETTER_MAX = LETTER_COUNT * 256 - 1; // 6655, "Z-255"
+constexpr int TWO_LETTER_STEP = LETTER_COUNT * 256;       // 6656 per first letter
 
 } // namespace
 
@@ -17,7 +17,7 @@ sLogCoordinate CoordinateFromCode(std::uint16_t code)
         c.letters = QChar(u'A' + (code >> 8));
     } else {
         c.letters = QChar(code / TWO_LETTER_STEP + u'@');
-        c.letters += QChar((code >> 8) % LETTERS + u'A');
+        c.letters += QChar((code >> 8) % LETTER_COUNT + u'A');
     }
     return c;
 }

@@ -32,7 +32,7 @@ bool HasName(const PlotListArray& plots, const QString& name)
 }
 
 // The open definition joins target unless it has no curve or its name is taken.
-int Close(std::unique_ptr<sPlotList>& open, PlotListArray& target)
+int ClosePlotList(std::unique_ptr<sPlotList>& open, PlotListArray& target)
 {
     std::unique_ptr<sPlotList> plot = std::move(open);
     if (!plot || plot->curves.empty() || HasName(target, plot->title))
@@ -149,10 +149,10 @@ int ReadPlotListsIni(const QString& path, PlotListArray& target, QString* proble
             open->curves.push_back(curve);
             continue;
         }
-        count += Close(open, target);
+        count += ClosePlotList(open, target);
         open = OpenDefinition(line);
     }
-    count += Close(open, target);
+    count += ClosePlotList(open, target);
     if (problems)
         *problems = found.isEmpty() ? QString() : Sprintf(u"%s\n", LoadLangString(IDS_PLOTS_ERROR)) + found;
     return count;

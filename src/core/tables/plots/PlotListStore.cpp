@@ -31,40 +31,40 @@ struct sPlotListTraits
     static QString* Remembered() { return AppCore() ? &AppCore()->Settings().defaultPlot : nullptr; }
 };
 
-using Store = TDefinitionStore<sPlotListTraits>;
+using PlotListStore = TDefinitionStore<sPlotListTraits>;
 
 } // namespace
 
-const PlotListArray& GetPlotLists() { return Store::All(); }
+const PlotListArray& GetPlotLists() { return PlotListStore::All(); }
 
-QString AcquirePlotLists() { return Store::Acquire(); }
+QString AcquirePlotLists() { return PlotListStore::Acquire(); }
 
-void ReleasePlotLists() { Store::Release(); }
+void ReleasePlotLists() { PlotListStore::Release(); }
 
-int GetPlotListWindowCount() { return Store::WindowCount(); }
+int GetPlotListWindowCount() { return PlotListStore::WindowCount(); }
 
-bool ReadSitePlotLists(const xmlNode* element, const QString&) { return Store::ReadSite(element); }
+bool ReadSitePlotLists(const xmlNode* element, const QString&) { return PlotListStore::ReadSite(element); }
 
-xmlNode* BuildPlotListsXml(int kind) { return Store::Build(kind); }
+xmlNode* BuildPlotListsXml(int kind) { return PlotListStore::Build(kind); }
 
-xmlNode* BuildSitePlotListsXml() { return Store::Build(PLOT_SITE); }
+xmlNode* BuildSitePlotListsXml() { return PlotListStore::Build(PLOT_SITE); }
 
-void ClearSitePlotLists() { Store::ClearSite(); }
+void ClearSitePlotLists() { PlotListStore::ClearSite(); }
 
-void SavePlotLists(int kind) { Store::Save(kind); }
+void SavePlotLists(int kind) { PlotListStore::Save(kind); }
 
 bool ReplacePlotList(sPlotList* old, std::unique_ptr<sPlotList> replacement)
 {
-    return Store::Replace(old, std::move(replacement));
+    return PlotListStore::Replace(old, std::move(replacement));
 }
 
-void RemoveUsmFromPlotLists(const CUSM* meter) { Store::RemoveUsm(meter); }
+void RemoveUsmFromPlotLists(const CUSM* meter) { PlotListStore::RemoveUsm(meter); }
 
-void SetRememberedPlotTitle(const sPlotList* plot) { Store::SetRemembered(plot); }
+void SetRememberedPlotTitle(const sPlotList* plot) { PlotListStore::SetRemembered(plot); }
 
-sPlotList* FindRememberedPlotList(bool fallback) { return Store::FindRemembered(fallback); }
+sPlotList* FindRememberedPlotList(bool fallback) { return PlotListStore::FindRemembered(fallback); }
 
-void SetPlotListsSavedHook(std::function<void()> hook) { Store::SetSavedHook(std::move(hook)); }
+void SetPlotListsSavedHook(std::function<void()> hook) { PlotListStore::SetSavedHook(std::move(hook)); }
 
 QString GetDefPlotPath()
 {

@@ -12,9 +12,9 @@
 namespace {
 
 const char PLIST[] = "plist";
-const char ENTRY[] = "entry";
-const char MACRO[] = "macro";
-const char USM[] = "usm";
+const char PLOT_ENTRY[] = "entry";
+const char PLOT_MACRO[] = "macro";
+const char PLOT_USM[] = "usm";
 const char COLOR[] = "color";
 const char WMIN[] = "wmin";
 const char WMAX[] = "wmax";
@@ -30,12 +30,12 @@ const QString FALSE_TEXT = QStringLiteral("false");
 std::optional<CPlotEntry> ReadCurve(const xmlNode* element, int& scope)
 {
     CMatrixCatalogue* catalogue = MeterCatalogue();
-    const Cusewert* def = catalogue ? catalogue->FindByMacro(nullptr, XmlGetAttr(element, MACRO)) : nullptr;
+    const Cusewert* def = catalogue ? catalogue->FindByMacro(nullptr, XmlGetAttr(element, PLOT_MACRO)) : nullptr;
     if (!def || !def->IsNumericFor(nullptr))
         return std::nullopt;
     int which = SELECTED_USM;
     CUSM* meter = nullptr;
-    if (!ReadListUsm(XmlGetAttr(element, USM), which, meter))
+    if (!ReadListUsm(XmlGetAttr(element, PLOT_USM), which, meter))
         return std::nullopt;
     if (which == ALL_USM && scope != PLOT_SCOPE_CHOSEN)
         scope = PLOT_SCOPE_ALL;
@@ -74,7 +74,7 @@ int ReadPlotListsXml(const xmlNode* root, PlotListArray& target, int kind, int* 
         plot->autoscale = XmlGetAttr(child, AUTOSCALE) == TRUE_TEXT;
         int scope = PLOT_SCOPE_SELECTED;
         for (const xmlNode* entry = child->children; entry; entry = entry->next) {
-            if (entry->type != XML_ELEMENT_NODE || XmlCompareName(entry, ENTRY) != 0)
+            if (entry->type != XML_ELEMENT_NODE || XmlCompareName(entry, PLOT_ENTRY) != 0)
                 continue;
             if (std::optional<CPlotEntry> curve = ReadCurve(entry, scope))
                 plot->curves.push_back(*curve);
@@ -100,9 +100,9 @@ xmlNode* BuildPlotListsElement(const PlotListArray& plots, int kind)
         plot->WriteTitles(plist, NAME);
         XmlAddAttr(plist, AUTOSCALE, plot->autoscale ? TRUE_TEXT : FALSE_TEXT);
         for (const CPlotEntry& curve : plot->curves) {
-            xmlNode* entry = XmlAddChild(plist, ENTRY);
-            XmlAddAttr(entry, MACRO, curve.definition->macro);
-            XmlAddAttr(entry, USM, ListUsmFileText(curve.which, curve.meter));
+            xmlNode* entry = XmlAddChild(plist, PLOT_ENTRY);
+            XmlAddAttr(entry, PLOT_MACRO, curve.definition->macro);
+            XmlAddAttr(entry, PLOT_USM, ListUsmFileText(curve.which, curve.meter));
             XmlAddAttr(entry, COLOR, ColorToHtml(curve.colour));
             XmlAddAttr(entry, WMIN, FormatLimit(curve.minimum));
             XmlAddAttr(entry, WMAX, FormatLimit(curve.maximum));

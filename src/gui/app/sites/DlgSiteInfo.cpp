@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr QSize DIALOG_SIZE_DLU(370, 106);
+constexpr QSize SITE_INFO_SIZE_DLU(370, 106);
 
 // Hints stand centred in the empty field.
 constexpr unsigned HINT_FORMAT = DT_CENTER;
@@ -76,7 +76,7 @@ CDlgSiteSettings::CDlgSiteSettings(QWidget* parent)
     layout->addLayout(grid);
     layout->addLayout(buttons);
 
-    resize(GetDialogTemplateSize(this, DIALOG_SIZE_DLU));
+    resize(GetDialogTemplateSize(this, SITE_INFO_SIZE_DLU));
 
     connect(browse, &QPushButton::clicked, this, &CDlgSiteSettings::OnBrowse);
     connect(ok, &QPushButton::clicked, this, &CDlgSiteSettings::OnOK);

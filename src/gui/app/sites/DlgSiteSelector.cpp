@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr QSize DIALOG_SIZE_DLU(264, 329);
+constexpr QSize SITE_SELECTOR_SIZE_DLU(264, 329);
 
 // Whether the list on the disk names the site; true where there is no list to ask.
 bool SiteListed(const QString& path, const QString& site)
@@ -55,7 +55,7 @@ CDlgSiteSelector::CDlgSiteSelector(QWidget* parent, const QString& preselected)
     SetCtrlId(m_tree, IDC_TREE);
     setWindowTitle(Sprintf(u"%s - %s", LoadLangString(IDS_PRODUCT_NAME), LoadLangString(IDS_SELECT_SITE)));
     setWindowIcon(QApplication::windowIcon());
-    resize(GetDialogTemplateSize(this, DIALOG_SIZE_DLU));
+    resize(GetDialogTemplateSize(this, SITE_SELECTOR_SIZE_DLU));
 
     QPushButton* newFolder = MakeButton(this, IDC_NEW_FOLDER, IDS_NEW_FOLDER);
     QPushButton* newSite = MakeButton(this, IDC_NEW_SITE, IDS_NEW_SITE);

@@ -2,16 +2,16 @@
 
 namespace {
 
-CSiteHost* g_host = nullptr;
+CSiteHost* g_siteHost = nullptr;
 
 } // namespace
 
 CSiteHost* SiteHost()
 {
-    return g_host;
+    return g_siteHost;
 }
 
 void SetSiteHost(CSiteHost* host)
 {
-    g_host = host;
+    g_siteHost = host;
 }

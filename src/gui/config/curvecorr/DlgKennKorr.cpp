@@ -56,7 +56,7 @@ constexpr int SPLIT_BAND = 10;
 constexpr int DEFAULT_SPLIT = 330;
 constexpr QSize DEFAULT_SIZE(1100, 640);
 
-QLabel* MakeLabel(QWidget* parent, int id)
+QLabel* MakeCurveLabel(QWidget* parent, int id)
 {
     return WithCtrlId(new QLabel(parent), id);
 }
@@ -103,8 +103,8 @@ void CDlgKennKorr::CreateControls()
 {
     m_meterCombo = new CUsmCombo(this);
     SetCtrlId(m_meterCombo, IDC_USM);
-    MakeLabel(this, IDC_METHOD_LABEL);
-    MakeLabel(this, IDC_INPUT_LABEL);
+    MakeCurveLabel(this, IDC_METHOD_LABEL);
+    MakeCurveLabel(this, IDC_INPUT_LABEL);
     m_interpolation = WithCtrlId(new QRadioButton(this), IDC_INTERPOLATION);
     m_polynomial = WithCtrlId(new QRadioButton(this), IDC_POLYNOMIAL);
     m_inputM3h = WithCtrlId(new QRadioButton(this), IDC_INPUT_M3H);
@@ -114,23 +114,23 @@ void CDlgKennKorr::CreateControls()
         group->addButton(first);
         group->addButton(second);
     }
-    m_warning = MakeLabel(this, IDC_WARNING);
+    m_warning = MakeCurveLabel(this, IDC_WARNING);
     SetTextColour(m_warning, WARNING_COLOUR);
     m_grid = WithCtrlId(new CGridKennKorr(this), CGridKennKorr::IDC_GRID);
     WithCtrlId(new CSparkButton(this), IDC_LOAD);
     WithCtrlId(new CSparkButton(this), IDC_SAVE);
     m_chart = new CPEKennGraf(this, m_curve);
     SetCtrlId(m_chart, CPEKennGraf::IDC_CHART);
-    MakeLabel(this, IDC_USE_LABEL);
+    MakeCurveLabel(this, IDC_USE_LABEL);
     for (int t = 0; t < TERM_COUNT; ++t) {
         m_terms[t] = WithCtrlId(new CSparkCheckBox(QString::fromLatin1(TERM_TEXTS[t]), this), IDC_TERMS[t]);
-        m_coefficients[t] = MakeLabel(this, IDC_COEFFICIENTS[t]);
+        m_coefficients[t] = MakeCurveLabel(this, IDC_COEFFICIENTS[t]);
     }
-    MakeLabel(this, IDC_CHI_LABEL)->setText(QStringLiteral("chi²"));
-    MakeLabel(this, IDC_CHI);
-    MakeLabel(this, IDC_WME_LABEL)->setText(QStringLiteral("WME"));
-    MakeLabel(this, IDC_WME);
-    m_status = MakeLabel(this, IDC_STATUS);
+    MakeCurveLabel(this, IDC_CHI_LABEL)->setText(QStringLiteral("chi²"));
+    MakeCurveLabel(this, IDC_CHI);
+    MakeCurveLabel(this, IDC_WME_LABEL)->setText(QStringLiteral("WME"));
+    MakeCurveLabel(this, IDC_WME);
+    m_status = MakeCurveLabel(this, IDC_STATUS);
     m_status->setWordWrap(true);
     m_status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     WithCtrlId(new CSparkButton(this), IDC_FIT);

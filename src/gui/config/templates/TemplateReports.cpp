@@ -15,6 +15,7 @@
 #include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
 #include "core/util/OpenResult.h"
+#include "core/util/SaveFile.h"
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/ListsTextIds.h"
 #include "core/util/textids/ParsetsTextIds.h"
@@ -69,11 +70,13 @@ void CParProt::RunTemplateReport(QWidget* parent, CUSM* usm, const QString& temp
     const QString prefix = QFileInfo(path).completeBaseName() + u' ';
     const QString filter = Filter(QStringLiteral("PDF"), QStringLiteral("pdf"));
     QString pdf;
+    CNewFileName proposal;
     if (curve) {
         curveWindow = curve;
         SetMeter(usm);
-        const QString proposed = usm ? core->MakeFileName(prefix, usm->GetName(), {}, QStringLiteral("pdf"), true) : QString();
-        CSparkFileDialog dialog(false, QStringLiteral("pdf"), proposed, OFN_OVERWRITEPROMPT, filter, parent);
+        if (usm)
+            proposal = core->MakeNewFileName(prefix, usm->GetName(), {}, QStringLiteral("pdf"));
+        CSparkFileDialog dialog(false, QStringLiteral("pdf"), proposal.Path(), OFN_OVERWRITEPROMPT, filter, parent);
         dialog.setWindowTitle(LoadLangString(IDS_TEMPLATE_SAVE_AS));
         if (RunModal(dialog) != QDialog::Accepted)
             return;
@@ -88,11 +91,12 @@ void CParProt::RunTemplateReport(QWidget* parent, CUSM* usm, const QString& temp
         if (RunModal(dialog) != QDialog::Accepted)
             return;
         pdf = dialog.GetPathName();
+        proposal = dialog.GetProposal();
         core->RememberFileDialogFolder(pdf, REPORT_FOLDER_KEY);
         SetMeter(dialog.GetSelectedMeter());
     }
     if (meter)
-        RunTemplate(path, pdf, parent, true);
+        RunTemplate(path, pdf, parent, true, proposal);
 }
 
 bool CParProt::AskTemplateFields(const QStringList& lines, QWidget* parent)
@@ -104,7 +108,8 @@ bool CParProt::AskTemplateFields(const QStringList& lines, QWidget* parent)
     return RunModal(dialog) == QDialog::Accepted;
 }
 
-bool CParProt::RunTemplate(const QString& templatePath, const QString& pdfPath, QWidget* parent, bool openAfterwards)
+bool CParProt::RunTemplate(const QString& templatePath, const QString& pdfPath, QWidget* parent, bool openAfterwards,
+                           const CNewFileName& proposal)
 {
     if (!meter || !CheckFileNotOpen(pdfPath))
         return false;
@@ -136,7 +141,15 @@ bool CParProt::RunTemplate(const QString& templatePath, const QString& pdfPath, 
     CMeterTemplateValues values(*this);
     CDlgTemplateProgress progress(parent);
     input.progress = [&progress](int done, int lines) { return progress.Step(done, lines); };
-    const sTemplatePdfResult result = WriteTemplatePdf(pdfPath, input, values);
+    // The proposed name is made now, after the questions and the read: the first of its names
+    // free at this moment.
+    CNewFile file;
+    if (QString error; !file.Create(pdfPath, proposal, &error)) {
+        id.UnregisterAll();
+        ShowMessageBoxFor(parent, MB_OK | MB_ICONWARNING, u"%s", SaveFailedMessage(pdfPath, error));
+        return false;
+    }
+    const sTemplatePdfResult result = WriteTemplatePdf(file.Path(), input, values);
     progress.hide();
     id.UnregisterAll();
     if (result.cancelled)
@@ -149,11 +162,12 @@ bool CParProt::RunTemplate(const QString& templatePath, const QString& pdfPath, 
         ShowMessageBoxFor(parent, MB_OK | MB_ICONWARNING, u"PDF Error: \n %hs", PdfErrorText(result.pdfError).constData());
         return false;
     }
+    file.Keep();
     missingValues = result.missingValues;
     if (!missingValues.isEmpty()) {
         CReportWnd report;
         if (report.Open(parent, true, MISSING_REPORT_WIDTH, MISSING_REPORT_HEIGHT)) {
-            report.Printf(LoadLangString(IDS_TEMPLATE_MISSING), pdfPath);
+            report.Printf(LoadLangString(IDS_TEMPLATE_MISSING), file.Path());
             report.Write(QStringLiteral("\n\n"));
             report.Printf(u"%s: %s, %s: %d\n\n", LoadLangString(IDS_USM), meter->GetName(),
                           LoadLangString(IDS_EDIT_LIST_VERSION), meter->GetVersionNumber());
@@ -162,9 +176,9 @@ bool CParProt::RunTemplate(const QString& templatePath, const QString& pdfPath, 
         }
     }
     if (openAfterwards)
-        OpenResult(parent, pdfPath);
+        OpenResult(parent, file.Path());
     else
-        ShowMessageBoxFor(parent, MB_OK | MB_ICONWARNING, LoadLangString(IDS_PAR_REPORT_WRITTEN), pdfPath);
+        ShowMessageBoxFor(parent, MB_OK | MB_ICONWARNING, LoadLangString(IDS_PAR_REPORT_WRITTEN), file.Path());
     return true;
 }
 

@@ -443,8 +443,8 @@ void CDlgUsmSettings::OnRename()
     if (RunModal(dialog) != QDialog::Accepted)
         return;
     const QString name = dialog.GetNewName();
-    if (meter && AppCore())
-        AppCore()->RenameUsm(meter, name);
+    if (meter && AppCore() && !AppCore()->RenameUsm(meter, name))
+        return;
     m_list->SetItemText(row, name);
     m_name->setText(name);
 }

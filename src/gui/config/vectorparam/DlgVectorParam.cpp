@@ -14,6 +14,7 @@
 #include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
 #include "core/util/PathUtils.h"
+#include "core/util/SaveFile.h"
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/ParsetsTextIds.h"
 #include "core/util/textids/UiTextIds.h"
@@ -43,7 +44,7 @@
 
 namespace {
 
-constexpr QSize DIALOG_SIZE_DLU(672, 422);
+constexpr QSize VECTOR_PARAM_SIZE_DLU(672, 422);
 constexpr int STATUS_TEXT_STYLE = 2;
 
 // The labels and their texts.
@@ -106,7 +107,7 @@ CDlgVectorParam::CDlgVectorParam(QWidget* parent, CUSM* meter, std::unique_ptr<C
     setModal(false);
     setWindowIcon(QApplication::windowIcon());
     BuildLayout();
-    resize(GetDialogTemplateSize(this, DIALOG_SIZE_DLU));
+    resize(GetDialogTemplateSize(this, VECTOR_PARAM_SIZE_DLU));
 }
 
 CDlgVectorParam::~CDlgVectorParam()
@@ -412,8 +413,8 @@ void CDlgVectorParam::SetBodyDataFile(const QString& path)
 void CDlgVectorParam::DeriveFileNames(const QString& file)
 {
     const QDate today = Clock::Now().date();
-    Edit(IDC_PARAM_FILE)->setText(MakeParamFileName(file, m_settings.baseDir, m_settings.paramDir, today));
-    Edit(IDC_DOCU_FILE)->setText(MakeDocuFileName(file, m_settings.baseDir, m_settings.docuDir, today));
+    Edit(IDC_PARAM_FILE)->setText(MakeParamFileName(file, m_settings.baseDir, m_settings.paramDir, today).Path());
+    Edit(IDC_DOCU_FILE)->setText(MakeDocuFileName(file, m_settings.baseDir, m_settings.docuDir, today).Path());
 }
 
 void CDlgVectorParam::OnSettings()
@@ -566,14 +567,34 @@ void CDlgVectorParam::OnWriteToDevice()
     }
 }
 
+// The file is made under the first name of its series that is free now: never over a file
+// of the day, also not one another program made after the name was shown. The field shows
+// the name taken. False when it could not be made.
+bool CDlgVectorParam::CreateNewFile(int editId, const CNewFileName& name, CNewFile& file)
+{
+    CreateFolderForFile(name.Path());
+    QString error;
+    if (!file.Create(name.Path(), name, &error)) {
+        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s", SaveFailedMessage(name.Path(), error));
+        SetStatus(IDP_RED_CROSS, Sprintf(LoadLangString(IDS_VP_CANNOT_CREATE), name.Path()));
+        return false;
+    }
+    Edit(editId)->setText(file.Path());
+    return true;
+}
+
 void CDlgVectorParam::WriteFiles()
 {
-    // Named afresh for every write, so that no earlier file of the day is overwritten.
-    DeriveFileNames(Edit(IDC_BODY_FILE)->text());
+    const QString body = Edit(IDC_BODY_FILE)->text();
+    const QDate today = Clock::Now().date();
     const std::vector<sVectorWriteItem> items = WrittenItems(m_write, *m_writeGrid);
-    const QString paramFile = Edit(IDC_PARAM_FILE)->text();
-    if (!WriteParameterLog(m_meter, paramFile, items))
-        SetStatus(IDP_RED_CROSS, Sprintf(LoadLangString(IDS_VP_CANNOT_CREATE), paramFile));
+    CNewFile param;
+    if (CreateNewFile(IDC_PARAM_FILE, MakeParamFileName(body, m_settings.baseDir, m_settings.paramDir, today), param)) {
+        if (WriteParameterLog(m_meter, param.Path(), items))
+            param.Keep();
+        else
+            SetStatus(IDP_RED_CROSS, Sprintf(LoadLangString(IDS_VP_CANNOT_CREATE), param.Path()));
+    }
     sVectorDocuHeader header;
     header.inspector = Edit(IDC_INSPECTOR)->text();
     header.date = Edit(IDC_DATE)->text();
@@ -581,7 +602,11 @@ void CDlgVectorParam::WriteFiles()
     header.sensorType = m_sensorType->currentText();
     header.bodyNumber = Edit(IDC_BODY_NUMBER)->text();
     header.bodyFile = Edit(IDC_BODY_FILE)->text();
-    const QString docuFile = Edit(IDC_DOCU_FILE)->text();
-    if (!WriteDocumentationFile(m_meter, docuFile, m_statistical, m_write, items, header))
-        SetStatus(IDP_RED_CROSS, Sprintf(LoadLangString(IDS_VP_CANNOT_CREATE), docuFile));
+    CNewFile docu;
+    if (!CreateNewFile(IDC_DOCU_FILE, MakeDocuFileName(body, m_settings.baseDir, m_settings.docuDir, today), docu))
+        return;
+    if (WriteDocumentationFile(m_meter, docu.Path(), m_statistical, m_write, items, header))
+        docu.Keep();
+    else
+        SetStatus(IDP_RED_CROSS, Sprintf(LoadLangString(IDS_VP_CANNOT_CREATE), docu.Path()));
 }

@@ -8,6 +8,7 @@
 #include "core/config/vectorparam/VectorParamCalculator.h"
 #include "core/config/vectorparam/VectorParamSettings.h"
 #include "core/meter/modbus/MbId.h"
+#include "core/util/NewFile.h"
 #include "gui/ui/dialogs/DlgBase.h"
 
 #include <memory>
@@ -104,6 +105,7 @@ private:
     void SetStatus(int png, const QString& text);
     void Fail(unsigned textId);
     void WriteFiles();
+    bool CreateNewFile(int editId, const CNewFileName& name, CNewFile& file);
     // Shows once why the plug-in was refused, when it was.
     void TellRefusal();
 

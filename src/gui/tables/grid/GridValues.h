@@ -7,6 +7,7 @@
 #include "core/meter/modbus/MbId.h"
 #include "core/tables/grid/ValuesGridLayout.h"
 #include "core/tables/recording/CsvRecordFile.h"
+#include "core/util/NewFile.h"
 #include "gui/ui/grid/ToolGridCtrl.h"
 
 #include <QString>
@@ -50,8 +51,9 @@ public:
     unsigned GetRecordTicks() const { return m_ticks; }
     QString GetRecordPath() const { return m_record.GetPath(); }
     unsigned GetRaster() const { return m_raster; }
-    // Opens the recording file directly (the dialog's OK ends here).
-    bool StartRecordingTo(const QString& path, unsigned raster);
+    // Opens the recording file directly (the dialog's OK ends here); a path of the proposal's
+    // name is made as a new file (core/util/NewFile.h).
+    bool StartRecordingTo(const QString& path, unsigned raster, const CNewFileName& proposal = {});
 
     QString GetCaption() const { return m_caption; }
     int GetRowsAdded() const { return m_rowsAdded; }

@@ -24,16 +24,20 @@ void CGridValues::StartRecording()
         return;
     CDlgAufzeichnen dialog(this, m_caption, m_raster);
     if (RunModal(dialog) == QDialog::Accepted)
-        StartRecordingTo(dialog.GetPath(), dialog.GetRaster());
+        StartRecordingTo(dialog.GetPath(), dialog.GetRaster(), dialog.GetProposal());
 }
 
-bool CGridValues::StartRecordingTo(const QString& path, unsigned raster)
+bool CGridValues::StartRecordingTo(const QString& path, unsigned raster, const CNewFileName& proposal)
 {
-    if (!m_record.Open(path)) {
-        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s\n%s", Sprintf(LoadLangString(IDS_CANNOT_OPEN), path),
-                          m_record.GetError());
+    // The dialog's proposal is made as a new file now, under the first of its names free now.
+    CNewFile file;
+    QString why;
+    if (!file.Create(path, proposal, &why) || !m_record.Open(file.Path())) {
+        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s\n%s", Sprintf(LoadLangString(IDS_CANNOT_OPEN), file.Path()),
+                          why.isEmpty() ? m_record.GetError() : why);
         return false;
     }
+    file.Keep();
     m_raster = raster;
     m_separator = AppCore() ? QString(AppCore()->GetCsvSeparator()) : QStringLiteral(";");
     WriteHeaderLines();

@@ -23,11 +23,11 @@
 
 namespace {
 
-constexpr int HEADER_HEIGHT = 30;
-constexpr int CELL_MARGIN = 5;
+constexpr int LOG_HEADER_HEIGHT = 30;
+constexpr int LOG_CELL_MARGIN = 5;
 constexpr int LAST_COLUMN_MIN = 50;
-constexpr int HEADER_STYLE = 2;
-constexpr int BODY_STYLE = 1;
+constexpr int LOG_HEADER_STYLE = 2;
+constexpr int LOG_BODY_STYLE = 1;
 
 bool IsSiteMeter(const CUSM* meter)
 {
@@ -42,13 +42,13 @@ CGridLogs::CGridLogs(CLogsScreenLink* screen, QWidget* parent)
 {
     sGridDefaultCell& fixed = GetDefaultCell(true);
     fixed.back = CLR_LINE;
-    fixed.font = GetStyleLogFont(HEADER_STYLE);
-    fixed.height = HEADER_HEIGHT;
-    fixed.margin = CELL_MARGIN;
+    fixed.font = GetStyleLogFont(LOG_HEADER_STYLE);
+    fixed.height = LOG_HEADER_HEIGHT;
+    fixed.margin = LOG_CELL_MARGIN;
     sGridDefaultCell& normal = GetDefaultCell(false);
-    normal.font = GetStyleLogFont(BODY_STYLE);
+    normal.font = GetStyleLogFont(LOG_BODY_STYLE);
     normal.height = LOG_ROW_HEIGHT;
-    normal.margin = CELL_MARGIN;
+    normal.margin = LOG_CELL_MARGIN;
     verticalHeader()->setDefaultSectionSize(LOG_ROW_HEIGHT);
     setSelectionMode(QAbstractItemView::NoSelection);
     SetEditable(false);

@@ -24,6 +24,7 @@
 #include <QDateEdit>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QTimeZone>
 
 namespace {
 
@@ -40,12 +41,12 @@ const QString SETTING_DATE_FORMAT = QStringLiteral("dd.MM.yyyy");
 QDate MeterDate(std::int64_t seconds)
 {
     // The meter's times are its wall-clock time counted as if it were UTC.
-    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).date();
+    return QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc()).date();
 }
 
 std::int64_t MeterSeconds(const QDate& date, const QTime& time)
 {
-    return QDateTime(date, time, Qt::UTC).toSecsSinceEpoch();
+    return QDateTime(date, time, QTimeZone::utc()).toSecsSinceEpoch();
 }
 
 QByteArray SettingName(int i) { return Sprintf(u"filter_%d", i).toLatin1(); }

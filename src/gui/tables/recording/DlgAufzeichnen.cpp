@@ -78,9 +78,10 @@ bool CDlgAufzeichnen::OnInitDialog()
     static_cast<QPushButton*>(FindCtrl(this, IDCANCEL_BUTTON))->setText(LoadLangString(IDS_LISTS_CANCEL));
     SkinButtons();
     const CAppCore* core = AppCore();
-    if (core)
-        m_file->SetText(core->MakeFileName({}, m_defaultName, {}, QStringLiteral("csv"), true,
-                                           core->GetRememberedFolder(FOLDER_KEY)));
+    if (core) {
+        m_proposal = core->MakeNewFileName({}, m_defaultName, {}, QStringLiteral("csv"), core->GetRememberedFolder(FOLDER_KEY));
+        m_file->SetText(m_proposal.Path());
+    }
     m_rasterEdit->SetText(QString::number(m_raster));
     return true;
 }

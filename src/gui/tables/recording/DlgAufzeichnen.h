@@ -2,6 +2,7 @@
 // The recording dialog: the CSV file and the raster in seconds of a values-grid recording.
 // A bare file name goes to the user-data folder; a path whose folder is missing or a raster
 // below 1 keeps the dialog open with the focus on the faulty field.
+#include "core/util/NewFile.h"
 #include "gui/ui/dialogs/DlgBase.h"
 
 class CSparkColorEdit;
@@ -25,6 +26,8 @@ public:
     void OnOK();
 
     QString GetPath() const { return m_path; }
+    // The name proposed when the dialog opened.
+    const CNewFileName& GetProposal() const { return m_proposal; }
     unsigned GetRaster() const { return m_raster; }
     CSparkColorEdit* FileEdit() const { return m_file; }
     CSparkColorEdit* RasterEdit() const { return m_rasterEdit; }
@@ -34,6 +37,7 @@ private:
 
     QString m_defaultName;
     QString m_path;
+    CNewFileName m_proposal;
     unsigned m_raster;
     CSparkColorEdit* m_file;
     CSparkColorEdit* m_rasterEdit;

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int MARGIN = 10;
+constexpr int STATUS_BITS_MARGIN = 10;
 constexpr int METER_COMBO_WIDTH = 150;
 constexpr int WORD_COMBO_WIDTH = 250;
 constexpr int GAP = 10;
@@ -77,10 +77,10 @@ bool CDlgUsmStatusBits::Create()
 void CDlgUsmStatusBits::Layout()
 {
     const int comboHeight = m_meterCombo->sizeHint().height();
-    m_meterCombo->setGeometry(MARGIN, MARGIN, METER_COMBO_WIDTH, comboHeight);
-    m_wordCombo->setGeometry(MARGIN + METER_COMBO_WIDTH + GAP, MARGIN, WORD_COMBO_WIDTH, comboHeight);
-    const int top = MARGIN + comboHeight + GAP;
-    m_grid->setGeometry(MARGIN, top, std::max(0, width() - 2 * MARGIN), std::max(0, height() - top - MARGIN));
+    m_meterCombo->setGeometry(STATUS_BITS_MARGIN, STATUS_BITS_MARGIN, METER_COMBO_WIDTH, comboHeight);
+    m_wordCombo->setGeometry(STATUS_BITS_MARGIN + METER_COMBO_WIDTH + GAP, STATUS_BITS_MARGIN, WORD_COMBO_WIDTH, comboHeight);
+    const int top = STATUS_BITS_MARGIN + comboHeight + GAP;
+    m_grid->setGeometry(STATUS_BITS_MARGIN, top, std::max(0, width() - 2 * STATUS_BITS_MARGIN), std::max(0, height() - top - STATUS_BITS_MARGIN));
 }
 
 void CDlgUsmStatusBits::resizeEvent(QResizeEvent* e)

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr QSize DIALOG_SIZE_DLU(184, 65);
+constexpr QSize EXPORT_JPG_SIZE_DLU(184, 65);
 
 } // namespace
 
@@ -47,7 +47,7 @@ CDlgPlotExportJpg::CDlgPlotExportJpg(QWidget* parent, unsigned captionId, QSize 
     layout->addLayout(fields);
     layout->addStretch();
     layout->addLayout(buttons);
-    resize(GetDialogTemplateSize(this, DIALOG_SIZE_DLU));
+    resize(GetDialogTemplateSize(this, EXPORT_JPG_SIZE_DLU));
 
     connect(ok, &QPushButton::clicked, this, &CDlgPlotExportJpg::OnOK);
     connect(cancel, &QPushButton::clicked, this, &CDlgPlotExportJpg::reject);

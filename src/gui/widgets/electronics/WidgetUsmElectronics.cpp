@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int TEXT_STYLE = 0;
+constexpr int ELECTRONICS_TEXT_STYLE = 0;
 constexpr int SERIAL_STYLE = 6;
 constexpr int CAPTION_X = 10, SERIAL_Y = 12;
 constexpr int WIDEST_PATH = 8; // left leaders start after "Pfad 8"
@@ -175,7 +175,7 @@ void CWidgetUsmElectronics::paintEvent(QPaintEvent*)
     dc.SetTextColor(meter->GetSerialState() == SERIAL_MISMATCH ? CLR_LIMIT_ALARM : CLR_DIAG_TEXT);
     DrawTextAt(dc, serialX, SERIAL_Y, DT_LEFT | DT_TOP, SerialText());
 
-    dc.SelectStyle(TEXT_STYLE);
+    dc.SelectStyle(ELECTRONICS_TEXT_STYLE);
     dc.SetTextColor(CLR_DIAG_TEXT);
     const QPoint origin = ELECTRONICS_DRAWING_ORIGIN;
     dc.DrawPng(origin.x(), origin.y(), MeterDrawingPng(threePath));

@@ -26,13 +26,13 @@
 
 namespace {
 
-constexpr int HEADER_STYLE = 2;
-constexpr int TEXT_STYLE = 0;
+constexpr int SITE_HEADER_STYLE = 2;
+constexpr int SITE_TEXT_STYLE = 0;
 constexpr COLORREF HEADER_FILL = 0xDEDEDE;
 constexpr COLORREF HOVER_FILL = 0xBA7D38;
 constexpr COLORREF ODD_FILL = 0xEBEBEB;
 constexpr COLORREF WHITE = 0xFFFFFF;
-constexpr int ICON_SIZE = 32;
+constexpr int SITE_ICON_SIZE = 32;
 constexpr int SWITCH_STEP = 40;
 constexpr int GAUGE_TEXT_INDENT = 42;
 constexpr double WIDEST_FLOW = 88888.88;
@@ -61,7 +61,7 @@ bool IsCentredHeader(int column)
 // much again before the next column.
 std::array<int, SITE_COLUMNS> HeadingWidths()
 {
-    const QFontMetrics metrics(GetStyleFont(HEADER_STYLE));
+    const QFontMetrics metrics(GetStyleFont(SITE_HEADER_STYLE));
     std::array<int, SITE_COLUMNS> widths{};
     for (std::size_t c = 0; c < widths.size(); ++c)
         widths[c] = metrics.horizontalAdvance(LoadLangString(HEADERS[c])) + 2 * SITE_CELL_INDENT;
@@ -72,7 +72,7 @@ std::array<int, SITE_COLUMNS> HeadingWidths()
 // unit, in the rows' font; a meter without its catalogue yet counts with two decimals.
 std::array<int, SITE_COLUMNS> ValueWidths()
 {
-    const QFontMetrics metrics(GetStyleFont(TEXT_STYLE));
+    const QFontMetrics metrics(GetStyleFont(SITE_TEXT_STYLE));
     std::array<int, SITE_COLUMNS> widths{};
     for (const auto& [column, slot, widest] : VALUE_COLUMNS) {
         for (const CUSM* meter : AppCore()->GetMeters()) {
@@ -197,7 +197,7 @@ void CWidgetSiteContent::paintEvent(QPaintEvent*)
     p.translate(-GetScrollPos(Qt::Horizontal), -GetScrollPos(Qt::Vertical));
 
     dc.FillSolidRect(QRect(0, 0, content.width(), SITE_ROW_HEIGHT), HEADER_FILL);
-    dc.SelectStyle(HEADER_STYLE);
+    dc.SelectStyle(SITE_HEADER_STYLE);
     int x = 0;
     for (int c = 0; c < SITE_COLUMNS; ++c) {
         const int w = m_widths[static_cast<std::size_t>(c)];
@@ -229,7 +229,7 @@ void CWidgetSiteContent::DrawRow(CScreenDC& dc, int row, const CUSM& meter, int 
     } else {
         dc.FillSolidRect(band, ODD_FILL);
     }
-    dc.SelectStyle(TEXT_STYLE);
+    dc.SelectStyle(SITE_TEXT_STYLE);
     std::array<QRect, SITE_COLUMNS> cells;
     int x = 0;
     for (int c = 0; c < SITE_COLUMNS; ++c) {
@@ -241,7 +241,7 @@ void CWidgetSiteContent::DrawRow(CScreenDC& dc, int row, const CUSM& meter, int 
         dc.SetTextColor(colour);
         DrawText(dc, cell.adjusted(SITE_CELL_INDENT, 0, 0, 0), align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, s);
     };
-    const int iconTop = top + (SITE_ROW_HEIGHT - ICON_SIZE) / 2;
+    const int iconTop = top + (SITE_ROW_HEIGHT - SITE_ICON_SIZE) / 2;
 
     // The log player replays this meter: its values here are the log's.
     if (FindLogPlayerForUsm(&meter))
@@ -260,7 +260,7 @@ void CWidgetSiteContent::DrawRow(CScreenDC& dc, int row, const CUSM& meter, int 
     dc.DrawPng(stateX, iconTop, state.png);
     const QPoint scroll(GetScrollPos(Qt::Horizontal), GetScrollPos(Qt::Vertical));
     ToolTips().SetToolRect(TOOLS_PER_ROW * row + TOOL_STATE, LoadLangString(state.textId),
-                           QRect(stateX, iconTop, ICON_SIZE, ICON_SIZE).translated(-scroll));
+                           QRect(stateX, iconTop, SITE_ICON_SIZE, SITE_ICON_SIZE).translated(-scroll));
     if (!present) {
         for (int i = 0; i < SWITCH_COUNT; ++i)
             ToolTips().RemoveTool(TOOLS_PER_ROW * row + TOOL_FIRST_SWITCH + i);
@@ -299,6 +299,6 @@ void CWidgetSiteContent::DrawRow(CScreenDC& dc, int row, const CUSM& meter, int 
         const sStatusIcon& icon = switches[static_cast<std::size_t>(i)];
         dc.DrawPng(sx, iconTop, icon.png);
         ToolTips().SetToolRect(TOOLS_PER_ROW * row + TOOL_FIRST_SWITCH + i, LoadLangString(icon.textId),
-                               QRect(sx, iconTop, ICON_SIZE, ICON_SIZE).translated(-scroll));
+                               QRect(sx, iconTop, SITE_ICON_SIZE, SITE_ICON_SIZE).translated(-scroll));
     }
 }

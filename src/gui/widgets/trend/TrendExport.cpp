@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr QSize DIALOG_SIZE_DLU(276, 77);
+constexpr QSize TREND_EXPORT_SIZE_DLU(276, 77);
 constexpr double PICTURE_SCALE = 1.5;
 // The picture on the page: 150 mm wide, its top-left corner 30 mm from the page's.
 constexpr double PICTURE_WIDTH_PT = 425.1975;
@@ -60,7 +60,7 @@ CTrendExport::CTrendExport(CWidgetTrend* trend)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
-    resize(GetDialogTemplateSize(this, DIALOG_SIZE_DLU));
+    resize(GetDialogTemplateSize(this, TREND_EXPORT_SIZE_DLU));
 
     connect(ok, &QPushButton::clicked, this, &CTrendExport::OnOK);
     connect(cancel, &QPushButton::clicked, this, &CTrendExport::reject);

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryFile>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,7 +31,7 @@ TEST(CrashLog, FileTimeTextIsMonthDayYearInLocalTime)
     char out[64];
     FormatFileTimeText(out, sizeof out, 0, 0);
     EXPECT_STREQ(out, "1/1/1970 00:00:00");
-    const QDateTime at(QDate(2026, 2, 28), QTime(23, 59, 58), Qt::UTC);
+    const QDateTime at(QDate(2026, 2, 28), QTime(23, 59, 58), QTimeZone::utc());
     FormatFileTimeText(out, sizeof out, at.toSecsSinceEpoch(), 3600);
     EXPECT_STREQ(out, "3/1/2026 00:59:58");
     FormatFileTimeText(out, sizeof out, at.toSecsSinceEpoch(), -86400 * 365);

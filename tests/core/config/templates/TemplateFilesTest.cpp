@@ -33,7 +33,7 @@ TEST(TemplateFile, LinesInBothEncodingsAndAByteExactSave)
     QTemporaryDir dir;
     SelectRuntimeLocale(0);
     const QString unicode = dir.filePath("u.rpr");
-    WriteBytes(unicode, Utf16(u"$(TEXT)Prüfer\r\n\n$(FF)  \n"_qs));
+    WriteBytes(unicode, Utf16(QStringLiteral("$(TEXT)Prüfer\r\n\n$(FF)  \n")));
     QStringList lines;
     ASSERT_TRUE(ReadTemplateLines(unicode, lines));
     EXPECT_EQ(lines, QStringList({"$(TEXT)Prüfer", "", "$(FF)  "}));
@@ -50,7 +50,7 @@ TEST(TemplateFile, LinesInBothEncodingsAndAByteExactSave)
     ASSERT_TRUE(SaveTemplateFile(saved, {"$(TEXT)Prüfer", "", "$(FF)"}));
     QFile file(saved);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), Utf16(u"$(TEXT)Prüfer\n\n$(FF)\n"_qs));
+    EXPECT_EQ(file.readAll(), Utf16(QStringLiteral("$(TEXT)Prüfer\n\n$(FF)\n")));
     ASSERT_TRUE(ReadTemplateLines(saved, lines));
     EXPECT_EQ(lines, QStringList({"$(TEXT)Prüfer", "", "$(FF)"}));
 

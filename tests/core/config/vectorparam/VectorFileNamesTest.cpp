@@ -48,8 +48,8 @@ TEST(VectorFileNames, InsideAndOutsideTheBaseDirectory)
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.why);
-        EXPECT_EQ(MakeDocuFileName(c.body, c.base, "/docs", MARCH_5), c.docu);
-        EXPECT_EQ(MakeParamFileName(c.body, c.base, "/params/", MARCH_5), c.param);
+        EXPECT_EQ(MakeDocuFileName(c.body, c.base, "/docs", MARCH_5).Path(), c.docu);
+        EXPECT_EQ(MakeParamFileName(c.body, c.base, "/params/", MARCH_5).Path(), c.param);
     }
 }
 
@@ -66,17 +66,17 @@ TEST(VectorFileNames, AnExistingFileGivesTheNextNumberInItsFolder)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     };
     const QString docu = docs + "/B1/Body_4711__Docu_5Mar24";
-    EXPECT_EQ(MakeDocuFileName(body, base, docs, MARCH_5), docu + ".LOG");
+    EXPECT_EQ(MakeDocuFileName(body, base, docs, MARCH_5).Path(), docu + ".LOG");
     touch(docu + ".LOG");
-    EXPECT_EQ(MakeDocuFileName(body, base, docs, MARCH_5), docu + "_1.LOG");
+    EXPECT_EQ(MakeDocuFileName(body, base, docs, MARCH_5).Path(), docu + "_1.LOG");
     touch(docu + "_1.LOG");
-    EXPECT_EQ(MakeDocuFileName(body, base, docs, MARCH_5), docu + "_2.LOG");
+    EXPECT_EQ(MakeDocuFileName(body, base, docs, MARCH_5).Path(), docu + "_2.LOG");
     // The parameter file is numbered on its own, and keeps its extension.
     touch(params + "/B1/Body_4711__Param_5Mar24.CSV");
-    EXPECT_EQ(MakeParamFileName(body, base, params, MARCH_5), params + "/B1/Body_4711__Param_5Mar24_1.CSV");
+    EXPECT_EQ(MakeParamFileName(body, base, params, MARCH_5).Path(), params + "/B1/Body_4711__Param_5Mar24_1.CSV");
     // Outside the base directory as well.
     touch(docs + "/__Docu_5Mar24.LOG");
-    EXPECT_EQ(MakeDocuFileName("/elsewhere/Body_4711.txt", base, docs, MARCH_5), docs + "/__Docu_5Mar24_1.LOG");
+    EXPECT_EQ(MakeDocuFileName("/elsewhere/Body_4711.txt", base, docs, MARCH_5).Path(), docs + "/__Docu_5Mar24_1.LOG");
 }
 
 } // namespace

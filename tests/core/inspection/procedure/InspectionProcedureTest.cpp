@@ -206,6 +206,43 @@ TEST_F(InspectionProcedureTest, ANewLogSavesTheSettingsFirstAndNeedsAConnectedMe
     EXPECT_EQ(saved.aga10_sos_manual, 400);
 }
 
+// The start page proposes "<meter>_<date>.pdf" and ".log.csv" when it opens; the other
+// program's inspection of a meter of the same name may write both before this one does.
+// Its files stay; this report and log take the next free names when they are written.
+TEST_F(InspectionProcedureTest, TheProposedReportAndLogNeverReplaceFilesMadeMeanwhile)
+{
+    QString proposedPdf, proposedLog;
+    m_pages.start = [&](CInspectionSettings& s) {
+        proposedPdf = s.pdf_file;
+        proposedLog = s.log_file;
+        const QString pdf = s.pdf_file, log = s.log_file;
+        Existing(s, SOS_SOURCE_MANUAL);
+        s.pdf_file = pdf;
+        s.log_file = log;
+        for (const QString& path : {pdf, log}) {
+            QFile other(path);
+            EXPECT_TRUE(other.open(QIODevice::WriteOnly)) << path.toStdString();
+            other.write("the other program's");
+        }
+        return PAGE_CONTINUE;
+    };
+    Run();
+    ASSERT_TRUE(proposedPdf.endsWith(".pdf")) << proposedPdf.toStdString();
+    ASSERT_TRUE(proposedLog.endsWith(".log.csv")) << proposedLog.toStdString();
+    for (const QString& path : {proposedPdf, proposedLog}) {
+        QFile other(path);
+        ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+        EXPECT_EQ(other.readAll(), "the other program's") << path.toStdString();
+    }
+    const QString pdf = proposedPdf.chopped(4) + "_1.pdf";
+    const QString log = proposedLog.chopped(8) + "_1.log.csv";
+    EXPECT_EQ(m_pages.opened, QStringList{pdf});
+    EXPECT_TRUE(pdftools::Text(pdf).contains("M1")) << pdftools::Text(pdf).toStdString();
+    CLogData written(&m_meter);
+    EXPECT_TRUE(written.ReadFile(nullptr, log));
+    EXPECT_EQ(written.GetSampleCount(), LOG_SECONDS);
+}
+
 TEST_F(InspectionProcedureTest, AnUnreadableExistingLogEndsAfterTheReadersMessage)
 {
     QFile bad(Path("old.log.csv"));

@@ -112,7 +112,8 @@ TEST_F(SiteInfo, TheNameOfAnotherSiteIsRefusedAndTheDialogStaysOpen)
     const QByteArray before = Read("Alpha.xml");
     CDlgSiteSettings dlg(nullptr);
     dlg.show();
-    QApplication::setActiveWindow(&dlg);
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
     Edit(dlg, CDlgSiteSettings::IDC_CLIENT)->setFocus();
     Edit(dlg, CDlgSiteSettings::IDC_NAME)->setText("Beta");
     dlg.OnOK();

@@ -125,7 +125,8 @@ TEST(SparkColorEdit, NumberReadersFollowTheFormattedScan)
     CSparkColorEdit edit(&host);
     QLineEdit other(&host);
     host.show();
-    QApplication::setActiveWindow(&host);
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
     struct Case { const char* text; bool ok; int value; };
     const Case ints[] = {{"42abc", true, 42}, {"  -7", true, -7}, {"abc", false, 0}, {"", false, 0}, {"+3x", true, 3}};
     for (const Case& c : ints) {
@@ -349,7 +350,8 @@ TEST(SparkColorCombo, DropDownHintShowsWhileEmptyAlsoWithFocus)
     ASSERT_TRUE(combo.Create(true, QRect(0, 0, 200, 24), &host, 1001));
     combo.SetCueText("WWWWWWWW");
     host.show();
-    QApplication::setActiveWindow(&host);
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
     combo.setFocus();
     auto ink = [&] {
         const QImage img = combo.lineEdit()->grab().toImage();
