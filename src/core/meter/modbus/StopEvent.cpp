@@ -13,17 +13,12 @@ std::int64_t MbNowMs()
         std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-CStopEvent::CStopEvent()
-    : m_fd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)), m_newLink(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
-{
-}
+CStopEvent::CStopEvent() : m_fd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
 CStopEvent::~CStopEvent()
 {
-    for (const int fd : {m_fd, m_newLink}) {
-        if (fd >= 0)
-            close(fd);
-    }
+    if (m_fd >= 0)
+        close(m_fd);
 }
 
 void CStopEvent::Set()
@@ -32,21 +27,9 @@ void CStopEvent::Set()
     [[maybe_unused]] const ssize_t n = write(m_fd, &one, sizeof one);
 }
 
-void CStopEvent::NewLink()
-{
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t n = write(m_newLink, &one, sizeof one);
-}
-
-void CStopEvent::TakeNewLink()
-{
-    std::uint64_t count = 0;
-    [[maybe_unused]] const ssize_t n = read(m_newLink, &count, sizeof count);
-}
-
 bool CStopEvent::Sleep(int ms)
 {
-    pollfd p[2] = {{m_fd, POLLIN, 0}, {m_newLink, POLLIN, 0}};
+    pollfd p[2] = {{m_fd, POLLIN, 0}, {m_newLink.fd(), POLLIN, 0}};
     return poll(p, 2, ms) == 0;
 }
 
@@ -72,7 +55,7 @@ void CWakeEvent::Consume()
 
 int CStopEvent::WaitFd(int fd, short events, int ms)
 {
-    pollfd p[3] = {{fd, events, 0}, {m_fd, POLLIN, 0}, {m_newLink, POLLIN, 0}};
+    pollfd p[3] = {{fd, events, 0}, {m_fd, POLLIN, 0}, {m_newLink.fd(), POLLIN, 0}};
     int n;
     do
         n = poll(p, 3, ms);
