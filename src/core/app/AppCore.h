@@ -146,10 +146,14 @@ public:
     void SetUser(int level, const QString& userName);
     using sJbPw = ::sJbPw;
     void ReadPasswords(std::vector<sJbPw>& list) const;
-    // Saves the list that the password editor made of read (ReadPasswords); a failed save is
-    // shown. The users of read whose changes were not saved, as another program removed them
-    // meanwhile.
-    QStringList SavePasswords(const std::vector<sJbPw>& read, const std::vector<sJbPw>& list);
+    // Saves the list that the password editor made of read (ReadPasswords; SavePasswords of
+    // Passwords.h). False when the save failed: that is shown over owner, saying that the
+    // list's changes are not saved now nor later and that the editor stays open. leftOut, when
+    // given, gets the changes left out as another program changed, removed or added those
+    // users meanwhile. A damaged settings file is never written: its changes live for the
+    // session, as the user was told at the start (true).
+    bool SavePasswords(const std::vector<sJbPw>& read, const std::vector<sJbPw>& list,
+                       QList<sLeftOutChange>* leftOut = nullptr, QObject* owner = nullptr);
     virtual void EnableDdeServer(bool on);
 
     // The meters of the site, in list order, and writing the site file (the application

@@ -4,7 +4,10 @@
 #include "core/app/users/UserLevels.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/Format.h"
+#include "core/platform/MessageBox.h"
+#include "core/util/Ini.h"
 #include "core/util/LangStrings.h"
+#include "core/util/textids/PasswordsTextIds.h"
 #include "core/util/textids/UsersTextIds.h"
 
 QString CAppCore::GetUserLevelName() const
@@ -38,13 +41,15 @@ void CAppCore::ReadPasswords(std::vector<sJbPw>& list) const
         ::ReadPasswords(*m_ini, list);
 }
 
-QStringList CAppCore::SavePasswords(const std::vector<sJbPw>& read, const std::vector<sJbPw>& list)
+bool CAppCore::SavePasswords(const std::vector<sJbPw>& read, const std::vector<sJbPw>& list,
+                             QList<sLeftOutChange>* leftOut, QObject* owner)
 {
     QString error;
-    QStringList removed;
-    if (m_ini && !::SavePasswords(*m_ini, read, list, &removed, &error))
-        ReportSettingsNotSaved(error);
-    return removed;
+    if (!m_ini || ::SavePasswords(*m_ini, read, list, leftOut, &error) || m_ini->IsDamaged())
+        return true;
+    ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, u"%s\n\n%s", SettingsNotSavedMessage(error),
+                      LoadLangString(IDS_PASSWORD_LIST_NOT_SAVED));
+    return false;
 }
 
 void CAppCore::EnableDdeServer(bool on)

@@ -75,6 +75,13 @@ bool FolderExists(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isDir();
 }
 
+bool IsSameFile(const QString& a, const QString& b)
+{
+    struct stat first{}, second{};
+    return stat(QFile::encodeName(a).constData(), &first) == 0 && stat(QFile::encodeName(b).constData(), &second) == 0
+           && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 std::int64_t GetFileModTime(const QString& path)
 {
     const QFileInfo info(path);

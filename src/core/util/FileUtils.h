@@ -15,6 +15,9 @@ bool FileExists(const QString& path);
 bool FolderExists(const QString& path);
 // Seconds since 1970 of the last change; 0 when the status cannot be read.
 std::int64_t GetFileModTime(const QString& path);
+// Whether both names lead to one file that is there (on a file system without case, also
+// two names that differ only in case).
+bool IsSameFile(const QString& a, const QString& b);
 
 // Creates the folder part of the path with all missing parents; true when it exists
 // afterwards. A path without a folder part gives false.

@@ -1,14 +1,18 @@
 #include "core/util/Ini.h"
 
+#include "core/platform/Format.h"
 #include "core/util/ErrorText.h"
 #include "core/util/FileUtils.h"
 #include "core/util/IniLeftovers.h"
 #include "core/util/IniShape.h"
+#include "core/util/LangStrings.h"
 #include "core/util/OwnerlessLock.h"
 #include "core/util/ReadableFile.h"
 #include "core/util/SaveFile.h"
 #include "core/util/SideNames.h"
+#include "core/util/textids/SettingsFileTextIds.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -17,7 +21,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,76 +60,69 @@ bool CopyForReading(const QString& path, const QString& copy)
     return copied;
 }
 
-// The file as the disk holds it now, read through a name of its own: Qt answers for a file it
-// knows from what it remembers as long as the file has the size and the time (to the
-// millisecond, or the second on some file systems) that it read, also where another program
-// wrote it since. The name is a second name of the file, or a copy where the file system has
-// none; it goes once read. Null, with errno of the second name, when neither could be made
-// (no file, no room for a copy).
-std::unique_ptr<QSettings> ReadAnew(const QString& path)
+// The file as the disk holds it now, under the side name: Qt answers for a file it knows
+// from what it remembers as long as the file has the size and the time (to the millisecond,
+// or the second on some file systems) that it read, also where another program wrote it
+// since, and a store under a name of its own reads it anew. The name is a second name of the
+// file, or a copy where the file system has none; without a file, an empty one readable by
+// its owner only. Null, with errno of the second name, when neither could be made (no room
+// for a copy); also, before Qt's reader could wait on a pipe or read a device, when what is
+// there cannot be read.
+std::unique_ptr<QSettings> OpenAnew(const QString& path, const QString& side)
 {
-    const QString probe = SideName(path, u"check");
-    QFile::remove(probe);
-    if (link(QFile::encodeName(path).constData(), QFile::encodeName(probe).constData()) != 0) {
+    QFile::remove(side);
+    if (!QFileInfo::exists(path)) {
+        QFile empty(side);
+        if (!empty.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            return nullptr;
+    } else if (link(QFile::encodeName(path).constData(), QFile::encodeName(side).constData()) != 0) {
         const int reason = errno;
-        if (!CopyForReading(path, probe)) {
+        if (!CopyForReading(path, side)) {
             errno = reason;
             return nullptr;
         }
     }
-    // Qt's reader would wait on a pipe that took the file's place meanwhile, or read a device.
-    if (const sReadRefusal refusal = CheckFileToRead(probe, SETTINGS_FILE_MAX_BYTES)) {
-        QFile::remove(probe);
+    if (const sReadRefusal refusal = CheckFileToRead(side, SETTINGS_FILE_MAX_BYTES)) {
+        QFile::remove(side);
         errno = refusal.error != 0 ? refusal.error : EINVAL;
         return nullptr;
     }
-    auto file = std::make_unique<CSettingsFile>(probe, QSettings::IniFormat);
-    QFile::remove(probe);
+    return std::make_unique<CSettingsFile>(side, QSettings::IniFormat);
+}
+
+// The file read anew (OpenAnew) through a name that goes once it is read.
+std::unique_ptr<QSettings> ReadAnew(const QString& path)
+{
+    const QString side = SideName(path, READ_SIDE_KIND);
+    std::unique_ptr<QSettings> file = OpenAnew(path, side);
+    QFile::remove(side);
     return file;
 }
 
-// Reads the file on the disk anew (ReadAnew); false when it could not be.
-bool ReadFromDisk(const QString& path, const std::function<void(const QSettings&)>& read)
+// Whether two values are the same as the file holds them: Qt reads numbers back as texts.
+bool SameAsWritten(const QVariant& a, const QVariant& b)
 {
-    const std::unique_ptr<QSettings> file = ReadAnew(path);
-    if (!file)
-        return false;
-    read(*file);
-    return true;
+    if (a.typeId() == QMetaType::QByteArray || b.typeId() == QMetaType::QByteArray)
+        return a.typeId() == b.typeId() && a.toByteArray() == b.toByteArray();
+    if (a.typeId() == QMetaType::QStringList || b.typeId() == QMetaType::QStringList)
+        return a.toStringList() == b.toStringList();
+    return a.isValid() == b.isValid() && a.toString() == b.toString();
 }
 
-// Whether the file on the disk holds this store's changes: each written key with its value,
-// each removed key no more. Qt's own write can put an empty or cut file in place of the old
-// one on a full disk and still report success. Only the store's own changes count: the
-// other keys are what another instance may have saved meanwhile, which Qt's write keeps.
-bool HoldsChanges(const QString& path, const QMap<QString, std::optional<QVariant>>& changes)
+// Whether the file read back holds the store's every key with its value, and nothing else.
+bool HoldsAll(const QSettings& written, const QSettings& store)
 {
-    bool same = true;
-    const bool read = ReadFromDisk(path, [&](const QSettings& written) {
-        same = written.status() == QSettings::NoError;
-        for (auto it = changes.cbegin(); same && it != changes.cend(); ++it) {
-            const QVariant got = written.value(it.key());
-            if (!it->has_value())
-                same = !got.isValid();
-            else
-                same = (*it)->typeId() == QMetaType::QByteArray ? got.toByteArray() == (*it)->toByteArray()
-                                                               : got.isValid() && got.toString() == (*it)->toString();
-        }
-    });
-    // Where the file could not be read anew (no room for a copy where the file system has no
-    // second names), it is judged by its size; a read-only file system took no write at all.
-    if (!read)
-        return errno != EROFS
-               && (QFileInfo(path).size() > 0
-                   || std::none_of(changes.cbegin(), changes.cend(), [](const auto& value) { return value.has_value(); }));
-    return same;
+    const QStringList keys = store.allKeys();
+    return written.status() == QSettings::NoError && written.allKeys().size() == keys.size()
+           && std::all_of(keys.cbegin(), keys.cend(),
+                          [&](const QString& key) { return SameAsWritten(written.value(key), store.value(key)); });
 }
 
 // Qt keeps the cause of a failed write to itself: a checked save of as many bytes beside
 // the file meets it again (a full disk, a quota, a file system mounted read-only).
 QString WhyNotWritten(const QString& path)
 {
-    const QString probe = SideName(path, u"probe");
+    const QString probe = SideName(path, PROBE_SIDE_KIND);
     QString why;
     if (SaveWholeFile(probe, QByteArray(QFileInfo(path).size() + PROBE_EXTRA_BYTES, ' '), &why)) {
         QFile::remove(probe);
@@ -145,11 +141,32 @@ QString WhyNotRead(const QString& path)
     return WhyNotWritten(path);
 }
 
-bool SameFile(const QString& a, const QString& b)
+// The bytes Qt wrote of the flush's store under its side name, once they read back as the
+// store holds them (Qt's write can leave an empty or cut file on a full disk and still report
+// success) and stay within what the store reads again. Nothing, with why, otherwise.
+std::optional<QByteArray> WrittenBytes(const QSettings& store, const QString& side, const QString& path, QString* why)
 {
-    struct stat first{}, second{};
-    return stat(QFile::encodeName(a).constData(), &first) == 0 && stat(QFile::encodeName(b).constData(), &second) == 0
-           && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    QFile file(side);
+    sReadRefusal refusal;
+    QByteArray bytes;
+    if (store.status() == QSettings::NoError && OpenFileToRead(file, SETTINGS_FILE_MAX_BYTES, &refusal))
+        bytes = file.read(SETTINGS_FILE_MAX_BYTES + 1);
+    if (refusal.kind == EReadRefusal::TooLarge || bytes.size() > SETTINGS_FILE_MAX_BYTES) {
+        *why = Sprintf(LoadLangString(IDS_SETTINGS_WOULD_BE_TOO_LARGE), int(SETTINGS_FILE_MAX_BYTES / (1024 * 1024)));
+        return std::nullopt;
+    }
+    const std::unique_ptr<QSettings> back = file.isOpen() ? ReadAnew(side) : nullptr;
+    if (!back || !HoldsAll(*back, store)) {
+        *why = WhyNotWritten(path);
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// The text the file holds at the key; nothing where it lacks the key.
+std::optional<QString> TextAt(const QSettings& file, const QString& key)
+{
+    return file.contains(key) ? std::optional<QString>(file.value(key).toString()) : std::nullopt;
 }
 
 // QSettings treats '/' and '\' in keys as group separators; user names and folder kinds
@@ -231,26 +248,6 @@ bool SameIniValue(const QVariant& a, const QVariant& b)
     if (a.typeId() == QMetaType::QByteArray || b.typeId() == QMetaType::QByteArray)
         return a.typeId() == b.typeId() && a.toByteArray() == b.toByteArray();
     return a.toString() == b.toString();
-}
-
-// Makes Qt's memory of the program's own file what the disk holds (the file read anew). Qt
-// writes what it remembers of the file with the changes put in, and reads the file again
-// first only where its size or time differ from those it read: whether it reads or not, it
-// then writes the disk's values with the changes.
-void MatchMemoryToDisk(QSettings& memory, const QSettings& disk)
-{
-    const bool fallbacks = memory.fallbacksEnabled();
-    memory.setFallbacksEnabled(false);
-    for (const QString& key : memory.allKeys()) {
-        if (!disk.contains(key))
-            memory.remove(key);
-    }
-    for (const QString& key : disk.allKeys()) {
-        const QVariant value = disk.value(key);
-        if (memory.value(key) != value)
-            memory.setValue(key, value);
-    }
-    memory.setFallbacksEnabled(fallbacks);
 }
 
 // The file's modification time in nanoseconds, -1 without a file.
@@ -392,12 +389,10 @@ bool CIni::WriteBinary(const QString& section, const QString& key, const QByteAr
     return Write(section, key, data);
 }
 
-bool CIni::Write(const QString& section, const QString& key, const QVariant& value, const QString& kept)
+bool CIni::Write(const QString& section, const QString& key, const QVariant& value)
 {
     const QString name = Section(section) + u'/' + EncodeKey(key);
-    m_conditional.remove(name);
-    m_changes.remove(name);
-    m_keptBy.remove(name);
+    Forget(name);
     // Judged against what this store read or wrote, not against what Qt read since: another
     // program's value, which Qt took with the last flush, is not this store's to undo.
     const auto known = m_known.constFind(name);
@@ -417,29 +412,49 @@ bool CIni::Write(const QString& section, const QString& key, const QVariant& val
         return m_settings->isWritable();
     }
     m_changes.insert(name, value);
-    if (!kept.isEmpty())
-        m_keptBy.insert(name, kept);
     return m_settings->isWritable();
 }
 
-void CIni::WriteStringWhereKept(const QString& section, const QString& key, const QString& text, const QString& kept)
+void CIni::ChangeEntries(const QString& section, const QList<sEntryChange>& changes)
 {
-    Write(section, key, text, Section(section) + u'/' + EncodeKey(kept));
+    EntryGroup group;
+    for (const sEntryChange& change : changes) {
+        const QString name = Section(section) + u'/' + EncodeKey(change.key);
+        Forget(name);
+        group.append({name, change.from, change.to});
+    }
+    if (!group.isEmpty())
+        m_groups.append(group);
 }
 
-QStringList CIni::TakeRemovedMeanwhile(const QString& section)
+QList<sLeftOutChange> CIni::TakeLeftOut(const QString& section)
 {
     const QString prefix = Section(section) + u'/';
-    QStringList keys;
-    for (auto it = m_removedMeanwhile.begin(); it != m_removedMeanwhile.end();) {
-        if (it->startsWith(prefix) && it->indexOf(u'/', prefix.size()) < 0) {
-            keys << DecodeKey(it->mid(prefix.size()));
-            it = m_removedMeanwhile.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    return keys;
+    QList<sLeftOutChange> leftOut = CSharedFileChanges::TakeLeftOut(
+        [&prefix](const QString& name) { return name.startsWith(prefix) && name.indexOf(u'/', prefix.size()) < 0; });
+    for (sLeftOutChange& change : leftOut)
+        change.entry = DecodeKey(change.entry.mid(prefix.size()));
+    return leftOut;
+}
+
+void CIni::DiscardChanges(const QString& section)
+{
+    const QString prefix = Section(section) + u'/';
+    const auto inSection = [&prefix](const QString& name) { return name.startsWith(prefix); };
+    m_changes.removeIf([&](const auto& change) { return inSection(change.key()); });
+    m_conditional.removeIf([&](const auto& change) { return inSection(change.key()); });
+    m_groups.removeIf([&](const EntryGroup& group) {
+        return std::any_of(group.cbegin(), group.cend(), [&](const sEntryChange& change) { return inSection(change.key); });
+    });
+}
+
+void CIni::Forget(const QString& name)
+{
+    m_conditional.remove(name);
+    m_changes.remove(name);
+    m_groups.removeIf([&name](const EntryGroup& group) {
+        return std::any_of(group.cbegin(), group.cend(), [&name](const sEntryChange& change) { return change.key == name; });
+    });
 }
 
 void CIni::ReplaceString(const QString& section, const QString& key, const QString& held, const QString& text)
@@ -451,8 +466,7 @@ void CIni::ReplaceString(const QString& section, const QString& key, const QStri
         m_changes.insert(name, text);
         return;
     }
-    m_changes.remove(name);
-    m_keptBy.remove(name);
+    Forget(name);
     m_conditional.insert(name, {held, text});
 }
 
@@ -479,9 +493,7 @@ void CIni::GetKeyNames(QStringList& names, const QString& section) const
 
 void CIni::Remove(const QString& name)
 {
-    m_conditional.remove(name);
-    m_changes.remove(name);
-    m_keptBy.remove(name);
+    Forget(name);
     // Only a value this store read or wrote is its own to remove.
     const auto known = m_known.constFind(name);
     if (known != m_known.cend() && known->has_value())
@@ -506,98 +518,98 @@ bool CIni::Flush(QString* error)
     // A damaged file that could not be kept aside is never written over.
     if (m_damaged)
         return false;
+    // The file's lock, and a first file, need its folder.
+    QDir().mkpath(QFileInfo(m_path).path());
     return WriteSharedFile(m_path, *this, error);
 }
 
 bool CIni::HasChanges() const
 {
-    return !m_changes.isEmpty() || !m_conditional.isEmpty();
+    return !m_changes.isEmpty() || !m_conditional.isEmpty() || !m_groups.isEmpty();
 }
 
-bool CIni::WriteInto(const QString& path, QString* error)
+void CIni::JudgeAgainst(const QSettings& disk)
 {
-    // Qt's reader and its write both follow the file's name; neither may meet what took the
-    // file's place since the start.
-    if (!MaySaveOver(path, error))
-        return false;
-    // The file as the disk holds it now, whatever its size and time say (without a file,
-    // every key is missing). A file that cannot be read is not written over: what the other
-    // program saved there would be lost.
-    const std::unique_ptr<QSettings> disk = QFileInfo::exists(path) ? ReadAnew(path) : MemoryStore();
-    if (!disk || disk->status() == QSettings::AccessError) {
-        if (error)
-            *error = WhyNotRead(path);
-        return false;
-    }
-    // A change to an entry that another program removed meanwhile does not bring it back.
-    for (auto it = m_keptBy.begin(); it != m_keptBy.end();) {
-        if (disk->contains(*it)) {
-            ++it;
-            continue;
-        }
-        m_changes.remove(it.key());
-        if (!m_removedMeanwhile.contains(*it))
-            m_removedMeanwhile << *it;
-        it = m_keptBy.erase(it);
-    }
     m_writing = m_changes;
     // The conditional changes go where the file still holds what they expect; the others are
     // dropped, since another program has saved those keys meanwhile.
     for (auto it = m_conditional.begin(); it != m_conditional.end();) {
-        const QVariant held = disk->value(it.key());
-        if (it->held ? held.isValid() && held.toString() == *it->held : !held.isValid()) {
+        if (Meanwhile(it->held, TextAt(disk, it.key())) == EMeanwhile::None) {
             m_writing.insert(it.key(), it->value);
             ++it;
         } else {
             it = m_conditional.erase(it);
         }
     }
-    if (m_writing.isEmpty())
+    // A group goes in whole where the file holds every key as the group found it; one that
+    // the file holds already, or that another program's save went against, is done with.
+    for (auto group = m_groups.begin(); group != m_groups.end();) {
+        std::vector<sEntryState<QString>> states;
+        for (const sEntryChange& change : *group)
+            states.push_back({change.key, change.from, change.to, TextAt(disk, change.key)});
+        if (Fit(states) != EFit::Apply) {
+            group = m_groups.erase(group);
+            continue;
+        }
+        for (const sEntryChange& change : *group)
+            m_writing.insert(change.key, change.to ? std::optional<QVariant>(*change.to) : std::nullopt);
+        ++group;
+    }
+}
+
+bool CIni::WriteInto(const QString& path, QString* error)
+{
+    // The store made for this flush: the file as the disk holds it now, read under the lock
+    // through a name of its own, whatever its size and time say (without a file, every key is
+    // missing). A file that cannot be read is not written over: what the other program saved
+    // there would be lost.
+    const QString side = SideName(path, READ_SIDE_KIND);
+    std::unique_ptr<QSettings> store = OpenAnew(path, side);
+    if (!store || store->status() == QSettings::AccessError) {
+        QFile::remove(side);
+        if (error)
+            *error = WhyNotRead(path);
+        return false;
+    }
+    JudgeAgainst(*store);
+    if (m_writing.isEmpty()) {
+        QFile::remove(side);
         return true;
-    // Qt's write takes its own lock and waits for it without end, also in the open of what is
-    // no lock file: its name is looked at before Qt's memory takes any change, which Qt would
-    // write when the store ends.
+    }
+    // Other programs on this file let Qt write it under Qt's own lock, and wait in the open of
+    // what is no lock file: such a thing at its name refuses the save, as at the shared lock's.
     if (const sReadRefusal refusal = CheckLockName(QtSettingsLockPath(path))) {
+        QFile::remove(side);
         if (error)
             *error = LockRefusalText(QtSettingsLockPath(path), refusal);
         return false;
     }
-    MatchMemoryToDisk(*m_settings, *disk);
-    m_disk.reset();
-    const qint64 replaced = ModifiedNs(path);
-    // A second name for the file as it is: a write that fails puts it back, and it costs no
-    // room on a full disk.
-    const QString previous = SideName(path, PREVIOUS_SIDE_KIND);
-    const bool kept = link(QFile::encodeName(path).constData(), QFile::encodeName(previous).constData()) == 0;
-    // Qt forgets its changes once it believes them written, also when the file that held
-    // them was put back: they are handed to it again. Its write reads what another instance
-    // saved meanwhile and puts these changes over it.
     for (auto it = m_writing.cbegin(); it != m_writing.cend(); ++it) {
         if (it->has_value())
-            m_settings->setValue(it.key(), **it);
+            store->setValue(it.key(), **it);
         else
-            m_settings->remove(it.key());
+            store->remove(it.key());
     }
-    // What a killed save left beside the file goes with this one: its copy of the file as it
-    // was, and Qt's lock, which without its owner would hold the write for 30 s.
+    // What a killed save left beside the file goes with this one.
     RemoveSettingsLeftovers(path);
-    m_settings->sync();
-    // Judged by the disk alone: once a write failed, Qt's status stays an error also after
-    // later writes that went through. No other program writes while this one holds the lock.
-    const bool written = HoldsChanges(path, m_writing);
-    // Put back only a file that Qt replaced: where it left the old one, both names still
-    // lead to it, and a rename between them would do nothing.
-    if (kept && !written && !SameFile(path, previous))
-        rename(QFile::encodeName(previous).constData(), QFile::encodeName(path).constData());
-    else
-        QFile::remove(previous);
-    if (!written && error)
-        *error = WhyNotWritten(path);
+    // Qt writes the new file under the side name, in place of the second name of the old one;
+    // it takes the file's place only once it reads back whole, through a checked save.
+    store->sync();
+    QString why;
+    const std::optional<QByteArray> bytes = WrittenBytes(*store, side, path, &why);
+    QFile::remove(side);
+    const qint64 replaced = ModifiedNs(path);
+    if (!bytes || !SaveWholeFile(path, *bytes, &why)) {
+        if (error)
+            *error = why;
+        return false;
+    }
     // The store may hold passwords: only its owner reads it.
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    if (written)
-        MakeYoungerThan(path, replaced);
-    return written;
+    MakeYoungerThan(path, replaced);
+    // What the file holds now is what this store last read of it.
+    m_disk = std::move(store);
+    return true;
 }
 
 void CIni::Written()
@@ -606,8 +618,8 @@ void CIni::Written()
         m_known.insert(it.key(), *it);
     m_writing.clear();
     m_changes.clear();
-    m_keptBy.clear();
     m_conditional.clear();
+    m_groups.clear();
 }
 
 QString CIni::KeepDamagedAside()

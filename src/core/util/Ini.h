@@ -7,12 +7,16 @@
 // at all, nor anything but a regular file (core/util/SaveFile.h: MaySaveOver). Two programs of the user share
 // the file (core/util/SharedFile.h): a flush writes this store's own changes since it last
 // read or wrote a value, and a value it read and writes back unchanged is no change of its
-// own, whatever another program saved meanwhile.
+// own, whatever another program saved meanwhile. A flush reads the file under its lock into
+// a store made for that flush, puts the changes into it and writes it: what Qt remembers of
+// the file never decides what is written (Qt removes only keys it read itself, and takes a
+// file of the size and time it read for that one).
 #include "core/util/IniShape.h"
 #include "core/util/SharedFile.h"
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -26,8 +30,12 @@ class QSettings;
 // The section of the program's options (the level-password digests among them).
 inline const QString SETTINGS_SECTION = QStringLiteral("Settings");
 
-// The kind of side name (core/util/SideNames.h) under which a save keeps the file as it was,
-// to put it back when the write fails.
+// The kinds of side name (core/util/SideNames.h) the store gives the file for a moment: a
+// second name through which a flush or a reload reads it anew and into which a flush writes
+// the new file before it takes the file's place, and the probe that meets the cause of a
+// failed write. Earlier versions kept the file as it was under "previous".
+inline constexpr QStringView READ_SIDE_KIND = u"check";
+inline constexpr QStringView PROBE_SIDE_KIND = u"probe";
 inline constexpr QStringView PREVIOUS_SIDE_KIND = u"previous";
 
 // The store's name for the program: the executable's base name ("quorvalent" when there is
@@ -69,16 +77,27 @@ public:
     // saved meanwhile.
     void ReplaceString(const QString& section, const QString& key, const QString& held, const QString& text);
 
-    // Writes the text as WriteString does, but only where the file still holds the key kept
-    // of the same section when the flush writes it, whatever its value there (where both
-    // programs changed it, the later save wins): a change to an entry that the caller read
-    // as kept (the key itself, or the one it renames) does not bring back what another
-    // program removed meanwhile. The flush then leaves it out and names kept in
-    // TakeRemovedMeanwhile.
-    void WriteStringWhereKept(const QString& section, const QString& key, const QString& text, const QString& kept);
-    // The keys of the section (as WriteStringWhereKept named them) whose changes flushes left
-    // out since the last call, as another program had removed them.
-    QStringList TakeRemovedMeanwhile(const QString& section);
+    // A change of one key of a section: from, its text as the caller read it (nothing: the key
+    // was missing); to, the text the change gives it (nothing: the key goes).
+    struct sEntryChange
+    {
+        QString key;
+        std::optional<QString> from;
+        std::optional<QString> to;
+    };
+    // Changes of keys of the section that go into the file together (a rename: the old key
+    // removed and the new one added), and only where the file still holds every key as its
+    // from says when the flush writes them: none undoes what another program saved meanwhile.
+    // Otherwise the flush leaves them all out and names the first key the file no longer holds
+    // as it was in TakeLeftOut; where the file holds every to already, nothing is left to write
+    // and nothing is named.
+    void ChangeEntries(const QString& section, const QList<sEntryChange>& changes);
+    // The changes of keys of the section (ChangeEntries) that flushes left out since the last
+    // call, each with what another program did to its key (sLeftOutChange::entry: the key).
+    QList<sLeftOutChange> TakeLeftOut(const QString& section);
+    // Forgets the changes of the section's keys that no flush has written yet: no later
+    // flush writes them.
+    void DiscardChanges(const QString& section);
 
     // Appends the names of the section's keys (an empty section: the default section).
     void GetKeyNames(QStringList& names, const QString& section = {}) const;
@@ -89,9 +108,9 @@ public:
     // Writes buffered changes to the file now (for values that are stored at once), under
     // the file's lock, into the file as the disk holds it (read anew, whatever its size and
     // time say). False, with the reason in error when given, when the file could not be read
-    // or written whole; the file as it was before is then put back, and the next flush writes
-    // the changes again. False without a reason while the file is damaged: it is never
-    // written over.
+    // or written whole, or would grow past SETTINGS_FILE_MAX_BYTES (the store would not read
+    // it again); the file is then left as it was, and the next flush writes the changes
+    // again. False without a reason while the file is damaged: it is never written over.
     bool Flush(QString* error = nullptr);
     QString FileName() const;
 
@@ -116,16 +135,22 @@ private:
         std::optional<QString> held;
         QVariant value;
     };
+    // ChangeEntries' changes, by full key.
+    using EntryGroup = QList<sEntryChange>;
 
     QString Section(const QString& section) const;
-    // kept: the full key the file must still hold for the change to be written (WriteStringWhereKept).
-    bool Write(const QString& section, const QString& key, const QVariant& value, const QString& kept = {});
+    bool Write(const QString& section, const QString& key, const QVariant& value);
     // The value of the full key as this store sees it: its own change, else what it last read
     // of the file (or the organisation's); the store remembers it as read.
     QVariant Read(const QString& name) const;
     // The value of the full key in the program's own file as the store last read it.
     QVariant OwnValue(const QString& name) const;
     void Remove(const QString& name);
+    // Forgets every change of the full key that no flush wrote yet.
+    void Forget(const QString& name);
+    // Judges the conditional changes and the entry groups against the file as the flush's
+    // store holds it, and puts those that fit into m_writing.
+    void JudgeAgainst(const QSettings& disk);
 
     bool HasChanges() const override;
     bool WriteInto(const QString& path, QString* error) override;
@@ -134,8 +159,8 @@ private:
     QString m_applicationName;
     QString m_path;
     std::unique_ptr<QSettings> m_settings;
-    // The file as the last reload read it anew; null where Qt's memory of the file is what the
-    // store last read (since it was made or last wrote the file).
+    // The file as the last reload read it anew, or as the last flush wrote it; null where Qt's
+    // memory of the file is what the store last read (since it was made).
     std::unique_ptr<QSettings> m_disk;
     QString m_defaultSection;
     ESettingsDamage m_damage = ESettingsDamage::None;
@@ -153,11 +178,8 @@ private:
     // Changes that the next flush writes only where the file still holds what they expect:
     // defaults written back unchanged (where the file still lacks the key) and replacements.
     QMap<QString, sConditional> m_conditional;
-    // Of the changes, those written only where the file still holds another key (or their
-    // own), whatever its value: the full key each needs (WriteStringWhereKept).
-    QHash<QString, QString> m_keptBy;
-    // The keys (full names) whose changes flushes left out since the file no longer held them.
-    QStringList m_removedMeanwhile;
+    // Changes that go in together where the file holds every key as it was (ChangeEntries).
+    QList<EntryGroup> m_groups;
     // What the flush under way writes: the changes and the conditional ones that apply.
     QMap<QString, std::optional<QVariant>> m_writing;
 };

@@ -28,7 +28,7 @@ QString QtSettingsLockPath(const QString& path)
 void RemoveSettingsLeftovers(const QString& path)
 {
     const QFileInfo file(path);
-    for (const QStringView kind : {QStringView(u"check"), QStringView(u"probe"), PREVIOUS_SIDE_KIND})
+    for (const QStringView kind : {READ_SIDE_KIND, PROBE_SIDE_KIND, PREVIOUS_SIDE_KIND})
         RemoveGoneSideNames(file.path(), kind, file.fileName());
     // Qt's copies count only when the process that held the lock is gone, and only those
     // made after it took the lock: the lock is left behind by a kill during the write.

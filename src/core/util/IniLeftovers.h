@@ -1,11 +1,12 @@
 #pragma once
-// What a killed process left beside the settings file. The store checks a write through a
-// second name of the file and looks for the reason of a failed one with a probe beside it,
-// both side names ("check", "probe": core/util/SideNames.h), and keeps the file as it was
-// under a third ("previous") while it writes. Qt writes the file through a
-// copy named "<file>.XXXXXX" (six letters), which it renames over the file, while it holds
-// its lock file "<file>.lock"; the store's save holds "<file>.shared.lock" around it
-// (core/util/SharedFile.h).
+// What a killed process left beside the settings file. The store reads the file anew, and
+// writes the new file, under a second name of the file ("check": core/util/SideNames.h),
+// where Qt writes through a copy "<side name>.XXXXXX" under its lock "<side name>.lock"; it
+// looks for the reason of a failed write with a probe ("probe"), and earlier versions kept
+// the file as it was under "previous". Earlier versions, and other programs, let Qt write the
+// file itself through a copy named "<file>.XXXXXX" (six letters), which it renames over the
+// file, while it holds its lock file "<file>.lock"; the store's save holds
+// "<file>.shared.lock" around it (core/util/SharedFile.h).
 #include <QString>
 
 // Qt's own lock of the settings file, which its write takes and waits for without end.

@@ -5,8 +5,14 @@
 #include "core/util/LockFile.h"
 #include "core/util/OwnerlessLock.h"
 #include "core/util/textids/FileSafetyTextIds.h"
+#include "core/util/textids/SharedSavesTextIds.h"
 
+#include <QFile>
+#include <QHash>
+#include <QStringList>
 #include <mutex>
+#include <optional>
+#include <sys/stat.h>
 #include <utility>
 
 namespace {
@@ -17,6 +23,29 @@ constexpr int SHARED_LOCK_WAIT_MS = 10000;
 
 std::mutex g_waiterLock;
 SharedLockWaiter g_waiter;
+
+// A lock as one holder holds it: Qt makes the lock file anew each time it is taken.
+struct sLockHolding
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    qint64 madeNs = -1;
+
+    bool operator==(const sLockHolding&) const = default;
+};
+
+// The holding at the lock's name; nothing when there is no lock file.
+std::optional<sLockHolding> HoldingOf(const QString& lockPath)
+{
+    struct stat info{};
+    if (stat(QFile::encodeName(lockPath).constData(), &info) != 0)
+        return std::nullopt;
+    return sLockHolding{info.st_dev, info.st_ino, qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+// The holdings that a wait of this program ended without, by lock.
+std::mutex g_vainLock;
+QHash<QString, sLockHolding> g_waitedInVain;
 
 SharedLockWaiter Waiter()
 {
@@ -40,6 +69,37 @@ QString SharedFileLockPath(const QString& path)
     return path + QStringLiteral(".shared.lock");
 }
 
+QList<sLeftOutChange> CSharedFileChanges::TakeLeftOut(const std::function<bool(const QString& entry)>& which)
+{
+    QList<sLeftOutChange> taken;
+    for (auto it = m_leftOut.begin(); it != m_leftOut.end();) {
+        if (which && !which(it->entry)) {
+            ++it;
+            continue;
+        }
+        taken.append(*it);
+        it = m_leftOut.erase(it);
+    }
+    return taken;
+}
+
+QString LeftOutText(const QList<sLeftOutChange>& leftOut)
+{
+    QStringList sentences;
+    for (const auto& [meanwhile, textId] : {std::pair{EMeanwhile::Changed, IDS_CHANGED_MEANWHILE},
+                                            std::pair{EMeanwhile::Removed, IDS_REMOVED_MEANWHILE},
+                                            std::pair{EMeanwhile::Added, IDS_ADDED_MEANWHILE}}) {
+        QStringList entries;
+        for (const sLeftOutChange& change : leftOut) {
+            if (change.meanwhile == meanwhile && !entries.contains(change.entry))
+                entries << change.entry;
+        }
+        if (!entries.isEmpty())
+            sentences << Sprintf(LoadLangString(textId), entries.join(QStringLiteral(", ")));
+    }
+    return sentences.join(u' ');
+}
+
 bool WriteSharedFile(const QString& path, CSharedFileChanges& changes, QString* error)
 {
     if (!changes.HasChanges())
@@ -48,9 +108,24 @@ bool WriteSharedFile(const QString& path, CSharedFileChanges& changes, QString* 
     RemoveOwnerlessLock(lockPath);
     CLockFile lock(lockPath);
     const SharedLockAttempt attempt = [&lock](int waitMs) { return lock.TryLock(waitMs) || !lock.IsHeldElsewhere(); };
-    // A free lock is taken at once; the waiter comes in only while another program's save holds it.
-    if (!attempt(0))
-        Waiter()(path, attempt, SHARED_LOCK_WAIT_MS);
+    // A free lock is taken at once; the waiter comes in only while another program's save holds
+    // it, and not again for a holding that an earlier wait of this program ended without (the
+    // user stopped it, it timed out, or the program is ending): that holder is stuck.
+    if (!attempt(0)) {
+        const std::optional<sLockHolding> holding = HoldingOf(lockPath);
+        bool waitedInVain = false;
+        {
+            std::lock_guard guard(g_vainLock);
+            waitedInVain = holding && g_waitedInVain.value(lockPath) == *holding;
+        }
+        if (!waitedInVain) {
+            Waiter()(path, attempt, SHARED_LOCK_WAIT_MS);
+            if (lock.IsHeldElsewhere() && holding && HoldingOf(lockPath) == holding) {
+                std::lock_guard guard(g_vainLock);
+                g_waitedInVain.insert(lockPath, *holding);
+            }
+        }
+    }
     if (!lock.IsLocked()) {
         if (error)
             *error = lock.IsHeldElsewhere() ? Sprintf(LoadLangString(IDS_SHARED_FILE_LOCKED), lockPath) : lock.SaveFailure();

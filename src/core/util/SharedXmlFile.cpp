@@ -48,6 +48,7 @@ bool CSharedXmlChanges::WriteInto(const QString& path, QString* error)
             return false;
         }
     }
+    m_readFromFile = root != nullptr;
     if (!root)
         root.reset(XmlNewElement(RootName()));
     return !Apply(root.get()) || XmlSaveFile(path, root.release(), error);

@@ -27,10 +27,14 @@ protected:
     // where there is no file); false when they change nothing there, and the file is then
     // not written.
     virtual bool Apply(xmlNode* root) = 0;
+    // While Apply runs: whether its root was read from the file; false for a new root, where
+    // there was no file or it was kept aside as damaged.
+    bool ReadFromFile() const { return m_readFromFile; }
 
 private:
     bool WriteInto(const QString& path, QString* error) final;
 
+    bool m_readFromFile = false;
     QString m_keptAside;
     // Why the file on the disk was not read, where it said (XmlLoadFile).
     QString m_refusal;

@@ -23,7 +23,7 @@ void RemoveGoneSideNames(const QString& folder, QStringView kind, const QString&
 {
     const QString file = fileName.isEmpty() ? QStringLiteral(".+") : QRegularExpression::escape(fileName);
     const QRegularExpression sideName(u'^' + file + QStringLiteral(R"(\.)")
-                                      + QRegularExpression::escape(kind.toString()) + QStringLiteral(R"((\d+)-\d+$)"));
+                                      + QRegularExpression::escape(kind.toString()) + QStringLiteral(R"((\d+)-\d+(\..*)?$)"));
     const QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QRegularExpressionMatch side = sideName.match(name);

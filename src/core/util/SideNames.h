@@ -14,6 +14,7 @@ bool IsProcessGone(qint64 pid);
 // A new side name of this process for the file.
 QString SideName(const QString& path, QStringView kind);
 
-// Removes the side names of the kind in the folder whose processes are gone; only those of
-// the file of that name when one is given.
+// Removes the side names of the kind in the folder whose processes are gone, with the names
+// that a write of a side name makes beside it ("<side name>.lock", Qt's "<side name>.XXXXXX");
+// only those of the file of that name when one is given.
 void RemoveGoneSideNames(const QString& folder, QStringView kind, const QString& fileName = {});

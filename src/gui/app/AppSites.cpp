@@ -33,9 +33,11 @@
 #include "core/util/textids/ValuesTextIds.h"
 #include "gui/app/QuorvalentApp.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -412,11 +414,25 @@ bool CQuorvalentApp::CheckNewSiteName(QWidget* parent, const QString& name)
         ShowMessageBoxFor(parent, MB_OK | MB_ICONWARNING, LoadLangString(IDS_SITE_NAME_RESERVED), name);
         return false;
     }
-    if (QFileInfo::exists(GetSiteFilePath(name))) {
+    if (QFileInfo::exists(GetSiteFilePath(name)) || IsSiteNameTakenInAnyCase(name)) {
         ShowMessageBoxFor(parent, MB_OK | MB_ICONWARNING, LoadLangString(IDS_SITE_EXISTS), name);
         return false;
     }
     return true;
+}
+
+bool CQuorvalentApp::IsSiteNameTakenInAnyCase(const QString& name) const
+{
+    // On a file system without case (FAT, exFAT) both spellings name one site file: removing
+    // one site would delete the other's meters. Sites of the list that have no file yet count.
+    const QString file = QFileInfo(GetSiteFilePath(name)).fileName();
+    const QStringList siteFiles = QDir(m_settingsDir).entryList({QStringLiteral("*.xml")}, QDir::Files);
+    if (std::any_of(siteFiles.cbegin(), siteFiles.cend(),
+                    [&file](const QString& other) { return other.compare(file, Qt::CaseInsensitive) == 0; }))
+        return true;
+    const XmlNodeOwner root(XmlLoadFile(GetSitesXmlPath(), SITE_LIST_XML_LIMITS, nullptr, false));
+    return root && XmlCompareName(root.get(), SITE_LIST_ROOT) == 0
+           && SiteListHolds(ReadSiteList(root.get()), name, Qt::CaseInsensitive);
 }
 
 bool CQuorvalentApp::RenameSite(const QString& name)

@@ -36,6 +36,7 @@
 
 #include "support/GoneProcess.h"
 #include "support/IsolatedSettings.h"
+#include "support/NoHardLinks.h"
 #include "support/NotAFile.h"
 #include "support/QtPrinters.h"
 #include "support/SmallDisk.h"
@@ -474,18 +475,20 @@ TEST_F(SettingsTest, TheNamesASaveMakesBesideTheFileAreThoseOfItsProcess)
     }
     close(watch);
     const QString pid = QString::number(getpid());
-    const QRegularExpression ownSide(u'^' + QRegularExpression::escape(file.fileName()) + "\\.(check|probe|previous)"
-                                     + pid + "-\\d+$");
-    // Qt's own (the file, its lock and its copy during the write) and the lock the saves of
-    // both programs share, which names its owner inside.
-    const QRegularExpression qts(u'^' + QRegularExpression::escape(file.fileName())
-                                 + "(\\.lock|\\.shared\\.lock|\\.[A-Za-z0-9]{6})?$");
-    bool previous = false;
+    // The store's own, with what Qt's write of a side name makes beside it (its lock and its
+    // copy during the write), and the new file of the checked save.
+    const QRegularExpression ownSide(u'^' + QRegularExpression::escape(file.fileName()) + "\\.(check|probe|saving)"
+                                     + pid + "-\\d+(\\.check" + pid + "-\\d+|\\.lock|\\.[A-Za-z0-9]{6})?$");
+    // The file, Qt's copy of a checked save where the file system has no unnamed files, and
+    // the lock the saves of both programs share, which names its owner inside.
+    const QRegularExpression shared(u'^' + QRegularExpression::escape(file.fileName())
+                                    + "(\\.shared\\.lock|\\.[A-Za-z0-9]{6})?$");
+    bool saving = false;
     for (const QString& name : made) {
-        EXPECT_TRUE(ownSide.match(name).hasMatch() || qts.match(name).hasMatch()) << name.toStdString();
-        previous |= ownSide.match(name).captured(1) == "previous";
+        EXPECT_TRUE(ownSide.match(name).hasMatch() || shared.match(name).hasMatch()) << name.toStdString();
+        saving |= ownSide.match(name).captured(1) == "saving";
     }
-    EXPECT_TRUE(previous) << made.join(u' ').toStdString();
+    EXPECT_TRUE(saving) << made.join(u' ').toStdString();
     EXPECT_EQ(QDir(file.path()).entryList(QDir::Files), QStringList{file.fileName()});
 }
 
@@ -699,6 +702,132 @@ TEST_F(SettingsTest, SavesWithinOneWholeSecondKeepEachOther)
     reader->Reload();
     for (const char* user : {"bob", "dave", "erin"})
         EXPECT_EQ(reader->GetString("passwords", user, {}), 'O' + QString(user) + "-2") << user;
+}
+
+// On a file system without second names (FAT, exFAT), a save and a reload read the file anew
+// through a copy in place of a second name: saves within one whole second still keep each
+// other, a reload reads the other program's save of the same size, and no copy stays beside
+// the file. Without the copy every save failed there ("could not be read").
+TEST_F(SettingsTest, OnAFileSystemWithoutSecondNamesACopyReadsTheFileAnew)
+{
+    const QString folder = m_dir.path() + "/fat";
+    IsolateSettings(folder);
+    WriteFile("[passwords]\nbob=Obob-1\ndave=Odave-1\n");
+    const QString path = CIni("test").FileName();
+    const QDateTime sameSecond = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() - 5);
+    SetModified(path, sameSecond);
+    CIni mine("test");
+    const std::unique_ptr<CIni> other = OtherStore(folder);
+    ASSERT_EQ(mine.GetString("passwords", "dave", {}), "Odave-1");
+    ASSERT_EQ(other->GetString("passwords", "bob", {}), "Obob-1");
+    QvRefuseHardLinks(QFileInfo(path).path().toLocal8Bit().constData());
+    mine.WriteString("passwords", "dave", "Odave-2");
+    QString error;
+    EXPECT_TRUE(mine.Flush(&error)) << error.toStdString();
+    SetModified(path, sameSecond);
+    other->WriteString("passwords", "bob", "Obob-2");
+    EXPECT_TRUE(other->Flush(&error)) << error.toStdString();
+    SetModified(path, sameSecond);
+    mine.Reload();
+    const QString bob = mine.GetString("passwords", "bob", {});
+    const QStringList beside = QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden);
+    QvAllowHardLinks();
+    EXPECT_EQ(bob, "Obob-2");
+    const QByteArray file = ReadAll(path);
+    EXPECT_TRUE(file.contains("bob=Obob-2")) << file.toStdString();
+    EXPECT_TRUE(file.contains("dave=Odave-2")) << file.toStdString();
+    EXPECT_EQ(beside, QStringList{"test.conf"});
+}
+
+// A settings file that became a pipe, a link to one, or a file the program may not read while
+// the program ran is told at the next save with its reason, at once, and not written over.
+TEST_F(SettingsTest, ASettingsFileThatBecameUnreadableIsToldAtTheSaveAndNotWrittenOver)
+{
+    const QByteArray held = "[Settings]\nTooltips=1\n";
+    int n = 0;
+    for (const sUnreadFile& c : kUnreadFiles) {
+        SCOPED_TRACE(c.what);
+        IsolateSettings(m_dir.path() + "/became" + QString::number(n++));
+        WriteFile(held);
+        CIni ini("test");
+        const QString path = ini.FileName();
+        ASSERT_EQ(ini.GetInt("Settings", "Tooltips", 0), 1);
+        ini.WriteInt("Settings", "Tooltips", 0);
+        ASSERT_TRUE(QFile::remove(path));
+        const QString made = MakeUnreadFile(c, path, path + ".target", held);
+        ASSERT_FALSE(made.isEmpty());
+        const QStringList before = QDir(QFileInfo(path).path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden);
+        bool flushed = true;
+        QString error;
+        ReadWithin(c, 1000, made, [&] { flushed = ini.Flush(&error); });
+        EXPECT_FALSE(flushed);
+        EXPECT_EQ(error, c.kind == eNotAFile::Fifo ? LoadLangString(IDS_NOT_A_REGULAR_FILE) : FileErrorText(EACCES));
+        EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden), before);
+        EXPECT_TRUE(UnreadFileKeptAndGone(c, path, made, held));
+    }
+}
+
+// A save that would make the file larger than the store reads again is refused with that
+// reason and leaves the file as it was: the other program's next save and the next start go
+// on with it. It was reported as saved; the other's next save then failed ("Input/output
+// error"), and the next start moved the file aside as damaged.
+TEST_F(SettingsTest, ASaveThatWouldGrowPastWhatTheStoreReadsIsRefusedWithItsReason)
+{
+    const QString folder = m_dir.path() + "/large";
+    IsolateSettings(folder);
+    WriteFile("[Settings]\nTooltips=1\n");
+    CIni mine("test");
+    const std::unique_ptr<CIni> other = OtherStore(folder);
+    ASSERT_EQ(other->GetInt("Settings", "Tooltips", 0), 1);
+    const QByteArray before = ReadAll(mine.FileName());
+    mine.WriteString("lastselecteddirs", "RecordCsv", QString(SETTINGS_FILE_MAX_BYTES, u'x'));
+    QString error;
+    EXPECT_FALSE(mine.Flush(&error));
+    EXPECT_EQ(error, "sie würde größer als 1 MB, und so große Einstellungen liest das Programm nicht");
+    EXPECT_EQ(ReadAll(mine.FileName()), before);
+    other->WriteInt("Settings", "Tooltips", 0);
+    EXPECT_TRUE(other->Flush(&error)) << error.toStdString();
+    EXPECT_FALSE(CIni("test").IsDamaged());
+    EXPECT_EQ(QDir(folder + "/Xov").entryList(QDir::Files | QDir::Hidden), QStringList{"test.conf"});
+}
+
+// A save does not wait again for a lock that its last wait ended without (the user stopped
+// it, it timed out, the program is ending) while the same holder still holds it: it fails at
+// once with the same reason. A new holding is waited for again. A quit during a save's wait
+// took two whole waits: the dialog's save, then the program's last one.
+TEST_F(SettingsTest, ASaveDoesNotWaitAgainForALockItWaitedForInVain)
+{
+    WriteFile("[Settings]\nSprache=1\n");
+    CIni ini("test");
+    const QString path = ini.FileName();
+    int waits = 0;
+    const SharedLockWaiter previous = SetSharedLockWaiter([&waits](const QString&, const SharedLockAttempt&, int) {
+        ++waits; // stopped at once, as by the wait window's Cancel
+    });
+    auto held = std::make_unique<QLockFile>(SharedFileLockPath(path));
+    ASSERT_TRUE(held->tryLock(0));
+    const QString locked = "ein anderes Quorvalent hält ihre Sperre " + SharedFileLockPath(path);
+    ini.WriteInt("Settings", "Sprache", 2);
+    for (const int expectedWaits : {1, 1, 1}) {
+        QString error;
+        EXPECT_FALSE(ini.Flush(&error));
+        EXPECT_EQ(error, locked);
+        EXPECT_EQ(waits, expectedWaits);
+    }
+    // Let go and taken again: another holding, which the next save waits for. A file system
+    // may give the new lock file the old one's number within the same tick of its clock: the
+    // new holding is dated a second later, as one taken later is.
+    held->unlock();
+    held = std::make_unique<QLockFile>(SharedFileLockPath(path));
+    ASSERT_TRUE(held->tryLock(0));
+    SetModified(SharedFileLockPath(path), QDateTime::currentDateTime().addSecs(1));
+    EXPECT_FALSE(ini.Flush());
+    EXPECT_EQ(waits, 2);
+    held->unlock();
+    EXPECT_TRUE(ini.Flush());
+    EXPECT_EQ(waits, 2);
+    SetSharedLockWaiter(previous);
+    EXPECT_TRUE(ReadAll(path).contains("Sprache=2")) << ReadAll(path).toStdString();
 }
 
 // A save holds the file's lock from reading the file to checking it: the other program's save

@@ -4,12 +4,14 @@
 #include "core/util/CodePage.h"
 #include "support/NotAFile.h"
 #include "support/TestWait.h"
+#include "support/TimeBound.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -233,6 +235,32 @@ TEST_F(ProgramTest, TerminationSignalsEndInOrder)
         EXPECT_FALSE(QFile::exists(lock)) << signal;
         EXPECT_TRUE(QFile::exists(m_home.filePath(".config/Xov/quorvalent.conf"))) << signal;
     }
+}
+
+// A quit signal while another program holds the settings' lock (its save stopped in the
+// debugger, say) ends the program within a few seconds: its last save waits a moment for the
+// lock under the windows' wait, which the start installs, and then ends without it. Without
+// that wait the save held the program for the core's whole 10 s.
+TEST_F(ProgramTest, AQuitWhileAnotherProgramHoldsTheSettingsLockEndsWithinSeconds)
+{
+    QProcess process;
+    Run(process, {"--ip", "127.0.0.1:1", "--usmname", "M1"}, true);
+    const QString lock = DataPath(LOCK_PREFIX + "M1.lock");
+    for (QDeadlineTimer deadline(START_MS); !QFile::exists(lock) && !deadline.hasExpired();)
+        process.waitForFinished(20);
+    ASSERT_TRUE(QFile::exists(lock)) << process.readAllStandardError().constData();
+    ASSERT_TRUE(QDir().mkpath(m_home.filePath(".config/Xov")));
+    QLockFile held(m_home.filePath(".config/Xov/quorvalent.conf.shared.lock"));
+    ASSERT_TRUE(held.tryLock(0));
+    QElapsedTimer ending;
+    ending.start();
+    kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(END_MS));
+    const qint64 tookMs = ending.elapsed();
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_LT(tookMs, TimeBoundMs(6000));
+    EXPECT_FALSE(QFile::exists(lock));
 }
 
 TEST_F(ProgramTest, QuitSignalEndsInOrderWhileABoxIsOpen)

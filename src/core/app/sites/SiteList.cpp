@@ -74,13 +74,15 @@ void AddInOrder(const sSiteNode& node, std::vector<const sSiteNode*>& order)
 class CSiteListMerge
 {
 public:
-    CSiteListMerge(const sSiteNode& base, const sSiteNode& mine, xmlNode* root) : m_mine(mine), m_root(root)
+    CSiteListMerge(const sSiteNode& base, const sSiteNode& mine, xmlNode* root, const SiteChangeFits& fits)
+        : m_mine(mine), m_root(root), m_fits(fits)
     {
         IndexBase(base);
         for (const sSiteNode* node : SiteListOrder(mine)) {
             if (m_base.contains(node->key))
                 m_kept.insert(node->key);
         }
+        IndexMineParents(mine);
         WalkListElements(root, {}, [this](xmlNode* element, const QString& key) { m_disk.insert(key, element); });
     }
 
@@ -117,12 +119,21 @@ private:
         }
     }
 
-    // The nearest sibling before the index whose key the set holds.
-    template <class Set>
-    static QString PreviousIn(const sSiteNode& parent, std::size_t index, const Set& set)
+    void IndexMineParents(const sSiteNode& parent)
+    {
+        for (const sSiteNode& child : parent.children) {
+            if (!child.key.isEmpty())
+                m_mineParent.insert(child.key, parent.key);
+            IndexMineParents(child);
+        }
+    }
+
+    // The nearest sibling before the index that stands takes.
+    template <class Stands>
+    static QString PreviousIn(const sSiteNode& parent, std::size_t index, const Stands& stands)
     {
         for (std::size_t i = index; i-- > 0;) {
-            if (set.contains(parent.children[i].key))
+            if (stands(parent.children[i].key))
                 return parent.children[i].key;
         }
         return {};
@@ -131,14 +142,21 @@ private:
     bool IsKnown(const sSiteNode& node) const { return !node.key.isEmpty() && m_base.contains(node.key); }
 
     // Whether this program put the known node into another folder or elsewhere among the
-    // nodes both lists hold.
+    // nodes that stand in that folder in both lists (one that moved away from it, or into it,
+    // moves no other).
     bool Moved(const sSiteNode& parent, std::size_t index) const
     {
         const sBase was = m_base.value(parent.children[index].key);
         const bool parentKnown = &parent == &m_mine || IsKnown(parent);
         if (!parentKnown || was.parent->key != parent.key)
             return true;
-        return PreviousIn(*was.parent, was.index, m_kept) != PreviousIn(parent, index, m_base);
+        const auto stays = [&](const QString& key) {
+            const auto base = m_base.constFind(key);
+            const auto mine = m_mineParent.constFind(key);
+            return base != m_base.cend() && base->parent->key == parent.key && mine != m_mineParent.cend()
+                   && *mine == parent.key;
+        };
+        return PreviousIn(*was.parent, was.index, stays) != PreviousIn(parent, index, stays);
     }
 
     // Whether the node or one below it is this program's change.
@@ -207,13 +225,30 @@ private:
         return nullptr;
     }
 
+    // Whether the node's own rename or move here goes into the list, where it stands there or not.
+    bool Fits(const sSiteNode& parent, std::size_t index, bool there) const
+    {
+        const sSiteNode& node = parent.children[index];
+        const QString& read = m_base.value(node.key).node->name;
+        if (node.name == read && !Moved(parent, index))
+            return true;
+        return m_fits ? m_fits(read, node.key, node.name, there) : there;
+    }
+
     void Place(const sSiteNode& parent, xmlNode* folder)
     {
         xmlNode* previous = nullptr;
         for (std::size_t i = 0; i < parent.children.size(); ++i) {
             const sSiteNode& node = parent.children[i];
             xmlNode* element = IsKnown(node) ? m_disk.value(node.key) : nullptr;
-            if (element && !m_taken.contains(element)) {
+            if (element && m_taken.contains(element))
+                element = nullptr;
+            if (IsKnown(node) && !Fits(parent, i, element != nullptr)) {
+                // Renamed or moved here where the other program renamed, moved or removed it
+                // meanwhile: the entry stays as the other program left it.
+                continue;
+            }
+            if (element) {
                 if (node.name != m_base.value(node.key).node->name)
                     XmlSetAttr(element, NAME_ATTRIBUTE, node.name);
                 if (Moved(parent, i) && !IsWithin(folder, element)) {
@@ -242,9 +277,11 @@ private:
 
     const sSiteNode& m_mine;
     xmlNode* m_root;
+    const SiteChangeFits& m_fits;
     QHash<QString, sBase> m_base;
     QStringList m_baseOrder;
     QSet<QString> m_kept; // the keys of base that mine still holds
+    QHash<QString, QString> m_mineParent; // of those, the key of the folder each stands in in mine
     QHash<QString, xmlNode*> m_disk;
     QSet<const xmlNode*> m_taken;
     QHash<const sSiteNode*, xmlNode*> m_placed;
@@ -261,10 +298,10 @@ sSiteNode ReadSiteList(const xmlNode* root)
     return tree;
 }
 
-bool SiteListHolds(const sSiteNode& tree, const QString& site)
+bool SiteListHolds(const sSiteNode& tree, const QString& site, Qt::CaseSensitivity sensitivity)
 {
-    return std::any_of(tree.children.begin(), tree.children.end(), [&site](const sSiteNode& child) {
-        return child.folder ? SiteListHolds(child, site) : child.name == site;
+    return std::any_of(tree.children.begin(), tree.children.end(), [&](const sSiteNode& child) {
+        return child.folder ? SiteListHolds(child, site, sensitivity) : child.name.compare(site, sensitivity) == 0;
     });
 }
 
@@ -296,7 +333,7 @@ void SetSiteListKeys(sSiteNode& tree, const QStringList& keys)
     set(tree);
 }
 
-QStringList MergeSiteList(const sSiteNode& base, const sSiteNode& mine, xmlNode* root)
+QStringList MergeSiteList(const sSiteNode& base, const sSiteNode& mine, xmlNode* root, const SiteChangeFits& fits)
 {
-    return CSiteListMerge(base, mine, root).Run();
+    return CSiteListMerge(base, mine, root, fits).Run();
 }

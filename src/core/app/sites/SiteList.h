@@ -6,6 +6,7 @@
 // before it in its folder. A node added since has none.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <libxml/tree.h>
 #include <vector>
 
@@ -25,17 +26,24 @@ sSiteNode ReadSiteList(const xmlNode* root);
 // Gives every node below the tree's root the key of where it stands.
 void KeySiteList(sSiteNode& tree);
 // Whether a site of this name stands anywhere below the tree's root.
-bool SiteListHolds(const sSiteNode& tree, const QString& site);
+bool SiteListHolds(const sSiteNode& tree, const QString& site, Qt::CaseSensitivity sensitivity = Qt::CaseSensitive);
 // The nodes below the tree's root, depth first, each before those below it.
 std::vector<const sSiteNode*> SiteListOrder(const sSiteNode& tree);
 // Gives the nodes below the tree's root these keys, in SiteListOrder.
 void SetSiteListKeys(sSiteNode& tree, const QStringList& keys);
 
+// Whether a rename or move of a node goes into the list: entry, the node's name as read;
+// key, its key as read; there, whether the list still holds it there (the other program
+// renamed, moved or removed it meanwhile where not).
+using SiteChangeFits = std::function<bool(const QString& entry, const QString& key, const QString& name, bool there)>;
+
 // Puts the changes that made mine from base (both keyed as read) into the list as the file
 // holds it now (the root element): the sites and folders this program added, renamed, moved
 // or removed. What the other program changed meanwhile stays, also in a folder this program
 // removed (the folder then stays with it). A node added here whose kind and name its folder
-// holds already is that one. Returns the key each of mine's nodes has in the list then, in
-// SiteListOrder; one that the other program removed gets a key of no entry, so that it stays
-// out until it is changed here.
-QStringList MergeSiteList(const sSiteNode& base, const sSiteNode& mine, xmlNode* root);
+// holds already is that one. A node renamed or moved here goes in only where fits says so
+// (without fits: where the list still holds it); one that the other program renamed, moved
+// or removed meanwhile stays as the other left it. Returns the key each of mine's nodes has in
+// the list then, in SiteListOrder; one that is not in the list gets a key of no entry, so that
+// it stays out until it is changed here.
+QStringList MergeSiteList(const sSiteNode& base, const sSiteNode& mine, xmlNode* root, const SiteChangeFits& fits = {});

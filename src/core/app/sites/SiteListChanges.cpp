@@ -11,7 +11,12 @@ bool CSiteListFile::TakesRoot(const xmlNode* root) const
 
 bool CSiteListChanges::Apply(xmlNode* root)
 {
-    m_keys = MergeSiteList(m_base, m_mine, root);
+    // A rename or move goes in only where the list still holds the entry where it was read.
+    m_keys = MergeSiteList(m_base, m_mine, root,
+                           [this](const QString& entry, const QString& key, const QString& name, bool there) {
+                               return Fit<QString>(entry, key, name, there ? std::optional<QString>(key) : std::nullopt)
+                                      == EFit::Apply;
+                           });
     return true;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // "sites.xml" as a shared file (core/util/SharedXmlFile.h). The site selector's changes are
 // what makes its tree from the list as it read it or last wrote it (core/app/sites/SiteList.h);
-// a rename of the loaded site changes its one entry.
+// a rename or move of an entry that the other program renamed, moved or removed meanwhile is
+// left out (TakeLeftOut: by the entry's name as read). A rename of the loaded site changes
+// its one entry.
 #include "core/app/SiteFileLimits.h"
 #include "core/app/sites/SiteList.h"
 #include "core/util/SharedXmlFile.h"

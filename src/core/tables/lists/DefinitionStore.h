@@ -5,9 +5,12 @@
 // default by its title, and the changes every window is told of: the replacement announced
 // before the old definition goes and the changed set after. The user's file is shared with
 // another running program (core/tables/lists/DefinitionChanges.h): a save puts in only the
-// definitions this program added, changed or removed. A traits class names what differs:
-// the definition type, its entries, the two messages, the files, their readers and writer,
-// their root element and titles, and the setting that remembers the default.
+// definitions this program added, changed or removed, each only where the file still holds
+// it as this program read it; where another program changed or removed it meanwhile, the
+// file's definition takes the place of this program's and the user is told. A traits class
+// names what differs: the definition type, its entries, the two messages, the files, their
+// readers and writer, their root element and titles (and the attribute that holds them), and
+// the setting that remembers the default.
 #include "core/app/AppCore.h"
 #include "core/platform/MessageBox.h"
 #include "core/tables/lists/DefinitionChanges.h"
@@ -16,11 +19,15 @@
 #include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
 #include "core/util/SaveFile.h"
+#include "core/util/SharedFile.h"
 #include "core/util/Xml.h"
 #include "core/util/textids/FileSafetyTextIds.h"
+#include "core/util/textids/ListsTextIds.h"
 
 #include <QFileInfo>
+#include <QList>
 #include <QSet>
+#include <QStringList>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -84,6 +91,7 @@ public:
     {
         const bool saved = Write(kind);
         CallSavedHook();
+        TakeLeftOutFromFile();
         return saved;
     }
 
@@ -115,6 +123,7 @@ public:
         gone.reset();
         CallSavedHook();
         Broadcast(Traits::CHANGED);
+        TakeLeftOutFromFile();
         return true;
     }
 
@@ -160,8 +169,19 @@ private:
         bool userFileHeld = false; // damaged and not kept aside, or unreadable: never written over
         std::function<void()> savedHook;
         // The user's definitions as read from their file or last written to it.
-        CDefinitionChanges changes{Traits::ROOT, &Traits::TitleOf};
+        CDefinitionChanges changes{Traits::ROOT, Traits::TITLE_ATTRIBUTE, &Traits::TitleOf, &Canonical};
+        // What the last save left out, and the file's definitions of those titles.
+        QList<sLeftOutChange> leftOut;
+        XmlNodeOwner fileVersions;
     };
+
+    // The definitions below the root as this program writes the user's: read, then built.
+    static XmlNodeOwner Canonical(const xmlNode* root)
+    {
+        Array read;
+        Traits::Read(root, read, LIST_USER, nullptr);
+        return XmlNodeOwner(Traits::Build(read, LIST_USER));
+    }
 
     static sData& Data()
     {
@@ -212,11 +232,77 @@ private:
             return true;
         const QString path = Traits::UsrPath();
         QString error;
-        Data().changes.SetCurrent(XmlNodeOwner(Build(LIST_USER)));
-        if (Data().changes.Save(path, &error))
-            return true;
-        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", SaveFailedMessage(path, error));
-        return false;
+        CDefinitionChanges& changes = Data().changes;
+        changes.SetCurrent(XmlNodeOwner(Build(LIST_USER)));
+        const bool saved = changes.Save(path, &error);
+        const QList<sLeftOutChange> leftOut = changes.TakeLeftOut();
+        if (!saved) {
+            ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", SaveFailedMessage(path, error));
+            return false;
+        }
+        // New definitions that went in beside another program's of their title carry their
+        // new title from now on; the windows hear of them with the change that made them.
+        const QMap<QString, QString>& retitled = changes.Retitled();
+        for (const auto& list : Data().lists) {
+            if (list->kind == LIST_USER && retitled.contains(list->title))
+                list->title = retitled.value(list->title);
+        }
+        Data().leftOut += leftOut;
+        Data().fileVersions = changes.TakeFileVersions();
+        return true;
+    }
+
+    // The definitions whose changes the last save left out become what the file holds of
+    // their titles, and the user is told which and why.
+    static void TakeLeftOutFromFile()
+    {
+        const QList<sLeftOutChange> leftOut = std::exchange(Data().leftOut, {});
+        const XmlNodeOwner versions = std::move(Data().fileVersions);
+        if (leftOut.isEmpty())
+            return;
+        Array fromFile;
+        Traits::Read(versions.get(), fromFile, LIST_USER, nullptr);
+        Array& lists = Data().lists;
+        QStringList titles;
+        for (const sLeftOutChange& change : leftOut) {
+            if (!titles.contains(change.entry))
+                titles << change.entry;
+        }
+        for (const QString& title : titles) {
+            Array replacements;
+            for (auto& list : fromFile) {
+                if (list && list->title == title)
+                    replacements.push_back(std::move(list));
+            }
+            const auto isMine = [&title](const auto& list) { return list->kind == LIST_USER && list->title == title; };
+            auto at = std::find_if(lists.begin(), lists.end(), isMine);
+            // The windows let go of this program's definitions of the title before they go.
+            for (auto it = at; it != lists.end(); ++it) {
+                if (isMine(*it))
+                    Broadcast(Traits::REPLACED, it->get(), it == at && !replacements.empty() ? replacements.front().get() : nullptr);
+            }
+            std::size_t place = at != lists.end() ? static_cast<std::size_t>(at - lists.begin()) : UserEnd();
+            std::erase_if(lists, isMine);
+            place = std::min(place, lists.size());
+            for (auto& replacement : replacements)
+                lists.insert(lists.begin() + static_cast<std::ptrdiff_t>(place++), std::move(replacement));
+        }
+        CallSavedHook();
+        Broadcast(Traits::CHANGED);
+        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s %s", LeftOutText(leftOut),
+                       Sprintf(LoadLangString(IDS_DEFINITIONS_LEFT_OUT), Traits::UsrPath()));
+    }
+
+    // The place after the last of the user's definitions (or after the predefined ones).
+    static std::size_t UserEnd()
+    {
+        const Array& lists = Data().lists;
+        std::size_t end = 0;
+        for (std::size_t i = 0; i < lists.size(); ++i) {
+            if (lists[i]->kind != LIST_SITE)
+                end = i + 1;
+        }
+        return end;
     }
 
     static void CallSavedHook()

@@ -20,6 +20,7 @@ struct sValueListTraits
     }
     static xmlNode* Build(const ValueListArray& lists, int kind) { return BuildValueListsElement(lists, kind); }
     static constexpr const char* ROOT = VALUE_LISTS_ROOT;
+    static constexpr const char* TITLE_ATTRIBUTE = VALUE_LIST_TITLE_ATTRIBUTE;
     static std::optional<QString> TitleOf(const xmlNode* node) { return ValueListElementTitle(node); }
     static int ReadIni(const QString& path, ValueListArray& target, QString*) { return ReadValueListsIni(path, target); }
     static QString DefPath() { return GetDefListPath(); }

@@ -10,7 +10,6 @@
 namespace {
 
 const char VLIST[] = "vlist";
-const char TITLE[] = "title";
 const char ENTRY[] = "entry";
 const char MACRO[] = "macro";
 const char USM[] = "usm";
@@ -55,7 +54,7 @@ int ReadValueListsXml(const xmlNode* root, ValueListArray& target, int kind, int
             continue;
         auto list = std::make_unique<sValueList>();
         list->kind = kind;
-        list->ReadTitles(child, TITLE);
+        list->ReadTitles(child, VALUE_LIST_TITLE_ATTRIBUTE);
         if (XmlGetAttr(child, TYPE) == VARUNITS)
             list->scope = SCOPE_VARIABLE_UNITS;
         sValueList& read = *list;
@@ -78,7 +77,7 @@ xmlNode* BuildValueListsElement(const ValueListArray& lists, int kind)
         if (list->kind != kind)
             continue;
         xmlNode* vlist = XmlAddChild(root, VLIST);
-        list->WriteTitles(vlist, TITLE);
+        list->WriteTitles(vlist, VALUE_LIST_TITLE_ATTRIBUTE);
         // A hand-made list of variable units stays one when the program saves its store.
         if (list->scope == SCOPE_VARIABLE_UNITS)
             XmlAddAttr(vlist, TYPE, VARUNITS);
@@ -95,5 +94,5 @@ std::optional<QString> ValueListElementTitle(const xmlNode* node)
 {
     if (!node || node->type != XML_ELEMENT_NODE || XmlCompareName(node, VLIST) != 0)
         return std::nullopt;
-    return XmlGetAttr(node, TITLE);
+    return XmlGetAttr(node, VALUE_LIST_TITLE_ATTRIBUTE);
 }

@@ -14,6 +14,9 @@ using ValueListArray = std::vector<std::unique_ptr<sValueList>>;
 
 // The root element that the writer makes.
 inline constexpr char VALUE_LISTS_ROOT[] = "usrlist";
+// The attribute of a list's element that holds its title (and, with a language's ending,
+// the title in that language).
+inline constexpr char VALUE_LIST_TITLE_ATTRIBUTE[] = "title";
 
 // Appends every "vlist" of the root to target with the given kind, whether or not an entry
 // survives, and returns how many. Entries with an unknown macro or a meter that is not

@@ -20,6 +20,7 @@ struct sPlotListTraits
     }
     static xmlNode* Build(const PlotListArray& plots, int kind) { return BuildPlotListsElement(plots, kind); }
     static constexpr const char* ROOT = PLOT_LISTS_ROOT;
+    static constexpr const char* TITLE_ATTRIBUTE = PLOT_LIST_TITLE_ATTRIBUTE;
     static std::optional<QString> TitleOf(const xmlNode* node) { return PlotListElementTitle(node); }
     static int ReadIni(const QString& path, PlotListArray& target, QString* problems)
     {

@@ -18,7 +18,6 @@ const char PLOT_USM[] = "usm";
 const char COLOR[] = "color";
 const char WMIN[] = "wmin";
 const char WMAX[] = "wmax";
-const char NAME[] = "name";
 const char LINETYPE[] = "linetype";
 const char AUTOSCALE[] = "autoscale";
 const QString TRUE_TEXT = QStringLiteral("true");
@@ -70,7 +69,7 @@ int ReadPlotListsXml(const xmlNode* root, PlotListArray& target, int kind, int* 
             continue;
         auto plot = std::make_unique<sPlotList>();
         plot->kind = kind;
-        plot->ReadTitles(child, NAME);
+        plot->ReadTitles(child, PLOT_LIST_TITLE_ATTRIBUTE);
         plot->autoscale = XmlGetAttr(child, AUTOSCALE) == TRUE_TEXT;
         int scope = PLOT_SCOPE_SELECTED;
         for (const xmlNode* entry = child->children; entry; entry = entry->next) {
@@ -97,7 +96,7 @@ xmlNode* BuildPlotListsElement(const PlotListArray& plots, int kind)
         if (plot->kind != kind)
             continue;
         xmlNode* plist = XmlAddChild(root, PLIST);
-        plot->WriteTitles(plist, NAME);
+        plot->WriteTitles(plist, PLOT_LIST_TITLE_ATTRIBUTE);
         XmlAddAttr(plist, AUTOSCALE, plot->autoscale ? TRUE_TEXT : FALSE_TEXT);
         for (const CPlotEntry& curve : plot->curves) {
             xmlNode* entry = XmlAddChild(plist, PLOT_ENTRY);
@@ -116,5 +115,5 @@ std::optional<QString> PlotListElementTitle(const xmlNode* node)
 {
     if (!node || node->type != XML_ELEMENT_NODE || XmlCompareName(node, PLIST) != 0)
         return std::nullopt;
-    return XmlGetAttr(node, NAME);
+    return XmlGetAttr(node, PLOT_LIST_TITLE_ATTRIBUTE);
 }

@@ -14,6 +14,9 @@ using PlotListArray = std::vector<std::unique_ptr<sPlotList>>;
 
 // The root element that the writer makes.
 inline constexpr char PLOT_LISTS_ROOT[] = "usrplot";
+// The attribute of a definition's element that holds its title (and, with a language's
+// ending, the title in that language).
+inline constexpr char PLOT_LIST_TITLE_ATTRIBUTE[] = "name";
 
 // Appends every "plist" of the root that keeps at least one curve to target with the given
 // kind and returns how many. An entry whose macro is unknown or not numeric, whose meter is

@@ -93,7 +93,7 @@ CDlgSiteSelector::CDlgSiteSelector(QWidget* parent, const QString& preselected)
             OnOK();
     });
     connect(m_tree, &QWidget::customContextMenuRequested, this, &CDlgSiteSelector::OnContextMenu);
-    m_tree->SetListSaver([this](QString* failure) { return SaveSitesXml(failure); });
+    m_tree->SetListSaver([this](QString* failure, QStringList* leftOut) { return SaveSitesXml(failure, leftOut); });
 
     LoadSitesXml();
     OnSelectionChanged();
@@ -142,21 +142,43 @@ void CDlgSiteSelector::showEvent(QShowEvent* e)
     }
 }
 
-bool CDlgSiteSelector::SaveSitesXml(QString* failure)
+bool CDlgSiteSelector::SaveSitesXml(QString* failure, QStringList* leftOut)
 {
     const QString path = SiteHost()->GetSitesXmlPath();
     m_list.SetMine(m_tree->ToSiteList());
     QString error;
-    if (m_list.Save(path, &error)) {
-        // The items are now the entries of the list as written.
-        m_tree->SetKeys(m_list.Read());
-        return true;
+    const bool saved = m_list.Save(path, &error);
+    QStringList names;
+    for (const sLeftOutChange& change : m_list.TakeLeftOut()) {
+        if (!names.contains(change.entry))
+            names << change.entry;
     }
+    if (leftOut)
+        *leftOut = names;
+    // The items are now the entries of the list as written.
+    if (saved)
+        m_tree->SetKeys(m_list.Read());
+    if (saved && names.isEmpty())
+        return true;
+    // What another program renamed, moved or removed meanwhile shows as it left it, once the
+    // edit or the click in hand is done with the items it holds.
+    if (!names.isEmpty())
+        QMetaObject::invokeMethod(this, &CDlgSiteSelector::ReloadSitesXml, Qt::QueuedConnection);
+    const QString message = saved ? Sprintf(LoadLangString(IDS_SITES_LEFT_OUT), names.join(QStringLiteral(", ")))
+                                  : SaveFailedMessage(path, error);
     if (failure)
-        *failure = SaveFailedMessage(path, error);
+        *failure = message;
     else
-        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s", SaveFailedMessage(path, error));
+        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s", message);
     return false;
+}
+
+void CDlgSiteSelector::ReloadSitesXml()
+{
+    m_tree->clear();
+    LoadSitesXml();
+    m_tree->SetChanged(false);
+    OnSelectionChanged();
 }
 
 void CDlgSiteSelector::OnSelectionChanged()
@@ -248,10 +270,7 @@ void CDlgSiteSelector::OnOK()
     const QString site = item->text(0);
     if (!SiteListed(SiteHost()->GetSitesXmlPath(), site)) {
         ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s", Sprintf(LoadLangString(IDS_SITE_GONE_FROM_LIST), site));
-        m_tree->clear();
-        LoadSitesXml();
-        m_tree->SetChanged(false);
-        OnSelectionChanged();
+        ReloadSitesXml();
         return;
     }
     m_siteName = site;

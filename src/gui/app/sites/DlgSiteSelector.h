@@ -33,9 +33,12 @@ public:
     enum class EContextCommand { NewFolder, NewSite, Remove, Rename };
     void OnContextCommand(QTreeWidgetItem* hit, EContextCommand command);
 
-    // Writes the tree's changes into "sites.xml". False when the file could not be written:
-    // with failure given, the message is put there; otherwise it is shown.
-    bool SaveSitesXml(QString* failure = nullptr);
+    // Writes the tree's changes into "sites.xml". False when the file could not be written,
+    // or when changes were left out as another program renamed, moved or removed their
+    // entries meanwhile (leftOut, when given, gets those entries' names as read; the tree then
+    // shows the list as the file holds it, once the events in hand are done): with failure
+    // given, the message is put there; otherwise it is shown.
+    bool SaveSitesXml(QString* failure = nullptr, QStringList* leftOut = nullptr);
     // OK: ends with the selected site unless a label is being edited, no site is selected or
     // the list could not be saved (the selector then stays open).
     void OnOK();
@@ -53,6 +56,8 @@ private:
     void Remove(QTreeWidgetItem* item);
     void OnContextMenu(const QPoint& pos);
     void LoadSitesXml();
+    // The tree anew from the list as the file holds it.
+    void ReloadSitesXml();
 
     QString m_siteName;
     CSiteTree* m_tree;

@@ -3,10 +3,12 @@
 #include "core/platform/MessageBox.h"
 #include "core/ui/images/PngIds.h"
 #include "core/platform/Format.h"
+#include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/FileSafetyTextIds.h"
 #include "core/util/textids/SitesTextIds.h"
+#include "core/util/textids/ValuesTextIds.h"
 #include "core/util/Xml.h"
 #include "gui/app/sites/SiteHost.h"
 
@@ -182,7 +184,15 @@ QTreeWidgetItem* CSiteTree::InsertNew(QTreeWidgetItem* at, int image)
 bool CSiteTree::RenameItem(QTreeWidgetItem* item, const QString& text)
 {
     const QString name = text.trimmed();
-    if (!item || name == item->text(0) || !SiteHost()->CheckNewSiteName(this, name))
+    if (!item || name == item->text(0))
+        return false;
+    // A site the list holds but that has no file yet takes the name as well; on a file system
+    // without case, a name that differs only in case names the same file.
+    if (!IsFolder(item) && IsNamedElsewhere(name, item, Qt::CaseInsensitive)) {
+        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, LoadLangString(IDS_SITE_EXISTS), name);
+        return false;
+    }
+    if (!SiteHost()->CheckNewSiteName(this, name))
         return false;
     if (IsFolder(item)) {
         item->setText(0, name);
@@ -197,10 +207,17 @@ bool CSiteTree::RenameItem(QTreeWidgetItem* item, const QString& text)
     const bool moved = QFileInfo::exists(from) && QFile::rename(from, to);
     item->setText(0, name);
     m_changed = true;
-    // The list names the site by its file: a rename it cannot take is undone, or the site's
-    // file would be offered nowhere.
+    // The list names the site by its file: a rename it cannot take (also one of a site that
+    // another program renamed, moved or removed meanwhile) is undone, or the site's file would
+    // be offered nowhere.
     QString failure;
-    if (m_saveList && !m_saveList(&failure)) {
+    QStringList leftOut;
+    if (m_saveList && !m_saveList(&failure, &leftOut)) {
+        // Only another entry's change was left out: this rename went in.
+        if (!leftOut.isEmpty() && !leftOut.contains(old)) {
+            ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s", failure);
+            return true;
+        }
         item->setText(0, old);
         if (moved)
             QFile::rename(to, from);
@@ -211,15 +228,19 @@ bool CSiteTree::RenameItem(QTreeWidgetItem* item, const QString& text)
     return true;
 }
 
-// Another item of the same name shares the site file, which must then stay.
-bool CSiteTree::IsNamedElsewhere(const QString& name, const QTreeWidgetItem* except) const
+bool CSiteTree::IsNamedElsewhere(const QString& name, const QTreeWidgetItem* except, Qt::CaseSensitivity sensitivity,
+                                 bool sameFile) const
 {
+    const QString file = sameFile ? SiteHost()->GetSiteFilePath(name) : QString();
     QList<const QTreeWidgetItem*> pending{invisibleRootItem()};
     while (!pending.isEmpty()) {
         const QTreeWidgetItem* item = pending.takeLast();
         for (int i = 0; i < item->childCount(); ++i)
             pending.append(item->child(i));
-        if (item != except && item != invisibleRootItem() && !IsFolder(item) && item->text(0) == name)
+        if (item == except || item == invisibleRootItem() || IsFolder(item))
+            continue;
+        if (item->text(0).compare(name, sensitivity) == 0
+            || (sameFile && IsSameFile(SiteHost()->GetSiteFilePath(item->text(0)), file)))
             return true;
     }
     return false;
@@ -240,7 +261,9 @@ bool CSiteTree::DeleteItem(const QString& name, QTreeWidgetItem* item)
         return false;
     if (!CheckNotInUse(name))
         return false;
-    if (!IsNamedElsewhere(name, item))
+    // Another item of the same name shares the site file, which must then stay; so does one
+    // whose name leads to the same file (a file system without case).
+    if (!IsNamedElsewhere(name, item, Qt::CaseSensitive, true))
         QFile::remove(SiteHost()->GetSiteFilePath(name));
     delete item;
     m_changed = true;

@@ -8,6 +8,7 @@
 #include "gui/ui/images/PngImageList.h"
 
 #include <QBasicTimer>
+#include <QStringList>
 #include <functional>
 #include <libxml/tree.h>
 
@@ -39,9 +40,10 @@ public:
     sSiteNode ToSiteList() const;
     // Gives the items the keys of the list's nodes, in SiteListOrder.
     void SetKeys(const sSiteNode& list);
-    // Writes the list at once; false, with the message in failure, when it was not written.
-    // A site's rename moves its file at once, so the list must follow at once too.
-    void SetListSaver(std::function<bool(QString* failure)> saver) { m_saveList = std::move(saver); }
+    // Writes the list at once; false, with the message in failure, when it was not written or
+    // changes were left out (leftOut: their entries' names as read). A site's rename moves its
+    // file at once, so the list must follow at once too.
+    void SetListSaver(std::function<bool(QString* failure, QStringList* leftOut)> saver) { m_saveList = std::move(saver); }
 
     // base + " " + (the largest number that follows base in any label + 1).
     QString NewName(const QString& base) const;
@@ -78,7 +80,11 @@ private:
     void TrackDrop(const QPoint& pos);
     void EndDrag();
     bool CheckNotInUse(const QString& name);
-    bool IsNamedElsewhere(const QString& name, const QTreeWidgetItem* except) const;
+    // Whether another site item than except has the name (in the case given), or, with
+    // sameFile, a name whose site file is that site's file (on a file system without case,
+    // "Alpha" and "ALPHA" name one file).
+    bool IsNamedElsewhere(const QString& name, const QTreeWidgetItem* except, Qt::CaseSensitivity sensitivity,
+                          bool sameFile = false) const;
 
     CPngImageList m_images;
     bool m_changed = false;
@@ -90,5 +96,5 @@ private:
     QTreeWidgetItem* m_dropTarget = nullptr;
     bool m_insertAfter = false;
     QBasicTimer m_scrollTimer;
-    std::function<bool(QString*)> m_saveList;
+    std::function<bool(QString*, QStringList*)> m_saveList;
 };

@@ -6,6 +6,7 @@
 #include "core/platform/AppEvent.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/LangStrings.h"
+#include "core/util/SharedFile.h"
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/PasswordsTextIds.h"
 #include "core/util/textids/UsersTextIds.h"
@@ -214,11 +215,16 @@ void CDlgManagePasswords::accept()
         list.push_back({name, secret.hash.isEmpty() ? HashPassword(secret.plain.trimmed()) : secret.hash,
                         level < USER_LEVEL_OPERATOR ? USER_LEVEL_OPERATOR : level});
     }
-    const QStringList removed = AppCore() ? AppCore()->SavePasswords(m_read, list) : QStringList();
-    if (!removed.isEmpty()) {
+    // A save that failed keeps the list open as the user made it; nothing of it is saved later.
+    QList<sLeftOutChange> leftOut;
+    if (AppCore() && !AppCore()->SavePasswords(m_read, list, &leftOut, this))
+        return;
+    // A change to a user that another program changed, removed or added meanwhile was not
+    // saved: the list shows the users as the file holds them now.
+    if (!leftOut.isEmpty()) {
         Fill();
-        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, LoadLangString(IDS_USERS_REMOVED_MEANWHILE),
-                          removed.join(QStringLiteral(", ")));
+        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s %s", LeftOutText(leftOut),
+                          LoadLangString(IDS_USERS_LEFT_OUT));
         return;
     }
     CDlgBase::accept();

@@ -27,6 +27,10 @@ namespace {
 constexpr int LOCK_POLL_MS = 50;
 // A wait this short passes under the busy cursor alone.
 constexpr int WINDOW_AFTER_MS = 500;
+// While the program ends on a quit signal, a save waits no longer than this for the other
+// program's, which holds the lock for milliseconds: one that holds it longer is stuck, and
+// the program ends within a few seconds all the same.
+constexpr int QUIT_WAIT_MS = 2000;
 // The window's text wraps at this width.
 constexpr int TEXT_WIDTH_PX = 360;
 
@@ -46,6 +50,9 @@ public:
         QEventLoop loop;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, &loop, [this, &loop, untilMs] {
+            // A quit signal that came during the wait ends it soon, window or not.
+            if (MessageBoxesCancelled() && m_waited.elapsed() >= QUIT_WAIT_MS)
+                Stop();
             if (Look() || m_waited.elapsed() >= untilMs)
                 loop.quit();
         });
@@ -66,11 +73,12 @@ public:
     }
 
     // The rest of the wait on this thread without its event loop, which no longer runs once
-    // the application is ending.
+    // the application is ending: while it ends on a quit signal, only up to its bound.
     void Finish()
     {
+        const qint64 until = MessageBoxesCancelled() ? std::min<qint64>(QUIT_WAIT_MS, m_timeoutMs) : m_timeoutMs;
         if (!Look())
-            m_attempt(static_cast<int>(std::max<qint64>(0, m_timeoutMs - m_waited.elapsed())));
+            m_attempt(static_cast<int>(std::max<qint64>(0, until - m_waited.elapsed())));
     }
 
 private:
@@ -107,9 +115,9 @@ void WaitKeepingWindows(const QString& path, const SharedLockAttempt& attempt, i
     // Clicks and keys wait until the window shows: none reaches a window of this program
     // while it is in the middle of a save.
     const bool over = wait.RunUntil(WINDOW_AFTER_MS, QEventLoop::ExcludeUserInputEvents);
-    // While the program ends on a quit signal, nobody is asked.
+    // While the program ends on a quit signal, nobody is asked, and the wait is short.
     if (!over && MessageBoxesCancelled()) {
-        wait.RunUntil(timeoutMs, QEventLoop::ExcludeUserInputEvents);
+        wait.RunUntil(std::min(QUIT_WAIT_MS, timeoutMs), QEventLoop::ExcludeUserInputEvents);
     } else if (!over) {
         QWidget* owner = QApplication::activeModalWidget();
         QPointer<CDlgSharedLockWait> window = new CDlgSharedLockWait(owner ? owner : QApplication::activeWindow(), path);

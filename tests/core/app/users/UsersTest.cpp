@@ -3,6 +3,9 @@
 #include "core/util/Md5.h"
 #include "support/UsersTestCore.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -232,9 +235,14 @@ TEST_F(TwoProgramsPasswords, AUserRemovedInOneProgramStaysRemovedWhateverTheOthe
             else
                 entry.passwordHash = HashPassword("newdave");
         }
-        QStringList removed;
+        QList<sLeftOutChange> leftOut;
         QString error;
-        EXPECT_TRUE(SavePasswords(*m_other, otherRead, otherList, &removed, &error)) << error.toStdString();
+        EXPECT_TRUE(SavePasswords(*m_other, otherRead, otherList, &leftOut, &error)) << error.toStdString();
+        QStringList removed;
+        for (const sLeftOutChange& change : leftOut) {
+            EXPECT_EQ(change.meanwhile, EMeanwhile::Removed) << change.entry.toStdString();
+            removed << change.entry;
+        }
         EXPECT_EQ(removed, c.removed);
         EXPECT_EQ(Users(), QStringList{"dave"});
         EXPECT_FALSE(LogsIn(c.password, USER_LEVEL_EXPERT));
@@ -243,11 +251,125 @@ TEST_F(TwoProgramsPasswords, AUserRemovedInOneProgramStaysRemovedWhateverTheOthe
 
         // The next save of the other program's list, read anew, names no one.
         const std::vector<sJbPw> again = Read(*m_other);
-        ASSERT_TRUE(SavePasswords(*m_other, again, again, &removed));
-        EXPECT_TRUE(removed.isEmpty());
+        ASSERT_TRUE(SavePasswords(*m_other, again, again, &leftOut));
+        EXPECT_TRUE(leftOut.isEmpty());
         const std::vector<sJbPw> left = Read(mine);
         ASSERT_TRUE(SavePasswords(mine, left, {}));
     }
+}
+
+// A change to a user carries the password and level it was made on: where another program
+// gave the user a new password meanwhile, a list opened before that changes the user's level
+// or renames the user saves nothing of that change, names the user, and the replaced password
+// opens no level under either name. The level change wrote the old password back (one level
+// higher), the rename wrote it under the new name.
+TEST_F(TwoProgramsPasswords, AStaleListsLevelChangeOrRenameNeverBringsBackAReplacedPassword)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(sJbPw&)> change; // to erin in the other program's stale list
+    } cases[] = {
+        {"a level", [](sJbPw& erin) { erin.level = USER_LEVEL_EXPERT; }},
+        {"a name", [](sJbPw& erin) { erin.userName = "erin2"; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CIni& mine = *m_core.GetIni();
+        mine.WriteString(PASSWORDS_SECTION, "erin", 'C' + HashPassword("erinpw"));
+        ASSERT_TRUE(mine.Flush());
+        const std::vector<sJbPw> otherRead = Read(*m_other);
+        const std::vector<sJbPw> myRead = Read(mine);
+        std::vector<sJbPw> myList = myRead;
+        myList[0].passwordHash = HashPassword("erinnew");
+        ASSERT_TRUE(SavePasswords(mine, myRead, myList));
+
+        std::vector<sJbPw> otherList = otherRead;
+        c.change(otherList[0]);
+        QList<sLeftOutChange> leftOut;
+        QString error;
+        EXPECT_TRUE(SavePasswords(*m_other, otherRead, otherList, &leftOut, &error)) << error.toStdString();
+        EXPECT_EQ(leftOut, (QList<sLeftOutChange>{{"erin", EMeanwhile::Changed}}));
+        EXPECT_EQ(Users(), QStringList{"erin"});
+        EXPECT_TRUE(LogsIn("erinnew", USER_LEVEL_CONFIGURATOR));
+        for (const int level : {USER_LEVEL_CONFIGURATOR, USER_LEVEL_EXPERT})
+            EXPECT_FALSE(LogsIn("erinpw", level)) << level;
+        EXPECT_FALSE(LogsIn("erinnew", USER_LEVEL_EXPERT));
+        ASSERT_TRUE(SavePasswords(mine, Read(mine), {}));
+    }
+}
+
+// A user that the other program added, and this one then removes or renames in its list (its
+// last own write of the settings was before the other's save), goes at once: the save is made,
+// the user no longer logs in under the old name, the renamed one logs in under the new name,
+// and the program's next save changes nothing more. Qt's memory of the file, which had never
+// seen the user, kept the user on the disk: the save failed with "Input/output error", the
+// list no longer showed the user, and the program's exit then removed the user without a word.
+TEST_F(TwoProgramsPasswords, AUserTheOtherProgramAddedIsRemovedOrRenamedAtOnce)
+{
+    // An option keeps the file from ever being empty, which the next store would take for a
+    // file cut short.
+    m_core.GetIni()->WriteString(SETTINGS_SECTION, "Tooltips", "1");
+    ASSERT_TRUE(m_core.GetIni()->Flush());
+    for (const bool rename : {false, true}) {
+        SCOPED_TRACE(rename ? "renamed" : "removed");
+        // This program's store as it was before the other program's save, with no write since.
+        const QString link = m_folder + (rename ? "-renamer" : "-remover");
+        ASSERT_TRUE(QFile::link(m_folder, link));
+        IsolateSettings(link);
+        CIni stale(m_core.GetIni()->FileName().section(u'/', -1).chopped(5));
+        IsolateSettings(m_folder);
+        EXPECT_EQ(stale.GetString(PASSWORDS_SECTION, "frank", "none"), "none");
+
+        CIni& adder = *m_core.GetIni();
+        const std::vector<sJbPw> addersRead = Read(adder);
+        std::vector<sJbPw> added = addersRead;
+        added.push_back({"frank", HashPassword("frankpw"), USER_LEVEL_EXPERT});
+        ASSERT_TRUE(SavePasswords(adder, addersRead, added));
+
+        const std::vector<sJbPw> read = Read(stale);
+        ASSERT_EQ(read.size(), 1u);
+        std::vector<sJbPw> list = read;
+        if (rename)
+            list[0].userName = "fred";
+        else
+            list.clear();
+        QList<sLeftOutChange> leftOut;
+        QString error;
+        EXPECT_TRUE(SavePasswords(stale, read, list, &leftOut, &error)) << error.toStdString();
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_TRUE(leftOut.isEmpty());
+        EXPECT_EQ(Users(), rename ? QStringList{"fred"} : QStringList{});
+        EXPECT_EQ(LogsIn("frankpw", USER_LEVEL_EXPERT), rename);
+        EXPECT_EQ(Read(stale).size(), rename ? 1u : 0u);
+        EXPECT_TRUE(stale.Flush());
+        EXPECT_EQ(Users(), rename ? QStringList{"fred"} : QStringList{});
+        ASSERT_TRUE(SavePasswords(adder, Read(adder), {}));
+    }
+}
+
+// A list that could not be saved (the other program held the lock and the wait for it was
+// stopped) is not written by the program's next save either, as its exit: the box said
+// "not saved". The exit wrote it without a word.
+TEST_F(TwoProgramsPasswords, AListThatCouldNotBeSavedIsNotWrittenByALaterSave)
+{
+    CIni& mine = *m_core.GetIni();
+    const std::vector<sJbPw> read = Read(mine);
+    std::vector<sJbPw> list = read;
+    list.push_back({"gina", HashPassword("ginapw"), USER_LEVEL_EXPERT});
+    const SharedLockWaiter previous = SetSharedLockWaiter([](const QString&, const SharedLockAttempt&, int) {});
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(mine.FileName()).path()));
+    auto held = std::make_unique<QLockFile>(SharedFileLockPath(mine.FileName()));
+    ASSERT_TRUE(held->tryLock(0));
+    QString error;
+    EXPECT_FALSE(SavePasswords(mine, read, list, nullptr, &error));
+    EXPECT_EQ(error, "ein anderes Quorvalent hält ihre Sperre " + SharedFileLockPath(mine.FileName()));
+    held->unlock();
+    SetSharedLockWaiter(previous);
+    mine.WriteString(SETTINGS_SECTION, "Tooltips", "1");
+    EXPECT_TRUE(mine.Flush());
+    EXPECT_EQ(Users(), QStringList{});
+    EXPECT_FALSE(LogsIn("ginapw", USER_LEVEL_EXPERT));
 }
 
 // A password written by hand is hashed by the first program that reads it, only where the file

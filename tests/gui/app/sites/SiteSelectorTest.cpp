@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <unistd.h>
 
 #include "support/QtPrinters.h"
 #include "support/TimeBound.h"
@@ -377,6 +378,95 @@ TEST_F(SiteSelector, ASiteTheOtherProgramRenamedIsNotOpenedUnderItsOldName)
     dlg.OnOK();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(dlg.GetSelectedSite(), "SiteB2");
+}
+
+// A rename or move of a site that another program renamed or moved since this selector read
+// the list is refused and named: the list keeps what the other program made of the site, the
+// site keeps its name and its file, and the selector shows the list as the file holds it. The
+// rename went in as a new site: the list held both names, with no file for this one's, which
+// then opened as an empty site.
+TEST_F(SiteSelector, ARenameOrMoveOfASiteTheOtherProgramRenamedOrMovedIsRefusedAndNamed)
+{
+    const QString refused = "Ein anderes Quorvalent hat inzwischen umbenannt, verschoben oder entfernt: S. Diese "
+                            "Änderungen wurden nicht gespeichert; die Liste zeigt die Anlagen und Ordner jetzt, wie "
+                            "die Datei sie enthält.";
+    const struct
+    {
+        const char* what;
+        const char* otherList; // the list as the other program's save left it
+        bool otherRenamed;     // and its rename moved the site's file to X.xml
+        bool rename;           // this selector renames S to Y; else it moves S into F
+        const char* shown;     // the list as the file holds it then, and as this selector shows it
+    } cases[] = {
+        {"a rename against a rename", R"(<sites><site name="Base"/><site name="X"/><folder name="F"/></sites>)", true,
+         true, "Base X F[]"},
+        {"a rename against a move", R"(<sites><site name="Base"/><folder name="F"><site name="S"/></folder></sites>)",
+         false, true, "Base F[S]"},
+        {"a move against a rename", R"(<sites><site name="Base"/><site name="X"/><folder name="F"/></sites>)", true,
+         false, "Base X F[]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.texts.clear();
+        Write("sites.xml", R"(<sites><site name="Base"/><site name="S"/><folder name="F"/></sites>)");
+        Write("S.xml", "<site client=\"s\"/>");
+        QFile::remove(Path("X.xml"));
+        CDlgSiteSelector dlg(nullptr, {});
+        CSiteTree* tree = dlg.GetTree();
+        Write("sites.xml", c.otherList);
+        if (c.otherRenamed) {
+            ASSERT_TRUE(QFile::rename(Path("S.xml"), Path("X.xml")));
+        }
+        if (c.rename) {
+            EXPECT_FALSE(tree->RenameItem(Find(tree, "S"), "Y"));
+            EXPECT_EQ(boxes.texts, QStringList{refused + "\n\nDie Anlage behält ihren Namen S."});
+        } else {
+            ASSERT_TRUE(tree->MoveItem(Find(tree, "S"), Find(tree, "F"), false));
+            tree->setCurrentItem(Find(tree, "Base"));
+            dlg.OnOK();
+            EXPECT_NE(dlg.result(), QDialog::Accepted);
+            EXPECT_EQ(boxes.texts, QStringList{refused});
+        }
+        QCoreApplication::processEvents();
+        const CDlgSiteSelector again(nullptr, {});
+        EXPECT_EQ(Shape(again.GetTree()), c.shown);
+        EXPECT_FALSE(Exists("Y.xml"));
+        EXPECT_EQ(Read(c.otherRenamed ? "X.xml" : "S.xml"), "<site client=\"s\"/>");
+        EXPECT_EQ(Shape(tree), c.shown);
+        EXPECT_FALSE(tree->IsChanged());
+    }
+}
+
+// Site names are compared without case when a site is made or renamed: on a file system
+// without case (FAT, exFAT) "Alpha" and "ALPHA" name one site file, and removing one site
+// deleted the other's meters. A site of the list without a file yet counts, as does one the
+// other program listed meanwhile; removing a site keeps the file that another listed site
+// names through another case.
+TEST_F(SiteSelector, SiteNamesAreComparedWithoutCaseWhenASiteIsMadeOrRenamed)
+{
+    Write("sites.xml", R"(<sites><site name="Alpha"/><site name="Gamma"/></sites>)");
+    Write("Gamma.xml", "<site/>");
+    CDlgSiteSelector dlg(nullptr, {});
+    CSiteTree* tree = dlg.GetTree();
+    Write("sites.xml", R"(<sites><site name="Alpha"/><site name="Gamma"/><site name="Delta"/></sites>)");
+    tree->setCurrentItem(Find(tree, "Gamma"));
+    Click(dlg, CDlgSiteSelector::IDC_NEW_SITE);
+    QTreeWidgetItem* made = tree->currentItem();
+    for (const char* name : {"ALPHA", "gamma", "DELTA"})
+        EXPECT_FALSE(tree->RenameItem(made, name)) << name;
+    EXPECT_EQ(boxes.texts, (QStringList{"Anlage ALPHA schon vorhanden", "Anlage gamma schon vorhanden",
+                                        "Anlage DELTA schon vorhanden"}));
+    EXPECT_TRUE(tree->RenameItem(made, "Epsilon"));
+    EXPECT_FALSE(Exists("gamma.xml"));
+
+    // Two spellings of one file, as a file system without case keeps them (from before).
+    Write("sites.xml", R"(<sites><site name="Beta"/><site name="BETA"/></sites>)");
+    Write("Beta.xml", "<site client=\"meters\"/>");
+    ASSERT_EQ(link(QFile::encodeName(Path("Beta.xml")).constData(), QFile::encodeName(Path("BETA.xml")).constData()), 0);
+    CDlgSiteSelector both(nullptr, {});
+    EXPECT_TRUE(both.GetTree()->DeleteItem("BETA", Find(both.GetTree(), "BETA")));
+    EXPECT_EQ(Read("BETA.xml"), "<site client=\"meters\"/>");
+    EXPECT_EQ(Read("Beta.xml"), "<site client=\"meters\"/>");
 }
 
 // A list that cannot be saved on a full disk is said so, naming "sites.xml" and why; OK keeps

@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QSettings>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -217,6 +218,54 @@ TEST_F(UserDialogs, PasswordEditorBringsBackNoUserAnotherProgramRemoved)
     dlg.accept();
     EXPECT_EQ(QDialog::Accepted, dlg.result());
     EXPECT_EQ(boxes.texts.size(), 1);
+}
+
+// A list that could not be saved (here the wait for the other program's lock was stopped)
+// stays open as the user made it, and the box says that no later save writes it: OK saves it
+// again, Cancel drops it. The box said only "not saved", the list closed, and the program's
+// next save (its exit) wrote the change without a word.
+TEST_F(UserDialogs, APasswordListThatCouldNotBeSavedStaysOpenAndNoLaterSaveWritesIt)
+{
+    core.AddUser("anna", u'O', "annapw");
+    ASSERT_TRUE(core.GetIni()->Flush());
+    const QString lockPath = SharedFileLockPath(core.GetIni()->FileName());
+    const SharedLockWaiter previous = SetSharedLockWaiter([](const QString&, const SharedLockAttempt&, int) {});
+    for (const bool retry : {true, false}) {
+        SCOPED_TRACE(retry ? "OK again" : "Cancel");
+        boxes.texts.clear();
+        auto held = std::make_unique<QLockFile>(lockPath);
+        ASSERT_TRUE(held->tryLock(0));
+        CDlgManagePasswords dlg;
+        CSparkGrid* grid = dlg.Grid();
+        SetRow(grid, 2, "bert", "bertpw", "Experte");
+        dlg.accept();
+        EXPECT_NE(QDialog::Accepted, dlg.result());
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_EQ(boxes.texts[0], "Die Datei " + core.GetIni()->FileName()
+                                      + " konnte nicht gespeichert werden (ein anderes Quorvalent hält ihre Sperre "
+                                      + lockPath + "). Die bisherige Datei bleibt unverändert.\n\nDie Änderungen der "
+                                      "Liste sind nicht gespeichert, und keine spätere Speicherung schreibt sie. Die "
+                                      "Liste bleibt offen: OK speichert sie erneut, Abbrechen verwirft sie.");
+        EXPECT_EQ(grid->GetItemText(2, CDlgManagePasswords::COL_NAME), "bert");
+        held->unlock();
+        if (retry) {
+            dlg.accept();
+            EXPECT_EQ(QDialog::Accepted, dlg.result());
+            EXPECT_TRUE(CheckUserPassword(core.GetIni(), "bertpw", USER_LEVEL_EXPERT, nullptr));
+            std::vector<sJbPw> read;
+            core.ReadPasswords(read);
+            std::vector<sJbPw> list = read;
+            std::erase_if(list, [](const sJbPw& user) { return user.userName == "bert"; });
+            ASSERT_TRUE(core.SavePasswords(read, list));
+        } else {
+            dlg.reject();
+            core.GetIni()->WriteString(SETTINGS_SECTION, "Tooltips", "1");
+            EXPECT_TRUE(core.GetIni()->Flush());
+            EXPECT_FALSE(CheckUserPassword(core.GetIni(), "bertpw", USER_LEVEL_EXPERT, nullptr));
+        }
+        EXPECT_EQ(boxes.texts.size(), 1);
+    }
+    SetSharedLockWaiter(previous);
 }
 
 TEST_F(UserDialogs, PasswordEditorRefusesARepeatedPassword)

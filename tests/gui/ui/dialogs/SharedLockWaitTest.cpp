@@ -146,8 +146,9 @@ TEST_F(SharedLockWait, ASaveThatWaitsGoesThroughOnceTheOtherLetsGo)
         waiting.start();
         WhileWaiting([&] {
             windowSeen |= WaitWindow() != nullptr;
-            // Well after the window would have come.
-            if (!windowSeen && waiting.elapsed() < TimeBoundMs(1500))
+            // Well after the window would have come (half a second into the wait), and well
+            // before a wait while the program ends gives up (two seconds).
+            if (!windowSeen && waiting.elapsed() < (c.ending ? 1000 : TimeBoundMs(1500)))
                 return false;
             m_held->unlock();
             return true;
@@ -159,6 +160,41 @@ TEST_F(SharedLockWait, ASaveThatWaitsGoesThroughOnceTheOtherLetsGo)
         EXPECT_FALSE(WaitWindow());
         EXPECT_FALSE(QApplication::overrideCursor());
     }
+}
+
+// A quit signal that comes while a save waits for the other program's lock ends the wait
+// within seconds, with no window, and the program's last save does not wait again for the
+// lock that the same holder still holds: the program ends within a few seconds. It took two
+// whole waits of 10 s (the dialog's save, then the exit's).
+TEST_F(SharedLockWait, AQuitDuringTheWaitEndsItWithinSecondsAndTheLastSaveDoesNotWaitAgain)
+{
+    bool windowSeen = false;
+    QElapsedTimer waiting;
+    waiting.start();
+    WhileWaiting([&] {
+        windowSeen |= WaitWindow() != nullptr;
+        // The quit signal, before the window would come.
+        if (waiting.elapsed() < 100)
+            return false;
+        SetMessageBoxesCancelled(true);
+        return true;
+    });
+    QString error;
+    EXPECT_FALSE(m_ini->Flush(&error));
+    const qint64 firstMs = waiting.elapsed();
+    EXPECT_EQ(error, "ein anderes Quorvalent hält ihre Sperre " + SharedFileLockPath(m_ini->FileName()));
+    EXPECT_LT(firstMs, TimeBoundMs(5000));
+    EXPECT_FALSE(windowSeen);
+
+    QElapsedTimer last;
+    last.start();
+    EXPECT_FALSE(m_ini->Flush());
+    EXPECT_LT(last.elapsed(), TimeBoundMs(1000));
+    EXPECT_FALSE(QApplication::overrideCursor());
+
+    m_held->unlock();
+    EXPECT_TRUE(m_ini->Flush());
+    EXPECT_TRUE(ReadAll(m_ini->FileName()).contains("Mine=saved"));
 }
 
 } // namespace
