@@ -146,12 +146,12 @@ QString WhyNotRead(const QString& path)
 // success) and stay within what the store reads again. Nothing, with why, otherwise.
 std::optional<QByteArray> WrittenBytes(const QSettings& store, const QString& side, const QString& path, QString* why)
 {
-    QFile file(side);
+    CReadableFile file(side);
     sReadRefusal refusal;
     QByteArray bytes;
     if (store.status() == QSettings::NoError && OpenFileToRead(file, SETTINGS_FILE_MAX_BYTES, &refusal))
-        bytes = file.read(SETTINGS_FILE_MAX_BYTES + 1);
-    if (refusal.kind == EReadRefusal::TooLarge || bytes.size() > SETTINGS_FILE_MAX_BYTES) {
+        bytes = file.data();
+    if (refusal.kind == EReadRefusal::TooLarge) {
         *why = Sprintf(LoadLangString(IDS_SETTINGS_WOULD_BE_TOO_LARGE), int(SETTINGS_FILE_MAX_BYTES / (1024 * 1024)));
         return std::nullopt;
     }
