@@ -66,7 +66,12 @@ bool StillAt(int handle, const QString& lockPath)
 
 sReadRefusal CheckLockName(const QString& lockPath)
 {
-    return CheckNameItself(lockPath, LOCK_FILE_MAX_BYTES);
+    // A name that cannot be looked at (a folder on its way that is none, no permission) is left
+    // to the lock's own try, which says the system's reason.
+    const sReadRefusal refusal = CheckNameItself(lockPath, LOCK_FILE_MAX_BYTES);
+    if (refusal.kind == EReadRefusal::Unreadable && refusal.cause == EUnreadCause::System)
+        return {};
+    return refusal;
 }
 
 QString LockRefusalReason(const sReadRefusal& refusal)

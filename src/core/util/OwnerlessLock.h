@@ -19,7 +19,8 @@ inline constexpr qint64 LOCK_FILE_MAX_BYTES = 4096;
 
 // What stands at the lock's name, looked at without opening it: nothing refused where nothing
 // is there (the lock can be made) or a regular file of at most LOCK_FILE_MAX_BYTES. Anything
-// else (a pipe, a link, a folder, a larger file) is a lock that cannot be taken.
+// else (a pipe, a link, a folder, a larger file) is a lock that cannot be taken. A name that
+// cannot be looked at is no refusal here: the lock's own try fails with the system's reason.
 sReadRefusal CheckLockName(const QString& lockPath);
 // Why such a lock cannot be taken, in the program's language, without the lock's name.
 QString LockRefusalReason(const sReadRefusal& refusal);

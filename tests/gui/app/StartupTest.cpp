@@ -29,6 +29,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLockFile>
+#include <cerrno>
 #include <QPointer>
 #include <QSettings>
 #include <QTcpServer>
@@ -471,7 +472,8 @@ TEST_F(StartupTest, SettingsFolderThatCannotBeMadeIsNotASecondInstance)
     EXPECT_FALSE(Start({"--ip", "127.0.0.1", "--usmname", "M1"}));
     ASSERT_EQ(1, m_boxes.texts.size());
     EXPECT_TRUE(m_boxes.texts[0].startsWith("Die Sperrdatei " + Path("appdata/Quorvalent/"))) << m_boxes.texts[0].toStdString();
-    EXPECT_TRUE(m_boxes.texts[0].contains(" (Not a directory). ")) << m_boxes.texts[0].toStdString();
+    // The system's reason in the program's language.
+    EXPECT_TRUE(m_boxes.texts[0].contains(" (" + FileErrorText(ENOTDIR) + "). ")) << m_boxes.texts[0].toStdString();
     EXPECT_EQ(1, Finish());
 }
 
