@@ -34,8 +34,11 @@ constexpr unsigned WM_APP_VECTORPARAM_EDITED = 0x8032;
 // The meters' value stores took this second's samples: the windows that show a meter's state
 // (the errors tab's icon, the status strip, the errors) show the new one together.
 constexpr unsigned WM_APP_METERS_SAMPLED = 0x8033;
+// The log player moved its meter (wParam) to another sample: what shows that meter's values
+// shows the new sample at once, together with the player's time.
+constexpr unsigned WM_APP_REPLAY_MOVED = 0x8034;
 // The highest program message: a new one goes above it and becomes it.
-constexpr unsigned WM_APP_LAST = WM_APP_METERS_SAMPLED;
+constexpr unsigned WM_APP_LAST = WM_APP_REPLAY_MOVED;
 
 // One program message: the event type is the message number.
 class CAppEvent : public QEvent

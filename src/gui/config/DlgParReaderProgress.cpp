@@ -62,12 +62,14 @@ void CDlgParReaderProgress::timerEvent(QTimerEvent* e)
 
 void CDlgParReaderProgress::OnTimer()
 {
-    const int total = m_id.Count();
-    const int n = m_id.CountUpdated();
-    if (n == total) {
+    // Done once every value is the meter's as it is now, not when each was read once: a
+    // value read before a silence, or before the meter was identified anew, is not.
+    if (IsReadComplete(m_meter, m_id)) {
         done(IDOK);
         return;
     }
+    const int total = m_id.Count();
+    const int n = m_id.CountUpdated();
     m_bar->setValue(n);
     m_percent->setText(SprintfC(u"%.0f%%", total == 0 ? 100.0 : n * 100.0 / total));
     m_silence->setText(IsMeterSilent(m_meter) ? SilentMeterText(LoadLangString(IDS_PAR_READING)) : QString());

@@ -1,8 +1,8 @@
 #pragma once
 // The progress of reading a parameter set: how many registrations of the set have data,
-// looked at once a second. Ends with IDOK when all have, IDCANCEL when the user cancels;
-// there is no time limit: while the meter does not answer, the window says so and that the
-// read goes on when it does.
+// looked at once a second. Ends with IDOK when every one holds the meter's current value
+// (IsReadComplete), IDCANCEL when the user cancels; there is no time limit: while the meter
+// does not answer, the window says so and that the read goes on when it does.
 #include "gui/ui/dialogs/DlgBase.h"
 
 class CMbId;

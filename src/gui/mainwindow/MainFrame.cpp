@@ -147,12 +147,13 @@ void CMainFrame::OnMeterListChanged()
 {
     const std::vector<CUSM*> empty;
     const std::vector<CUSM*>& meters = AppCore() ? AppCore()->GetMeters() : empty;
-    if (std::find(meters.begin(), meters.end(), m_meter) != meters.end())
-        return;
-    // The site keeps at least one meter while frames are open.
-    m_meter = meters.empty() ? nullptr : meters.front();
-    if (m_selection)
-        m_selection = m_meter;
+    // A meter that stays may have been renamed: the title follows either way.
+    if (std::find(meters.begin(), meters.end(), m_meter) == meters.end()) {
+        // The site keeps at least one meter while frames are open.
+        m_meter = meters.empty() ? nullptr : meters.front();
+        if (m_selection)
+            m_selection = m_meter;
+    }
     UpdateTitle();
 }
 

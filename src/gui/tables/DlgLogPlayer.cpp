@@ -35,6 +35,9 @@ constexpr QRect USMTEXT_DLU(6, 72, 90, 8), FILE_DLU(6, 84, 300, 8), AKTTIME_DLU(
 // Button pictures.
 constexpr int PNG_FF = 738, PNG_PAUSE = 739, PNG_PLAY = 740, PNG_FR = 741, PNG_REW = 742;
 
+// Room beside the meter's name in its band.
+constexpr int NAME_PADDING = 4;
+
 // The band at the top in the gradient of an idle button.
 constexpr int BAND_HEIGHT = 10;
 constexpr int BAND_GRADIENT_STATE = 0;
@@ -49,7 +52,7 @@ CDlgLogPlayer::CDlgLogPlayer(CUSM* meter, std::unique_ptr<CLogData> log, QWidget
     : CDlgBase(IDD, parent)
     , m_replay(meter, std::move(log))
     , m_progress(new CSparkProgressCtrl(this))
-    , m_meterText(new QLabel(this))
+    , m_meterText(new CElidedLabel(this))
     , m_fileText(new CElidedLabel(this))
     , m_timeText(new QLabel(this))
 {
@@ -204,12 +207,22 @@ void CDlgLogPlayer::ShowNames()
     setWindowTitle(QString::fromLatin1(CAPTION_FORMAT)
                        .arg(LoadLangString(IDS_LOG_PLAYER), name, LoadLangString(IDS_PRODUCT_NAME)));
     m_meterText->setText(name);
+    m_meterText->setToolTip(name);
+    // The name's band grows with the name as far as the lines below it reach; a longer name
+    // is elided there.
+    const QRect place = GetDialogTemplateRect(this, USMTEXT_DLU);
+    const int widest = GetDialogTemplateRect(this, FILE_DLU).width();
+    const int needed = m_meterText->fontMetrics().horizontalAdvance(name) + NAME_PADDING;
+    m_meterText->resize(std::clamp(needed, place.width(), widest), place.height());
 }
 
 void CDlgLogPlayer::ShowPosition()
 {
     m_progress->setValue(m_replay.GetPosition());
     m_timeText->setText(FormatTime(m_replay.GetReplayTime(), false, false));
+    // The screens' own second need not come after the player's: they follow the time shown.
+    if (CUSM* meter = GetMeter())
+        AppCore()->SendMessageToAllFrames(WM_APP_REPLAY_MOVED, reinterpret_cast<std::uintptr_t>(meter), 0);
 }
 
 void CDlgLogPlayer::StopReplay()

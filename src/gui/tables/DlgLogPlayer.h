@@ -82,7 +82,7 @@ private:
 
     CLogReplay m_replay;
     CSparkProgressCtrl* m_progress;
-    QLabel* m_meterText;
+    CElidedLabel* m_meterText;
     CElidedLabel* m_fileText;
     QLabel* m_timeText;
     QBasicTimer m_timer;

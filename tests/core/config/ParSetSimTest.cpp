@@ -3,6 +3,9 @@
 #include "core/config/parsets/ParCompare.h"
 #include "core/config/parsets/ParFileReader.h"
 #include "core/meter/catalogue/Usewert.h"
+#include "core/tables/lists/UsmValueGroups.h"
+#include "core/tables/lists/ValueList.h"
+#include "core/util/LangStrings.h"
 #include "support/ParSimTestSupport.h"
 #include "support/PdfTools.h"
 #include "support/TimeBound.h"
@@ -11,6 +14,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <atomic>
+#include <thread>
 
 namespace {
 
@@ -95,6 +99,35 @@ TEST_F(ParSetSimTest, HtmlReportIsEscapedAndReadsAsHtml)
               QString::number(html.count("<h3>")));
 }
 
+// A group of the report is headed as the values screen heads it, in every language's
+// texts; German, as ever, puts its "Spalte" before.
+TEST_F(ParSetSimTest, TheReportsGroupsAreHeadedAsTheValuesScreenHeadsThem)
+{
+    QStringList groups;
+    for (const auto& group : BuildUsmValueGroups(m_meter))
+        groups << group->title.toHtmlEscaped();
+    const QRegularExpression heading(QStringLiteral("<h3>(.*)</h3>"));
+    for (const char* table : {"", "en_US", "es_ES", "pl_PL", "ru_RU"}) {
+        SCOPED_TRACE(table);
+        if (*table) {
+            ASSERT_TRUE(LoadLanguageTable(QStringLiteral(QV_PROGRAM_DATA "/lang/") + QLatin1String(table)));
+        }
+        CParProtCore prot;
+        const QString path = Path(QStringLiteral("report-%1.html").arg(QLatin1String(table)));
+        const bool written = prot.ReadAndExport(m_meter, PAR_EXPORT_HTML, path, true, nullptr, nullptr);
+        UnloadLanguageTable();
+        ASSERT_TRUE(written);
+        const QString html = QString::fromUtf8(ReadAll(path).mid(3));
+        const QString before = *table ? QString() : QStringLiteral("Spalte ");
+        int heads = 0;
+        for (auto match = heading.globalMatch(html); match.hasNext(); ++heads) {
+            const QString head = match.next().captured(1);
+            EXPECT_TRUE(head.startsWith(before) && groups.contains(head.mid(before.size()))) << head.toStdString();
+        }
+        EXPECT_GT(heads, 1);
+    }
+}
+
 TEST_F(ParSetSimTest, PdfReportStartsEveryPageWithAHeading)
 {
     CParProtCore prot;
@@ -128,6 +161,31 @@ TEST_F(ParSetSimTest, AReadEndsWithThePassThatBringsItsLastBlock)
     timer.start();
     ASSERT_TRUE(prot.ReadFromMeter(true, nullptr, nullptr));
     EXPECT_LT(timer.elapsed(), TimeBoundMs(5000));
+    prot.id.UnregisterAll();
+}
+
+// A read on a thread of its own, as the parameter check makes it, of a meter that answers
+// again after a lost link: it ends once the meter is identified anew (at the tick), not as
+// soon as its blocks answer; what it read before, the meter does not vouch for yet.
+TEST_F(ParSetSimTest, AReadAfterALostLinkEndsOnceTheMeterIsIdentifiedAnew)
+{
+    ASSERT_EQ(m_sim.Command("noreply on"), "ok");
+    ASSERT_TRUE(PollUntil([this] { return !m_meter->IsDataValid(); }));
+    ASSERT_EQ(m_sim.Command("noreply off"), "ok");
+    CModbusMaster* master = m_meter->GetMaster();
+    ASSERT_TRUE(WaitUntil([master] { return !master->IsCommError(); }));
+    CParProtCore prot;
+    prot.SetMeter(m_meter);
+    std::atomic<int> read{-1};
+    std::thread reader([&] { read = prot.ReadFromMeter(true, nullptr, nullptr) ? 1 : 0; });
+    // Passes that read every block of the set go by while the store is not polled.
+    const std::uint64_t passes = master->Passes();
+    EXPECT_TRUE(WaitUntil([&] { return master->Passes() > passes + 3 || read != -1; }));
+    EXPECT_EQ(read.load(), -1);
+    EXPECT_TRUE(PollUntil([&] { return read != -1; }));
+    reader.join();
+    EXPECT_EQ(read.load(), 1);
+    EXPECT_TRUE(m_meter->IsDataValid());
     prot.id.UnregisterAll();
 }
 

@@ -64,7 +64,7 @@ TEST_F(LogFileTest, FixtureHasTheFileFormAndWritesBackByteForByte)
     EXPECT_EQ(m_lines[0], "Quorvalent Log File V1 Count=3");
     EXPECT_TRUE(m_lines.contains("Volumen Richtung 1;VB_R1;822.00;820.00;m3"));
     EXPECT_TRUE(m_lines.contains("Schallgeschwindigkeit AGA 10;AGA10VOS;920.00;m/s"));
-    EXPECT_TRUE(m_lines.contains("Pfadfreigabe;PfadFreigabe;;"));
+    EXPECT_TRUE(m_lines.contains("Pfadfreigabe;PfadFreigabe;11111100;"));
     EXPECT_EQ(m_lines[m_nameRow - 2], "");
     EXPECT_TRUE(m_lines[m_nameRow - 1].startsWith("Zeit;Volumenstrom;"));
     EXPECT_TRUE(m_lines[m_nameRow].startsWith("Time;VolumenStrom;Vwk;VK0;"));
@@ -86,6 +86,8 @@ TEST_F(LogFileTest, FixtureHasTheFileFormAndWritesBackByteForByte)
     EXPECT_EQ(log->Slot(SLOT_VB_R1).GetAt(1), 822.0);
     EXPECT_EQ(log->GetMean(SLOT_CM), 81.0);
     EXPECT_EQ(log->GetValueAtTime(SLOT_USE09STATUS, log->GetOldestTime()), 712.0); // "02C8"
+    // A text has no storage; its text is read back, so that a copy keeps the path mask.
+    EXPECT_EQ(log->GetNewestText(SLOT_PFADFREIGABE), "11111100");
     ASSERT_TRUE(log->WriteFile(Path("again.log.csv")));
     EXPECT_EQ(ReadBytes(Path("again.log.csv")), m_fixture);
     // The same numbers in English (only the labels change), and from an older file with
@@ -112,6 +114,7 @@ TEST_F(LogFileTest, WrittenLogReadsBackTheSame)
         SelectRuntimeLocale(language);
         FillHistory(40, [](int slot, int age) { return age == 7 ? NO_VALUE : PlainSample(slot, age) + 0.25; });
         const auto written = CLogData::CreateFromUsm(&m_meter, 30);
+        written->Slot(SLOT_PFADFREIGABE).text = QStringLiteral("11100000");
         ASSERT_TRUE(written->WriteFile(Path("round.log.csv")));
         EXPECT_TRUE(written->GetFileName().isEmpty());
         CLogData read(&m_meter);
@@ -122,7 +125,7 @@ TEST_F(LogFileTest, WrittenLogReadsBackTheSame)
             SCOPED_TRACE(slot);
             const sUsmValue& value = written->Slot(slot);
             EXPECT_EQ(read.GetStoredUnit(slot), value.unit);
-            if (value.kind != SLOT_KIND_CYCLIC) {
+            if (value.kind != SLOT_KIND_CYCLIC || !value.inUse) {
                 EXPECT_EQ(read.GetNewestText(slot), written->GetNewestText(slot));
                 EXPECT_EQ(read.GetSecondText(slot), written->GetSecondText(slot));
             } else if (value.inUse) {
@@ -131,6 +134,7 @@ TEST_F(LogFileTest, WrittenLogReadsBackTheSame)
                     ASSERT_EQ(read.Slot(slot).GetText(age, false), value.GetText(age, false)) << age;
             }
         }
+        EXPECT_EQ(read.GetNewestText(SLOT_PFADFREIGABE), "11100000");
         EXPECT_EQ(read.GetNewestValue(SLOT_AGA10VOS), 920.25);
         EXPECT_EQ(read.Slot(SLOT_VB_R1).GetAt(1), 820.25 + 29);
         EXPECT_EQ(read.GetValueAtTime(SLOT_VWK, read.GetNewestTime() - 3), 13.25);

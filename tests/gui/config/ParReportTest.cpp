@@ -151,6 +151,10 @@ void ParReportTest::ExpectASilentReadToSaySo()
         EXPECT_TRUE(PollUntil([&] { return !progress.GetSilenceText().isEmpty(); }));
         silent = progress.GetSilenceText();
         EXPECT_EQ(m_sim.Command("noreply off"), "ok");
+        // The application's tick goes on while the read waits: it identifies the meter anew.
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [this] { m_meter->GetValueStore()->Poll(); });
+        tick.start(100);
         return dialog.exec();
     });
     EXPECT_TRUE(prot.ReadFromMeter(true, nullptr, &m_window));

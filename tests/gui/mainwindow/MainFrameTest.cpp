@@ -138,6 +138,19 @@ TEST_F(MainFrameTest, TheMainWindowRolePassesToTheRemainingFrameWithTheLowestInd
     EXPECT_EQ(theApp.GetMainFrameWnd(), third);
 }
 
+// A rename in the meter settings reaches the title at once, in a frame that shows the meter
+// and in one whose "Alle USMs" keeps it as the current meter, without another tab chosen.
+TEST_F(MainFrameTest, TheTitleFollowsARenameOfItsMeterAtOnce)
+{
+    CUSM* west = theApp.AddUsm(sUsmSettings{}, QStringLiteral("West"), 0, 0, false);
+    CMainFrame* shown = Open(west, west, SCREEN_DASHBOARD);
+    CMainFrame* all = Open(nullptr, west, SCREEN_ERRORS);
+    theApp.RenameUsm(west, QStringLiteral("Ost"));
+    EXPECT_EQ(shown->windowTitle(), QStringLiteral("Armaturenbrett - Ost - Nordanlage - Quorvalent"));
+    EXPECT_EQ(all->windowTitle(), QStringLiteral("Fehler - Ost - Nordanlage - Quorvalent"));
+    theApp.RemoveUsm(west);
+}
+
 TEST_F(MainFrameTest, RemovingTheCurrentMeterFallsBackToTheFirstMeter)
 {
     const QString name = QStringLiteral("Gone");

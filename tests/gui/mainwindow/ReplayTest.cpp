@@ -10,6 +10,7 @@
 #include "gui/ui/controls/UsmCombo.h"
 #include "gui/ui/dialogs/SparkFileDialog.h"
 #include "gui/widgets/diagnosis/DiagnosisWidget.h"
+#include "gui/widgets/flow/WidgetPathVelocity.h"
 #include "gui/widgets/site/WidgetUsmCombo.h"
 #include "gui/widgets/status/WidgetUsmStatus.h"
 #include "gui/widgets/trend/WidgetTrend.h"
@@ -173,6 +174,40 @@ TEST_F(FrameReplayTest, TheStatusStripShowsWhatItsScreenShowsOfAReplayedMeter)
     ShowScreen(frame, SCREEN_DASHBOARD);
     strip->grab();
     EXPECT_EQ(strip->GetShownStateIcon(), live);
+    theApp.RemoveUsm(west);
+}
+
+// While the player plays, the dashboard's bars and trends show the sample of the time the
+// player shows as soon as it moves on, not one behind until their own next second.
+TEST_F(FrameReplayTest, TheDashboardShowsTheSampleOfThePlayersTimeAtEachTick)
+{
+    constexpr int SAMPLES = 5;
+    CUSM* west = theApp.AddUsm(sUsmSettings{}, QStringLiteral("West"), 0, 0, false);
+    west->GetValueStore()->Init(USM_HISTORY_DEPTH);
+    CMainFrame* frame = Open(west, west, SCREEN_DASHBOARD);
+    auto log = std::make_unique<CLogData>(west);
+    log->InitSamples(SAMPLES);
+    for (int i = 0; i < SAMPLES; ++i)
+        log->Slot(SLOT_VK0).Push(1.0 + i);
+    log->SetNewestTime(QDateTime::currentSecsSinceEpoch() - 3600);
+    auto* player = new CDlgLogPlayer(west, std::move(log));
+    player->setAttribute(Qt::WA_DeleteOnClose);
+    player->show();
+    const auto* bars = frame->findChild<CWidgetPathVelocity*>();
+    ASSERT_NE(bars, nullptr);
+    const auto trends = frame->findChildren<CWidgetTrend*>();
+    ASSERT_FALSE(trends.isEmpty());
+    const std::int64_t start = CDlgLogPlayer::GetStartTime(player);
+    for (int tick = 1; tick < SAMPLES; ++tick) {
+        // No event loop runs between the player's tick and the look: only what the tick itself
+        // brings counts.
+        player->OnTick();
+        ASSERT_EQ(CDlgLogPlayer::GetReplayTime(player), start + tick);
+        EXPECT_DOUBLE_EQ(bars->Graph().Bars().front().value, 1.0 + tick) << "tick " << tick;
+        for (const CWidgetTrend* trend : trends)
+            EXPECT_EQ(trend->GetEnd(), start + tick + 1) << "tick " << tick;
+    }
+    CloseLogPlayer();
     theApp.RemoveUsm(west);
 }
 

@@ -1,3 +1,4 @@
+#include "core/meter/raw/RawDataFile.h"
 #include "core/ui/images/PngIds.h"
 #include "core/util/Xml.h"
 #include "FrameTestFixture.h"
@@ -19,8 +20,11 @@
 #include "gui/widgets/site/WidgetSiteContent.h"
 #include "gui/widgets/status/WidgetUsmStatus.h"
 
+#include <QFile>
 #include <QListWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -253,6 +257,58 @@ TEST_F(RawDataTest, InTheMainWindowTheSelectorAndChartFillTheirPanes)
     EXPECT_TRUE(chart->Chart()->isVisible());
     EXPECT_EQ(chart->Chart()->geometry(), chart->rect());
     EXPECT_GT(chart->Chart()->GetGraphRect().width(), chart->width() / 2);
+}
+
+// After an import on a 1024-pixel screen, the title's line of the imported file ends before
+// the title's buttons, in an ellipsis: no letter stands between or under them, and the file
+// name's tooltip ends before them too.
+TEST_F(RawDataTest, TheImportedFilesLineEndsBeforeTheTitlesButtons)
+{
+    auto* frame = new CMainFrame(nullptr, Meter("Nord"), SCREEN_RAWDATA);
+    ASSERT_TRUE(frame->CheckMissingValues(nullptr));
+    frame->show();
+    // The window a 1024-pixel screen gives, once it stands where the user left it.
+    frame->resize(1024, 700);
+    auto* raw = static_cast<CScreenRawData*>(frame->GetForm()->GetScreen(SCREEN_RAWDATA));
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Verdichterstation Nordstrang Eingang Messstrecke 2 nach dem Umbau.bin"));
+    sRawFilePath signal;
+    SetRawHeaderInt16(signal.header.data(), RawHeaderField::FifoSize, 1000);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(BuildRawDataFile(QStringLiteral("Verdichterstation Nordstrang Messstrecke 2"), {signal}));
+    file.close();
+    ASSERT_TRUE(raw->GetChart()->LoadRawDataFile(path));
+    // A picture of the window lays out every child that still waits for its size.
+    frame->grab();
+    const QImage image = raw->grab().toImage();
+    image.save("/tmp/i84b-raw.png");
+
+    int left = raw->width();
+    std::vector<QRect> buttons;
+    for (const int id : {IDP_EDIT, IDP_SAVE_IMAGE, IDP_IMPORT_RAW, IDP_EXPORT, IDP_END_IMPORT, IDP_SHOW_HEADER,
+                         IDP_RESET_ZOOM, IDP_RECORD_STOP, IDP_RECORD_START}) {
+        const QRect button = raw->IconButtonRect(id);
+        if (!button.isEmpty()) {
+            buttons.push_back(button);
+            left = std::min(left, button.left());
+        }
+    }
+    ASSERT_GE(buttons.size(), 2u);
+    const QRect name = raw->ToolTips().GetToolRect(1);
+    EXPECT_FALSE(name.isEmpty());
+    EXPECT_LE(name.right(), left);
+    // The row of the title's text, from the first button on, outside the buttons.
+    const int top = buttons.front().top(), bottom = buttons.front().bottom();
+    const QRgb background = image.pixel(left - 1, bottom + 3);
+    for (int x = left; x < raw->width() - 20; ++x)
+        for (int y = top; y <= bottom; ++y) {
+            const QPoint at(x, y);
+            if (std::none_of(buttons.begin(), buttons.end(), [&at](const QRect& b) { return b.contains(at); })) {
+                ASSERT_EQ(image.pixel(at), background) << "a letter at " << x << "," << y;
+            }
+        }
+    delete frame;
 }
 
 } // namespace

@@ -183,6 +183,31 @@ TEST_F(DlgLogPlayerTest, ALongNameIsShownWithItsFileNameWholeAndTheWholePathInTh
     EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
 }
 
+// The meter's name in its band: whole while the lines below it have room for it, ending in
+// an ellipsis beyond, the whole name in the tooltip.
+TEST_F(DlgLogPlayerTest, TheMetersNameStandsWholeWhereThereIsRoomAndEndsInAnEllipsisBeyond)
+{
+    auto* player = new CDlgLogPlayer(m_meter, MakeLog());
+    player->setAttribute(Qt::WA_DeleteOnClose);
+    player->show();
+    auto* band = qobject_cast<CElidedLabel*>(FindCtrl(player, CDlgLogPlayer::IDC_USMTEXT));
+    ASSERT_NE(band, nullptr);
+    const int lines = FindCtrl(player, CDlgLogPlayer::IDC_FILE)->width();
+
+    const QString fits = QStringLiteral("Verdichterstation Nordstrang Eingang");
+    theApp.RenameUsm(m_meter, fits);
+    EXPECT_EQ(band->ShownText(), fits);
+    EXPECT_LE(band->fontMetrics().horizontalAdvance(fits), band->contentsRect().width());
+    EXPECT_LE(band->width(), lines);
+
+    const QString longer = fits + QStringLiteral(" Messstrecke 2 hinter dem Filter und vor dem Regler, Zähler B");
+    theApp.RenameUsm(m_meter, longer);
+    EXPECT_EQ(band->width(), lines);
+    EXPECT_TRUE(band->ShownText().contains(QChar(0x2026))) << band->ShownText().toStdString();
+    EXPECT_LE(band->fontMetrics().horizontalAdvance(band->ShownText()), band->contentsRect().width());
+    EXPECT_EQ(band->toolTip(), longer);
+}
+
 TEST_F(DlgLogPlayerTest, ABadFileOrNoMeterOpensNoPlayer)
 {
     const QString path = Path("bad.log.csv");

@@ -1,6 +1,8 @@
 #include "core/config/curvecorr/CurveFit.h"
 
 #include "core/platform/Format.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/CurvecorrTextIds.h"
 
 #include <cminpack.h>
 #include <cmath>
@@ -104,23 +106,23 @@ QString FitStatusText(int status)
 {
     switch (status) {
     case 0:
-    case -23: return QStringLiteral("General input parameter error");
-    case 1: return QStringLiteral("Convergence in chi-square value");
-    case 2: return QStringLiteral("Convergence in parameter value");
-    case 3: return QStringLiteral("Both MP_OK_PAR and MP_OK_CHI hold");
-    case 4: return QStringLiteral("Convergence in orthogonality");
-    case 5: return QStringLiteral("Maximum number of iterations reached");
-    case 6: return QStringLiteral("ftol is too small; no further improvement");
-    case 7: return QStringLiteral("xtol is too small; no further improvement");
-    case 8: return QStringLiteral("gtol is too small; no further improvement");
-    case -16: return QStringLiteral("User function produced non-finite values");
-    case -17: return QStringLiteral("No user function was supplied");
-    case -18: return QStringLiteral("No user data points were supplied");
-    case -19: return QStringLiteral("No free parameters");
-    case -20: return QStringLiteral("Memory allocation error");
-    case -21: return QStringLiteral("Initial values inconsistent w constraints");
-    case -22: return QStringLiteral("Initial constraints inconsistent");
-    case -24: return QStringLiteral("Not enough degrees of freedom");
-    default: return Sprintf(u"unknown status %d", status);
+    case -23: return LoadLangString(IDS_FIT_INPUT_ERROR);
+    case 1: return LoadLangString(IDS_FIT_CONVERGED_CHI);
+    case 2: return LoadLangString(IDS_FIT_CONVERGED_PAR);
+    case 3: return LoadLangString(IDS_FIT_CONVERGED_BOTH);
+    case 4: return LoadLangString(IDS_FIT_CONVERGED_ORTHO);
+    case 5: return LoadLangString(IDS_FIT_MAX_ITERATIONS);
+    case 6: return LoadLangString(IDS_FIT_FTOL_SMALL);
+    case 7: return LoadLangString(IDS_FIT_XTOL_SMALL);
+    case 8: return LoadLangString(IDS_FIT_GTOL_SMALL);
+    case -16: return LoadLangString(IDS_FIT_NON_FINITE);
+    case -17: return LoadLangString(IDS_FIT_NO_FUNCTION);
+    case -18: return LoadLangString(IDS_FIT_NO_POINTS);
+    case -19: return LoadLangString(IDS_FIT_NO_FREE_PARAMETERS);
+    case -20: return LoadLangString(IDS_FIT_MEMORY);
+    case -21: return LoadLangString(IDS_FIT_VALUES_CONSTRAINTS);
+    case -22: return LoadLangString(IDS_FIT_CONSTRAINTS);
+    case -24: return LoadLangString(IDS_FIT_FREEDOM);
+    default: return Sprintf(LoadLangString(IDS_FIT_UNKNOWN), status);
     }
 }

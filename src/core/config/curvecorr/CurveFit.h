@@ -42,6 +42,6 @@ struct sCurveFitResult
 // equal lengths). Too few points or no term: the status says so and everything stays 0.
 sCurveFitResult FitCorrection(const std::vector<double>& q, const std::vector<double>& e, const CurveTerms& terms);
 
-// The text of a status; 1 or more counts as a usable fit.
+// The text of a status in the program's language; 1 or more counts as a usable fit.
 QString FitStatusText(int status);
 inline bool IsUsableFit(int status) { return status >= 1; }

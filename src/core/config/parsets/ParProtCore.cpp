@@ -3,6 +3,7 @@
 #include "core/app/AppCore.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/catalogue/MeterCatalogue.h"
+#include "core/meter/usm/MeterSilence.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/MbRegisterBatch.h"
 #include "core/platform/MessageBox.h"
@@ -97,13 +98,13 @@ bool CParProtCore::Poll(const std::atomic<std::uint8_t>* cancel)
         std::chrono::steady_clock::now() + g_pollRounds.load() * std::chrono::microseconds(g_pollInterval.load());
     for (;;) {
         const std::uint64_t passes = master->Passes();
-        if (id.IsUpdated())
+        if (IsReadComplete(meter, id))
             return true;
         if (IsSet(cancel))
             return false;
         const auto left = deadline - std::chrono::steady_clock::now();
         if (left <= left.zero())
-            return id.IsUpdated();
+            return IsReadComplete(meter, id);
         master->WaitForPass(passes, std::min<std::chrono::microseconds>(
                                                POLL_SLICE, std::chrono::duration_cast<std::chrono::microseconds>(left)));
     }

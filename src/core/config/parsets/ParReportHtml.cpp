@@ -6,6 +6,7 @@
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/MbRegisterSet.h"
+#include "core/platform/Format.h"
 #include "core/util/LangStrings.h"
 #include "core/util/textids/ListsTextIds.h"
 #include "core/util/textids/ParsetsTextIds.h"
@@ -79,7 +80,7 @@ bool CParProtCore::WriteHtml(const QString& fileName, bool parametersOnly)
             const auto rows = std::count_if(defs.begin(), defs.end(),
                                             [&](const Cusewert* d) { return d->GetCoordPrefix(meter) == letters; });
             html += pages.Opening(static_cast<int>(rows));
-            html += QStringLiteral("<h3>") + (LoadLangString(IDS_PAR_REPORT_GROUP) + u' ' + def->GetMenuName(meter)).toHtmlEscaped()
+            html += QStringLiteral("<h3>") + Sprintf(LoadLangString(IDS_PAR_REPORT_GROUP), def->GetMenuName(meter)).toHtmlEscaped()
                   + QStringLiteral("</h3>\r\n");
             html += TABLE;
             html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>\r\n")

@@ -113,7 +113,8 @@ bool CParProtCore::WritePdf(const QString& fileName, bool parametersOnly)
             if (headingPending) {
                 y += HEADING_GAP_MM;
                 canvas->SelectFont(font, PdfPoints(HEADING_FONT_MM));
-                canvas->ShowText(PdfPoints(LEFT_MM), PdfPoints(y), 0, LoadLangString(IDS_PAR_REPORT_GROUP) + u' ' + def->GetMenuName(meter));
+                canvas->ShowText(PdfPoints(LEFT_MM), PdfPoints(y), 0,
+                                 Sprintf(LoadLangString(IDS_PAR_REPORT_GROUP), def->GetMenuName(meter)));
                 y += HEADING_GAP_MM;
                 headingPending = false;
             }

@@ -241,11 +241,12 @@ void CDDEServer::OnTimer()
     DropRemovedMeters();
     // The lines first, then the sending, one write per client: a client dropped on the way
     // takes its entries with it. A slow meter's value goes out again once it was read
-    // again; a meter without valid data is told every pass, so that a client sees "???"
-    // rather than the last number.
+    // again; a value that is not the meter's current one (its block's last read failed, the
+    // meter fell silent or the link is down) is told every pass, so that a client sees
+    // "???" as soon as the screens do, rather than the last number.
     QHash<Conversation, QByteArray> due;
     for (const cWert& entry : m_advises) {
-        if (!entry.meter->GetMaster()->IsDataValid() || entry.registers->TakeFreshData())
+        if (!entry.registers->IsCurrent() || entry.registers->TakeFreshData())
             due[entry.conversation] += QStringLiteral("ADV\t%1\t%2\n").arg(entry.item, EntryText(entry)).toUtf8();
     }
     for (auto it = due.cbegin(); it != due.cend(); ++it)

@@ -2,7 +2,7 @@
 // Live meter values for other programs on this machine: a local socket server (name
 // "quorval") with the one topic "value". A client advises items and requests their current
 // texts; once a second it is sent each advised item whose value was read again, and each
-// item of a meter whose data are not valid (a value then reads "???"). The protocol is
+// item whose value is not the meter's current one (it then reads "???"). The protocol is
 // described in the README ("Value server").
 #include "core/meter/modbus/MbId.h"
 
@@ -57,7 +57,7 @@ public:
     void DropMeter(const CUSM* meter);
 
     // The advise pass of the timer: sends each advised item whose own value was read again
-    // since it was last sent, and each item of a meter whose data are not valid.
+    // since it was last sent, and each item whose value is not the meter's current one.
     void OnTimer();
 
     // The server name; tests take names of their own.

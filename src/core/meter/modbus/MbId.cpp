@@ -113,7 +113,7 @@ bool CMbId::Read(CModbusMaster* master, int address, int count, std::uint16_t* o
         if (entry->address > address || entry->count != count || entry->master != master)
             return false;
         std::copy_n(entry->buffer, count, out);
-        return entry->updated && master->IsDataValid();
+        return master->IsCurrent(*entry);
     }
     return false;
 }
@@ -125,7 +125,7 @@ bool CMbId::IsUpdated()
     bool all = true;
     ForEachLivingMaster(m_nodes, [&all](CModbusMaster*, const std::vector<sNode*>& nodes) {
         for (const sNode* node : nodes)
-            all = all && node->entry->updated;
+            all = all && node->entry->reads > 0;
     });
     m_allUpdated = all;
     return all;
@@ -152,7 +152,17 @@ int CMbId::CountUpdated() const
     int n = 0;
     ForEachLivingMaster(m_nodes, [&n](CModbusMaster*, const std::vector<const sNode*>& nodes) {
         for (const sNode* node : nodes)
-            n += node->entry->updated ? 1 : 0;
+            n += node->entry->reads > 0 ? 1 : 0;
     });
     return n;
+}
+
+bool CMbId::IsCurrent() const
+{
+    bool current = true;
+    ForEachLivingMaster(m_nodes, [&current](CModbusMaster* master, const std::vector<const sNode*>& nodes) {
+        for (const sNode* node : nodes)
+            current = current && master->IsCurrent(*node->entry);
+    });
+    return current;
 }

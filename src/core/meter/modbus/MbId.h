@@ -30,11 +30,15 @@ public:
     void Register(CModbusMaster* master, const std::vector<sBlock>& blocks);
     void Unregister(CModbusMaster* master, int address);
     void UnregisterAll();
-    // Copies the block when its entry has this count and master; true when it has been
-    // read at least once and the master's data are valid.
+    // Copies the block when its entry has this count and master; true when the registers
+    // are the meter's current values (CModbusMaster::IsCurrent).
     bool Read(CModbusMaster* master, int address, int count, std::uint16_t* out) const;
+    // Whether every registration has been read at least once (sticky until the next
+    // Register), and how many have: the progress of a long read.
     bool IsUpdated();
     int CountUpdated() const;
+    // Whether every registration holds the meter's current values now; an empty set does.
+    bool IsCurrent() const;
     // The registrations of the set.
     int Count() const { return static_cast<int>(m_nodes.size()); }
     // True when every block of the set was read again since this returned true before (or

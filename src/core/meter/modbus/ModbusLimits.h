@@ -15,6 +15,11 @@ constexpr int MB_MBAP_SIZE = 6;
 constexpr int MB_ADDRESS_SPACE = 65536;
 constexpr int MB_UNIT_MAX = 255;           // a unit address is one byte
 
+// A block's registers are the meter's current values only while the meter answered a block
+// within this time: a meter that fell silent leaves its last registers in the buffers
+// until each block's own read has failed, which takes a pass of time-outs.
+constexpr int MB_FRESH_ANSWER_MS = 1000;
+
 constexpr int MB_PROBE_REGISTER = 9078;    // read after every TCP connect
 constexpr int MB_PROBE_PENDING = 0xAFFE;   // probe record's result and cookie while pending
 

@@ -461,6 +461,11 @@ void CModbusMaster::RemoveValue(sWert* entry)
     delete entry;
 }
 
+bool CModbusMaster::IsCurrent(const sWert& entry) const
+{
+    return entry.updated && IsDataValid() && AnsweredWithin(MB_FRESH_ANSWER_MS);
+}
+
 bool CModbusMaster::AnsweredWithin(int ms) const
 {
     const std::int64_t last = m_lastAnswerMs.load();

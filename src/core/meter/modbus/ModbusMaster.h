@@ -64,7 +64,7 @@ public:
         int references = 0;
         sWert* next = nullptr;
         sWert* previous = nullptr;
-        bool updated = false;
+        bool updated = false;      // the last read of the block gave the buffer's registers
         std::uint64_t reads = 0;   // blocks stored into the buffer so far
         bool writtenSinceRead = false; // a write to these registers went out after their last read
         CModbusMaster* master = nullptr;
@@ -153,12 +153,16 @@ public:
     bool WaitForPass(std::uint64_t seen, std::chrono::microseconds timeout);
     // Whether the meter's answer to a block read arrived within the last ms milliseconds
     // (steady clock). A meter that falls silent leaves its last values in the buffers until
-    // the pass ends with the communication error; this tells them from fresh ones.
+    // each block's own read has failed; this tells them from fresh ones.
     bool AnsweredWithin(int ms) const;
     // Whether what was last read of the registers is what the meter holds, as far as this
     // program can tell: the data are valid, the meter answered within ms, and no write to
     // any of them waits in the queue, is under way or went out since they were read.
     bool IsReadCurrent(int address, int count, int ms);
+    // Whether the entry's registers are the meter's current values: the last read of its
+    // block gave them, the data are valid and the meter answered within MB_FRESH_ANSWER_MS.
+    // The caller holds ValueListLock().
+    bool IsCurrent(const sWert& entry) const;
 
 private:
     friend void ModbusWorkerThread(CModbusMaster* master);
@@ -216,6 +220,11 @@ private:
     void EndPass(sPass& pass);
     void PlanNextBlock(sPass& pass);
     void StoreBlock(const sReadBlock& block);
+    // A read of the block failed: what its entries hold is no longer the meter's.
+    void FailBlock(const sReadBlock& block);
+    // Calls visit(entry) for every entry planned into the block; the caller holds the lock.
+    template<class Visit>
+    void ForEachEntryOf(const sReadBlock& block, Visit&& visit);
     // Tells the readers waiting in WaitForPass that a pass has ended.
     void CountPass();
     // Closes a link that broke and opens it again once its pause is over.

@@ -154,21 +154,37 @@ void CModbusMaster::PlanNextBlock(sPass& pass)
         pass.lastStart = planned.start;
 }
 
-void CModbusMaster::StoreBlock(const sReadBlock& block)
+template<class Visit>
+void CModbusMaster::ForEachEntryOf(const sReadBlock& block, Visit&& visit)
 {
-    std::lock_guard guard(m_valueLock);
     for (sWert* entry = m_values; entry && entry->address < block.start + block.count; entry = entry->next) {
         if (entry->address < block.start)
             continue;
         // An entry that reaches past the block was not planned into it.
         if (entry->address + entry->count > block.start + block.count)
             continue;
-        std::copy_n(block.data + (entry->address - block.start), entry->count, entry->buffer);
-        entry->updated = true;
-        entry->writtenSinceRead = false;
-        ++entry->reads;
+        visit(*entry);
     }
+}
+
+void CModbusMaster::StoreBlock(const sReadBlock& block)
+{
+    std::lock_guard guard(m_valueLock);
+    ForEachEntryOf(block, [&block](sWert& entry) {
+        std::copy_n(block.data + (entry.address - block.start), entry.count, entry.buffer);
+        entry.updated = true;
+        entry.writtenSinceRead = false;
+        ++entry.reads;
+    });
     m_lastAnswerMs = MbNowMs();
+}
+
+void CModbusMaster::FailBlock(const sReadBlock& block)
+{
+    // At once, not at the end of the pass: on a serial line a pass of unanswered blocks
+    // takes seconds, in which every reader would show the last registers as the meter's.
+    std::lock_guard guard(m_valueLock);
+    ForEachEntryOf(block, [](sWert& entry) { entry.updated = false; });
 }
 
 void CModbusMaster::Lose()
@@ -263,6 +279,7 @@ void CModbusMaster::Turn(sPass& pass)
     }
     ++pass.queries;
     if (!SendReadHolding(pass.block) || !RecvReadHolding(pass.block)) {
+        FailBlock(pass.block);
         pass.failed = true;
         return;
     }

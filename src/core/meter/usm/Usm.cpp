@@ -486,7 +486,7 @@ const Cusewert* CUSM::FindByCoordinate(const QString& letters, int number) const
 
 bool CUSM::IsDataValid() const
 {
-    return m_master && !m_master->IsCommError() && m_store && !m_store->IsNotAMeter();
+    return m_master && !m_master->IsCommError() && m_store && m_store->IsMeterIdentified();
 }
 
 QString CUSM::BaseUnit(int slot) const

@@ -106,6 +106,8 @@ public:
     int GetVersionBitIndex() const;
     bool GetCalibrationSwitch() const;
     const Cusewert* FindByCoordinate(const QString& letters, int number) const;
+    // No communication error, and the device was identified as the meter since the link
+    // was last lost (any thread).
     bool IsDataValid() const override;
 
     // --- unit conversions between the meter's units and metric ---

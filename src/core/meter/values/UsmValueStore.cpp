@@ -61,6 +61,7 @@ CUsmValueStore::~CUsmValueStore()
 bool CUsmValueStore::Restart()
 {
     m_state = STATE_BUILD;
+    m_meterIdentified = false;
     Poll();
     return true;
 }
@@ -90,6 +91,7 @@ void CUsmValueStore::Poll()
     // a failed pass leaves the registrations, so the values return with the next good pass.
     if (master->IsCommError() && m_state == STATE_SAMPLING && master->GetLosses() != m_losses) {
         m_state = STATE_IDENTIFY;
+        m_meterIdentified = false;
         RegisterIdentification();
     }
 }
@@ -108,6 +110,7 @@ void CUsmValueStore::Identify()
     if (maker[0] == u'X' && maker[1] == u'o' && maker[2] == u'v' && device != DEVICE_METER) {
         CommLog(m_meter->GetName(), LoadLangString(IDS_NOT_A_METER), DeviceName(device));
         m_notMeter = true;
+        m_meterIdentified = false;
         master->SetDeviceIsMeter(false);
         return;
     }
@@ -120,6 +123,7 @@ void CUsmValueStore::Identify()
     if (m_firstSample)
         Tick();
     qCInfo(lcValues) << m_meter->GetName() << "identified, catalogue version" << version;
+    m_meterIdentified = true;
     m_meter->SetMatrixVersion(version);
     m_state = STATE_SAMPLING;
     m_losses = master->GetLosses();
@@ -352,7 +356,7 @@ void CUsmValueStore::CheckByteOrder()
 
 void CUsmValueStore::Sample(std::int64_t time)
 {
-    m_fresh = m_meter->GetMaster()->AnsweredWithin(FRESH_ANSWER_MS);
+    m_fresh = m_meter->GetMaster()->AnsweredWithin(MB_FRESH_ANSWER_MS);
     const bool valid = m_registrations.IsUpdated() && m_meter->IsDataValid() && m_fresh && m_state == STATE_SAMPLING;
     ReadSlots(m_fresh);
     ReportOneTimeProgress();

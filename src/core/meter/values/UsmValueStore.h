@@ -10,6 +10,7 @@
 #include "core/platform/PostTarget.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 class CUsmValueStore : public CUsmValueTable
@@ -22,8 +23,6 @@ public:
     static constexpr int REG_DEVICE = 16;
     static constexpr int REG_VERSION = 200;   // catalogue version of the firmware
     static constexpr int DEVICE_METER = 1001;
-    // A sample's second: a meter that answered nothing for that long gave the second no data.
-    static constexpr int FRESH_ANSWER_MS = 1000;
 
     enum EState { STATE_BUILD = 0, STATE_IDENTIFY = 1, STATE_SAMPLING = 2 };
 
@@ -59,6 +58,9 @@ public:
 
     int GetState() const { return m_state; }
     bool IsNotAMeter() const { return m_notMeter; }
+    // Whether the connected device was identified as the meter since the link was last
+    // lost (any thread): until then nothing read of it is the meter's, whatever the link.
+    bool IsMeterIdentified() const { return m_meterIdentified.load(); }
     bool IsFirstSampleTaken() const { return m_firstSample; }
     bool IsLinkFailed() const { return m_linkFailed; }
     // The meter's own link at the last sample, also while a replayed log says the link is up.
@@ -86,6 +88,7 @@ private:
     bool m_firstSample = false;
     bool m_identified = false; // a later identification follows a lost link
     bool m_notMeter = true;
+    std::atomic<bool> m_meterIdentified{false};
     PostHandle m_progressWindow = 0;
     COneTimeRead m_oneTime;
     int m_state = STATE_BUILD;

@@ -138,6 +138,13 @@ bool CLogFileReader::ReadHeader(CLogData& log)
         sUsmValue& value = log.Slot(slot);
         if (value.computed || !value.definition)
             continue;
+        if (!value.inUse && fields.size() == HEADER_FIELDS_SINGLE) {
+            // A value without storage (a text, such as the path mask) keeps the text the
+            // writer put down, whatever its kind.
+            value.text = fields[2].toString();
+            value.unit = fields[3].toString();
+            continue;
+        }
         if (value.kind == SLOT_KIND_ONCE && fields.size() == HEADER_FIELDS_SINGLE) {
             value.SetText(fields[2].toString(), FILE_FORM);
             ShowInLanguage(value, value.text, 0);

@@ -206,6 +206,9 @@ void CDlgKennKorr::LoadTexts()
     qobject_cast<QAbstractButton*>(Ctrl(IDC_FIT))->setText(LoadLangString(m_curve.interpolation ? IDS_KK_SHOW_CURVE : IDS_KK_FIT));
     m_grid->OnLanguageChanged();
     m_chart->OnLanguageChanged();
+    // A fit's status line speaks the new language too.
+    if (!m_status->text().isEmpty())
+        m_status->setText(FitStatusText(m_curve.status));
     UpdateWarning();
 }
 

@@ -36,8 +36,9 @@ CGridKennKorr::CGridKennKorr(QWidget* parent) : CSparkGrid(parent)
 
 void CGridKennKorr::OnLanguageChanged()
 {
-    SetItemText(0, COL_M3H, QStringLiteral("Q[m3/h]"));
-    SetItemText(0, COL_ACFH, QStringLiteral("Q[acfh]"));
+    // The units as the input choice and the chart name them.
+    SetItemText(0, COL_M3H, QStringLiteral("Q[%1]").arg(LoadLangString(IDS_KK_M3H)));
+    SetItemText(0, COL_ACFH, QStringLiteral("Q[%1]").arg(LoadLangString(IDS_KK_ACFH)));
     SetItemText(0, COL_ERROR, LoadLangString(IDS_KK_COLUMN_ERROR) + QStringLiteral("[%]"));
     SetItemText(0, COL_CORRECTED, LoadLangString(IDS_KK_COLUMN_CORRECTED) + QStringLiteral("[%]"));
 }

@@ -72,8 +72,13 @@ void CUsrPdfDlg::keyPressEvent(QKeyEvent* e)
         CDlgBase::keyPressEvent(e);
         return;
     }
-    if (focusWidget() == FindCtrl(this, IDOK))
-        accept();
-    else
-        focusNextChild();
+    // Return goes on to the next answer; after the last one it is OK's.
+    const auto field = std::find_if(m_fields.begin(), m_fields.end(),
+                                    [this](const CAskField& f) { return focusWidget() == FindCtrl(this, f.ctrlId); });
+    if (field != m_fields.end() && field + 1 != m_fields.end()) {
+        if (QWidget* next = FindCtrl(this, (field + 1)->ctrlId))
+            next->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    accept();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The question dialog of a report template ("ASK-Felder"): one row of question and answer
-// field per question, built from an in-memory dialog template. Enter moves to the next
-// field unless OK has the focus; OK copies every field into its question's answer.
+// field per question, built from an in-memory dialog template. It opens with the focus in
+// the first field; Return moves to the next field, and in the last one (or on OK) it is OK;
+// OK copies every field into its question's answer.
 #include "core/config/templates/TemplateQuestions.h"
 #include "gui/ui/dialogs/DlgBase.h"
 

@@ -42,6 +42,8 @@ constexpr COLORREF CLR_BOX = 0xD4D4D4;
 constexpr int TITLE_STYLE = 5;
 // The count of saved files ends this far left of the autosave button.
 constexpr int AUTOSAVE_TEXT_GAP = 50;
+// Room between the imported file's line and the title's buttons.
+constexpr int FILE_INFO_GAP = 10;
 // The tooltip over the imported file's name: its full path.
 constexpr int FILE_TOOLTIP = 1;
 // Every title-line button the panel may name.
@@ -232,11 +234,10 @@ void CScreenRawData::paintEvent(QPaintEvent*)
                  m_subTypeDef->GetDisplayText(m_meter));
     }
     const QPoint button = DrawMainPanel(dc, LoadLangString(ScreenNameId(SCREEN_RAWDATA)), true, true);
-    DrawFileInfo(dc);
-    DrawTitleButtons(dc, button);
+    DrawFileInfo(dc, DrawTitleButtons(dc, button) - FILE_INFO_GAP);
 }
 
-void CScreenRawData::DrawFileInfo(CScreenDC& dc)
+void CScreenRawData::DrawFileInfo(CScreenDC& dc, int right)
 {
     const QString path = m_chart->GetFileName();
     if (path.isEmpty()) {
@@ -244,22 +245,30 @@ void CScreenRawData::DrawFileInfo(CScreenDC& dc)
         return;
     }
     const QRect free = GetTitleFreeRect();
-    const unsigned format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+    // What does not fit before the buttons ends in an ellipsis.
+    const unsigned format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
     const QString before = QLatin1Char(' ') + LoadLangString(IDS_RAW_IMPORTED_FROM) + QStringLiteral(": ");
     const QString name = QFileInfo(path).fileName();
     const QString after = QLatin1Char(' ') + LoadLangString(IDS_USM) + QStringLiteral(": ") + m_chart->GetFileComment();
     dc.SelectStyle(TITLE_STYLE);
     int x = free.left();
-    DrawText(dc, RectLTRB(x, free.top(), free.right(), free.bottom()), format, before);
-    x += MeasureText(before, TITLE_STYLE).width();
-    const int nameWidth = MeasureText(name, TITLE_STYLE).width();
-    DrawText(dc, RectLTRB(x, free.top(), free.right(), free.bottom()), format, name);
-    ToolTips().SetToolRect(FILE_TOOLTIP, path, RectLTRB(x, free.top(), x + nameWidth, free.bottom()));
-    x += nameWidth;
-    DrawText(dc, RectLTRB(x, free.top(), free.right(), free.bottom()), format, after);
+    const auto piece = [&](const QString& text) {
+        const int width = std::min(MeasureText(text, TITLE_STYLE).width(), std::max(0, right - x));
+        if (width > 0)
+            DrawText(dc, RectLTRB(x, free.top(), x + width, free.bottom()), format, text);
+        return width;
+    };
+    x += piece(before);
+    const int nameLeft = x;
+    x += piece(name);
+    if (x > nameLeft)
+        ToolTips().SetToolRect(FILE_TOOLTIP, path, RectLTRB(nameLeft, free.top(), x, free.bottom()));
+    else
+        ToolTips().RemoveTool(FILE_TOOLTIP);
+    piece(after);
 }
 
-void CScreenRawData::DrawTitleButtons(CScreenDC& dc, QPoint button)
+int CScreenRawData::DrawTitleButtons(CScreenDC& dc, QPoint button)
 {
     const std::vector<int> shown = m_panel->TitleButtons(UserLevel());
     for (const int id : TITLE_BUTTONS) {
@@ -267,8 +276,10 @@ void CScreenRawData::DrawTitleButtons(CScreenDC& dc, QPoint button)
             RemoveIconButton(id);
     }
     m_autosaveIndicator = QRect();
+    int left = button.x() + BUTTON_SIZE;
     for (const int id : shown) {
         DrawIconButton(dc, button.x(), button.y(), id, TooltipOf(id), true);
+        left = button.x();
         if (id == IDP_RECORD_STOP) {
             const QString text = m_panel->InfoText();
             const int right = button.x() - AUTOSAVE_TEXT_GAP;
@@ -276,9 +287,11 @@ void CScreenRawData::DrawTitleButtons(CScreenDC& dc, QPoint button)
                 RectLTRB(right - MeasureText(text, 0).width(), button.y(), right, button.y() + BUTTON_SIZE);
             dc.SelectStyle(0);
             DrawText(dc, m_autosaveIndicator, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, text);
+            left = std::min(left, m_autosaveIndicator.left());
         }
         button.rx() -= BUTTON_STEP;
     }
+    return left;
 }
 
 void CScreenRawData::OnIconButton(int iconId)

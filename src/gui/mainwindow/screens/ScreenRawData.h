@@ -64,8 +64,10 @@ private:
     void UpdateWriteAccess();
     bool HasDefinitions() const { return m_typeDef && m_subTypeDef; }
     void WriteControl(const Cusewert* def, QWidget* control, bool& guard);
-    void DrawTitleButtons(CScreenDC& dc, QPoint button);
-    void DrawFileInfo(CScreenDC& dc);
+    // Returns the left edge of the buttons and texts drawn.
+    int DrawTitleButtons(CScreenDC& dc, QPoint button);
+    // The imported file's name and comment, ending before right.
+    void DrawFileInfo(CScreenDC& dc, int right);
 
     // Supplies the chart and the selector, which stand on the screen; the panel stays hidden.
     CRawDataPanel* m_panel;

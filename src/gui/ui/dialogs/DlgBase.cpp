@@ -12,6 +12,7 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -51,10 +52,36 @@ void CDlgBase::showEvent(QShowEvent* e)
     // Pages inside another window are laid out by that window.
     if (!m_fitted && isWindow()) {
         m_fitted = true;
+        // Moving the controls takes the focus a dialog gave one of them; it goes back.
+        QWidget* focus = focusWidget();
         PutContentInScrollArea();
         FitToWorkArea();
+        GiveFirstFocus(focus);
     }
     QDialog::showEvent(e);
+}
+
+void CDlgBase::GiveFirstFocus(QWidget* chosen)
+{
+    // As a dialog opens: the control its initialisation chose, else the first tab stop (a
+    // dialog that asks for text has its first field there), or the default button where
+    // that is a push button. Set before the window is active, it holds once it becomes so.
+    QWidget* focus = chosen && isAncestorOf(chosen) && chosen->isVisibleTo(this) ? chosen : nullptr;
+    for (QWidget* w = nextInFocusChain(); !focus && w != this; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            focus = w;
+    }
+    if (qobject_cast<QPushButton*>(focus) && focus != chosen) {
+        for (QPushButton* button : findChildren<QPushButton*>())
+            if (button->isDefault() && button->isVisibleTo(this) && button->isEnabled())
+                focus = button;
+    }
+    if (!focus)
+        return;
+    focus->setFocus(Qt::OtherFocusReason);
+    // Typing replaces what the field holds, as in a field reached by Tab.
+    if (auto* edit = qobject_cast<QLineEdit*>(focus))
+        edit->selectAll();
 }
 
 bool CDlgBase::OnInitDialog()
@@ -82,6 +109,18 @@ QWidget* CDlgBase::Content() const { return m_content ? m_content : const_cast<C
 void CDlgBase::PutContentInScrollArea()
 {
     const QList<QWidget*> children = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    // The Tab order the dialog was built with; a layout that moves would reorder it by its
+    // cells. A control that takes the focus keeps the controls inside it in their order.
+    QList<QWidget*> tabOrder;
+    for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
+        if (w->isWindow() || !isAncestorOf(w) || w->focusPolicy() == Qt::NoFocus)
+            continue;
+        bool inner = false;
+        for (QWidget* up = w->parentWidget(); up && up != this; up = up->parentWidget())
+            inner = inner || up->focusPolicy() != Qt::NoFocus;
+        if (!inner)
+            tabOrder << w;
+    }
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("dialogContent"));
     // Taking the layout takes the widgets it manages along; placed widgets follow by hand,
@@ -102,6 +141,8 @@ void CDlgBase::PutContentInScrollArea()
         child->setVisible(!hidden);
     }
     m_scroll = new QScrollArea(this);
+    // The area only holds the controls: no Tab stop of its own that nothing shows.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setWidget(m_content);
@@ -114,6 +155,8 @@ void CDlgBase::PutContentInScrollArea()
     frame->setContentsMargins(0, 0, 0, 0);
     frame->addWidget(m_scroll);
     m_scroll->show();
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
     for (QScrollBar* bar : {m_scroll->horizontalScrollBar(), m_scroll->verticalScrollBar()}) {
         connect(bar, &QAbstractSlider::valueChanged, this, qOverload<>(&QWidget::update));
         // Arrows and track move by a twentieth and a quarter of the full size.

@@ -74,6 +74,7 @@ protected:
 
 private:
     void PutContentInScrollArea();
+    void GiveFirstFocus(QWidget* chosen);
     void FitToWorkArea();
     void Wheel(QWheelEvent* e);
 

@@ -35,7 +35,9 @@ bool CDiagnosisWidget::OnAppMessage(CAppEvent& message)
         update();
         return true;
     case WM_APP_REPLAY_CHANGED:
-        // At once, not with the next tick: the dashboard switches as the player opens or closes.
+    case WM_APP_REPLAY_MOVED:
+        // At once, not with the next tick: the dashboard switches as the player opens or
+        // closes, and shows the sample of the player's time.
         if (message.wParam() == reinterpret_cast<std::uintptr_t>(m_meter))
             OnRefresh();
         return true;

@@ -172,6 +172,7 @@ bool CWidgetSiteContent::OnAppMessage(CAppEvent& message)
         update();
         return true;
     case WM_APP_REPLAY_CHANGED:
+    case WM_APP_REPLAY_MOVED:
         update();
         return true;
     default:
@@ -236,10 +237,12 @@ void CWidgetSiteContent::DrawRow(CScreenDC& dc, int row, const CUSM& meter, int 
         cells[static_cast<std::size_t>(c)] = QRect(x, top, m_widths[static_cast<std::size_t>(c)], SITE_ROW_HEIGHT);
         x += m_widths[static_cast<std::size_t>(c)];
     }
-    const auto textIn = [&](int column, const QString& s, COLORREF colour, unsigned align = DT_LEFT) {
+    // A text wider than its cell (a long meter name) ends in an ellipsis inside it.
+    const auto textIn = [&](int column, const QString& s, COLORREF colour) {
         const QRect cell = cells[static_cast<std::size_t>(column)];
         dc.SetTextColor(colour);
-        DrawText(dc, cell.adjusted(SITE_CELL_INDENT, 0, 0, 0), align | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX, s);
+        DrawText(dc, cell.adjusted(SITE_CELL_INDENT, 0, 0, 0),
+                 DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS, s);
     };
     const int iconTop = top + (SITE_ROW_HEIGHT - SITE_ICON_SIZE) / 2;
 

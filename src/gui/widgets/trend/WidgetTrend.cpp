@@ -423,6 +423,11 @@ bool CWidgetTrend::event(QEvent* event)
         if (static_cast<const CAppEvent*>(event)->wParam() == reinterpret_cast<std::uintptr_t>(m_meter))
             FillRangeCombo();
         return true;
+    case WM_APP_REPLAY_MOVED:
+        // The replayed curve ends at the player's time, not at the trend's own last second.
+        if (m_replaying && static_cast<const CAppEvent*>(event)->wParam() == reinterpret_cast<std::uintptr_t>(m_meter))
+            OnTick();
+        return true;
     default:
         return CWidget::event(event);
     }

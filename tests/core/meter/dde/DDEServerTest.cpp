@@ -6,6 +6,7 @@
 #include "core/meter/usm/Usm.h"
 #include "ModbusTestSupport.h"
 #include "PeerProcess.h"
+#include "ValueServerClient.h"
 #include "support/MeterTestSupport.h"
 #include "support/ScopedCLocale.h"
 #include "support/TestLanguages.h"
@@ -32,37 +33,6 @@
 namespace {
 
 const QString MAP = QStringLiteral(QV_VALUES_FIXTURES "/usm150.map");
-
-class CClient
-{
-public:
-    bool Connect()
-    {
-        m_socket.connectToServer(CDDEServer::ServerPath());
-        return WaitUntil([this] { return m_socket.state() == QLocalSocket::ConnectedState; });
-    }
-
-    // Sends one line and returns the next line the server sends.
-    // The answer to a command; advise lines that the server's own timer sends meanwhile are
-    // not answers and are skipped.
-    QString Ask(const QString& line)
-    {
-        m_socket.write(line.toUtf8() + '\n');
-        QString answer = NextLine();
-        while (answer.startsWith(QLatin1String("ADV\t")))
-            answer = NextLine();
-        return answer;
-    }
-
-    QString NextLine()
-    {
-        if (!WaitUntil([this] { return m_socket.canReadLine(); }))
-            return QStringLiteral("(no answer)");
-        return QString::fromUtf8(m_socket.readLine().chopped(1));
-    }
-
-    QLocalSocket m_socket;
-};
 
 class DDEServerTest : public MeterTest
 {
@@ -108,7 +78,7 @@ protected:
 
     CSimPeer m_sim;
     CDDEServer m_server;
-    CClient m_client;
+    CValueServerClient m_client;
 };
 
 TEST_F(DDEServerTest, RequestsAnswerOnlyAdvisedItemsOnTheValueTopic)
@@ -203,7 +173,7 @@ TEST_F(DDEServerTest, SameItemTwiceIsOneEntryAndDisconnectLeavesNothing)
     EXPECT_EQ(References(m1, "VolumenStrom"), 1);
 
     // Another client's entries are its own.
-    CClient other;
+    CValueServerClient other;
     ASSERT_TRUE(other.Connect());
     other.Ask("ADVISE\tvalue\tVolumenStrom:E");
     EXPECT_EQ(m_client.Ask("REQUEST\tvalue\tVolumenStrom:E"), "DATA\tVolumenStrom:E\tVolumenStrom:E not found");
@@ -221,7 +191,7 @@ struct sAdvised
     qint64 ms;
 };
 
-bool CollectAdvises(std::vector<std::pair<CClient*, std::vector<sAdvised>*>> clients,
+bool CollectAdvises(std::vector<std::pair<CValueServerClient*, std::vector<sAdvised>*>> clients,
                     const std::function<bool()>& enough)
 {
     QElapsedTimer clock;
@@ -252,7 +222,7 @@ TEST_F(DDEServerTest, EachItemIsAdvisedOnItsOwnAndAnUnreachableMetersAsUnknown)
     unreachable.ipAddress = "127.0.0.1";
     unreachable.tcpPort = FreeTcpPort();
     theApp.AddUsm(unreachable, "Dead", 0, 0, false);
-    CClient other;
+    CValueServerClient other;
     ASSERT_TRUE(other.Connect());
     ASSERT_EQ(m_client.Ask("ADVISE\tvalue\tVolumenStrom:W"), "ACK\tADVISE\tVolumenStrom:W");
     ASSERT_EQ(other.Ask("ADVISE\tvalue\tVolumenStrom:W:Dead"), "ACK\tADVISE\tVolumenStrom:W:Dead");
@@ -301,7 +271,7 @@ TEST_F(DDEServerTest, AMeterThatStopsAnsweringIsAdvisedAsUnknownUntilItAnswersAg
 
 TEST_F(DDEServerTest, AClientThatStopsReadingIsDropped)
 {
-    CClient idle;
+    CValueServerClient idle;
     ASSERT_TRUE(idle.Connect());
     idle.Ask("ADVISE\tvalue\tVolumenStrom:W");
     // Requests pile up answers the client never reads (its socket takes no more than this).
@@ -324,7 +294,7 @@ TEST_F(DDEServerTest, AClientThatStopsReadingIsDropped)
 // beyond the limit.
 TEST_F(DDEServerTest, ABurstOfRequestsIsAnsweredAsTheClientReads)
 {
-    CClient burst;
+    CValueServerClient burst;
     ASSERT_TRUE(burst.Connect());
     // Items that are not found have long answers: about 2 MB of them for 1 MB of requests.
     constexpr int REQUESTS = 4000;
@@ -363,7 +333,7 @@ TEST_F(DDEServerTest, ItemsOfARemovedMeterAreDroppedEvenWhenAnotherTakesItsPlace
 
     // A meter the application drops with the server's help leaves no registration behind.
     ASSERT_EQ(m_server.Start(), 0);
-    CClient client;
+    CValueServerClient client;
     ASSERT_TRUE(client.Connect());
     CUSM* m3 = theApp.GetMeters()[2];
     client.Ask("ADVISE\tvalue\tVolumenStrom:W:M3");

@@ -144,6 +144,57 @@ TEST_P(StaleReplyTest, IsNeverTakenForTheCurrentReplyAndValidDataComeBackSoon)
         EXPECT_EQ(CommLogTexts().count(QStringLiteral("%1 geöffnet").arg(m_proxy.MasterDevice())), 1);
 }
 
+// Over a serial line a reply that does not come costs a time-out, and the line stays: the
+// meter answers the next blocks of the pass. The block whose read failed is no longer
+// current from that read on, while the blocks read after it are; not only once the pass
+// ends with the communication error.
+class FailedBlockTest : public StaleReplyTest
+{
+};
+
+TEST_P(FailedBlockTest, IsNoLongerCurrentFromItsFailedReadOn)
+{
+    constexpr int BLOCKS = 6;
+    for (int k = 0; k < BLOCKS; ++k)
+        m_set.Register(&m_master, BLOCK_A + 100 * k, BLOCK_REGS);
+    const auto current = [this](int k) {
+        std::uint16_t data[BLOCK_REGS] = {};
+        return m_set.Read(&m_master, BLOCK_A + 100 * k, BLOCK_REGS, data);
+    };
+    const auto countCurrent = [&] {
+        int n = 0;
+        for (int k = 0; k < BLOCKS; ++k)
+            n += current(k) ? 1 : 0;
+        return n;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return countCurrent() == BLOCKS; })) << CommLogTexts().join('\n').toStdString();
+    // The blocks after the failed one take a while, so that the moment is seen.
+    ASSERT_EQ(m_sim.Command("reply 50"), "ok");
+    const int lateMs = 3 * sMbTimeouts().serialReadTotal / 2;
+    // The fault may hit the last block of a pass, whose failure the pass's end follows at
+    // once: then it is done again once the master has read every block again.
+    int faults = 0;
+    bool lost = false;
+    ASSERT_TRUE(WaitUntil([&] {
+        if (faults == 0 || (m_proxy.Done() && lost && countCurrent() == BLOCKS)) {
+            m_proxy.Arm(EFault::Late, lateMs);
+            ++faults;
+            lost = false;
+        }
+        if (m_master.IsCommError()) {
+            lost = true;
+            return false;
+        }
+        const int read = countCurrent();
+        return read > 0 && read < BLOCKS;
+    })) << CommLogTexts().join('\n').toStdString();
+    std::cout << "a failed block was no longer current before its pass ended, after " << faults << " fault(s)"
+              << std::endl;
+}
+
+INSTANTIATE_TEST_SUITE_P(Late, FailedBlockTest, ::testing::Values(sStaleCase{"rtu_late", true, EFault::Late}),
+                         [](const ::testing::TestParamInfo<sStaleCase>& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(
     Faults, StaleReplyTest,
     ::testing::Values(sStaleCase{"tcp_duplicate", false, EFault::Duplicate},

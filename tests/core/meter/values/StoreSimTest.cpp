@@ -222,7 +222,7 @@ TEST_F(StoreSimTest, ASecondInWhichTheMeterAnsweredNothingHoldsNoValues)
     EXPECT_EQ(m_meter->GetValue(SLOT_VK0), 10.0);
     ASSERT_EQ(m_sim.Command("noreply on"), "ok");
     CModbusMaster* master = m_meter->GetMaster();
-    ASSERT_TRUE(WaitUntil([master] { return !master->AnsweredWithin(CUsmValueStore::FRESH_ANSWER_MS); }));
+    ASSERT_TRUE(WaitUntil([master] { return !master->AnsweredWithin(MB_FRESH_ANSWER_MS); }));
     Seconds(1);
     ASSERT_FALSE(master->IsCommError());
     EXPECT_EQ(m_meter->GetValue(SLOT_VK0), NO_VALUE);

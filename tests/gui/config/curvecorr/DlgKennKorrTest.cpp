@@ -8,6 +8,7 @@
 #include "core/util/Xml.h"
 #include "gui/app/QuorvalentApp.h"
 #include "gui/ui/controls/UsmCombo.h"
+#include "gui/ui/widgets/AppMessage.h"
 #include "support/MeterTestSupport.h"
 #include "support/QtPrinters.h"
 #include "support/SmallDisk.h"
@@ -468,6 +469,36 @@ TEST_F(DlgKennKorrTest, TheButtonsHaveMnemonicsInEveryLanguage)
         EXPECT_FALSE(keys.contains(QString())) << keys.join(' ').toStdString();
         EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), keys.size()) << keys.join(' ').toStdString();
     }
+    theApp.SetLanguage(LANG_DE);
+}
+
+// The grid's flow columns name their units as the input choice does, and the fit's status
+// line speaks the screen's language, also after a change while it shows; German keeps the
+// solver's own words.
+TEST_F(DlgKennKorrTest, TheGridsUnitsAndTheFitsStatusSpeakTheScreensLanguage)
+{
+    CDlgKennKorr* window = m_helper->Open(m_nord);
+    Load(window, "1000 m3/h;0,4\n100 m3/h;-0,5\n500 m3/h;0,2\n");
+    CurveWindowHelper::SetTerms(window, {});
+    CurveWindowHelper::Click(window, CDlgKennKorr::IDC_FIT);
+    const auto* status = qobject_cast<QLabel*>(FindCtrl(window, CDlgKennKorr::IDC_STATUS));
+    const CGridKennKorr* grid = window->GetGrid();
+    const QString m3h = qobject_cast<QAbstractButton*>(FindCtrl(window, CDlgKennKorr::IDC_INPUT_M3H))->text();
+    EXPECT_EQ(grid->GetItemText(0, CGridKennKorr::COL_M3H), "Q[m3/h]");
+    EXPECT_EQ(grid->GetItemText(0, CGridKennKorr::COL_ACFH), "Q[acfh]");
+    EXPECT_EQ(status->text(), "No free parameters");
+
+    theApp.SetLanguage(LANG_RU);
+    ASSERT_TRUE(LoadLanguageTable(QCoreApplication::applicationDirPath() + "/lang/ru_RU"));
+    SendAppMessage(window, WM_APP_LANGUAGE_CHANGED);
+    const QString russianM3h = qobject_cast<QAbstractButton*>(FindCtrl(window, CDlgKennKorr::IDC_INPUT_M3H))->text();
+    const QString russianAcfh = qobject_cast<QAbstractButton*>(FindCtrl(window, CDlgKennKorr::IDC_INPUT_ACFH))->text();
+    EXPECT_NE(russianM3h, m3h);
+    EXPECT_EQ(grid->GetItemText(0, CGridKennKorr::COL_M3H), "Q[" + russianM3h + "]");
+    EXPECT_EQ(grid->GetItemText(0, CGridKennKorr::COL_ACFH), "Q[" + russianAcfh + "]");
+    EXPECT_EQ(status->text(), QString::fromUtf8("Нет свободных параметров"));
+    CurveWindowHelper::Click(window, CDlgKennKorr::IDC_FIT);
+    EXPECT_EQ(status->text(), QString::fromUtf8("Нет свободных параметров"));
     theApp.SetLanguage(LANG_DE);
 }
 

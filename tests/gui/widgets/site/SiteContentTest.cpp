@@ -89,6 +89,27 @@ TEST_F(SiteContentTest, HeadingsWiderThanTheirColumnEndInAnEllipsis)
     SelectTestLanguage(LANG_DE);
 }
 
+// A meter's name wider than its column ends in an ellipsis inside it: no letter stands at
+// the column's edge or in the indent before the serial number.
+TEST_F(SiteContentTest, ALongMeterNameEndsInAnEllipsisInItsColumn)
+{
+    AddMeter("Verdichterstation Nordstrang Eingang Messstrecke 2");
+    CWidgetSiteContent w(&m_frame);
+    m_frame.resize(1400, 400);
+    w.resize(SITE_MIN_WIDTH, 300);
+    const int right = w.ColumnWidths()[SITE_NAME];
+    const QImage image = w.grab().toImage();
+    const auto letterIn = [&image](int left, int end) {
+        for (int x = left; x < end; ++x)
+            for (int y = SITE_ROW_HEIGHT + 8; y < 2 * SITE_ROW_HEIGHT - 8; ++y)
+                if (qGray(image.pixel(x, y)) < 0xB0)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(letterIn(SITE_CELL_INDENT, right / 2));
+    EXPECT_FALSE(letterIn(right - 2, right + SITE_CELL_INDENT));
+}
+
 // On a laptop's screen, and on a 1024-pixel one (whose window leaves the table about 980
 // pixels), every heading is whole in every language without scrolling: a column whose
 // heading needs it takes the width the value columns can spare, also after a language change.
