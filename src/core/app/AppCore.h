@@ -20,6 +20,10 @@
 #include <memory>
 #include <vector>
 
+// A larger meter history is refused unread. An entry takes about a hundred bytes, one per
+// write to a meter and per login: 64 MB hold more than half a million, decades of work.
+inline constexpr qint64 HISTORY_FILE_MAX_BYTES = 64 * 1024 * 1024;
+
 class CUSM;
 class CParCheck;
 class QObject;

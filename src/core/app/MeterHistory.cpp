@@ -22,9 +22,6 @@ namespace {
 const QString HISTORY_FILE = QStringLiteral("wynhist.csv");
 const QByteArray HISTORY_HEADER = QByteArrayLiteral("time;usm;op;msg\n");
 constexpr qsizetype MAX_LINE = 999; // longer lines are read in pieces
-// A larger history is refused unread. An entry takes about a hundred bytes, one per write
-// to a meter and per login: 64 MB hold more than half a million, decades of work.
-constexpr qint64 HISTORY_FILE_MAX_BYTES = 64 * 1024 * 1024;
 constexpr int LEVEL_CONFIGURATOR = 2;
 constexpr int LEVEL_EXPERT = 3;
 
@@ -108,9 +105,9 @@ QStringList CAppCore::FinishInterruptedWrites() const
 bool CAppCore::ReadHistory(std::vector<sUsmHistEntry>& entries) const
 {
     const QString path = GetHistoryPath();
-    QFile file(path);
+    CReadableFile file(path);
     // No history yet is none to show; anything else that is not read is said.
-    if (sReadRefusal refusal; !OpenFileToRead(file, HISTORY_FILE_MAX_BYTES, &refusal)) {
+    if (sReadRefusal refusal; !OpenTextFileToRead(file, HISTORY_FILE_MAX_BYTES, &refusal)) {
         if (refusal.kind != EReadRefusal::Missing)
             ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", ReadRefusalMessage(path, refusal));
         return false;

@@ -10,11 +10,11 @@
 #include "core/util/Resource.h"
 #include "core/util/SaveFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 
@@ -48,15 +48,12 @@ void PdfSaveToFile(CPdfDocument& document, const QString& path)
 
 sPdfImage PdfLoadImageFile(CPdfDocument& document, const QString& path, int frame)
 {
-    QFile file(path);
+    CReadableFile file(path);
     sReadRefusal refusal;
     if (!OpenFileToRead(file, PDF_PICTURE_FILE_MAX_BYTES, &refusal))
         PdfFileError(PDF_ERR_OPEN_READ, path,
                      refusal.kind == EReadRefusal::TooLarge ? ReadRefusalMessage(path, refusal) : refusal.reason);
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        PdfFileError(PDF_ERR_OPEN_READ, path, file.errorString());
-    return PdfLoadImageFromMemory(document, bytes, frame);
+    return PdfLoadImageFromMemory(document, file.data(), frame);
 }
 
 int PdfAddImageFile(CPdfDocument& document, const QString& path, int& width, int& height)
@@ -79,10 +76,12 @@ qint64 PdfImageFileBytes(const QString& path)
     constexpr char JPEG_FIRST_BYTE = '\xFF';
     // Three bytes of colour and one of transparency per pixel, at most.
     constexpr qint64 BYTES_PER_PIXEL = 4;
-    // Only its head is read: a picture too large to go into a report is told by its size.
-    QFile file(path);
-    if (!OpenFileToRead(file, NO_FILE_SIZE_LIMIT))
-        return 0;
+    // A picture too large to go into a report is told by its size, which is more than the
+    // report may hold.
+    CReadableFile file(path);
+    sReadRefusal refusal;
+    if (!OpenFileToRead(file, PDF_PICTURE_FILE_MAX_BYTES, &refusal))
+        return refusal.kind == EReadRefusal::TooLarge ? std::max(refusal.size, PDF_PICTURE_FILE_MAX_BYTES + 1) : 0;
     if (file.peek(1) == QByteArray(1, JPEG_FIRST_BYTE))
         return file.size();
     const QSize size = QImageReader(&file).size();

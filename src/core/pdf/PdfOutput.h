@@ -30,8 +30,9 @@ sPdfImage PdfLoadImageFile(CPdfDocument& document, const QString& path, int fram
 int PdfAddImageFile(CPdfDocument& document, const QString& path, int& width, int& height);
 
 // What a picture file adds to a document, known before it is read: a JPEG its bytes, which
-// the library takes as they are, any other picture its pixels (colour and transparency); 0
-// for a file that is refused or is no picture.
+// the library takes as they are, any other picture its pixels (colour and transparency); a
+// file too large for a picture its size (more than its limit where it did not tell it); 0
+// for one that is refused otherwise or is no picture.
 qint64 PdfImageFileBytes(const QString& path);
 
 // Adds the report picture of a site: its own picture when that file exists and is a ".jpg"

@@ -6,6 +6,7 @@
 #include "core/util/IniLeftovers.h"
 #include "core/util/IniShape.h"
 #include "core/util/LangStrings.h"
+#include "core/util/OwnerlessLock.h"
 #include "core/util/ReadableFile.h"
 #include "core/util/SaveFile.h"
 #include "core/util/SideNames.h"
@@ -45,14 +46,14 @@ protected:
 // A copy of the file under the name, readable by its owner only.
 bool CopyForReading(const QString& path, const QString& copy)
 {
-    QFile from(path);
+    CReadableFile from(path);
     if (!OpenFileToRead(from, SETTINGS_FILE_MAX_BYTES))
         return false;
-    const QByteArray bytes = from.readAll();
+    const QByteArray bytes = from.data();
     QFile to(copy);
     if (!to.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
-    const bool copied = from.error() == QFileDevice::NoError && to.write(bytes) == bytes.size() && to.flush();
+    const bool copied = to.write(bytes) == bytes.size() && to.flush();
     to.close();
     if (!copied)
         QFile::remove(copy);
@@ -145,12 +146,12 @@ QString WhyNotRead(const QString& path)
 // success) and stay within what the store reads again. Nothing, with why, otherwise.
 std::optional<QByteArray> WrittenBytes(const QSettings& store, const QString& side, const QString& path, QString* why)
 {
-    QFile file(side);
+    CReadableFile file(side);
     sReadRefusal refusal;
     QByteArray bytes;
     if (store.status() == QSettings::NoError && OpenFileToRead(file, SETTINGS_FILE_MAX_BYTES, &refusal))
-        bytes = file.read(SETTINGS_FILE_MAX_BYTES + 1);
-    if (refusal.kind == EReadRefusal::TooLarge || bytes.size() > SETTINGS_FILE_MAX_BYTES) {
+        bytes = file.data();
+    if (refusal.kind == EReadRefusal::TooLarge) {
         *why = Sprintf(LoadLangString(IDS_SETTINGS_WOULD_BE_TOO_LARGE), int(SETTINGS_FILE_MAX_BYTES / (1024 * 1024)));
         return std::nullopt;
     }
@@ -574,6 +575,14 @@ bool CIni::WriteInto(const QString& path, QString* error)
     if (m_writing.isEmpty()) {
         QFile::remove(side);
         return true;
+    }
+    // Other programs on this file let Qt write it under Qt's own lock, and wait in the open of
+    // what is no lock file: such a thing at its name refuses the save, as at the shared lock's.
+    if (const sReadRefusal refusal = CheckLockName(QtSettingsLockPath(path))) {
+        QFile::remove(side);
+        if (error)
+            *error = LockRefusalText(QtSettingsLockPath(path), refusal);
+        return false;
     }
     for (auto it = m_writing.cbegin(); it != m_writing.cend(); ++it) {
         if (it->has_value())

@@ -1,6 +1,7 @@
 #include "core/util/IniLeftovers.h"
 
 #include "core/util/Ini.h"
+#include "core/util/LockFile.h"
 #include "core/util/OwnerlessLock.h"
 #include "core/util/SharedFile.h"
 #include "core/util/SideNames.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRegularExpression>
 #include <QSysInfo>
 
@@ -20,6 +20,11 @@ constexpr int QT_LOCK_WAIT_MS = 2000;
 
 } // namespace
 
+QString QtSettingsLockPath(const QString& path)
+{
+    return path + QStringLiteral(".lock");
+}
+
 void RemoveSettingsLeftovers(const QString& path)
 {
     const QFileInfo file(path);
@@ -27,16 +32,16 @@ void RemoveSettingsLeftovers(const QString& path)
         RemoveGoneSideNames(file.path(), kind, file.fileName());
     // Qt's copies count only when the process that held the lock is gone, and only those
     // made after it took the lock: the lock is left behind by a kill during the write.
-    const QString lockPath = path + QStringLiteral(".lock");
-    QLockFile lock(lockPath);
-    qint64 holder = 0;
-    QString host, application;
+    const QString lockPath = QtSettingsLockPath(path);
     const QDateTime taken = QFileInfo(lockPath).lastModified();
     RemoveOwnerlessLock(SharedFileLockPath(path));
-    const bool abandoned = RemoveOwnerlessLock(lockPath)
-                           || (lock.getLockInfo(&holder, &host, &application)
-                               && host == QSysInfo::machineHostName() && IsProcessGone(holder));
-    if (!abandoned || !lock.tryLock(QT_LOCK_WAIT_MS))
+    const auto ownerGone = [&lockPath] {
+        const std::optional<sLockOwner> owner = LockOwner(lockPath);
+        return owner && owner->host == QSysInfo::machineHostName() && IsProcessGone(owner->pid);
+    };
+    const bool abandoned = RemoveOwnerlessLock(lockPath) || ownerGone();
+    CLockFile lock(lockPath);
+    if (!abandoned || !lock.TryLock(QT_LOCK_WAIT_MS))
         return;
     const QRegularExpression qtCopy(u'^' + QRegularExpression::escape(file.fileName())
                                     + QStringLiteral(R"(\.[A-Za-z]{6}$)"));

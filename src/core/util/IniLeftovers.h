@@ -9,6 +9,9 @@
 // "<file>.shared.lock" around it (core/util/SharedFile.h).
 #include <QString>
 
+// Qt's own lock of the settings file, which its write takes and waits for without end.
+QString QtSettingsLockPath(const QString& path);
+
 // Removes what killed processes left beside the settings file: their side names, the locks
 // they left without an owner, and Qt's copy of a write that a process started under a lock
 // it never gave back. Nothing of a running process is touched: the side names of a living

@@ -1,7 +1,6 @@
 #include "core/util/IniShape.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QStringDecoder>
 
 ESettingsDamage SettingsFileDamage(QByteArrayView bytes)
@@ -29,10 +28,10 @@ ESettingsDamage SettingsFileDamage(QByteArrayView bytes)
 
 ESettingsDamage SettingsFileDamageAt(const QString& path, sReadRefusal* unread)
 {
-    QFile file(path);
+    CReadableFile file(path);
     sReadRefusal refusal;
     if (OpenFileToRead(file, SETTINGS_FILE_MAX_BYTES, &refusal))
-        return SettingsFileDamage(file.read(SETTINGS_FILE_MAX_BYTES + 1));
+        return SettingsFileDamage(file.data());
     switch (refusal.kind) {
     case EReadRefusal::TooLarge: return ESettingsDamage::TooLarge;
     case EReadRefusal::Unreadable:

@@ -3,13 +3,6 @@
 #include "core/util/ReadableFile.h"
 
 #include <QCryptographicHash>
-#include <QFile>
-
-namespace {
-
-constexpr qint64 kFileChunk = 10000;
-
-} // namespace
 
 CMd5 CMd5::CMd5FromData(const void* data, qsizetype length)
 {
@@ -27,19 +20,9 @@ QString CMd5::DigestData(const void* data, qsizetype length)
 
 bool CMd5::DigestFile(const QString& path)
 {
-    QFile file(path);
-    if (!OpenFileToRead(file, NO_FILE_SIZE_LIMIT))
-        return false;
     QCryptographicHash hash(QCryptographicHash::Md5);
-    QByteArray chunk(kFileChunk, Qt::Uninitialized);
-    for (;;) {
-        const qint64 read = file.read(chunk.data(), kFileChunk);
-        if (read < 0)
-            return false;
-        if (read == 0)
-            break;
-        hash.addData(QByteArrayView(chunk.constData(), read));
-    }
+    if (!ReadFileInParts(path, MD5_FILE_MAX_BYTES, [&hash](QByteArrayView part) { hash.addData(part); }))
+        return false;
     m_digest = QString::fromLatin1(hash.result().toHex());
     return true;
 }

@@ -1,17 +1,15 @@
 #include "core/util/SharedFile.h"
 
 #include "core/platform/Format.h"
-#include "core/util/ErrorText.h"
 #include "core/util/LangStrings.h"
+#include "core/util/LockFile.h"
 #include "core/util/OwnerlessLock.h"
 #include "core/util/textids/FileSafetyTextIds.h"
 #include "core/util/textids/SharedSavesTextIds.h"
 
 #include <QFile>
 #include <QHash>
-#include <QLockFile>
 #include <QStringList>
-#include <cerrno>
 #include <mutex>
 #include <optional>
 #include <sys/stat.h>
@@ -108,18 +106,8 @@ bool WriteSharedFile(const QString& path, CSharedFileChanges& changes, QString* 
         return true;
     const QString lockPath = SharedFileLockPath(path);
     RemoveOwnerlessLock(lockPath);
-    QLockFile lock(lockPath);
-    // A lock whose process is gone is taken over at once; a living one's is waited for.
-    lock.setStaleLockTime(0);
-    // The system's reason, as the failed creation or write of the lock file left it.
-    int reason = 0;
-    const SharedLockAttempt attempt = [&lock, &reason](int waitMs) {
-        errno = 0;
-        if (lock.tryLock(waitMs))
-            return true;
-        reason = errno;
-        return lock.error() != QLockFile::LockFailedError;
-    };
+    CLockFile lock(lockPath);
+    const SharedLockAttempt attempt = [&lock](int waitMs) { return lock.TryLock(waitMs) || !lock.IsHeldElsewhere(); };
     // A free lock is taken at once; the waiter comes in only while another program's save holds
     // it, and not again for a holding that an earlier wait of this program ended without (the
     // user stopped it, it timed out, or the program is ending): that holder is stuck.
@@ -132,17 +120,15 @@ bool WriteSharedFile(const QString& path, CSharedFileChanges& changes, QString* 
         }
         if (!waitedInVain) {
             Waiter()(path, attempt, SHARED_LOCK_WAIT_MS);
-            if (!lock.isLocked() && lock.error() == QLockFile::LockFailedError && holding
-                && HoldingOf(lockPath) == holding) {
+            if (lock.IsHeldElsewhere() && holding && HoldingOf(lockPath) == holding) {
                 std::lock_guard guard(g_vainLock);
                 g_waitedInVain.insert(lockPath, *holding);
             }
         }
     }
-    if (!lock.isLocked()) {
+    if (!lock.IsLocked()) {
         if (error)
-            *error = lock.error() == QLockFile::LockFailedError ? Sprintf(LoadLangString(IDS_SHARED_FILE_LOCKED), lockPath)
-                                                                : FileErrorText(reason != 0 ? reason : EIO);
+            *error = lock.IsHeldElsewhere() ? Sprintf(LoadLangString(IDS_SHARED_FILE_LOCKED), lockPath) : lock.SaveFailure();
         return false;
     }
     if (!changes.WriteInto(path, error))

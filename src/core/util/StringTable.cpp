@@ -66,11 +66,11 @@ bool CStringTable::AddFolder(const QString& folder, QStringList* problems)
     const QStringList files = dir.entryList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name);
     bool any = false;
     for (const QString& file : files) {
-        QFile f(dir.filePath(file));
-        if (!OpenFileToRead(f, STRING_TABLE_FILE_MAX_BYTES))
+        CReadableFile f(dir.filePath(file));
+        if (!OpenTextFileToRead(f, STRING_TABLE_FILE_MAX_BYTES))
             continue;
         any = true;
-        const QStringList bad = AddFile(f.readAll(), dir.filePath(file));
+        const QStringList bad = AddFile(f.data(), dir.filePath(file));
         if (problems)
             *problems << bad;
     }

@@ -184,12 +184,12 @@ bool WriteTextUtf16(QIODevice& file, QStringView text)
     return WriteBytes(file, Utf16Bytes(text));
 }
 
-bool FindLineInFile(const QString& path, const QString& text, QString* line, qint64 maxBytes)
+bool FindLineInFile(const QString& path, const QString& text, qint64 maxBytes, QString* line)
 {
     if (text.isNull())
         return false;
-    QFile file(path);
-    if (!OpenFileToRead(file, maxBytes))
+    CReadableFile file(path);
+    if (!OpenTextFileToRead(file, maxBytes))
         return false;
     const bool utf16 = ReadUtf16Bom(file);
     QString current;

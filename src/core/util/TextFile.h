@@ -58,5 +58,4 @@ bool SaveUtf16File(const QString& path, QStringView text, QString* error = nullp
 // The first line of a file (UTF-16 when it starts with FF FE, else the ANSI code page)
 // that contains text, case-sensitive. False when the file is refused (core/util/ReadableFile.h:
 // larger than maxBytes, or no regular file), no line holds the text, or the text is null.
-bool FindLineInFile(const QString& path, const QString& text, QString* line = nullptr,
-                    qint64 maxBytes = NO_FILE_SIZE_LIMIT);
+bool FindLineInFile(const QString& path, const QString& text, qint64 maxBytes, QString* line = nullptr);

@@ -2,7 +2,6 @@
 
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
-#include "core/util/FileSizeLimit.h"
 #include "core/util/LangStrings.h"
 #include "core/util/LogCategories.h"
 #include "core/util/ReadableFile.h"
@@ -48,12 +47,11 @@ xmlNode* Refuse(const QString& path, const QString& reason, QObject* parent, boo
 xmlNode* XmlLoadFile(const QString& path, const sXmlLimits& limits, QObject* parent, bool showErrors, QString* refusal,
                      sReadRefusal* unread)
 {
-    QFile file(path);
+    CReadableFile file(path);
     sReadRefusal why;
     const bool opened = OpenFileToRead(file, limits.maxBytes, &why);
     if (unread)
         *unread = why;
-    // Its size is known before it is read.
     if (why.kind == EReadRefusal::TooLarge)
         return Refuse(path, ReadRefusalMessage(path, why), parent, showErrors, refusal);
     if (!opened) {
@@ -63,10 +61,7 @@ xmlNode* XmlLoadFile(const QString& path, const sXmlLimits& limits, QObject* par
             *refusal = ReadRefusalMessage(path, why);
         return nullptr;
     }
-    const QByteArray data = file.read(limits.maxBytes + 1);
-    // A file that grew meanwhile is refused all the same.
-    if (data.size() > limits.maxBytes)
-        return Refuse(path, FileTooLargeMessage(path, data.size(), limits.maxBytes), parent, showErrors, refusal);
+    const QByteArray data = file.data();
     const sXmlShapeProblem problem = XmlShapeProblem(data, limits.maxNodes);
     if (!problem.message.isEmpty())
         return Refuse(path, LoadErrorText(path, problem.line, problem.message), parent, showErrors, refusal);

@@ -19,6 +19,7 @@
 #include "core/util/ErrorText.h"
 #include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
+#include "core/util/LockFile.h"
 #include "core/util/OwnerlessLock.h"
 #include "core/util/PathUtils.h"
 #include "core/util/ReadableFile.h"
@@ -37,7 +38,6 @@
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
-#include <cerrno>
 #include <utility>
 #include <vector>
 
@@ -53,12 +53,10 @@ QString LockPath(const QString& settingsDir, const QString& name)
 
 // The site's lock, held until the process ends; one that a kill left without its owner goes
 // first, as no process holds it.
-std::unique_ptr<QLockFile> SiteLock(const QString& path)
+std::unique_ptr<CLockFile> SiteLock(const QString& path)
 {
     RemoveOwnerlessLock(path);
-    auto lock = std::make_unique<QLockFile>(path);
-    lock->setStaleLockTime(0);
-    return lock;
+    return std::make_unique<CLockFile>(path);
 }
 
 } // namespace
@@ -82,12 +80,10 @@ QString CQuorvalentApp::GetSiteFilePath(const QString& name) const
 
 bool CQuorvalentApp::IsSiteInUse(const QString& name) const
 {
-    const std::unique_ptr<QLockFile> probe = SiteLock(LockPath(m_settingsDir, name));
-    if (probe->tryLock(0))
-        return false;
+    const std::unique_ptr<CLockFile> probe = SiteLock(LockPath(m_settingsDir, name));
     // Only a lock that another process holds means another instance: one that cannot be made
-    // (a full disk) shows that no instance has made it either.
-    return probe->error() == QLockFile::LockFailedError;
+    // (a full disk, a name that leads to no lock file) shows that no instance has made it either.
+    return !probe->TryLock(0) && probe->IsHeldElsewhere();
 }
 
 QString CQuorvalentApp::GetSitesXmlPath() const
@@ -100,18 +96,17 @@ bool CQuorvalentApp::CreateSiteMutex(const QString& name)
     // The lock follows the site's file name, so two spellings of one file share one lock.
     const QString path = LockPath(m_settingsDir, name);
     m_siteLock = SiteLock(path);
-    errno = 0;
-    if (m_siteLock->tryLock(0))
+    if (m_siteLock->TryLock(0))
         return true;
-    // The system's reason, as the failed creation or write of the lock file left it.
-    const int reason = errno;
-    const QLockFile::LockError error = m_siteLock->error();
-    m_siteLock.reset();
-    // Only a lock that another process holds means another instance; a lock that cannot
-    // be made at all is a folder problem.
-    if (error != QLockFile::LockFailedError) {
-        ShowMessageBox(MB_OK | MB_ICONWARNING, LoadLangString(IDS_CANNOT_LOCK), path, GetErrorText(reason),
-                       m_settingsDir);
+    const std::unique_ptr<CLockFile> lock = std::move(m_siteLock);
+    // Only a lock that another process holds means another instance; a name that leads to no
+    // lock file is said as such, and a lock that cannot be made at all is a folder problem.
+    if (lock->IsRefused()) {
+        ShowMessageBox(MB_OK | MB_ICONWARNING, LoadLangString(IDS_SITE_LOCK_NOT_TAKEN), path, lock->Reason());
+        return false;
+    }
+    if (!lock->IsHeldElsewhere()) {
+        ShowMessageBox(MB_OK | MB_ICONWARNING, LoadLangString(IDS_CANNOT_LOCK), path, lock->Reason(), m_settingsDir);
         return false;
     }
     QString text = LoadLangString(IDS_ALREADY_RUNNING);
@@ -459,8 +454,8 @@ bool CQuorvalentApp::RenameSite(const QString& name)
         return false;
     }
     // The lock moves with the name, so a second instance of the new name is refused too.
-    std::unique_ptr<QLockFile> lock = SiteLock(LockPath(m_settingsDir, name));
-    if (lock->tryLock(0))
+    std::unique_ptr<CLockFile> lock = SiteLock(LockPath(m_settingsDir, name));
+    if (lock->TryLock(0))
         m_siteLock = std::move(lock);
     m_siteName = name;
     if (m_ini) {

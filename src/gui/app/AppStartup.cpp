@@ -128,7 +128,10 @@ bool CQuorvalentApp::InitInstance()
     if (m_quitRequested)
         return false;
 
-    // 9. Catalogue; a text export ends here.
+    // 9. Catalogue; a text export ends here. A version file that cannot be read ends the start
+    // with its reason, in the language of the settings.
+    if (m_commandLine.exportFile.isEmpty())
+        SelectLanguageOfSettings();
     if (!LoadCatalogue()) {
         m_exitCode = EXIT_FAILED;
         return false;

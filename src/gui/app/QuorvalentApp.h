@@ -6,11 +6,11 @@
 #include "core/app/UsmList.h"
 #include "core/meter/usm/UsmSettings.h"
 #include "core/util/FileNameOfName.h"
+#include "core/util/LockFile.h"
 #include "core/util/Xml.h"
 #include "gui/app/sites/SiteHost.h"
 #include "gui/mainwindow/MainFrameHost.h"
 
-#include <QLockFile>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -200,7 +200,7 @@ private:
     std::optional<sUsmSettings> m_commandLineConnection;
     CUsmList m_meters;
     std::map<const CUSM*, std::unique_ptr<CParCheck>> m_parChecks;
-    std::unique_ptr<QLockFile> m_siteLock;
+    std::unique_ptr<CLockFile> m_siteLock;
     std::unique_ptr<CQuitSignals> m_quitSignals;
     std::vector<QPointer<CMainFrame>> m_mainFrames;
     QPointer<CMainFrame> m_mainFrameWnd;

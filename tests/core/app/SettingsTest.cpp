@@ -1,5 +1,6 @@
 #include "core/app/ProgramSettings.h"
 #include "core/app/users/Passwords.h"
+#include "core/platform/Format.h"
 #include "core/util/ErrorText.h"
 #include "core/util/Ini.h"
 #include "core/util/IniDamage.h"
@@ -7,6 +8,7 @@
 #include "core/util/IniShape.h"
 #include "core/util/LangStrings.h"
 #include "core/util/SharedFile.h"
+#include "core/util/textids/FileSafetyTextIds.h"
 #include "core/util/textids/UtilTextIds.h"
 
 #include <QDateTime>
@@ -25,6 +27,7 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
@@ -316,6 +319,51 @@ TEST_F(SettingsTest, ASaveNeverWritesThroughALinkToWhatIsNoRegularFile)
     EXPECT_TRUE(QFileInfo(path).isSymLink());
     EXPECT_FALSE(QFileInfo(target).isFile());
     EXPECT_TRUE(QFileInfo::exists(target));
+}
+
+// The store's lock around its save and Qt's around its write, when what is at their names is
+// no lock file (put there before the start or while the program runs): the start's look for
+// leftovers and the save answer at once, the save fails with the lock and the reason, and
+// nothing is written nor taken away. Once the name is free, the save goes through.
+TEST_F(SettingsTest, ASaveWhoseLockIsNoLockFileFailsAtOnceWithTheReason)
+{
+    int n = 0;
+    for (const sLockName& lock : kLockNames) {
+        if (lock.folder != eLockFolder::Settings)
+            continue;
+        for (const eNotAFile kind : kNotALock) {
+            const std::string what = std::string(lock.what) + ", " + NotAFileName(kind);
+            SCOPED_TRACE(what);
+            IsolateSettings(m_dir.path() + "/locks" + QString::number(n++));
+            WriteFile("[Settings]\nTooltips=1\n");
+            const QString path = CIni("test").FileName();
+            // The program's settings file is "quorvalent.conf", the test's store another.
+            const QString lockPath = path + QLatin1String(lock.name).mid(QStringLiteral("quorvalent.conf").size());
+            const QString reason = kind == eNotAFile::Folder ? FileErrorText(EISDIR) : LoadLangString(IDS_NOT_A_REGULAR_FILE);
+            auto ini = std::make_unique<CIni>("test");
+            ASSERT_EQ(ini->GetInt("Settings", "Tooltips", 0), 1);
+            ASSERT_TRUE(MakeNotAFile(kind, lockPath));
+            ini->WriteInt("Settings", "Tooltips", 2);
+            QString error;
+            bool flushed = true;
+            ReadWithin(QString::fromStdString(what), 1000, false, kind == eNotAFile::Fifo ? lockPath : QString(), [&] {
+                RemoveSettingsLeftovers(path);
+                flushed = ini->Flush(&error);
+            });
+            EXPECT_FALSE(flushed);
+            EXPECT_EQ(error, Sprintf(LoadLangString(IDS_LOCK_NOT_TAKEN), lockPath, reason));
+            EXPECT_EQ(ReadAll(path), "[Settings]\nTooltips=1\n");
+            // The store's end tries its save once more, with the same answer.
+            ReadWithin(QString::fromStdString(what), 1000, false, kind == eNotAFile::Fifo ? lockPath : QString(),
+                       [&] { ini.reset(); });
+            // What was there is there still.
+            ASSERT_TRUE(QFile::remove(lockPath) || QDir().rmdir(lockPath));
+            CIni again("test");
+            again.WriteInt("Settings", "Tooltips", 3);
+            EXPECT_TRUE(again.Flush());
+            EXPECT_TRUE(ReadAll(path).contains("Tooltips=3")) << ReadAll(path).toStdString();
+        }
+    }
 }
 
 // What a killed run left beside the settings file goes: the names it gave the file for a

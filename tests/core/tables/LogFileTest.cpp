@@ -238,13 +238,14 @@ TEST_F(LogFileTest, FilesThatCannotBeReadNameTheFile)
 {
     CLogData missing(&m_meter);
     EXPECT_FALSE(missing.ReadFile(nullptr, Path("none.log.csv")));
-    // A file the system refuses to read: the system's own message.
+    // A file the system refuses to read: the system's own message, as the file is read at its open.
     CLogData unreadable(&m_meter);
     EXPECT_FALSE(unreadable.ReadFile(nullptr, "/proc/self/mem"));
     ASSERT_EQ(m_boxes.texts.size(), 2);
     EXPECT_EQ(m_boxes.texts[0], "Fehler beim Lesen von log-File " + Path("none.log.csv") + "\nNo such file or directory");
-    EXPECT_TRUE(m_boxes.texts[1].startsWith("/proc/self/mem:\n")) << m_boxes.texts[1].toStdString();
-    EXPECT_GT(m_boxes.texts[1].size(), QString("/proc/self/mem:\n").size());
+    const QString heading = "Fehler beim Lesen von log-File /proc/self/mem\n";
+    EXPECT_TRUE(m_boxes.texts[1].startsWith(heading)) << m_boxes.texts[1].toStdString();
+    EXPECT_GT(m_boxes.texts[1].size(), heading.size());
 }
 
 TEST_F(LogFileTest, RowsBeyondTheCountAreIgnoredAndMissingRowsReadAsMissing)

@@ -294,15 +294,15 @@ TEST(TextFile, FindLineInFile)
     const QString utf16 = WriteBytes(dir, "u16.txt", "\xFF\xFE" + Utf16Le("first\r\nsecond key\r\nlast"));
     const QString ansi = WriteBytes(dir, "ansi.txt", "one\r\nsch\xF6n key\r\n");
     QString line;
-    EXPECT_TRUE(FindLineInFile(utf16, "key", &line));
+    EXPECT_TRUE(FindLineInFile(utf16, "key", NO_FILE_SIZE_LIMIT, &line));
     EXPECT_EQ(line, "second key");
-    EXPECT_TRUE(FindLineInFile(utf16, "last", &line));
-    EXPECT_TRUE(FindLineInFile(ansi, QString::fromUtf8("schön"), &line));
+    EXPECT_TRUE(FindLineInFile(utf16, "last", NO_FILE_SIZE_LIMIT, &line));
+    EXPECT_TRUE(FindLineInFile(ansi, QString::fromUtf8("schön"), NO_FILE_SIZE_LIMIT, &line));
     EXPECT_EQ(line, QString::fromUtf8("schön key"));
-    EXPECT_FALSE(FindLineInFile(ansi, "Key", &line));
-    EXPECT_FALSE(FindLineInFile(ansi, QString(), &line));
-    EXPECT_FALSE(FindLineInFile(dir.filePath("missing.txt"), "one", &line));
-    EXPECT_FALSE(FindLineInFile("/dev/zero", "one", &line));
+    EXPECT_FALSE(FindLineInFile(ansi, "Key", NO_FILE_SIZE_LIMIT, &line));
+    EXPECT_FALSE(FindLineInFile(ansi, QString(), NO_FILE_SIZE_LIMIT, &line));
+    EXPECT_FALSE(FindLineInFile(dir.filePath("missing.txt"), "one", NO_FILE_SIZE_LIMIT, &line));
+    EXPECT_FALSE(FindLineInFile("/dev/zero", "one", NO_FILE_SIZE_LIMIT, &line));
 }
 
 TEST(TextFile, IconvMadeFilesReadBack)

@@ -6,17 +6,24 @@
 //                                       chooses the last item; then reports the window that
 //                                       came and when its browser pane shows a page
 //   exit=3                              calls exit(3), as a library that gives up does
+//   click=Auswählen                     clicks the button of that text in the first modal
+//                                       window of the start that has one (the site selector),
+//                                       before any main window shows; a name being typed
+//                                       there is taken with Return first
 // What it saw and did goes to the standard error, each line starting "hand:".
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -140,6 +147,30 @@ void ReportWhatCame(const QWidgetList& before)
     });
 }
 
+// Clicks the button of the text in the modal window; false while there is none.
+bool Click(const QString& text)
+{
+    QWidget* window = QApplication::activeModalWidget();
+    if (!window || !window->isVisible())
+        return false;
+    // A name being typed (the site selector's first site) is taken first, with Return.
+    for (QLineEdit* editor : window->findChildren<QLineEdit*>()) {
+        if (!editor->isVisible())
+            continue;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(editor, &press);
+        return false;
+    }
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (button->isVisible() && button->text().remove(u'&') == text) {
+            Say(QStringLiteral("clicked %1").arg(text));
+            button->click();
+            return true;
+        }
+    }
+    return false;
+}
+
 void Act(const QString& hand)
 {
     const QString what = hand.section(u'=', 0, 0);
@@ -161,6 +192,10 @@ void StartHand()
     const QString when = qEnvironmentVariable("QV_TEST_HAND_WHEN");
     if (hand.isEmpty() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
+    if (hand.startsWith(QLatin1String("click="))) {
+        Poll([text = hand.section(u'=', 1)] { return Click(text); });
+        return;
+    }
     Poll([hand, when] {
         if (!ShownMainWindow() || (!when.isEmpty() && !QFile::exists(when)))
             return false;

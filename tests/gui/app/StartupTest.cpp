@@ -30,6 +30,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLockFile>
+#include <cerrno>
 #include <QPointer>
 #include <QSettings>
 #include <QTcpServer>
@@ -312,6 +313,31 @@ TEST_F(StartupTest, MissingCatalogueEndsTheStart)
     EXPECT_FALSE(QFile::exists(SettingsFile()));
 }
 
+// A version file of the catalogue that is no file (a pipe) is no missing version: it ends the
+// start with its reason, as one that cannot be read does, in the language of the settings.
+TEST_F(StartupTest, AVersionFileThatIsNoFileEndsTheStartWithItsReasonInTheUsersLanguage)
+{
+    const QDir build(m_programDir);
+    m_programDir = Path("program");
+    QDir().mkpath(m_programDir);
+    for (const QString& name : build.entryList({"USM_*.tvq", "bitnames_*.xml", "lang"}, QDir::AllEntries))
+        ASSERT_TRUE(QFile::link(build.filePath(name), m_programDir + '/' + name));
+    const QString version = m_programDir + "/USM_150.tvq";
+    ASSERT_TRUE(QFile::remove(version));
+    ASSERT_TRUE(MakeNotAFile(eNotAFile::Fifo, version));
+    theApp.SetPaths({m_programDir, Path("appdata"), Path("docs")});
+    QDir().mkpath(Path("config/Xov"));
+    QFile settings(SettingsFile());
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[Settings]\nSprache=1\n");
+    settings.close();
+    ReadWithin("a version file that is a pipe", 5000, false, version,
+               [&] { EXPECT_FALSE(Start({"--ip", "127.0.0.1", "--usmname", "M1"})); });
+    EXPECT_EQ(m_boxes.texts, QStringList{"Kann " + version + " nicht  öffnen\nnot a regular file"});
+    EXPECT_NE(0, Finish());
+    theApp.SetLanguage(0);
+}
+
 TEST_F(StartupTest, CommandLineMeterSkipsSplashAndSelectorAndHoldsTheLock)
 {
     ASSERT_TRUE(Start({"--ip", "127.0.0.1", "--usmname", "M1", "--sitename", "Nord"}));
@@ -486,7 +512,8 @@ TEST_F(StartupTest, SettingsFolderThatCannotBeMadeIsNotASecondInstance)
     EXPECT_FALSE(Start({"--ip", "127.0.0.1", "--usmname", "M1"}));
     ASSERT_EQ(1, m_boxes.texts.size());
     EXPECT_TRUE(m_boxes.texts[0].startsWith("Die Sperrdatei " + Path("appdata/Quorvalent/"))) << m_boxes.texts[0].toStdString();
-    EXPECT_TRUE(m_boxes.texts[0].contains(" (Not a directory). ")) << m_boxes.texts[0].toStdString();
+    // The system's reason in the program's language.
+    EXPECT_TRUE(m_boxes.texts[0].contains(" (" + FileErrorText(ENOTDIR) + "). ")) << m_boxes.texts[0].toStdString();
     EXPECT_EQ(1, Finish());
 }
 

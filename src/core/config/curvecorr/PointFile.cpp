@@ -110,7 +110,7 @@ QString BuildPointFileText(const CMpArr& points, bool inputAcfh)
 
 EPointText ReadPointFile(const QString& path, QString& text, sReadRefusal* refusal)
 {
-    QFile file(path);
+    CReadableFile file(path);
     sReadRefusal why;
     if (!OpenFileToRead(file, POINT_FILE_MAX_BYTES, &why)) {
         text.clear();

@@ -307,9 +307,9 @@ bool ReadParameterDevice(const CCatalogueMeter* meter, QIODevice& file, const QS
 bool ReadParameterFile(const CCatalogueMeter* meter, const QString& fileName, CParProtCore::ParList& list, bool strict,
                        QString& errorText, QObject* owner)
 {
-    QFile file(fileName);
+    CReadableFile file(fileName);
     sReadRefusal refusal;
-    if (!OpenFileToRead(file, PARAMETER_FILE_MAX_BYTES, &refusal)) {
+    if (!OpenTextFileToRead(file, PARAMETER_FILE_MAX_BYTES, &refusal)) {
         const QString message =
             ReadRefusalMessage(fileName, refusal, Sprintf(LoadLangString(IDS_CANNOT_OPEN), fileName));
         errorText = strict ? message : QString();

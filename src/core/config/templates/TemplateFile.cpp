@@ -7,7 +7,7 @@
 
 bool ReadTemplateLines(const QString& path, QStringList& lines, sReadRefusal* refusal)
 {
-    QFile file(path);
+    CReadableFile file(path);
     if (!OpenFileToRead(file, TEMPLATE_FILE_MAX_BYTES, refusal))
         return false;
     ReadTemplateLines(file, lines);

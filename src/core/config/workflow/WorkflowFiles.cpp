@@ -2,6 +2,7 @@
 
 #include "core/config/workflow/WorkflowFile.h"
 #include "core/util/LogCategories.h"
+#include "core/util/SaveFile.h"
 #include "core/util/TextFile.h"
 
 #include <QDir>
@@ -23,7 +24,7 @@ sWorkflowFileList FindWorkflowFilesIn(const QStringList& folders)
         const QFileInfoList files =
             QDir(folder).entryInfoList({QStringLiteral("*.xml")}, QDir::Files | QDir::Readable, QDir::Unsorted);
         for (const QFileInfo& file : files) {
-            if (!FindLineInFile(file.filePath(), MARK, nullptr, WORKFLOW_XML_LIMITS.maxBytes))
+            if (!FindLineInFile(file.filePath(), MARK, WORKFLOW_XML_LIMITS.maxBytes))
                 continue;
             list.paths << file.filePath();
             list.titles << file.completeBaseName();
@@ -46,15 +47,17 @@ int InstallShippedWorkflows(const QString& shippedDir, const QString& target)
     while (files.hasNext()) {
         const QString source = files.next();
         const QString destination = target + u'/' + from.relativeFilePath(source);
-        // Only what may be read is copied: a link to a device would fill the copy without end.
-        if (QFileInfo::exists(destination) || CheckFileToRead(source, WORKFLOW_XML_LIMITS.maxBytes))
+        if (QFileInfo::exists(destination))
             continue;
-        if (!QDir().mkpath(QFileInfo(destination).absolutePath()) || !QFile::copy(source, destination)) {
+        // Only what may be read is copied, as it reads: a link to a device would fill the copy
+        // without end. The copy is made anew, so a read-only installation's stays editable.
+        CReadableFile file(source);
+        if (!OpenFileToRead(file, WORKFLOW_XML_LIMITS.maxBytes))
+            continue;
+        if (!QDir().mkpath(QFileInfo(destination).absolutePath()) || !SaveWholeFile(destination, file.data())) {
             qCWarning(lcWorkflow) << "cannot copy the shipped workflow" << source << "to" << destination;
             continue;
         }
-        // A copy of a read-only installation stays editable for its user.
-        QFile::setPermissions(destination, QFile::permissions(destination) | QFileDevice::WriteOwner);
         ++copied;
     }
     return copied;

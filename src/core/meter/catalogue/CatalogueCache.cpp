@@ -184,10 +184,10 @@ void CMatrixCatalogue::WriteCache(std::int64_t newestTime, std::uint32_t crc) co
 
 bool CMatrixCatalogue::ReadCache(std::int64_t newestTime, std::uint32_t crc)
 {
-    QFile file(CachePath(m_settingsDir));
+    CReadableFile file(CachePath(m_settingsDir));
     if (!OpenFileToRead(file, CATALOGUE_CACHE_MAX_BYTES))
         return false;
-    return ReadCacheBytes(file.readAll(), newestTime, crc);
+    return ReadCacheBytes(file.data(), newestTime, crc);
 }
 
 bool CMatrixCatalogue::ReadCacheBytes(const QByteArray& bytes, std::int64_t newestTime, std::uint32_t crc)

@@ -72,8 +72,11 @@ void CMatrixCatalogue::Clear()
 std::vector<sVersionFile> FindVersionFiles(const QString& programDir)
 {
     std::vector<sVersionFile> files;
-    const QFileInfoList entries = QDir(programDir).entryInfoList({QStringLiteral("*.tvq")}, QDir::Files | QDir::Hidden,
-                                                               QDir::Name | QDir::IgnoreCase);
+    // Every name counts, also one that leads to no file (a pipe, a device, a folder): its
+    // version is refused when it is read, not taken for missing.
+    const QFileInfoList entries = QDir(programDir).entryInfoList(
+        {QStringLiteral("*.tvq")}, QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+        QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& entry : entries) {
         int number = 0;
         if (ParseVersionFileName(entry.fileName(), &number))

@@ -8,10 +8,8 @@
 #include "core/util/LangStrings.h"
 #include "core/util/Numbers.h"
 #include "core/util/ReadableFile.h"
-#include "core/util/TextFile.h"
 #include "core/util/textids/CatalogueTextIds.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <memory>
@@ -95,17 +93,13 @@ QString CheckedFormat(int type, const QString& format, bool* replaced)
     return type == TYPE_FLOAT || type == TYPE_DOUBLE ? QStringLiteral("%g") : QStringLiteral("%d");
 }
 
-// Reads a whole catalogue file and descrambles it; false after telling the user.
-bool ReadScrambled(const QString& path, QByteArray* bytes)
+// Reads a whole catalogue file and descrambles it; false, with the refusal, when it was not read.
+bool ReadScrambled(const QString& path, QByteArray* bytes, sReadRefusal* refusal)
 {
-    QFile file(path);
-    if (!OpenFileToRead(file, CATALOGUE_FILE_MAX_BYTES))
+    CReadableFile file(path);
+    if (!OpenFileToRead(file, CATALOGUE_FILE_MAX_BYTES, refusal))
         return false;
-    qint64 length = 0;
-    if (ReadFileToBuffer(file, *bytes, length) != length || file.error() != QFileDevice::NoError) {
-        ShowMessageBox(MB_ICONWARNING, u"%s\n%s", LoadLangString(IDS_CATALOGUE_READ_ERROR), file.errorString());
-        return false;
-    }
+    *bytes = file.data();
     DescrambleVersionFile(reinterpret_cast<unsigned char*>(bytes->data()), static_cast<size_t>(bytes->size()), kCatalogueKey);
     return true;
 }
@@ -267,17 +261,13 @@ CUSMWerte* CMatrixCatalogue::LoadVersion(int number)
     auto* version = new CUSMWerte(number, m_programDir + QLatin1Char('/') + MakeVersionFileName(number));
     version->versionBit = 1u << versions.size();
     versions.push_back(version);
-    QFile probe(version->filePath);
-    if (sReadRefusal refusal; !OpenFileToRead(probe, CATALOGUE_FILE_MAX_BYTES, &refusal)) {
+    QByteArray bytes;
+    if (sReadRefusal refusal; !ReadScrambled(version->filePath, &bytes, &refusal)) {
         ShowMessageBox(MB_ICONWARNING, u"%s",
                        ReadRefusalMessage(version->filePath, refusal,
                                           Sprintf(u"Kann %s nicht  öffnen", version->filePath)));
         return nullptr;
     }
-    probe.close();
-    QByteArray bytes;
-    if (!ReadScrambled(version->filePath, &bytes))
-        return nullptr;
     return ParseVersionText(version, bytes) ? version : nullptr;
 }
 
@@ -332,10 +322,12 @@ void CMatrixCatalogue::LoadOverlay(CUSMWerte* version, int language)
 
     const QString path = QFileInfo(version->filePath).path() + QLatin1Char('/') + QFileInfo(version->filePath).completeBaseName()
                          + QLatin1String(kOverlaySuffixes[o]) + QStringLiteral(".tvq");
-    // A missing overlay leaves the defaults.
+    // A missing overlay leaves the defaults; one that is there and cannot be read is told.
     QByteArray bytes;
-    if (ReadScrambled(path, &bytes))
+    if (sReadRefusal refusal; ReadScrambled(path, &bytes, &refusal))
         ParseOverlayText(version, language, path, bytes);
+    else if (refusal.kind != EReadRefusal::Missing)
+        ShowMessageBox(MB_ICONWARNING, u"%s\n%s", LoadLangString(IDS_CATALOGUE_READ_ERROR), ReadRefusalMessage(path, refusal));
 }
 
 void CMatrixCatalogue::ParseOverlayText(CUSMWerte* version, int language, const QString& path, const QByteArray& bytes)

@@ -151,7 +151,7 @@ bool CModbusMaster::CheckSerialSettings()
         m_requests.reapply = true;
     } else {
         m_requests.reopen = true;
-        m_requests.atOnce = true;
+        WantLinkAtOnce();
     }
     return true;
 }
@@ -164,10 +164,10 @@ bool CModbusMaster::ApplyConnection()
             m_activeIp = m_settings.ipAddress;
             m_activePort = m_settings.tcpPort;
             m_requests.reopen = true;
-            m_requests.atOnce = true;
             m_tcpActive = true;
             m_requests.close = false;
             m_requests.reapply = false;
+            WantLinkAtOnce();
             return true;
         }
     }
@@ -234,9 +234,17 @@ void CModbusMaster::StopAllWorkers()
 void CModbusMaster::OnDeviceChange()
 {
     if (!m_tcpActive) {
-        m_requests.atOnce = true;
         m_requests.close = true;
+        WantLinkAtOnce();
     }
+}
+
+void CModbusMaster::WantLinkAtOnce()
+{
+    m_requests.atOnce = true;
+    // Told after the requests, which the worker reads once it has seen this.
+    if (m_stopEvent)
+        m_stopEvent->NewLink();
 }
 
 bool CModbusMaster::CheckQueueLimits(const sMbQueue& r) const

@@ -229,6 +229,9 @@ private:
     void CountPass();
     // Closes a link that broke and opens it again once its pause is over.
     void Reopen(bool tcp);
+    // The link is wanted anew at once (new settings, a device change): whatever the worker
+    // waits for on the old link ends, and the pause that grew between its links is over.
+    void WantLinkAtOnce();
     bool OpenComPort();
     bool ApplyComSettings();
     bool ConnectTcp();

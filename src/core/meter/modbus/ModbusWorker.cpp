@@ -235,6 +235,8 @@ void CModbusMaster::EndPass(sPass& pass)
 
 void CModbusMaster::Turn(sPass& pass)
 {
+    // New settings that come from here on end this turn's waits again.
+    m_stopEvent->TakeNewLink();
     const bool tcp = m_tcpActive;
     m_link = tcp ? m_tcpLink.get() : m_serialLink.get();
     if (m_requests.close) {

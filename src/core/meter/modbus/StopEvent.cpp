@@ -29,8 +29,8 @@ void CStopEvent::Set()
 
 bool CStopEvent::Sleep(int ms)
 {
-    pollfd p{m_fd, POLLIN, 0};
-    return poll(&p, 1, ms) == 0;
+    pollfd p[2] = {{m_fd, POLLIN, 0}, {m_newLink.fd(), POLLIN, 0}};
+    return poll(p, 2, ms) == 0;
 }
 
 CWakeEvent::CWakeEvent() : m_fd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
@@ -55,12 +55,12 @@ void CWakeEvent::Consume()
 
 int CStopEvent::WaitFd(int fd, short events, int ms)
 {
-    pollfd p[2] = {{fd, events, 0}, {m_fd, POLLIN, 0}};
+    pollfd p[3] = {{fd, events, 0}, {m_fd, POLLIN, 0}, {m_newLink.fd(), POLLIN, 0}};
     int n;
     do
-        n = poll(p, 2, ms);
+        n = poll(p, 3, ms);
     while (n < 0 && errno == EINTR);
-    if (n < 0 || (p[1].revents & POLLIN))
+    if (n < 0 || (p[1].revents & POLLIN) || (p[2].revents & POLLIN))
         return -1;
     return n == 0 ? 0 : 1;
 }

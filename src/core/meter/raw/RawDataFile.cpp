@@ -188,7 +188,7 @@ QByteArray BuildRawDataFile(const QString& meterName, const std::vector<sRawFile
 
 bool LoadRawDataFile(const QString& path, int pathCount, sRawDataFile& file)
 {
-    QFile in(path);
+    CReadableFile in(path);
     if (sReadRefusal refusal; !OpenFileToRead(in, RAW_FILE_MAX_BYTES, &refusal)) {
         ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s",
                        ReadRefusalMessage(path, refusal, Sprintf(LoadLangString(IDS_CANNOT_OPEN), path)));

@@ -186,11 +186,9 @@ bool CRefValues::WriteInto(const QString& path, QString* error)
     };
     sRefValuesFile disk;
     EOnDisk onDisk = EOnDisk::Missing;
-    QFile file(path);
-    if (sReadRefusal refusal; OpenFileToRead(file, REF_VALUES_FILE_MAX_BYTES, &refusal)) {
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return fail(file.errorString());
+    CReadableFile file(path);
+    if (sReadRefusal refusal; OpenTextFileToRead(file, REF_VALUES_FILE_MAX_BYTES, &refusal)) {
+        const QByteArray bytes = file.data();
         QString status;
         onDisk = ReadRefValuesFile(bytes, path, m_meter->GetValueStore(), disk, status) ? EOnDisk::Read : EOnDisk::Damaged;
     } else if (refusal.kind == EReadRefusal::Unreadable) {
@@ -253,14 +251,12 @@ bool CRefValues::Load()
     m_renumberedFrom.reset();
     m_fileSerial.reset();
     m_otherMeterTold = false;
-    QFile file(m_path);
+    CReadableFile file(m_path);
     // A file that does not load is kept aside by the next save, which reads it again.
-    if (sReadRefusal refusal; !OpenFileToRead(file, REF_VALUES_FILE_MAX_BYTES, &refusal))
+    if (sReadRefusal refusal; !OpenTextFileToRead(file, REF_VALUES_FILE_MAX_BYTES, &refusal))
         return Fail(refusal.kind == EReadRefusal::Missing ? Sprintf(LoadLangString(IDS_CANNOT_OPEN), m_path)
                                                           : ReadRefusalMessage(m_path, refusal));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return Fail(Sprintf(u"%s %s: %s", LoadLangString(IDS_READ_ERROR), m_path, file.errorString()));
+    const QByteArray bytes = file.data();
     sRefValuesFile read;
     QString status;
     const bool whole = ReadRefValuesFile(bytes, m_path, m_meter->GetValueStore(), read, status);

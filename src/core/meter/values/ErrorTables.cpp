@@ -49,8 +49,8 @@ bool ParseFirstWarning(const QString& line, int& value)
 // One table file; language -1 is the main file (German and English).
 void ReadTable(const QString& path, int codePage, int language, int minFields, int textField)
 {
-    QFile file(path);
-    if (sReadRefusal refusal; !OpenFileToRead(file, ERROR_TABLE_FILE_MAX_BYTES, &refusal)) {
+    CReadableFile file(path);
+    if (sReadRefusal refusal; !OpenTextFileToRead(file, ERROR_TABLE_FILE_MAX_BYTES, &refusal)) {
         if (language < 0)
             ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s",
                            ReadRefusalMessage(path, refusal, Sprintf(LoadLangString(IDS_CANNOT_OPEN), path)));

@@ -5,12 +5,9 @@
 #include "core/platform/MessageBox.h"
 #include "core/tables/lists/DefinitionChanges.h"
 #include "core/util/CodePage.h"
-#include "core/util/LangStrings.h"
 #include "core/util/ReadableFile.h"
 #include "core/util/TextFile.h"
-#include "core/util/textids/ListsTextIds.h"
 
-#include <QFile>
 #include <algorithm>
 
 namespace {
@@ -36,9 +33,9 @@ int CloseValueList(std::unique_ptr<sValueList>& open, ValueListArray& target)
 
 int ReadValueListsIni(const QString& path, ValueListArray& target)
 {
-    QFile file(path);
+    CReadableFile file(path);
     // A missing file is none to convert; anything else that is not read is said.
-    if (sReadRefusal refusal; !OpenFileToRead(file, DEFINITION_INI_FILE_MAX_BYTES, &refusal)) {
+    if (sReadRefusal refusal; !OpenTextFileToRead(file, DEFINITION_INI_FILE_MAX_BYTES, &refusal)) {
         if (refusal.kind != EReadRefusal::Missing)
             ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", ReadRefusalMessage(path, refusal));
         return 0;
@@ -62,10 +59,6 @@ int ReadValueListsIni(const QString& path, ValueListArray& target)
         open = std::make_unique<sValueList>();
         open->kind = LIST_USER;
         open->title = line.startsWith(TITLE_MARK) ? line.mid(1) : line;
-    }
-    if (file.error() != QFileDevice::NoError) {
-        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s\r%s", LoadLangString(IDS_LISTS_READ_ERROR), file.errorString());
-        return count;
     }
     return count + CloseValueList(open, target);
 }

@@ -134,9 +134,9 @@ bool CLogData::ReadFile(QObject* parent, const QString& path)
 {
     if (HasHistory())
         return false;
-    QFile file(path);
+    CReadableFile file(path);
     sReadRefusal refusal;
-    if (!OpenFileToRead(file, LOG_FILE_MAX_BYTES, &refusal)) {
+    if (!OpenTextFileToRead(file, LOG_FILE_MAX_BYTES, &refusal)) {
         ShowMessageBoxFor(parent, MB_OK | MB_ICONWARNING, u"%s",
                           ReadRefusalMessage(path, refusal, CLogFileReader::FormatMessage(IDS_LOG_READ_FAILED, path, 0)));
         return false;

@@ -16,6 +16,7 @@
 #include "core/util/textids/UtilTextIds.h"
 #include "core/util/TimeUtils.h"
 
+#include <QBuffer>
 #include <QFileDevice>
 #include <algorithm>
 #include <charconv>
@@ -270,8 +271,15 @@ bool CLogFileReader::ReadRows(CLogData& log, int count)
     std::int64_t newest = 0;
     log.SetNewestTime(newest);
     // The rows are read in one piece and taken apart as bytes: a log holds up to a few
-    // hundred thousand values.
-    const QByteArray rest = m_device.readAll();
+    // hundred thousand values. A file read whole already is not copied again.
+    QByteArray read;
+    QByteArrayView rest;
+    if (const auto* buffer = qobject_cast<const QBuffer*>(&m_device)) {
+        rest = QByteArrayView(buffer->data()).sliced(buffer->pos());
+    } else {
+        read = m_device.readAll();
+        rest = read;
+    }
     const QString error = DeviceError(m_device);
     if (!error.isEmpty()) {
         m_message = Sprintf(u"%s:\n%s", m_path, error);
@@ -285,7 +293,7 @@ bool CLogFileReader::ReadRows(CLogData& log, int count)
         qsizetype end = rest.indexOf('\n', at);
         const bool lineFeed = end >= 0;
         end = lineFeed ? end : rest.size();
-        QByteArrayView line = QByteArrayView(rest).sliced(at, end - at);
+        QByteArrayView line = rest.sliced(at, end - at);
         at = end + 1;
         if (line.endsWith('\r'))
             line.chop(1);

@@ -14,7 +14,6 @@
 #include "core/util/textids/MeterTextIds.h"
 #include "core/util/textids/PlotsTextIds.h"
 
-#include <QFile>
 #include <algorithm>
 
 namespace {
@@ -113,9 +112,9 @@ int ReadPlotListsIni(const QString& path, PlotListArray& target, QString* proble
 {
     if (problems)
         problems->clear();
-    QFile file(path);
+    CReadableFile file(path);
     // A missing file is none to convert; anything else that is not read is said.
-    if (sReadRefusal refusal; !OpenFileToRead(file, DEFINITION_INI_FILE_MAX_BYTES, &refusal)) {
+    if (sReadRefusal refusal; !OpenTextFileToRead(file, DEFINITION_INI_FILE_MAX_BYTES, &refusal)) {
         if (refusal.kind != EReadRefusal::Missing)
             ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", ReadRefusalMessage(path, refusal));
         return 0;
@@ -152,10 +151,6 @@ int ReadPlotListsIni(const QString& path, PlotListArray& target, QString* proble
         }
         count += ClosePlotList(open, target);
         open = OpenDefinition(line);
-    }
-    if (file.error() != QFileDevice::NoError) {
-        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s\r%s", LoadLangString(IDS_READ_ERROR), file.errorString());
-        open.reset();
     }
     count += ClosePlotList(open, target);
     if (problems)

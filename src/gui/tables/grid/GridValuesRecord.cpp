@@ -7,6 +7,7 @@
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/MbRegisterSet.h"
+#include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
 #include "core/tables/grid/ValuesGridLayout.h"
 #include "core/tables/log/LogFileFormat.h"
@@ -30,8 +31,10 @@ bool CGridValues::StartRecordingTo(const QString& path, unsigned raster, const C
 {
     // The dialog's proposal is made as a new file now, under the first of its names free now.
     CNewFile file;
-    if (!file.Create(path, proposal) || !m_record.Open(file.Path())) {
-        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, LoadLangString(IDS_CANNOT_OPEN), file.Path());
+    QString why;
+    if (!file.Create(path, proposal, &why) || !m_record.Open(file.Path())) {
+        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s\n%s", Sprintf(LoadLangString(IDS_CANNOT_OPEN), file.Path()),
+                          why.isEmpty() ? m_record.GetError() : why);
         return false;
     }
     file.Keep();

@@ -1,9 +1,11 @@
 // The master against the simulator: every exchange, then the faults one by one.
 #include "core/meter/modbus/MbId.h"
+#include "core/meter/modbus/ReopenPacer.h"
 #include "ModbusTestSupport.h"
 #include "PeerProcess.h"
 #include "support/TimeBound.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -417,6 +419,34 @@ TEST_F(SimTcpTest, LinkDownFailsQueuedRequestsThenRecovers)
     ASSERT_EQ(m_sim.Command("open"), "ok");
     ASSERT_TRUE(WaitForLog(QStringLiteral("Modbus ok")));
     EXPECT_TRUE(set.Read(&m_master, 1000, 4, value));
+}
+
+// A meter that never answered at its old address is tried at its new one at once: neither
+// the wait for a reply on the link to the old one nor the pause that grew between those links
+// holds the new one back.
+TEST_F(SimTcpTest, ANewAddressIsTriedAtOnceWhateverTheOldLinkWaitedFor)
+{
+    // The old address: a meter that never answers; every link to it ends unanswered at its
+    // time-out, and the pauses between them grow to their longest.
+    CSimPeer old;
+    ASSERT_TRUE(old.StartTcp());
+    ASSERT_EQ(old.Command("noreply on"), "ok");
+    m_master.SetTimeouts(sMbTimeouts());
+    ClearCommLogAndQueue();
+    m_master.SetSettings(TcpSettings(QStringLiteral("sim"), old.Port()));
+    m_master.ApplyConnection();
+    const QString toOld = QStringLiteral("Socket connected to 127.0.0.1 port %1").arg(old.Port());
+    const auto links = [&toOld] { return CommLogTexts().count(toOld); };
+    ASSERT_TRUE(WaitUntil([&] { return links() >= 2; }));
+    const qsizetype before = links();
+    ASSERT_TRUE(WaitUntil([&] { return links() > before; }));
+    // Right after a link to the old address opened, its wait for the reply lies ahead.
+    QElapsedTimer waited;
+    waited.start();
+    m_master.SetSettings(TcpSettings(QStringLiteral("sim"), m_sim.Port()));
+    m_master.ApplyConnection();
+    ASSERT_TRUE(WaitForLog(QStringLiteral("Socket connected to 127.0.0.1 port %1").arg(m_sim.Port())));
+    EXPECT_LT(waited.elapsed(), MB_REOPEN_PAUSE_MAX_MS / 2) << CommLogTexts().join("\n").toStdString();
 }
 
 TEST_F(SimTcpTest, StopAndRestartWithARequestInFlight)

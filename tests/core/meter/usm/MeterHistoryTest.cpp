@@ -2,9 +2,17 @@
 #include "core/platform/Clock.h"
 #include "support/MeterTestSupport.h"
 
+#include "core/platform/Format.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/FileSafetyTextIds.h"
+#include "core/util/textids/UtilTextIds.h"
+
 #include <QDir>
 #include <QFile>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include "support/NotAFile.h"
 #include "support/SmallDisk.h"
 
 namespace {
@@ -73,6 +81,30 @@ TEST_F(MeterHistoryTest, AnEntryThatCannotBeWrittenIsReported)
     ASSERT_TRUE(QDir().mkpath(Path("wynhist.csv")));
     theApp.AddHistoryEntry("M1", "VwUg: 2 -> 3");
     EXPECT_EQ(m_boxes.texts.size(), 2);
+}
+
+// The history's append opens without waiting and writes only into a regular file: a pipe
+// without a reader would hold its open, one with a reader (standing for a device) would take
+// the entry.
+TEST_F(MeterHistoryTest, AnEntryWhoseFileIsAPipeNeitherWaitsNorGoesIntoIt)
+{
+    const QString path = Path("wynhist.csv");
+    for (const bool read : {false, true}) {
+        SCOPED_TRACE(read ? "a pipe with a reader" : "a pipe without a reader");
+        ASSERT_TRUE(MakeNotAFile(eNotAFile::Fifo, path));
+        const int reader = read ? open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+        ASSERT_EQ(reader >= 0, read);
+        m_boxes.texts.clear();
+        ReadWithin("an entry into a pipe", 1000, false, path, [] { theApp.AddHistoryEntry("M1", "VwUg: 1 -> 2"); });
+        EXPECT_EQ(m_boxes.texts, QStringList{Sprintf(LoadLangString(IDS_HISTORY_NOT_WRITTEN), path,
+                                                     LoadLangString(IDS_NOT_A_REGULAR_FILE))});
+        if (reader >= 0) {
+            char got = 0;
+            EXPECT_LE(::read(reader, &got, 1), 0);
+            close(reader);
+        }
+        ASSERT_TRUE(QFile::remove(path));
+    }
 }
 
 // A disk with room for part of the entry: the system cuts the write short and Qt keeps no

@@ -2,11 +2,17 @@
 #include "core/tables/recording/CsvRecordFile.h"
 
 #include "core/platform/RuntimeLocale.h"
+#include "core/util/ErrorText.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/UtilTextIds.h"
 
 #include <QTemporaryDir>
 #include <cerrno>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include "support/NotAFile.h"
 #include "support/SmallDisk.h"
 
 namespace {
@@ -45,6 +51,49 @@ TEST(CsvRecordFile, LinesEndWithCrLfInTheLanguagesCodePage)
     CCsvRecordFile closed;
     EXPECT_FALSE(closed.WriteLine("x"));
     EXPECT_FALSE(closed.Open(dir.filePath("missing/folder.csv")));
+}
+
+// A recording opens its file without waiting and only as a regular file it may write, and
+// keeps the reason of a refusal for the user: a pipe without a reader would hold the open,
+// one with a reader (standing for a device) would take the lines.
+TEST(CsvRecordFile, AFileThatCannotBeWrittenIsRefusedAtOnceWithItsReason)
+{
+    const struct
+    {
+        const char* what;
+        eNotAFile kind;
+        bool pipeRead;
+        QString reason;
+    } cases[] = {
+        {"a pipe without a reader", eNotAFile::Fifo, false, LoadLangString(IDS_NOT_A_REGULAR_FILE)},
+        {"a pipe with a reader", eNotAFile::Fifo, true, LoadLangString(IDS_NOT_A_REGULAR_FILE)},
+        {"a folder", eNotAFile::Folder, false, FileErrorText(EISDIR)},
+        {"a read-only file", eNotAFile::Unreadable, false, FileErrorText(EACCES)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("r.csv");
+        ASSERT_TRUE(MakeNotAFile(c.kind, path));
+        // Readable, but not to be written.
+        if (c.kind == eNotAFile::Unreadable) {
+            ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner));
+        }
+        const int reader = c.pipeRead ? open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+        ASSERT_EQ(reader >= 0, c.pipeRead);
+        CCsvRecordFile file;
+        bool opened = true;
+        ReadWithin(c.what, 1000, c.kind == eNotAFile::Unreadable, c.kind == eNotAFile::Fifo ? path : QString(),
+                   [&] { opened = file.Open(path) && file.WriteLine("line"); });
+        EXPECT_FALSE(opened);
+        EXPECT_FALSE(file.IsOpen());
+        EXPECT_EQ(file.GetError(), c.reason);
+        if (reader >= 0) {
+            char got = 0;
+            EXPECT_LE(read(reader, &got, 1), 0);
+            close(reader);
+        }
+    }
 }
 
 class CsvRecordFileOnAFullDisk : public ::testing::TestWithParam<ESmallDisk>

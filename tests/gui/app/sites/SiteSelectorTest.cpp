@@ -1,4 +1,5 @@
 #include "core/app/SiteFileLimits.h"
+#include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
 #include "core/ui/images/PngCache.h"
 #include "core/ui/images/PngIds.h"
@@ -8,6 +9,7 @@
 #include "core/util/LangStrings.h"
 #include "core/util/ReadableFile.h"
 #include "core/util/SaveFile.h"
+#include "core/util/textids/FileSafetyTextIds.h"
 #include "core/util/textids/UtilTextIds.h"
 #include "core/util/Xml.h"
 #include "gui/app/sites/DlgSiteSelector.h"
@@ -508,6 +510,38 @@ TEST_F(SiteSelector, AListThatCannotBeSavedOnAFullDiskIsSaidSoAndARenameIsNotMad
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains(R"(<folder name="neuer Ordner 1"/>)"));
+}
+
+// The site list's lock with what is no lock file at its name: naming a site and OK answer at
+// once, say which lock keeps the list from being saved and why, and change nothing.
+TEST_F(SiteSelector, AListWhoseLockIsNoLockFileIsNotSavedAndSaysWhyAtOnce)
+{
+    const QString list = Path("sites.xml");
+    const QString lockPath = Path("sites.xml.shared.lock");
+    for (const eNotAFile kind : kNotALock) {
+        SCOPED_TRACE(NotAFileName(kind));
+        Write("sites.xml", kTree);
+        Write("Gamma.xml", "<site/>");
+        ASSERT_TRUE(MakeNotAFile(kind, lockPath));
+        const QString reason = kind == eNotAFile::Folder ? FileErrorText(EISDIR) : LoadLangString(IDS_NOT_A_REGULAR_FILE);
+        const QString failed = SaveFailedMessage(list, Sprintf(LoadLangString(IDS_LOCK_NOT_TAKEN), lockPath, reason));
+        boxes.texts.clear();
+        ReadWithin(NotAFileName(kind), 1000, false, kind == eNotAFile::Fifo ? lockPath : QString(), [&] {
+            CDlgSiteSelector dlg(nullptr, "Gamma");
+            CSiteTree* tree = dlg.GetTree();
+            EXPECT_FALSE(tree->RenameItem(Find(tree, "Gamma"), "Delta"));
+            Click(dlg, CDlgSiteSelector::IDC_NEW_FOLDER);
+            tree->setCurrentItem(Find(tree, "Gamma"));
+            dlg.OnOK();
+            EXPECT_NE(dlg.result(), QDialog::Accepted);
+        });
+        EXPECT_EQ(boxes.texts, (QStringList{failed + "\n\n" + Sprintf(LoadLangString(IDS_SITE_KEEPS_NAME), "Gamma"), failed}));
+        EXPECT_TRUE(Exists("Gamma.xml"));
+        EXPECT_FALSE(Exists("Delta.xml"));
+        EXPECT_EQ(Read("sites.xml"), QByteArray(kTree));
+        // What was there is there still.
+        ASSERT_TRUE(QFile::remove(lockPath) || QDir().rmdir(lockPath));
+    }
 }
 
 TEST_F(SiteSelector, CancelSavesAChangedTreeAndOkNeedsASite)

@@ -3,12 +3,19 @@
 #include "GridTestSupport.h"
 #include "core/platform/AppEvent.h"
 #include "core/tables/lists/UsmValueGroups.h"
+#include "core/platform/Format.h"
+#include "core/util/ErrorText.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/MeterTextIds.h"
+#include "core/util/textids/UtilTextIds.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <cerrno>
 
+#include "support/NotAFile.h"
 #include "support/SmallDisk.h"
 
 namespace {
@@ -182,6 +189,27 @@ TEST_F(GridValuesTest, ArchiveIntervalWarnsBeforeItIsEditedAndARefillWritesNothi
     grid.SetValueList(a, &list);
     EXPECT_EQ(History(), history);
     EXPECT_FALSE(grid.IsEditing());
+}
+
+// A recording whose file cannot be opened says which file and why, as every other writer does.
+TEST_F(GridValuesTest, ARecordingWhoseFileCannotBeOpenedSaysWhy)
+{
+    CUSM* a = AddMeter("A", 150);
+    CGridValues grid;
+    const sValueList list = Selected({"Cm"});
+    grid.SetValueList(a, &list);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("r.csv");
+    for (const eNotAFile kind : {eNotAFile::Fifo, eNotAFile::Folder}) {
+        SCOPED_TRACE(NotAFileName(kind));
+        ASSERT_TRUE(MakeNotAFile(kind, path));
+        m_boxes.texts.clear();
+        EXPECT_FALSE(grid.StartRecordingTo(path, 1));
+        EXPECT_FALSE(grid.IsRecording());
+        const QString reason = kind == eNotAFile::Fifo ? LoadLangString(IDS_NOT_A_REGULAR_FILE) : FileErrorText(EISDIR);
+        EXPECT_EQ(m_boxes.texts, QStringList{Sprintf(LoadLangString(IDS_CANNOT_OPEN), path) + u'\n' + reason});
+        ASSERT_TRUE(QFile::remove(path) || QDir().rmdir(path));
+    }
 }
 
 TEST_F(GridValuesTest, ARecordingThatMeetsAFullDiskEndsOnItsLastWholeLineAndSaysWhy)
