@@ -176,14 +176,21 @@ void TakeInterruptedWrites(const QString& historyPath, const std::function<void(
         if (!match.hasMatch())
             continue;
         const QString path = dir.filePath(name);
-        QFile file(path);
-        sReadRefusal refusal;
-        if (!OpenFileToRead(file, JOURNAL_MAX_BYTES, &refusal)) {
+        // Opened without waiting and looked at before the lock is asked: a journal is read
+        // through its own handle, which carries the lock.
+        const int handle = open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+        if (handle < 0) {
+            qCWarning(lcValues) << "the write journal" << path << "is not read:" << GetLastErrorText();
+            continue;
+        }
+        QFile file;
+        file.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+        if (const sReadRefusal refusal = CheckOpenFile(handle, JOURNAL_MAX_BYTES)) {
             qCWarning(lcValues) << "the write journal" << path << "is not read:" << ReadRefusalMessage(path, refusal);
             continue;
         }
         // Locked: its program runs and will record its own writes.
-        if (flock(file.handle(), LOCK_EX | LOCK_NB) != 0 || !StillNamed(file.handle(), path))
+        if (flock(handle, LOCK_EX | LOCK_NB) != 0 || !StillNamed(handle, path))
             continue;
         const QByteArray bytes = file.read(JOURNAL_MAX_BYTES);
         // An empty journal may be one a starting program made and has not locked yet.
