@@ -239,18 +239,24 @@ QString CDDEServer::GetItemText(const QString& item, Conversation conversation) 
 void CDDEServer::OnTimer()
 {
     DropRemovedMeters();
-    // The lines first, then the sending, one write per client: a client dropped on the way
-    // takes its entries with it. A slow meter's value goes out again once it was read
-    // again; a value that is not the meter's current one (its block's last read failed, the
-    // meter fell silent or the link is down) is told every pass, so that a client sees
-    // "???" as soon as the screens do, rather than the last number.
+    // The lines first, then the sending, one write per client. A slow meter's value goes
+    // out again once it was read again; a value that is not the meter's current one (its
+    // block's last read failed, the meter fell silent or the link is down) is told every
+    // pass, so that a client sees "???" as soon as the screens do, rather than the last
+    // number. A client still behind on earlier passes gets its news at a later one.
+    const QSet<Conversation> behind = ClientsBehind();
     QHash<Conversation, QByteArray> due;
     for (const cWert& entry : m_advises) {
+        if (behind.contains(entry.conversation))
+            continue;
         if (!entry.registers->IsCurrent() || entry.registers->TakeFreshData())
             due[entry.conversation] += QStringLiteral("ADV\t%1\t%2\n").arg(entry.item, EntryText(entry)).toUtf8();
     }
-    for (auto it = due.cbegin(); it != due.cend(); ++it)
-        Send(it.key(), it.value());
+    for (auto it = due.cbegin(); it != due.cend(); ++it) {
+        QLocalSocket* socket = m_conversations.value(it.key());
+        if (socket && socket->state() == QLocalSocket::ConnectedState)
+            socket->write(it.value());
+    }
 }
 
 void CDDEServer::OnNewConnection()
@@ -337,21 +343,25 @@ QByteArray CDDEServer::Answer(const QString& line, Conversation conversation)
     return answer.toUtf8() + '\n';
 }
 
-void CDDEServer::Send(Conversation conversation, const QByteArray& bytes)
+QSet<CDDEServer::Conversation> CDDEServer::ClientsBehind()
 {
-    QLocalSocket* socket = m_conversations.value(conversation);
-    if (!socket || socket->state() != QLocalSocket::ConnectedState)
-        return;
     // The system takes a client's output only as the client reads it. One that took none
-    // for a while stopped reading; one that reads more slowly than the passes come is let
-    // fall behind this far. A busy window that got to none of the writing between two passes
-    // is no fault of the client's. Its disconnect ends its advises.
-    const bool stalled = !HasRoom(socket) && m_clock.elapsed() - m_lastTaken.value(socket) > MAX_STALL_MS;
-    if (stalled || socket->bytesToWrite() > MAX_BEHIND_BYTES) {
-        socket->abort();
-        return;
+    // for a while stopped reading and is dropped: its disconnect ends its advises. One that
+    // reads more slowly than the passes come, or whose lines a busy window had no time to
+    // write, is given no more until it is less than this far behind, which bounds what it
+    // leaves unread.
+    QSet<Conversation> behind;
+    const auto conversations = m_conversations; // a dropped client leaves the list
+    for (auto it = conversations.cbegin(); it != conversations.cend(); ++it) {
+        QLocalSocket* socket = it.value();
+        if (socket->state() != QLocalSocket::ConnectedState)
+            continue;
+        if (!HasRoom(socket) && m_clock.elapsed() - m_lastTaken.value(socket) > MAX_STALL_MS)
+            socket->abort();
+        else if (socket->bytesToWrite() > MAX_BEHIND_BYTES)
+            behind.insert(it.key());
     }
-    socket->write(bytes);
+    return behind;
 }
 
 bool CDDEServer::HasRoom(QLocalSocket* socket)

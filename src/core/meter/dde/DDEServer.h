@@ -72,7 +72,8 @@ public:
     // client's lines at once, however long they are).
     static constexpr qint64 MAX_PENDING_BYTES = 1 << 20;
     static constexpr qint64 MAX_STALL_MS = 5000;
-    // Output a client that reads, more slowly than the passes come, may leave unread.
+    // Output a client that reads, more slowly than the passes come, may leave unread before
+    // passes skip it; what it leaves unread stays below this and one pass.
     static constexpr qint64 MAX_BEHIND_BYTES = 8 * MAX_PENDING_BYTES;
 
 private:
@@ -93,9 +94,9 @@ private:
     Entries::iterator Erase(Entries::iterator it);
     // Forgets the entries of meters that left the site.
     void DropRemovedMeters();
-    // A pass's lines to a client; one that left too much of the earlier output unread is
-    // dropped instead.
-    void Send(Conversation conversation, const QByteArray& bytes);
+    // Drops the clients that stopped reading and returns those too far behind to be given
+    // this pass's lines.
+    QSet<Conversation> ClientsBehind();
     // Whether the client has taken enough of its output to be given more answers.
     static bool HasRoom(QLocalSocket* socket);
 

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <ctime>
 #include <fcntl.h>
 #include <iostream>
@@ -412,11 +413,12 @@ TEST_F(DDEServerTest, TheAdvisePassGrowsInProportionToTheAdvisedItems)
 }
 
 // A client on its own thread that advises its items and reads everything the server sends,
-// as fast as it comes.
+// as fast as it comes or at most bytesPerSecond.
 class CReadingClient
 {
 public:
-    CReadingClient(const QString& path, const QStringList& items)
+    CReadingClient(const QString& path, const QStringList& items, long long bytesPerSecond = 0)
+        : m_bytesPerSecond(bytesPerSecond)
     {
         for (const QString& item : items)
             m_out += "ADVISE\tvalue\t" + item.toUtf8() + '\n';
@@ -449,7 +451,17 @@ private:
     {
         QByteArray partial;
         qsizetype sent = 0;
+        const auto start = std::chrono::steady_clock::now();
+        long long taken = 0;
         while (!m_stop) {
+            if (m_bytesPerSecond > 0) {
+                // Keeps to its rate: reads only what the time since its start allows.
+                const auto allowed = std::chrono::steady_clock::now() - start;
+                if (taken > std::chrono::duration<double>(allowed).count() * m_bytesPerSecond) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    continue;
+                }
+            }
             pollfd p{m_socket, static_cast<short>(POLLIN | (sent < m_out.size() ? POLLOUT : 0)), 0};
             if (poll(&p, 1, 50) <= 0)
                 continue;
@@ -459,13 +471,14 @@ private:
                     sent += n;
             }
             char bytes[65536];
-            const ssize_t n = read(m_socket, bytes, sizeof bytes);
+            const ssize_t n = read(m_socket, bytes, m_bytesPerSecond > 0 ? 16384 : sizeof bytes);
             if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
                 m_dropped = true;
                 return;
             }
             if (n < 0)
                 continue;
+            taken += n;
             partial.append(bytes, n);
             qsizetype start = 0;
             for (qsizetype end; (end = partial.indexOf('\n', start)) >= 0; start = end + 1) {
@@ -477,6 +490,7 @@ private:
     }
 
     QByteArray m_out;
+    const long long m_bytesPerSecond;
     int m_socket = -1;
     bool m_connected = false;
     std::thread m_thread;
@@ -525,6 +539,19 @@ TEST_F(DDEServerTest, AReadingClientIsNotDroppedForPassesTheWindowHadNoTimeToWri
     m_server.OnTimer();
     EXPECT_TRUE(WaitUntil([&] { return reader.Advised() >= before + 3 * items.size() || reader.Dropped(); }));
     EXPECT_FALSE(reader.Dropped()) << reader.Advised() - before << " advise lines before the client was dropped";
+}
+
+// A client that reads, but more slowly than the passes come (a pass is about 1.8 MB here,
+// the client takes 0.6 MB a second), is not dropped: passes skip it while it is far behind,
+// and it goes on getting lines.
+TEST_F(DDEServerTest, AClientThatReadsMoreSlowlyThanThePassesComeIsNotDropped)
+{
+    const QStringList items = ManyItems();
+    CReadingClient reader(CDDEServer::ServerPath(), items, 600 * 1024);
+    ASSERT_TRUE(reader.Connected());
+    // Eight megabytes behind after about seven seconds: this takes some seconds past it.
+    EXPECT_TRUE(WaitUntil([&] { return reader.Advised() >= 5 * items.size() || reader.Dropped(); }));
+    EXPECT_FALSE(reader.Dropped()) << reader.Advised() << " advise lines before the client was dropped";
 }
 
 } // namespace
