@@ -1,6 +1,7 @@
 #include "core/app/WriteJournal.h"
 
 #include "core/util/ErrorText.h"
+#include "core/util/FileUtils.h"
 #include "core/util/LogCategories.h"
 #include "core/util/ReadableFile.h"
 #include "core/util/SideNames.h"
@@ -14,7 +15,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -60,15 +60,6 @@ std::vector<sKeptWrite> OpenWrites(const QByteArray& bytes)
         if (!ended[i])
             open.push_back(writes[i]);
     return open;
-}
-
-// Whether the open file is still the one of that name: another start may have taken and
-// removed it before this one got its lock.
-bool StillNamed(int handle, const QString& path)
-{
-    struct stat open = {}, named = {};
-    return fstat(handle, &open) == 0 && open.st_nlink > 0 && stat(QFile::encodeName(path).constData(), &named) == 0
-        && named.st_ino == open.st_ino && named.st_dev == open.st_dev;
 }
 
 } // namespace
@@ -190,7 +181,8 @@ void TakeInterruptedWrites(const QString& historyPath, const std::function<void(
             continue;
         }
         // Locked: its program runs and will record its own writes.
-        if (flock(handle, LOCK_EX | LOCK_NB) != 0 || !StillNamed(handle, path))
+        // Another start may have taken and removed it before this one got its lock.
+        if (flock(handle, LOCK_EX | LOCK_NB) != 0 || !IsOpenFileAt(handle, path))
             continue;
         const QByteArray bytes = file.read(JOURNAL_MAX_BYTES);
         // An empty journal may be one a starting program made and has not locked yet.

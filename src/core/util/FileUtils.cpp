@@ -82,6 +82,13 @@ bool IsSameFile(const QString& a, const QString& b)
            && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
+bool IsOpenFileAt(int handle, const QString& path)
+{
+    struct stat opened{}, named{};
+    return fstat(handle, &opened) == 0 && lstat(QFile::encodeName(path).constData(), &named) == 0
+           && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
 std::int64_t GetFileModTime(const QString& path)
 {
     const QFileInfo info(path);

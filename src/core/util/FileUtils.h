@@ -18,6 +18,9 @@ std::int64_t GetFileModTime(const QString& path);
 // Whether both names lead to one file that is there (on a file system without case, also
 // two names that differ only in case).
 bool IsSameFile(const QString& a, const QString& b);
+// Whether the name still leads to the open file itself, not through a link: another process
+// may have put a new file under it meanwhile.
+bool IsOpenFileAt(int handle, const QString& path);
 
 // Creates the folder part of the path with all missing parents; true when it exists
 // afterwards. A path without a folder part gives false.

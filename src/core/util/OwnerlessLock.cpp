@@ -2,6 +2,7 @@
 
 #include "core/platform/Format.h"
 #include "core/util/FileSizeLimit.h"
+#include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
 #include "core/util/textids/FileSafetyTextIds.h"
 
@@ -11,7 +12,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -51,15 +51,6 @@ std::optional<sLockOwner> OwnerIn(int handle)
     if (!number || pid <= 0 || lines.size() < 2)
         return std::nullopt;
     return sLockOwner{pid, QString::fromUtf8(lines.value(2))};
-}
-
-// Whether the name still leads to the open file: another process may have made a new lock
-// under it meanwhile.
-bool StillAt(int handle, const QString& lockPath)
-{
-    struct stat opened {}, named {};
-    return fstat(handle, &opened) == 0 && lstat(QFile::encodeName(lockPath).constData(), &named) == 0
-           && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
 } // namespace
@@ -102,7 +93,7 @@ bool RemoveOwnerlessLock(const QString& lockPath)
     if (handle < 0)
         return false;
     // The system's lock on the file is Qt's own sign that a process holds it.
-    const bool removed = !OwnerIn(handle) && flock(handle, LOCK_EX | LOCK_NB) == 0 && StillAt(handle, lockPath)
+    const bool removed = !OwnerIn(handle) && flock(handle, LOCK_EX | LOCK_NB) == 0 && IsOpenFileAt(handle, lockPath)
                          && unlink(QFile::encodeName(lockPath).constData()) == 0;
     close(handle);
     return removed;
