@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <cstring>
 #include "support/GoneProcess.h"
 
@@ -464,9 +465,14 @@ TEST_F(ParWriterTest, ASerialPortGoneMidWriteSaysWhyForTheFirstValueToo)
     CSimPeer rtu;
     ASSERT_TRUE(rtu.Start({"--map", USM_SIM_FIXED, "--catalogue", CATALOGUE_DIR "/USM_150.txt", "--rtu", ptys.First(),
                            "--baud", "38400"}));
+    // The port by a name of the test's own, which goes with the port: a pseudo-terminal's own
+    // name may come back at once as another test's, and a reopen would then find a port.
+    QTemporaryDir folder;
+    const QString port = folder.filePath("ttyGone");
+    ASSERT_TRUE(QFile::link(ptys.Second(), port));
     sUsmSettings settings;
     settings.useTcp = false;
-    settings.comPort = ptys.Second();
+    settings.comPort = port;
     CUSM* meter = theApp.AddUsm(settings, "Nord-2", 0, 0, false);
     ASSERT_TRUE(WaitUntil([&] {
         meter->GetValueStore()->Poll();
@@ -483,6 +489,7 @@ TEST_F(ParWriterTest, ASerialPortGoneMidWriteSaysWhyForTheFirstValueToo)
         auto& writer = static_cast<CDlgParWriter&>(dialog);
         writer.OnOK();
         EXPECT_TRUE(WaitUntil([&] { return writer.GetWrittenCount() == 1; }));
+        QFile::remove(port);
         ptys.Stop();
         EXPECT_TRUE(WaitUntil([&] { return !writer.IsWriting(); }));
         return writer.result();
