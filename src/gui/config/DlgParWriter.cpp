@@ -15,11 +15,10 @@
 #include "core/util/LangStrings.h"
 #include "core/util/SaveFile.h"
 #include "core/util/TextFile.h"
+#include "core/util/textids/FileFiltersTextIds.h"
 #include "core/util/textids/AppTextIds.h"
-#include "core/util/textids/ListsTextIds.h"
 #include "core/util/textids/MeterTextIds.h"
 #include "core/util/textids/ParsetsTextIds.h"
-#include "core/util/textids/UiTextIds.h"
 #include "core/util/textids/ValuesTextIds.h"
 #include "gui/config/DlgParProt.h"
 #include "gui/ui/controls/SparkColorCombo.h"
@@ -120,9 +119,7 @@ int CDlgParWriter::DoModal()
 bool CDlgParWriter::PrepareFileMode()
 {
     QWidget* owner = parentWidget();
-    const QString files = LoadLangString(IDS_LISTS_FILES);
-    const QString filter = QStringLiteral("csv-%1 (*.csv)|*.csv|%2-%3 (*.cfg)|*.cfg||")
-                               .arg(files, LoadLangString(IDS_PRODUCT_NAME), LoadLangString(IDS_PARFILE_CONFIG_FILES));
+    const QString filter = FileFilter({IDS_FILTER_CSV, IDS_FILTER_PARAMETER_FILE});
     CDlgParProt dialog(true, QStringLiteral("csv"), {}, OFN_FILEMUSTEXIST, filter, owner, m_meter);
     dialog.setWindowTitle(LoadLangString(IDS_PARWRITER_CHOOSE_FILE));
     const QString folder = AppCore()->GetFileDialogFolder({});

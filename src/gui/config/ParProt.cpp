@@ -7,7 +7,7 @@
 #include "core/util/NewFile.h"
 #include "core/util/OpenResult.h"
 #include "core/util/SaveFile.h"
-#include "core/util/textids/ListsTextIds.h"
+#include "core/util/textids/FileFiltersTextIds.h"
 #include "core/util/textids/ParsetsTextIds.h"
 #include "gui/config/DlgParProt.h"
 #include "gui/config/DlgParReaderProgress.h"
@@ -25,18 +25,13 @@ const QString EXTENSIONS[] = {QStringLiteral("html"), QStringLiteral("pdf"), QSt
 
 QString ParReportFilter(int firstKind)
 {
-    const QString files = LoadLangString(IDS_LISTS_FILES);
-    const QString entries[] = {
-        QStringLiteral("html-%1 (*.html)|*.html;*.htm|").arg(files),
-        QStringLiteral("pdf-%1 (*.pdf)|*.pdf|").arg(files),
-        QStringLiteral("csv-%1 (*.csv)|*.csv|").arg(files),
-    };
-    QString filter = entries[firstKind];
+    const unsigned entries[] = {IDS_FILTER_HTML, IDS_FILTER_PDF, IDS_FILTER_CSV};
+    std::vector<unsigned> filter{entries[firstKind]};
     for (int kind = PAR_EXPORT_HTML; kind <= PAR_EXPORT_PARFILE; ++kind) {
         if (kind != firstKind)
-            filter += entries[kind];
+            filter.push_back(entries[kind]);
     }
-    return filter + u'|';
+    return FileFilter(filter);
 }
 
 bool CParProt::WaitWithProgress(QObject* parent)

@@ -13,13 +13,13 @@
 #include "core/util/LangStrings.h"
 #include "core/util/Numbers.h"
 #include "core/util/PathUtils.h"
+#include "core/util/textids/FileFiltersTextIds.h"
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/InspectionReportTextIds.h"
 #include "core/util/textids/InspectionWizardTextIds.h"
 #include "core/util/textids/UsmSettingsTextIds.h"
 #include "core/util/textids/ListsTextIds.h"
 #include "core/util/textids/TablesTextIds.h"
-#include "core/util/textids/UiTextIds.h"
 #include "core/widgets/flow/FlowBarLayout.h"
 #include "gui/inspection/DlgInspectionWizardLimits.h"
 #include "gui/inspection/DlgInspectionWizardTransmitterCalibration.h"
@@ -64,13 +64,12 @@ constexpr sFieldControl FIELD_CONTROLS[] = {
 
 QString LogFilter()
 {
-    return LoadLangString(IDS_PRODUCT_NAME) + QLatin1Char(' ') + LoadLangString(IDS_LOG_FILES)
-           + QStringLiteral(" (*.log.csv)|*.log.csv||");
+    return FileFilter({IDS_FILTER_LOG});
 }
 
 QString PdfFilter()
 {
-    return QStringLiteral("pdf-") + LoadLangString(IDS_LISTS_FILES) + QStringLiteral(" (*.pdf)|*.pdf||");
+    return FileFilter({IDS_FILTER_PDF});
 }
 
 QRadioButton* GroupRadio(QWidget* parent, int id, QButtonGroup* group)

@@ -3,23 +3,21 @@
 #include "core/inspection/InspectionSettings.h"
 #include "core/tables/log/LogData.h"
 #include "core/util/LangStrings.h"
+#include "core/util/textids/FileFiltersTextIds.h"
 #include "core/util/textids/TablesTextIds.h"
-#include "core/util/textids/UiTextIds.h"
 #include "gui/ui/dialogs/ModalRunner.h"
 #include "gui/ui/dialogs/SparkFileDialog.h"
 
 namespace {
 
-const QString LOG_FILE_PATTERN = QStringLiteral("*.log.csv");
 const QString LOG_DEFAULT_EXTENSION = QStringLiteral("csv");
 
 } // namespace
 
 std::unique_ptr<CLogData> OpenLogFile(QWidget* parent, CUSM* meter)
 {
-    const QString filter = LoadLangString(IDS_PRODUCT_NAME) + ' ' + LoadLangString(IDS_LOG_FILES) + " ("
-                           + LOG_FILE_PATTERN + ")|" + LOG_FILE_PATTERN + "||";
-    CSparkFileDialog dialog(true, LOG_DEFAULT_EXTENSION, {}, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, parent);
+    CSparkFileDialog dialog(true, LOG_DEFAULT_EXTENSION, {}, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                            FileFilter({IDS_FILTER_LOG}), parent);
     CInspectionSettings settings(meter);
     settings.Load();
     dialog.setDirectory(settings.log_dir);

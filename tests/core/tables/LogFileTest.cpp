@@ -144,6 +144,40 @@ TEST_F(LogFileTest, WrittenLogReadsBackTheSame)
     EXPECT_TRUE(m_boxes.texts.isEmpty());
 }
 
+// What the inspection makes of a new log it makes of the values as the log's file holds
+// them: the log its file reads back as, which writes that file again.
+TEST_F(LogFileTest, ALogAsItsFileHoldsItIsTheLogItsFileReadsBackAs)
+{
+    // More places than the file keeps.
+    FillHistory(30, [](int slot, int age) { return age == 4 ? NO_VALUE : PlainSample(slot, age) + 0.123456789; });
+    const auto snapshot = CLogData::CreateFromUsm(&m_meter, 30);
+    QString message;
+    const auto held = snapshot->AsFileHoldsIt(&message);
+    ASSERT_TRUE(held) << message.toStdString();
+    ASSERT_TRUE(snapshot->WriteFile(Path("snapshot.log.csv")));
+    CLogData read(&m_meter);
+    ASSERT_TRUE(read.ReadFile(nullptr, Path("snapshot.log.csv")));
+    EXPECT_EQ(held->GetSampleCount(), read.GetSampleCount());
+    EXPECT_EQ(held->GetNewestTime(), read.GetNewestTime());
+    int rounded = 0;
+    for (int slot = 0; slot < USM_SLOT_COUNT; ++slot) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(held->Slot(slot).history, read.Slot(slot).history);
+        EXPECT_EQ(held->GetMean(slot), read.GetMean(slot));
+        EXPECT_EQ(held->GetMeanText(slot), read.GetMeanText(slot));
+        EXPECT_EQ(held->GetSecondText(slot), read.GetSecondText(slot));
+        EXPECT_EQ(held->GetStoredUnit(slot), read.GetStoredUnit(slot));
+        rounded += held->GetMean(slot) != snapshot->GetMean(slot);
+    }
+    EXPECT_GT(rounded, 20);
+    ASSERT_TRUE(held->WriteFile(Path("held.log.csv")));
+    EXPECT_EQ(ReadBytes(Path("held.log.csv")), ReadBytes(Path("snapshot.log.csv")));
+    // No file holds a log without samples.
+    EXPECT_FALSE(CLogData(&m_meter).AsFileHoldsIt(&message));
+    EXPECT_EQ(message, "\nZeile 1: ungültiger File");
+    EXPECT_TRUE(m_boxes.texts.isEmpty());
+}
+
 TEST_F(LogFileTest, ReaderNamesTheFaultAndItsLine)
 {
     const int nameLine = static_cast<int>(m_nameRow) + 1;

@@ -64,10 +64,21 @@ bool ReadReference(CUSM* meter, const CInspectionSettings& settings, QObject* ow
     return ShowMessageBoxText(owner, MB_YESNO | MB_ICONQUESTION, LoadLangString(IDS_WIZ_BAD_REFERENCE)) == IDYES;
 }
 
-// The inspected log: the existing file, or a snapshot of the meter's last seconds once the
-// read-end page has recorded them and read the meter's one-time values. An empty snapshot
-// is reported and ends the inspection; one with seconds the meter gave no data for (a lost
-// link) is only taken when the user chooses it over recording again.
+// A new log as its file holds it, with the values to the places the file keeps: the report
+// made of it now and one remade from the saved file later show the same figures.
+std::unique_ptr<CLogData> AsSaved(const CLogData& log, QObject* owner)
+{
+    QString message;
+    std::unique_ptr<CLogData> saved = log.AsFileHoldsIt(&message);
+    if (!saved)
+        ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, u"%s", message);
+    return saved;
+}
+
+// The inspected log: the existing file, or a snapshot of the meter's last seconds, as its
+// file holds it, once the read-end page has recorded them and read the meter's one-time
+// values. An empty snapshot is reported and ends the inspection; one with seconds the meter
+// gave no data for (a lost link) is only taken when the user chooses it over recording again.
 std::unique_ptr<CLogData> TakeLog(CUSM* meter, CInspectionSettings& settings, CInspectionPages& pages)
 {
     QObject* owner = pages.Owner();
@@ -99,11 +110,11 @@ std::unique_ptr<CLogData> TakeLog(CUSM* meter, CInspectionSettings& settings, CI
         }
         const int gaps = SecondsWithoutData(*log);
         if (gaps == 0)
-            return log;
+            return AsSaved(*log, owner);
         const int answer = ShowMessageBoxFor(owner, MB_YESNOCANCEL | MB_ICONWARNING, LoadLangString(IDS_WIZ_RECORDING_GAPS),
                                              gaps, log->GetSampleCount());
         if (answer == IDNO)
-            return log;
+            return AsSaved(*log, owner);
         if (answer != IDYES)
             return nullptr;
     }

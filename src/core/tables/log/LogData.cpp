@@ -12,11 +12,12 @@
 #include "core/util/textids/TablesTextIds.h"
 #include "core/util/SaveFile.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QSaveFile>
 #include <algorithm>
 
-CLogData::CLogData(CUSM* meter) : CUsmValueTable(meter)
+CLogData::CLogData(CValuesMeter* meter) : CUsmValueTable(meter)
 {
     Init(0);
 }
@@ -128,6 +129,23 @@ bool CLogData::WriteFile(const QString& path) const
         return false;
     }
     return true;
+}
+
+std::unique_ptr<CLogData> CLogData::AsFileHoldsIt(QString* message) const
+{
+    QBuffer bytes;
+    bytes.open(QIODevice::ReadWrite);
+    WriteLogFile(*this, bytes);
+    bytes.seek(0);
+    auto log = std::make_unique<CLogData>(m_meter);
+    CLogFileReader reader(bytes, m_fileName);
+    if (reader.Read(*log)) {
+        log->m_fileName = m_fileName;
+        return log;
+    }
+    if (message)
+        *message = reader.Message();
+    return nullptr;
 }
 
 bool CLogData::ReadFile(QObject* parent, const QString& path)

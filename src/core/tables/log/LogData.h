@@ -10,13 +10,14 @@
 #include <memory>
 
 class CUSM;
+class CValuesMeter;
 class QObject;
 
 class CLogData : public CUsmValueTable
 {
 public:
     // An empty log of the meter: no samples, no storage.
-    explicit CLogData(CUSM* meter);
+    explicit CLogData(CValuesMeter* meter);
 
     // A snapshot of the last `wanted` seconds of the meter's history, or of as many as it
     // has taken; stamped with the current time.
@@ -54,6 +55,10 @@ public:
     // Fills an empty log from a "*.log.csv" file. False after a message naming the line at
     // fault, or at once without one when the log already holds samples.
     bool ReadFile(QObject* parent, const QString& path);
+    // The log as its file holds it: every value as the writer puts it down and the reader
+    // takes it back. None, with the reader's message, when it would not read back (a log
+    // without samples).
+    std::unique_ptr<CLogData> AsFileHoldsIt(QString* message) const;
 
 private:
     // The age of the sample of a time, clamped into the log.

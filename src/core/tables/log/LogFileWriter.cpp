@@ -43,9 +43,11 @@ QString HeaderText(const sUsmValue& value, const QString& kept, double number)
 QString HeaderLine(const sUsmValue& value)
 {
     const QString label = value.GetLabel();
+    // A log without samples has no storage for its values.
     const double newest = value.history.empty() ? NO_VALUE : value.history.front();
+    const double oldest = value.history.empty() ? NO_VALUE : value.history.back();
     if (value.inUse && value.kind == SLOT_KIND_FIRST_LAST)
-        return Sprintf(u"%s;%s;%s;%s;%s", label, value.name, HeaderText(value, value.firstText, value.history.back()),
+        return Sprintf(u"%s;%s;%s;%s;%s", label, value.name, HeaderText(value, value.firstText, oldest),
                        HeaderText(value, value.text, newest), value.unit);
     if (value.kind == SLOT_KIND_ONCE)
         return Sprintf(u"%s;%s;%s;%s", label, value.name, HeaderText(value, value.text, newest), value.unit);

@@ -5,6 +5,7 @@
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/LangStrings.h"
+#include "core/util/textids/FileFiltersTextIds.h"
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/SitesTextIds.h"
 #include "gui/app/sites/SiteCountries.h"
@@ -110,7 +111,7 @@ bool CDlgSiteSettings::OnInitDialog()
 
 void CDlgSiteSettings::OnBrowse()
 {
-    const QString filter = QStringLiteral("jpg-") + LoadLangString(IDS_FILES) + QStringLiteral(" (*.jpg)|*.jpg|") + u'|';
+    const QString filter = FileFilter({IDS_FILTER_JPG});
     CSparkFileDialog dialog(true, {}, m_image->text(), 0, filter, this);
     if (dialog.exec() == QDialog::Accepted)
         m_image->SetText(dialog.GetPathName());

@@ -13,8 +13,8 @@
 #include "core/util/ErrorText.h"
 #include "core/util/LangStrings.h"
 #include "core/util/SaveFile.h"
+#include "core/util/textids/FileFiltersTextIds.h"
 #include "core/util/textids/CurvecorrTextIds.h"
-#include "core/util/textids/ListsTextIds.h"
 #include "core/util/textids/MeterTextIds.h"
 #include "core/util/textids/ValuesTextIds.h"
 #include "core/util/textids/WidgetsTextIds.h"
@@ -33,8 +33,7 @@ namespace {
 
 QString PointFileFilter()
 {
-    return Sprintf(u"csv-%s (*.csv)|*.csv|%s (*.*)|*.*||", LoadLangString(IDS_LISTS_FILES),
-                   LoadLangString(IDS_KK_ALL_FILES));
+    return FileFilter({IDS_FILTER_CSV, IDS_FILTER_ALL});
 }
 
 // A point-file dialog that starts in the folder of the last file chosen.

@@ -10,6 +10,7 @@
 #include "core/util/LangStrings.h"
 #include "core/util/Numbers.h"
 #include "core/util/SaveFile.h"
+#include "core/util/textids/FileFiltersTextIds.h"
 #include "core/util/textids/ListsTextIds.h"
 #include "core/util/textids/MeterTextIds.h"
 #include "core/util/textids/TemplatesTextIds.h"
@@ -57,7 +58,7 @@ const QString DEFAULT_TEXT_HEIGHT = QStringLiteral("0.3");
 
 QString Filter()
 {
-    return LoadLangString(IDS_EDITPROT_FILTER) + QStringLiteral(" (*.rpr)|*.rpr||");
+    return FileFilter({IDS_FILTER_REPORT_LAYOUTS});
 }
 
 CSparkButton* IconButton(QWidget* parent, int id, int png)
@@ -503,7 +504,7 @@ bool CDlgEditProt::SaveTemplate(const QString& path)
 void CDlgEditProt::OnBrowsePicture()
 {
     CSparkFileDialog dialog(true, QStringLiteral("jpg"), {}, OFN_FILEMUSTEXIST,
-                            Sprintf(u"JPG-%s (*.jpg)|*.jpg|", LoadLangString(IDS_LISTS_FILES)), this);
+                            FileFilter({IDS_FILTER_JPG}), this);
     const QString folder = AppCore()->GetFileDialogFolder({});
     if (!folder.isEmpty())
         dialog.setDirectory(folder);

@@ -16,6 +16,7 @@
 #include "core/util/LangStrings.h"
 #include "core/util/OpenResult.h"
 #include "core/util/SaveFile.h"
+#include "core/util/textids/FileFiltersTextIds.h"
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/ListsTextIds.h"
 #include "core/util/textids/ParsetsTextIds.h"
@@ -38,15 +39,10 @@ const QString REPORT_FOLDER_KEY = QStringLiteral("ParProtDir");
 // The report of missing values, in dialog units.
 constexpr int MISSING_REPORT_WIDTH = 450, MISSING_REPORT_HEIGHT = 250;
 
-QString Filter(const QString& kind, const QString& extension)
-{
-    return Sprintf(u"%s-%s (*.%s)|*.%s||", kind, LoadLangString(IDS_LISTS_FILES), extension, extension);
-}
-
 QString ChooseTemplate(QWidget* parent)
 {
     CAppCore* core = AppCore();
-    CDlgParProt dialog(true, QStringLiteral("rpr"), {}, OFN_FILEMUSTEXIST, Filter(QStringLiteral("rpr"), QStringLiteral("rpr")),
+    CDlgParProt dialog(true, QStringLiteral("rpr"), {}, OFN_FILEMUSTEXIST, FileFilter({IDS_FILTER_RPR}),
                        parent, nullptr);
     dialog.setWindowTitle(LoadLangString(IDS_TEMPLATE_CHOOSE));
     const QString folder = core->GetFileDialogFolder(TEMPLATE_FOLDER_KEY);
@@ -68,7 +64,7 @@ void CParProt::RunTemplateReport(QWidget* parent, CUSM* usm, const QString& temp
     if (path.isEmpty())
         return;
     const QString prefix = QFileInfo(path).completeBaseName() + u' ';
-    const QString filter = Filter(QStringLiteral("PDF"), QStringLiteral("pdf"));
+    const QString filter = FileFilter({IDS_FILTER_PDF});
     QString pdf;
     CNewFileName proposal;
     if (curve) {

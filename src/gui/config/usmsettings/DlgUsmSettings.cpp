@@ -10,6 +10,7 @@
 #include "core/util/LangStrings.h"
 #include "core/util/PathUtils.h"
 #include "core/util/UserLevel.h"
+#include "core/util/textids/FileFiltersTextIds.h"
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/ListsTextIds.h"
 #include "core/util/textids/UsmSettingsTextIds.h"
@@ -46,7 +47,7 @@ constexpr sIconButton ICON_BUTTONS[] = {
     {CDlgUsmSettings::IDC_DOWN, IDP_MOVE_DOWN, IDS_MOVE_DOWN}, {CDlgUsmSettings::IDC_END, IDP_MOVE_END, IDS_MOVE_TO_END},
     {CDlgUsmSettings::IDC_ADD, IDP_ADD, IDS_ADD_USM},          {CDlgUsmSettings::IDC_DELETE, IDP_DELETE, IDS_DELETE_USM}};
 
-QString XmlFilter() { return QStringLiteral("xml-") + LoadLangString(IDS_LISTS_FILES) + QStringLiteral(" (*.xml)|*.xml||"); }
+QString XmlFilter() { return FileFilter({IDS_FILTER_XML}); }
 
 } // namespace
 

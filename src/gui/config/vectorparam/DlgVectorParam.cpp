@@ -16,6 +16,7 @@
 #include "core/util/LangStrings.h"
 #include "core/util/PathUtils.h"
 #include "core/util/SaveFile.h"
+#include "core/util/textids/FileFiltersTextIds.h"
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/ParsetsTextIds.h"
 #include "core/util/textids/UiTextIds.h"
@@ -431,11 +432,10 @@ void CDlgVectorParam::OnSettings()
 void CDlgVectorParam::OnSelectBodyFile()
 {
     const QString number = Edit(IDC_BODY_NUMBER)->text();
-    const QString any = QStringLiteral(" (*.txt)|");
-    const QString filter = number.isEmpty()
-                               ? QStringLiteral("(*.txt)|*") + BodyDataPattern({}) + QStringLiteral("||")
-                               : LoadLangString(IDS_VP_FILTERED) + any + BodyDataPattern(number) + u'|'
-                                     + LoadLangString(IDS_VP_UNFILTERED) + any + BodyDataPattern({}) + QStringLiteral("||");
+    // The body number's files first, when there is a number.
+    const QString filter = number.isEmpty() ? FileFilter({IDS_FILTER_BODY_DATA})
+                                            : Sprintf(LoadLangString(IDS_FILTER_BODY_DATA_OF_NUMBER), BodyDataPattern(number))
+                                                  + FileFilter({IDS_FILTER_BODY_DATA});
     CSparkFileDialog dialog(true, {}, Edit(IDC_BODY_FILE)->text(), OFN_FILEMUSTEXIST, filter, this);
     dialog.setWindowTitle(LoadLangString(IDS_VP_CHOOSE_BODY_FILE));
     if (!m_settings.lastBodyDataDir.isEmpty())

@@ -6,7 +6,7 @@
 #include "core/platform/MessageBox.h"
 #include "core/tables/logbook/HistoryPdf.h"
 #include "core/tables/logbook/LogExport.h"
-#include "core/util/textids/ListsTextIds.h"
+#include "core/util/textids/FileFiltersTextIds.h"
 #include "core/util/textids/LogbooksTextIds.h"
 #include "core/util/SaveFile.h"
 #include "core/util/FileUtils.h"
@@ -22,7 +22,6 @@ namespace {
 
 const QString TXT = QStringLiteral("txt");
 const QString CSV = QStringLiteral("csv");
-const QString PDF = QStringLiteral("pdf");
 const QString PDF_ERROR = QStringLiteral("PDF Error: \n %hs");
 
 } // namespace
@@ -31,8 +30,7 @@ void CGridLogs::ExportText(int)
 {
     sProgramSettings& settings = AppCore()->Settings();
     const bool txt = settings.logExportTyp == 0;
-    const QString files = LoadLangString(IDS_LISTS_FILES);
-    const QString filter = QStringLiteral("Text-%1 (*.txt)|*.txt|csv-%1 (*.csv)|*.csv||").arg(files);
+    const QString filter = FileFilter({IDS_FILTER_TEXT, IDS_FILTER_CSV});
     CSparkFileDialog dialog(false, txt ? TXT : CSV, {}, OFN_OVERWRITEPROMPT, filter, this);
     dialog.selectNameFilter(dialog.nameFilters().value(txt ? 0 : 1));
     dialog.setDirectory(AppCore()->GetUserDataDir());
@@ -52,7 +50,7 @@ void CGridLogs::ExportText(int)
 
 void CGridLogs::ExportPdf()
 {
-    const QString path = ChooseExportFile(this, PDF);
+    const QString path = ChooseExportFile(this, EExportFile::Pdf);
     if (path.isEmpty() || !CheckFileNotOpen(path))
         return;
     try {

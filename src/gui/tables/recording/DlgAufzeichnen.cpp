@@ -3,6 +3,7 @@
 #include "core/app/AppCore.h"
 #include "core/util/LangStrings.h"
 #include "core/util/PathUtils.h"
+#include "core/util/textids/FileFiltersTextIds.h"
 #include "core/util/textids/ListsTextIds.h"
 #include "gui/ui/controls/SparkColorEdit.h"
 #include "gui/ui/dialogs/SparkFileDialog.h"
@@ -88,7 +89,7 @@ bool CDlgAufzeichnen::OnInitDialog()
 
 void CDlgAufzeichnen::OnBrowse()
 {
-    const QString filter = QStringLiteral("csv-") + LoadLangString(IDS_LISTS_FILES) + QStringLiteral(" (*.csv)|*.csv||");
+    const QString filter = FileFilter({IDS_FILTER_CSV});
     CSparkFileDialog dialog(false, QStringLiteral("csv"), m_file->text(), OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY,
                             filter, this);
     if (dialog.exec() != QDialog::Accepted)

@@ -2,16 +2,17 @@
 
 #include "core/app/AppCore.h"
 #include "core/util/LangStrings.h"
-#include "core/util/textids/SitesTextIds.h"
+#include "core/util/textids/FileFiltersTextIds.h"
 #include "core/util/textids/WidgetsTextIds.h"
 #include "gui/ui/dialogs/ModalRunner.h"
 #include "gui/ui/dialogs/SparkFileDialog.h"
 
-QString ChooseExportFile(QWidget* parent, const QString& extension)
+QString ChooseExportFile(QWidget* parent, EExportFile kind)
 {
-    const QString filter = extension + u'-' + LoadLangString(IDS_FILES) + QStringLiteral(" (*.") + extension +
-                           QStringLiteral(")|*.") + extension + QStringLiteral("||");
-    CSparkFileDialog dialog(false, extension, QString(), OFN_OVERWRITEPROMPT, filter, parent);
+    const bool pdf = kind == EExportFile::Pdf, csv = kind == EExportFile::Csv;
+    const QString extension = QLatin1String(pdf ? "pdf" : csv ? "csv" : "jpg");
+    const unsigned filter = pdf ? IDS_FILTER_PDF : csv ? IDS_FILTER_CSV : IDS_FILTER_JPG;
+    CSparkFileDialog dialog(false, extension, QString(), OFN_OVERWRITEPROMPT, FileFilter({filter}), parent);
     dialog.setWindowTitle(LoadLangString(IDS_SAVE_AS));
     const QString folder = AppCore()->GetFileDialogFolder(QString());
     if (!folder.isEmpty())

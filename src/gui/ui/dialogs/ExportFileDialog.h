@@ -4,6 +4,8 @@
 
 class QWidget;
 
-// A save dialog for a file with the extension ("jpg", "pdf", "csv"), asking before
-// overwriting and starting in the folder the program's options give; empty when cancelled.
-QString ChooseExportFile(QWidget* parent, const QString& extension);
+enum class EExportFile { Jpg, Pdf, Csv };
+
+// A save dialog for a file of the kind, asking before overwriting and starting in the folder
+// the program's options give; empty when cancelled.
+QString ChooseExportFile(QWidget* parent, EExportFile kind);

@@ -28,6 +28,14 @@ QStringList ConvertClassicFilter(const QString& filter)
     return result;
 }
 
+QString FileFilter(const std::vector<unsigned>& textIds)
+{
+    QString filter;
+    for (unsigned id : textIds)
+        filter += LoadLangString(id);
+    return filter + u'|';
+}
+
 namespace {
 
 void SetProgramTexts(QFileDialog& dialog, bool open)

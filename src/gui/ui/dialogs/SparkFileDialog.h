@@ -2,6 +2,7 @@
 // The program's file dialog, with its labels and buttons in the user-interface language,
 // and the folder chooser.
 #include <QFileDialog>
+#include <vector>
 
 // The classic file-dialog flags that change what the dialog does.
 constexpr unsigned OFN_OVERWRITEPROMPT = 0x00000002, OFN_HIDEREADONLY = 0x00000004,
@@ -30,6 +31,10 @@ private:
 
 // "Text (*.txt)|*.txt|All (*.*)|*.*||" as Qt name filters: {"Text (*.txt)", "All (*)"}.
 QStringList ConvertClassicFilter(const QString& filter);
+
+// The classic filter of string-table texts, each one whole filter "Name (*.a)|*.a|" in the
+// language's own words and order, offered in the order given.
+QString FileFilter(const std::vector<unsigned>& textIds);
 
 // Lets the user choose a folder; true with the folder's path, false when cancelled.
 // initialFolder and caption may be empty (the dialog's defaults then apply).

@@ -49,7 +49,7 @@ void ExportChartJpeg(QWidget* parent, CChart* chart, unsigned captionId)
     CDlgPlotExportJpg sizes(parent, captionId, chart->size());
     if (RunModal(sizes) != QDialog::Accepted)
         return;
-    const QString path = ChooseExportFile(parent, QStringLiteral("jpg"));
+    const QString path = ChooseExportFile(parent, EExportFile::Jpg);
     if (!path.isEmpty())
         WriteChartJpeg(parent, chart, path, sizes.GetSize());
 }

@@ -118,7 +118,7 @@ void CWidgetPEPlot::OnLanguageChanged()
 
 void CWidgetPEPlot::SaveCsv()
 {
-    const QString path = ChooseExportFile(this, QStringLiteral("csv"));
+    const QString path = ChooseExportFile(this, EExportFile::Csv);
     if (!path.isEmpty())
         WriteCsv(path);
 }

@@ -10,8 +10,8 @@
 #include "core/platform/MessageBox.h"
 #include "core/util/CommLog.h"
 #include "core/util/LangStrings.h"
+#include "core/util/textids/FileFiltersTextIds.h"
 #include "core/util/textids/AppTextIds.h"
-#include "core/util/textids/SitesTextIds.h"
 #include "core/util/textids/UiTextIds.h"
 #include "core/util/textids/WidgetsRawsignalTextIds.h"
 #include "core/widgets/rawsignal/RawHeaderText.h"
@@ -41,7 +41,7 @@ enum { RESULT_OK = 0, RESULT_FAILED = 1, RESULT_CANCELLED = 2 };
 
 QString BinFilter()
 {
-    return LoadLangString(IDS_RAW_BIN_FILTER) + LoadLangString(IDS_FILES) + QStringLiteral(" (*.bin)|*.bin||");
+    return FileFilter({IDS_FILTER_BIN});
 }
 
 } // namespace

@@ -87,7 +87,7 @@ void CTrendExport::OnOK()
         QSize size;
         if (!TakeExportSize(this, m_width, m_height, m_chart->size(), &size))
             return;
-        const QString path = ChooseExportFile(this, QStringLiteral("jpg"));
+        const QString path = ChooseExportFile(this, EExportFile::Jpg);
         if (path.isEmpty())
         {
             reject();
@@ -97,7 +97,7 @@ void CTrendExport::OnOK()
         accept();
         return;
     }
-    const QString path = ChooseExportFile(this, QStringLiteral("pdf"));
+    const QString path = ChooseExportFile(this, EExportFile::Pdf);
     if (path.isEmpty() || !CheckFileNotOpen(path))
     {
         reject();

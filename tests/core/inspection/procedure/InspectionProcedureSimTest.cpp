@@ -1,6 +1,7 @@
 // The inspection against a meter of the simulator: a new log of a connected meter that has
 // not been sampled yet holds nothing to inspect, and the inspection says so; a recording
-// the meter fell silent in is reported before anything is made of it.
+// the meter fell silent in is reported before anything is made of it; a report remade from
+// the saved log is the report made of the recording.
 #include "ScriptedPages.h"
 #include "support/ParSimTestSupport.h"
 #include "support/PdfTools.h"
@@ -109,6 +110,47 @@ TEST_F(InspectionProcedureSimTest, ARecordingTheMeterFellSilentInAsksBeforeTheRe
         EXPECT_EQ(QFile::exists(log), c.made);
         EXPECT_EQ(pages.opened.size(), c.made ? 1 : 0);
     }
+}
+
+// The log is the inspection's record: a second inspector who remakes the report from the
+// saved log gets the same page, figure by figure, as the report made of the new recording.
+TEST_F(InspectionProcedureSimTest, AReportRemadeFromItsLogShowsTheSameFigures)
+{
+    constexpr int seconds = 10;
+    ASSERT_TRUE(PollUntil([this] { return m_meter->GetSampleCount() >= seconds; }));
+    // The meter's own speed of sound and gas, read from the log like every other figure.
+    CScriptedPages first;
+    first.start = [this](CInspectionSettings& s) {
+        NewLog(s, Path("first.pdf"), Path("first.log.csv"), seconds);
+        s.aga10_sos_source = SOS_SOURCE_METER;
+        return PAGE_CONTINUE;
+    };
+    RunInspectionProcedure(m_meter, first);
+    ASSERT_EQ(first.opened, QStringList{Path("first.pdf")}) << m_boxes.texts.join(u'|').toStdString();
+    ASSERT_TRUE(QFile::copy(Path("first.log.csv"), Path("copy.log.csv")));
+
+    CScriptedPages again;
+    again.start = [this](CInspectionSettings& s) {
+        NewLog(s, Path("again.pdf"), Path("again.log.csv"), seconds);
+        s.aga10_sos_source = SOS_SOURCE_METER;
+        s.log_mode = LOG_MODE_EXISTING;
+        s.log_file_existing = Path("copy.log.csv");
+        return PAGE_CONTINUE;
+    };
+    RunInspectionProcedure(m_meter, again);
+    ASSERT_EQ(again.opened, QStringList{Path("again.pdf")}) << m_boxes.texts.join(u'|').toStdString();
+    EXPECT_TRUE(m_boxes.texts.isEmpty()) << m_boxes.texts.join(u'|').toStdString();
+
+    const QStringList report = pdftools::Text(Path("first.pdf")).split(u'\n');
+    const QStringList remade = pdftools::Text(Path("again.pdf")).split(u'\n');
+    ASSERT_GT(report.size(), 50);
+    for (qsizetype line = 0; line < std::min(report.size(), remade.size()); ++line)
+        EXPECT_EQ(remade[line].toStdString(), report[line].toStdString()) << "line " << line + 1;
+    EXPECT_EQ(remade.size(), report.size());
+    // The log written again is the one the report was made of.
+    QFile log(Path("first.log.csv")), rewritten(Path("again.log.csv"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly) && rewritten.open(QIODevice::ReadOnly));
+    EXPECT_EQ(rewritten.readAll(), log.readAll());
 }
 
 } // namespace

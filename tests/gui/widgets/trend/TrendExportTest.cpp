@@ -167,7 +167,7 @@ TEST_F(TrendExportTest, PdfTargetThatCannotBeWrittenShowsThePdfErrorAndLeavesNot
     EXPECT_TRUE(m_catcher->urls.isEmpty());
 }
 
-// The save dialog names the kind of file in the user's language.
+// The save dialog names the kind of file in the user's language, in its own word order.
 TEST_F(TrendExportTest, TheSaveDialogNamesItsFilesInTheUsersLanguage)
 {
     ASSERT_TRUE(ConnectMeter(3));
@@ -177,10 +177,10 @@ TEST_F(TrendExportTest, TheSaveDialogNamesItsFilesInTheUsersLanguage)
         int language;
         const char* filter;
     } cases[] = {{LANG_DE, "jpg-Files (*.jpg)"},
-                 {LANG_EN, "jpg-Files (*.jpg)"},
-                 {LANG_ES, "jpg-Archivos (*.jpg)"},
-                 {LANG_PL, "jpg-Pliki (*.jpg)"},
-                 {LANG_RU, "jpg-Файлы (*.jpg)"}};
+                 {LANG_EN, "JPG files (*.jpg)"},
+                 {LANG_ES, "Archivos JPG (*.jpg)"},
+                 {LANG_PL, "Pliki JPG (*.jpg)"},
+                 {LANG_RU, "Файлы JPG (*.jpg)"}};
     for (const auto& c : cases) {
         SelectTestLanguage(c.language);
         m_filters.clear();
