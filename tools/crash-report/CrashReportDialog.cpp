@@ -1,5 +1,7 @@
 #include "CrashReportDialog.h"
 
+#include "core/app/crash/CrashFolder.h"
+#include "core/app/crash/CrashReportIni.h"
 #include "core/platform/Format.h"
 #include "core/util/LangStrings.h"
 #include "core/util/textids/CrashTextIds.h"
@@ -24,27 +26,42 @@ CCrashReportDialog::CCrashReportDialog(const QString& programName, const QString
     , m_programName(programName)
     , m_crashFolder(crashFolder)
 {
-    ReadCrashReportInfo(crashFolder, m_info);
+    sReadRefusal described;
+    ReadCrashReportInfo(crashFolder, m_info, &described);
     setWindowTitle(LoadLangString(IDS_CRASH_TITLE));
     resize(760, 560);
 
     auto* layout = new QVBoxLayout(this);
     auto* intro = new QLabel(Sprintf(LoadLangString(IDS_CRASH_INTRO), programName), this);
+    // The program's name is the file's, whatever it holds: as rich text, a picture tag in it
+    // would be opened by its name.
+    intro->setTextFormat(Qt::PlainText);
     intro->setWordWrap(true);
     layout->addWidget(intro);
 
     layout->addWidget(new QLabel(LoadLangString(IDS_CRASH_LOG), this));
-    auto* log = new QPlainTextEdit(ReadCrashLog(crashFolder + QStringLiteral("/ERRORLOG.TXT")), this);
+    const QString logPath = crashFolder + u'/' + QLatin1String(CRASH_LOG_NAME);
+    sReadRefusal unread;
+    const QString logText = ReadCrashLog(logPath, &unread);
+    auto* log = new QPlainTextEdit(unread ? ReadRefusalMessage(logPath, unread) : logText, this);
     log->setReadOnly(true);
     log->setLineWrapMode(QPlainTextEdit::NoWrap);
     log->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     layout->addWidget(log, 1);
 
+    // Each file that is there; one that cannot be read says why it is left out.
     layout->addWidget(new QLabel(LoadLangString(IDS_CRASH_ATTACHMENTS), this));
     auto* files = new QListWidget(this);
-    for (const sCrashAttachment& attachment : m_info.attachments) {
-        if (QFileInfo::exists(attachment.path))
-            files->addItem(Sprintf(u"%s (%s)", QFileInfo(attachment.path).fileName(), attachment.description));
+    if (described)
+        files->addItem(ReadRefusalMessage(crashFolder + u'/' + QLatin1String(CRASH_INI_NAME), described));
+    for (const sCrashAttachment& file : CrashReportFiles(m_info)) {
+        const sReadRefusal refusal = CheckCrashReportFile(file.path);
+        const QString name = QFileInfo(file.path).fileName();
+        if (!refusal)
+            files->addItem(Sprintf(u"%s (%s)", name, file.description));
+        else if (refusal.kind != EReadRefusal::Missing)
+            files->addItem(Sprintf(LoadLangString(IDS_CRASH_NOT_ATTACHED), name, file.description,
+                                   ReadRefusalMessage(file.path, refusal)));
     }
     files->setMaximumHeight(120);
     layout->addWidget(files);

@@ -1,33 +1,60 @@
 #include "CrashReportFiles.h"
 #include "core/app/ProgramSettings.h"
+#include "core/app/crash/CrashReportIni.h"
 #include "core/app/users/UserLevels.h"
+#include "core/util/IniShape.h"
 #include "core/util/SaveFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <algorithm>
 
 namespace {
 
 constexpr char PASSWORD_SECTION[] = "[passwords]";
+constexpr char SETTINGS_SECTION[] = "[Settings]";
+constexpr char LANGUAGE_KEY[] = "Sprache";
 
-bool WriteFile(const QString& path, const QByteArray& data)
+// The bytes of a file of the report, read through the door; false when it is refused.
+bool ReadReportFile(const QString& path, qint64 maxBytes, QByteArray& bytes, sReadRefusal* refusal = nullptr)
 {
-    return SaveWholeFile(path, data);
+    CReadableFile file(path);
+    if (!OpenFileToRead(file, maxBytes, refusal))
+        return false;
+    bytes = file.data();
+    return true;
+}
+
+// The language the settings text stores, as the program writes it.
+bool StoredLanguage(const QByteArray& settings, int& language)
+{
+    QByteArray section;
+    for (const QByteArray& line : settings.split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        if (trimmed.startsWith('[')) {
+            section = trimmed;
+            continue;
+        }
+        const qsizetype eq = trimmed.indexOf('=');
+        if (section != SETTINGS_SECTION || eq < 0 || trimmed.left(eq).trimmed() != LANGUAGE_KEY)
+            continue;
+        bool ok = false;
+        language = trimmed.mid(eq + 1).trimmed().toInt(&ok);
+        return ok;
+    }
+    return false;
 }
 
 } // namespace
 
-bool ReadCrashReportInfo(const QString& crashFolder, sCrashReportInfo& info)
+bool ReadCrashReportInfo(const QString& crashFolder, sCrashReportInfo& info, sReadRefusal* refusal)
 {
-    QFile file(crashFolder + QStringLiteral("/XCrashReport.ini"));
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!ReadReportFile(crashFolder + u'/' + QLatin1String(CRASH_INI_NAME), CRASH_INI_MAX_BYTES, bytes, refusal))
         return false;
     info = {};
     QByteArray section;
-    for (const QByteArray& raw : file.readAll().split('\n')) {
+    for (const QByteArray& raw : bytes.split('\n')) {
         const QByteArray line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(';'))
             continue;
@@ -42,6 +69,7 @@ bool ReadCrashReportInfo(const QString& crashFolder, sCrashReportInfo& info)
         const QString value = QString::fromUtf8(line.mid(eq + 1));
         if (section == "[RegistryToAdd]" && key.startsWith("Registry")) {
             info.settingsFile = value.section(u',', 0, 0);
+            info.settingsDescription = value.section(u',', 1, 1);
         } else if (section == "[FilesToAdd]" && key.startsWith("File")) {
             QString path = value.section(u',', 0, 0);
             if (QFileInfo(path).isRelative())
@@ -58,11 +86,12 @@ bool ReadCrashReportInfo(const QString& crashFolder, sCrashReportInfo& info)
 
 int CrashReportLanguage(const sCrashReportInfo& info)
 {
-    bool stored = false;
-    const int language = info.settingsFile.isEmpty()
-        ? 0
-        : QSettings(info.settingsFile, QSettings::IniFormat).value(QStringLiteral("Settings/Sprache")).toInt(&stored);
-    return stored ? language : DefaultLanguageIndex();
+    QByteArray settings;
+    int language = 0;
+    if (!info.settingsFile.isEmpty() && ReadReportFile(info.settingsFile, SETTINGS_FILE_MAX_BYTES, settings)
+        && StoredLanguage(settings, language))
+        return language;
+    return DefaultLanguageIndex();
 }
 
 QByteArray RemoveSecretSettings(const QByteArray& settings)
@@ -84,33 +113,45 @@ QByteArray RemoveSecretSettings(const QByteArray& settings)
     return out;
 }
 
+std::vector<sCrashAttachment> CrashReportFiles(const sCrashReportInfo& info)
+{
+    std::vector<sCrashAttachment> files;
+    if (!info.settingsFile.isEmpty())
+        files.push_back({info.settingsFile, info.settingsDescription});
+    files.insert(files.end(), info.attachments.cbegin(), info.attachments.cend());
+    return files;
+}
+
+sReadRefusal CheckCrashReportFile(const QString& path)
+{
+    // Read, not only looked at: a file whose size says 0 tells only so whether it ends.
+    sReadRefusal refusal;
+    ReadFileInParts(path, CRASH_ATTACHMENT_MAX_BYTES, [](QByteArrayView) {}, &refusal);
+    return refusal;
+}
+
 QStringList SaveCrashReport(const sCrashReportInfo& info, const QString& folder)
 {
     QStringList written;
     if (!QDir().mkpath(folder))
         return written;
-    for (const sCrashAttachment& attachment : info.attachments) {
-        QFile source(attachment.path);
-        const QString target = folder + u'/' + QFileInfo(attachment.path).fileName();
-        if (source.open(QIODevice::ReadOnly) && WriteFile(target, source.readAll()))
-            written << target;
-    }
-    QFile settings(info.settingsFile);
-    if (!info.settingsFile.isEmpty() && settings.open(QIODevice::ReadOnly)) {
-        const QString target = folder + u'/' + QFileInfo(info.settingsFile).fileName();
-        if (WriteFile(target, RemoveSecretSettings(settings.readAll())))
+    for (const sCrashAttachment& file : CrashReportFiles(info)) {
+        QByteArray bytes;
+        if (!ReadReportFile(file.path, CRASH_ATTACHMENT_MAX_BYTES, bytes))
+            continue;
+        if (file.path == info.settingsFile)
+            bytes = RemoveSecretSettings(bytes);
+        const QString target = folder + u'/' + QFileInfo(file.path).fileName();
+        if (SaveWholeFile(target, bytes))
             written << target;
     }
     return written;
 }
 
-QString ReadCrashLog(const QString& path)
+QString ReadCrashLog(const QString& path, sReadRefusal* refusal)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    if (!bytes.startsWith("\xFF\xFE"))
+    QByteArray bytes;
+    if (!ReadReportFile(path, CRASH_ATTACHMENT_MAX_BYTES, bytes, refusal) || !bytes.startsWith("\xFF\xFE"))
         return {};
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
 }

@@ -1,9 +1,19 @@
 #pragma once
 // What the crash-report program reads and writes: the description file of the crash
-// folder, and the report folder it assembles for the service team.
+// folder, and the report folder it assembles for the service team. Every file is read
+// through the program's door (core/util/ReadableFile.h): a name that leads to a pipe, a
+// device, a folder or a file beyond its limit is refused at once with its reason.
+#include "core/util/ReadableFile.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
+
+// The description names five files and the mail address: a few kilobytes.
+constexpr qint64 CRASH_INI_MAX_BYTES = 64 * 1024;
+// The largest file of a report: the crash log, whose module list may name thousands of
+// mappings in UTF-16, beyond the site file and the value lists (8 MB each).
+constexpr qint64 CRASH_ATTACHMENT_MAX_BYTES = 16 * 1024 * 1024;
 
 struct sCrashAttachment
 {
@@ -14,26 +24,36 @@ struct sCrashAttachment
 struct sCrashReportInfo
 {
     QString settingsFile;                     // "Registry001"; attached without passwords
+    QString settingsDescription;
     std::vector<sCrashAttachment> attachments;
     QString address;
     QString name;
 };
 
 // Reads "XCrashReport.ini" of the crash folder; relative file names lie in that folder.
-// False when the file cannot be read.
-bool ReadCrashReportInfo(const QString& crashFolder, sCrashReportInfo& info);
+// False, with the refusal when given, when the file cannot be read.
+bool ReadCrashReportInfo(const QString& crashFolder, sCrashReportInfo& info, sReadRefusal* refusal = nullptr);
 
 // The language the program ran in: the one its settings file stores, else the one the
-// program itself takes when none is stored (the system's, or the machine-wide default).
+// program itself takes when none is stored or the file cannot be read (the system's, or the
+// machine-wide default).
 int CrashReportLanguage(const sCrashReportInfo& info);
 
 // The settings text without its secrets: the "passwords" section and the level-password
 // digests.
 QByteArray RemoveSecretSettings(const QByteArray& settings);
 
-// Copies the attachments that exist (the settings file filtered) into the folder, which is
-// created; the names of the files written, empty when nothing could be written.
+// The files of the report, the settings file first (where the description names one).
+std::vector<sCrashAttachment> CrashReportFiles(const sCrashReportInfo& info);
+// Why a file of the report is not attached (it is read through, as the report would read it):
+// nothing refused for one that is, Missing for one that is not there.
+sReadRefusal CheckCrashReportFile(const QString& path);
+
+// Copies the files of the report that can be read (the settings file filtered) into the
+// folder, which is created; the names of the files written, empty when nothing could be
+// written.
 QStringList SaveCrashReport(const sCrashReportInfo& info, const QString& folder);
 
-// The crash log's text: UTF-16LE after its byte-order mark.
-QString ReadCrashLog(const QString& path);
+// The crash log's text: UTF-16LE after its byte-order mark. Empty, with the refusal when
+// given, when it cannot be read.
+QString ReadCrashLog(const QString& path, sReadRefusal* refusal = nullptr);

@@ -33,7 +33,7 @@ QString CAppCore::GetHistoryPath() const
     // An earlier placement kept the history in the user-data folder.
     const QString old = m_userDataDir + u'/' + HISTORY_FILE;
     if (!m_userDataDir.isEmpty() && !QFileInfo::exists(path) && QFileInfo::exists(old))
-        QFile::rename(old, path);
+        RenameFile(old, path);
     return path;
 }
 

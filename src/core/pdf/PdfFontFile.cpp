@@ -1,5 +1,8 @@
 #include "core/pdf/PdfFontFile.h"
 
+#include "core/util/ReadableFile.h"
+
+#include <QFile>
 #include <QStringList>
 #include <fontconfig/fontconfig.h>
 #include <mutex>
@@ -53,5 +56,7 @@ sFontFile FindFontFile(const QString& face, bool bold)
     if (match)
         FcPatternDestroy(match);
     FcPatternDestroy(pattern);
+    if (!found.path.isEmpty() && CheckFileToRead(QFile::decodeName(found.path), FONT_FILE_MAX_BYTES))
+        return {};
     return found;
 }

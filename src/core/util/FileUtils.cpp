@@ -4,6 +4,7 @@
 #include "core/platform/MessageBox.h"
 #include "core/util/LangStrings.h"
 #include "core/util/PathUtils.h"
+#include "core/util/SaveFile.h"
 #include "core/util/StringUtils.h"
 #include "core/util/textids/FileSafetyTextIds.h"
 #include "core/util/textids/UtilTextIds.h"
@@ -14,7 +15,10 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -95,6 +99,23 @@ std::int64_t GetFileModTime(const QString& path)
     return (!path.isEmpty() && info.exists()) ? info.lastModified().toSecsSinceEpoch() : 0;
 }
 
+bool RenameFile(const QString& from, const QString& to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL)
+        return false;
+    // A file system without a rename that refuses a taken name: the look comes just before.
+    struct stat info {};
+    if (lstat(target.constData(), &info) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return rename(source.constData(), target.constData()) == 0;
+}
+
 bool CreateFolderForFile(const QString& path)
 {
     const QString folder = GetFolderOfPath(path);
@@ -139,10 +160,10 @@ QString KeepDamagedFile(const QString& path)
     const QString base = path + QStringLiteral(".damaged");
     for (int number = 1; number <= MAX_DAMAGED_COPIES; ++number) {
         const QString aside = number == 1 ? base : base + u'.' + QString::number(number);
-        // rename refuses an existing target, so a copy that appears meanwhile stays too.
-        if (!QFileInfo::exists(aside) && QFile::rename(path, aside))
+        // A copy that appears meanwhile stays too.
+        if (RenameFile(path, aside))
             return aside;
-        if (!QFileInfo::exists(path))
+        if (errno != EEXIST || !QFileInfo::exists(path))
             return {};
     }
     return {};
@@ -195,15 +216,17 @@ QString FindFileRecursive(int& totalCount, int& bestCount, QString& bestFolder, 
 
 bool CheckFileNotOpen(const QString& path)
 {
+    if (!MaySaveOver(path))
+        return true;
     for (;;) {
         QFile file(path);
         const bool existed = file.exists();
         // Opened for writing without truncating: the old contents stay until the caller
         // has its new ones ready.
-        if (file.open(QIODevice::ReadWrite)) {
+        if (OpenFileToWrite(file, QIODevice::Append)) {
             file.close();
             if (!existed)
-                file.remove();
+                QFile::remove(path);
             return true;
         }
         if (ShowMessageBox(MB_RETRYCANCEL | MB_ICONWARNING, LoadLangString(IDS_FILE_IS_OPEN), path) != IDRETRY)

@@ -22,6 +22,12 @@ bool IsSameFile(const QString& a, const QString& b);
 // may have put a new file under it meanwhile.
 bool IsOpenFileAt(int handle, const QString& path);
 
+// Gives the file a name that nothing holds, by the system's rename alone: it moves the name,
+// never the file's bytes (Qt's rename copies the file where the system's fails, opening
+// whatever the name leads to), and never replaces what took the new name meanwhile. False,
+// with errno, otherwise (EEXIST where the new name is taken).
+bool RenameFile(const QString& from, const QString& to);
+
 // Creates the folder part of the path with all missing parents; true when it exists
 // afterwards. A path without a folder part gives false.
 bool CreateFolderForFile(const QString& path);
@@ -57,5 +63,6 @@ QString FindFileRecursive(int& totalCount, int& bestCount, QString& bestFolder, 
 
 // Makes sure the file can be written before the caller overwrites it, without changing
 // it: while it cannot be opened for writing the user is asked to close it (Retry/Cancel).
-// False when the user gave up.
+// False when the user gave up. What no save may write into (core/util/SaveFile.h) is left
+// to the writer, which refuses it with its reason.
 bool CheckFileNotOpen(const QString& path);

@@ -5,6 +5,7 @@
 #include "core/util/FileUtils.h"
 #include "core/util/IniLeftovers.h"
 #include "core/util/IniShape.h"
+#include "core/util/LogCategories.h"
 #include "core/util/LangStrings.h"
 #include "core/util/OwnerlessLock.h"
 #include "core/util/ReadableFile.h"
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QSettings>
+#include <QStandardPaths>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -203,17 +205,29 @@ QString DecodeKey(const QString& key)
     return out;
 }
 
-// The store's file, found without reading it: Qt keeps it in the folder of the organisation's
-// own file, named after the application.
+// The store's file, found without reading anything: Qt keeps the user's settings in the
+// configuration folder, the organisation's own file there and the program's in its folder,
+// named after the application. (A store of Qt's, made only to ask it for its file's name,
+// would read the organisation's file at once.)
 QString StoreFilePath(const QString& applicationName)
 {
-    const QSettings organisation(QSettings::NativeFormat, QSettings::UserScope, ORGANISATION);
-    return QFileInfo(organisation.fileName()).path() + u'/' + ORGANISATION + u'/' + applicationName
-           + QStringLiteral(".conf");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' + ORGANISATION + u'/'
+           + applicationName + QStringLiteral(".conf");
 }
 
-std::unique_ptr<QSettings> OpenStore(const QString& applicationName)
+// Qt's store reads the organisation's own file beside the program's folder too, at once and by
+// its name, and gives its values where the program's file lacks a key. The door reads it
+// first (its size alone does not tell a file of the system's that never ends): one that it
+// refuses is left out, and the store reads the program's own file alone.
+std::unique_ptr<QSettings> OpenStore(const QString& applicationName, const QString& path)
 {
+    const QString organisation = QFileInfo(path).path() + QStringLiteral(".conf");
+    sReadRefusal refusal;
+    if (!ReadFileInParts(organisation, SETTINGS_FILE_MAX_BYTES, [](QByteArrayView) {}, &refusal)
+        && refusal.kind != EReadRefusal::Missing) {
+        qCWarning(lcUtil).noquote() << ReadRefusalMessage(organisation, refusal);
+        return std::make_unique<CSettingsFile>(path, QSettings::IniFormat);
+    }
     return std::make_unique<CSettingsFile>(QSettings::NativeFormat, QSettings::UserScope, ORGANISATION,
                                            applicationName);
 }
@@ -291,7 +305,7 @@ CIni::CIni(const QString& applicationName)
     // be read at all, before Qt's reader would wait on a pipe or take a device's bytes.
     m_damage = SettingsFileDamageAt(m_path, &m_unread);
     if (m_damage == ESettingsDamage::None) {
-        m_settings = OpenStore(applicationName);
+        m_settings = OpenStore(applicationName, m_path);
         // Qt's reader refuses only a section name without its end.
         if (m_settings->status() == QSettings::FormatError)
             m_damage = ESettingsDamage::OpenSection;
@@ -631,7 +645,7 @@ QString CIni::KeepDamagedAside()
         return {};
     // What was written meanwhile waits in the store's changes and goes to the new file, in
     // place of the one kept aside.
-    m_settings = OpenStore(m_applicationName);
+    m_settings = OpenStore(m_applicationName, m_path);
     m_disk.reset();
     m_damaged = false;
     return aside;

@@ -439,7 +439,7 @@ bool CQuorvalentApp::RenameSite(const QString& name)
 {
     const QString from = GetSiteFilePath();
     const QString to = GetSiteFilePath(name);
-    if (QFileInfo::exists(to) || !QFile::rename(from, to)) {
+    if (!RenameFile(from, to)) {
         ShowLastErrorMessage(name, IDS_SITE_RENAME_FAILED);
         return false;
     }
@@ -448,7 +448,7 @@ bool CQuorvalentApp::RenameSite(const QString& name)
     bool found = false;
     QString error;
     if (!RenameSiteInSitesXml(m_siteName, name, &found, &error)) {
-        QFile::rename(to, from);
+        RenameFile(to, from);
         ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s\n\n%s", SaveFailedMessage(GetSitesXmlPath(), error),
                        Sprintf(LoadLangString(IDS_SITE_KEEPS_NAME), m_siteName));
         return false;

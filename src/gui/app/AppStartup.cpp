@@ -107,11 +107,8 @@ bool CQuorvalentApp::InitInstance()
                                 : m_paths.appDataDir;
     m_settingsDir = appData + QStringLiteral("/Quorvalent");
     QDir().mkpath(m_settingsDir);
-    // The crash report's description of a running instance names its site: a start that may
-    // yet be refused leaves it as it is, and writes its own once the site is its own (12).
-    if (!QFileInfo::exists(m_settingsDir + u'/' + QLatin1String(CRASH_INI_NAME)))
-        WriteCrashReportIni();
     InstallCrashHandler(m_settingsDir);
+    WriteCrashReportIni();
 
     // 7. Settings store below "Xov" and the executable's base name; what a killed run left
     // beside its file goes.
@@ -409,5 +406,5 @@ void CQuorvalentApp::StopMeter(CUSM* meter)
 
 void CQuorvalentApp::WriteCrashReportIni()
 {
-    WriteCrashReportIniFile(m_settingsDir, m_ini ? m_ini->FileName() : QString(), m_siteLoaded ? GetSiteFilePath() : QString());
+    SetCrashReportIni(m_settingsDir, m_ini ? m_ini->FileName() : QString(), m_siteLoaded ? GetSiteFilePath() : QString());
 }

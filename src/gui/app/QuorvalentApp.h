@@ -188,6 +188,7 @@ private:
     void MakePlotsScreens();
     bool PollValueStore(CUSM* meter);
     void StopMeter(CUSM* meter);
+    // The description of the report a crash of this program writes beside its files.
     void WriteCrashReportIni();
 
     QStringList m_arguments;

@@ -116,6 +116,34 @@ TEST_F(SettingsTest, SettingsOfTheWholeOrganisationDoNotMakeAWriteLookFailed)
     EXPECT_TRUE(own.readAll().contains("Own=2"));
 }
 
+// Qt's store reads the organisation's file too, by its name, at once: one that is no file the
+// door reads is left out, and the store opens at once with the program's own values.
+TEST_F(SettingsTest, AnOrganisationFileThatIsNoFileIsLeftOutAndTheStoreOpensAtOnce)
+{
+    int n = 0;
+    for (const eNotAFile kind : {eNotAFile::Fifo, eNotAFile::DevZeroLink, eNotAFile::Folder, eNotAFile::EndlessLink}) {
+        SCOPED_TRACE(NotAFileName(kind));
+        const QString folder = m_dir.path() + "/organisation" + QString::number(n++);
+        IsolateSettings(folder);
+        ASSERT_TRUE(QDir().mkpath(folder + "/Xov"));
+        QFile own(folder + "/Xov/test.conf");
+        ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+        own.write("[Settings]\nOwn=2\n");
+        own.close();
+        const QString organisation = folder + "/Xov.conf";
+        ASSERT_TRUE(MakeNotAFile(kind, organisation));
+        ReadWithin(NotAFileName(kind), 1000, false, kind == eNotAFile::Fifo ? organisation : QString(), [&] {
+            CIni ini("test");
+            EXPECT_FALSE(ini.IsDamaged());
+            EXPECT_EQ(ini.GetInt("Settings", "Own", 0), 2);
+            ini.WriteInt("Settings", "Own", 3);
+            EXPECT_TRUE(ini.Flush());
+        });
+        EXPECT_TRUE(ReadAll(own.fileName()).contains("Own=3"));
+        EXPECT_TRUE(QFileInfo(organisation).isSymLink() || !QFileInfo(organisation).isFile());
+    }
+}
+
 TEST_F(SettingsTest, KeyNamesKeepSeparatorsAndLongNames)
 {
     CIni ini("test");

@@ -1,11 +1,14 @@
 #include "core/platform/MessageBox.h"
 #include "core/util/FileUtils.h"
 #include "support/MessageBoxCapture.h"
+#include "support/NotAFile.h"
 #include "UtilTestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 TEST(File, ExistsWithWildcards)
 {
@@ -110,18 +113,79 @@ TEST(File, CheckFileNotOpenKeepsTheFile)
 
 TEST(File, CheckFileNotOpenAsksUntilCancel)
 {
-    // A folder in the file's place cannot be opened for writing, not even by root.
+    // A file that may be read but not written (root, too, without its capabilities).
     QTemporaryDir dir;
-    const QString path = dir.filePath("locked.pdf");
-    QDir(dir.path()).mkdir("locked.pdf");
+    const QString path = WriteBytes(dir, "locked.pdf", "old contents");
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner));
     CMessageBoxCapture responder(IDCANCEL);
     responder.answers = {IDRETRY, IDRETRY, IDCANCEL};
-    EXPECT_FALSE(CheckFileNotOpen(path));
+    {
+        const CNoFileOverride noOverride;
+        EXPECT_FALSE(CheckFileNotOpen(path));
+    }
     ASSERT_EQ(responder.texts.size(), 3);
     EXPECT_EQ(responder.types[0], MB_RETRYCANCEL | MB_ICONWARNING);
     EXPECT_TRUE(responder.texts[0].contains(path));
     EXPECT_TRUE(responder.texts[0].contains(QString::fromUtf8("geöffnet")));
-    EXPECT_TRUE(FolderExists(path));
+}
+
+// What no save writes into is not opened at all: neither waited for (a pipe) nor taken for a
+// file another program holds open. The writer refuses it with its reason.
+TEST(File, CheckFileNotOpenLeavesWhatIsNoFileToTheWriter)
+{
+    QTemporaryDir dir;
+    int n = 0;
+    for (const eNotAFile kind : {eNotAFile::Fifo, eNotAFile::DevZeroLink, eNotAFile::Folder}) {
+        SCOPED_TRACE(NotAFileName(kind));
+        const QString path = dir.filePath(QStringLiteral("report%1.pdf").arg(n++));
+        ASSERT_TRUE(MakeNotAFile(kind, path));
+        CMessageBoxCapture responder(IDCANCEL);
+        ReadWithin(NotAFileName(kind), 1000, false, kind == eNotAFile::Fifo ? path : QString(),
+                   [&] { EXPECT_TRUE(CheckFileNotOpen(path)); });
+        EXPECT_TRUE(responder.texts.isEmpty());
+        EXPECT_TRUE(QFileInfo(path).isSymLink() || !QFileInfo(path).isFile());
+    }
+}
+
+// A rename moves the name, never the file's bytes: a name that is taken is not replaced, and
+// across file systems, where the system's rename fails, nothing is copied (Qt's rename would
+// open and copy whatever the name leads to, and wait on a pipe).
+namespace {
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(File, RenameMovesTheNameOnly)
+{
+    QTemporaryDir dir;
+    const QString taken = WriteBytes(dir, "taken.xml", "the other's");
+    const QString mine = WriteBytes(dir, "mine.xml", "mine");
+    EXPECT_FALSE(RenameFile(mine, taken));
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(ReadBytes(taken), "the other's");
+    EXPECT_TRUE(RenameFile(mine, dir.filePath("new.xml")));
+    EXPECT_FALSE(QFileInfo::exists(mine));
+    EXPECT_EQ(ReadBytes(dir.filePath("new.xml")), "mine");
+
+    QTemporaryDir other(QStringLiteral("/dev/shm/qv-rename-XXXXXX"));
+    struct stat here {}, there {};
+    if (!other.isValid() || stat(QFile::encodeName(dir.path()).constData(), &here) != 0
+        || stat(QFile::encodeName(other.path()).constData(), &there) != 0 || here.st_dev == there.st_dev)
+        GTEST_SKIP() << "no second file system at hand";
+    const QString file = dir.filePath("new.xml");
+    EXPECT_FALSE(RenameFile(file, other.filePath("new.xml")));
+    EXPECT_EQ(ReadBytes(file), "mine");
+    EXPECT_FALSE(QFileInfo::exists(other.filePath("new.xml")));
+    const QString pipe = dir.filePath("pipe.xml");
+    ASSERT_TRUE(MakeNotAFile(eNotAFile::Fifo, pipe));
+    ReadWithin("a pipe renamed into another file system", 1000, false, pipe,
+               [&] { EXPECT_FALSE(RenameFile(pipe, other.filePath("pipe.xml"))); });
+    EXPECT_FALSE(QFileInfo::exists(other.filePath("pipe.xml")));
 }
 
 TEST(File, RecycleBin)

@@ -140,14 +140,10 @@ protected:
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
 
-    // The crash files a crash leaves for the next start's report.
+    // The folders of the crashes a run left, each with its crash files.
     QStringList CrashFiles() const
     {
-        QStringList found;
-        for (const char* name : {"ERRORLOG.TXT", "CRASH.DMP"})
-            if (QFile::exists(DataPath(QString::fromLatin1(name))))
-                found << QString::fromLatin1(name);
-        return found;
+        return QDir(DataPath({})).entryList({QStringLiteral("crash-*")}, QDir::AllEntries | QDir::System);
     }
 
     QTemporaryDir m_home;

@@ -1,5 +1,6 @@
 #include "core/app/CommandLine.h"
 #include "core/app/WriteJournal.h"
+#include "core/app/crash/CrashReport.h"
 #include "core/meter/dde/DDEServer.h"
 #include "core/meter/usm/Usm.h"
 #include "core/platform/MessageBox.h"
@@ -349,21 +350,19 @@ TEST_F(StartupTest, CommandLineMeterSkipsSplashAndSelectorAndHoldsTheLock)
     const QString lockPath = Path("appdata/Quorvalent/Quorvalent-{8836a6f6-7665-4f2e-807a-e48394d500b3}_M1.lock");
     QLockFile second(lockPath);
     EXPECT_FALSE(second.tryLock(0));
-    QFile crashIni(Path("appdata/Quorvalent/XCrashReport.ini"));
-    ASSERT_TRUE(crashIni.open(QIODevice::ReadOnly));
-    const QByteArray described = crashIni.readAll();
-    crashIni.close();
-    EXPECT_TRUE(described.contains("Selected Site")) << described.toStdString();
+    // A crash of this program would describe its own site.
+    const QByteArray described = CurrentCrashDescription();
+    EXPECT_TRUE(described.contains("File006=" + QFile::encodeName(theApp.GetSiteFilePath()) + ",Selected Site"))
+        << described.toStdString();
     Finish();
 
-    // Another instance holding the meter's lock refuses this start, which changes nothing that
-    // instance relies on: its crash report still lists its site.
+    // Another instance holding the meter's lock refuses this start, which writes nothing of a
+    // crash report into the folder the programs share.
     ASSERT_TRUE(second.tryLock(0));
     EXPECT_FALSE(Start({"--ip", "127.0.0.1", "--usmname", "M1"}));
     EXPECT_EQ((QStringList{"Quorvalent läuft schon\n(USM: M1)"}), m_boxes.texts);
     EXPECT_EQ(1, Finish());
-    ASSERT_TRUE(crashIni.open(QIODevice::ReadOnly));
-    EXPECT_EQ(crashIni.readAll(), described);
+    EXPECT_FALSE(QFileInfo::exists(Path("appdata/Quorvalent/XCrashReport.ini")));
 }
 
 TEST_F(StartupTest, MeterAddressesTheLinkCannotReachAreRefusedWhereTheyEnter)

@@ -1,6 +1,7 @@
 #include "core/app/crash/CrashDump.h"
 #include "core/app/crash/CrashContext.h"
 #include "core/app/crash/CrashErrorLog.h"
+#include "core/app/crash/CrashLog.h"
 #include "core/app/crash/CrashMemory.h"
 #include "core/app/crash/CrashSetup.h"
 
@@ -14,22 +15,10 @@ namespace {
 constexpr std::size_t CODE_BYTES = 16;
 unsigned char g_stackCopy[STACK_DUMP_MAX];
 
-void WriteDumpBytes(int fd, const void* data, std::size_t length)
-{
-    const auto* p = static_cast<const char*>(data);
-    while (length > 0) {
-        const ssize_t n = write(fd, p, length);
-        if (n <= 0)
-            return;
-        p += n;
-        length -= static_cast<std::size_t>(n);
-    }
-}
-
 void WriteRecordHeader(int fd, eCrashDumpRecord type, std::size_t length)
 {
     const std::uint32_t header[2] = {type, static_cast<std::uint32_t>(length)};
-    WriteDumpBytes(fd, header, sizeof header);
+    CrashWriteAll(fd, header, sizeof header);
 }
 
 // A record of an address followed by the memory there; unreadable words stay zero.
@@ -42,15 +31,15 @@ void WriteMemoryRecord(int fd, eCrashDumpRecord type, std::uint64_t address, uns
         at += piece;
     }
     WriteRecordHeader(fd, type, sizeof address + length);
-    WriteDumpBytes(fd, &address, sizeof address);
-    WriteDumpBytes(fd, buffer, length);
+    CrashWriteAll(fd, &address, sizeof address);
+    CrashWriteAll(fd, buffer, length);
 }
 
 } // namespace
 
 void WriteCrashDump(int fd, int signal, const siginfo_t* info, const void* context)
 {
-    WriteDumpBytes(fd, CRASH_DUMP_MAGIC, sizeof CRASH_DUMP_MAGIC);
+    CrashWriteAll(fd, CRASH_DUMP_MAGIC, sizeof CRASH_DUMP_MAGIC);
 
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
@@ -59,13 +48,13 @@ void WriteCrashDump(int fd, int signal, const siginfo_t* info, const void* conte
     const std::uint64_t tail[2] = {static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(info->si_addr)),
                                    static_cast<std::uint64_t>(now.tv_sec)};
     WriteRecordHeader(fd, DUMP_SIGNAL, sizeof head + sizeof tail);
-    WriteDumpBytes(fd, head, sizeof head);
-    WriteDumpBytes(fd, tail, sizeof tail);
+    CrashWriteAll(fd, head, sizeof head);
+    CrashWriteAll(fd, tail, sizeof tail);
 
 #if defined(__x86_64__)
     const auto& gregs = static_cast<const ucontext_t*>(context)->uc_mcontext.gregs;
     WriteRecordHeader(fd, DUMP_REGISTERS, sizeof gregs);
-    WriteDumpBytes(fd, gregs, sizeof gregs);
+    CrashWriteAll(fd, gregs, sizeof gregs);
 #endif
 
     unsigned char code[CODE_BYTES];
@@ -81,12 +70,12 @@ void WriteCrashDump(int fd, int signal, const siginfo_t* info, const void* conte
     std::size_t mapsLength = 0;
     const char* maps = GetMapsText(mapsLength);
     WriteRecordHeader(fd, DUMP_MAPS, mapsLength);
-    WriteDumpBytes(fd, maps, mapsLength);
+    CrashWriteAll(fd, maps, mapsLength);
 
     const std::size_t pathLength = std::strlen(g_crashSetup.programPath) + 1;
     const char* digest = CrashProgramDigest();
     const std::size_t md5Length = std::strlen(digest) + 1;
     WriteRecordHeader(fd, DUMP_PROGRAM, pathLength + md5Length);
-    WriteDumpBytes(fd, g_crashSetup.programPath, pathLength);
-    WriteDumpBytes(fd, digest, md5Length);
+    CrashWriteAll(fd, g_crashSetup.programPath, pathLength);
+    CrashWriteAll(fd, digest, md5Length);
 }

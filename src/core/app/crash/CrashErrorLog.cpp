@@ -5,7 +5,6 @@
 #include "core/app/crash/CrashSetup.h"
 
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -110,14 +109,11 @@ void WriteModuleEntry(int fd, int number, const char* path, std::uint64_t base, 
     CrashLogPrintf(fd, "Build ID:   %s\r\n", buildId);
     long long fileSize = 0;
     char fileTime[64] = "";
-    const int file = open(path, O_RDONLY | O_CLOEXEC);
-    if (file >= 0) {
-        struct stat st;
-        if (fstat(file, &st) == 0) {
-            fileSize = static_cast<long long>(st.st_size);
-            FormatFileTimeText(fileTime, sizeof fileTime, st.st_mtime, g_crashSetup.utcOffset);
-        }
-        close(file);
+    // Looked at, not opened: what took the module's name since it was mapped may be a pipe.
+    struct stat st;
+    if (stat(path, &st) == 0) {
+        fileSize = static_cast<long long>(st.st_size);
+        FormatFileTimeText(fileTime, sizeof fileTime, st.st_mtime, g_crashSetup.utcOffset);
     }
     CrashLogPrintf(fd, "File Size:  %-10lld  File Time:  %s\r\n", fileSize, fileTime);
     WriteVersionLines(fd, std::strcmp(path, g_crashSetup.programPath) == 0);

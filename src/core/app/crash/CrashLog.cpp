@@ -122,17 +122,6 @@ void FormatV(sSink& sink, const char* format, va_list args)
     }
 }
 
-void WriteAll(int fd, const char* data, std::size_t length)
-{
-    while (length > 0) {
-        const ssize_t n = write(fd, data, length);
-        if (n <= 0)
-            return;
-        data += n;
-        length -= static_cast<std::size_t>(n);
-    }
-}
-
 } // namespace
 
 std::size_t CrashSprintf(char* out, std::size_t size, const char* format, ...)
@@ -160,6 +149,18 @@ void CrashLogPrintf(int fd, const char* format, ...)
     g_logLength += sink.length;
 }
 
+void CrashWriteAll(int fd, const void* data, std::size_t length)
+{
+    const auto* p = static_cast<const char*>(data);
+    while (length > 0) {
+        const ssize_t n = write(fd, p, length);
+        if (n <= 0)
+            return;
+        p += n;
+        length -= static_cast<std::size_t>(n);
+    }
+}
+
 void CrashLogFlush(int fd)
 {
     WriteUtf16(fd, g_logBuffer, g_logLength);
@@ -172,7 +173,7 @@ void WriteUtf16(int fd, const char* text, std::size_t length)
     std::size_t used = 0;
     auto put = [&](unsigned unit) {
         if (used + 2 > sizeof out) {
-            WriteAll(fd, out, used);
+            CrashWriteAll(fd, out, used);
             used = 0;
         }
         out[used++] = static_cast<char>(unit & 0xFF);
@@ -205,10 +206,10 @@ void WriteUtf16(int fd, const char* text, std::size_t length)
             put(cp);
         }
     }
-    WriteAll(fd, out, used);
+    CrashWriteAll(fd, out, used);
 }
 
-void FormatFileTimeText(char* out, std::size_t size, std::time_t seconds, long utcOffset)
+sCrashTime CrashLocalTime(std::time_t seconds, long utcOffset)
 {
     const long long local = static_cast<long long>(seconds) + utcOffset;
     long long days = local / 86400;
@@ -227,8 +228,13 @@ void FormatFileTimeText(char* out, std::size_t size, std::time_t seconds, long u
     const long long day = doy - (153 * mp + 2) / 5 + 1;
     const long long month = mp < 10 ? mp + 3 : mp - 9;
     const long long year = yoe + era * 400 + (month <= 2 ? 1 : 0);
-    CrashSprintf(out, size, "%lld/%lld/%lld %02lld:%02lld:%02lld", month, day, year, rest / 3600, rest / 60 % 60,
-                 rest % 60);
+    return {year, month, day, rest / 3600, rest / 60 % 60, rest % 60};
+}
+
+void FormatFileTimeText(char* out, std::size_t size, std::time_t seconds, long utcOffset)
+{
+    const sCrashTime t = CrashLocalTime(seconds, utcOffset);
+    CrashSprintf(out, size, "%lld/%lld/%lld %02lld:%02lld:%02lld", t.month, t.day, t.year, t.hour, t.minute, t.second);
 }
 
 const char* GetFilePart(const char* path)

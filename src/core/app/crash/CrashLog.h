@@ -17,11 +17,20 @@ std::size_t CrashSprintf(char* out, std::size_t size, const char* format, ...)
 void CrashLogPrintf(int fd, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // Writes what is pending.
 void CrashLogFlush(int fd);
+// Writes the bytes to fd whole; stops at the first write that fails.
+void CrashWriteAll(int fd, const void* data, std::size_t length);
 // Writes UTF-8 text to fd as UTF-16LE (invalid bytes become U+FFFD).
 void WriteUtf16(int fd, const char* text, std::size_t length);
 
-// "month/day/year hh:mm:ss" of a time in seconds since 1970, shifted by the UTC offset in
+// A time in seconds since 1970 as a date and a time of day, shifted by the UTC offset in
 // seconds (taken before the crash: the time-zone functions are not safe in a handler).
+struct sCrashTime
+{
+    long long year, month, day, hour, minute, second;
+};
+sCrashTime CrashLocalTime(std::time_t seconds, long utcOffset);
+
+// "month/day/year hh:mm:ss" of such a time.
 void FormatFileTimeText(char* out, std::size_t size, std::time_t seconds, long utcOffset);
 
 // The part after the last '/', the whole text when there is none.

@@ -1,10 +1,13 @@
 #include "core/app/crash/CrashReport.h"
 #include "core/app/crash/CrashDump.h"
 #include "core/app/crash/CrashErrorLog.h"
+#include "core/app/crash/CrashFolder.h"
 #include "core/app/crash/CrashLog.h"
 #include "core/app/crash/CrashMemory.h"
+#include "core/app/crash/CrashReportIni.h"
 #include "core/app/crash/CrashSetup.h"
 #include "core/platform/ThreadSignalStack.h"
+#include "core/util/Md5.h"
 #include "core/util/Version.h"
 
 #include <QCoreApplication>
@@ -20,6 +23,7 @@
 #include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <thread>
 #include <time.h>
@@ -42,6 +46,19 @@ constexpr char UNKNOWN_DIGEST[] = "(unknown)";
 // How long a report waits for a digest still being worked out.
 constexpr int DIGEST_WAIT_MS = 3000, DIGEST_POLL_MS = 10;
 constexpr std::size_t DIGEST_CHUNK = 64 * 1024;
+// Room for the crash folder's name below the settings folder.
+constexpr std::size_t CRASH_FOLDER_NAME_MAX = 64;
+
+// The description, in two buffers: the handler reads the one last handed over while the next
+// is written into the other.
+constexpr std::size_t DESCRIPTION_MAX = 6 * PATH_MAX;
+struct sCrashDescription
+{
+    char text[DESCRIPTION_MAX];
+    std::size_t length;
+};
+sCrashDescription g_descriptions[2];
+std::atomic<int> g_description{-1};
 
 template <std::size_t N>
 bool CopyText(char (&target)[N], const QByteArray& text)
@@ -83,37 +100,44 @@ void ParseVersion(int (&parts)[4], const QString& text)
 }
 
 // The program file's MD5, read with plain system calls: the thread may still run while the
-// program ends. It reads its own copy of the path, as a later installation rewrites the setup.
+// program ends, when the door's texts are gone. As the door does, it opens without waiting,
+// takes a regular file only and reads no more than a program file's limit. It reads its own
+// copy of the path, as a later installation rewrites the setup.
 void DigestProgramFile(const QByteArray& programPath)
 {
     // The lowest share of the processor: at start-up the window is built at the same time.
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
     QByteArray digest = UNKNOWN_DIGEST;
-    const int fd = open(programPath.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
+    const int fd = open(programPath.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat info{};
+    if (fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
         QCryptographicHash hash(QCryptographicHash::Md5);
         std::vector<char> chunk(DIGEST_CHUNK);
+        qint64 total = 0;
         ssize_t read = 0;
-        while ((read = ::read(fd, chunk.data(), chunk.size())) > 0)
+        while (total <= MD5_FILE_MAX_BYTES && (read = ::read(fd, chunk.data(), chunk.size())) > 0) {
             hash.addData(QByteArrayView(chunk.data(), read));
-        if (read == 0)
+            total += read;
+        }
+        if (read == 0 && total <= MD5_FILE_MAX_BYTES)
             digest = hash.result().toHex();
-        close(fd);
     }
+    if (fd >= 0)
+        close(fd);
     CopyText(g_crashSetup.md5, digest);
     g_digestReady.store(true, std::memory_order_release);
 }
 
-bool PrepareSetup(const QString& crashFolder, const QString& reportProgram)
+bool PrepareSetup(const QString& settingsFolder, const QString& reportProgram)
 {
     sCrashSetup& s = g_crashSetup;
     const QString programPath = QCoreApplication::applicationFilePath();
     const QString program = reportProgram.isEmpty()
                                 ? QCoreApplication::applicationDirPath() + u'/' + QLatin1String(CRASH_REPORT_PROGRAM)
                                 : reportProgram;
-    const QByteArray folder = QFile::encodeName(crashFolder);
-    if (!CopyText(s.folder, folder) || !CopyText(s.errorLogPath, folder + "/ERRORLOG.TXT")
-        || !CopyText(s.dumpPath, folder + "/CRASH.DMP") || !CopyText(s.programPath, QFile::encodeName(programPath))
+    const QByteArray folder = QFile::encodeName(settingsFolder);
+    if (static_cast<std::size_t>(folder.size()) + CRASH_FOLDER_NAME_MAX >= sizeof s.crashFolder
+        || !CopyText(s.folder, folder) || !CopyText(s.programPath, QFile::encodeName(programPath))
         || !CopyText(s.reportProgram, QFile::encodeName(program)))
         return false;
 
@@ -136,7 +160,7 @@ bool PrepareSetup(const QString& crashFolder, const QString& reportProgram)
 
     s.reportArgv[0] = s.reportProgram;
     s.reportArgv[1] = const_cast<char*>(GetFilePart(s.programPath));
-    s.reportArgv[2] = s.folder;
+    s.reportArgv[2] = s.crashFolder;
     s.reportArgv[3] = nullptr;
     return true;
 }
@@ -156,11 +180,6 @@ bool IsTraced()
 {
     char status[4096];
     return ReadProcFile("/proc/self/status", status, sizeof status) && ProcValue(status, "TracerPid:") != 0;
-}
-
-int CreateCrashFile(const char* path)
-{
-    return open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
 }
 
 void CloseCrashFile(int fd)
@@ -188,6 +207,19 @@ void StartReportProgram()
     _exit(127);
 }
 
+// Writes the description last handed over into the crash folder.
+void WriteDescription(int folder)
+{
+    const int current = g_description.load(std::memory_order_acquire);
+    if (current < 0)
+        return;
+    const int file = CreateCrashFile(folder, CRASH_INI_NAME);
+    if (file < 0)
+        return;
+    CrashWriteAll(file, g_descriptions[current].text, g_descriptions[current].length);
+    CloseCrashFile(file);
+}
+
 void CrashSignalHandler(int signal, siginfo_t* info, void* context)
 {
     if (!g_crashArmed.exchange(false)) {
@@ -196,26 +228,33 @@ void CrashSignalHandler(int signal, siginfo_t* info, void* context)
     }
     const int savedErrno = errno;
     ReadMemoryMaps();
-    const int log = CreateCrashFile(g_crashSetup.errorLogPath);
+    const int folder = MakeCrashFolder(g_crashSetup.crashFolder, sizeof g_crashSetup.crashFolder);
+    const int log = folder >= 0 ? CreateCrashFile(folder, CRASH_LOG_NAME) : -1;
     if (log < 0) {
+        if (folder >= 0)
+            close(folder);
         errno = savedErrno;
         PassOn(signal);
         return;
     }
     WriteErrorLog(log, signal, info, context);
     CloseCrashFile(log);
-    const char* lastFile = g_crashSetup.errorLogPath;
+    const char* lastFile = CRASH_LOG_NAME;
 
-    const int dump = CreateCrashFile(g_crashSetup.dumpPath);
+    const int dump = CreateCrashFile(folder, CRASH_DUMP_NAME);
     if (dump >= 0) {
         WriteCrashDump(dump, signal, info, context);
         CloseCrashFile(dump);
-        lastFile = g_crashSetup.dumpPath;
+        lastFile = CRASH_DUMP_NAME;
     }
+    WriteDescription(folder);
+    fsync(folder);
+    close(folder);
 
     if (IsTraced()) {
         char line[PATH_MAX + 64];
-        const std::size_t length = CrashSprintf(line, sizeof line, "CrashDump erzeugt: %s\n", lastFile);
+        const std::size_t length =
+            CrashSprintf(line, sizeof line, "CrashDump erzeugt: %s/%s\n", g_crashSetup.crashFolder, lastFile);
         [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line, length);
     } else {
         StartReportProgram();
@@ -236,9 +275,26 @@ const char* CrashProgramDigest()
     return g_digestReady.load(std::memory_order_acquire) ? g_crashSetup.md5 : UNKNOWN_DIGEST;
 }
 
-void InstallCrashHandler(const QString& crashFolder, const QString& reportProgram)
+void SetCrashDescription(const QByteArray& text)
 {
-    if (!PrepareSetup(crashFolder, reportProgram))
+    if (static_cast<std::size_t>(text.size()) > DESCRIPTION_MAX)
+        return;
+    const int next = g_description.load(std::memory_order_acquire) == 0 ? 1 : 0;
+    std::memcpy(g_descriptions[next].text, text.constData(), static_cast<std::size_t>(text.size()));
+    g_descriptions[next].length = static_cast<std::size_t>(text.size());
+    g_description.store(next, std::memory_order_release);
+}
+
+QByteArray CurrentCrashDescription()
+{
+    const int current = g_description.load(std::memory_order_acquire);
+    return current < 0 ? QByteArray()
+                       : QByteArray(g_descriptions[current].text, static_cast<qsizetype>(g_descriptions[current].length));
+}
+
+void InstallCrashHandler(const QString& settingsFolder, const QString& reportProgram)
+{
+    if (!PrepareSetup(settingsFolder, reportProgram))
         return;
     // Room for the handler when the crash was a stack overflow; the other threads the
     // program starts bring their own.

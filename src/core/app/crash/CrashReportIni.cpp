@@ -1,8 +1,7 @@
 #include "core/app/crash/CrashReportIni.h"
-#include "core/util/SaveFile.h"
+#include "core/app/crash/CrashReport.h"
 
-
-bool WriteCrashReportIniFile(const QString& settingsDir, const QString& settingsFile, const QString& siteFile)
+QByteArray CrashReportIniText(const QString& settingsDir, const QString& settingsFile, const QString& siteFile)
 {
     QByteArray text = "; XCrashReport.ini automatically created by Quorvalent\n[RegistryToAdd]\n";
     if (!settingsFile.isEmpty())
@@ -18,6 +17,10 @@ bool WriteCrashReportIniFile(const QString& settingsDir, const QString& settings
         text += "File006=" + siteFile.toUtf8() + ",Selected Site,XML Document\n";
     }
     text += QByteArray("\n[Email]\nAddress=") + CRASH_SERVICE_ADDRESS + "\nName=" + CRASH_SERVICE_NAME + '\n';
+    return text;
+}
 
-    return SaveWholeFile(settingsDir + u'/' + QLatin1String(CRASH_INI_NAME), text);
+void SetCrashReportIni(const QString& settingsDir, const QString& settingsFile, const QString& siteFile)
+{
+    SetCrashDescription(CrashReportIniText(settingsDir, settingsFile, siteFile));
 }

@@ -6,9 +6,8 @@
 
 struct sCrashSetup
 {
-    char folder[PATH_MAX];
-    char errorLogPath[PATH_MAX];
-    char dumpPath[PATH_MAX];
+    char folder[PATH_MAX];      // the settings folder, where each crash makes its own
+    char crashFolder[PATH_MAX]; // the folder this crash made, filled by the handler
     char programPath[PATH_MAX];
     char reportProgram[PATH_MAX];
     char md5[40];               // 32 hex digits, or "(unknown)"; see CrashProgramDigest

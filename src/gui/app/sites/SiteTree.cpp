@@ -204,7 +204,7 @@ bool CSiteTree::RenameItem(QTreeWidgetItem* item, const QString& text)
     const QString old = item->text(0);
     const QString from = SiteHost()->GetSiteFilePath(old);
     const QString to = SiteHost()->GetSiteFilePath(name);
-    const bool moved = QFileInfo::exists(from) && QFile::rename(from, to);
+    const bool moved = QFileInfo::exists(from) && RenameFile(from, to);
     item->setText(0, name);
     m_changed = true;
     // The list names the site by its file: a rename it cannot take (also one of a site that
@@ -220,7 +220,7 @@ bool CSiteTree::RenameItem(QTreeWidgetItem* item, const QString& text)
         }
         item->setText(0, old);
         if (moved)
-            QFile::rename(to, from);
+            RenameFile(to, from);
         ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s\n\n%s", failure,
                           Sprintf(LoadLangString(IDS_SITE_KEEPS_NAME), old));
         return false;

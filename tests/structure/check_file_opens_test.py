@@ -1,0 +1,151 @@
+#!/usr/bin/env python3
+"""The door check itself: on small files of its own, each spelling of a call that opens,
+creates, locks, maps or reads a file by its name must be found, under the spelling's name;
+what opens no name beside the door (a file object the door opens, one opened on a handle, a
+resource, anonymous memory, a comment or a literal) must pass; and on a small tree a call
+in the door's files passes, one elsewhere is told with its file, line and remedy, an allowed
+one passes, and an allowed entry that matches nothing is told.
+
+Usage: check_file_opens_test.py <check_file_opens.py>
+"""
+import importlib.util
+import os
+import sys
+import tempfile
+
+# Each case: code in a function body, and the spelling the check must name (None: nothing).
+CASES = [
+    ("QFile file(path);", "QFile"),
+    ("QFile(path).open(QIODevice::ReadOnly);", "QFile"),
+    ("auto file = std::make_unique<QFile>(path);", "QFile"),
+    ("QFile* file = new QFile(path);", "QFile"),
+    ("QFile file; file.setFileName(path);", "setFileName"),
+    ("QFile file; file.open(handle, QIODevice::ReadOnly);", None),
+    ("QFile file(path); OpenFileToWrite(file, QIODevice::Append);", None),
+    ("auto file = std::make_unique<QFile>(path); OpenFileToWrite(*file, QIODevice::Append);", None),
+    ("{ QFile file(path); } OpenFileToWrite(file, QIODevice::Append);", "QFile"),
+    ("QSaveFile file(path);", "QSaveFile"),
+    ("QSaveFile file(path); OpenSaveFile(file);", None),
+    ("QLockFile lock(path);", "QLockFile"),
+    ("QLockFile m_lock;", "QLockFile"),
+    ("QTemporaryFile temporary;", "QTemporaryFile"),
+    ("QSettings store(path, QSettings::IniFormat);", "QSettings"),
+    ("QSettings(path, QSettings::IniFormat).value(key);", "QSettings"),
+    ("auto store = std::make_unique<QSettings>(path, QSettings::IniFormat);", "QSettings"),
+    ("} class CStore : public QSettings { void f() {", "QSettings"),
+    ("Read(static_cast<QSettings&>(store), QSettings::IniFormat);", None),
+    ("QLibrary library(path);", "QLibrary"),
+    ("QPluginLoader loader(path);", "QLibrary"),
+    ("QTranslator translator;", "QTranslator"),
+    ("QPdfWriter writer(path);", "QPdfWriter"),
+    ("printer.setOutputFileName(path);", "setOutputFileName"),
+    ("QFile::rename(from, to);", "QFile::rename"),
+    ("QFile::copy(from, to);", "QFile::copy"),
+    ("QFile::resize(path, 0);", "QFile::resize"),
+    ("QFile::moveToTrash(path);", "QFile::moveToTrash"),
+    ("const QImage image(path);", "image from a path"),
+    ('QPixmap picture(QStringLiteral("/tmp/a.png"));', "image from a path"),
+    ("return QIcon(fileName);", "image from a path"),
+    ("QImageReader reader(source);", "image from a path"),
+    ("QImage image(size, QImage::Format_RGB32);", None),
+    ('return QIcon(QStringLiteral(":/icons/a.png"));', None),
+    ("QImageReader reader(&buffer);", None),
+    ("image.load(path);", "image load or save"),
+    ('picture.save(fileName, "PNG");', "image load or save"),
+    ('picture.save(&buffer, "PNG");', None),
+    ("icon.addFile(path);", "QIcon::addFile"),
+    ("QFontDatabase::addApplicationFont(path);", "addApplicationFont"),
+    ("const QMimeType type = database.mimeTypeForFile(path);", "mimeTypeForFile"),
+    ("process.setStandardOutputFile(path);", "process stream from a file"),
+    ("process.setStandardInputFile(QProcess::nullDevice());", None),
+    ("view->load(QUrl::fromLocalFile(path));", "browser load of a local file"),
+    ("std::ifstream in(path);", "stream"),
+    ("std::ofstream out(path);", "stream"),
+    ("std::fstream both;", "stream"),
+    ("const int handle = open(path, O_RDONLY);", "open"),
+    ("const int handle = ::open(path, O_RDONLY);", "open"),
+    ("const int handle = openat(folder, name, O_RDONLY);", "open"),
+    ("const int handle = creat(path, 0600);", "open"),
+    ("file.open(QIODevice::ReadOnly);", None),
+    ('FILE* stream = fopen(path, "r");', "fopen"),
+    ("const int handle = mkstemp(name);", "fopen"),
+    ("void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, handle, 0);", "mmap"),
+    ("void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);", None),
+    ("truncate(path, 0);", "truncate"),
+    ("text.truncate(3);", None),
+    ("void* module = dlopen(path, RTLD_NOW);", "dlopen"),
+    ("xmlDoc* doc = xmlReadFile(path, nullptr, 0);", "libxml2 file"),
+    ("xmlDoc* doc = xmlParseFile(path);", "libxml2 file"),
+    ("xmlSaveFormatFileEnc(path, doc, \"UTF-8\", 1);", "libxml2 file"),
+    ("xmlDoc* doc = xmlCtxtReadFile(context, path, nullptr, 0);", "libxml2 file"),
+    ("xmlCtxtReadMemory(context, data, size, url, nullptr, XML_PARSE_NOENT);",
+     "libxml2 options that open a document's names"),
+    ("xmlCtxtReadMemory(context, data, size, url, nullptr, XML_PARSE_DTDLOAD);",
+     "libxml2 options that open a document's names"),
+    ("xmlXIncludeProcess(doc);", "libxml2 options that open a document's names"),
+    ("xmlCtxtReadMemory(context, data, size, url, nullptr, XML_PARSE_NONET);", None),
+    ("HPDF_SaveToFile(doc, path);", "libharu file"),
+    ("HPDF_LoadPngImageFromFile(doc, path);", "libharu file"),
+    ("HPDF_LoadTTFontFromFile(doc, path, HPDF_TRUE);", "libharu file"),
+    ("HPDF_SaveToStream(doc);", None),
+    ("png_init_io(png, stream);", "libpng file"),
+    ("// QFile file(path);", None),
+    ('const char* text = "QFile file(path); open(path, 0);";', None),
+]
+
+
+def load(check):
+    spec = importlib.util.spec_from_file_location("check_file_opens", check)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+def write(root, path, text):
+    full = os.path.join(root, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w", encoding="utf-8") as f:
+        f.write(text)
+    return full
+
+
+def main():
+    check = load(sys.argv[1])
+    failures = []
+    with tempfile.TemporaryDirectory() as tree:
+        for code, expected in CASES:
+            path = write(tree, "src/core/x/Case.cpp", f"void f()\n{{\n    {code}\n}}\n")
+            names = [name for _line, name, _text, _statement in check.findings(check.pathlib.Path(path))]
+            wanted = [expected] if expected else []
+            if names != wanted:
+                failures.append(f"{code!r}: found {names}, expected {wanted}")
+
+    # On a tree: the door, a call beside it, an allowed call, an entry that matches nothing.
+    door = next(iter(check.DOOR))
+    with tempfile.TemporaryDirectory() as tree:
+        write(tree, door, "void f()\n{\n    const int handle = open(path, O_RDONLY);\n}\n")
+        write(tree, "src/core/x/Reader.cpp", "void f()\n{\n    QFile file(path);\n}\n")
+        write(tree, "tools/x/Tool.cpp", "void g()\n{\n    std::ifstream in(path);\n}\n")
+        check.ALLOWED = [("tools/x/Tool.cpp", "stream", "std::ifstream in(path);", "a case"),
+                         ("src/core/x/Gone.cpp", "open", "open(gone", "a case")]
+        problems = check.check(tree)
+        text = "\n".join(problems)
+        if len(problems) != 2:
+            failures.append(f"the tree: {len(problems)} problems, expected the call beside the door and the stale entry\n{text}")
+        if "src/core/x/Reader.cpp:3: QFile" not in text or "ReadableFile.h" not in text or "ALLOWED" not in text:
+            failures.append(f"the call beside the door is not told with its file, line, spelling and remedy\n{text}")
+        if "src/core/x/Gone.cpp" not in text or "no longer there" not in text:
+            failures.append(f"the allowed entry that matches nothing is not told\n{text}")
+        if door in text or "tools/x/Tool.cpp" in text:
+            failures.append(f"a call in the door's files or an allowed call was told\n{text}")
+
+    for failure in failures:
+        print(failure)
+    if failures:
+        return 1
+    print(f"{len(CASES)} spellings judged right; the door, the allow-list and its stale entries told right")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
