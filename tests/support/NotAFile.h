@@ -2,12 +2,14 @@
 // Names that lead to what is no file a reader may take: a pipe without a writer, a link to
 // /dev/zero, a folder, a file without read permission, a link to a file whose size says 0 but
 // whose reading never ends, and a file that grows while it is read; the names of the locks
-// the program takes; and a run of a reader over them, bounded in time and in memory.
+// the program takes, and a lock whose owner is gone; and a run of a reader over them, bounded
+// in time and in memory.
 //
 // A file without read permission stops root only without the two capabilities by which
 // root reads every file. CNoFileOverride takes them from the calling thread's effective set
 // while it lives (they stay permitted and come back at its end); a run without root has
 // nothing to take. Capabilities are the thread's own: the reader must run on that thread.
+#include "support/GoneProcess.h"
 #include "support/TimeBound.h"
 
 #include <QByteArray>
@@ -16,6 +18,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <QString>
+#include <QSysInfo>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -26,6 +29,7 @@
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <poll.h>
+#include <string>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -120,6 +124,45 @@ inline constexpr sLockName kLockNames[] = {
     {"the value lists' shared lock", eLockFolder::Data, "usrlist.xml.shared.lock"},
     {"the plots' shared lock", eLockFolder::Data, "usrplot.xml.shared.lock"},
 };
+
+// A lock that a kill, a crash or a power cut left: it names a process of this machine that
+// is gone, in the lines Qt writes. Qt's QLockFile removes such a lock under a second one of its
+// own beside it, which it opens and reads unlooked at: what is no lock file goes there
+// (RemovalLockOf) in the trials of such a lock. False when it could not be made.
+inline bool WriteGoneOwnersLock(const QString& lockPath)
+{
+    const QString pid = GoneProcessId();
+    const QByteArray lines = pid.toUtf8() + "\nquorvalent\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+    QFile lock(lockPath);
+    return !pid.isEmpty() && lock.open(QIODevice::WriteOnly | QIODevice::NewOnly) && lock.write(lines) == lines.size();
+}
+
+inline QString RemovalLockOf(const QString& lockPath)
+{
+    return lockPath + QStringLiteral(".rmlock");
+}
+
+// Where a trial of a lock puts what is no lock file: at the lock's own name, or beside a lock
+// whose owner is gone, at the name of Qt's second lock. The first is a lock that cannot be
+// taken, told with its reason; the second a lock taken over without a word, the name beside
+// it never opened.
+enum class eLockSpot { OwnName, BesideAGoneOwner };
+inline constexpr eLockSpot kLockSpots[] = {eLockSpot::OwnName, eLockSpot::BesideAGoneOwner};
+
+inline std::string LockCaseName(eLockSpot spot, eNotAFile kind)
+{
+    return std::string(NotAFileName(kind)) + (spot == eLockSpot::OwnName ? " at the lock's name" : " beside a gone owner's lock");
+}
+
+// Puts the case at the lock's name (which must be free); returns where what is no lock file
+// stands, empty when it could not be made.
+inline QString MakeLockCase(eLockSpot spot, eNotAFile kind, const QString& lockPath)
+{
+    if (spot == eLockSpot::BesideAGoneOwner && !WriteGoneOwnersLock(lockPath))
+        return {};
+    const QString made = spot == eLockSpot::OwnName ? lockPath : RemovalLockOf(lockPath);
+    return MakeNotAFile(kind, made) ? made : QString();
+}
 
 // Whether this thread is refused reading the file: a check that the case tests what it says.
 inline bool ReadRefusedHere(const QString& path)

@@ -598,6 +598,12 @@ bool CIni::WriteInto(const QString& path, QString* error)
             *error = LockRefusalText(QtSettingsLockPath(path), refusal);
         return false;
     }
+    // Qt writes the side name under a lock of the side name's own, looked at here before the
+    // store holds anything to write: a store that does writes it once more at its end.
+    if (!FreeSideNameLock(side, error)) {
+        QFile::remove(side);
+        return false;
+    }
     for (auto it = m_writing.cbegin(); it != m_writing.cend(); ++it) {
         if (it->has_value())
             store->setValue(it.key(), **it);

@@ -1,17 +1,20 @@
 #include "core/util/IniLeftovers.h"
 
+#include "core/platform/Format.h"
 #include "core/util/Ini.h"
+#include "core/util/LangStrings.h"
 #include "core/util/LockFile.h"
 #include "core/util/OwnerlessLock.h"
 #include "core/util/SharedFile.h"
 #include "core/util/SideNames.h"
+#include "core/util/textids/FileSafetyTextIds.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSysInfo>
+#include <sys/stat.h>
 
 namespace {
 
@@ -25,6 +28,22 @@ QString QtSettingsLockPath(const QString& path)
     return path + QStringLiteral(".lock");
 }
 
+bool FreeSideNameLock(const QString& side, QString* why)
+{
+    const QString lockPath = QtSettingsLockPath(side);
+    if (const sReadRefusal refusal = CheckLockName(lockPath)) {
+        if (why)
+            *why = LockRefusalText(lockPath, refusal);
+        return false;
+    }
+    struct stat info {};
+    if (lstat(QFile::encodeName(lockPath).constData(), &info) != 0 || RemoveUnheldLock(lockPath))
+        return true;
+    if (why)
+        *why = Sprintf(LoadLangString(IDS_SHARED_FILE_LOCKED), lockPath);
+    return false;
+}
+
 void RemoveSettingsLeftovers(const QString& path)
 {
     const QFileInfo file(path);
@@ -34,12 +53,8 @@ void RemoveSettingsLeftovers(const QString& path)
     // made after it took the lock: the lock is left behind by a kill during the write.
     const QString lockPath = QtSettingsLockPath(path);
     const QDateTime taken = QFileInfo(lockPath).lastModified();
-    RemoveOwnerlessLock(SharedFileLockPath(path));
-    const auto ownerGone = [&lockPath] {
-        const std::optional<sLockOwner> owner = LockOwner(lockPath);
-        return owner && owner->host == QSysInfo::machineHostName() && IsProcessGone(owner->pid);
-    };
-    const bool abandoned = RemoveOwnerlessLock(lockPath) || ownerGone();
+    RemoveAbandonedLock(SharedFileLockPath(path));
+    const bool abandoned = RemoveAbandonedLock(lockPath);
     CLockFile lock(lockPath);
     if (!abandoned || !lock.TryLock(QT_LOCK_WAIT_MS))
         return;

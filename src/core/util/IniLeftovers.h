@@ -12,6 +12,13 @@
 // Qt's own lock of the settings file, which its write takes and waits for without end.
 QString QtSettingsLockPath(const QString& path);
 
+// Makes the name of Qt's lock of a side name of this process (core/util/SideNames.h) free
+// for Qt's write of it, which takes that lock and waits for it without end: no process but
+// this one may take it, so what stands there is a leftover of a killed process that had this
+// one's id. A lock file that no process holds goes; anything else refuses the write. False,
+// with why when given, when the name is not free.
+bool FreeSideNameLock(const QString& side, QString* why = nullptr);
+
 // Removes what killed processes left beside the settings file: their side names, the locks
 // they left without an owner, and Qt's copy of a write that a process started under a lock
 // it never gave back. Nothing of a running process is touched: the side names of a living

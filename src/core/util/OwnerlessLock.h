@@ -1,18 +1,19 @@
 #pragma once
-// Lock files (QLockFile) that a kill left without their owner. Qt writes the owner into the
-// lock right after making the file and keeps the file locked for the system from the first
-// moment it holds it: a lock without a readable owner that no process keeps locked is what a
-// kill in between left. Qt takes such a lock for held until it is as old as the lock's stale
-// time, and for ever when that is 0.
+// Lock files whose owner is gone: what a kill, a crash or a power cut left, and what a kill
+// left between the making of a lock and the writing of its owner. The holder of a lock (this
+// program's, core/util/LockFile.h, and Qt's QLockFile alike) keeps the file locked for the
+// system (flock) from the first moment it holds it, and writes its owner into it: a lock that
+// no process keeps locked, and that names no owner or one that is gone, is no one's.
 //
 // A lock is looked at by its name before anything opens it, opened only as a regular file and
 // without waiting, and read no further than a lock's few lines: Qt's own look would wait in
-// its open for a pipe's writer or read a device without end.
+// its open for a pipe's writer or read a device without end, and Qt's takeover of a lock
+// whose owner is gone opens a second lock beside it ("<lock>.rmlock") unlooked at.
 #include "core/util/ReadableFile.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
-#include <optional>
 
 // A lock holds a few short lines: its owner's process id, program and host, and two ids.
 inline constexpr qint64 LOCK_FILE_MAX_BYTES = 4096;
@@ -27,14 +28,33 @@ QString LockRefusalReason(const sReadRefusal& refusal);
 // The same as the reason a save of the lock's file failed, naming the lock.
 QString LockRefusalText(const QString& lockPath, const sReadRefusal& refusal);
 
+// A lock's owner, in the lines Qt writes: its process id, the file name of its program, its
+// host's name, and the ids of its machine and of the machine's boot (the last two may be
+// missing in the lock of an older holder).
 struct sLockOwner
 {
     qint64 pid = 0;
+    QString program;
     QString host;
+    QByteArray machineId;
+    QByteArray bootId;
 };
 
-// The owner the lock names, as Qt writes it; none where the lock is refused or names none.
-std::optional<sLockOwner> LockOwner(const QString& lockPath);
+// This process, as the lock it holds names it.
+sLockOwner OwnLockOwner();
+// The lines of a lock that names the owner.
+QByteArray LockOwnerLines(const sLockOwner& owner);
 
-// Removes the lock file when it names no owner and no process holds it; true when it went.
-bool RemoveOwnerlessLock(const QString& lockPath);
+// Whether the owner is a process of this machine that is gone: of an earlier boot, or one
+// whose id no process has now or another program has taken since. A holder on another machine
+// is never gone here. Qt judges a lock by the same marks.
+bool IsOwnerGone(const sLockOwner& owner);
+
+// Removes the lock file when no process holds it and it names no owner or one that is gone;
+// true when it went. Where the file system keeps no locks for the system, only a lock that
+// names an owner that is gone goes.
+bool RemoveAbandonedLock(const QString& lockPath);
+// Removes the lock file when no process holds it, whoever it names; true when it went. For
+// the lock of a name that only this process may take (a side name of its own,
+// core/util/SideNames.h), which may name a process gone long since by the id this one has now.
+bool RemoveUnheldLock(const QString& lockPath);

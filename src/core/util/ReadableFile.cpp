@@ -10,13 +10,18 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
 // The file is read in parts of this size.
 constexpr qint64 READ_PART_BYTES = 64 * 1024;
+
+std::mutex g_hookLock;
+DoorStepHook g_hook;
 
 sReadRefusal Refusal(EReadRefusal kind, EUnreadCause cause, int error)
 {
@@ -96,6 +101,7 @@ int OpenChecked(const QString& path, qint64 maxBytes, sReadRefusal& refusal, qin
         refusal = NotRegular(info.st_mode);
         return -1;
     }
+    AtDoorStep(EDoorStep::Looked);
     const int handle = open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (handle < 0) {
         refusal = errno == ENOENT ? Missing(path) : SystemRefusal(errno);
@@ -123,12 +129,14 @@ bool Grew(int handle, qint64 size)
     return fstat(handle, &now) == 0 && now.st_size > size;
 }
 
-// The regular file open at the handle, part by part: no further than its size said at the
-// open (beyond it the file grows: another program still writes it, which its size tells
-// after each part already), nor than maxBytes, where its size said 0 (the system's own
-// files, some network and FUSE file systems). A part that goes beyond the end refuses the
-// file. Every part is asked for whole: some of the system's files give only whole entries.
-sReadRefusal ReadOpen(int handle, qint64 size, qint64 maxBytes, const std::function<void(QByteArrayView)>& take)
+// The regular file open at the handle, part by part: no further than size (beyond it the file
+// grows: another program still writes it, which its size tells after each part already), nor
+// than maxBytes, where its size said 0 (the system's own files, some network and FUSE file
+// systems). A part that goes beyond the end refuses the file, and so does an end before
+// atLeast, the size the file had at the open (0 where it said nothing). Every part is asked
+// for whole: some of the system's files give only whole entries.
+sReadRefusal ReadOpen(int handle, qint64 size, qint64 atLeast, qint64 maxBytes,
+                      const std::function<void(QByteArrayView)>& take)
 {
     const qint64 end = size > 0 ? std::min(size, maxBytes) : maxBytes;
     const auto grows = [] { return Refusal(EReadRefusal::Unreadable, EUnreadCause::Grows, 0); };
@@ -139,8 +147,9 @@ sReadRefusal ReadOpen(int handle, qint64 size, qint64 maxBytes, const std::funct
             continue;
         if (got < 0)
             return SystemRefusal(errno);
+        AtDoorStep(EDoorStep::PartRead);
         if (got == 0)
-            return {};
+            return read < atLeast ? Refusal(EReadRefusal::Unreadable, EUnreadCause::Shrinks, 0) : sReadRefusal();
         if (read + got > end) {
             if (size > 0 && size <= maxBytes)
                 return grows();
@@ -160,7 +169,7 @@ sReadRefusal ReadChecked(const QString& path, qint64 maxBytes, const std::functi
     const int handle = OpenChecked(path, maxBytes, refusal, &size);
     if (handle < 0)
         return refusal;
-    refusal = ReadOpen(handle, size, maxBytes, take);
+    refusal = ReadOpen(handle, size, size, maxBytes, take);
     close(handle);
     return refusal;
 }
@@ -182,6 +191,8 @@ qint64 LongLine(QByteArrayView bytes, qint64 maxLine)
 
 // The whole file into memory. A file whose size says 0 is measured first, read without
 // keeping what it gives: one without end is refused without the memory of its kind's limit.
+// What it gives then is read up to that measure (it may give less the second time: what such
+// a file says changes from one read to the next).
 sReadRefusal ReadWhole(const QString& path, qint64 maxBytes, QByteArray& bytes)
 {
     sReadRefusal refusal;
@@ -192,13 +203,13 @@ sReadRefusal ReadWhole(const QString& path, qint64 maxBytes, QByteArray& bytes)
     qint64 given = size;
     if (size == 0) {
         given = 0;
-        refusal = ReadOpen(handle, 0, maxBytes, [&given](QByteArrayView part) { given += part.size(); });
+        refusal = ReadOpen(handle, 0, 0, maxBytes, [&given](QByteArrayView part) { given += part.size(); });
         if (!refusal && lseek(handle, 0, SEEK_SET) != 0)
             refusal = SystemRefusal(errno);
     }
     if (!refusal && given > 0) {
         bytes.reserve(given);
-        refusal = ReadOpen(handle, size > 0 ? size : given, maxBytes, [&bytes](QByteArrayView part) { bytes.append(part); });
+        refusal = ReadOpen(handle, given, size, maxBytes, [&bytes](QByteArrayView part) { bytes.append(part); });
     }
     close(handle);
     return refusal;
@@ -276,6 +287,24 @@ bool ReadFileInParts(const QString& path, qint64 maxBytes, const std::function<v
     return !why;
 }
 
+DoorStepHook SetDoorStepHook(DoorStepHook hook)
+{
+    std::lock_guard guard(g_hookLock);
+    std::swap(g_hook, hook);
+    return hook;
+}
+
+void AtDoorStep(EDoorStep step)
+{
+    DoorStepHook hook;
+    {
+        std::lock_guard guard(g_hookLock);
+        hook = g_hook;
+    }
+    if (hook)
+        hook(step);
+}
+
 QString ReadRefusalReason(const sReadRefusal& refusal)
 {
     switch (refusal.cause) {
@@ -283,6 +312,7 @@ QString ReadRefusalReason(const sReadRefusal& refusal)
     case EUnreadCause::NotRegular:
         return refusal.error != 0 ? FileErrorText(refusal.error) : LoadLangString(IDS_NOT_A_REGULAR_FILE);
     case EUnreadCause::Grows: return LoadLangString(IDS_FILE_GROWS_WHILE_READ);
+    case EUnreadCause::Shrinks: return LoadLangString(IDS_FILE_SHRINKS_WHILE_READ);
     case EUnreadCause::NameNotUtf8: return LoadLangString(IDS_FILE_NAME_NOT_UTF8);
     }
     return {};

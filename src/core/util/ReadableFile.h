@@ -28,8 +28,8 @@ enum class EReadRefusal
     // Nothing is there, or a link leads nowhere.
     Missing,
     // Something is there that cannot be read: no regular file (a pipe, a device, a folder),
-    // one the system refuses (no permission), one that grows while it is read, or a name
-    // that cannot name a file. Nothing says it is damaged.
+    // one the system refuses (no permission), one that grows or shrinks while it is read, or
+    // a name that cannot name a file. Nothing says it is damaged.
     Unreadable,
     // A file larger than its kind's limit, or holding a line longer than a line's.
     TooLarge,
@@ -42,6 +42,8 @@ enum class EUnreadCause
     NotRegular,
     // It gave more than its size said at the open: another program is still writing it.
     Grows,
+    // It ended before the size it had at the open: another program cut it meanwhile.
+    Shrinks,
     // A name with bytes that are not UTF-8: the name the program holds of it names nothing.
     NameNotUtf8,
 };
@@ -93,7 +95,8 @@ sReadRefusal CheckOpenFile(int handle, qint64 maxBytes);
 // Reads the file at file.Path() after that check, at most maxBytes of it, and opens the
 // device on its bytes. The open file is the one checked (a name changed between the look
 // and the open is caught). A file that gives more than its size said, or more than maxBytes,
-// is refused. False, with the refusal when given, when it is not opened.
+// or that ends before its size at the open, is refused. False, with the refusal when given,
+// when it is not opened.
 bool OpenFileToRead(CReadableFile& file, qint64 maxBytes, sReadRefusal* refusal = nullptr);
 // The same for a text file: a line longer than TEXT_LINE_MAX_BYTES refuses it too.
 bool OpenTextFileToRead(CReadableFile& file, qint64 maxBytes, sReadRefusal* refusal = nullptr);
@@ -113,3 +116,19 @@ QString ReadRefusalMessage(const QString& path, const sReadRefusal& refusal);
 // A reader's own message for a file it could not open (heading, which names the file) with
 // the reason on a line of its own; for a file too large for its kind, the size message.
 QString ReadRefusalMessage(const QString& path, const sReadRefusal& refusal, const QString& heading);
+
+// The steps of the doors at which another program may change what they open or read: a
+// test makes it happen there on purpose.
+enum class EDoorStep
+{
+    // A name was looked at and is about to be opened (to read, or to write into).
+    Looked,
+    // A part of the file was read and is about to be checked.
+    PartRead,
+};
+using DoorStepHook = std::function<void(EDoorStep step)>;
+// For tests: installs the hook that each door calls at each step, none by default; returns
+// the one installed before.
+DoorStepHook SetDoorStepHook(DoorStepHook hook);
+// Called by the doors at each step.
+void AtDoorStep(EDoorStep step);

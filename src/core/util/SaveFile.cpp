@@ -75,6 +75,7 @@ bool OpenFileToWrite(QFile& file, QIODevice::OpenMode mode, QString* reason)
     const QString path = file.fileName();
     if (!MaySaveOver(path, reason))
         return false;
+    AtDoorStep(EDoorStep::Looked);
     // Without waiting: a pipe put in the file's place meanwhile has no reader.
     const int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC
                       | (mode.testFlag(QIODevice::Append) ? O_APPEND : 0);

@@ -3,7 +3,6 @@
 #include "core/platform/Format.h"
 #include "core/util/LangStrings.h"
 #include "core/util/LockFile.h"
-#include "core/util/OwnerlessLock.h"
 #include "core/util/textids/FileSafetyTextIds.h"
 #include "core/util/textids/SharedSavesTextIds.h"
 
@@ -105,7 +104,6 @@ bool WriteSharedFile(const QString& path, CSharedFileChanges& changes, QString* 
     if (!changes.HasChanges())
         return true;
     const QString lockPath = SharedFileLockPath(path);
-    RemoveOwnerlessLock(lockPath);
     CLockFile lock(lockPath);
     const SharedLockAttempt attempt = [&lock](int waitMs) { return lock.TryLock(waitMs) || !lock.IsHeldElsewhere(); };
     // A free lock is taken at once; the waiter comes in only while another program's save holds

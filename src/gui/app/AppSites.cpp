@@ -20,7 +20,6 @@
 #include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
 #include "core/util/LockFile.h"
-#include "core/util/OwnerlessLock.h"
 #include "core/util/PathUtils.h"
 #include "core/util/ReadableFile.h"
 #include "core/util/StringUtils.h"
@@ -51,14 +50,6 @@ QString LockPath(const QString& settingsDir, const QString& name)
     return settingsDir + u'/' + LOCK_PREFIX + FileNameOfName(name) + QStringLiteral(".lock");
 }
 
-// The site's lock, held until the process ends; one that a kill left without its owner goes
-// first, as no process holds it.
-std::unique_ptr<CLockFile> SiteLock(const QString& path)
-{
-    RemoveOwnerlessLock(path);
-    return std::make_unique<CLockFile>(path);
-}
-
 } // namespace
 
 bool IsReservedSiteName(const QString& name)
@@ -80,10 +71,10 @@ QString CQuorvalentApp::GetSiteFilePath(const QString& name) const
 
 bool CQuorvalentApp::IsSiteInUse(const QString& name) const
 {
-    const std::unique_ptr<CLockFile> probe = SiteLock(LockPath(m_settingsDir, name));
+    CLockFile probe(LockPath(m_settingsDir, name));
     // Only a lock that another process holds means another instance: one that cannot be made
     // (a full disk, a name that leads to no lock file) shows that no instance has made it either.
-    return !probe->TryLock(0) && probe->IsHeldElsewhere();
+    return !probe.TryLock(0) && probe.IsHeldElsewhere();
 }
 
 QString CQuorvalentApp::GetSitesXmlPath() const
@@ -95,7 +86,7 @@ bool CQuorvalentApp::CreateSiteMutex(const QString& name)
 {
     // The lock follows the site's file name, so two spellings of one file share one lock.
     const QString path = LockPath(m_settingsDir, name);
-    m_siteLock = SiteLock(path);
+    m_siteLock = std::make_unique<CLockFile>(path);
     if (m_siteLock->TryLock(0))
         return true;
     const std::unique_ptr<CLockFile> lock = std::move(m_siteLock);
@@ -454,7 +445,7 @@ bool CQuorvalentApp::RenameSite(const QString& name)
         return false;
     }
     // The lock moves with the name, so a second instance of the new name is refused too.
-    std::unique_ptr<CLockFile> lock = SiteLock(LockPath(m_settingsDir, name));
+    auto lock = std::make_unique<CLockFile>(LockPath(m_settingsDir, name));
     if (lock->TryLock(0))
         m_siteLock = std::move(lock);
     m_siteName = name;

@@ -12,6 +12,7 @@
 #include "core/platform/MessageBox.h"
 #include "core/util/LangStrings.h"
 #include "core/util/StringUtils.h"
+#include "core/util/textids/MeterTextIds.h"
 #include "gui/app/MessageHook.h"
 #include "gui/config/curvecorr/DlgKennKorr.h"
 #include "gui/config/ParCheckMenu.h"
@@ -249,8 +250,13 @@ void CQuorvalentApp::StartDdeServer()
 {
     if (!m_ddeServer) {
         m_ddeServer = std::make_unique<CDDEServer>();
-        if (m_ddeServer->Start() != 0)
+        QString why;
+        if (m_ddeServer->Start(&why) != 0) {
             m_ddeServer.reset();
+            // Another running program's server on the name is no fault to tell of.
+            if (!why.isEmpty())
+                ShowMessageBox(MB_OK | MB_ICONWARNING, LoadLangString(IDS_VALUE_SERVER_NOT_STARTED), why);
+        }
     }
     m_ddeRunning = m_ddeServer != nullptr;
 }

@@ -8,9 +8,11 @@
 #include "core/util/IniShape.h"
 #include "core/util/LangStrings.h"
 #include "core/util/SharedFile.h"
+#include "core/util/SideNames.h"
 #include "core/util/textids/FileSafetyTextIds.h"
 #include "core/util/textids/UtilTextIds.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,6 +22,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <chrono>
@@ -349,48 +352,157 @@ TEST_F(SettingsTest, ASaveNeverWritesThroughALinkToWhatIsNoRegularFile)
     EXPECT_TRUE(QFileInfo::exists(target));
 }
 
-// The store's lock around its save and Qt's around its write, when what is at their names is
-// no lock file (put there before the start or while the program runs): the start's look for
-// leftovers and the save answer at once, the save fails with the lock and the reason, and
-// nothing is written nor taken away. Once the name is free, the save goes through.
-TEST_F(SettingsTest, ASaveWhoseLockIsNoLockFileFailsAtOnceWithTheReason)
+// The store's lock around its save and Qt's around its write, with what is no lock file at
+// their names (put there before the start or while the program runs), or beside a lock of a
+// killed save (naming a process that is gone; before the start, and again while the program
+// runs) where Qt's QLockFile would take such a lock over ("<lock>.rmlock"): the start's look
+// for leftovers and the save answer at once. At the lock's
+// name the save fails with the lock and the reason, and nothing is written nor taken away;
+// once the name is free, the save goes through. Beside a gone owner's lock the lock is taken
+// over and the save goes through; nothing beside it is opened.
+TEST_F(SettingsTest, ASaveWhoseLockIsNoLockFileOrAGoneOwnersAnswersAtOnce)
 {
     int n = 0;
     for (const sLockName& lock : kLockNames) {
         if (lock.folder != eLockFolder::Settings)
             continue;
-        for (const eNotAFile kind : kNotALock) {
-            const std::string what = std::string(lock.what) + ", " + NotAFileName(kind);
-            SCOPED_TRACE(what);
-            IsolateSettings(m_dir.path() + "/locks" + QString::number(n++));
-            WriteFile("[Settings]\nTooltips=1\n");
-            const QString path = CIni("test").FileName();
-            // The program's settings file is "quorvalent.conf", the test's store another.
-            const QString lockPath = path + QLatin1String(lock.name).mid(QStringLiteral("quorvalent.conf").size());
-            const QString reason = kind == eNotAFile::Folder ? FileErrorText(EISDIR) : LoadLangString(IDS_NOT_A_REGULAR_FILE);
-            auto ini = std::make_unique<CIni>("test");
-            ASSERT_EQ(ini->GetInt("Settings", "Tooltips", 0), 1);
-            ASSERT_TRUE(MakeNotAFile(kind, lockPath));
-            ini->WriteInt("Settings", "Tooltips", 2);
-            QString error;
-            bool flushed = true;
-            ReadWithin(QString::fromStdString(what), 1000, false, kind == eNotAFile::Fifo ? lockPath : QString(), [&] {
-                RemoveSettingsLeftovers(path);
-                flushed = ini->Flush(&error);
-            });
-            EXPECT_FALSE(flushed);
-            EXPECT_EQ(error, Sprintf(LoadLangString(IDS_LOCK_NOT_TAKEN), lockPath, reason));
-            EXPECT_EQ(ReadAll(path), "[Settings]\nTooltips=1\n");
-            // The store's end tries its save once more, with the same answer.
-            ReadWithin(QString::fromStdString(what), 1000, false, kind == eNotAFile::Fifo ? lockPath : QString(),
-                       [&] { ini.reset(); });
-            // What was there is there still.
-            ASSERT_TRUE(QFile::remove(lockPath) || QDir().rmdir(lockPath));
-            CIni again("test");
-            again.WriteInt("Settings", "Tooltips", 3);
-            EXPECT_TRUE(again.Flush());
-            EXPECT_TRUE(ReadAll(path).contains("Tooltips=3")) << ReadAll(path).toStdString();
+        for (const eLockSpot spot : kLockSpots) {
+            for (const eNotAFile kind : kNotALock) {
+                const std::string what = std::string(lock.what) + ", " + LockCaseName(spot, kind);
+                SCOPED_TRACE(what);
+                const bool refused = spot == eLockSpot::OwnName;
+                IsolateSettings(m_dir.path() + "/locks" + QString::number(n++));
+                WriteFile("[Settings]\nTooltips=1\n");
+                const QString path = CIni("test").FileName();
+                // The program's settings file is "quorvalent.conf", the test's store another.
+                const QString lockPath = path + QLatin1String(lock.name).mid(QStringLiteral("quorvalent.conf").size());
+                const QString reason = kind == eNotAFile::Folder ? FileErrorText(EISDIR) : LoadLangString(IDS_NOT_A_REGULAR_FILE);
+                auto ini = std::make_unique<CIni>("test");
+                ASSERT_EQ(ini->GetInt("Settings", "Tooltips", 0), 1);
+                const QString made = MakeLockCase(spot, kind, lockPath);
+                ASSERT_FALSE(made.isEmpty());
+                const QString pipe = kind == eNotAFile::Fifo ? made : QString();
+                ini->WriteInt("Settings", "Tooltips", 2);
+                QString error;
+                bool flushed = refused;
+                ReadWithin(QString::fromStdString(what), 1000, false, pipe, [&] {
+                    RemoveSettingsLeftovers(path);
+                    // A lock that the start took over, left again by a save killed meanwhile.
+                    if (!refused && !QFileInfo::exists(lockPath))
+                        WriteGoneOwnersLock(lockPath);
+                    flushed = ini->Flush(&error);
+                });
+                EXPECT_EQ(flushed, !refused) << error.toStdString();
+                if (!refused) {
+                    EXPECT_EQ(ReadAll(path), "[Settings]\nTooltips=2\n");
+                    EXPECT_FALSE(QFileInfo::exists(lockPath));
+                    EXPECT_TRUE(QFile::remove(made) || QDir().rmdir(made));
+                    continue;
+                }
+                EXPECT_EQ(error, Sprintf(LoadLangString(IDS_LOCK_NOT_TAKEN), lockPath, reason));
+                EXPECT_EQ(ReadAll(path), "[Settings]\nTooltips=1\n");
+                // The store's end tries its save once more, with the same answer.
+                ReadWithin(QString::fromStdString(what), 1000, false, pipe, [&] { ini.reset(); });
+                // What was there is there still.
+                ASSERT_TRUE(QFile::remove(made) || QDir().rmdir(made));
+                CIni again("test");
+                again.WriteInt("Settings", "Tooltips", 3);
+                EXPECT_TRUE(again.Flush());
+                EXPECT_TRUE(ReadAll(path).contains("Tooltips=3")) << ReadAll(path).toStdString();
+            }
         }
+    }
+}
+
+// Qt writes the save's new file under a side name of this process ("<file>.check<pid>-<n>"),
+// under a lock of that name's own that it waits for without end: what stands at that lock's
+// name is looked at first. A lock that no process holds, left by a killed run that had this
+// process's id (Qt would take it for this process's own and wait for ever) or by one that is
+// gone (with what is no lock file where Qt would take it over), goes, and the save goes
+// through; what is no lock file, or a lock another process holds, refuses the save at once
+// with its reason.
+TEST_F(SettingsTest, TheLockOfTheSavesSideNameIsLookedAtBeforeQtTakesIt)
+{
+    enum class eAtLock { OwnLeftover, GoneBesidePipe, Pipe, Folder, Held };
+    const struct
+    {
+        const char* what;
+        eAtLock at;
+        bool saved;
+    } cases[] = {
+        {"a lock of a killed run that had this process's id", eAtLock::OwnLeftover, true},
+        {"a lock whose owner is gone, a pipe beside it", eAtLock::GoneBesidePipe, true},
+        {"a pipe", eAtLock::Pipe, false},
+        {"a folder", eAtLock::Folder, false},
+        {"a lock another process holds", eAtLock::Held, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        IsolateSettings(m_dir.path() + "/side" + QString::number(n++));
+        WriteFile("[Settings]\nTooltips=1\n");
+        const QString path = CIni("test").FileName();
+        CIni ini("test");
+        ini.WriteInt("Settings", "Tooltips", 2);
+        // The save's side name is the next of this process.
+        const QString taken = SideName(path, READ_SIDE_KIND);
+        const qsizetype dash = taken.lastIndexOf(u'-');
+        const QString lockPath = QtSettingsLockPath(taken.left(dash + 1) + QString::number(taken.mid(dash + 1).toInt() + 1));
+        const QByteArray self = QByteArray::number(getpid()) + "\n"
+                                + QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8() + "\n"
+                                + QSysInfo::machineHostName().toUtf8() + "\n";
+        int held = -1;
+        QString pipe;
+        switch (c.at) {
+        case eAtLock::OwnLeftover: {
+            QFile lock(lockPath);
+            ASSERT_TRUE(lock.open(QIODevice::WriteOnly) && lock.write(self) == self.size());
+            break;
+        }
+        case eAtLock::GoneBesidePipe:
+            ASSERT_TRUE(WriteGoneOwnersLock(lockPath));
+            pipe = RemovalLockOf(lockPath);
+            ASSERT_TRUE(MakeNotAFile(eNotAFile::Fifo, pipe));
+            break;
+        case eAtLock::Pipe:
+            pipe = lockPath;
+            ASSERT_TRUE(MakeNotAFile(eNotAFile::Fifo, pipe));
+            break;
+        case eAtLock::Folder: ASSERT_TRUE(MakeNotAFile(eNotAFile::Folder, lockPath)); break;
+        case eAtLock::Held: {
+            QFile lock(lockPath);
+            ASSERT_TRUE(lock.open(QIODevice::WriteOnly) && lock.write(self) == self.size());
+            lock.close();
+            held = open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_CLOEXEC);
+            ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+            break;
+        }
+        }
+        QString error;
+        bool flushed = !c.saved;
+        ReadWithin(c.what, 1000, false, pipe, [&] { flushed = ini.Flush(&error); });
+        EXPECT_EQ(flushed, c.saved) << error.toStdString();
+        if (c.saved) {
+            EXPECT_EQ(ReadAll(path), "[Settings]\nTooltips=2\n");
+            EXPECT_FALSE(QFileInfo::exists(lockPath));
+        } else {
+            EXPECT_EQ(ReadAll(path), "[Settings]\nTooltips=1\n");
+            const QString reason = c.at == eAtLock::Held ? Sprintf(LoadLangString(IDS_SHARED_FILE_LOCKED), lockPath)
+                                   : c.at == eAtLock::Folder
+                                       ? Sprintf(LoadLangString(IDS_LOCK_NOT_TAKEN), lockPath, FileErrorText(EISDIR))
+                                       : Sprintf(LoadLangString(IDS_LOCK_NOT_TAKEN), lockPath, LoadLangString(IDS_NOT_A_REGULAR_FILE));
+            EXPECT_EQ(error, reason);
+            EXPECT_TRUE(QFileInfo::exists(lockPath));
+        }
+        if (!pipe.isEmpty()) {
+            EXPECT_TRUE(QFileInfo::exists(pipe));
+        }
+        if (held >= 0)
+            close(held);
+        // The store's end tries the save once more, with what is there gone.
+        QFile::remove(lockPath);
+        QDir().rmdir(lockPath);
+        QFile::remove(pipe);
     }
 }
 

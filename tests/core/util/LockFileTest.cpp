@@ -10,6 +10,7 @@
 #include "core/util/SharedFile.h"
 #include "core/util/textids/FileSafetyTextIds.h"
 #include "core/util/textids/UtilTextIds.h"
+#include "support/GoneProcess.h"
 #include "support/NotAFile.h"
 #include "UtilTestSupport.h"
 
@@ -22,7 +23,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,16 +76,14 @@ TEST(LockFile, WhatIsNoLockFileIsALockThatCannotBeTakenAndSaysWhy)
         const QString path = dir.filePath("x.lock");
         ASSERT_TRUE(MakeNotAFile(kind, path));
         CLockFile lock(path);
-        bool taken = true, removed = true, owned = true;
+        bool taken = true, removed = true;
         const auto took = ReadWithin(NotAFileName(kind), LOCK_REFUSAL_BOUND_MS, false, kind == eNotAFile::Fifo ? path : QString(), [&] {
-            removed = RemoveOwnerlessLock(path);
-            owned = LockOwner(path).has_value();
+            removed = RemoveAbandonedLock(path) || RemoveUnheldLock(path);
             taken = lock.TryLock(LOCK_WAIT_MS);
         });
         EXPECT_LT(took.count(), TimeBoundMs(LOCK_REFUSAL_BOUND_MS));
         EXPECT_FALSE(taken);
         EXPECT_FALSE(removed);
-        EXPECT_FALSE(owned);
         EXPECT_TRUE(lock.IsRefused());
         EXPECT_FALSE(lock.IsHeldElsewhere());
         EXPECT_EQ(lock.Reason(), LockReason(kind));
@@ -103,12 +101,13 @@ TEST(LockFile, ALockLargerThanALockIsRefusedUnread)
     EXPECT_TRUE(lock.IsRefused());
     EXPECT_EQ(lock.Reason(), Sprintf(LoadLangString(IDS_LOCK_TOO_LARGE), FileSizeText(LOCK_FILE_MAX_BYTES + 1),
                                      FileSizeText(LOCK_FILE_MAX_BYTES)));
-    EXPECT_FALSE(RemoveOwnerlessLock(path));
+    EXPECT_FALSE(RemoveAbandonedLock(path) || RemoveUnheldLock(path));
     EXPECT_TRUE(QFileInfo::exists(path));
 }
 
 // Qt's own lock file, as another process holds it: waited for as long as asked, then told
-// as held; once it is let go, taken.
+// as held; once it is let go, taken. The system's lock that its holder keeps says it is held,
+// whatever process it names.
 TEST(LockFile, ALockAnotherProcessHoldsIsWaitedForAndTakenOnceLetGo)
 {
     QTemporaryDir dir;
@@ -120,11 +119,8 @@ TEST(LockFile, ALockAnotherProcessHoldsIsWaitedForAndTakenOnceLetGo)
     const int held = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(held, 0);
     ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
-    const std::optional<sLockOwner> owner = LockOwner(path);
-    ASSERT_TRUE(owner.has_value());
-    EXPECT_EQ(owner->pid, getppid());
-    EXPECT_EQ(owner->host, QSysInfo::machineHostName());
-    EXPECT_FALSE(RemoveOwnerlessLock(path));
+    EXPECT_FALSE(RemoveAbandonedLock(path));
+    EXPECT_FALSE(RemoveUnheldLock(path));
     CLockFile lock(path);
     QElapsedTimer waited;
     waited.start();
@@ -145,51 +141,131 @@ TEST(LockFile, AnOwnerlessLockGoesOnlyWhereNoProcessHoldsIt)
     QTemporaryDir dir;
     for (const QByteArray& cut : {QByteArray(), QByteArray("12")}) {
         const QString path = WriteBytes(dir, "x.lock", cut);
-        EXPECT_FALSE(LockOwner(path).has_value());
         const int held = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(held, 0);
         ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
-        EXPECT_FALSE(RemoveOwnerlessLock(path));
+        EXPECT_FALSE(RemoveAbandonedLock(path));
         EXPECT_TRUE(QFileInfo::exists(path));
         close(held);
-        EXPECT_TRUE(RemoveOwnerlessLock(path));
+        EXPECT_TRUE(RemoveAbandonedLock(path));
         EXPECT_FALSE(QFileInfo::exists(path));
     }
     // Qt's own lock of this process is no one's leftover.
     QLockFile qt(dir.filePath("qt.lock"));
     ASSERT_TRUE(qt.tryLock(0));
-    EXPECT_FALSE(RemoveOwnerlessLock(dir.filePath("qt.lock")));
-    const std::optional<sLockOwner> owner = LockOwner(dir.filePath("qt.lock"));
-    ASSERT_TRUE(owner.has_value());
-    EXPECT_EQ(owner->pid, QCoreApplication::applicationPid());
+    EXPECT_FALSE(RemoveAbandonedLock(dir.filePath("qt.lock")));
+    EXPECT_FALSE(RemoveUnheldLock(dir.filePath("qt.lock")));
 }
 
-// A shared file's save (the settings, the site list, the value lists, the plots) with its
-// lock's name taken by what is no lock file fails at once, names the lock and says why; the
-// file is not written.
-TEST(SharedFile, ASaveWhoseLockIsNoLockFileFailsAtOnceWithTheReason)
+// A lock that programs take through Qt's QLockFile as well: the one this program holds is
+// held for Qt, naming this process as Qt names it, and the one Qt holds is held for this
+// program; each is taken once the other lets it go, and goes with its holder.
+TEST(LockFile, ALockIsHeldForQtsLockFileAndTheOtherWayRound)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("x.lock");
+    {
+        CLockFile ours(path);
+        ASSERT_TRUE(ours.TryLock(0));
+        QLockFile qt(path);
+        EXPECT_FALSE(qt.tryLock(0));
+        EXPECT_EQ(qt.error(), QLockFile::LockFailedError);
+        qint64 pid = 0;
+        QString host, program;
+        ASSERT_TRUE(qt.getLockInfo(&pid, &host, &program));
+        EXPECT_EQ(pid, QCoreApplication::applicationPid());
+        EXPECT_EQ(host, QSysInfo::machineHostName());
+        EXPECT_EQ(program, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    }
+    EXPECT_FALSE(QFileInfo::exists(path));
+    QLockFile qt(path);
+    ASSERT_TRUE(qt.tryLock(0));
+    CLockFile ours(path);
+    EXPECT_FALSE(ours.TryLock(0));
+    EXPECT_TRUE(ours.IsHeldElsewhere());
+    qt.unlock();
+    EXPECT_TRUE(ours.TryLock(0));
+}
+
+// A lock whose owner is gone, as a kill, a crash or a power cut leaves it, is taken over at
+// once, also where what is no lock file stands at the name Qt's QLockFile would take for
+// that ("<lock>.rmlock"): nothing opens that name, which stays as it was. A lock whose owner
+// may still run (another machine's, or one naming this very process) is not taken.
+TEST(LockFile, ALockWhoseOwnerIsGoneIsTakenOverAndNothingBesideItOpened)
+{
+    const QByteArray host = QSysInfo::machineHostName().toUtf8();
+    const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
+    const QByteArray program = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8();
+    const struct
+    {
+        const char* what;
+        QByteArray lines;
+        bool gone;
+    } owners[] = {
+        {"a process that is gone", GoneProcessId().toUtf8() + "\nquorvalent\n" + host + "\n", true},
+        {"a process of an earlier boot", self + "\n" + program + "\n" + host + "\n" + QSysInfo::machineUniqueId() + "\nboot\n", true},
+        {"an id another program has now", self + "\nquorvalent\n" + host + "\n", true},
+        {"this process", self + "\n" + program + "\n" + host + "\n", false},
+        {"a process of another machine", self + "\nquorvalent\nelsewhere\nmachine\n", false},
+    };
+    for (const auto& owner : owners) {
+        for (const eNotAFile kind : kNotALock) {
+            SCOPED_TRACE(std::string(owner.what) + ", " + NotAFileName(kind) + " beside it");
+            QTemporaryDir dir;
+            const QString path = WriteBytes(dir, "x.lock", owner.lines);
+            const QString beside = RemovalLockOf(path);
+            ASSERT_TRUE(MakeNotAFile(kind, beside));
+            CLockFile lock(path);
+            bool taken = !owner.gone;
+            const auto took = ReadWithin(NotAFileName(kind), LOCK_REFUSAL_BOUND_MS, false, kind == eNotAFile::Fifo ? beside : QString(),
+                                         [&] { taken = lock.TryLock(0); });
+            EXPECT_LT(took.count(), TimeBoundMs(LOCK_REFUSAL_BOUND_MS));
+            EXPECT_EQ(taken, owner.gone);
+            EXPECT_EQ(lock.IsHeldElsewhere(), !owner.gone);
+            EXPECT_TRUE(StillThereAsMade(kind, beside));
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readLine().trimmed(), owner.gone ? self : owner.lines.left(owner.lines.indexOf('\n')));
+        }
+    }
+}
+
+// A shared file's save (the settings, the site list, the value lists, the plots) with what is
+// no lock file at its lock's name, or beside a lock of a killed save where Qt would take it
+// over, answers at once: the first fails, names the lock and says why, and the file is not
+// written; the second takes the lock over, goes through and lets the lock go. What is no lock
+// file stays as it was.
+TEST(SharedFile, ASaveWhoseLockIsNoLockFileOrAGoneOwnersAnswersAtOnce)
 {
     const QString suffix = QStringLiteral(".shared.lock");
     for (const sLockName& lock : kLockNames) {
         const QString name = QLatin1String(lock.name);
         if (!name.endsWith(suffix))
             continue;
-        for (const eNotAFile kind : kNotALock) {
-            SCOPED_TRACE(std::string(lock.what) + ", " + NotAFileName(kind));
-            QTemporaryDir dir;
-            const QString path = dir.filePath(name.chopped(suffix.size()));
-            const QString lockPath = SharedFileLockPath(path);
-            ASSERT_EQ(lockPath, dir.filePath(name));
-            ASSERT_TRUE(MakeNotAFile(kind, lockPath));
-            CCountedChanges changes;
-            QString error;
-            bool saved = true;
-            ReadWithin(NotAFileName(kind), LOCK_REFUSAL_BOUND_MS, false, kind == eNotAFile::Fifo ? lockPath : QString(),
-                       [&] { saved = WriteSharedFile(path, changes, &error); });
-            EXPECT_FALSE(saved);
-            EXPECT_EQ(changes.written, 0);
-            EXPECT_EQ(error, Sprintf(LoadLangString(IDS_LOCK_NOT_TAKEN), lockPath, LockReason(kind)));
-            EXPECT_TRUE(StillThereAsMade(kind, lockPath));
+        for (const eLockSpot spot : kLockSpots) {
+            for (const eNotAFile kind : kNotALock) {
+                SCOPED_TRACE(std::string(lock.what) + ", " + LockCaseName(spot, kind));
+                const bool refused = spot == eLockSpot::OwnName;
+                QTemporaryDir dir;
+                const QString path = dir.filePath(name.chopped(suffix.size()));
+                const QString lockPath = SharedFileLockPath(path);
+                ASSERT_EQ(lockPath, dir.filePath(name));
+                const QString made = MakeLockCase(spot, kind, lockPath);
+                ASSERT_FALSE(made.isEmpty());
+                CCountedChanges changes;
+                QString error;
+                bool saved = refused;
+                ReadWithin(NotAFileName(kind), LOCK_REFUSAL_BOUND_MS, false, kind == eNotAFile::Fifo ? made : QString(),
+                           [&] { saved = WriteSharedFile(path, changes, &error); });
+                EXPECT_EQ(saved, !refused);
+                EXPECT_EQ(changes.written, refused ? 0 : 1);
+                if (refused) {
+                    EXPECT_EQ(error, Sprintf(LoadLangString(IDS_LOCK_NOT_TAKEN), lockPath, LockReason(kind)));
+                } else {
+                    EXPECT_FALSE(QFileInfo::exists(lockPath));
+                }
+                EXPECT_TRUE(StillThereAsMade(kind, made));
+            }
         }
     }
 }

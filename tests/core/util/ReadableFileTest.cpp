@@ -10,20 +10,19 @@
 #include "core/util/ReadableFile.h"
 #include "core/util/SaveFile.h"
 #include "core/util/textids/UtilTextIds.h"
+#include "support/DoorStepHook.h"
 #include "support/NotAFile.h"
+#include "support/QtPrinters.h"
 #include "UtilTestSupport.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -136,38 +135,79 @@ TEST(ReadableFile, AFileWhoseSizeSaysNothingIsReadUpToItsLimitAndNoFurther)
     EXPECT_LE(taken, LIMIT);
 }
 
-// Another program still writes the file: what it gives beyond its size at the open refuses it,
-// whatever its kind's limit would allow, and nothing read is taken for the file.
-TEST(ReadableFile, AFileThatGrowsWhileItIsReadIsRefusedAsStillBeingWritten)
+// Another program changes the file while it is read: it refuses the file whatever its kind's
+// limit would allow, and nothing read is taken for the file. Each case is one that a single
+// check of the door catches: the size looked at after each part (growth refused at the part
+// that shows it, before the rest is read), what a read gives past the size at the open
+// (where the size tells nothing of it), and the end before that size.
+TEST(ReadableFile, AFileThatChangesWhileItIsReadIsRefused)
 {
-    QTemporaryDir dir;
-    const QByteArray start(300 * 1024, 'x');
-    const QString path = WriteBytes(dir, "copying.log.csv", start);
-    QFile writer(path);
-    ASSERT_TRUE(writer.open(QIODevice::Append));
-    qint64 taken = 0;
-    sReadRefusal refusal;
-    // The other program appends while the first part is read.
-    const bool read = ReadFileInParts(
-        path, NO_FILE_SIZE_LIMIT,
-        [&](QByteArrayView part) {
-            if (taken == 0) {
+    enum class eChange { Appended, AppendedAndCutBack, Cut };
+    const struct
+    {
+        const char* what;
+        eChange change;
+        EUnreadCause cause;
+        int textId;
+    } cases[] = {
+        {"appended to while a part is read", eChange::Appended, EUnreadCause::Grows, IDS_FILE_GROWS_WHILE_READ},
+        {"appended to after its last part and cut back to its size after the read that gave more",
+         eChange::AppendedAndCutBack, EUnreadCause::Grows, IDS_FILE_GROWS_WHILE_READ},
+        {"cut to a third while a part is read", eChange::Cut, EUnreadCause::Shrinks, IDS_FILE_SHRINKS_WHILE_READ},
+    };
+    // Not a whole number of the door's parts.
+    const QByteArray start(300 * 1024 + 7, 'x');
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = WriteBytes(dir, "copying.log.csv", start);
+        QFile writer(path);
+        ASSERT_TRUE(writer.open(QIODevice::ReadWrite | QIODevice::Append));
+        qint64 taken = 0, first = 0;
+        bool cutBack = false;
+        // The other program's act, after the first part or the last one: the reader takes its
+        // parts in between the door's reads.
+        const auto take = [&](QByteArrayView part) {
+            taken += part.size();
+            if (first == 0)
+                first = part.size();
+            const bool last = taken == start.size();
+            if (c.change == eChange::Appended && taken == part.size()) {
                 writer.write("more\n");
                 writer.flush();
+            } else if (c.change == eChange::AppendedAndCutBack && last) {
+                writer.write("more\n");
+                writer.flush();
+                cutBack = true;
+            } else if (c.change == eChange::Cut && taken == part.size()) {
+                writer.resize(start.size() / 3);
             }
-            taken += part.size();
-        },
-        &refusal);
-    EXPECT_FALSE(read);
-    EXPECT_LE(taken, start.size());
-    EXPECT_EQ(refusal.kind, EReadRefusal::Unreadable);
-    EXPECT_EQ(refusal.cause, EUnreadCause::Grows);
-    EXPECT_EQ(refusal.reason, LoadLangString(IDS_FILE_GROWS_WHILE_READ));
+        };
+        const CDoorStepHook hook([&](EDoorStep step) {
+            if (step == EDoorStep::PartRead && cutBack) {
+                writer.resize(start.size());
+                cutBack = false;
+            }
+        });
+        sReadRefusal refusal;
+        EXPECT_FALSE(ReadFileInParts(path, NO_FILE_SIZE_LIMIT, take, &refusal));
+        EXPECT_EQ(refusal.kind, EReadRefusal::Unreadable);
+        EXPECT_EQ(refusal.cause, c.cause);
+        EXPECT_EQ(refusal.reason, LoadLangString(c.textId));
+        // Growth is refused at the part after which it showed, before more is read.
+        if (c.change == eChange::Appended) {
+            EXPECT_EQ(taken, first);
+        } else {
+            EXPECT_LE(taken, start.size());
+        }
+    }
 
     // Once it is written whole, it reads.
+    QTemporaryDir dir;
+    const QString path = WriteBytes(dir, "copied.log.csv", start);
     CReadableFile whole(path);
-    ASSERT_TRUE(OpenFileToRead(whole, NO_FILE_SIZE_LIMIT, &refusal));
-    EXPECT_EQ(whole.size(), start.size() + 5);
+    ASSERT_TRUE(OpenFileToRead(whole, NO_FILE_SIZE_LIMIT));
+    EXPECT_EQ(whole.size(), start.size());
 }
 
 // A text file's line is no longer than a line of its kind: one of a megabyte and more is
@@ -231,10 +271,11 @@ TEST(ReadableFile, ANameWhoseBytesAreNotUtf8IsSaidToBeUnusable)
     rmdir(folder.constData());
 }
 
-// Another process turns the name from a file into a pipe and back as fast as it can: every
-// open that looked at the file may meet the pipe. Each door opens without waiting, and gives
-// only the file: its open does not wait for the pipe's other end, and the file it opened is
-// looked at again. A pipe with a reader stands for a device that takes what is written.
+// Another process turns the name from a file into a pipe between a door's look at it and its
+// open: the test makes the swap happen at that moment (the door's step hook), every other
+// open. Each door opens without waiting, and gives only the file: its open does not wait for
+// the pipe's other end, and the file it opened is looked at again. A pipe with a reader
+// stands for a device that takes what is written.
 class CSwappedName
 {
 public:
@@ -244,71 +285,70 @@ public:
     {
         m_made = MakeNotAFile(eNotAFile::Fifo, m_spare);
     }
-    ~CSwappedName() { Stop(); }
 
     bool IsMade() const { return m_made; }
     const QString& Path() const { return m_path; }
-    // Where the pipe is once the swapping stopped.
+    // Where the pipe is while the file is at the path.
     const QString& Pipe() const { return m_spare; }
 
-    // Swaps until Stop, or for ms at most: a door that waits in the open of the pipe then
-    // finds it beside the file, where a watch can give it its other end.
-    void Start(int ms)
+    // The file and the pipe trade their names.
+    bool Swap() const
     {
-        m_swapper = std::thread([this, ms] {
-            const QByteArray a = QFile::encodeName(m_path), b = QFile::encodeName(m_spare);
-            QElapsedTimer running;
-            running.start();
-            while (!m_stop && running.elapsed() < ms) {
-                // Twice: the pipe is back beside the file whenever the loop stops.
-                for (int i = 0; i < 2; ++i)
-                    m_swaps += renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE) == 0;
-            }
-        });
-    }
-    int Swaps() const { return m_swaps; }
-    void Stop()
-    {
-        m_stop = true;
-        if (m_swapper.joinable())
-            m_swapper.join();
+        return renameat2(AT_FDCWD, QFile::encodeName(m_path).constData(), AT_FDCWD,
+                         QFile::encodeName(m_spare).constData(), RENAME_EXCHANGE)
+               == 0;
     }
 
 private:
     QString m_path, m_spare;
     bool m_made = false;
-    std::atomic<bool> m_stop{false};
-    std::atomic<int> m_swaps{0};
-    std::thread m_swapper;
 };
 
-// Calls open on the swapped name until it met the pipe often enough (or the time is up);
-// open gives the kind of what it opened (S_IFREG, S_IFIFO), 0 where it refused. Fails the
-// test for every pipe it gave.
-template <class Open>
-void OpenWhileSwapped(CSwappedName& name, const char* what, Open open)
+// What an open through a door gave: the kind of what it opened (S_IFREG, S_IFIFO), or 0 and
+// why it refused.
+struct sOpened
 {
-    constexpr int SWAP_MS = 2000;
-    constexpr int CALLS = 20000;
-    int calls = 0, files = 0, pipes = 0, refused = 0;
-    name.Start(SWAP_MS);
-    ReadWithin(what, SWAP_MS + REFUSAL_BOUND_MS, false, name.Pipe(), [&] {
-        QElapsedTimer running;
-        running.start();
-        for (; calls < CALLS && running.elapsed() < SWAP_MS; ++calls) {
-            const mode_t kind = open();
-            files += kind == S_IFREG;
-            pipes += kind == S_IFIFO;
-            refused += kind == 0;
-        }
-        name.Stop();
+    mode_t kind = 0;
+    QString refusal;
+};
+
+// Calls open on the name, swapping it with the pipe between the door's look and its open at
+// every other call, at the look that comes right before the door's open (the lookth of the
+// call: a write looks through a read's check first). Each open swapped must be refused, for
+// the reason given (the look at the open file: "not a regular file", where the open itself
+// did not refuse already), each other give the file.
+template <class Open>
+void OpenWhileSwapped(CSwappedName& name, const char* what, int look, const QString& reason, Open open)
+{
+    constexpr int CALLS = 20;
+    int files = 0, pipes = 0, swaps = 0;
+    QStringList refusals;
+    bool swapping = false;
+    int looks = 0;
+    const CDoorStepHook hook([&](EDoorStep step) {
+        if (swapping && step == EDoorStep::Looked && ++looks == look)
+            swaps += name.Swap();
     });
-    name.Stop();
-    // The case tests what it says: the name was swapped, and the doors met the pipe.
-    ASSERT_GT(name.Swaps(), 0);
-    EXPECT_EQ(pipes, 0) << "of " << calls << " opens";
-    EXPECT_GT(files, 0) << "of " << calls << " opens";
-    EXPECT_GT(refused, 0) << "of " << calls << " opens";
+    ReadWithin(what, REFUSAL_BOUND_MS, false, name.Pipe(), [&] {
+        for (int call = 0; call < CALLS; ++call) {
+            swapping = call % 2 == 1;
+            looks = 0;
+            const int before = swaps;
+            const sOpened opened = open();
+            // The file back at its name.
+            if (swaps > before)
+                name.Swap();
+            files += opened.kind == S_IFREG;
+            pipes += opened.kind == S_IFIFO;
+            if (opened.kind == 0)
+                refusals << opened.refusal;
+        }
+    });
+    // The case tests what it says: the name was swapped at every other open.
+    ASSERT_EQ(swaps, CALLS / 2);
+    EXPECT_EQ(pipes, 0) << "of " << CALLS << " opens";
+    EXPECT_EQ(files, CALLS / 2) << "of " << CALLS << " opens";
+    EXPECT_EQ(refusals, QStringList(CALLS / 2, reason));
 }
 
 mode_t KindOf(int handle)
@@ -322,32 +362,42 @@ TEST(ReadableFile, ANameSwappedBetweenAFileAndAPipeNeverWaitsNorGivesThePipe)
     QTemporaryDir dir;
     CSwappedName name(dir, "regular\n");
     ASSERT_TRUE(name.IsMade());
-    OpenWhileSwapped(name, "reads of a name swapped with a pipe", [&]() -> mode_t {
+    OpenWhileSwapped(name, "reads of a name swapped with a pipe", 1, LoadLangString(IDS_NOT_A_REGULAR_FILE), [&] {
         CReadableFile file(name.Path());
-        if (!OpenFileToRead(file, NO_FILE_SIZE_LIMIT))
-            return 0;
+        sReadRefusal refusal;
+        if (!OpenFileToRead(file, NO_FILE_SIZE_LIMIT, &refusal))
+            return sOpened{0, refusal.reason};
         // What a pipe without a writer gives is nothing.
-        return file.data() == "regular\n" ? S_IFREG : S_IFIFO;
+        return sOpened{static_cast<mode_t>(file.data() == "regular\n" ? S_IFREG : S_IFIFO), {}};
     });
 }
 
-TEST(SaveFile, AnAppendToANameSwappedBetweenAFileAndAPipeNeverWaitsNorWritesIntoThePipe)
+// The appends of the history and the writes of a CSV recording into a name swapped with a
+// pipe: without its reader the pipe's open for writing would wait; with one, it would take
+// the bytes.
+TEST(SaveFile, AWriteIntoANameSwappedBetweenAFileAndAPipeNeverWaitsNorWritesIntoThePipe)
 {
-    for (const bool pipeRead : {false, true}) {
-        SCOPED_TRACE(pipeRead ? "the pipe has a reader" : "the pipe has no reader");
-        QTemporaryDir dir;
-        CSwappedName name(dir, "regular\n");
-        ASSERT_TRUE(name.IsMade());
-        // Without its reader the pipe's open for writing would wait; with one, it would take
-        // the bytes.
-        const int reader = pipeRead ? open(QFile::encodeName(name.Pipe()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
-        ASSERT_EQ(reader >= 0, pipeRead);
-        OpenWhileSwapped(name, "appends to a name swapped with a pipe", [&]() -> mode_t {
-            QFile file(name.Path());
-            return OpenFileToWrite(file, QIODevice::Append) ? KindOf(file.handle()) : 0;
-        });
-        if (reader >= 0)
-            close(reader);
+    for (const QIODevice::OpenMode mode : {QIODeviceBase::OpenMode(QIODevice::Append),
+                                           QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered}) {
+        for (const bool pipeRead : {false, true}) {
+            SCOPED_TRACE(std::string(mode.testFlag(QIODevice::Append) ? "append" : "write anew")
+                         + (pipeRead ? ", the pipe has a reader" : ", the pipe has no reader"));
+            QTemporaryDir dir;
+            CSwappedName name(dir, "regular\n");
+            ASSERT_TRUE(name.IsMade());
+            const int reader = pipeRead ? open(QFile::encodeName(name.Pipe()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+            ASSERT_EQ(reader >= 0, pipeRead);
+            const QString reason = pipeRead ? LoadLangString(IDS_NOT_A_REGULAR_FILE) : FileErrorText(ENXIO);
+            OpenWhileSwapped(name, "writes into a name swapped with a pipe", 2, reason, [&] {
+                QFile file(name.Path());
+                QString refusal;
+                if (!OpenFileToWrite(file, mode, &refusal))
+                    return sOpened{0, refusal};
+                return sOpened{KindOf(file.handle()), {}};
+            });
+            if (reader >= 0)
+                close(reader);
+        }
     }
 }
 

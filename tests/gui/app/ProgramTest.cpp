@@ -389,12 +389,16 @@ TEST_F(ProgramTest, ASettingsFileThatCannotBeReadIsToldAtOnceAndNotWrittenOver)
 }
 
 // Every lock the program takes at its start, at its end or in the site selector, with what is
-// no lock file at its name (a pipe, a link to /dev/zero, a folder), put there before the
-// start: the act that takes the lock (the start for the site's, the save at the end for the
-// settings' two, the choice in the site selector for the site list's) tells of the lock and
-// why at once, and a quit signal ends the program in order. Nothing waits in the open of a
-// pipe or reads a device. The value lists' and plots' locks are taken only by an edit of them.
-TEST_F(ProgramTest, EveryLockThatIsNoLockFileIsToldAndTheProgramEndsOnAQuitSignal)
+// no lock file (a pipe, a link to /dev/zero, a folder), put there before the start, at the
+// lock's name or beside a lock left by a killed run (naming a process that is gone), where
+// Qt's QLockFile would take such a lock over ("<lock>.rmlock"). The act that takes the lock
+// (the start for the site's, the save at the end for the settings' two, the choice in the
+// site selector for the site list's) answers at once: at the lock's name it tells of the lock
+// and why; beside a gone owner's lock it takes that lock over and goes on without a word (the
+// start to its main window, the selector's save of the list, the save at the end). A quit
+// signal ends the program in order. Nothing waits in the open of a pipe or reads a device,
+// and what was put there stays. The value lists' and plots' locks are taken only by an edit.
+TEST_F(ProgramTest, EveryLockThatIsNoLockFileOrAGoneOwnersAnswersAtOnceAndTheProgramEndsOnAQuitSignal)
 {
     for (const sLockName& lock : kLockNames) {
         const QString name = QLatin1String(lock.name);
@@ -402,43 +406,64 @@ TEST_F(ProgramTest, EveryLockThatIsNoLockFileIsToldAndTheProgramEndsOnAQuitSigna
         const bool selector = name == QLatin1String("sites.xml.shared.lock");
         if (!siteLock && !selector && lock.folder != eLockFolder::Settings)
             continue;
-        for (const eNotAFile kind : kNotALock) {
-            SCOPED_TRACE(std::string(lock.what) + ", " + NotAFileName(kind));
-            QDir(m_home.path()).removeRecursively();
-            QDir().mkpath(m_home.path());
-            WriteSettings("enable_ddeserver=1\nSprache=0\n");
-            QDir().mkpath(DataPath({}));
-            const QString path = (lock.folder == eLockFolder::Data ? DataPath({}) : m_home.filePath(".config/Xov/")) + name;
-            ASSERT_TRUE(MakeNotAFile(kind, path));
-            QProcess process;
-            if (selector)
-                Run(process, {}, true, {{"QV_TEST_HAND", "click=Auswählen"}}, "qv.messagebox.debug=true");
-            else
-                Run(process, {"--ip", "127.0.0.1:1", "--usmname", "M1"}, true, {}, "qv.messagebox.debug=true");
-            QByteArray errors;
-            // The site's lock and the site list's are taken while the program starts; the
-            // settings' at the save of its end.
-            if (siteLock || selector) {
-                EXPECT_TRUE(WaitForErrorText(process, errors, "qv.messagebox: box:", START_MS)) << errors.constData();
-            } else {
-                ASSERT_TRUE(WaitForMainWindow(process)) << process.readAllStandardError().constData();
+        for (const eLockSpot spot : kLockSpots) {
+            for (const eNotAFile kind : kNotALock) {
+                SCOPED_TRACE(std::string(lock.what) + ", " + LockCaseName(spot, kind));
+                const bool refused = spot == eLockSpot::OwnName;
+                QDir(m_home.path()).removeRecursively();
+                QDir().mkpath(m_home.path());
+                WriteSettings("enable_ddeserver=1\nSprache=0\n");
+                QDir().mkpath(DataPath({}));
+                const QString path = (lock.folder == eLockFolder::Data ? DataPath({}) : m_home.filePath(".config/Xov/")) + name;
+                const QString made = MakeLockCase(spot, kind, path);
+                ASSERT_FALSE(made.isEmpty());
+                QProcess process;
+                if (selector)
+                    Run(process, {}, true, {{"QV_TEST_HAND", "click=Auswählen"}}, "qv.messagebox.debug=true");
+                else
+                    Run(process, {"--ip", "127.0.0.1:1", "--usmname", "M1"}, true, {}, "qv.messagebox.debug=true");
+                QByteArray errors;
+                // The site's lock and the site list's are taken while the program starts (the
+                // list holds the new site once the selector saved it; the meter settings of the
+                // site without meters come next); the settings' at the save of its end.
+                if ((siteLock || selector) && refused) {
+                    EXPECT_TRUE(WaitForErrorText(process, errors, "qv.messagebox: box:", START_MS)) << errors.constData();
+                } else if (selector) {
+                    for (QDeadlineTimer deadline(START_MS); !ReadProcFile(DataPath("sites.xml")).contains("<site ")
+                                                            && !deadline.hasExpired();)
+                        process.waitForFinished(20);
+                } else {
+                    ASSERT_TRUE(WaitForMainWindow(process)) << process.readAllStandardError().constData();
+                }
+                kill(static_cast<pid_t>(process.processId()), SIGTERM);
+                QElapsedTimer ending;
+                ending.start();
+                ASSERT_TRUE(process.waitForFinished(END_MS)) << errors.constData();
+                EXPECT_LT(ending.elapsed(), END_MS);
+                errors += process.readAllStandardError();
+                EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << errors.constData();
+                // A start refused for its lock ends as a refused start, the others in order.
+                EXPECT_EQ(process.exitCode(), siteLock && refused ? 1 : 0) << errors.constData();
+                const QString told = QString::fromUtf8(errors);
+                if (refused) {
+                    EXPECT_TRUE(told.contains("qv.messagebox: box:") && told.contains(path)) << errors.constData();
+                    if (kind != eNotAFile::Folder) {
+                        EXPECT_TRUE(told.contains("keine reguläre Datei")) << errors.constData();
+                    }
+                } else {
+                    EXPECT_FALSE(told.contains("qv.messagebox: box:")) << errors.constData();
+                    if (selector) {
+                        EXPECT_TRUE(ReadProcFile(DataPath("sites.xml")).contains("<site ")) << errors.constData();
+                    }
+                    if (lock.folder == eLockFolder::Settings) {
+                        EXPECT_TRUE(ReadProcFile(m_home.filePath(".config/Xov/quorvalent.conf")).contains("Startmaske="));
+                    }
+                    // Taken over, and let go at the end.
+                    EXPECT_FALSE(QFileInfo::exists(path));
+                }
+                // What was there is there still.
+                EXPECT_TRUE(QFile::remove(made) || QDir().rmdir(made));
             }
-            kill(static_cast<pid_t>(process.processId()), SIGTERM);
-            QElapsedTimer ending;
-            ending.start();
-            ASSERT_TRUE(process.waitForFinished(END_MS)) << errors.constData();
-            EXPECT_LT(ending.elapsed(), END_MS);
-            errors += process.readAllStandardError();
-            EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << errors.constData();
-            // A start refused for its lock ends as a refused start, the others in order.
-            EXPECT_EQ(process.exitCode(), siteLock ? 1 : 0) << errors.constData();
-            const QString told = QString::fromUtf8(errors);
-            EXPECT_TRUE(told.contains("qv.messagebox: box:") && told.contains(path)) << errors.constData();
-            if (kind != eNotAFile::Folder) {
-                EXPECT_TRUE(told.contains("keine reguläre Datei")) << errors.constData();
-            }
-            // What was there is there still.
-            EXPECT_TRUE(QFile::remove(path) || QDir().rmdir(path));
         }
     }
 }

@@ -6,12 +6,18 @@
 #include "core/platform/Clock.h"
 #include "core/platform/RuntimeLocale.h"
 #include "core/tables/log/LogData.h"
+#include "core/tables/log/LogFileReader.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/TablesTextIds.h"
+#include "core/util/textids/UtilTextIds.h"
 #include "gui/tables/LogPlayer.h"
 #include "gui/ui/controls/ElidedLabel.h"
 #include "gui/ui/controls/SparkProgressCtrl.h"
 #include "gui/ui/dialogs/ModalRunner.h"
 #include "gui/ui/dialogs/SparkFileDialog.h"
+#include "support/DoorStepHook.h"
 #include "support/MeterTestSupport.h"
+#include "support/QtPrinters.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -227,6 +233,32 @@ TEST_F(DlgLogPlayerTest, ABadFileOrNoMeterOpensNoPlayer)
     OpenLogPlayer(nullptr, m_meter);
     OpenLogPlayer(nullptr, nullptr);
     EXPECT_EQ(CDlgLogPlayer::GetOpen(), nullptr);
+    EXPECT_TRUE(m_ear.replayChanged.empty());
+}
+
+// A log of 200 MB that another program cuts to 60 MB while the player reads it (as the door
+// reads its first part) is refused as changed while it was read, not taken for a log that
+// ends where the cut came: no player opens, and the meter keeps its live values.
+TEST_F(DlgLogPlayerTest, ALogCutWhileItIsReadIsRefused)
+{
+    constexpr qint64 MB = 1024 * 1024;
+    const QString path = Path("M1.log.csv");
+    ASSERT_TRUE(MakeLog()->WriteFile(path));
+    // The rest a hole of the file system: it reads as zeros and takes no room.
+    ASSERT_TRUE(QFile::resize(path, 200 * MB));
+    bool reading = false, cut = false;
+    const CDoorStepHook hook([&](EDoorStep step) {
+        if (reading && !cut && step == EDoorStep::PartRead)
+            cut = QFile::resize(path, 60 * MB);
+    });
+    ChooseFile(path);
+    reading = true;
+    OpenLogPlayer(nullptr, m_meter);
+    EXPECT_TRUE(cut);
+    EXPECT_EQ(CDlgLogPlayer::GetOpen(), nullptr);
+    EXPECT_EQ(m_boxes.texts, QStringList{CLogFileReader::FormatMessage(IDS_LOG_READ_FAILED, path, 0) + u'\n'
+                                         + LoadLangString(IDS_FILE_SHRINKS_WHILE_READ)});
+    EXPECT_EQ(m_meter->GetValue(SLOT_CM, 0), LIVE_VALUE);
     EXPECT_TRUE(m_ear.replayChanged.empty());
 }
 

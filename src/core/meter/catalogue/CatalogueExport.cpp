@@ -97,11 +97,11 @@ bool CMatrixCatalogue::ExportTexts(const sExportRequest& request) const
         return false;
     }
     QSaveFile file(request.file);
-    if (!OpenSaveFile(file)) {
-        ShowMessageBox(MB_ICONWARNING, u"can't open %s", request.file);
+    QString error;
+    if (!OpenSaveFile(file, &error)) {
+        ShowMessageBox(MB_ICONWARNING, u"can't open %s: %s", request.file, error);
         return false;
     }
-    QString error;
     if (file.write(bytes) != bytes.size() || !CommitSaveFile(file, &error)) {
         ShowMessageBox(MB_ICONWARNING, u"Error writing %s: %s", request.file, error.isEmpty() ? WriteFailure(file) : error);
         return false;

@@ -5,8 +5,12 @@
 #include "core/meter/usm/Usm.h"
 #include "core/meter/usm/UsmInterfaces.h"
 #include "core/meter/values/MbRegisterSet.h"
+#include "core/platform/Format.h"
+#include "core/util/LangStrings.h"
 #include "core/util/StringUtils.h"
+#include "core/util/textids/MeterTextIds.h"
 
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
@@ -14,6 +18,8 @@
 #include <QVariant>
 #include <algorithm>
 #include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -73,23 +79,40 @@ CDDEServer::~CDDEServer()
     Stop();
 }
 
-int CDDEServer::Start()
+int CDDEServer::Start(QString* why)
 {
     if (m_server)
         return 0;
+    const QString path = ServerPath();
+    // A socket that another running program answers on stays its own; one left behind by a
+    // program that ended abnormally refuses the connection, and is taken over. Anything else
+    // under the name is no server's: it stays as it is, and the server does not start.
+    struct stat info {};
+    if (lstat(QFile::encodeName(path).constData(), &info) == 0) {
+        if (!S_ISSOCK(info.st_mode)) {
+            if (why)
+                *why = Sprintf(LoadLangString(IDS_VALUE_SERVER_NAME_TAKEN), path);
+            return 1;
+        }
+        QLocalSocket probe;
+        probe.connectToServer(path);
+        // A server that does not answer in time is a running program's too.
+        if (probe.waitForConnected(PROBE_MS) || probe.error() == QLocalSocket::SocketTimeoutError)
+            return 1;
+        if (probe.error() == QLocalSocket::ConnectionRefusedError) {
+            unlink(QFile::encodeName(path).constData());
+        } else if (probe.error() != QLocalSocket::ServerNotFoundError) {
+            if (why)
+                *why = probe.errorString();
+            return 1;
+        }
+    }
     auto* server = new QLocalServer(this);
     // Only programs of the same user may read the meters' values.
     server->setSocketOptions(QLocalServer::UserAccessOption);
-    // A name that another running program answers on stays its own; one left behind by
-    // a program that ended abnormally is taken over.
-    QLocalSocket probe;
-    probe.connectToServer(ServerPath());
-    if (probe.waitForConnected(PROBE_MS)) {
-        delete server;
-        return 1;
-    }
-    QLocalServer::removeServer(ServerPath());
-    if (!server->listen(ServerPath())) {
+    if (!server->listen(path)) {
+        if (why)
+            *why = server->errorString();
         delete server;
         return 1;
     }

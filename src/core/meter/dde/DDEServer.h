@@ -45,8 +45,9 @@ public:
     CDDEServer(const CDDEServer&) = delete;
     CDDEServer& operator=(const CDDEServer&) = delete;
 
-    // Listens; 0, or 1 when the name cannot be taken.
-    int Start();
+    // Listens; 0, or 1 when the name cannot be taken: another running program serves on it
+    // (nothing to tell), or why, in the program's language, when given.
+    int Start(QString* why = nullptr);
     void Stop();
 
     bool AddAdvise(const QString& item, Conversation conversation);

@@ -158,8 +158,18 @@ bool CRefValues::Save()
     if (!m_meter->GetValueStore())
         return Fail(Sprintf(LoadLangString(IDS_CANNOT_OPEN), m_path));
     QString error;
-    if (!WriteSharedFile(m_path, *this, &error))
-        return Fail(SaveFailedMessage(m_path, error));
+    m_otherUnitsFile = false;
+    if (!WriteSharedFile(m_path, *this, &error)) {
+        // Told at once: a save comes when the meter's values take a new class, often with no
+        // window of the meter open. The changes stay for the next save. A file of another
+        // measuring unit is told of once, where it is met.
+        const QString failed = SaveFailedMessage(m_path, error);
+        if (!m_otherUnitsFile) {
+            CommLog(m_meter->GetName(), u"%s", failed);
+            QueueUserMessage(m_meter->GetName(), u"%s", failed);
+        }
+        return Fail(failed);
+    }
     m_status.clear();
     return true;
 }
@@ -201,6 +211,7 @@ bool CRefValues::WriteInto(const QString& path, QString* error)
     if (onDisk == EOnDisk::Read) {
         if (*disk.serial != m_meter->GetSerialNumber() && disk.serial != m_renumberedFrom) {
             TellOtherMetersFile(*disk.serial);
+            m_otherUnitsFile = true;
             return fail(Sprintf(LoadLangString(IDS_REF_FILE_OF_UNIT), *disk.serial));
         }
         classes = disk.classes;

@@ -81,4 +81,6 @@ private:
     // What the save under way wrote.
     RefClasses m_written;
     bool m_otherMeterTold = false;
+    // The save under way met a file of another measuring unit.
+    bool m_otherUnitsFile = false;
 };

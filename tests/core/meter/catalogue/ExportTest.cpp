@@ -1,10 +1,17 @@
 // The catalogue text export for translators.
 #include "CatalogueTestSupport.h"
+#include "core/util/ErrorText.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/UtilTextIds.h"
+#include "support/NotAFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <cerrno>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "support/SmallDisk.h"
 
@@ -67,10 +74,46 @@ TEST(CatalogueExport, RequestErrors)
         EXPECT_EQ(f.boxes.texts, QStringList{c.message});
         EXPECT_FALSE(QFile::exists(f.Out()));
     }
-    f.boxes.texts.clear();
-    const QString bad = f.settings.path() + QStringLiteral("/missing/folder/out.txt");
-    EXPECT_FALSE(f.catalogue.ExportTexts({bad, 100, QStringLiteral("pl"), QString()}));
-    EXPECT_EQ(f.boxes.texts, QStringList{QStringLiteral("can't open %1").arg(bad)});
+}
+
+// A file that cannot be written where it is asked for says why, as every writer does: what
+// is there is neither written into nor replaced.
+TEST(CatalogueExport, AFileThatCannotBeWrittenSaysWhy)
+{
+    ExportFolder f;
+    WriteVersionFile(f.Program("USM_100.tvq"), {Line(1, QStringLiteral("A-1"), QStringLiteral("V"))});
+    ASSERT_TRUE(f.catalogue.Load(f.program.path(), f.settings.path()));
+    const QString at = f.settings.path() + QStringLiteral("/out.txt");
+    const struct
+    {
+        const char* what;
+        QString path;
+        std::optional<eNotAFile> kind;
+        QString reason;
+    } cases[] = {
+        {"a missing folder", f.settings.path() + QStringLiteral("/missing/folder/out.txt"), std::nullopt,
+         FileErrorText(ENOENT)},
+        {"a pipe", at, eNotAFile::Fifo, LoadLangString(IDS_NOT_A_REGULAR_FILE)},
+        {"a link to a device", at, eNotAFile::DevZeroLink, LoadLangString(IDS_NOT_A_REGULAR_FILE)},
+        {"a folder", at, eNotAFile::Folder, FileErrorText(EISDIR)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.kind) {
+            ASSERT_TRUE(MakeNotAFile(*c.kind, c.path));
+        }
+        f.boxes.texts.clear();
+        bool exported = true;
+        ReadWithin(c.what, 1000, false, c.kind == eNotAFile::Fifo ? c.path : QString(),
+                   [&] { exported = f.catalogue.ExportTexts({c.path, 100, QStringLiteral("pl"), QString()}); });
+        EXPECT_FALSE(exported);
+        EXPECT_EQ(f.boxes.texts, QStringList{QStringLiteral("can't open %1: %2").arg(c.path, c.reason)});
+        if (c.kind) {
+            EXPECT_FALSE(QFileInfo(c.path).isFile() && !QFileInfo(c.path).isSymLink());
+        }
+        QFile::remove(c.path);
+        QDir().rmdir(c.path);
+    }
 }
 
 // A disk with room for part of the export: the box says why, also where the system cut a

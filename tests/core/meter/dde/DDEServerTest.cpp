@@ -4,10 +4,15 @@
 #include "core/meter/catalogue/UsmWerte.h"
 #include "core/meter/dde/DDEServer.h"
 #include "core/meter/usm/Usm.h"
+#include "core/platform/Format.h"
+#include "core/util/LangStrings.h"
+#include "core/util/textids/MeterTextIds.h"
 #include "ModbusTestSupport.h"
 #include "PeerProcess.h"
 #include "ValueServerClient.h"
 #include "support/MeterTestSupport.h"
+#include "support/NotAFile.h"
+#include "support/QtPrinters.h"
 #include "support/ScopedCLocale.h"
 #include "support/TestLanguages.h"
 #include "support/TestWait.h"
@@ -25,8 +30,10 @@
 #include <fcntl.h>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
@@ -355,8 +362,61 @@ TEST_F(DDEServerTest, TheSocketLiesInTheUsersRuntimeFolder)
 TEST_F(DDEServerTest, SecondServerDoesNotTakeARunningName)
 {
     CDDEServer second;
-    EXPECT_EQ(second.Start(), 1);
+    QString why;
+    EXPECT_EQ(second.Start(&why), 1);
+    EXPECT_TRUE(why.isEmpty()) << why.toStdString();
     EXPECT_EQ(m_client.Ask("REQUEST\tvalue\tX:W"), "DATA\tX:W\tX:W not found");
+}
+
+// A name taken by what is no server's socket (a folder, a file, a pipe, a link): the server
+// does not start, says why, and leaves it as it is. A socket that no program answers on, as a
+// program that ended abnormally leaves it, is taken over.
+TEST_F(DDEServerTest, ANameTakenByWhatIsNoSocketIsToldAndLeftAsItIs)
+{
+    CDDEServer::SetServerName(CDDEServer::ServerName() + "-taken");
+    const QString path = CDDEServer::ServerPath();
+    const QByteArray name = QFile::encodeName(path);
+    const struct
+    {
+        const char* what;
+        std::optional<eNotAFile> kind;
+        mode_t mode;
+    } cases[] = {{"a folder", eNotAFile::Folder, S_IFDIR},
+                 {"a pipe", eNotAFile::Fifo, S_IFIFO},
+                 {"a link", eNotAFile::DevZeroLink, S_IFLNK},
+                 {"a file", std::nullopt, S_IFREG}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.kind) {
+            ASSERT_TRUE(MakeNotAFile(*c.kind, path));
+        } else {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("kept") == 4);
+        }
+        CDDEServer server;
+        QString why;
+        EXPECT_EQ(server.Start(&why), 1);
+        EXPECT_EQ(why, Sprintf(LoadLangString(IDS_VALUE_SERVER_NAME_TAKEN), path));
+        struct stat there {};
+        ASSERT_EQ(lstat(name.constData(), &there), 0);
+        EXPECT_EQ(there.st_mode & S_IFMT, c.mode);
+        ASSERT_TRUE(QFile::remove(path) || QDir().rmdir(path));
+    }
+    const int left = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(left, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(static_cast<std::size_t>(name.size()), sizeof address.sun_path);
+    std::copy(name.begin(), name.end(), address.sun_path);
+    ASSERT_EQ(bind(left, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    close(left);
+    CDDEServer server;
+    QString why;
+    EXPECT_EQ(server.Start(&why), 0) << why.toStdString();
+    QLocalSocket client;
+    client.connectToServer(path);
+    EXPECT_TRUE(client.waitForConnected(TEST_WAIT_MS));
+    server.Stop();
 }
 
 // The processor time of one advise pass: the time the thread waited for a busy machine does

@@ -3,7 +3,10 @@
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/UsmValueStore.h"
 #include "core/platform/Clock.h"
+#include "core/util/CommLog.h"
+#include "core/util/SaveFile.h"
 #include "support/MeterTestSupport.h"
+#include "support/SmallDisk.h"
 
 #include <QFile>
 
@@ -79,6 +82,37 @@ TEST_F(RefValuesTest, FirstVisitOfAClassIsKeptAndReadsBack)
     EXPECT_EQ(refs.GetValue(SLOT_CM, 1.5), NO_VALUE);
     ASSERT_TRUE(again.Load());
     EXPECT_TRUE(again.GetClass(11).empty);
+}
+
+// A save that the disk cannot take tells the user at once which file was not saved and why;
+// the snapshot stays and goes into the file with the next save, once there is room.
+TEST_F(RefValuesTest, ASaveThatFailsIsToldAtOnceWithTheFileAndTheReason)
+{
+    CSmallDisk disk;
+    QV_REQUIRE_SMALL_DISK(disk);
+    theApp.SetSettingsDir(disk.Path());
+    m_meter = std::make_unique<CUSM>("M1", 4711, 1);
+    m_meter->GetValueStore()->Init(20);
+    CRefValues& refs = *m_meter->GetRefValues();
+    while (TakeUserMessage()) {
+    }
+    disk.Fill();
+    Feed(1.0);
+    refs.Update();
+    const std::optional<sLog> told = TakeUserMessage();
+    ASSERT_TRUE(told.has_value());
+    EXPECT_EQ(told->source, "M1");
+    EXPECT_EQ(told->text, SaveFailedMessage(disk.Path("M1.ref.csv"), NoRoomText()));
+    EXPECT_FALSE(TakeUserMessage().has_value());
+    EXPECT_EQ(refs.GetValue(SLOT_CM, 1.5), CM_FED);
+
+    disk.Free();
+    Feed(2.5);
+    refs.Update();
+    EXPECT_FALSE(TakeUserMessage().has_value());
+    const QByteArray bytes = FileBytes();
+    EXPECT_TRUE(bytes.contains("\r\n2026-12-14 10:00:00;0.500000;1.000000;")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("\r\n2026-12-14 10:00:00;0.500000;2.500000;")) << bytes.constData();
 }
 
 TEST_F(RefValuesTest, MissingValueOrRefusedMeterTakesNoSnapshot)

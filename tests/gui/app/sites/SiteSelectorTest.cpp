@@ -512,35 +512,52 @@ TEST_F(SiteSelector, AListThatCannotBeSavedOnAFullDiskIsSaidSoAndARenameIsNotMad
     EXPECT_TRUE(file.readAll().contains(R"(<folder name="neuer Ordner 1"/>)"));
 }
 
-// The site list's lock with what is no lock file at its name: naming a site and OK answer at
-// once, say which lock keeps the list from being saved and why, and change nothing.
-TEST_F(SiteSelector, AListWhoseLockIsNoLockFileIsNotSavedAndSaysWhyAtOnce)
+// The site list's lock with what is no lock file at its name, or beside a lock of a killed
+// save where Qt's QLockFile would take such a lock over ("<lock>.rmlock"): naming a site and
+// OK answer at once. At the lock's name they say which lock keeps the list from being saved
+// and why, and change nothing; beside a gone owner's lock they take the lock over and save the
+// list, and nothing beside the lock is opened.
+TEST_F(SiteSelector, AListWhoseLockIsNoLockFileOrAGoneOwnersAnswersAtOnce)
 {
     const QString list = Path("sites.xml");
     const QString lockPath = Path("sites.xml.shared.lock");
-    for (const eNotAFile kind : kNotALock) {
-        SCOPED_TRACE(NotAFileName(kind));
-        Write("sites.xml", kTree);
-        Write("Gamma.xml", "<site/>");
-        ASSERT_TRUE(MakeNotAFile(kind, lockPath));
-        const QString reason = kind == eNotAFile::Folder ? FileErrorText(EISDIR) : LoadLangString(IDS_NOT_A_REGULAR_FILE);
-        const QString failed = SaveFailedMessage(list, Sprintf(LoadLangString(IDS_LOCK_NOT_TAKEN), lockPath, reason));
-        boxes.texts.clear();
-        ReadWithin(NotAFileName(kind), 1000, false, kind == eNotAFile::Fifo ? lockPath : QString(), [&] {
-            CDlgSiteSelector dlg(nullptr, "Gamma");
-            CSiteTree* tree = dlg.GetTree();
-            EXPECT_FALSE(tree->RenameItem(Find(tree, "Gamma"), "Delta"));
-            Click(dlg, CDlgSiteSelector::IDC_NEW_FOLDER);
-            tree->setCurrentItem(Find(tree, "Gamma"));
-            dlg.OnOK();
-            EXPECT_NE(dlg.result(), QDialog::Accepted);
-        });
-        EXPECT_EQ(boxes.texts, (QStringList{failed + "\n\n" + Sprintf(LoadLangString(IDS_SITE_KEEPS_NAME), "Gamma"), failed}));
-        EXPECT_TRUE(Exists("Gamma.xml"));
-        EXPECT_FALSE(Exists("Delta.xml"));
-        EXPECT_EQ(Read("sites.xml"), QByteArray(kTree));
-        // What was there is there still.
-        ASSERT_TRUE(QFile::remove(lockPath) || QDir().rmdir(lockPath));
+    for (const eLockSpot spot : kLockSpots) {
+        for (const eNotAFile kind : kNotALock) {
+            SCOPED_TRACE(LockCaseName(spot, kind));
+            const bool refused = spot == eLockSpot::OwnName;
+            Write("sites.xml", kTree);
+            Write("Gamma.xml", "<site/>");
+            QFile::remove(Path("Delta.xml"));
+            const QString made = MakeLockCase(spot, kind, lockPath);
+            ASSERT_FALSE(made.isEmpty());
+            const QString reason = kind == eNotAFile::Folder ? FileErrorText(EISDIR) : LoadLangString(IDS_NOT_A_REGULAR_FILE);
+            const QString failed = SaveFailedMessage(list, Sprintf(LoadLangString(IDS_LOCK_NOT_TAKEN), lockPath, reason));
+            boxes.texts.clear();
+            ReadWithin(NotAFileName(kind), 1000, false, kind == eNotAFile::Fifo ? made : QString(), [&] {
+                CDlgSiteSelector dlg(nullptr, "Gamma");
+                CSiteTree* tree = dlg.GetTree();
+                EXPECT_EQ(tree->RenameItem(Find(tree, "Gamma"), "Delta"), !refused);
+                if (refused)
+                    Click(dlg, CDlgSiteSelector::IDC_NEW_FOLDER);
+                tree->setCurrentItem(Find(tree, refused ? "Gamma" : "Delta"));
+                dlg.OnOK();
+                EXPECT_EQ(dlg.result() == QDialog::Accepted, !refused);
+            });
+            if (refused) {
+                EXPECT_EQ(boxes.texts,
+                          (QStringList{failed + "\n\n" + Sprintf(LoadLangString(IDS_SITE_KEEPS_NAME), "Gamma"), failed}));
+                EXPECT_TRUE(Exists("Gamma.xml"));
+                EXPECT_FALSE(Exists("Delta.xml"));
+                EXPECT_EQ(Read("sites.xml"), QByteArray(kTree));
+            } else {
+                EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+                EXPECT_TRUE(Exists("Delta.xml"));
+                EXPECT_TRUE(Read("sites.xml").contains(R"(<site name="Delta"/>)")) << Read("sites.xml").constData();
+                EXPECT_FALSE(Exists("sites.xml.shared.lock"));
+            }
+            // What was there is there still.
+            ASSERT_TRUE(QFile::remove(made) || QDir().rmdir(made));
+        }
     }
 }
 
