@@ -21,6 +21,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -171,6 +172,12 @@ CUSM* CAppCore::FindUsm(const QString& name) const
             return meter;
     }
     return nullptr;
+}
+
+bool CAppCore::HasUsm(const CUSM* meter) const
+{
+    const std::vector<CUSM*>& meters = GetMeters();
+    return meter && std::find(meters.begin(), meters.end(), meter) != meters.end();
 }
 
 bool CAppCore::IsValidMeterName(const QString& name)

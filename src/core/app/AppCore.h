@@ -194,6 +194,9 @@ public:
     void MeterIdentifiedAgain(CUSM*) override {}
     // The site's meter of that name; null when there is none.
     CUSM* FindUsm(const QString& name) const;
+    // Whether the meter is one of the site's now (a removed one is not, while the broadcast of
+    // its removal still reaches the windows).
+    bool HasUsm(const CUSM* meter) const;
     // A meter name that may become part of a file name: not empty, no path separator, no
     // "..", nothing the file system refuses, and short enough for every file made of it.
     static bool IsValidMeterName(const QString& name);

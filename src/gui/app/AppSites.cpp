@@ -1,4 +1,5 @@
 // The site, its single-instance lock and the list of meters.
+#include "core/app/MeterRemoval.h"
 #include "core/app/SiteFileLimits.h"
 #include "core/app/sites/SiteListChanges.h"
 #include "core/config/ParCfgPath.h"
@@ -196,6 +197,14 @@ bool CQuorvalentApp::LoadSiteFile(const QString& path, bool announce)
                 }
                 if (n < m_meters.Size()) {
                     CUSM* meter = m_meters.At(n);
+                    // The file puts another meter in this one's place: the windows bound to
+                    // it let go of it first, as if it had been removed.
+                    if (meter->GetName() != name) {
+                        sMeterRemoval replaced{meter, meter->GetName(), {}, {}};
+                        SendMessageToAllFrames(WM_APP_METER_LIST_CHANGED, 0, replaced.AsParam());
+                        if (const QString text = replaced.Text(); !text.isEmpty())
+                            problems << text;
+                    }
                     meter->SetName(name);
                     meter->SetSerialNumber(serial);
                     meter->SetSerialState(state);
@@ -334,13 +343,17 @@ void CQuorvalentApp::RemoveUsm(CUSM* meter)
     RemoveUsmFromValueLists(meter);
     RemoveUsmFromPlotLists(meter);
     // Windows and the value server drop their references while the meter still exists.
-    SendMessageToAllFrames(WM_APP_METER_LIST_CHANGED, 0, 0);
+    sMeterRemoval removal{meter, meter->GetName(), {}, {}};
+    SendMessageToAllFrames(WM_APP_METER_LIST_CHANGED, 0, removal.AsParam());
     if (m_ddeServer)
         m_ddeServer->DropMeter(meter);
     StopMeter(meter);
     m_parChecks.erase(meter);
     removed.reset();
     SaveSiteFile();
+    // The windows that worked with the meter are told of once it is gone.
+    if (const QString text = removal.Text(); !text.isEmpty())
+        ShowMessageBox(MB_OK | MB_ICONINFORMATION, u"%s", text);
 }
 
 bool CQuorvalentApp::RenameUsm(CUSM* meter, const QString& name)

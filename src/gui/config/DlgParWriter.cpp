@@ -174,13 +174,15 @@ bool CDlgParWriter::SaveErrorFile(const QString& path, const QString& text)
 bool CDlgParWriter::OnInitDialog()
 {
     CDlgBase::OnInitDialog();
-    setWindowTitle(m_preset ? LoadLangString(IDS_PARWRITER_TRANSFER)
-                            : Sprintf(u"%s: %s", LoadLangString(IDS_PARWRITER_TITLE), m_fileName));
+    // The meter it writes to is named before Start is pressed.
+    const QString title = m_preset ? LoadLangString(IDS_PARWRITER_TRANSFER)
+                                   : Sprintf(u"%s: %s", LoadLangString(IDS_PARWRITER_TITLE), m_fileName);
+    setWindowTitle(m_meter ? Sprintf(u"%s - %s", title, m_meter->GetName()) : title);
     m_writing = false;
     m_stopping = false;
     m_ok->setText(LoadLangString(IDS_PARWRITER_START));
     m_cancel->setText(LoadLangString(IDS_CANCEL));
-    m_status->clear();
+    m_status->setText(m_meter ? Sprintf(LoadLangString(IDS_PARWRITER_TARGET), m_meter->GetName()) : QString());
     m_misses->clear();
     m_misses->hide();
     if (m_preset) {

@@ -38,7 +38,8 @@ public:
     // sets every text and shows the start screen.
     void OnInitialUpdate();
 
-    // The frame's current meter when the form was created; it does not follow later selections.
+    // The frame's current meter when the form was created; it does not follow later
+    // selections, only the frame's meter when it leaves the site.
     CUSM* GetCurrentUsm() const { return m_formMeter; }
     bool IsReplayingOnDashboard() const;
     int GetScreenIndex() const;

@@ -154,6 +154,10 @@ void CMainFrame::OnMeterListChanged()
         if (m_selection)
             m_selection = m_meter;
     }
+    // The form's own meter stays until it leaves the site; then it is the frame's, before
+    // the form's windows hear of the change and ask for it.
+    if (m_form && std::find(meters.begin(), meters.end(), m_form->GetCurrentUsm()) == meters.end())
+        m_form->SetFrameMeter(m_meter);
     UpdateTitle();
 }
 

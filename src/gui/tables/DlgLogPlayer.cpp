@@ -1,6 +1,7 @@
 #include "gui/tables/DlgLogPlayer.h"
 
 #include "core/app/AppCore.h"
+#include "core/app/MeterRemoval.h"
 #include "core/meter/usm/Usm.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/Colour.h"
@@ -140,7 +141,7 @@ bool CDlgLogPlayer::event(QEvent* e)
 {
     switch (CAppEvent::MessageOf(e)) {
     case WM_APP_METER_LIST_CHANGED:
-        OnMeterListChanged();
+        OnMeterListChanged(MeterRemovalOf(static_cast<CAppEvent*>(e)->lParam()));
         return true;
     case WM_APP_LANGUAGE_CHANGED:
         ShowNames();
@@ -237,15 +238,17 @@ void CDlgLogPlayer::StopReplay()
     AppCore()->SendMessageToAllFrames(WM_APP_REPLAY_CHANGED, reinterpret_cast<std::uintptr_t>(meter), 0);
 }
 
-void CDlgLogPlayer::OnMeterListChanged()
+void CDlgLogPlayer::OnMeterListChanged(sMeterRemoval* removal)
 {
     // The broadcast comes while a removed meter still exists: the replay ends before it goes.
     CUSM* meter = GetMeter();
     if (!meter)
         return;
-    const std::vector<CUSM*>& meters = AppCore()->GetMeters();
-    if (std::find(meters.begin(), meters.end(), meter) == meters.end())
-        close();
-    else
+    if (!LetsGoOf(meter, removal)) {
         ShowNames();
+        return;
+    }
+    if (removal)
+        removal->closed << windowTitle();
+    close();
 }

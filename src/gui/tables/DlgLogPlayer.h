@@ -2,7 +2,8 @@
 // The log player: one modeless window that replays a recorded log through its meter, so
 // that every screen of that meter shows the log's values at the replay time. Five buttons
 // steer the replay (rewind, fast rewind, pause, play, fast forward); it ticks once a second.
-// At most one player exists; closing it gives the meter its live values back.
+// At most one player exists; closing it gives the meter its live values back. It closes when
+// its meter leaves the site (the user is told).
 #include "core/tables/log/LogReplay.h"
 #include "gui/ui/dialogs/DlgBase.h"
 
@@ -15,6 +16,7 @@ class CLogData;
 class CSparkProgressCtrl;
 class CUSM;
 class QLabel;
+struct sMeterRemoval;
 
 class CDlgLogPlayer : public CDlgBase
 {
@@ -78,7 +80,7 @@ private:
     void ShowPosition();
     // Ends the replay: live values again, the windows told; the meter is not touched after.
     void StopReplay();
-    void OnMeterListChanged();
+    void OnMeterListChanged(sMeterRemoval* removal);
 
     CLogReplay m_replay;
     CSparkProgressCtrl* m_progress;

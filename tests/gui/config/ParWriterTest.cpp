@@ -71,6 +71,7 @@ protected:
             }
             auto& writer = static_cast<CDlgParWriter&>(dialog);
             m_caption = writer.windowTitle();
+            m_target = writer.GetStatusText();
             writer.GetBlacklistCombo()->setCurrentIndex(blacklistItem);
             writer.OnOK();
             EXPECT_TRUE(WaitUntil([&] { return !writer.IsWriting(); }));
@@ -112,6 +113,7 @@ protected:
     }
 
     QString m_caption;
+    QString m_target; // the status before Start
 };
 
 // A parameter file of the five-column form: no hexadecimal column to match.
@@ -139,7 +141,9 @@ TEST_F(ParWriterTest, BadRowGoesToTheErrorFileAndYesWritesTheRest)
                                     + "\n\ngeschrieben.\n\nWeitermachen?");
     // No blacklist chosen: the warning, answered OK.
     EXPECT_TRUE(m_boxes.texts[1].startsWith("ACHTUNG\nSie haben keine Blacklist ausgewählt!"));
-    EXPECT_EQ(m_caption, "USM parametrieren: set.csv");
+    // It names the meter it writes to before Start.
+    EXPECT_EQ(m_caption, "USM parametrieren: set.csv - Nord-1");
+    EXPECT_EQ(m_target, "Schreibt in den USM „Nord-1“.");
     EXPECT_EQ(Count("writes"), writes + 2);
     EXPECT_EQ(Register(KV_R1 + 1), FLOAT_1200_HIGH);
     EXPECT_EQ(Register(VWUG + 1), FLOAT_HALF_HIGH);
@@ -609,7 +613,8 @@ TEST_F(ParWriterTest, PresetModeEntersEachWriteOnceInTheHistory)
     writer.SetParameters(m_meter, list, "Kennlinie", USER_LEVEL_EXPERT);
     writer.DoModal();
     m_boxes.onBox = nullptr;
-    EXPECT_EQ(m_caption, "Parameterübertragung");
+    EXPECT_EQ(m_caption, "Parameterübertragung - Nord-1");
+    EXPECT_EQ(m_target, "Schreibt in den USM „Nord-1“.");
     EXPECT_FALSE(writer.GetBlacklistCombo()->isVisible());
     EXPECT_EQ(refusals, 2);
     EXPECT_TRUE(writer.WasCompleted());

@@ -10,6 +10,7 @@
 #include "gui/mainwindow/WidgetTab.h"
 #include "gui/config/vectorparam/DlgVectorParam.h"
 #include "gui/tables/statusbits/DlgUsmStatusBits.h"
+#include "gui/widgets/status/WidgetUsmStatus.h"
 #include "gui/ui/widgets/AppMessage.h"
 #include "gui/ui/widgets/FrameHost.h"
 #include "support/PdfTools.h"
@@ -163,6 +164,31 @@ TEST_F(MainFrameTest, RemovingTheCurrentMeterFallsBackToTheFirstMeter)
     EXPECT_EQ(all->GetCurrentUsm(), Meter("Nord"));
     EXPECT_EQ(all->GetSelection(), nullptr);
     EXPECT_TRUE(all->windowTitle().contains(QStringLiteral(" - Nord - ")));
+}
+
+TEST_F(MainFrameTest, AFrameWhoseMeterLeftTheSitePaintsOnlyMetersOfTheSite)
+{
+    // The frame's own meter, without a selection: the status strip shows the form's meter.
+    CUSM* gone = theApp.AddUsm(sUsmSettings{}, QStringLiteral("Gone"), 0, 0, false);
+    CMainFrame* frame = Open(nullptr, gone, SCREEN_DASHBOARD);
+    CWidgetUsmStatus* strip = frame->GetForm()->GetStatusWidget();
+    ASSERT_EQ(strip->GetMeter(), gone);
+    theApp.RemoveUsm(gone);
+
+    // The form's meter and the strip's are the frame's now, and the strip paints it.
+    EXPECT_EQ(frame->GetForm()->GetCurrentUsm(), Meter("Nord"));
+    EXPECT_EQ(strip->GetMeter(), Meter("Nord"));
+    strip->grab();
+    // Another meter takes the place the removed one had; every screen is shown and painted,
+    // as a user goes through them after adding a meter.
+    CUSM* added = theApp.AddUsm(sUsmSettings{}, QStringLiteral("Added"), 0, 0, false);
+    theApp.SendMessageToAllFrames(WM_APP_METER_LIST_CHANGED);
+    for (int screen = 0; screen < SCREEN_COUNT; ++screen) {
+        ShowScreen(frame, screen);
+        frame->grab();
+    }
+    EXPECT_EQ(strip->GetMeter(), Meter("Nord"));
+    theApp.RemoveUsm(added);
 }
 
 TEST_F(MainFrameTest, MissingCatalogueValuesAreAskedAboutUntilAnsweredYes)

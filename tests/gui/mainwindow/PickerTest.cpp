@@ -70,11 +70,21 @@ TEST_F(PickerTest, APlainPickerOutsideAFrameOnlyChooses)
     EXPECT_EQ(picker.GetSelectedUsm(), nullptr);
     EXPECT_EQ(frame->GetSelection(), Meter("Nord")); // nothing was sent
 
-    // Without a frame to follow, a changed meter list falls back to the first row.
+    // Without a frame to follow, a changed meter list keeps the choice.
     SendAppMessage(&picker, WM_APP_METER_LIST_CHANGED);
     EXPECT_EQ(picker.currentIndex(), 0);
+    CUSM* gone = theApp.AddUsm(sUsmSettings{}, QStringLiteral("Gone"), 0, 0, false);
+    SendAppMessage(&picker, WM_APP_METER_LIST_CHANGED);
+    Choose(&picker, picker.findText(QStringLiteral("Gone")));
+    EXPECT_EQ(picker.GetSelectedUsm(), gone);
+    // The chosen meter leaves the site: none is chosen, never another one.
+    theApp.RemoveUsm(gone);
+    SendAppMessage(&picker, WM_APP_METER_LIST_CHANGED);
+    EXPECT_EQ(picker.currentIndex(), -1);
+    EXPECT_EQ(picker.GetSelectedUsm(), nullptr);
+    EXPECT_EQ(picker.count(), 3);
     picker.clear();
-    EXPECT_EQ(picker.GetSelectedUsm(), Meter("Nord")); // no row: the first meter
+    EXPECT_EQ(picker.GetSelectedUsm(), nullptr); // no row: no meter
 }
 
 TEST(MatrixCombo, ListsTheInstalledVersionsAndKeepsItsRowForAnUnknownOne)

@@ -4,6 +4,7 @@
 #include "gui/config/curvecorr/DlgKennKorr.h"
 
 #include "core/app/AppCore.h"
+#include "core/app/MeterRemoval.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/meter/usm/Usm.h"
@@ -15,6 +16,7 @@
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/CurvecorrTextIds.h"
 #include "core/util/textids/UiTextIds.h"
+#include "core/util/textids/UsmSettingsTextIds.h"
 #include "gui/config/curvecorr/GridKennKorr.h"
 #include "gui/config/curvecorr/PEKennGraf.h"
 #include "gui/ui/controls/SparkButton.h"
@@ -367,8 +369,12 @@ void CDlgKennKorr::StorePlacement()
 void CDlgKennKorr::OnSettingsChanged()
 {
     m_meter = m_meterCombo->GetSelectedUsm();
-    CMatrixCatalogue* catalogue = MeterCatalogue();
-    m_curve.meterHasCalibUnit = m_meter && catalogue && catalogue->FindByMacro(m_meter, CALIB_UNIT);
+    // Without a meter (its own left the site) the window keeps what it knew of it.
+    if (m_meter) {
+        m_goneMeter.clear();
+        CMatrixCatalogue* catalogue = MeterCatalogue();
+        m_curve.meterHasCalibUnit = catalogue && catalogue->FindByMacro(m_meter, CALIB_UNIT);
+    }
     sProgramSettings& settings = AppCore()->Settings();
     m_curve.interpolation = m_interpolation->isChecked();
     settings.kennKorrMethodPwl = m_curve.interpolation;
@@ -403,7 +409,9 @@ void CDlgKennKorr::UpdateWarning()
 {
     QString text;
     CMpArr points;
-    if (!m_curve.meterHasCalibUnit && m_curve.interpolation)
+    if (!m_meter && !m_goneMeter.isEmpty())
+        text = Sprintf(LoadLangString(IDS_METER_GONE_CHOOSE), m_goneMeter);
+    else if (!m_curve.meterHasCalibUnit && m_curve.interpolation)
         text = LoadLangString(IDS_KK_NO_INTERPOLATION);
     else if (!m_curve.meterHasCalibUnit && m_curve.inputAcfh)
         text = LoadLangString(IDS_KK_POLYNOMIAL_IN_M3H);
@@ -419,7 +427,7 @@ void CDlgKennKorr::UpdateWarning()
 
 void CDlgKennKorr::UpdateCopyButtons()
 {
-    bool enabled = m_curve.curveShown;
+    bool enabled = m_curve.curveShown && m_meter;
     if (m_curve.interpolation) {
         const int rows = m_grid->PointRowCount();
         enabled = enabled && rows >= 1 && rows <= CCurveCorrection::MAX_INTERPOLATION_POINTS && m_curve.meterHasCalibUnit;
@@ -444,13 +452,20 @@ void CDlgKennKorr::ClearResults()
         qobject_cast<QLabel*>(Ctrl(id))->clear();
 }
 
-void CDlgKennKorr::OnMeterListChanged()
+void CDlgKennKorr::OnMeterListChanged(sMeterRemoval* removal)
 {
-    const std::vector<CUSM*>& meters = AppCore()->GetMeters();
-    const bool stays = std::find(meters.begin(), meters.end(), m_meter) != meters.end();
-    m_meterCombo->FillAndSelect(stays ? m_meter : nullptr);
-    if (!stays)
-        OnSettingsChanged();
+    m_meterCombo->FillAndKeep();
+    if (!LetsGoOf(m_meter, removal))
+        return;
+    // Another meter in its place would take the fit made for this one: the window writes to
+    // none until the user chooses one.
+    m_goneMeter = m_meter->GetName();
+    m_meter = nullptr;
+    m_meterCombo->setCurrentIndex(-1);
+    if (removal)
+        removal->unbound << windowTitle();
+    UpdateWarning();
+    UpdateCopyButtons();
 }
 
 bool CDlgKennKorr::event(QEvent* e)
@@ -460,7 +475,7 @@ bool CDlgKennKorr::event(QEvent* e)
         LoadTexts();
         return true;
     case WM_APP_METER_LIST_CHANGED:
-        OnMeterListChanged();
+        OnMeterListChanged(MeterRemovalOf(static_cast<CAppEvent*>(e)->lParam()));
         return true;
     case WM_APP_METER_VERSION_CHANGED:
         OnSettingsChanged();

@@ -3,7 +3,9 @@
 // expert enters or loads calibration points, fits the correction, looks at it in the chart,
 // writes it into the meter for flow direction 1 or 2, and makes a report from a template.
 // Several may be open; each closes without a question and deletes itself. Its state goes
-// into window-configuration files as the element "dlgkennkorr".
+// into window-configuration files as the element "dlgkennkorr". When its meter leaves the
+// site the window keeps its points and fit but writes to no meter, and says so, until the
+// user chooses one.
 #include "core/app/ProgramSettings.h"
 #include "core/platform/Colour.h"
 #include "core/util/UserLevel.h"
@@ -22,6 +24,7 @@ class CUSM;
 class CUsmCombo;
 class QLabel;
 class QRadioButton;
+struct sMeterRemoval;
 
 class CDlgKennKorr : public CDlgBaseRezisable, public CCurveReportSource
 {
@@ -128,12 +131,13 @@ private:
     void ShowResults();
     // The grid's points into the curve; false at a cell that is no number (it gets the focus).
     bool TakeGridPoints();
-    void OnMeterListChanged();
+    void OnMeterListChanged(sMeterRemoval* removal);
     void OnRowsDeleted();
     QWidget* Ctrl(int id) const;
 
     CCurveCorrection m_curve;
     CUSM* m_meter;
+    QString m_goneMeter; // the name of the meter that left the site under the window, until one is chosen
     CUsmCombo* m_meterCombo = nullptr;
     CGridKennKorr* m_grid = nullptr;
     CPEKennGraf* m_chart = nullptr;

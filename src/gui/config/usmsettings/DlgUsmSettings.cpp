@@ -410,6 +410,8 @@ void CDlgUsmSettings::OnDelete()
     if (row < 0 || !AppCore() || !Button(IDC_DELETE)->isEnabled())
         return;
     if (CUSM* meter = RowMeter(row)) {
+        if (RefuseWhileDialogsWait())
+            return;
         // Another window may hold the meter (a running recording): it keeps it silently.
         bool allow = true;
         AppCore()->SendMessageToAllFrames(WM_APP_QUERY_REMOVE_METER, reinterpret_cast<std::uintptr_t>(meter),
@@ -432,6 +434,17 @@ void CDlgUsmSettings::OnDelete()
     }
     m_list->SetCurSel(row > 0 ? row - 1 : 0, true);
     m_listReady = true;
+}
+
+bool CDlgUsmSettings::RefuseWhileDialogsWait()
+{
+    for (QWidget* dialog : WaitingDialogs()) {
+        if (dialog == this || isAncestorOf(dialog))
+            continue;
+        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, LoadLangString(IDS_METER_DELETE_WAITS), dialog->windowTitle());
+        return true;
+    }
+    return false;
 }
 
 void CDlgUsmSettings::OnRename()
@@ -504,7 +517,7 @@ void CDlgUsmSettings::OnExport()
 void CDlgUsmSettings::OnImport()
 {
     CAppCore* app = AppCore();
-    if (!app)
+    if (!app || RefuseWhileDialogsWait())
         return;
     CSparkFileDialog dialog(true, QStringLiteral("xml"), {}, OFN_FILEMUSTEXIST, XmlFilter(), this);
     dialog.setDirectory(app->GetUserDataDir());

@@ -78,6 +78,9 @@ private:
     void UpdateCaption();
     void ShowRecord();
     void UpdateDeleteButton();
+    // True, and the user told which, when a dialog besides this one waits for the user: what
+    // runs behind it may hold a meter, which must not be deleted or replaced under it.
+    bool RefuseWhileDialogsWait();
     void AddRow(int index, const QString& text, CUSM* meter);
     QStringList RowTexts() const;
 

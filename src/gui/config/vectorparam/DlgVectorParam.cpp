@@ -1,6 +1,7 @@
 #include "gui/config/vectorparam/DlgVectorParam.h"
 
 #include "core/app/AppCore.h"
+#include "core/app/MeterRemoval.h"
 #include "core/config/vectorparam/BodyDataSearch.h"
 #include "core/config/vectorparam/VectorFileNames.h"
 #include "core/config/vectorparam/VectorParamLibrary.h"
@@ -20,6 +21,7 @@
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/ParsetsTextIds.h"
 #include "core/util/textids/UiTextIds.h"
+#include "core/util/textids/UsmSettingsTextIds.h"
 #include "core/util/textids/VectorparamTextIds.h"
 #include "gui/config/vectorparam/DlgVectorParamSettings.h"
 #include "gui/config/vectorparam/GridVectorParam.h"
@@ -267,7 +269,7 @@ bool CDlgVectorParam::event(QEvent* e)
         SetAppMessageResult(e, 0);
         return true;
     case WM_APP_METER_LIST_CHANGED:
-        OnMeterListChanged();
+        OnMeterListChanged(MeterRemovalOf(static_cast<CAppEvent*>(e)->lParam()));
         return true;
     default:
         return CDlgBase::event(e);
@@ -332,20 +334,31 @@ void CDlgVectorParam::TellRefusal()
 
 void CDlgVectorParam::OnMeterChanged()
 {
+    const bool hadNone = !m_meter;
     m_meter = m_meterCombo->GetSelectedUsm();
+    // A window whose meter left the site fills its grids again for the meter chosen.
+    if (hadNone && m_meter) {
+        SetStatus(-1, {});
+        CalculateOrEmpty();
+    }
 }
 
-void CDlgVectorParam::OnMeterListChanged()
+void CDlgVectorParam::OnMeterListChanged(sMeterRemoval* removal)
 {
-    // A meter that left the site is let go of before it is deleted.
-    const std::vector<CUSM*>& meters = AppCore()->GetMeters();
-    const bool stays = std::find(meters.begin(), meters.end(), m_meter) != meters.end();
-    if (!stays)
-        m_id.UnregisterAll();
-    m_meterCombo->FillAndSelect(stays ? m_meter : nullptr);
-    m_meter = m_meterCombo->GetSelectedUsm();
-    if (!stays)
-        CalculateOrEmpty();
+    m_meterCombo->FillAndKeep();
+    if (!LetsGoOf(m_meter, removal))
+        return;
+    // A meter that left the site is let go of before it is deleted. Another meter in its
+    // place would take values checked against this one: the window writes to none until
+    // the user chooses one.
+    m_id.UnregisterAll();
+    const QString gone = m_meter->GetName();
+    m_meter = nullptr;
+    m_meterCombo->setCurrentIndex(-1);
+    EmptyGrids();
+    SetStatus(IDP_RED_CROSS, Sprintf(LoadLangString(IDS_METER_GONE_CHOOSE), gone));
+    if (removal)
+        removal->unbound << windowTitle();
 }
 
 bool CDlgVectorParam::AreInputsComplete() const
@@ -370,7 +383,7 @@ void CDlgVectorParam::OnDateChanged()
 
 void CDlgVectorParam::CalculateOrEmpty()
 {
-    if (AreInputsComplete())
+    if (m_meter && AreInputsComplete())
         OnReload();
     else
         EmptyGrids();
@@ -462,6 +475,10 @@ sVectorParamInputs CDlgVectorParam::Inputs() const
 
 void CDlgVectorParam::OnReload()
 {
+    if (!m_meter) {
+        EmptyGrids();
+        return;
+    }
     Button(IDC_RELOAD)->setEnabled(false);
     m_statisticalGrid->Clear();
     m_writeGrid->Clear();
@@ -503,7 +520,7 @@ bool CDlgVectorParam::CanWrite() const
     bool anyToWrite = false;
     for (int row = m_writeGrid->GetFixedRowCount(); row < m_writeGrid->GetRowCount() && !anyToWrite; ++row)
         anyToWrite = m_writeGrid->GetDefinition(row) != nullptr;
-    return anyToWrite && !Edit(IDC_PARAM_FILE)->text().isEmpty() && !m_statisticalGrid->HasErrorRow()
+    return m_meter && anyToWrite && !Edit(IDC_PARAM_FILE)->text().isEmpty() && !m_statisticalGrid->HasErrorRow()
            && !m_writeGrid->HasErrorRow();
 }
 

@@ -5,6 +5,8 @@
 // where values may be edited and recalculated, writes the values into the meter and leaves
 // a parameter file and a documentation file. A modeless tool window on the desktop that
 // deletes itself when closed; its settings are read when it is made and saved when it goes.
+// When its meter leaves the site the window keeps what was typed, empties its grids and
+// writes to no meter, and says so, until the user chooses one.
 #include "core/config/vectorparam/VectorParamCalculator.h"
 #include "core/config/vectorparam/VectorParamSettings.h"
 #include "core/meter/modbus/MbId.h"
@@ -25,6 +27,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+struct sMeterRemoval;
 
 class CDlgVectorParam : public CDlgBase
 {
@@ -93,7 +96,7 @@ protected:
 private:
     void BuildLayout();
     void OnLanguageChanged();
-    void OnMeterListChanged();
+    void OnMeterListChanged(sMeterRemoval* removal);
     void OnShown();
     // The body data search; take sets the file found (and the file names).
     void SearchBodyDataFile(bool take);

@@ -1,6 +1,7 @@
 #include "gui/config/workflow/DlgWorkflow.h"
 
 #include "core/app/AppCore.h"
+#include "core/app/MeterRemoval.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/meter/usm/Usm.h"
@@ -24,7 +25,6 @@
 #include <QScreen>
 #include <QSizeGrip>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace {
 
@@ -249,10 +249,9 @@ void CDlgWorkflow::OnUserLevelChanged()
     UpdateInputAccess();
 }
 
-void CDlgWorkflow::OnMeterListChanged()
+void CDlgWorkflow::OnMeterListChanged(sMeterRemoval* removal)
 {
-    const std::vector<CUSM*>& meters = AppCore()->GetMeters();
-    if (std::find(meters.begin(), meters.end(), m_meter) != meters.end()) {
+    if (!LetsGoOf(m_meter, removal)) {
         UpdateTitle();
         return;
     }
@@ -260,6 +259,8 @@ void CDlgWorkflow::OnMeterListChanged()
     m_refresh.stop();
     ReleaseBindings();
     m_grid->SetValueList(m_meter, nullptr);
+    if (removal)
+        removal->closed << windowTitle();
     close();
 }
 
@@ -367,7 +368,7 @@ bool CDlgWorkflow::event(QEvent* e)
         OnUserLevelChanged();
         return true;
     case WM_APP_METER_LIST_CHANGED:
-        OnMeterListChanged();
+        OnMeterListChanged(MeterRemovalOf(static_cast<CAppEvent*>(e)->lParam()));
         return true;
     case WM_APP_WORKFLOW_GOTO:
         ShowScreen(static_cast<int>(static_cast<CAppEvent*>(e)->wParam()));

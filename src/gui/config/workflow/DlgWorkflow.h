@@ -2,7 +2,8 @@
 // The workflow window: a guided service procedure of a workflow file on one meter, screen
 // by screen, each with the values grid, the help page in the embedded browser (whose bound
 // elements show and write the meter's values) and the navigation buttons. Modeless, on
-// the desktop; several may be open, also on the same file.
+// the desktop; several may be open, also on the same file. It closes when its meter leaves
+// the site (the user is told).
 #include "core/config/workflow/WorkflowBindings.h"
 #include "core/config/workflow/WorkflowFile.h"
 #include "core/config/workflow/WorkflowHistory.h"
@@ -19,6 +20,7 @@ class CGridValues;
 class CUSM;
 class QPushButton;
 class QSizeGrip;
+struct sMeterRemoval;
 
 class CDlgWorkflow : public CDlgBase
 {
@@ -86,7 +88,7 @@ private:
     bool OnSplitterMouse(QEvent* e);
     void OnLanguageChanged();
     void OnUserLevelChanged();
-    void OnMeterListChanged();
+    void OnMeterListChanged(sMeterRemoval* removal);
     void UpdateTitle();
     const sScreen* CurrentScreen() const;
     const Cusewert* FindMacro(const QString& macro) const;

@@ -1,5 +1,6 @@
 #include "gui/tables/statusbits/DlgUsmStatusBits.h"
 #include "core/app/AppCore.h"
+#include "core/app/MeterRemoval.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/meter/usm/Usm.h"
@@ -129,23 +130,25 @@ void CDlgUsmStatusBits::OnWordChanged()
     m_grid->Show(m_meter, valid ? &m_words[static_cast<std::size_t>(index)] : nullptr);
 }
 
-void CDlgUsmStatusBits::OnMeterListChanged()
+void CDlgUsmStatusBits::OnMeterListChanged(sMeterRemoval* removal)
 {
-    // A meter that left the site is let go of before it is deleted.
-    const std::vector<CUSM*>& meters = AppCore()->GetMeters();
-    const bool stays = std::find(meters.begin(), meters.end(), m_meter) != meters.end();
-    if (!stays)
-        m_grid->Clear();
-    m_meterCombo->FillAndSelect(stays ? m_meter : nullptr);
-    if (!stays)
-        OnMeterChanged();
+    m_meterCombo->FillAndKeep();
+    if (!LetsGoOf(m_meter, removal))
+        return;
+    // A meter that left the site is let go of before it is deleted; the window shows no
+    // other meter in its place.
+    m_grid->Clear();
+    m_meter = nullptr;
+    if (removal)
+        removal->closed << windowTitle();
+    close();
 }
 
 bool CDlgUsmStatusBits::event(QEvent* e)
 {
     switch (CAppEvent::MessageOf(e)) {
     case WM_APP_METER_LIST_CHANGED:
-        OnMeterListChanged();
+        OnMeterListChanged(MeterRemovalOf(static_cast<CAppEvent*>(e)->lParam()));
         return true;
     case WM_APP_LANGUAGE_CHANGED:
         setWindowTitle(LoadLangString(IDS_STATUS_BITS_CAPTION));

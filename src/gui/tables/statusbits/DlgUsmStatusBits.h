@@ -1,7 +1,8 @@
 #pragma once
 // The status-bit window: one status word of a meter bit by bit. A modeless tool window on
 // the desktop with a meter picker, a picker of the meter's status words and the bit grid;
-// several may be open. Open windows are kept in the window configuration.
+// several may be open. Open windows are kept in the window configuration. A window whose
+// meter leaves the site closes (the user is told) rather than showing another meter.
 #include "core/meter/catalogue/BitNames.h"
 #include "gui/ui/dialogs/DlgBase.h"
 
@@ -12,6 +13,7 @@ class CGridUsmStatusBits;
 class CSparkColorCombo;
 class CUSM;
 class CUsmCombo;
+struct sMeterRemoval;
 
 class CDlgUsmStatusBits : public CDlgBase
 {
@@ -45,7 +47,7 @@ protected:
 private:
     void OnMeterChanged();
     void OnWordChanged();
-    void OnMeterListChanged();
+    void OnMeterListChanged(sMeterRemoval* removal);
     void Layout();
 
     CUsmCombo* m_meterCombo;

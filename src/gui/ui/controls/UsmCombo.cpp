@@ -66,8 +66,16 @@ void CUsmCombo::FillAndSelect(const CUSM* meter)
 CUSM* CUsmCombo::GetSelectedUsm() const
 {
     if (currentIndex() < 0)
-        return FirstMeter();
+        return m_followFrame ? FirstMeter() : nullptr;
     return reinterpret_cast<CUSM*>(currentData().value<quintptr>());
+}
+
+void CUsmCombo::FillAndKeep()
+{
+    // By the row's data: "Alle USMs" stays chosen too.
+    const QVariant kept = currentIndex() < 0 ? QVariant() : currentData();
+    FillUsms();
+    setCurrentIndex(kept.isValid() ? findData(kept) : -1);
 }
 
 void CUsmCombo::OnSelChange()
@@ -99,6 +107,18 @@ COLORREF CUsmCombo::GetFaceColor() const
 
 bool CUsmCombo::event(QEvent* e)
 {
+    // A plain chooser's meter is the user's choice: the frame's messages do not move it.
+    if (!m_followFrame) {
+        if (CAppEvent::MessageOf(e) == WM_APP_METER_LIST_CHANGED) {
+            FillAndKeep();
+            return true;
+        }
+        if (CAppEvent::MessageOf(e) == WM_APP_LANGUAGE_CHANGED) {
+            FillAndKeep();
+            return CSparkColorCombo::event(e);
+        }
+        return CSparkColorCombo::event(e);
+    }
     switch (CAppEvent::MessageOf(e)) {
     case WM_APP_SCREEN_CHANGED:
         m_allShown = static_cast<CAppEvent*>(e)->wParam() != 0;

@@ -3,7 +3,8 @@
 // follow-frame mode (the main form's picker) a choice selects the meter for the whole
 // frame, the list follows the frame's selection, offers "Alle USMs" only on the errors
 // screen and turns light red while the form's meter is replayed on the dashboard.
-// Elsewhere it is a plain meter chooser.
+// Elsewhere it is a plain meter chooser, whose meter changes only by the user's choice: a
+// change of the site's meters keeps it, and when it leaves the site none is selected.
 #include "gui/ui/controls/SparkColorCombo.h"
 
 class CUSM;
@@ -28,8 +29,12 @@ public:
     // Selects the row of the meter (null: "Alle USMs" when present), else the first row.
     void SelectUsm(const CUSM* meter);
     void FillAndSelect(const CUSM* meter);
-    // The selected row's meter (null for "Alle USMs"), the site's first meter without a selection.
+    // The selected row's meter (null for "Alle USMs"). Without a selection: the site's first
+    // meter in follow-frame mode, none in a plain chooser.
     CUSM* GetSelectedUsm() const;
+    // Lists the site's meters anew; a plain chooser keeps its meter, or selects none when the
+    // meter left the site.
+    void FillAndKeep();
     // The meter selected when the picker last received the focus.
     CUSM* GetUsmAtFocus() const { return m_usmAtFocus; }
 

@@ -7,6 +7,7 @@
 #include "core/util/textids/UiFrameworkTextIds.h"
 #include "gui/ui/controls/SparkButton.h"
 #include "gui/ui/dialogs/ApplicationName.h"
+#include "gui/ui/dialogs/ModalRunner.h"
 #include "gui/ui/draw/ScreenDC.h"
 #include "gui/ui/style/Palette.h"
 #include "gui/ui/style/UiStyle.h"
@@ -334,6 +335,8 @@ int CSparkMessageBox::Run(QWidget* owner, unsigned type, const QString& text)
     if (!owner)
         owner = QApplication::activeModalWidget();
     QPointer<CSparkMessageBox> box = new CSparkMessageBox(owner, type, text);
+    // A box without an owner is no modal window, yet what asked waits for it all the same.
+    const CModalWait wait(box);
     box->setAttribute(Qt::WA_DeleteOnClose, false);
     int result = IDCANCEL;
     if (owner) {

@@ -111,6 +111,9 @@ bool CWidgetUsmStatus::OnAppMessage(CAppEvent& message)
     case WM_APP_METER_LIST_CHANGED:
         if (CUSM* selection = GetFrameUsm(this, true))
             m_meter = selection;
+        // A meter that left the site is never painted again: the form's meter takes its place.
+        else if (AppCore() && !AppCore()->HasUsm(m_meter))
+            m_meter = GetFormUsm(this);
         FollowSelection();
         return true;
     case WM_APP_LANGUAGE_CHANGED:

@@ -1,6 +1,6 @@
 // The status-bit window against the simulator: the words of a meter, one or one column per
 // path, colours and counters of set bits, a meter change that keeps the word, a meter that
-// leaves the site, and the window's element of the window configuration.
+// leaves the site (the window closes), and the window's element of the window configuration.
 #include "core/meter/catalogue/BitNames.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/UsmValueStore.h"
@@ -127,7 +127,7 @@ TEST_F(StatusBitsTest, PerPathWordsGetAColumnPerPathAndCountTheSecondsABitIsSet)
     EXPECT_GE(after, before + 4);
 }
 
-TEST_F(StatusBitsTest, AnotherMeterKeepsTheWordAndARemovedMeterIsLetGo)
+TEST_F(StatusBitsTest, AnotherMeterKeepsTheWordAndARemovedMeterClosesTheWindow)
 {
     CDlgUsmStatusBits window(nullptr, m_six);
     // In the list the menu puts it in, where it hears of meters leaving.
@@ -152,9 +152,16 @@ TEST_F(StatusBitsTest, AnotherMeterKeepsTheWordAndARemovedMeterIsLetGo)
     EXPECT_EQ(grid->GetItemText(1, 4), "");
     EXPECT_EQ(grid->GetItemBkColour(1, 4), CLR_DEFAULT);
 
+    // The meter shown leaves the site: the window closes rather than show another one, and
+    // the user hears of it.
+    window.show();
     theApp.RemoveUsm(m_three);
-    EXPECT_EQ(window.GetMeter(), m_six);
-    EXPECT_EQ(grid->GetMeter(), m_six);
+    EXPECT_EQ(window.GetMeter(), nullptr);
+    EXPECT_EQ(grid->GetMeter(), nullptr);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(m_boxes.texts.value(0), "Der USM „Drei“ wurde aus der Anlage gelöscht.\n\n"
+                                      "Diese Fenster arbeiteten mit ihm und wurden geschlossen:\n"
+                                          + window.windowTitle());
     grid->Refresh();
 }
 
