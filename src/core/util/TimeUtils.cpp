@@ -220,7 +220,7 @@ QString FormatDuration(std::int64_t seconds)
     return days >= 1 ? SprintfC(u" %d Days ", days) + clock : clock;
 }
 
-std::int64_t GmtToLocalTime(std::int32_t time)
+std::int64_t GmtToLocalTime(std::int64_t time)
 {
     const std::time_t t = time;
     std::tm tm{};

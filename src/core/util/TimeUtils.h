@@ -30,7 +30,7 @@ QString FormatDuration(std::int64_t seconds);
 
 // A meter's time (its wall clock stored as if it were UTC) as the local time that shows
 // the same wall-clock figures; 0 when a conversion fails.
-std::int64_t GmtToLocalTime(std::int32_t time);
+std::int64_t GmtToLocalTime(std::int64_t time);
 // The reverse: the local wall-clock figures of a time stored as UTC; 0 on failure.
 std::int64_t LocalToUtcTime(std::int64_t time);
 // An OLE date (days since 30 December 1899, local time) as a time; 0 before 1970.

@@ -145,7 +145,7 @@ bool ScanWholeDouble(QString text, double* out)
 
 QString FormatMeterTime(std::int64_t seconds, bool iso)
 {
-    return FormatTime(GmtToLocalTime(static_cast<std::int32_t>(seconds)), iso, false);
+    return FormatTime(GmtToLocalTime(seconds), iso, false);
 }
 
 bool ParseMeterTime(const QString& text, bool iso, std::int64_t* seconds)
@@ -192,8 +192,9 @@ bool Cusewert::RegistersToNumber(const std::uint16_t* registers, double* out) co
     case TYPE_INTEGER: *out = isUnsigned ? r[0] : static_cast<std::int16_t>(r[0]); return true;
     case TYPE_MENUE: *out = r[0]; return true;
     case TYPE_DOUBLE: *out = ToDouble(r); return true;
-    case TYPE_UNIXTIME:
-    case TYPE_LONG: *out = static_cast<std::int32_t>(Low32(r)); return true;
+    // A meter counts its clock from 1970 on, unsigned.
+    case TYPE_UNIXTIME: *out = Low32(r); return true;
+    case TYPE_LONG: *out = isUnsigned ? static_cast<double>(Low32(r)) : static_cast<std::int32_t>(Low32(r)); return true;
     default: return false; // texts have no number
     }
 }
@@ -254,7 +255,7 @@ QString& Cusewert::FormatRaw(QString& out, const std::uint16_t* registers, bool 
         break;
     case TYPE_MENUE: out = GetEnumTextAt(r[0]); break;
     case TYPE_DOUBLE: out = SprintfWith(point, format, {ToDouble(r)}); break;
-    case TYPE_UNIXTIME: out = FormatMeterTime(static_cast<std::int32_t>(Low32(r)), forFiles); break;
+    case TYPE_UNIXTIME: out = FormatMeterTime(Low32(r), forFiles); break;
     case TYPE_LONG:
         out = isUnsigned ? SprintfWith(point, format, {static_cast<unsigned>(Low32(r))})
                          : SprintfWith(point, format, {static_cast<int>(static_cast<std::int32_t>(Low32(r)))});

@@ -196,6 +196,12 @@ TEST_F(Convert, DoubleAndLong)
     Cusewert u;
     Define(u, TYPE_LONG, 2, QStringLiteral("%u"), true);
     EXPECT_EQ(u.FormatRaw(text, out, false), QStringLiteral("4294967294"));
+    // An unsigned value reads as its 32 bits hold it, not as a signed number.
+    double value = 0;
+    ASSERT_TRUE(u.RegistersToNumber(out, &value));
+    EXPECT_EQ(value, 4294967294.0);
+    ASSERT_TRUE(l.RegistersToNumber(out, &value));
+    EXPECT_EQ(value, -2.0);
     EXPECT_FALSE(l.ParseToRegisters(&meter, QStringLiteral("2147483648"), out, false));
     EXPECT_FALSE(d.ParseHexRegisters(&meter, QStringLiteral("0x40934A00000000"), back));
     EXPECT_FALSE(d.ParseHexRegisters(&meter, QStringLiteral("0x40934A00000000ZZ"), back));
@@ -285,6 +291,12 @@ TEST_F(Convert, UnixtimeIsTheMetersWallClock)
     ASSERT_TRUE(d.ParseDouble(&meter, QStringLiteral("2024-03-01 12:34:56"), &v, true));
     EXPECT_EQ(v, 1709296496.0);
     EXPECT_FALSE(d.ParseToRegisters(&meter, QStringLiteral("yesterday"), out, true));
+    // The meter counts its clock unsigned: 2040 is no time before 1970.
+    const std::uint16_t in2040[2] = {0x7E80, 0x83AA};
+    EXPECT_EQ(d.FormatRaw(text, in2040, true), QStringLiteral("2040-01-01 00:00:00"));
+    ASSERT_TRUE(d.RegistersToNumber(in2040, &v));
+    EXPECT_EQ(v, 2208988800.0);
+    EXPECT_EQ(d.FormatDouble(text, &meter, v, true), QStringLiteral("2040-01-01 00:00:00"));
     // "@" is now, as the wall clock shows it.
     Clock::SetFixed(QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5)));
     ASSERT_TRUE(d.ParseToRegisters(&meter, QStringLiteral("@"), out, false));
