@@ -41,6 +41,10 @@ bool CValueWrites::Write(const Cusewert* def, CValuesMeter* meter, const QString
     std::uint16_t data[MB_RESULT_REGS] = {};
     QString refusal;
     const bool typed = TypedRegisters(def, meter, text, forFiles, data, &refusal);
+    // A field left empty holds nothing to write, and nothing to name (an empty text is a
+    // value of a text, which takes it).
+    if (!typed && text.trimmed().isEmpty())
+        return false;
     const Cusewert* variant = def->VariantOrSelf(meter);
     const bool code = variant->GetType(meter) == TYPE_CODE;
     const QString name = Sprintf(u"%s (%s)", variant->GetDisplayText(meter), def->macro);

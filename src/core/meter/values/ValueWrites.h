@@ -31,7 +31,7 @@ public:
     // history line (with the old value read through set, empty without one) waits for the
     // answer. False, with nothing sent and the box naming the reason, when the text is no
     // value of the type or the meter cannot hold it as typed (HeldAsTyped.h), or when the user
-    // logged in may not write.
+    // logged in may not write; false and nothing said for an empty field of a number.
     bool Write(const Cusewert* def, CValuesMeter* meter, const QString& text, CMbId* set, bool record, bool forFiles);
     // No more writes: once every answer is in, answered is called (when given) and the box
     // comes, then the object goes.

@@ -135,6 +135,12 @@ TEST_F(GridValuesWriteSimTest, AWholeNumberOrDateTheMeterCannotHoldIsNamedWithIt
         EXPECT_TRUE(m_boxes.texts.last().contains(QString::fromUtf8(c.named))) << m_boxes.texts.last().toStdString();
         EXPECT_NE(m_grid->GetItemText(row, VGC_VALUE), QString::fromUtf8(c.typed));
     }
+    // A cell emptied holds nothing to write: nothing is said, the meter's value comes back.
+    const qsizetype boxes = m_boxes.texts.size();
+    ASSERT_TRUE(TypeInto(*m_grid, RowOf(*m_grid, "Nennweite"), ""));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_boxes.texts.size(), boxes) << m_boxes.texts.last().toStdString();
+    EXPECT_EQ(m_grid->GetItemText(RowOf(*m_grid, "Nennweite"), VGC_VALUE), "200");
     EXPECT_EQ(Writes(), writes);
     EXPECT_EQ(History(), history);
     EXPECT_EQ(m_sim.Command("get 1 100"), "value 24910");
