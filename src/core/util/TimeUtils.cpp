@@ -269,13 +269,8 @@ std::int64_t GmtToLocalTime(std::int64_t time)
 std::int64_t LocalToUtcTime(std::int64_t time)
 {
     std::tm tm{};
-    if (!ToLocal(time, tm))
-        return 0;
-    errno = 0;
-    const std::time_t t = timegm(&tm);
-    if (t == static_cast<std::time_t>(-1) && errno != 0)
-        return 0;
-    return t;
+    std::int64_t seconds = 0;
+    return ToLocal(time, tm) && FromFigures(tm, seconds) ? seconds : 0;
 }
 
 std::int64_t VariantTimeToTime(double oleDate)
