@@ -1,7 +1,7 @@
 #pragma once
 // A meter of the site connected to the simulator serving catalogue version 150, for the
-// tests of parameter sets, the parameter check and the parameter writer. The test binary
-// links qv_peer_support and defines USM_SIM_FIXED and CATALOGUE_DIR.
+// tests of parameter sets, the parameter check, the parameter writer and the write gate. The
+// test binary links qv_peer_support and defines USM_SIM_FIXED and CATALOGUE_DIR.
 #include "core/config/parsets/ParProtCore.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/modbus/ModbusMaster.h"

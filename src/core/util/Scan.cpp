@@ -58,7 +58,7 @@ bool CScanner::Literal(QChar c)
     return false;
 }
 
-bool CScanner::Digits(int base, bool& negative, unsigned long long& magnitude)
+bool CScanner::Digits(int base, bool& negative, unsigned long long& magnitude, unsigned long long limit)
 {
     const qsizetype start = m_pos;
     SkipSpace();
@@ -72,11 +72,11 @@ bool CScanner::Digits(int base, bool& negative, unsigned long long& magnitude)
     qsizetype digits = 0;
     int d;
     while (m_pos < m_text.size() && (d = DigitValue(m_text[m_pos], base)) >= 0) {
-        magnitude = magnitude * base + static_cast<unsigned>(d);
-        if (magnitude > std::numeric_limits<unsigned>::max()) {
+        if (magnitude > (limit - static_cast<unsigned>(d)) / static_cast<unsigned>(base)) {
             m_pos = start;
             return false;
         }
+        magnitude = magnitude * static_cast<unsigned>(base) + static_cast<unsigned>(d);
         ++m_pos;
         ++digits;
     }
@@ -120,6 +120,22 @@ bool CScanner::Hex(unsigned& value)
     if (!Digits(16, negative, magnitude))
         return false;
     value = negative ? 0u - static_cast<unsigned>(magnitude) : static_cast<unsigned>(magnitude);
+    return true;
+}
+
+bool CScanner::Whole(long long& value, bool hex)
+{
+    const qsizetype start = m_pos;
+    bool negative;
+    unsigned long long magnitude;
+    constexpr auto most = static_cast<unsigned long long>(std::numeric_limits<long long>::max());
+    if (!Digits(hex ? 16 : 10, negative, magnitude, most + 1))
+        return false;
+    if (!negative && magnitude > most) {
+        m_pos = start;
+        return false;
+    }
+    value = negative ? static_cast<long long>(0ULL - magnitude) : static_cast<long long>(magnitude);
     return true;
 }
 

@@ -3,6 +3,7 @@
 // ("%d", "%u", "%x", "%lf", literals, "%c" at the end), whatever locale the process has.
 // A number too large for its type does not scan.
 #include <QStringView>
+#include <limits>
 
 class CScanner
 {
@@ -13,6 +14,9 @@ public:
     bool Int(int& value);
     bool UInt(unsigned& value);  // a leading '-' negates modulo 2^32, as "%u" does
     bool Hex(unsigned& value);   // an optional "0x" prefix
+    // A whole number of any size a long long holds, decimal or (hex) hexadecimal with an
+    // optional "0x" prefix; a '-' makes it negative in both.
+    bool Whole(long long& value, bool hex);
     bool Double(double& value);
 
     // A literal character of the format: must be the next character.
@@ -24,8 +28,9 @@ public:
     qsizetype Position() const { return m_pos; }
 
 private:
-    // Optional sign and digits of the base; the magnitude must fit in 32 bits.
-    bool Digits(int base, bool& negative, unsigned long long& magnitude);
+    // Optional sign and digits of the base; the magnitude must not exceed limit.
+    bool Digits(int base, bool& negative, unsigned long long& magnitude,
+                unsigned long long limit = std::numeric_limits<unsigned>::max());
 
     QStringView m_text;
     qsizetype m_pos = 0;

@@ -86,7 +86,9 @@ QString FormatLocale(const std::tm& tm, bool timeOnly)
            + u' ' + time;
 }
 
-bool ParseIso(QStringView text, std::int64_t& time)
+// "%d-%d-%d %d:%d:%d" as figures; fields out of range are left for the conversion to
+// normalise.
+bool IsoFigures(QStringView text, std::tm& tm)
 {
     CScanner scan(text);
     int year, month, day, hour, minute, second;
@@ -98,14 +100,14 @@ bool ParseIso(QStringView text, std::int64_t& time)
         return false;
     if (year < std::numeric_limits<int>::min() + 1900 || month == std::numeric_limits<int>::min())
         return false;
-    std::tm tm{};
+    tm = {};
     tm.tm_year = year - 1900;
     tm.tm_mon = month - 1;
     tm.tm_mday = day;
     tm.tm_hour = hour;
     tm.tm_min = minute;
     tm.tm_sec = second;
-    return FromLocal(tm, time);
+    return true;
 }
 
 // A two-digit year means 1930 to 2029.
@@ -119,8 +121,8 @@ int FullYear(int year, qsizetype digits)
 
 // A date as people type it: day, month and year in the order of the language's form,
 // separated by '.', '/' or '-', without leading zeros if they like; a time with or without
-// seconds, in 24-hour form or with AM or PM.
-bool ParseLocale(QStringView text, std::int64_t& time)
+// seconds, in 24-hour form or with AM or PM. Only real dates and times of day pass.
+bool LocaleFigures(QStringView text, QDate& date, QTime& clock)
 {
     static const QRegularExpression pattern(QStringLiteral(
         "^\\s*(\\d{1,2})([./-])(\\d{1,2})\\2(\\d{4}|\\d{2})"
@@ -132,7 +134,7 @@ bool ParseLocale(QStringView text, std::int64_t& time)
     const int day = match.captured(monthFirst ? 3 : 1).toInt();
     const int month = match.captured(monthFirst ? 1 : 3).toInt();
     const int year = FullYear(match.captured(4).toInt(), match.capturedLength(4));
-    const QDate date(year, month, day);
+    date = QDate(year, month, day);
     if (!date.isValid())
         return false;
     int hour = match.captured(5).toInt();
@@ -145,8 +147,21 @@ bool ParseLocale(QStringView text, std::int64_t& time)
             return false;
         hour = hour % 12 + (half == u"PM" ? 12 : 0);
     }
-    const QTime clock(hour, match.captured(6).toInt(), match.captured(7).toInt());
-    if (!clock.isValid())
+    clock = QTime(hour, match.captured(6).toInt(), match.captured(7).toInt());
+    return clock.isValid();
+}
+
+bool ParseIso(QStringView text, std::int64_t& time)
+{
+    std::tm tm{};
+    return IsoFigures(text, tm) && FromLocal(tm, time);
+}
+
+bool ParseLocale(QStringView text, std::int64_t& time)
+{
+    QDate date;
+    QTime clock;
+    if (!LocaleFigures(text, date, clock))
         return false;
     if (date.year() < kFirstKnownYear) {
         time = 0;
@@ -155,6 +170,17 @@ bool ParseLocale(QStringView text, std::int64_t& time)
     if (date.year() < kEpochYear)
         return false;
     return FromLocal(MakeTm(date, clock), time);
+}
+
+// timegm; false when the figures lie beyond any time.
+bool FromFigures(std::tm tm, std::int64_t& seconds)
+{
+    errno = 0;
+    const std::time_t t = timegm(&tm);
+    if (t == static_cast<std::time_t>(-1) && errno != 0)
+        return false;
+    seconds = t;
+    return true;
 }
 
 bool IsAllowedLetter(QChar letter, QStringView extra)
@@ -195,6 +221,16 @@ bool ParseDateTime(QStringView text, std::int64_t& time, bool iso)
     return iso ? ParseIso(text, time) : ParseLocale(text, time);
 }
 
+bool ParseWallClock(QStringView text, std::int64_t& seconds, bool iso)
+{
+    std::tm tm{};
+    if (iso)
+        return IsoFigures(text, tm) && FromFigures(tm, seconds);
+    QDate date;
+    QTime clock;
+    return LocaleFigures(text, date, clock) && FromFigures(MakeTm(date, clock), seconds);
+}
+
 QString IsoToLocaleDateText(const QString& text)
 {
     std::int64_t time = 0;
@@ -220,7 +256,7 @@ QString FormatDuration(std::int64_t seconds)
     return days >= 1 ? SprintfC(u" %d Days ", days) + clock : clock;
 }
 
-std::int64_t GmtToLocalTime(std::int32_t time)
+std::int64_t GmtToLocalTime(std::int64_t time)
 {
     const std::time_t t = time;
     std::tm tm{};
@@ -233,13 +269,8 @@ std::int64_t GmtToLocalTime(std::int32_t time)
 std::int64_t LocalToUtcTime(std::int64_t time)
 {
     std::tm tm{};
-    if (!ToLocal(time, tm))
-        return 0;
-    errno = 0;
-    const std::time_t t = timegm(&tm);
-    if (t == static_cast<std::time_t>(-1) && errno != 0)
-        return 0;
-    return t;
+    std::int64_t seconds = 0;
+    return ToLocal(time, tm) && FromFigures(tm, seconds) ? seconds : 0;
 }
 
 std::int64_t VariantTimeToTime(double oleDate)

@@ -16,6 +16,10 @@ QString FormatTime(std::int64_t time, bool iso, bool timeOnly);
 // of range are normalised). Otherwise the runtime locale's form (seconds or the time may
 // be left out); a date before 1900 gives time 0, one from 1900 through 1969 is refused.
 bool ParseDateTime(QStringView text, std::int64_t& time, bool iso);
+// The date and time of either form as its figures stand, counted in seconds from 1970-01-01
+// 00:00 without a time zone (as a meter's wall clock counts them), whatever the year:
+// before 1970 negative.
+bool ParseWallClock(QStringView text, std::int64_t& seconds, bool iso);
 // The runtime locale's date form as a QDate display format ("dd.MM.yyyy" in German,
 // "M/d/yyyy" in English): what FormatTime shows before the time.
 QString LocaleDateFormat();
@@ -30,7 +34,7 @@ QString FormatDuration(std::int64_t seconds);
 
 // A meter's time (its wall clock stored as if it were UTC) as the local time that shows
 // the same wall-clock figures; 0 when a conversion fails.
-std::int64_t GmtToLocalTime(std::int32_t time);
+std::int64_t GmtToLocalTime(std::int64_t time);
 // The reverse: the local wall-clock figures of a time stored as UTC; 0 on failure.
 std::int64_t LocalToUtcTime(std::int64_t time);
 // An OLE date (days since 30 December 1899, local time) as a time; 0 before 1970.

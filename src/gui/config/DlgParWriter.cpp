@@ -339,6 +339,7 @@ bool CDlgParWriter::WriteCurrent()
     write.meter = m_meter;
     write.registers = parameter.regs.data();
     write.text = parameter.value;
+    write.forFiles = parameter.fileForm;
     write.level = m_level;
     write.history = HistoryLine(parameter);
     write.window = m_target.handle();

@@ -241,8 +241,9 @@ TEST_F(ParFileReaderTest, ATextTheMeterCannotHoldAsTypedIsABadRow)
     EXPECT_TRUE(m_boxes.texts.isEmpty()) << m_boxes.texts.join("|").toStdString();
 }
 
-// A number goes into a float: one the float cannot hold as typed is a bad row saying why, in
-// either form, and the float's largest and smallest normal numbers are read.
+// A number goes into a float, a whole number into 16 or 32 bits, a date into the meter's
+// clock: one its register cannot hold as typed is a bad row saying why, in either form, and
+// the ends the registers hold are read.
 TEST_F(ParFileReaderTest, ANumberTheMeterCannotHoldAsTypedIsABadRow)
 {
     const QByteArray v1Header = "Koordinate;Name;Wert;Einheit;Makro";
@@ -256,9 +257,16 @@ TEST_F(ParFileReaderTest, ANumberTheMeterCannotHoldAsTypedIsABadRow)
         {"F-1;Druck;nan;bar;Druck", "nicht gesendet: keine Zahl (NaN)"},
         {"F-2;Temperatur;-inf;°C;TempC", "nicht gesendet: unendlich ist kein Wert"},
         {"F-7;Temperatur AGA 10;0x1p4;°C;AGA10Temperatur", "nicht gesendet: eine hexadezimale Gleitkommazahl"},
+        {"C-1;Messwerknummer;-1;;MesswerkNr", "nicht gesendet: außerhalb 0 … 4294967295"},
+        {"C-11;Nennweite;70000;mm;Nennweite", "nicht gesendet: außerhalb -32768 … 32767"},
+        {"D-20;Optionen;-1;;OptionBits", "nicht gesendet: außerhalb 0000 … FFFF"},
+        {"C-7;Uhrzeit des Geräts;2200-01-01 00:00:00;;Uhrzeit",
+         "nicht gesendet: ein Datum, das der USM nicht speichern kann (1970-01-01 00:00:00 … 2106-02-07 06:28:15)"},
         {"B-5;K-Faktor Richtung 1;3.4e38;Imp/m3;Kv_R1", ""},
         {"A-4;Schleichmengengrenze;1.2e-38;m/s;VwUg", ""},
+        {"AA-1;Diagnosestufe;65535;;DebugLevel", ""},
     };
+    constexpr int bad = 9;
     QByteArray five = BOM + Lines({"Quorval Configuration File", v1Header});
     QByteArray seven = BOM + Lines({TAG, "MatrixVersion 150", HEADER});
     QStringList sevenRows;
@@ -282,10 +290,10 @@ TEST_F(ParFileReaderTest, ANumberTheMeterCannotHoldAsTypedIsABadRow)
         QStringList macros;
         for (const CParProtCore::sParWert& entry : m_list)
             macros << entry.def->macro;
-        EXPECT_EQ(macros, QStringList({"Kv_R1", "VwUg"}));
+        EXPECT_EQ(macros, QStringList({"Kv_R1", "VwUg", "DebugLevel"}));
         const QStringList lines = m_errors.split(u'\n', Qt::SkipEmptyParts);
-        ASSERT_EQ(lines.size(), 2 + 5) << m_errors.toStdString();
-        for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(lines.size(), 2 + bad) << m_errors.toStdString();
+        for (int i = 0; i < bad; ++i) {
             const QString row = bytes == five ? QString::fromUtf8(rows[i].row) : sevenRows[i];
             EXPECT_TRUE(lines[2 + i].startsWith(row + ": " + QString::fromUtf8(rows[i].reason))) << lines[2 + i].toStdString();
         }

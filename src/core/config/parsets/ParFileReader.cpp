@@ -195,6 +195,7 @@ bool CParFileReader::ReadRow(const QString& line, const QStringList& fields)
     entry.def = def;
     entry.line = m_line;
     entry.value = fields[PARCOL_VALUE];
+    entry.fileForm = true;
     bool converted = false;
     if (m_columns == PARFILE_COLUMNS) {
         entry.hex = fields[PARCOL_HEX];
@@ -222,7 +223,7 @@ bool CParFileReader::ReadRow(const QString& line, const QStringList& fields)
     }
     // Written, the value goes into the meter history as the file has it.
     QString notHeld;
-    if (!HeldAsTyped(def, m_meter, entry.regs.data(), entry.value, &notHeld)) {
+    if (!HeldAsTyped(def, m_meter, entry.regs.data(), entry.value, true, &notHeld)) {
         BadRow(line, notHeld);
         return true;
     }

@@ -161,11 +161,7 @@ bool CParProtCore::AddParameter(ParList& list, CUSM* usm, const QString& macro, 
         return false;
     sParWert entry;
     QString why;
-    if (!def->ParseToRegisters(usm, text, entry.regs.data(), false))
-        why = LoadLangString(IDS_INVALID_VALUE);
-    else
-        HeldAsTyped(def, usm, entry.regs.data(), text, &why);
-    if (!why.isEmpty()) {
+    if (!TypedRegisters(def, usm, text, false, entry.regs.data(), &why)) {
         if (refusal)
             *refusal = Sprintf(u"%s (%s): %s %s – %s", def->GetDisplayText(usm), def->macro, LoadLangString(IDS_NEW_VALUE),
                                text, why);

@@ -35,6 +35,7 @@ public:
     {
         const Cusewert* def = nullptr;  // its macro name identifies the parameter
         QString value;                  // as shown to people ("Wert")
+        bool fileForm = false;          // value is in the files' form (ISO dates), as a file has it
         QString hex;                    // the registers as hexadecimal text; empty unless from a seven-column file
         QString exact;                  // full precision; empty as hex
         std::array<std::uint16_t, PAR_MAX_REGS> regs{}; // the image to write, register order

@@ -101,30 +101,16 @@ QChar DecimalPointFor(bool forFiles)
     return forFiles ? CatalogueOptions().csvDecimalPoint : RuntimeLocale().decimalPoint;
 }
 
-// A whole text as one integer, like "%d%n" / "%x%n" consuming it all. An unsigned value also
-// takes the numbers above INT_MAX that its 32 bits hold: the program writes them for it
-// ("%u"), and a file it wrote must read back.
-bool ScanInteger(const QString& text, bool hex, bool isUnsigned, long long* out)
+// A whole text as one whole number, like "%lld%n" / "%llx%n" consuming it all. Any number
+// of 64 bits: whether the value's registers hold it is judged where a write is made, against
+// what they read back (HeldAsTyped), so that what they cannot hold is named, not dropped.
+bool ScanInteger(const QString& text, bool hex, long long* out)
 {
     CScanner scan(text);
-    if (hex) {
-        unsigned v = 0;
-        if (!scan.Hex(v) || !scan.AtEnd())
-            return false;
-        *out = v;
-        return true;
-    }
-    int v = 0;
-    if (scan.Int(v) && scan.AtEnd()) {
-        *out = v;
-        return true;
-    }
-    // "%u" would take a minus too, and wrap it: a negative number beyond int is refused.
-    CScanner again(text);
-    unsigned u = 0;
-    if (!isUnsigned || text.trimmed().startsWith(u'-') || !again.UInt(u) || !again.AtEnd())
+    long long v = 0;
+    if (!scan.Whole(v, hex) || !scan.AtEnd())
         return false;
-    *out = u;
+    *out = v;
     return true;
 }
 
@@ -145,16 +131,14 @@ bool ScanWholeDouble(QString text, double* out)
 
 QString FormatMeterTime(std::int64_t seconds, bool iso)
 {
-    return FormatTime(GmtToLocalTime(static_cast<std::int32_t>(seconds)), iso, false);
+    return FormatTime(GmtToLocalTime(seconds), iso, false);
 }
 
+// The wall-clock figures typed, counted as the meter counts them, whatever the year: a date
+// its registers cannot hold is judged where the write is made.
 bool ParseMeterTime(const QString& text, bool iso, std::int64_t* seconds)
 {
-    std::int64_t local = 0;
-    if (!ParseDateTime(text, local, iso))
-        return false;
-    *seconds = LocalToUtcTime(local);
-    return true;
+    return ParseWallClock(text, *seconds, iso);
 }
 
 } // namespace
@@ -192,8 +176,9 @@ bool Cusewert::RegistersToNumber(const std::uint16_t* registers, double* out) co
     case TYPE_INTEGER: *out = isUnsigned ? r[0] : static_cast<std::int16_t>(r[0]); return true;
     case TYPE_MENUE: *out = r[0]; return true;
     case TYPE_DOUBLE: *out = ToDouble(r); return true;
-    case TYPE_UNIXTIME:
-    case TYPE_LONG: *out = static_cast<std::int32_t>(Low32(r)); return true;
+    // A meter counts its clock from 1970 on, unsigned.
+    case TYPE_UNIXTIME: *out = Low32(r); return true;
+    case TYPE_LONG: *out = isUnsigned ? static_cast<double>(Low32(r)) : static_cast<std::int32_t>(Low32(r)); return true;
     default: return false; // texts have no number
     }
 }
@@ -254,7 +239,7 @@ QString& Cusewert::FormatRaw(QString& out, const std::uint16_t* registers, bool 
         break;
     case TYPE_MENUE: out = GetEnumTextAt(r[0]); break;
     case TYPE_DOUBLE: out = SprintfWith(point, format, {ToDouble(r)}); break;
-    case TYPE_UNIXTIME: out = FormatMeterTime(static_cast<std::int32_t>(Low32(r)), forFiles); break;
+    case TYPE_UNIXTIME: out = FormatMeterTime(Low32(r), forFiles); break;
     case TYPE_LONG:
         out = isUnsigned ? SprintfWith(point, format, {static_cast<unsigned>(Low32(r))})
                          : SprintfWith(point, format, {static_cast<int>(static_cast<std::int32_t>(Low32(r)))});
@@ -364,20 +349,14 @@ bool Cusewert::ParseToRegisters(const CCatalogueMeter* meter, const QString& inp
     }
     case TYPE_INTEGER:
     case TYPE_LONG: {
+        // The registers take the low bits, as a cast would.
         long long n = 0;
-        if (!ScanInteger(text, v->isHex, v->isUnsigned, &n))
+        if (!ScanInteger(text, v->isHex, &n))
             return false;
-        if (v->type == TYPE_INTEGER) {
-            const bool ok = v->isUnsigned ? n >= 0 && n <= 65535 : n >= -32768 && n <= 32767;
-            if (!ok)
-                return false;
+        if (v->type == TYPE_INTEGER)
             out[0] = static_cast<std::uint16_t>(n);
-        } else {
-            const bool ok = v->isUnsigned || v->isHex ? n >= INT_MIN && n <= 0xFFFFFFFFLL : n >= INT_MIN && n <= INT_MAX;
-            if (!ok)
-                return false;
+        else
             Store32(static_cast<std::uint32_t>(n), out);
-        }
         return true;
     }
     case TYPE_MENUE: {
@@ -423,7 +402,7 @@ bool Cusewert::ParseDouble(const CCatalogueMeter* meter, const QString& input, d
     case TYPE_INTEGER:
     case TYPE_LONG: {
         long long n = 0;
-        if (!ScanInteger(text, v->isHex, v->isUnsigned, &n))
+        if (!ScanInteger(text, v->isHex, &n))
             return false;
         *out = static_cast<double>(n);
         return true;

@@ -5,6 +5,7 @@
 #include "core/util/LangStrings.h"
 #include "core/util/textids/ValuesTextIds.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -54,24 +55,90 @@ bool NumberHeld(const Cusewert* variant, const std::uint16_t* registers, const Q
     return true;
 }
 
+// The registers of the smallest and the largest value a whole number or a time holds, in the
+// form the value shows: the range a refusal names.
+void TypeRange(const Cusewert* variant, bool forFiles, QString* least, QString* most)
+{
+    const bool wide = variant->type != TYPE_INTEGER;
+    const bool isUnsigned = variant->type == TYPE_UNIXTIME || variant->isUnsigned;
+    std::uint16_t low[kMaxRegisterCount] = {};
+    std::uint16_t high[kMaxRegisterCount] = {0xFFFF, 0xFFFF};
+    if (!isUnsigned) {
+        low[wide ? 1 : 0] = 0x8000;
+        high[wide ? 1 : 0] = 0x7FFF;
+    }
+    variant->FormatRaw(*least, low, forFiles);
+    variant->FormatRaw(*most, high, forFiles);
+}
+
+// Why a text is no value of the type at all, or (outside) a value beyond the type's range.
+QString WhyNotHeld(const Cusewert* variant, const CCatalogueMeter* meter, bool forFiles, bool outside)
+{
+    QString least, most;
+    switch (variant->type) {
+    case TYPE_INTEGER:
+    case TYPE_LONG:
+        TypeRange(variant, forFiles, &least, &most);
+        return Sprintf(LoadLangString(outside ? IDS_WRITE_WHOLE_OUTSIDE : IDS_WRITE_NOT_WHOLE), least, most);
+    case TYPE_UNIXTIME:
+        TypeRange(variant, forFiles, &least, &most);
+        return Sprintf(LoadLangString(outside ? IDS_WRITE_DATE_OUTSIDE : IDS_WRITE_NOT_DATE), least, most);
+    case TYPE_MENUE: return Sprintf(LoadLangString(IDS_WRITE_NOT_CHOICE), variant->GetEnumTexts(meter).join(u", "));
+    default: return LoadLangString(IDS_WRITE_NOT_NUMBER);
+    }
+}
+
+// A whole number, a choice or a time: the number the text gives as the program reads a typed
+// value against the number the registers hold as the program reads them.
+bool CountHeld(const Cusewert* variant, const CCatalogueMeter* meter, const std::uint16_t* registers,
+               const QString& text, bool forFiles, QString* reason)
+{
+    const QString typed = text.trimmed();
+    // "Now" is whatever the clock says as the text is read.
+    if (variant->type == TYPE_UNIXTIME && typed == u"@")
+        return true;
+    double number = 0;
+    if (!variant->ParseDouble(meter, typed, &number, forFiles)) {
+        *reason = WhyNotHeld(variant, meter, forFiles, false);
+        return false;
+    }
+    double held = 0;
+    variant->RegistersToNumber(registers, &held);
+    if (held == number)
+        return true;
+    *reason = WhyNotHeld(variant, meter, forFiles, true);
+    return false;
+}
+
 } // namespace
 
 bool HeldAsTyped(const Cusewert* def, const CCatalogueMeter* meter, const std::uint16_t* registers,
-                 const QString& text, QString* reason)
+                 const QString& text, bool forFiles, QString* reason)
 {
     const Cusewert* variant = def->VariantOrSelf(meter);
-    const int type = variant->GetType(meter);
-    if (type == TYPE_FLOAT || type == TYPE_DOUBLE)
-        return NumberHeld(variant, registers, text, reason);
-    if (type != TYPE_TEXT && type != TYPE_CODE)
-        return true;
+    switch (variant->GetType(meter)) {
+    case TYPE_FLOAT:
+    case TYPE_DOUBLE: return NumberHeld(variant, registers, text, reason);
+    case TYPE_TEXT:
+    case TYPE_CODE: break;
+    default: return CountHeld(variant, meter, registers, text, forFiles, reason);
+    }
     QString held;
     variant->FormatRaw(held, registers, false);
     // Spaces at either end are no part of what was meant: a file's fields come trimmed, and a
     // meter may pad its texts.
     if (held.trimmed() == text.trimmed())
         return true;
-    *reason = type == TYPE_CODE ? LoadLangString(IDS_WRITE_CODE_NOT_HELD)
-                                : Sprintf(LoadLangString(IDS_WRITE_TEXT_NOT_HELD), held);
+    *reason = variant->type == TYPE_CODE ? LoadLangString(IDS_WRITE_CODE_NOT_HELD)
+                                         : Sprintf(LoadLangString(IDS_WRITE_TEXT_NOT_HELD), held);
+    return false;
+}
+
+bool TypedRegisters(const Cusewert* def, const CCatalogueMeter* meter, const QString& text, bool forFiles,
+                    std::uint16_t* registers, QString* reason)
+{
+    if (def->ParseToRegisters(meter, text, registers, forFiles))
+        return HeldAsTyped(def, meter, registers, text, forFiles, reason);
+    *reason = WhyNotHeld(def->VariantOrSelf(meter), meter, forFiles, false);
     return false;
 }

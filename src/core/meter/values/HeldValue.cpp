@@ -2,6 +2,7 @@
 
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/modbus/ModbusMaster.h"
+#include "core/meter/values/HeldAsTyped.h"
 #include "core/meter/values/MbRegisterSet.h"
 #include "core/meter/values/ValuesInterfaces.h"
 
@@ -15,8 +16,13 @@ bool MeterHoldsText(const Cusewert* def, CValuesMeter* meter, const QString& tex
     const Cusewert* variant = def->ReadRegisters(meter, &registers, held);
     if (!variant || variant->count < 1 || !master->IsReadCurrent(variant->reg, variant->count, HELD_ANSWER_MS))
         return false;
+    // A text the meter cannot hold as typed is not held, whatever bits it would leave: -1
+    // typed over an unsigned 4294967295 is a value to refuse, not one to skip.
     std::uint16_t typed[kMaxRegisterCount] = {};
-    if (def->ParseToRegisters(meter, text, typed, false) && std::equal(typed, typed + variant->count, held))
+    QString refusal;
+    if (!TypedRegisters(def, meter, text, false, typed, &refusal))
+        return false;
+    if (std::equal(typed, typed + variant->count, held))
         return true;
     // A code is never shown, so it has no text to compare.
     if (variant->GetType(meter) == TYPE_CODE)

@@ -3,6 +3,7 @@
 
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/modbus/ModbusMaster.h"
+#include "core/meter/values/HeldAsTyped.h"
 #include "core/meter/values/HistoryLines.h"
 #include "core/meter/values/MbRegisterSet.h"
 #include "core/meter/values/ValuesInterfaces.h"
@@ -38,7 +39,11 @@ bool CValueWrites::Write(const Cusewert* def, CValuesMeter* meter, const QString
         Cusewert::ReadText(def, oldValue, meter, &registers, nullptr, false);
     }
     std::uint16_t data[MB_RESULT_REGS] = {};
-    if (!def->ParseToRegisters(meter, text, data, forFiles))
+    QString refusal;
+    const bool typed = TypedRegisters(def, meter, text, forFiles, data, &refusal);
+    // A field left empty holds nothing to write, and nothing to name (an empty text is a
+    // value of a text, which takes it).
+    if (!typed && text.trimmed().isEmpty())
         return false;
     const Cusewert* variant = def->VariantOrSelf(meter);
     const bool code = variant->GetType(meter) == TYPE_CODE;
@@ -53,11 +58,19 @@ bool CValueWrites::Write(const Cusewert* def, CValuesMeter* meter, const QString
                                               HistoryValueText(def, meter, text));
         write.history = Sprintf(u"%s: %s", name, change);
     }
+    // A value the meter would not hold as typed is named in the box with its reason, as the
+    // meter's own refusals are.
+    if (!typed) {
+        write.failure = refusal;
+        m_writes.push_back(std::move(write));
+        return false;
+    }
     sUserWrite user;
     user.def = def;
     user.meter = meter;
     user.registers = data;
     user.text = text;
+    user.forFiles = forFiles;
     user.history = write.history;
     user.window = m_target.handle();
     user.cookie = static_cast<int>(m_writes.size());

@@ -29,9 +29,9 @@ public:
 
     // Parses the text and queues its write through the gate (WriteGate.h); with record set the
     // history line (with the old value read through set, empty without one) waits for the
-    // answer. False, with nothing sent, when the text does not parse, or when the gate refuses
-    // it: the meter cannot hold it as typed, or the user logged in may not write (then the box
-    // names it).
+    // answer. False, with nothing sent and the box naming the reason, when the text is no
+    // value of the type or the meter cannot hold it as typed (HeldAsTyped.h), or when the user
+    // logged in may not write; false and nothing said for an empty field of a number.
     bool Write(const Cusewert* def, CValuesMeter* meter, const QString& text, CMbId* set, bool record, bool forFiles);
     // No more writes: once every answer is in, answered is called (when given) and the box
     // comes, then the object goes.

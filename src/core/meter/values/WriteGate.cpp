@@ -39,7 +39,7 @@ bool SendUserWrite(const sUserWrite& write, sSentWrite& sent, QString* reason)
         *reason = Sprintf(LoadLangString(IDS_WRITE_LEVEL_NEEDED), UserLevelName(write.level), UserLevelName(now));
         return false;
     }
-    if (!HeldAsTyped(write.def, write.meter, write.registers, write.text, reason))
+    if (!HeldAsTyped(write.def, write.meter, write.registers, write.text, write.forFiles, reason))
         return false;
     const Cusewert* variant = write.def->VariantOrSelf(write.meter);
     CMbRecordRef request = CMbRecordRef::New();

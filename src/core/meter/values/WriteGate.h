@@ -23,6 +23,7 @@ struct sUserWrite
     CValuesMeter* meter = nullptr;
     const std::uint16_t* registers = nullptr; // host order, as many as the meter's variant has
     QString text;                             // the value as typed: what the meter must hold
+    bool forFiles = false;                    // text is in the files' form (ISO dates)
     int level = USER_LEVEL_CONFIGURATOR;      // the least user level the writer needs
     QString history;                          // its history line once acknowledged; empty: none
     PostHandle window = 0;                    // told with WM_APP_MODBUS_DONE and the cookie

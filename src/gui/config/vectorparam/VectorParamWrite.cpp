@@ -55,11 +55,9 @@ bool ValidateWriteValues(CUSM* meter, const CVectorRows& rows, CGridVectorParam_
         std::uint16_t regs[kMaxRegisterCount] = {};
         const QString text = grid.GetItemText(row, CGridVectorParam::COLUMN_VALUE);
         QString notHeld;
-        const bool parsed = def->ParseToRegisters(meter, text, regs, false);
-        if (!parsed || !HeldAsTyped(def, meter, regs, text, &notHeld)) {
+        if (!TypedRegisters(def, meter, text, false, regs, &notHeld)) {
             grid.SetItemImage(row, CGridVectorParam::COLUMN_STATUS, IDP_STATE_ALARM);
-            grid.SetItemText(row, CGridVectorParam::COLUMN_COMMENT,
-                             parsed ? Sprintf(u"%s – %s", invalid, notHeld) : invalid);
+            grid.SetItemText(row, CGridVectorParam::COLUMN_COMMENT, Sprintf(u"%s – %s", invalid, notHeld));
             all = false;
         } else if (grid.GetItemText(row, CGridVectorParam::COLUMN_COMMENT).startsWith(invalid)) {
             grid.SetItemText(row, CGridVectorParam::COLUMN_COMMENT, rows.Text(i, VP_FIELD_COMMENT));

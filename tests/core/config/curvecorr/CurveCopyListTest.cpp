@@ -83,7 +83,7 @@ TEST_F(CurveCopyListTest, AnythingThatDoesNotConvertWritesNothing)
     EXPECT_EQ(refusal, QString());
     EXPECT_FALSE(BuildCurveCopyList(Meter(150).get(), curve, 1, {{"viel", "0.1"}}, list, refusal));
     EXPECT_EQ(list.size(), 7u); // the earlier list stays
-    EXPECT_EQ(refusal, QString::fromUtf8("Stützstelle 1 Durchfluss Richtung 1 (LI_Flow_R10): neuer Wert viel – ungültiger Wert"));
+    EXPECT_EQ(refusal, QString::fromUtf8("Stützstelle 1 Durchfluss Richtung 1 (LI_Flow_R10): neuer Wert viel – nicht gesendet: keine Dezimalzahl"));
     // Numbers the meter's floats cannot hold, typed or fitted, are named with their reason.
     EXPECT_FALSE(BuildCurveCopyList(Meter(150).get(), curve, 1, {{"100", "1e39"}}, list, refusal));
     EXPECT_TRUE(refusal.contains(QString::fromUtf8("neuer Wert 1e39 – nicht gesendet: zu groß für den USM")))

@@ -105,14 +105,19 @@ TEST_F(Convert, IntegerSignedAndUnsigned)
     const std::uint16_t raw[1] = {65535};
     EXPECT_EQ(s.FormatRaw(text, raw, false), QStringLiteral("-1"));
     EXPECT_EQ(u.FormatRaw(text, raw, false), QStringLiteral("65535"));
+    // Any whole number goes into the register's 16 bits, as a cast would put it: whether the
+    // register holds it as typed (40000 in a signed one does not) is asked where a write is
+    // made, against what the register reads back.
     struct sCase
     {
         const Cusewert* def;
         const char* text;
         bool ok;
         std::uint16_t reg;
-    } cases[] = {{&s, "40000", false, 0}, {&s, "-32769", false, 0}, {&s, "-32768", true, 0x8000}, {&s, "12abc", false, 0},
-                 {&u, "-1", false, 0},    {&u, "65535", true, 0xFFFF}, {&u, "12abc", false, 0}, {&s, "+7", true, 7}};
+    } cases[] = {{&s, "40000", true, 0x9C40},  {&s, "-32769", true, 0x7FFF}, {&s, "-32768", true, 0x8000},
+                 {&s, "12abc", false, 0},      {&s, "1.5", false, 0},       {&u, "-1", true, 0xFFFF},
+                 {&u, "65535", true, 0xFFFF}, {&u, "12abc", false, 0},     {&s, "+7", true, 7},
+                 {&s, "1099511627776", true, 0}, {&s, "99999999999999999999", false, 0}};
     for (const sCase& c : cases) {
         std::uint16_t out[kMaxRegisterCount] = {};
         EXPECT_EQ(c.def->ParseToRegisters(&meter, QString::fromLatin1(c.text), out, false), c.ok) << c.text;
@@ -196,13 +201,21 @@ TEST_F(Convert, DoubleAndLong)
     Cusewert u;
     Define(u, TYPE_LONG, 2, QStringLiteral("%u"), true);
     EXPECT_EQ(u.FormatRaw(text, out, false), QStringLiteral("4294967294"));
-    EXPECT_FALSE(l.ParseToRegisters(&meter, QStringLiteral("2147483648"), out, false));
+    // An unsigned value reads as its 32 bits hold it, not as a signed number.
+    double value = 0;
+    ASSERT_TRUE(u.RegistersToNumber(out, &value));
+    EXPECT_EQ(value, 4294967294.0);
+    ASSERT_TRUE(l.RegistersToNumber(out, &value));
+    EXPECT_EQ(value, -2.0);
+    ASSERT_TRUE(l.ParseToRegisters(&meter, QStringLiteral("2147483648"), out, false));
+    EXPECT_EQ(out[1], 0x8000);
     EXPECT_FALSE(d.ParseHexRegisters(&meter, QStringLiteral("0x40934A00000000"), back));
     EXPECT_FALSE(d.ParseHexRegisters(&meter, QStringLiteral("0x40934A00000000ZZ"), back));
 }
 
 // An unsigned 32-bit value above INT_MAX is written as such ("%u") in logs, parameter files
-// and the values grid: it must read back, to the same registers and the same text.
+// and the values grid: it must read back, to the same registers and the same text. A number
+// its 32 bits do not hold gives them its low bits (the write's check refuses it).
 TEST_F(Convert, UnsignedLongAboveIntMaxReadsBackAsWritten)
 {
     Cusewert u;
@@ -213,29 +226,32 @@ TEST_F(Convert, UnsignedLongAboveIntMaxReadsBackAsWritten)
     {
         const Cusewert* def;
         const char* text;
-        bool ok;
+        bool held;
         std::uint32_t registers;
         const char* written;
     } cases[] = {
         {&u, "4294967295", true, 0xFFFFFFFF, "4294967295"},
         {&u, "2147483648", true, 0x80000000, "2147483648"},
         {&u, " 4294967264", true, 0xFFFFFFE0, "4294967264"},
-        {&u, "-32", true, 0xFFFFFFE0, "4294967264"},
+        {&u, "-32", false, 0xFFFFFFE0, ""},
         {&u, "4294967296", false, 0, ""},
-        {&u, "-3000000000", false, 0, ""},
-        {&l, "2147483648", false, 0, ""},
+        {&u, "-3000000000", false, 0x4D2FA200, ""},
+        {&l, "2147483648", false, 0x80000000, ""},
         {&l, "-2147483648", true, 0x80000000, "-2147483648"},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.text);
         const QString text = QString::fromLatin1(c.text);
         std::uint16_t out[kMaxRegisterCount] = {};
-        ASSERT_EQ(c.def->ParseToRegisters(&meter, text, out, true), c.ok);
-        double value = 0;
-        ASSERT_EQ(c.def->ParseDouble(&meter, text, &value, true), c.ok);
-        if (!c.ok)
-            continue;
+        ASSERT_TRUE(c.def->ParseToRegisters(&meter, text, out, true));
         EXPECT_EQ(out[0] | std::uint32_t{out[1]} << 16, c.registers);
+        double value = 0;
+        ASSERT_TRUE(c.def->ParseDouble(&meter, text, &value, true));
+        double held = 0;
+        ASSERT_TRUE(c.def->RegistersToNumber(out, &held));
+        EXPECT_EQ(held == value, c.held);
+        if (!c.held)
+            continue;
         QString written;
         EXPECT_EQ(c.def->FormatRaw(written, out, true), QString::fromLatin1(c.written));
         EXPECT_EQ(c.def->FormatDouble(written, &meter, value, true), QString::fromLatin1(c.written));
@@ -285,6 +301,20 @@ TEST_F(Convert, UnixtimeIsTheMetersWallClock)
     ASSERT_TRUE(d.ParseDouble(&meter, QStringLiteral("2024-03-01 12:34:56"), &v, true));
     EXPECT_EQ(v, 1709296496.0);
     EXPECT_FALSE(d.ParseToRegisters(&meter, QStringLiteral("yesterday"), out, true));
+    // The meter counts its clock unsigned: 2040 is no time before 1970.
+    const std::uint16_t in2040[2] = {0x7E80, 0x83AA};
+    EXPECT_EQ(d.FormatRaw(text, in2040, true), QStringLiteral("2040-01-01 00:00:00"));
+    ASSERT_TRUE(d.RegistersToNumber(in2040, &v));
+    EXPECT_EQ(v, 2208988800.0);
+    EXPECT_EQ(d.FormatDouble(text, &meter, v, true), QStringLiteral("2040-01-01 00:00:00"));
+    // A date is read as its figures stand, whatever the year (before 1900 too): whether the
+    // meter's clock holds it is asked where a write is made.
+    ASSERT_TRUE(d.ParseDouble(&meter, QStringLiteral("1899-12-31 23:59:59"), &v, true));
+    EXPECT_EQ(v, -2208988801.0);
+    SelectRuntimeLocale(LANG_DE);
+    ASSERT_TRUE(d.ParseDouble(&meter, QStringLiteral("1.1.1899 0:00:00"), &v, false));
+    EXPECT_EQ(v, -2240524800.0);
+    SelectRuntimeLocale(LANG_EN);
     // "@" is now, as the wall clock shows it.
     Clock::SetFixed(QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5)));
     ASSERT_TRUE(d.ParseToRegisters(&meter, QStringLiteral("@"), out, false));

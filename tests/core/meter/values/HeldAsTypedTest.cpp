@@ -79,7 +79,7 @@ TEST_F(HeldAsTypedTest, ANumberIsHeldOnlyAsTheDecimalNumberTyped)
         // The number reader takes them all: the meter would be sent what it made of them.
         ASSERT_TRUE(def.ParseToRegisters(nullptr, QString::fromLatin1(c.text), registers, false));
         QString reason;
-        EXPECT_EQ(HeldAsTyped(&def, nullptr, registers, QString::fromLatin1(c.text), &reason), c.refusal == 0);
+        EXPECT_EQ(HeldAsTyped(&def, nullptr, registers, QString::fromLatin1(c.text), false, &reason), c.refusal == 0);
         if (c.refusal == 0) {
             EXPECT_EQ(reason, QString());
             continue;
@@ -108,7 +108,7 @@ TEST_F(HeldAsTypedTest, RegistersThatHoldNoNumberAreRefused)
     for (const auto& c : cases) {
         const std::uint16_t registers[kMaxRegisterCount] = {c.low, c.high};
         QString reason;
-        EXPECT_EQ(HeldAsTyped(&def, nullptr, registers, QStringLiteral("1000"), &reason), c.refusal == 0) << c.high;
+        EXPECT_EQ(HeldAsTyped(&def, nullptr, registers, QStringLiteral("1000"), false, &reason), c.refusal == 0) << c.high;
         if (c.refusal != 0) {
             EXPECT_TRUE(reason.startsWith(Kind(c.refusal))) << reason.toStdString();
         }

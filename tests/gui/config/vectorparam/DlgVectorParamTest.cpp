@@ -112,7 +112,8 @@ TEST_F(DlgVectorParamTest, ARejectedValueOrAnErrorRowBlocksWriting)
     const int weight = WriteRow("W1");
     ASSERT_TRUE(TypeInto(*write, weight, "viel"));
     EXPECT_EQ(write->GetItemImage(weight, CGridVectorParam::COLUMN_STATUS), IDP_STATE_ALARM);
-    EXPECT_EQ(Cell(write, weight, CGridVectorParam::COLUMN_COMMENT), "ungültiger Wert");
+    EXPECT_EQ(Cell(write, weight, CGridVectorParam::COLUMN_COMMENT),
+              QString::fromUtf8("ungültiger Wert – nicht gesendet: keine Dezimalzahl"));
     EXPECT_FALSE(dialog->CanWrite());
     EXPECT_FALSE(dialog->Button(CDlgVectorParam::IDC_WRITE)->isEnabled());
     ASSERT_TRUE(TypeInto(*write, weight, "0.3618"));

@@ -106,9 +106,10 @@ TEST_F(GridVectorParamTest, ValidateWriteValuesMarksAndRestores)
         {"a decimal comma is a number too", "300,05", "200", "0.1382", true, {IDP_STATE_OK, IDP_STATE_WARNING, -1},
          {"", "geprüft", ""}},
         {"rejected values", "abc", "70000", "0.1382", false, {IDP_STATE_ALARM, IDP_STATE_ALARM, -1},
-         {"ungültiger Wert", "ungültiger Wert", ""}},
+         {"ungültiger Wert – nicht gesendet: keine Dezimalzahl",
+          "ungültiger Wert – nicht gesendet: außerhalb -32768 … 32767", ""}},
         {"corrected: comment and icon come back", "301", "250", "", false, {IDP_STATE_OK, IDP_STATE_WARNING, IDP_STATE_ALARM},
-         {"", "geprüft", "ungültiger Wert"}},
+         {"", "geprüft", "ungültiger Wert – nicht gesendet: keine Dezimalzahl"}},
     };
     for (const sCase& c : cases) {
         SCOPED_TRACE(c.why);

@@ -7,6 +7,7 @@
 #include "core/meter/values/HeldValue.h"
 #include "core/meter/values/MbRegisterSet.h"
 #include "gui/tables/grid/GridSimTestSupport.h"
+#include "support/TestLanguages.h"
 
 #include <QUrl>
 #include <cstring>
@@ -293,6 +294,59 @@ TEST_F(WorkflowBindingsSimTest, AFieldTheUserLeftAloneIsNotWrittenAndShowsTheMet
     // Posted again as the page now shows it: nothing is written.
     EXPECT_EQ(bindings.WritePosted("Messstelle=SUED+3&Druck=45%2C000&FlowUnit=m3%2Fh", Lookup(), nullptr), 0);
     EXPECT_TRUE(m_boxes.texts.isEmpty()) << m_boxes.texts.join(u'|').toStdString();
+}
+
+// A page's whole numbers and dates the meter cannot hold are named in the box with their
+// reasons and not written; a date past 2038 is written and the page shows it as typed, not
+// read back as a signed count (1903).
+TEST_F(WorkflowBindingsSimTest, PostedNumbersAndDatesTheMeterCannotHoldAreNamedAndADateIn2040ShowsAsTyped)
+{
+    SelectTestLanguage(LANG_EN);
+    CWorkflowBindings bindings(m_meter);
+    bindings.Bind({{BIND_INPUT, "Nennweite"}, {BIND_INPUT, "MesswerkNr"}, {BIND_INPUT, "Uhrzeit"},
+                   {BIND_DISPLAY, "Uhrzeit:W"}},
+                  Lookup());
+    ASSERT_TRUE(WaitUntil([&] { return Of(bindings.Refresh(), sPageUpdate::VALUE).size() == 3; }));
+    theApp.SetUser(2, {});
+    const QByteArray history = History();
+    const int writes = Writes();
+    EXPECT_EQ(bindings.WritePosted("Nennweite=70000&MesswerkNr=-1&Uhrzeit=1%2F1%2F1899+12%3A00%3A00+AM", Lookup(), nullptr),
+              0);
+    ASSERT_TRUE(WaitUntil([this] { return !m_boxes.texts.isEmpty(); }));
+    const QStringList lines = m_boxes.texts.first().split(u'\n');
+    ASSERT_EQ(lines.size(), 4) << m_boxes.texts.first().toStdString();
+    EXPECT_EQ(lines[1], QString::fromUtf8("Nominal diameter (Nennweite): new value 70000 – not sent: outside -32768 … 32767"));
+    EXPECT_EQ(lines[2], QString::fromUtf8("Meter body number (MesswerkNr): new value -1 – not sent: outside 0 … 4294967295"));
+    EXPECT_EQ(lines[3], QString::fromUtf8("Device clock (Uhrzeit): new value 1/1/1899 12:00:00 AM – not sent: a date the USM "
+                                          "cannot hold (1/1/1970 12:00:00 AM … 2/7/2106 6:28:15 AM)"));
+    EXPECT_EQ(Writes(), writes);
+    EXPECT_EQ(History(), history);
+
+    EXPECT_EQ(bindings.WritePosted("Uhrzeit=1%2F1%2F2040+12%3A00%3A00+AM", Lookup(), nullptr), 1);
+    ASSERT_TRUE(WaitUntil([this] { return m_sim.Command("get 1 220") == "value 32384"; }));
+    EXPECT_EQ(m_sim.Command("get 1 221"), "value 33706");
+    ASSERT_TRUE(WaitUntil([&] {
+        const auto shown = Of(bindings.Refresh(), sPageUpdate::TEXT);
+        return shown.count(3) && shown.at(3).text == "1/1/2040 12:00:00 AM";
+    }));
+    ASSERT_TRUE(WaitUntil([&] { return History().size() > history.size(); }));
+    EXPECT_TRUE(History().endsWith("new value: 1/1/2040 12:00:00 AM\n")) << History().constData();
+    EXPECT_EQ(m_boxes.texts.size(), 1);
+
+    // -1 over an unsigned 4294967295 leaves the same bits, yet is no value the meter holds:
+    // named, not passed over as held already.
+    ASSERT_EQ(m_sim.Command("set 1 100 65535"), "ok");
+    ASSERT_EQ(m_sim.Command("set 1 101 65535"), "ok");
+    ASSERT_TRUE(WaitUntil([&] {
+        const CMbRegisterSet set(bindings.Registrations(), m_meter->GetMaster());
+        QString text;
+        return Cusewert::ReadText(s_catalogue->FindByMacro(m_meter, "MesswerkNr"), text, m_meter, &set) == "4294967295";
+    }));
+    EXPECT_EQ(bindings.WritePosted("MesswerkNr=-1", Lookup(), nullptr), 0);
+    ASSERT_TRUE(WaitUntil([this] { return m_boxes.texts.size() == 2; }));
+    EXPECT_TRUE(m_boxes.texts.last().endsWith(QString::fromUtf8("new value -1 – not sent: outside 0 … 4294967295")))
+        << m_boxes.texts.last().toStdString();
+    SelectTestLanguage(LANG_DE);
 }
 
 } // namespace
