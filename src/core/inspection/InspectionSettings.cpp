@@ -177,7 +177,7 @@ CInspectionSettings::CInspectionSettings(const CUSM* meter) : usm(meter)
     gu = BuiltInPresetComposition(IDS_PRESET_AMARILLO);
     sGasComposition::Normalize(gu, normalization_method, gu_normalized);
     MakeFilePaths();
-    m_read = CIspFileChanges::ElementsOf(XmlNodeOwner(WriteXml(ROOT)).get());
+    m_read = CSharedXmlElements::ElementsOf(XmlNodeOwner(WriteXml(ROOT)).get());
 }
 
 void CInspectionSettings::MakeFilePaths()
@@ -206,7 +206,7 @@ void CInspectionSettings::Load(const QString& path)
         ReadXml(root.get());
     else
         m_fileDamaged = QFileInfo::exists(file);
-    m_read = CIspFileChanges::ElementsOf(XmlNodeOwner(WriteXml(ROOT)).get());
+    m_read = CSharedXmlElements::ElementsOf(XmlNodeOwner(WriteXml(ROOT)).get());
 }
 
 void CInspectionSettings::ReadXml(const xmlNode* isp)
@@ -273,7 +273,7 @@ bool CInspectionSettings::Save(const QString& path, QString* error)
     if (m_fileDamaged)
         return false;
     XmlNodeOwner current(WriteXml(ROOT));
-    CIspFileChanges::Elements now = CIspFileChanges::ElementsOf(current.get());
+    CSharedXmlElements::Elements now = CSharedXmlElements::ElementsOf(current.get());
     CIspFileChanges changes(m_read, std::move(current));
     if (!changes.Save(file, error))
         return false;
