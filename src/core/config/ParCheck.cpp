@@ -129,6 +129,10 @@ void CParCheck::SetDetails(const QString& details)
 void CParCheck::Run(sMeterFilesOf of, const QString& path, CParProtCore& reader)
 {
     sMeterFile file = ReadMeterFile(of, EMeterFile::ParameterSet, path);
+    {
+        std::lock_guard guard(m_lock);
+        m_storedUnreadable = false;
+    }
     if (file.owner == EMeterFileOwner::Missing) {
         Publish(STATUS_ERROR, Sprintf(LoadLangString(IDS_PARCHECK_NO_FILE), path));
         return;

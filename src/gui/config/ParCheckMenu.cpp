@@ -33,7 +33,9 @@ void MakeReference(QWidget* owner, CUSM* meter, const CParCheck& check)
     QString text;
     if (!reader.ParameterFileText(path, true, text))
         return;
-    if (check.IsStoredFileUnreadable() && QFileInfo::exists(path)) {
+    // What the check could not read may since be another meter's set, which is asked for below.
+    if (check.IsStoredFileUnreadable() && QFileInfo::exists(path)
+        && ReadMeterFile(of, EMeterFile::ParameterSet).owner != EMeterFileOwner::Other) {
         const QString aside = KeepDamagedFile(path);
         if (aside.isEmpty()) {
             ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, u"%s", LastErrorMessageText(path, IDS_CANNOT_OPEN));

@@ -323,4 +323,26 @@ TEST_F(MeterFilesSimTest, TheUserMayReplaceAnotherMetersSetWhichIsKeptAside)
     EXPECT_EQ(m_check->GetStatus(), CParCheck::STATUS_OK) << m_check->GetDetails().toStdString();
 }
 
+// A stored file the check could not read is kept aside as damaged before a new set replaces
+// it; when the other program has put its meter's set there since, that set is asked for like
+// any other meter's, not taken for the damaged file.
+TEST_F(MeterFilesSimTest, AnotherMetersSetWrittenAfterAFailedCheckIsAskedForNotKeptAsDamaged)
+{
+    const QString path = FileOf(OLD_NAME, EMeterFile::ParameterSet);
+    Put(path, "garbage");
+    m_check->CheckAgain();
+    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(m_check->IsStoredFileUnreadable());
+    const QByteArray others = Fixture(EMeterFile::ParameterSet, EHolder::Other);
+    Put(path, others);
+    m_boxes.texts.clear();
+    m_boxes.answers = {IDNO};
+    RunParCheckCommand(nullptr, m_meter, *m_check, PARCHECK_CMD_NEW_REFERENCE);
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(Bytes(path), others);
+    EXPECT_FALSE(QFile::exists(path + ".damaged"));
+    ASSERT_EQ(m_boxes.texts.size(), 1) << m_boxes.texts.join("\n").toStdString();
+    EXPECT_TRUE(m_boxes.texts[0].contains("Messwerk Nummer 22220002")) << m_boxes.texts[0].toStdString();
+}
+
 } // namespace
