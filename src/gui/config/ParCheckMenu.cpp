@@ -3,6 +3,7 @@
 #include "core/app/AppCore.h"
 #include "core/config/ParCheck.h"
 #include "core/meter/usm/MeterFiles.h"
+#include "core/meter/usm/ParameterSetNumber.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/ErrorText.h"
 #include "core/util/FileUtils.h"
@@ -28,11 +29,14 @@ void MakeReference(QWidget* owner, CUSM* meter, const CParCheck& check)
     reader.SetMeter(meter);
     if (!reader.ReadFromMeter(true, nullptr, owner))
         return;
-    const sMeterFilesOf of = MeterFilesOf(*meter);
+    sMeterFilesOf of = MeterFilesOf(*meter);
     const QString path = MeterFilePath(of.name, EMeterFile::ParameterSet);
     QString text;
     if (!reader.ParameterFileText(path, true, text))
         return;
+    // A meter whose number was not read yet names it in the set just read.
+    if (of.number == 0)
+        of.number = ParameterSetNumber(text.toUtf8()).value_or(0);
     // What the check could not read may since be another meter's set, which is asked for below.
     if (check.IsStoredFileUnreadable() && QFileInfo::exists(path)
         && ReadMeterFile(of, EMeterFile::ParameterSet).owner != EMeterFileOwner::Other) {

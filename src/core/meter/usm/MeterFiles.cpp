@@ -153,11 +153,6 @@ QString MeterFilePath(const QString& meterName, EMeterFile kind)
     return folder + u'/' + FileNameOfName(meterName) + QString::fromUtf16(MeterFileKind(kind).ending);
 }
 
-bool sMeterFile::IsMeters() const
-{
-    return owner == EMeterFileOwner::Missing || owner == EMeterFileOwner::Own || owner == EMeterFileOwner::Unnumbered;
-}
-
 EMeterFileOwner OwnerOfNumber(const sMeterFilesOf& of, std::optional<std::uint32_t> number)
 {
     if (!number)

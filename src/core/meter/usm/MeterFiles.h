@@ -68,9 +68,6 @@ struct sMeterFile
     QByteArray bytes;         // the reference values and the parameter set: the bytes read
     XmlNodeOwner root;        // the inspection settings: the root read, when the file read as XML
     QString xmlRefusal;       // the inspection settings: why the XML was not read, naming the file
-
-    // Whether the meter may use and write the file (nothing is there, or it is the meter's).
-    bool IsMeters() const;
 };
 
 // Reads the meter's file of the kind (at path, a name other than the meter's file name, when
