@@ -1,8 +1,10 @@
 // Fuzzes the parameter-file reader: any bytes are read or refused in strict mode, never read
 // past a buffer. A file read without a bad row has an empty error text; every entry has its
 // definition, a line from 3 on, and registers that write the hexadecimal text it came with.
+// The meter body number a file names is one its bytes spell.
 #include "core/config/parsets/ParFileReader.h"
 #include "core/meter/catalogue/Usewert.h"
+#include "core/meter/usm/ParameterSetNumber.h"
 #include "FuzzMeter.h"
 
 #include <QBuffer>
@@ -32,5 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
         }
     }
+    if (const std::optional<std::uint32_t> number = ParameterSetNumber(bytes);
+        number && !bytes.contains(QByteArray::number(*number)))
+        std::abort();
     return 0;
 }

@@ -1,22 +1,24 @@
 #include "core/config/ParCheck.h"
 
-#include "core/config/ParCfgPath.h"
 #include "core/config/parsets/ParCompare.h"
 #include "core/config/parsets/ParFileReader.h"
 #include "core/config/parsets/ParProtCore.h"
+#include "core/meter/usm/MeterFiles.h"
 #include "core/meter/usm/Usm.h"
 #include "core/ui/images/PngIds.h"
 #include "core/platform/Format.h"
 #include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
 #include "core/util/LeadingLines.h"
+#include "core/util/ReadableFile.h"
+#include "core/util/textids/MeterTextIds.h"
 #include "core/util/textids/ParsetsTextIds.h"
 #include "core/util/textids/UsmSettingsTextIds.h"
 #include "core/util/textids/PlotsTextIds.h"
 #include "core/util/textids/WidgetsDiagnosisTextIds.h"
 
+#include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 #include <memory>
 
 namespace {
@@ -57,7 +59,7 @@ void CParCheck::Start()
 {
     if (m_running)
         return;
-    m_path = GetParCfgPath(m_meter);
+    m_path = MeterFilePath(m_meter->GetName(), EMeterFile::ParameterSet);
     if (GetStatus() != STATUS_NOT_CHECKED)
         return;
     Launch();
@@ -67,7 +69,7 @@ void CParCheck::CheckAgain()
 {
     if (m_running)
         return;
-    m_path = GetParCfgPath(m_meter);
+    m_path = MeterFilePath(m_meter->GetName(), EMeterFile::ParameterSet);
     Launch();
 }
 
@@ -96,8 +98,8 @@ void CParCheck::Launch()
     auto reader = std::make_unique<CParProtCore>();
     reader->unattended = true;
     reader->SetMeter(m_meter);
-    m_thread = std::thread([this, path = m_path, reader = std::move(reader)] {
-        Run(path, *reader);
+    m_thread = std::thread([this, of = MeterFilesOf(*m_meter), path = m_path, reader = std::move(reader)] {
+        Run(of, path, *reader);
         m_running = false;
     });
 }
@@ -124,17 +126,43 @@ void CParCheck::SetDetails(const QString& details)
     m_details = details;
 }
 
-void CParCheck::Run(const QString& path, CParProtCore& reader)
+void CParCheck::Run(sMeterFilesOf of, const QString& path, CParProtCore& reader)
 {
-    if (path.isEmpty() || !QFileInfo::exists(path)) {
+    sMeterFile file = ReadMeterFile(of, EMeterFile::ParameterSet, path);
+    {
+        std::lock_guard guard(m_lock);
+        m_storedUnreadable = false;
+    }
+    if (file.owner == EMeterFileOwner::Missing) {
         Publish(STATUS_ERROR, Sprintf(LoadLangString(IDS_PARCHECK_NO_FILE), path));
         return;
     }
-    QString details = LoadLangString(IDS_PARCHECK_READING_STORED) + CRLF;
+    // The first check of a meter starts as it is identified, before its number was read: the
+    // meter's own set names it, and the stored set is judged by that.
+    CParProtCore::ParList current;
+    const bool numberFromMeter = of.number == 0;
+    if (numberFromMeter) {
+        if (!ReadCurrent(reader, current, &of.number))
+            return;
+        file = ReadMeterFile(of, EMeterFile::ParameterSet, path);
+    }
+    // Another measuring unit's set says nothing of this meter's parameters.
+    if (file.owner == EMeterFileOwner::Other) {
+        Publish(STATUS_ERROR, OtherMetersFileText(of, EMeterFile::ParameterSet, path, file.number) + CRLF);
+        return;
+    }
+    const QString details = LoadLangString(IDS_PARCHECK_READING_STORED) + CRLF;
     SetDetails(details);
     CParProtCore::ParList stored;
     QString errors;
-    const bool storedRead = ReadParameterFile(m_meter, path, stored, true, errors);
+    bool storedRead = false;
+    if (file.refusal) {
+        errors = ReadRefusalMessage(path, file.refusal, Sprintf(LoadLangString(IDS_CANNOT_OPEN), path));
+    } else {
+        QBuffer bytes(&file.bytes);
+        bytes.open(QIODevice::ReadOnly);
+        storedRead = ReadParameterDevice(m_meter, bytes, path, stored, true, errors);
+    }
     {
         std::lock_guard guard(m_lock);
         m_storedUnreadable = !storedRead;
@@ -143,30 +171,7 @@ void CParCheck::Run(const QString& path, CParProtCore& reader)
         Publish(STATUS_ERROR, details + (errors.isEmpty() ? LoadLangString(IDS_PLOTS_ERROR) : errors) + CRLF);
         return;
     }
-    if (m_cancel)
-        return;
-
-    details = LoadLangString(IDS_PARCHECK_READING_METER) + CRLF;
-    SetDetails(details);
-    const QString snapshot = MakeTempFileName(QStringLiteral("csv"));
-    const bool read = !snapshot.isEmpty()
-                   && reader.ReadAndExport(m_meter, PAR_EXPORT_PARFILE, snapshot, true, &m_cancel, nullptr);
-    if (!read) {
-        QFile::remove(snapshot);
-        Publish(STATUS_ERROR, details + LoadLangString(IDS_TIMEOUT) + CRLF);
-        return;
-    }
-
-    details = LoadLangString(IDS_PARCHECK_READING_CURRENT) + CRLF;
-    SetDetails(details);
-    CParProtCore::ParList current;
-    const bool currentRead = ReadParameterFile(m_meter, snapshot, current, true, errors);
-    QFile::remove(snapshot);
-    if (!currentRead) {
-        Publish(STATUS_ERROR, details + (errors.isEmpty() ? LoadLangString(IDS_PLOTS_ERROR) : errors) + CRLF);
-        return;
-    }
-    if (m_cancel)
+    if (m_cancel || (!numberFromMeter && !ReadCurrent(reader, current, nullptr)))
         return;
 
     SetDetails(LoadLangString(IDS_PARCHECK_COMPARING) + CRLF);
@@ -175,6 +180,39 @@ void CParCheck::Run(const QString& path, CParProtCore& reader)
         Publish(STATUS_OK, QString());
     else
         Publish(STATUS_CHANGED, differences + CRLF);
+}
+
+bool CParCheck::ReadCurrent(CParProtCore& reader, CParProtCore::ParList& current, std::uint32_t* number)
+{
+    QString details = LoadLangString(IDS_PARCHECK_READING_METER) + CRLF;
+    SetDetails(details);
+    const QString snapshot = MakeTempFileName(QStringLiteral("csv"));
+    const bool read = !snapshot.isEmpty()
+                   && reader.ReadAndExport(m_meter, PAR_EXPORT_PARFILE, snapshot, true, &m_cancel, nullptr);
+    if (!read) {
+        QFile::remove(snapshot);
+        Publish(STATUS_ERROR, details + LoadLangString(IDS_TIMEOUT) + CRLF);
+        return false;
+    }
+
+    details = LoadLangString(IDS_PARCHECK_READING_CURRENT) + CRLF;
+    SetDetails(details);
+    CReadableFile file(snapshot);
+    QString errors;
+    bool currentRead = false;
+    if (sReadRefusal refusal; OpenTextFileToRead(file, PARAMETER_FILE_MAX_BYTES, &refusal)) {
+        if (number)
+            *number = ParameterSetNumber(file.data()).value_or(0);
+        currentRead = ReadParameterDevice(m_meter, file, snapshot, current, true, errors);
+    } else {
+        errors = ReadRefusalMessage(snapshot, refusal, Sprintf(LoadLangString(IDS_CANNOT_OPEN), snapshot));
+    }
+    QFile::remove(snapshot);
+    if (!currentRead) {
+        Publish(STATUS_ERROR, details + (errors.isEmpty() ? LoadLangString(IDS_PLOTS_ERROR) : errors) + CRLF);
+        return false;
+    }
+    return !m_cancel;
 }
 
 int CParCheck::GetStatus() const

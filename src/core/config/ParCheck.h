@@ -1,13 +1,16 @@
 #pragma once
 // A meter's background parameter check: on a thread of its own it compares the meter's
 // parameters under the calibration switch (protection kind 1) with the stored parameter
-// file "<meter>.par.cfg" in the settings folder, and keeps a status with a result text for
+// file "<meter>.par.cfg" in the settings folder (core/meter/usm/MeterFiles.h: a stored set of
+// another meter body number is not compared, and the result says whose it is), and keeps a status with a result text for
 // the status display and the inspection report.
 //
 // The thread shows nothing itself: the user-interface thread may be waiting for it in
 // WaitStop, so a box raised from the thread (which waits for that user-interface thread)
 // would hang both. It takes what it needs when it starts, publishes status and result
 // under a lock, and sends its warnings through the user-warning queue.
+#include "core/config/parsets/ParProtCore.h"
+#include "core/meter/usm/MeterFiles.h"
 #include "core/platform/Colour.h"
 
 #include <QString>
@@ -16,7 +19,6 @@
 #include <mutex>
 #include <thread>
 
-class CParProtCore;
 class CUSM;
 
 class CParCheck
@@ -59,7 +61,12 @@ public:
 
 private:
     void Launch();
-    void Run(const QString& path, CParProtCore& reader);
+    // The check on its thread, for the meter as it was when the check started.
+    void Run(sMeterFilesOf of, const QString& path, CParProtCore& reader);
+    // Reads the meter's current set into current, and the meter body number it names into
+    // number when given; false, with the status published, when it could not, or when the
+    // check is to stop.
+    bool ReadCurrent(CParProtCore& reader, CParProtCore::ParList& current, std::uint32_t* number);
     void Publish(int status, const QString& details);
     void SetDetails(const QString& details);
 

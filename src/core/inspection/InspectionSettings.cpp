@@ -2,7 +2,6 @@
 #include "core/app/AppCore.h"
 #include "core/inspection/AgaPresets.h"
 #include "core/inspection/IspFileChanges.h"
-#include "core/inspection/IspFilePath.h"
 #include "core/inspection/gas/SpeedOfSound.h"
 #include "core/meter/usm/Usm.h"
 #include "core/util/FileUtils.h"
@@ -177,7 +176,7 @@ CInspectionSettings::CInspectionSettings(const CUSM* meter) : usm(meter)
     gu = BuiltInPresetComposition(IDS_PRESET_AMARILLO);
     sGasComposition::Normalize(gu, normalization_method, gu_normalized);
     MakeFilePaths();
-    m_read = CIspFileChanges::ElementsOf(XmlNodeOwner(WriteXml(ROOT)).get());
+    m_read = CSharedXmlElements::ElementsOf(XmlNodeOwner(WriteXml(ROOT)).get());
 }
 
 void CInspectionSettings::MakeFilePaths()
@@ -193,7 +192,12 @@ QString CInspectionSettings::GetFilePath(const QString& path) const
 {
     if (!path.isEmpty() || !usm)
         return path;
-    return GetIspFilePath(usm);
+    return MeterFilePath(usm->GetName(), EMeterFile::InspectionSettings);
+}
+
+sMeterFilesOf CInspectionSettings::FilesOf() const
+{
+    return usm ? MeterFilesOf(*usm) : sMeterFilesOf{};
 }
 
 void CInspectionSettings::Load(const QString& path)
@@ -201,12 +205,22 @@ void CInspectionSettings::Load(const QString& path)
     const QString file = GetFilePath(path);
     m_fileDamaged = false;
     m_damageReason.clear();
-    XmlNodeOwner root(XmlLoadFile(file, ISP_FILE_XML_LIMITS, nullptr, false, &m_damageReason));
-    if (root && XmlCompareName(root.get(), ROOT) == 0)
-        ReadXml(root.get());
+    m_otherNumber.reset();
+    const sMeterFile read = ReadMeterFile(FilesOf(), EMeterFile::InspectionSettings, file);
+    if (read.owner == EMeterFileOwner::Other)
+        m_otherNumber = read.number;
+    else if (read.root && XmlCompareName(read.root.get(), ROOT) == 0)
+        ReadXml(read.root.get());
     else
         m_fileDamaged = QFileInfo::exists(file);
-    m_read = CIspFileChanges::ElementsOf(XmlNodeOwner(WriteXml(ROOT)).get());
+    m_damageReason = read.xmlRefusal;
+    m_read = CSharedXmlElements::ElementsOf(XmlNodeOwner(WriteXml(ROOT)).get());
+}
+
+QString CInspectionSettings::OtherMetersFileText() const
+{
+    return m_otherNumber ? ::OtherMetersFileText(FilesOf(), EMeterFile::InspectionSettings, GetFilePath(), *m_otherNumber)
+                         : QString();
 }
 
 void CInspectionSettings::ReadXml(const xmlNode* isp)
@@ -273,10 +287,17 @@ bool CInspectionSettings::Save(const QString& path, QString* error)
     if (m_fileDamaged)
         return false;
     XmlNodeOwner current(WriteXml(ROOT));
-    CIspFileChanges::Elements now = CIspFileChanges::ElementsOf(current.get());
-    CIspFileChanges changes(m_read, std::move(current));
-    if (!changes.Save(file, error))
+    CSharedXmlElements::Elements now = CSharedXmlElements::ElementsOf(current.get());
+    const sMeterFilesOf of = FilesOf();
+    CIspFileChanges changes(m_read, std::move(current), of);
+    const sMeterFileWrite write = WriteMeterFile(of, EMeterFile::InspectionSettings, changes, {}, file);
+    changes.TellKeptAside(file);
+    m_otherNumber = write.other;
+    if (!write.written) {
+        if (error)
+            *error = write.error;
         return false;
+    }
     m_read = std::move(now);
     return true;
 }

@@ -4,10 +4,12 @@
 // the gas speed of sound, the warning and alarm limits, the gas with its units and
 // options, and the calibration tables of the report. Made per inspection with defaults
 // from the meter, then overwritten field by field from the meter's file
-// "<meter>_isp.xml" in the settings folder. Members are named like the file's elements.
+// "<meter>_isp.xml" in the settings folder, where that file is the meter's
+// (core/meter/usm/MeterFiles.h). Members are named like the file's elements.
 #include "core/inspection/CalibrationTable.h"
 #include "core/inspection/gas/GasComposition.h"
 
+#include "core/meter/usm/MeterFiles.h"
 #include "core/util/NewFile.h"
 #include "core/util/Xml.h"
 
@@ -15,13 +17,10 @@
 #include <QMap>
 #include <QString>
 #include <array>
+#include <cstdint>
+#include <optional>
 
 class CUSM;
-
-// A larger settings file is refused unread, as damaged. The program writes one in a few
-// kilobytes and about a hundred elements (its fields, a gas and three calibration tables):
-// the limits leave room for many times that.
-inline constexpr sXmlLimits ISP_FILE_XML_LIMITS{1024 * 1024, 10'000};
 
 // The 12 limits of the evaluation, each with a warning and an alarm value.
 enum EInspectionLimit : int {
@@ -55,18 +54,24 @@ public:
 
     // The given path, else the meter's file in the settings folder.
     QString GetFilePath(const QString& path = {}) const;
-    // Reads the file when it is an XML file with the root "isp"; anything else leaves the
-    // defaults, silently. Never writes.
+    // Reads the file when it is an XML file with the root "isp" and the meter's; anything
+    // else leaves the defaults, silently. Never writes.
     void Load(const QString& path = {});
     void ReadXml(const xmlNode* isp);
     // A new element of that name with every stored field; the caller owns it.
     xmlNode* WriteXml(const char* name) const;
-    // Writes the file (atomically) as a shared file: only the settings changed since the file
-    // was read go into it as the disk holds it (core/inspection/IspFileChanges.h). A file that
-    // existed but did not load is kept aside first (KeepDamagedFile). False when it could not
-    // be written (with the reason in error when given), or when that copy could not be made
-    // (the file is then left as it is).
+    // Writes the file (atomically) as a shared file of the meter (WriteMeterFile): only the
+    // settings changed since the file was read go into it as the disk holds it
+    // (core/inspection/IspFileChanges.h), with the meter's number. A file that existed but did
+    // not load is kept aside first (KeepDamagedFile). False when it could not be written (with
+    // the reason in error when given: also when it is another meter's), or when that copy could
+    // not be made (the file is then left as it is).
     bool Save(const QString& path = {}, QString* error = nullptr);
+    // The meter body number of the file the last Load or Save met when it was another meter's:
+    // its settings were not taken, and it is not written over.
+    std::optional<std::uint32_t> GetOtherMetersNumber() const { return m_otherNumber; }
+    // What the user is told of that file.
+    QString OtherMetersFileText() const;
     // The file existed but was not a readable settings file, and is still there.
     bool WasFileDamaged() const { return m_fileDamaged; }
     // Why the file was not read, when it was refused unread (its size, say).
@@ -119,9 +124,11 @@ public:
 
 private:
     void MakeFilePaths();
+    sMeterFilesOf FilesOf() const;
 
     bool m_fileDamaged = false;
     QString m_damageReason;
+    std::optional<std::uint32_t> m_otherNumber;
     CNewFileName m_pdfName;
     CNewFileName m_logName;
     // Each element as the file gave it (the default where it had none), or as last saved.

@@ -1,63 +1,22 @@
 #include "core/inspection/IspFileChanges.h"
 
-#include "core/inspection/InspectionSettings.h"
-
 namespace {
 
 const char* const ISP_ROOT = "isp";
 
-bool IsSettingElement(const xmlNode* node)
-{
-    return node->type == XML_ELEMENT_NODE;
-}
-
 } // namespace
 
-CIspFileChanges::Elements CIspFileChanges::ElementsOf(const xmlNode* root)
+CIspFileChanges::CIspFileChanges(Elements read, XmlNodeOwner current, sMeterFilesOf of)
+    : CSharedXmlElements(ISP_ROOT, ISP_FILE_XML_LIMITS, std::move(read), std::move(current)), m_of(std::move(of))
 {
-    Elements elements;
-    for (const xmlNode* child = root ? root->children : nullptr; child; child = child->next) {
-        if (IsSettingElement(child))
-            elements.insert(reinterpret_cast<const char*>(child->name), XmlTreeToString(child));
-    }
-    return elements;
-}
-
-const char* CIspFileChanges::RootName() const
-{
-    return ISP_ROOT;
-}
-
-const sXmlLimits& CIspFileChanges::Limits() const
-{
-    return ISP_FILE_XML_LIMITS;
-}
-
-bool CIspFileChanges::TakesRoot(const xmlNode* root) const
-{
-    return XmlCompareName(root, ISP_ROOT) == 0;
 }
 
 bool CIspFileChanges::Apply(xmlNode* root)
 {
-    bool whole = true;
-    for (const xmlNode* child = root->children; child && whole; child = child->next)
-        whole = !IsSettingElement(child);
-    bool changed = false;
-    for (const xmlNode* now = m_current->children; now; now = now->next) {
-        if (!IsSettingElement(now))
-            continue;
-        const char* name = reinterpret_cast<const char*>(now->name);
-        const QByteArray text = XmlTreeToString(now);
-        if (!whole && m_read.value(name) == text)
-            continue;
-        xmlNode* copy = xmlCopyNode(const_cast<xmlNode*>(now), 1);
-        if (xmlNode* there = XmlFindChild(root, name)) {
-            xmlReplaceNode(there, copy);
-            xmlFreeNode(there);
-        } else {
-            xmlAddChild(root, copy);
-        }
+    bool changed = CSharedXmlElements::Apply(root);
+    // A file from before without a number gets the meter's.
+    if (m_of.number != 0 && XmlMeterNumber(root) != m_of.number) {
+        SetXmlMeterNumber(root, m_of);
         changed = true;
     }
     return changed;

@@ -154,11 +154,11 @@ QString MakeTempFileName(const QString& extension)
     return {};
 }
 
-QString KeepDamagedFile(const QString& path)
+QString KeepFileAside(const QString& path, const QString& suffix)
 {
-    constexpr int MAX_DAMAGED_COPIES = 10000;
-    const QString base = path + QStringLiteral(".damaged");
-    for (int number = 1; number <= MAX_DAMAGED_COPIES; ++number) {
+    constexpr int MAX_COPIES = 10000;
+    const QString base = path + suffix;
+    for (int number = 1; number <= MAX_COPIES; ++number) {
         const QString aside = number == 1 ? base : base + u'.' + QString::number(number);
         // A copy that appears meanwhile stays too.
         if (RenameFile(path, aside))
@@ -167,6 +167,11 @@ QString KeepDamagedFile(const QString& path)
             return {};
     }
     return {};
+}
+
+QString KeepDamagedFile(const QString& path)
+{
+    return KeepFileAside(path, QStringLiteral(".damaged"));
 }
 
 QString DamagedFileMessage(const QString& path, const QString& aside, const QString& refusal)

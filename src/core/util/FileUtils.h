@@ -42,9 +42,11 @@ QString MakeTempFileName(const QString& extension);
 // Moves every path to the trash; true when all of them went.
 bool DeleteToRecycleBin(const QStringList& paths);
 
-// Moves a file that did not load aside as "<path>.damaged", or "<path>.damaged.2", ".3", ...
-// when earlier copies are there: an earlier copy is never replaced. Returns the new path,
-// empty when the file could not be moved.
+// Moves a file aside as "<path><suffix>", or "<path><suffix>.2", ".3", ... when earlier
+// copies are there: an earlier copy is never replaced. Returns the new path, empty when the
+// file could not be moved.
+QString KeepFileAside(const QString& path, const QString& suffix);
+// A file that did not load, kept aside as "<path>.damaged" (numbered as above).
 QString KeepDamagedFile(const QString& path);
 // The warning that names the file that did not load and the copy kept of it, after the
 // reason it was refused unread when there is one.

@@ -10,13 +10,18 @@
 
 bool CSharedXmlChanges::Save(const QString& path, QString* error)
 {
-    m_keptAside.clear();
-    m_refusal.clear();
     const bool saved = WriteSharedFile(path, *this, error);
+    TellKeptAside(path);
+    return saved;
+}
+
+void CSharedXmlChanges::TellKeptAside(const QString& path)
+{
     // Told once the lock is given back: the other program's save need not wait for the box.
     if (!m_keptAside.isEmpty())
         ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", DamagedFileMessage(path, m_keptAside, m_refusal));
-    return saved;
+    m_keptAside.clear();
+    m_refusal.clear();
 }
 
 bool CSharedXmlChanges::TakesRoot(const xmlNode*) const
@@ -26,6 +31,8 @@ bool CSharedXmlChanges::TakesRoot(const xmlNode*) const
 
 bool CSharedXmlChanges::WriteInto(const QString& path, QString* error)
 {
+    m_keptAside.clear();
+    m_refusal.clear();
     sReadRefusal unread;
     XmlNodeOwner root(XmlLoadFile(path, Limits(), nullptr, false, &m_refusal, &unread));
     // What is there but cannot be read may well be whole: it is neither kept aside as

@@ -15,6 +15,11 @@ public:
     // loading, before the new one takes its place; one that cannot be read at all (no
     // permission, no regular file) is left as it is and the save fails with that reason.
     bool Save(const QString& path, QString* error = nullptr);
+    // For a save made through a wrapper of WriteSharedFile (core/meter/usm/MeterFiles.h):
+    // tells the user of a file the save kept aside, once the lock is given back.
+    void TellKeptAside(const QString& path);
+    // The copy the last write kept of a file it found damaged; empty when it kept none.
+    const QString& KeptAside() const { return m_keptAside; }
 
 protected:
     // The root element of a new file.

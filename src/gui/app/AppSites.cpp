@@ -2,11 +2,9 @@
 #include "core/app/MeterRemoval.h"
 #include "core/app/SiteFileLimits.h"
 #include "core/app/sites/SiteListChanges.h"
-#include "core/config/ParCfgPath.h"
 #include "core/config/ParCheck.h"
 #include "core/config/usmsettings/ConnectionEntries.h"
 #include "core/inspection/AgaPresets.h"
-#include "core/inspection/IspFilePath.h"
 #include "core/meter/dde/DDEServer.h"
 #include "core/meter/modbus/ModbusMaster.h"
 #include "core/meter/usm/MeterFiles.h"
@@ -197,10 +195,11 @@ bool CQuorvalentApp::LoadSiteFile(const QString& path, bool announce)
                 }
                 if (n < m_meters.Size()) {
                     CUSM* meter = m_meters.At(n);
+                    const QString oldName = meter->GetName();
                     // The file puts another meter in this one's place: the windows bound to
                     // it let go of it first, as if it had been removed.
-                    if (meter->GetName() != name) {
-                        sMeterRemoval replaced{meter, meter->GetName(), {}, {}};
+                    if (oldName != name) {
+                        sMeterRemoval replaced{meter, oldName, {}, {}};
                         SendMessageToAllFrames(WM_APP_METER_LIST_CHANGED, 0, replaced.AsParam());
                         if (const QString text = replaced.Text(); !text.isEmpty())
                             problems << text;
@@ -209,11 +208,14 @@ bool CQuorvalentApp::LoadSiteFile(const QString& path, bool announce)
                     meter->SetSerialNumber(serial);
                     meter->SetSerialState(state);
                     UpdateUsm(meter, settings);
-                    // A file of the new name stays as it is, and is the one the meter reads.
-                    if (CRefValues* refs = meter->GetRefValues(); !refs->Rename()) {
-                        problems << refs->GetStatus();
-                        refs->Load();
-                    }
+                    // The meter's files follow its new name; a file of the new name stays as
+                    // it is, and is the one the meter reads.
+                    const sMeterFilesRename renamed = RenameMeterFiles(MeterFilesOf(*meter), oldName);
+                    if (!renamed.refusal.isEmpty())
+                        problems << renamed.refusal;
+                    if (!renamed.left.isEmpty())
+                        problems << MeterFilesLeftText(oldName, name, renamed.left);
+                    meter->GetRefValues()->Renamed(!renamed.refusal.isEmpty() || renamed.refValuesLeft);
                 } else if (QString refusal; !AddUsm(settings, name, serial, state, announce, &refusal)) {
                     problems << refusal;
                     skipped = true;
@@ -361,30 +363,21 @@ bool CQuorvalentApp::RenameUsm(CUSM* meter, const QString& name)
     if (!IsValidMeterName(name))
         return false;
     const QString oldName = meter->GetName();
-    const QString oldIsp = GetIspFilePath(meter);
-    const QString oldParCfg = GetParCfgPath(meter);
     meter->SetName(name);
-    // A per-meter file that cannot take the new name (another meter's file of that name is
-    // there) leaves the meter its old name and every file where it was.
-    QString refusal;
-    std::vector<std::pair<QString, QString>> moved;
-    for (const auto& [from, to] : {std::pair{oldIsp, GetIspFilePath(meter)}, std::pair{oldParCfg, GetParCfgPath(meter)}}) {
-        if (!MoveMeterFile(from, to, &refusal))
-            break;
-        moved.emplace_back(from, to);
-    }
-    if (refusal.isEmpty() && !meter->GetRefValues()->Rename())
-        refusal = meter->GetRefValues()->GetStatus();
-    if (!refusal.isEmpty()) {
-        for (auto it = moved.rbegin(); it != moved.rend(); ++it)
-            MoveMeterFile(it->second, it->first);
+    // The meter's own files follow it, the other meters' stay. A file of the new name is
+    // never replaced: the meter then keeps its old name and every file where it was.
+    const sMeterFilesRename renamed = RenameMeterFiles(MeterFilesOf(*meter), oldName);
+    if (!renamed.refusal.isEmpty()) {
         meter->SetName(oldName);
-        ShowMessageBox(MB_OK | MB_ICONWARNING, LoadLangString(IDS_METER_KEEPS_NAME), oldName, name, refusal);
+        ShowMessageBox(MB_OK | MB_ICONWARNING, LoadLangString(IDS_METER_KEEPS_NAME), oldName, name, renamed.refusal);
         return false;
     }
+    meter->GetRefValues()->Renamed(renamed.refValuesLeft);
     meter->ApplySettings(meter->GetSettings(), false);
     SendMessageToAllFrames(WM_APP_METER_LIST_CHANGED, 0, 0);
     SaveSiteFile();
+    if (!renamed.left.isEmpty())
+        ShowMessageBox(MB_OK | MB_ICONINFORMATION, u"%s", MeterFilesLeftText(oldName, name, renamed.left));
     return true;
 }
 

@@ -1,12 +1,15 @@
 #include "gui/config/ParCheckMenu.h"
 
 #include "core/app/AppCore.h"
-#include "core/config/ParCfgPath.h"
 #include "core/config/ParCheck.h"
+#include "core/meter/usm/MeterFiles.h"
+#include "core/meter/usm/ParameterSetNumber.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/ErrorText.h"
 #include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
+#include "core/util/SaveFile.h"
+#include "core/util/TextFile.h"
 #include "core/util/UserLevel.h"
 #include "core/util/textids/MeterTextIds.h"
 #include "core/util/textids/ParsetsTextIds.h"
@@ -18,15 +21,25 @@
 namespace {
 
 // The meter's parameters, read with the progress dialog, become the stored file. A stored
-// file the last check could not read is kept aside first, never written over.
+// file the last check could not read is kept aside first, never written over; one of another
+// meter body number is replaced only when the user chooses to, and kept aside then.
 void MakeReference(QWidget* owner, CUSM* meter, const CParCheck& check)
 {
     CParProt reader;
     reader.SetMeter(meter);
     if (!reader.ReadFromMeter(true, nullptr, owner))
         return;
-    const QString path = GetParCfgPath(meter);
-    if (check.IsStoredFileUnreadable() && QFileInfo::exists(path)) {
+    sMeterFilesOf of = MeterFilesOf(*meter);
+    const QString path = MeterFilePath(of.name, EMeterFile::ParameterSet);
+    QString text;
+    if (!reader.ParameterFileText(path, true, text))
+        return;
+    // A meter whose number was not read yet names it in the set just read.
+    if (of.number == 0)
+        of.number = ParameterSetNumber(text.toUtf8()).value_or(0);
+    // What the check could not read may since be another meter's set, which is asked for below.
+    if (check.IsStoredFileUnreadable() && QFileInfo::exists(path)
+        && ReadMeterFile(of, EMeterFile::ParameterSet).owner != EMeterFileOwner::Other) {
         const QString aside = KeepDamagedFile(path);
         if (aside.isEmpty()) {
             ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, u"%s", LastErrorMessageText(path, IDS_CANNOT_OPEN));
@@ -34,7 +47,20 @@ void MakeReference(QWidget* owner, CUSM* meter, const CParCheck& check)
         }
         ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, u"%s", DamagedFileMessage(path, aside));
     }
-    reader.WriteParameterFile(path, true);
+    const auto write = [&text](const QString& target, QString* error) { return SaveUtf8File(target, text, error); };
+    sMeterFileWrite written = WriteWholeMeterFile(of, EMeterFile::ParameterSet, write);
+    const std::optional<std::uint32_t> other = written.other;
+    if (other) {
+        if (ShowMessageBoxFor(owner, MB_YESNO | MB_ICONQUESTION, LoadLangString(IDS_PARSET_REPLACE_OTHER), path, *other,
+                              of.name, of.number)
+            != IDYES)
+            return;
+        written = WriteWholeMeterFile(of, EMeterFile::ParameterSet, write, other);
+    }
+    if (!written.written)
+        ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, u"%s", SaveFailedMessage(path, written.error));
+    else if (!written.aside.isEmpty())
+        ShowMessageBoxFor(owner, MB_OK | MB_ICONINFORMATION, LoadLangString(IDS_PARSET_OTHER_KEPT), *other, written.aside);
 }
 
 } // namespace

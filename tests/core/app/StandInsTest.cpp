@@ -1,8 +1,6 @@
 #include "core/app/AppCore.h"
-#include "core/config/ParCfgPath.h"
-#include "core/inspection/IspFilePath.h"
 #include "core/meter/catalogue/Coordinate.h"
-#include "core/meter/usm/Usm.h"
+#include "core/meter/usm/MeterFiles.h"
 #include "core/tables/plots/PlotLineType.h"
 #include "core/util/FileNameOfName.h"
 #include "support/QtPrinters.h"
@@ -27,9 +25,9 @@ TEST(StandIns, PathsAndPureHelpers)
     public:
         CCore() { m_settingsDir = "/s"; }
     } core;
-    const CUSM meter("../M1", 0, 0);
-    EXPECT_EQ("/s/_._M1.par.cfg", GetParCfgPath(&meter));
-    EXPECT_EQ("/s/_._M1_isp.xml", GetIspFilePath(&meter));
+    EXPECT_EQ("/s/_._M1.par.cfg", MeterFilePath("../M1", EMeterFile::ParameterSet));
+    EXPECT_EQ("/s/_._M1_isp.xml", MeterFilePath("../M1", EMeterFile::InspectionSettings));
+    EXPECT_EQ("/s/_._M1.ref.csv", MeterFilePath("../M1", EMeterFile::RefValues));
     EXPECT_EQ("J-45", FormatCoordinate("J", 45));
     const int expected[] = {0, 0, 5, 6, 9, 10, 11, 11};
     for (int type = 0; type <= 7; ++type)

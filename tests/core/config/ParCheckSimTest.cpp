@@ -3,9 +3,10 @@
 // new reference, sees a changed calibration parameter and nothing else, checks again when
 // the meter is back after a lost link (also when a check ran across the outage), and stops
 // at once.
-#include "core/config/ParCfgPath.h"
 #include "core/config/ParCheck.h"
 #include "core/config/parsets/ParFileReader.h"
+#include "core/meter/usm/MeterFiles.h"
+#include "core/meter/usm/ParameterSetNumber.h"
 #include "core/ui/images/PngIds.h"
 #include "core/util/FileSizeLimit.h"
 #include "core/util/CommLog.h"
@@ -35,7 +36,7 @@ protected:
     void MakeReference()
     {
         CParProtCore prot;
-        ASSERT_TRUE(prot.ReadAndExport(m_meter, PAR_EXPORT_PARFILE, GetParCfgPath(m_meter), true, nullptr, nullptr));
+        ASSERT_TRUE(prot.ReadAndExport(m_meter, PAR_EXPORT_PARFILE, MeterFilePath(m_meter->GetName(), EMeterFile::ParameterSet), true, nullptr, nullptr));
     }
 
     void CheckAgain()
@@ -140,7 +141,7 @@ TEST_F(ParCheckSimTest, ACheckRunningWhileTheLinkIsLostIsMadeAnewWhenTheMeterIsB
 
 TEST_F(ParCheckSimTest, UnreadableStoredFileIsAnErrorWithItsReason)
 {
-    const QString path = GetParCfgPath(m_meter);
+    const QString path = MeterFilePath(m_meter->GetName(), EMeterFile::ParameterSet);
     MakeReference();
     QFile reference(path);
     ASSERT_TRUE(reference.open(QIODevice::ReadOnly));
@@ -177,11 +178,45 @@ TEST_F(ParCheckSimTest, UnreadableStoredFileIsAnErrorWithItsReason)
     }
 }
 
+// The first check of a meter starts as it is identified, before its meter body number was read:
+// the stored set is judged by the number the meter's own set names, never taken for the
+// meter's because the meter's number is not known yet.
+TEST_F(ParCheckSimTest, TheFirstCheckJudgesTheStoredSetByTheNumberTheMetersOwnSetNames)
+{
+    const QString path = MeterFilePath(m_meter->GetName(), EMeterFile::ParameterSet);
+    MakeReference();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray own = file.readAll();
+    file.close();
+    ASSERT_EQ(ParameterSetNumber(own), 12345678u);
+    QByteArray others = own;
+    others.replace(";12345678;", ";22220002;");
+    ASSERT_EQ(ParameterSetNumber(others), 22220002u);
+    for (const bool othersSet : {true, false}) {
+        SCOPED_TRACE(othersSet ? "another meter body number's set" : "the meter's own set");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(othersSet ? others : own);
+        file.close();
+        m_meter->SetSerialNumber(0);
+        m_meter->SetSerialState(SERIAL_UNCONFIRMED);
+        CheckAgain();
+        if (othersSet) {
+            EXPECT_EQ(m_check->GetStatus(), CParCheck::STATUS_ERROR);
+            EXPECT_EQ(m_check->GetDetails(), path + " hält die gespeicherte Konfiguration der Messwerk Nummer 22220002, "
+                                                    "nicht die des USM Nord-1 (Messwerk Nummer 12345678): sie wird für "
+                                                    "diesen USM weder verglichen noch ohne Rückfrage überschrieben.\r\n");
+        } else {
+            EXPECT_EQ(m_check->GetStatus(), CParCheck::STATUS_OK) << m_check->GetDetails().toStdString();
+        }
+    }
+}
+
 // A stored file of thousands of unknown macros: the details a click shows are its first
 // lines and how many more, not a text that takes minutes to lay out.
 TEST_F(ParCheckSimTest, DetailsOfAStoredFileOfThousandsOfBadRowsAreItsFirstLinesAndHowManyMore)
 {
-    const QString path = GetParCfgPath(m_meter);
+    const QString path = MeterFilePath(m_meter->GetName(), EMeterFile::ParameterSet);
     MakeReference();
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::Append));

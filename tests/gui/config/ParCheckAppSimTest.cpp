@@ -1,8 +1,8 @@
 // The program's own parameter check of a site's meter against the simulator: the application
 // (not a test's stand-in for it) checks a meter again when it is identified anew after a lost
 // link.
-#include "core/config/ParCfgPath.h"
 #include "core/config/ParCheck.h"
+#include "core/meter/usm/MeterFiles.h"
 #include "support/ParSimTestSupport.h"
 
 namespace {
@@ -15,7 +15,7 @@ TEST_F(ParCheckAppSimTest, TheProgramChecksAMeterAgainThatIsBackAtItsStoredValue
     ASSERT_NE(check, nullptr);
     const auto idle = [check] { return WaitUntil([check] { return !check->IsRunning(); }); };
     CParProtCore prot;
-    ASSERT_TRUE(prot.ReadAndExport(m_meter, PAR_EXPORT_PARFILE, GetParCfgPath(m_meter), true, nullptr, nullptr));
+    ASSERT_TRUE(prot.ReadAndExport(m_meter, PAR_EXPORT_PARFILE, MeterFilePath(m_meter->GetName(), EMeterFile::ParameterSet), true, nullptr, nullptr));
     SetFloat(KV_R1, 1200.0f);
     WaitForCycles();
     ASSERT_TRUE(idle());

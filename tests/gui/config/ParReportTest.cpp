@@ -2,9 +2,9 @@
 // file dialog, and the parameter check's menu (opened from the status display, which the
 // application hands it), against the simulator.
 #include "core/app/AppCore.h"
-#include "core/config/ParCfgPath.h"
 #include "core/config/ParCheck.h"
 #include "core/meter/modbus/MbId.h"
+#include "core/meter/usm/MeterFiles.h"
 #include "core/platform/Clock.h"
 #include "core/tables/log/LogData.h"
 #include "core/ui/images/PngIds.h"
@@ -414,7 +414,7 @@ TEST_F(ParReportTest, TheChecksDetailsWrapALongReasonAtTheWindowsEdge)
 TEST_F(ParReportTest, CheckMenuMakesANewReferenceAndKeepsAnUnreadableOneAside)
 {
     CParCheck* check = theApp.GetParCheck(m_meter);
-    const QString path = GetParCfgPath(m_meter);
+    const QString path = MeterFilePath(m_meter->GetName(), EMeterFile::ParameterSet);
     const auto done = [check] { return WaitUntil([check] { return !check->IsRunning(); }); };
     SetModalResponder([](QDialog& dialog) { return dialog.exec(); });
     CTestFrame frame;

@@ -3,8 +3,8 @@
 // blacklist, and the status display with the parameter check at "ok" and at "geändert!"
 // with the difference it shows. Headless by default; under a display with
 // QT_QPA_PLATFORM=xcb xvfb-run -a build/test_gui_config_shots.
-#include "core/config/ParCfgPath.h"
 #include "core/config/ParCheck.h"
+#include "core/meter/usm/MeterFiles.h"
 #include "core/tables/lists/ValueList.h"
 #include "core/tables/lists/ValueListStore.h"
 #include "core/ui/images/PngIds.h"
@@ -89,7 +89,7 @@ TEST_F(ParShots, StatusDisplayWithTheCheckAtOkAndChanged)
 {
     CParCheck* check = theApp.GetParCheck(m_meter);
     CParProtCore reference;
-    ASSERT_TRUE(reference.ReadAndExport(m_meter, PAR_EXPORT_PARFILE, GetParCfgPath(m_meter), true, nullptr, nullptr));
+    ASSERT_TRUE(reference.ReadAndExport(m_meter, PAR_EXPORT_PARFILE, MeterFilePath(m_meter->GetName(), EMeterFile::ParameterSet), true, nullptr, nullptr));
     ASSERT_TRUE(WaitUntil([check] { return !check->IsRunning(); }));
     check->CheckAgain();
     ASSERT_TRUE(WaitUntil([check] { return !check->IsRunning(); }));

@@ -1,6 +1,7 @@
 // The meter settings against the simulator: the link state of the connection page and the
 // question about a changed serial number, asked by the application's own dialog.
 #include "UsmSettingsTestSupport.h"
+#include "core/inspection/InspectionSettings.h"
 #include "core/meter/modbus/ModbusMaster.h"
 #include "core/meter/usm/RefValues.h"
 #include "core/meter/values/UsmValueStore.h"
@@ -99,6 +100,12 @@ TEST_F(UsmSettingsSimTest, AChangedSerialNumberAsksTheDialog)
     ASSERT_TRUE(sampleUntil([&] { return meter->GetSerialNumber() == SIM_SERIAL; }));
     EXPECT_EQ(meter->GetSerialState(), SERIAL_CONFIRMED);
 
+    // The meter's inspection settings, saved for its number.
+    CInspectionSettings saved(meter);
+    saved.pressure = 33;
+    ASSERT_TRUE(saved.Save());
+    ASSERT_TRUE(Bytes(saved.GetFilePath()).contains("<isp messwerknr=\"12345678\">"));
+
     // Accepted: the new number is stored and the reference database starts again.
     QString message;
     bool okAtFirst = true;
@@ -121,6 +128,12 @@ TEST_F(UsmSettingsSimTest, AChangedSerialNumberAsksTheDialog)
     EXPECT_EQ(meter->GetSerialNumber(), 87654321u);
     EXPECT_EQ(meter->GetSerialState(), SERIAL_CONFIRMED);
     EXPECT_TRUE(Bytes(meter->GetRefValues()->GetFilePath()).contains("MesswerkNr 87654321"));
+    // The inspection settings go on as the meter's under its new number.
+    EXPECT_TRUE(Bytes(saved.GetFilePath()).contains("<isp messwerknr=\"87654321\">")) << Bytes(saved.GetFilePath()).toStdString();
+    CInspectionSettings after(meter);
+    after.Load();
+    EXPECT_FALSE(after.GetOtherMetersNumber());
+    EXPECT_EQ(after.pressure, 33);
     EXPECT_TRUE(Bytes(theApp.GetSiteFilePath()).contains("<messwerknr>87654321</messwerknr>"));
 
     // Refused: the number stays, the reference database is not used until it returns.

@@ -11,6 +11,7 @@
 // when no row was bad. A fault of the format abandons the file with "Datei <path>\nZeile
 // <n>\n<reason>", which strict mode appends to the error text and lenient mode shows.
 #include "core/config/parsets/ParProtCore.h"
+#include "core/meter/usm/ParameterSetNumber.h" // PARAMETER_FILE_MAX_BYTES
 
 #include <QString>
 #include <QtGlobal>
@@ -18,12 +19,6 @@
 class CCatalogueMeter;
 class QIODevice;
 class QObject;
-
-// A larger parameter file is refused unread. The program writes a meter's set of about 120
-// parameters in under 10 KB: a megabyte leaves room for a hundred times that and reads in a
-// fraction of a second, while a file of a million rows would hold a window for seconds and
-// fill the error file with as many.
-constexpr qint64 PARAMETER_FILE_MAX_BYTES = 1024 * 1024;
 
 // Appends the good rows of the file to the list (which is not cleared) and returns true
 // when no row was bad. strict (the background check): messages go into the error text

@@ -74,17 +74,22 @@ bool CParProtCore::IsPlausible(const QString& fileName, bool parametersOnly)
 
 bool CParProtCore::WriteParameterFile(const QString& fileName, bool parametersOnly)
 {
+    QString text;
+    return ParameterFileText(fileName, parametersOnly, text) && Save(fileName, text);
+}
+
+bool CParProtCore::ParameterFileText(const QString& fileName, bool parametersOnly, QString& text)
+{
     if (!meter)
         return false;
     // The check comes first, so that a refused file leaves the one there untouched.
     if (!unattended && !IsPlausible(fileName, parametersOnly))
         return false;
     const CUSMWerte* version = meter->GetUsmWerte();
-    QString text = Sprintf(u"%s %s\r\n", QString(PARFILE_TAG), FormatTime(Clock::NowSecs(), true, false));
+    text = Sprintf(u"%s %s\r\n", QString(PARFILE_TAG), FormatTime(Clock::NowSecs(), true, false));
     text += SprintfC(u"%s %d\r\n", QString(PARFILE_VERSION_LINE), version ? version->versionNumber : meter->GetVersionNumber());
     text += ParFileHeader().join(m_separator) + CRLF;
     for (const Cusewert* def : Definitions(parametersOnly))
         text += FileRow(def) + CRLF;
-
-    return Save(fileName, text);
+    return true;
 }

@@ -87,6 +87,9 @@ public:
     bool WriteHtml(const QString& fileName, bool parametersOnly);
     bool WritePdf(const QString& fileName, bool parametersOnly);
     bool WriteParameterFile(const QString& fileName, bool parametersOnly);
+    // The text of that file (without its byte-order mark); false, with the user told, when a
+    // value would not read back (fileName names the file in the message).
+    bool ParameterFileText(const QString& fileName, bool parametersOnly, QString& text);
     // The standard parameter line of PDF reports and templates at yMm (millimetres from the
     // top): coordinate, name, value and unit in the 3 mm font; then yMm moves on by 4 mm.
     void RenderStandardLine(CPdfCanvas& canvas, int font, const Cusewert* def, double& yMm);

@@ -2,6 +2,7 @@
 
 #include "core/app/AppCore.h"
 #include "core/util/FileUtils.h"
+#include "core/util/SharedXmlElements.h"
 #include "core/util/Xml.h"
 
 #include <QDir>
@@ -53,10 +54,11 @@ void CVectorParamSettings::Load(const QString& path)
     m_fileDamaged = !loaded && QFileInfo::exists(file);
     if (loaded) {
         ReadXml(root.get());
-        return;
+    } else {
+        baseDir = lastBodyDataDir = docuDir = paramDir = UserDataDir();
+        depth = DEFAULT_DEPTH;
     }
-    baseDir = lastBodyDataDir = docuDir = paramDir = UserDataDir();
-    depth = DEFAULT_DEPTH;
+    m_read = CSharedXmlElements::ElementsOf(XmlNodeOwner(WriteXml()).get());
 }
 
 void CVectorParamSettings::ReadXml(const xmlNode* root)
@@ -82,11 +84,26 @@ bool CVectorParamSettings::Save(const QString& path, QString* aside)
             *aside = copy;
     }
     m_fileDamaged = false;
+    XmlNodeOwner current(WriteXml());
+    CSharedXmlElements::Elements now = CSharedXmlElements::ElementsOf(current.get());
+    CSharedXmlElements changes(ROOT, BODY_DATA_SETTINGS_XML_LIMITS, m_read, std::move(current));
+    // Told by the caller, who may have no window left to show a box over.
+    const bool saved = WriteSharedFile(file, changes);
+    if (aside && !changes.KeptAside().isEmpty())
+        *aside = changes.KeptAside();
+    if (!saved)
+        return false;
+    m_read = std::move(now);
+    return true;
+}
+
+xmlNode* CVectorParamSettings::WriteXml() const
+{
     xmlNode* root = XmlNewElement(ROOT);
     XmlAddChildText(root, BASE_DIR, baseDir);
     XmlAddChildInt(root, DEPTH, depth);
     XmlAddChildText(root, BODY_DATA_DIR, lastBodyDataDir);
     XmlAddChildText(root, DOCU_DIR, docuDir);
     XmlAddChildText(root, PARAM_DIR, paramDir);
-    return XmlSaveFile(file, root);
+    return root;
 }

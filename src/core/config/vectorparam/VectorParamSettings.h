@@ -1,10 +1,14 @@
 #pragma once
 // The folders and the search depth of the vector parametrisation, kept in
-// "BodyDataSettings.xml" in the settings folder. Missing or empty folders are the
-// user-data folder; a file that does not load leaves the defaults, silently, and is kept
-// aside as a damaged copy when the settings are saved over it.
+// "BodyDataSettings.xml" in the settings folder, one file for every meter and site. Missing
+// or empty folders are the user-data folder; a file that does not load leaves the defaults,
+// silently, and is kept aside as a damaged copy when the settings are saved over it. Two
+// programs may each change it: a save puts in only the fields this program changed since it
+// read the file (core/util/SharedXmlElements.h).
 #include "core/util/Xml.h"
 
+#include <QByteArray>
+#include <QMap>
 #include <QString>
 
 // The file holds five folders and a depth: a few kilobytes even with the longest paths.
@@ -33,12 +37,18 @@ public:
     void Load(const QString& path = {});
     // Reads the child elements of a root "BodyDataSettings".
     void ReadXml(const xmlNode* root);
-    // Writes the file (atomically). A file that was there but did not load is moved aside
-    // first; *aside (when given) is then the copy's path. False when it could not be
-    // written or the damaged file could not be moved aside (it is then left as it was).
+    // Writes this program's changes into the file as the disk holds it (atomically, under the
+    // file's lock). A file that was there but did not load is moved aside first; *aside (when
+    // given) is then the copy's path. False when it could not be written or the damaged file
+    // could not be moved aside (it is then left as it was).
     bool Save(const QString& path = {}, QString* aside = nullptr);
     bool WasFileDamaged() const { return m_fileDamaged; }
 
 private:
+    // The root of a file with every field as it is now.
+    xmlNode* WriteXml() const;
+
     bool m_fileDamaged = false;
+    // Each field as the file gave it (the default where it had none), or as last saved.
+    QMap<QByteArray, QByteArray> m_read;
 };

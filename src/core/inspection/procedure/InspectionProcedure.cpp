@@ -34,6 +34,13 @@ void KeepDamagedSettings(CInspectionSettings& settings, QObject* owner)
                       reason.isEmpty() ? message : reason + QStringLiteral("\n\n") + message);
 }
 
+// Another meter's settings file is not used: the user hears why the pages show the defaults.
+void TellOtherMetersSettings(const CInspectionSettings& settings, QObject* owner)
+{
+    if (settings.GetOtherMetersNumber())
+        ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, u"%s", settings.OtherMetersFileText());
+}
+
 // The start page and, while the program calculates the speed of sound, the gas page; back
 // on the gas page returns to the start page, where the source may change.
 bool RunPages(CInspectionSettings& settings, CInspectionPages& pages)
@@ -88,12 +95,18 @@ std::unique_ptr<CLogData> TakeLog(CUSM* meter, CInspectionSettings& settings, CI
             return nullptr;
         return log;
     }
+    const std::optional<std::uint32_t> told = settings.GetOtherMetersNumber();
     if (QString error; !settings.Save({}, &error)) {
-        // Without a reason, the damaged file there could not be kept aside first.
-        if (error.isEmpty())
+        // Another meter's file is left as it is, and said once.
+        if (settings.GetOtherMetersNumber()) {
+            if (settings.GetOtherMetersNumber() != told)
+                TellOtherMetersSettings(settings, owner);
+        } else if (error.isEmpty()) {
+            // Without a reason, the damaged file there could not be kept aside first.
             ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, LoadLangString(IDS_CANNOT_OPEN), settings.GetFilePath());
-        else
+        } else {
             ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, u"%s", SaveFailedMessage(settings.GetFilePath(), error));
+        }
     }
     for (;;) {
         if (!meter->IsDataValid()) {
@@ -143,6 +156,7 @@ void RunInspectionProcedure(CUSM* meter, CInspectionPages& pages)
     CInspectionSettings settings(meter);
     settings.Load();
     KeepDamagedSettings(settings, pages.Owner());
+    TellOtherMetersSettings(settings, pages.Owner());
     if (!RunPages(settings, pages))
         return;
     std::unique_ptr<CLogData> reference;

@@ -10,7 +10,6 @@
 #include "core/platform/Format.h"
 #include "core/util/CommLog.h"
 #include "core/util/ErrorText.h"
-#include "core/util/FileNameOfName.h"
 #include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
 #include "core/util/ReadableFile.h"
@@ -35,8 +34,14 @@ CRefValues::CRefValues(CUSM* meter) : m_meter(meter)
 
 QString CRefValues::BuildPath() const
 {
-    const QString folder = ValuesHost() ? ValuesHost()->GetSettingsDir() : QString();
-    return folder + u'/' + FileNameOfName(m_meter->GetName()) + QStringLiteral(".ref.csv");
+    return MeterFilePath(m_meter->GetName(), EMeterFile::RefValues);
+}
+
+sMeterFilesOf CRefValues::FilesOf() const
+{
+    sMeterFilesOf of = MeterFilesOf(*m_meter);
+    of.formerNumber = m_renumberedFrom;
+    return of;
 }
 
 int CRefValues::ClassOfFlow(double flow) const
@@ -46,7 +51,7 @@ int CRefValues::ClassOfFlow(double flow) const
 
 bool CRefValues::IsMetersFile() const
 {
-    return !m_fileSerial || *m_fileSerial == m_meter->GetSerialNumber() || m_fileSerial == m_renumberedFrom;
+    return OwnerOfNumber(FilesOf(), m_fileSerial) != EMeterFileOwner::Other;
 }
 
 void CRefValues::Update()
@@ -115,13 +120,13 @@ void CRefValues::Clear()
     Save();
 }
 
-bool CRefValues::Rename()
+void CRefValues::Renamed(bool left)
 {
-    const QString path = BuildPath();
-    if (QString refusal; !MoveMeterFile(m_path, path, &refusal))
-        return Fail(refusal);
-    m_path = path;
-    return true;
+    if (left) {
+        Load();
+        return;
+    }
+    m_path = BuildPath();
 }
 
 bool CRefValues::Fail(const QString& status)
@@ -137,7 +142,7 @@ void CRefValues::TellOtherMetersFile(std::uint32_t fileSerial)
     if (m_otherMeterTold || serial == 0)
         return;
     m_otherMeterTold = true;
-    const QString text = Sprintf(LoadLangString(IDS_REF_FILE_OTHER_METER), m_path, fileSerial, m_meter->GetName(), serial);
+    const QString text = OtherMetersFileText(FilesOf(), EMeterFile::RefValues, m_path, fileSerial);
     CommLog(m_meter->GetName(), u"%s", text);
     QueueUserMessage(m_meter->GetName(), u"%s", text);
 }
@@ -157,14 +162,15 @@ bool CRefValues::Save()
 {
     if (!m_meter->GetValueStore())
         return Fail(Sprintf(LoadLangString(IDS_CANNOT_OPEN), m_path));
-    QString error;
-    m_otherUnitsFile = false;
-    if (!WriteSharedFile(m_path, *this, &error)) {
+    const sMeterFileWrite write = WriteMeterFile(FilesOf(), EMeterFile::RefValues, *this);
+    if (write.other)
+        TellOtherMetersFile(*write.other);
+    if (!write.written) {
         // Told at once: a save comes when the meter's values take a new class, often with no
         // window of the meter open. The changes stay for the next save. A file of another
-        // measuring unit is told of once, where it is met.
-        const QString failed = SaveFailedMessage(m_path, error);
-        if (!m_otherUnitsFile) {
+        // meter is told of once, where it is met.
+        const QString failed = SaveFailedMessage(m_path, write.error);
+        if (!write.other) {
             CommLog(m_meter->GetName(), u"%s", failed);
             QueueUserMessage(m_meter->GetName(), u"%s", failed);
         }
@@ -194,26 +200,22 @@ bool CRefValues::WriteInto(const QString& path, QString* error)
             *error = reason;
         return false;
     };
+    // Another measuring unit's file never gets here (WriteMeterFile).
     sRefValuesFile disk;
     EOnDisk onDisk = EOnDisk::Missing;
-    CReadableFile file(path);
-    if (sReadRefusal refusal; OpenTextFileToRead(file, REF_VALUES_FILE_MAX_BYTES, &refusal)) {
-        const QByteArray bytes = file.data();
+    const sMeterFile file = ReadMeterFile(FilesOf(), EMeterFile::RefValues, path);
+    if (!file.refusal) {
         QString status;
-        onDisk = ReadRefValuesFile(bytes, path, m_meter->GetValueStore(), disk, status) ? EOnDisk::Read : EOnDisk::Damaged;
-    } else if (refusal.kind == EReadRefusal::Unreadable) {
+        onDisk = ReadRefValuesFile(file.bytes, path, m_meter->GetValueStore(), disk, status) ? EOnDisk::Read
+                                                                                             : EOnDisk::Damaged;
+    } else if (file.refusal.kind == EReadRefusal::Unreadable) {
         // It may well be whole: neither kept aside nor written over.
-        return fail(refusal.reason);
-    } else if (refusal.kind == EReadRefusal::TooLarge) {
+        return fail(file.refusal.reason);
+    } else if (file.refusal.kind == EReadRefusal::TooLarge) {
         onDisk = EOnDisk::Damaged;
     }
     RefClasses classes;
     if (onDisk == EOnDisk::Read) {
-        if (*disk.serial != m_meter->GetSerialNumber() && disk.serial != m_renumberedFrom) {
-            TellOtherMetersFile(*disk.serial);
-            m_otherUnitsFile = true;
-            return fail(Sprintf(LoadLangString(IDS_REF_FILE_OF_UNIT), *disk.serial));
-        }
         classes = disk.classes;
         if (!HasOwnChanges()) {
             m_written = classes;
@@ -262,20 +264,24 @@ bool CRefValues::Load()
     m_renumberedFrom.reset();
     m_fileSerial.reset();
     m_otherMeterTold = false;
-    CReadableFile file(m_path);
+    const sMeterFile file = ReadMeterFile(FilesOf(), EMeterFile::RefValues, m_path);
+    if (file.owner == EMeterFileOwner::Other) {
+        // Its values are not this meter's: none are held, and none are written over.
+        m_fileSerial = file.number;
+        TellOtherMetersFile(file.number);
+        m_status.clear();
+        return true;
+    }
     // A file that does not load is kept aside by the next save, which reads it again.
-    if (sReadRefusal refusal; !OpenTextFileToRead(file, REF_VALUES_FILE_MAX_BYTES, &refusal))
-        return Fail(refusal.kind == EReadRefusal::Missing ? Sprintf(LoadLangString(IDS_CANNOT_OPEN), m_path)
-                                                          : ReadRefusalMessage(m_path, refusal));
-    const QByteArray bytes = file.data();
+    if (file.refusal)
+        return Fail(file.refusal.kind == EReadRefusal::Missing ? Sprintf(LoadLangString(IDS_CANNOT_OPEN), m_path)
+                                                               : ReadRefusalMessage(m_path, file.refusal));
     sRefValuesFile read;
     QString status;
-    const bool whole = ReadRefValuesFile(bytes, m_path, m_meter->GetValueStore(), read, status);
+    const bool whole = ReadRefValuesFile(file.bytes, m_path, m_meter->GetValueStore(), read, status);
     m_classes = read.classes;
     m_units = read.units;
     m_fileSerial = read.serial;
-    if (!IsMetersFile())
-        TellOtherMetersFile(*m_fileSerial);
     if (!whole)
         return Fail(status);
     m_status.clear();

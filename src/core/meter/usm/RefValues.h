@@ -2,12 +2,13 @@
 // A meter's reference database: one snapshot of its cyclic values per flow class, taken the
 // first time the meter runs in that class, kept in "<meter>.ref.csv" in the settings folder.
 //
-// Meters of the same name on two sites share that file, and two programs may run one each.
+// Meters of the same name on two sites meet that file, and two programs may run one each.
 // The file carries the serial number of the measuring unit whose values it holds: a file of
-// another measuring unit is neither used as this meter's nor written over, and the user hears
-// of it once. A save is one of the shared file (core/util/SharedFile.h): under the file's
+// another measuring unit is neither used as this meter's nor written over (MeterFiles.h), and
+// the user hears of it once. A save is one of the shared file (core/util/SharedFile.h): under the file's
 // lock it reads the file as the disk holds it and puts in only this program's changes, the
 // classes it took and those it emptied, so that the other program's snapshots stay.
+#include "core/meter/usm/MeterFiles.h"
 #include "core/meter/usm/RefValuesFile.h"
 #include "core/util/SharedFile.h"
 
@@ -32,10 +33,11 @@ public:
     std::int64_t GetClassTime(double flow) const;
     void GetUnit(QString& out, int slot) const;
     void Clear();
-    // Moves the file to the meter's current name. False, with the reason in the status, when
-    // it cannot take that name (a file of it is there already, or the move failed): the file
-    // and the path held stay as they were.
-    bool Rename();
+    // The meter has a new name (RenameMeterFiles, core/meter/usm/MeterFiles.h): its file moved
+    // to it, and what this program holds of it goes on; or the file of the old name stayed
+    // there (left: another meter's, or the rename was refused), and the file of the new name
+    // is read.
+    void Renamed(bool left);
     // Reads the file of the meter's current name; what this program had not written yet of
     // another file is dropped.
     bool Load();
@@ -56,6 +58,9 @@ public:
 
 private:
     QString BuildPath() const;
+    // Whose the file is to be: the meter's, or a file of the number it had before it was
+    // renumbered and not written since.
+    sMeterFilesOf FilesOf() const;
     int ClassOfFlow(double flow) const;
     bool Fail(const QString& status);
     // Tells the user, once while it lasts, that the file is another measuring unit's.
@@ -81,6 +86,4 @@ private:
     // What the save under way wrote.
     RefClasses m_written;
     bool m_otherMeterTold = false;
-    // The save under way met a file of another measuring unit.
-    bool m_otherUnitsFile = false;
 };

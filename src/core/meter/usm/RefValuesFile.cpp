@@ -24,6 +24,16 @@ bool ReadNumber(QString text, double& value)
     return ParseDouble(text.trimmed(), value);
 }
 
+// The number of a line "MesswerkNr <n>".
+std::optional<std::uint32_t> SerialOfLine(const QString& line)
+{
+    if (!line.startsWith(SERIAL_PREFIX))
+        return std::nullopt;
+    bool ok = false;
+    const std::uint32_t serial = line.mid(SERIAL_PREFIX.size()).trimmed().toUInt(&ok);
+    return ok ? std::optional(serial) : std::nullopt;
+}
+
 std::vector<int> CyclicSlots(const CUsmValueStore& store)
 {
     std::vector<int> cyclic;
@@ -35,6 +45,16 @@ std::vector<int> CyclicSlots(const CUsmValueStore& store)
 }
 
 } // namespace
+
+std::optional<std::uint32_t> RefValuesFileSerial(const QByteArray& bytes)
+{
+    const QList<QByteArray> lines = bytes.left(bytes.indexOf('\n', bytes.indexOf('\n') + 1)).split('\n');
+    const auto line = [&lines](qsizetype index) {
+        const QByteArray bytesOfLine = lines.value(index);
+        return QString::fromUtf8(bytesOfLine.endsWith('\r') ? bytesOfLine.chopped(1) : bytesOfLine);
+    };
+    return line(0) == HEADER ? SerialOfLine(line(1)) : std::nullopt;
+}
 
 bool ReadRefValuesFile(const QByteArray& bytes, const QString& path, const CUsmValueStore* store,
                        sRefValuesFile& file, QString& status)
@@ -53,13 +73,9 @@ bool ReadRefValuesFile(const QByteArray& bytes, const QString& path, const CUsmV
     auto syntax = [&](int line) { return fail(Sprintf(LoadLangString(IDS_SYNTAX), path, line)); };
     if (lines.value(0) != HEADER)
         return fail(Sprintf(LoadLangString(IDS_WRONG_VERSION), path));
-    bool serialOk = false;
-    std::uint32_t serial = 0;
-    if (lines.size() > 1 && lines[1].startsWith(SERIAL_PREFIX))
-        serial = lines[1].mid(SERIAL_PREFIX.size()).trimmed().toUInt(&serialOk);
-    if (!serialOk)
+    file.serial = SerialOfLine(lines.value(1));
+    if (!file.serial)
         return syntax(2);
-    file.serial = serial;
     if (lines.size() < 3)
         return syntax(3);
     if (lines.size() < 4)

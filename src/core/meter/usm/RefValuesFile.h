@@ -38,6 +38,9 @@ struct sRefValuesFile
     std::array<QString, USM_SLOT_COUNT> units;
 };
 
+// The serial number of line 2 of a file that begins with the header; none otherwise.
+std::optional<std::uint32_t> RefValuesFileSerial(const QByteArray& bytes);
+
 // Reads the file's bytes (path only names it in the status); the store tells which slots
 // are cyclic. False with the status at the first fault; what was read before it stays in file.
 bool ReadRefValuesFile(const QByteArray& bytes, const QString& path, const CUsmValueStore* store,

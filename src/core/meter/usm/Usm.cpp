@@ -5,6 +5,7 @@
 #include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/meter/modbus/ModbusMaster.h"
 #include "core/meter/raw/RawReader.h"
+#include "core/meter/usm/MeterFiles.h"
 #include "core/meter/usm/RefValues.h"
 #include "core/meter/usm/UsmInterfaces.h"
 #include "core/meter/values/DerivedValues.h"
@@ -237,8 +238,10 @@ void CUSM::SaveAfterSerialChange(std::uint32_t oldNumber, bool stateChanged)
     const bool numberChanged = m_serialNumber != oldNumber;
     if ((numberChanged || stateChanged) && UsmHost())
         UsmHost()->SaveSiteFile();
-    if (numberChanged)
+    if (numberChanged) {
         m_refValues->SerialNumberChanged(oldNumber);
+        MeterNumberChanged(MeterFilesOf(*this), oldNumber);
+    }
 }
 
 void CUSM::SetPathMask(const QString& mask)

@@ -156,4 +156,33 @@ TEST_F(VectorParamSettingsTest, ADamagedFileIsKeptAsideNumberedBeforeTheSave)
     EXPECT_TRUE(aside.isEmpty());
 }
 
+// Two programs (two vector parametrisation windows) change different folders: each save
+// puts in only its own change, so neither is lost; a field both changed keeps the later save.
+TEST_F(VectorParamSettingsTest, TwoProgramsChangingDifferentFieldsKeepBoth)
+{
+    CVectorParamSettings first;
+    first.Load();
+    ASSERT_TRUE(first.Save());
+    CVectorParamSettings a, b;
+    a.Load();
+    b.Load();
+    a.docuDir = "/docs-of-a";
+    a.depth = 4;
+    b.paramDir = "/params-of-b";
+    b.depth = 5;
+    ASSERT_TRUE(a.Save());
+    ASSERT_TRUE(b.Save());
+    CVectorParamSettings now;
+    now.Load();
+    EXPECT_EQ(now.docuDir, "/docs-of-a");
+    EXPECT_EQ(now.paramDir, "/params-of-b");
+    EXPECT_EQ(now.depth, 5);
+    EXPECT_EQ(now.baseDir, m_userData.path());
+    // A's next save without a change of its own leaves B's as they are.
+    ASSERT_TRUE(a.Save());
+    now.Load();
+    EXPECT_EQ(now.paramDir, "/params-of-b");
+    EXPECT_EQ(now.depth, 5);
+}
+
 } // namespace

@@ -206,6 +206,49 @@ TEST_F(InspectionProcedureTest, ANewLogSavesTheSettingsFirstAndNeedsAConnectedMe
     EXPECT_EQ(saved.aga10_sos_manual, 400);
 }
 
+// Settings saved for another meter body number (a meter of the same name on another site) are
+// not used: the inspection starts from the defaults, says why once, and does not save over
+// them, also when the other program saved them only while the start page was open.
+TEST_F(InspectionProcedureTest, AnotherMetersSettingsAreNeitherUsedNorWrittenOverAndSaidOnce)
+{
+    m_meter.SetSerialNumber(4711);
+    m_meter.SetSerialState(SERIAL_CONFIRMED);
+    const QString path = Path("M1_isp.xml");
+    const QByteArray others = "<isp messwerknr=\"2222\"><pressure>12.000000</pressure></isp>\n";
+    const QString said = path + " hält die Prüfungseinstellungen der Messwerk Nummer 2222, nicht die des USM M1 "
+                                "(Messwerk Nummer 4711): die Prüfung beginnt mit den Voreinstellungen, und die Datei "
+                                "wird für diesen USM weder benutzt noch überschrieben.";
+    for (const bool meanwhile : {false, true}) {
+        SCOPED_TRACE(meanwhile ? "saved by the other program while the start page was open" : "there at the start");
+        QFile::remove(path);
+        m_boxes.texts.clear();
+        const auto write = [&] {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(others);
+        };
+        if (!meanwhile)
+            write();
+        QStringList boxesAtStart;
+        m_pages.start = [&](CInspectionSettings& s) {
+            boxesAtStart = m_boxes.texts;
+            EXPECT_EQ(s.pressure, 40.0);
+            Existing(s, SOS_SOURCE_MANUAL);
+            s.log_mode = LOG_MODE_NEW;
+            s.pressure = 30;
+            if (meanwhile)
+                write();
+            return PAGE_CONTINUE;
+        };
+        Run();
+        EXPECT_EQ(boxesAtStart, meanwhile ? QStringList() : QStringList{said});
+        EXPECT_EQ(m_boxes.texts, (QStringList{said, "keine Verbindung zum USM\r\nÜberprüfen Sie die Modbusverbindung"}));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), others);
+    }
+}
+
 // The start page proposes "<meter>_<date>.pdf" and ".log.csv" when it opens; the other
 // program's inspection of a meter of the same name may write both before this one does.
 // Its files stay; this report and log take the next free names when they are written.

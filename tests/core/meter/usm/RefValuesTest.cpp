@@ -1,4 +1,5 @@
 // Reference values: snapshots per flow class and the reference-value file.
+#include "core/meter/usm/MeterFiles.h"
 #include "core/meter/usm/RefValues.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/UsmValueStore.h"
@@ -211,7 +212,9 @@ TEST_F(RefValuesTest, RenameMovesTheFile)
     Feed(1.0);
     refs.Update();
     m_meter->SetName("M2");
-    EXPECT_TRUE(refs.Rename());
+    const sMeterFilesRename renamed = RenameMeterFiles(MeterFilesOf(*m_meter), "M1");
+    EXPECT_TRUE(renamed.refusal.isEmpty()) << renamed.refusal.toStdString();
+    refs.Renamed(renamed.refValuesLeft);
     EXPECT_EQ(refs.GetFilePath(), Path("M2.ref.csv"));
     EXPECT_TRUE(QFile::exists(Path("M2.ref.csv")));
     EXPECT_FALSE(QFile::exists(Path("M1.ref.csv")));

@@ -1,7 +1,8 @@
 // The files kept per meter under its name ("<meter>.ref.csv", "<meter>_isp.xml",
-// "<meter>.par.cfg") when meters of the same name on two sites share them, one program per
-// site: the other program changed, removed, renamed or added the same entry meanwhile.
+// "<meter>.par.cfg") when two programs write them, one per site: the other program changed,
+// removed, renamed or added the same entry meanwhile, or holds a meter of the same name.
 #include "core/inspection/InspectionSettings.h"
+#include "core/meter/usm/MeterFiles.h"
 #include "core/meter/usm/RefValues.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/UsmValueStore.h"
@@ -163,7 +164,9 @@ TEST_F(MeterFilesTest, SameNamedMetersOfTwoSitesKeepEachOthersEntries)
              Snapshot(*a, 1.0);
              const auto b = Meter(4711);
              a->SetName("Q3");
-             ASSERT_TRUE(a->GetRefValues()->Rename());
+             const sMeterFilesRename renamed = RenameMeterFiles(MeterFilesOf(*a), "Q");
+             ASSERT_TRUE(renamed.refusal.isEmpty()) << renamed.refusal.toStdString();
+             a->GetRefValues()->Renamed(renamed.refValuesLeft);
              Snapshot(*b, -5.0);
              EXPECT_EQ(FilledClasses(4711), QList<int>{CLASS_OF_MINUS_5});
              EXPECT_TRUE(t.Read("Q3.ref.csv").contains("MesswerkNr 4711"));
@@ -199,9 +202,9 @@ TEST_F(MeterFilesTest, SameNamedMetersOfTwoSitesKeepEachOthersEntries)
          }},
         {"<meter>.ref.csv", "this program renames its meter to the name of the other's file",
          [](MeterFilesTest& t) { t.RenameOntoTheOthersFile(".ref.csv"); }},
-        {"<meter>_isp.xml", "the other program changed another setting",
+        {"<meter>_isp.xml", "the other program changed another setting (one measuring unit on two sites)",
          [](MeterFilesTest&) {
-             const auto a = Meter(1111), b = Meter(2222);
+             const auto a = Meter(4711), b = Meter(4711);
              CInspectionSettings first(a.get());
              ASSERT_TRUE(first.Save());
              CInspectionSettings fromA(a.get()), fromB(b.get());
@@ -216,9 +219,9 @@ TEST_F(MeterFilesTest, SameNamedMetersOfTwoSitesKeepEachOthersEntries)
              EXPECT_EQ(now.warning[LIMIT_SNR_MIN], 3);
              EXPECT_EQ(now.pressure, 55);
          }},
-        {"<meter>_isp.xml", "the other program added the file",
+        {"<meter>_isp.xml", "the other program added the file (one measuring unit on two sites)",
          [](MeterFilesTest&) {
-             const auto a = Meter(1111), b = Meter(2222);
+             const auto a = Meter(4711), b = Meter(4711);
              CInspectionSettings fromA(a.get()), fromB(b.get());
              fromA.Load();
              fromB.Load();

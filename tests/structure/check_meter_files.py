@@ -1,0 +1,178 @@
+#!/usr/bin/env python3
+"""The one place for a meter's files: every file name made of a meter's name is made in
+core/meter/usm/MeterFiles.cpp, which reads, writes and renames the files the program keeps per
+meter and checks their meter body number. Fails when a source below src/ makes a file name of a
+meter's name anywhere else: a meter's name (GetName() of a meter, a meterName, or a variable
+that was given one) in one statement with something that makes a file name (FileNameOfName,
+MakeValidFileName, the application's dated and new file names, a file-name pattern, the site
+file or lock of a name, the settings or user-data folder, a path separator, a file ending).
+The exceptions below are named with their reasons. Prints each place and exits 1 if any.
+
+Usage: check_meter_files.py <src folder>
+"""
+import os
+import re
+import sys
+
+ONE_PLACE = "core/meter/usm/MeterFiles.cpp"
+
+# A meter's name: GetName() (of a meter; other classes' names are no file names either), or a
+# name that says it holds one.
+METER_NAME = re.compile(r"\bGetName\s*\(\s*\)|\b(?:m_)?(?:meter|usm)Name\b")
+# Names that carry a meter's name from another file: the values grid hands its caption, which
+# begins with its meter's name (CGridValues), to the CSV recording's dialog.
+CARRIED = {
+    "gui/tables/recording/DlgAufzeichnen.cpp": ["caption"],
+}
+# What makes a file name of a name.
+MAKERS = {
+    "FileNameOfName": r"\bFileNameOfName\s*\(",
+    "MakeValidFileName": r"\bMakeValidFileName\s*\(",
+    "MakeNewFileName": r"\bMakeNewFileName\s*\(",
+    "MakeFileName": r"\bMake(?:User)?FileName\s*\(",
+    "DatedFileName": r"\bDatedFileName\s*\(",
+    "CNewFileName": r"\bCNewFileName\s*\(",
+    "ExpandFileNamePattern": r"\bExpandFileNamePattern\s*\(",
+    "ValidateFileNamePattern": r"\bValidateFileNamePattern\s*\(",
+    "NextFile": r"\bNextFile\s*\(",
+    "GetSiteFilePath": r"\bGetSiteFilePath\s*\(",
+    "CreateSiteMutex": r"\bCreateSiteMutex\s*\(",
+    "LockPath": r"\bLockPath\s*\(",
+    "settings folder": r"\bGet(?:Settings|UserData)Dir\s*\(",
+    "filePath": r"\.filePath\s*\(",
+    "path separator": r"u?'/'|QLatin1Char\s*\(\s*'/'\s*\)|u?\"/\"",
+    "file ending": r"u?\"[^\"\\]*(?:\\.[^\"\\]*)*(?:\.[A-Za-z][A-Za-z0-9]{1,4}|_isp[^\"]*)\"",
+}
+MAKER = re.compile("|".join(f"(?P<m{i}>{pattern})" for i, pattern in enumerate(MAKERS.values())))
+MAKER_NAMES = list(MAKERS)
+
+# (file below src/, function, reason): where a meter's name is made into a file name of
+# another kind, each for its reason.
+ALLOWED = [
+    ("core/inspection/InspectionSettings.cpp", "MakeFilePaths",
+     "the inspection's report and log: proposed as new and made under the next free name when "
+     "written (CNewFile), so no file of another meter is ever used or written over"),
+    ("gui/config/DlgParProt.cpp", "ProposalFor", "a parameter report, made as new like the inspection's report"),
+    ("gui/config/templates/TemplateReports.cpp", "RunTemplateReport",
+     "a template report, made as new like the inspection's report"),
+    ("core/widgets/rawsignal/RawRecording.cpp", "NextFile",
+     "raw-signal recordings: the user's pattern in the user's folder, each a new file unless the user "
+     "chose to write over; records of a moment, no file the program keeps for the meter"),
+    ("gui/widgets/rawsignal/WidgetPERawData.cpp", "SaveRawDataFile", "raw-signal recordings, as above"),
+    ("gui/widgets/rawsignal/DlgRawDataRecord.cpp", "accept",
+     "raw-signal recordings, as above: the user's pattern tried on the meter's name"),
+    ("gui/tables/recording/DlgAufzeichnen.cpp", "CDlgAufzeichnen",
+     "a CSV recording named after the grid's caption, made as new like the inspection's report"),
+    ("gui/app/AppSites.cpp", "GetSiteFilePath",
+     "the site of a command-line meter is named after it: the site's file, no file of the meter"),
+    ("gui/app/AppStartup.cpp", "ChooseSite", "the site of a command-line meter: the site's lock and file"),
+]
+
+STRING_OR_COMMENT = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:[^"\\\n]|\\.)*"|\'(?:[^\'\\\n]|\\.)*\'', re.S)
+# The name a statement gives a value to: a declaration or an assignment.
+CARRIER = re.compile(r"\b(\w+)\s*=(?!=)")
+# A meter's name that is only declared (a parameter of a declaration or definition).
+DECLARED = re.compile(r"\bQString\s*&?\s*$")
+
+
+def without_comments(text):
+    """The text with its comments blanked (strings kept), line breaks where they were."""
+    def blank(match):
+        part = match.group(0)
+        if part.startswith(("//", "/*")):
+            return re.sub(r"[^\n]", " ", part)
+        return part
+    return STRING_OR_COMMENT.sub(blank, text)
+
+
+def statements(text):
+    """(line, statement, body start) of the text: split at ';' and, outside parentheses, at
+    '{' and '}' (strings and character literals skipped). A function body starts at a '{' alone
+    at the start of a line."""
+    start, line, parens = 0, 1, 0
+    pieces = []
+    i = 0
+    while i < len(text):
+        c = text[i]
+        if c in "\"'":
+            match = STRING_OR_COMMENT.match(text, i)
+            if match:
+                i = match.end()
+                continue
+        if c in "()":
+            parens = max(0, parens + (1 if c == "(" else -1))
+        if c == ";" or (c in "{}" and parens == 0):
+            body_start = c == "{" and (i == 0 or text[i - 1] == "\n")
+            pieces.append((line, text[start:i], body_start))
+            line += text[start:i + 1].count("\n")
+            start = i + 1
+            parens = 0
+        i += 1
+    pieces.append((line, text[start:], False))
+    return pieces
+
+
+def uses_meter_name(statement, carriers):
+    """Whether the statement uses a meter's name, not only declares a parameter of one."""
+    names = [m for m in METER_NAME.finditer(statement) if not DECLARED.search(statement[:m.start()])]
+    if carriers:
+        names += list(re.finditer(r"\b(?:" + "|".join(map(re.escape, sorted(carriers))) + r")\b", statement))
+    return bool(names)
+
+
+def check_file(text, carried=()):
+    """The places in one file that make a file name of a meter's name, as (line, function,
+    maker); the function is the one whose body holds the place (None outside any). carried:
+    the names that hold a meter's name throughout the file."""
+    found = []
+    carriers = set(carried)
+    function = None
+    for line, statement, body_start in statements(without_comments(text)):
+        first_line = line + statement[:len(statement) - len(statement.lstrip())].count("\n")
+        if body_start:
+            # A function's signature (with a constructor's initialisers) belongs to it.
+            carriers = set(carried)
+            signature = re.search(r"(\w+)\s*\(", statement)
+            function = signature.group(1) if signature else None
+        if uses_meter_name(statement, carriers):
+            for match in MAKER.finditer(statement):
+                found.append((first_line, function, MAKER_NAMES[int(match.lastgroup[1:])]))
+            carrier = CARRIER.search(statement)
+            if carrier:
+                carriers.add(carrier.group(1))
+    return found
+
+
+def main():
+    src = os.path.abspath(sys.argv[1])
+    problems = []
+    used = set()
+    for folder, _, files in os.walk(src):
+        for name in sorted(files):
+            if not name.endswith((".h", ".cpp")):
+                continue
+            rel = os.path.relpath(os.path.join(folder, name), src)
+            if rel == ONE_PLACE:
+                continue
+            text = open(os.path.join(folder, name), encoding="utf-8", errors="replace").read()
+            places = {}
+            for line, function, maker in check_file(text, CARRIED.get(rel, ())):
+                if (rel, function) in [entry[:2] for entry in ALLOWED]:
+                    used.add((rel, function))
+                elif maker not in places.setdefault(line, []):
+                    places[line].append(maker)
+            for line, makers in sorted(places.items()):
+                problems.append(f"{rel}:{line}: a file name made of a meter's name ({', '.join(makers)}) "
+                                f"outside {ONE_PLACE}")
+    for rel, function, _ in ALLOWED:
+        if (rel, function) not in used:
+            problems.append(f"{rel}: the exception for {function} is no longer needed; remove it from the list")
+    if problems:
+        print("\n".join(problems))
+        print(f"Make a meter's file names with MeterFilePath ({ONE_PLACE}), or name the exception with its reason.")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
