@@ -387,7 +387,8 @@ void MeterBoundWindows::Run(EGone gone)
             const QString list = Sprintf(
                 LoadLangString(row.after == EAfter::Closes ? IDS_METER_GONE_CLOSED : IDS_METER_GONE_UNBOUND), title);
             const QString told = Sprintf(LoadLangString(IDS_METER_GONE), "USM 1") + "\n\n" + list;
-            EXPECT_TRUE(m_boxes.contains(told)) << m_boxes.join(u'|').toStdString();
+            // An import says in the same box which files of the old name it left.
+            EXPECT_TRUE(m_boxes.join(u'|').contains(told)) << m_boxes.join(u'|').toStdString();
             // A closed window may be gone already.
             EXPECT_EQ(m_window && m_window->isVisible(), row.after == EAfter::Unbound);
             break;
