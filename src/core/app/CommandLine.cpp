@@ -1,5 +1,6 @@
 #include "core/app/CommandLine.h"
 #include "core/app/AppCore.h"
+#include "core/app/ReservedSiteNames.h"
 #include "core/meter/modbus/TcpAddress.h"
 #include "core/platform/Format.h"
 #include "core/util/FileNameOfName.h"
@@ -118,5 +119,9 @@ QString CommandLineContentProblem(const sCommandLine& line)
         return Sprintf(LoadLangString(IDS_TCP_ADDRESS_INVALID), line.ipAddress);
     if (!CAppCore::IsValidMeterName(line.meterName))
         return LoadLangString(IsNameTooLongForFiles(line.meterName) ? IDS_NAME_TOO_LONG : IDS_SITE_NAME_INVALID);
+    // Its site file is named after it: a reserved name would load and write a file that is no
+    // site file, another meter's inspection settings among them.
+    if (IsReservedSiteName(line.meterName))
+        return Sprintf(LoadLangString(IDS_SITE_NAME_RESERVED), line.meterName);
     return {};
 }

@@ -29,6 +29,7 @@ bool ParseCommandLineArgs(const QStringList& args, sCommandLine& out);
 QString UsageText(const QString& programPath);
 
 // Why a command line that parsed cannot run, in the current language: a meter address the
-// link could never reach, or a meter name that cannot become a file name. Empty when it
-// can run. Checked before the toolkit starts, so that a refusal needs no display.
+// link could never reach, or a meter name that cannot become a file name or is reserved for
+// other files (its site file is named after it). Empty when it can run. Checked before the
+// toolkit starts, so that a refusal needs no display.
 QString CommandLineContentProblem(const sCommandLine& line);

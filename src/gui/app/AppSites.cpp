@@ -1,5 +1,6 @@
 // The site, its single-instance lock and the list of meters.
 #include "core/app/MeterRemoval.h"
+#include "core/app/ReservedSiteNames.h"
 #include "core/app/SiteFileLimits.h"
 #include "core/app/sites/SiteListChanges.h"
 #include "core/config/ParCheck.h"
@@ -21,7 +22,6 @@
 #include "core/util/LockFile.h"
 #include "core/util/PathUtils.h"
 #include "core/util/ReadableFile.h"
-#include "core/util/StringUtils.h"
 #include "core/util/SaveFile.h"
 #include "core/util/Xml.h"
 #include "core/util/textids/AppTextIds.h"
@@ -50,12 +50,6 @@ QString LockPath(const QString& settingsDir, const QString& name)
 }
 
 } // namespace
-
-bool IsReservedSiteName(const QString& name)
-{
-    const QString lower = name.toLower();
-    return lower == u"site" || lower == u"usrlist" || lower == u"usrplot" || EndsWithNoCase(name, u"_isp");
-}
 
 QString CQuorvalentApp::GetSiteFilePath(const QString& name) const
 {

@@ -30,10 +30,6 @@ class CUSM;
 struct sReadRefusal;
 struct sUsmSettings;
 
-// "site", "usrlist", "usrplot" in any case and names ending in "_isp" share the settings
-// folder with the site files.
-bool IsReservedSiteName(const QString& name);
-
 // Where the start-up looks for things. Empty fields take the system's places: the
 // executable's folder, the user's application-data and documents folders.
 struct sAppPaths

@@ -524,6 +524,41 @@ TEST_F(StartupTest, CommandLineMeterNameTooLongForItsFilesIsRefused)
     EXPECT_EQ(2, Finish());
 }
 
+// A command-line meter's site file is named after it: a name whose site file would be
+// another meter's file, or one of the program's, is refused before any file is touched.
+TEST_F(StartupTest, CommandLineMeterNamedLikeAnotherFileIsRefused)
+{
+    const QString settings = Path("appdata/Quorvalent");
+    ASSERT_TRUE(QDir().mkpath(settings));
+    const struct
+    {
+        const char* name;
+        const char* file;
+        QByteArray bytes;
+    } cases[] = {
+        {"Q_isp", "Q_isp.xml", R"(<isp messwerknr="11110001"><pressure>41.000000</pressure></isp>)"},
+        {"q_ISP ", "q_ISP.xml", R"(<isp messwerknr="22220002"><pressure>42.000000</pressure></isp>)"},
+        {"usrlist", "usrlist.xml", "<usrlist><list name=\"Eigene\"/></usrlist>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(settings + '/' + c.file);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        m_boxes.texts.clear();
+        EXPECT_FALSE(Start({"--ip", "127.0.0.1", "--usmname", c.name}));
+        ASSERT_EQ(1, m_boxes.texts.size());
+        EXPECT_TRUE(m_boxes.texts[0].startsWith(QString::fromUtf8(c.name) + " hat eine spezielle Bedeutung."))
+            << m_boxes.texts[0].toStdString();
+        EXPECT_EQ(2, Finish());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.bytes);
+        file.close();
+        EXPECT_TRUE(QDir(settings).entryList({"*.damaged*"}, QDir::Files).isEmpty());
+    }
+}
+
 TEST_F(StartupTest, SiteFileWithSeveralMetersForACommandLineMeterEndsTheStart)
 {
     QDir().mkpath(Path("appdata/Quorvalent"));

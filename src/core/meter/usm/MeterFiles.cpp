@@ -15,7 +15,9 @@
 #include "core/util/textids/MeterTextIds.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -148,6 +150,13 @@ QString MeterFilePath(const QString& meterName, EMeterFile kind)
 {
     const QString folder = ValuesHost() ? ValuesHost()->GetSettingsDir() : QString();
     return folder + u'/' + FileNameOfName(meterName) + QString::fromUtf16(MeterFileKind(kind).ending);
+}
+
+bool IsMeterFileName(const QString& fileName)
+{
+    return std::any_of(std::begin(METER_FILE_KINDS), std::end(METER_FILE_KINDS), [&fileName](const sMeterFileKind& kind) {
+        return fileName.endsWith(QStringView(kind.ending), Qt::CaseInsensitive);
+    });
 }
 
 EMeterFileOwner OwnerOfNumber(const sMeterFilesOf& of, std::optional<std::uint32_t> number)

@@ -48,6 +48,10 @@ sMeterFilesOf MeterFilesOf(const CUSM& meter);
 // The settings folder, the meter's name as a file name (core/util/FileNameOfName.h) and the
 // kind's ending.
 QString MeterFilePath(const QString& meterName, EMeterFile kind);
+// Whether a file of the settings folder, by its name, would be a meter's file of some kind (in
+// any case, as a file system without case sees it): another file the program names there
+// must not take such a name.
+bool IsMeterFileName(const QString& fileName);
 
 enum class EMeterFileOwner
 {
