@@ -202,14 +202,7 @@ bool CQuorvalentApp::LoadSiteFile(const QString& path, bool announce)
                     meter->SetSerialNumber(serial);
                     meter->SetSerialState(state);
                     UpdateUsm(meter, settings);
-                    // The meter's files follow its new name; a file of the new name stays as
-                    // it is, and is the one the meter reads.
-                    const sMeterFilesRename renamed = RenameMeterFiles(MeterFilesOf(*meter), oldName);
-                    if (!renamed.refusal.isEmpty())
-                        problems << renamed.refusal;
-                    if (!renamed.left.isEmpty())
-                        problems << MeterFilesLeftText(oldName, name, renamed.left);
-                    meter->GetRefValues()->Renamed(!renamed.refusal.isEmpty() || renamed.refValuesLeft);
+                    problems << MeterFilesFollowName(*meter, oldName);
                 } else if (QString refusal; !AddUsm(settings, name, serial, state, announce, &refusal)) {
                     problems << refusal;
                     skipped = true;

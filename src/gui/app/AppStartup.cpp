@@ -5,6 +5,7 @@
 #include "core/config/ParCheck.h"
 #include "core/inspection/AgaPresets.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
+#include "core/meter/usm/MeterFiles.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/UsmValueStore.h"
 #include "core/platform/MessageBox.h"
@@ -255,7 +256,10 @@ bool CQuorvalentApp::ChooseSite(const sUsmSettings& record, const QString& meter
             CUSM* meter = m_meters.At(0);
             sUsmSettings settings = meter->GetSettings();
             settings.TakeConnection(record);
+            const QString oldName = meter->GetName();
             meter->SetName(meterName);
+            if (const QStringList told = MeterFilesFollowName(*meter, oldName); !told.isEmpty())
+                ShowMessageBox(MB_OK | MB_ICONINFORMATION, u"%s", told.join(QStringLiteral("\n\n")));
             meter->ApplySettings(settings, true);
         }
         return true;

@@ -559,6 +559,40 @@ TEST_F(StartupTest, CommandLineMeterNamedLikeAnotherFileIsRefused)
     }
 }
 
+// The site file of a command-line meter names another meter, which takes the command line's
+// name: its own files follow it, another meter's file of its old name stays and is told of.
+TEST_F(StartupTest, CommandLineMeterTakesItsOwnFilesAlongFromTheSiteFilesName)
+{
+    const QString settings = Path("appdata/Quorvalent");
+    ASSERT_TRUE(QDir().mkpath(settings));
+    const auto write = [&settings](const QString& name, const QByteArray& bytes) {
+        QFile file(settings + '/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write("M1.xml", "<site><usms><usm><name>A</name><ipadresse>10.0.0.1</ipadresse><messwerknr>11110001</messwerknr>"
+                    "<state_messwerknr>1</state_messwerknr></usm></usms></site>");
+    const QByteArray own = R"(<isp messwerknr="11110001"><pressure>41.000000</pressure></isp>)";
+    const QByteArray others = "Name;Koordinate;Wert;Einheit;Makro\r\nMesswerk Nummer;C-1;22220002;;MesswerkNr\r\n";
+    write("A_isp.xml", own);
+    write("A.par.cfg", others);
+    ASSERT_TRUE(Start({"--ip", "127.0.0.1", "--usmname", "M1"}));
+    ASSERT_EQ(1u, theApp.GetMeters().size());
+    EXPECT_EQ("M1", theApp.GetMeters()[0]->GetName());
+    const auto read = [&settings](const QString& name) {
+        QFile file(settings + '/' + name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+    };
+    EXPECT_EQ(read("M1_isp.xml"), own);
+    EXPECT_FALSE(QFile::exists(settings + "/A_isp.xml"));
+    EXPECT_EQ(read("A.par.cfg"), others);
+    EXPECT_FALSE(QFile::exists(settings + "/M1.par.cfg"));
+    ASSERT_EQ(1, m_boxes.texts.size());
+    EXPECT_EQ(m_boxes.texts[0], "Der USM A heißt jetzt M1. Diese Dateien des alten Namens gehören nicht zu ihm und "
+                                "bleiben, wo sie sind:\n"
+                                    + settings + "/A.par.cfg: die Datei gehört zur Messwerk Nummer 22220002");
+}
+
 TEST_F(StartupTest, SiteFileWithSeveralMetersForACommandLineMeterEndsTheStart)
 {
     QDir().mkpath(Path("appdata/Quorvalent"));

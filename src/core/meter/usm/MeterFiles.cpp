@@ -1,6 +1,7 @@
 #include "core/meter/usm/MeterFiles.h"
 
 #include "core/meter/usm/ParameterSetNumber.h"
+#include "core/meter/usm/RefValues.h"
 #include "core/meter/usm/RefValuesFile.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/ValuesInterfaces.h"
@@ -286,4 +287,17 @@ sMeterFilesRename RenameMeterFiles(const sMeterFilesOf& of, const QString& oldNa
 QString MeterFilesLeftText(const QString& oldName, const QString& newName, const QStringList& left)
 {
     return Sprintf(LoadLangString(IDS_METER_FILES_LEFT), oldName, newName) + u'\n' + left.join(u'\n');
+}
+
+QStringList MeterFilesFollowName(CUSM& meter, const QString& oldName)
+{
+    // A file of the new name stays as it is, and is the one the meter reads.
+    const sMeterFilesRename renamed = RenameMeterFiles(MeterFilesOf(meter), oldName);
+    QStringList told;
+    if (!renamed.refusal.isEmpty())
+        told << renamed.refusal;
+    if (!renamed.left.isEmpty())
+        told << MeterFilesLeftText(oldName, meter.GetName(), renamed.left);
+    meter.GetRefValues()->Renamed(!renamed.refusal.isEmpty() || renamed.refValuesLeft);
+    return told;
 }

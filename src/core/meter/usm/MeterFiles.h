@@ -138,3 +138,9 @@ struct sMeterFilesRename
 sMeterFilesRename RenameMeterFiles(const sMeterFilesOf& of, const QString& oldName);
 // The message of a rename that left files of the old name: which, and why.
 QString MeterFilesLeftText(const QString& oldName, const QString& newName, const QStringList& left);
+
+// The meter took a new name that it keeps whatever its files do (from a site file, or from
+// the command line): its files of the old name follow it where they are its own and can, and
+// its reference values are read again where theirs stayed. Returns what the user is told:
+// nothing when every file followed.
+QStringList MeterFilesFollowName(CUSM& meter, const QString& oldName);
