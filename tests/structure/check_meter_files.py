@@ -6,6 +6,10 @@ meter's name anywhere else: a meter's name (GetName() of a meter, a meterName, o
 that was given one) in one statement with something that makes a file name (FileNameOfName,
 MakeValidFileName, the application's dated and new file names, a file-name pattern, the site
 file or lock of a name, the settings or user-data folder, a path separator, a file ending).
+A name carried in a member (m_...) counts in every function of the file. Also fails when a
+kind's ending (".ref.csv", ".par.cfg", "_isp") is written anywhere else, so that a name made
+of a parameter of another name is found too, and when a meter takes a new name (SetName) in a
+function that does not let its files follow (RenameMeterFiles, MeterFilesFollowName).
 The exceptions below are named with their reasons. Prints each place and exits 1 if any.
 
 Usage: check_meter_files.py <src folder>
@@ -39,12 +43,27 @@ MAKERS = {
     "CreateSiteMutex": r"\bCreateSiteMutex\s*\(",
     "LockPath": r"\bLockPath\s*\(",
     "settings folder": r"\bGet(?:Settings|UserData)Dir\s*\(",
-    "filePath": r"\.filePath\s*\(",
-    "path separator": r"u?'/'|QLatin1Char\s*\(\s*'/'\s*\)|u?\"/\"",
+    "filePath": r"\.(?:absoluteF|f)ilePath\s*\(",
+    # A lone '/', or one beside a conversion of a format ("%s/%s", "%1/%2").
+    "path separator": r"u?'/'|QLatin1Char\s*\(\s*'/'\s*\)|u?\"/\"|u?\"[^\"\n]*(?:%[0-9a-zA-Z]/|/%[0-9a-zA-Z])[^\"\n]*\"",
+    # A file opened by the name itself.
+    "file opened": r"\b(?:QFile|QSaveFile|CReadableFile|CLockFile)\b\s*(?:\w+\s*)?[({]",
     "file ending": r"u?\"[^\"\\]*(?:\\.[^\"\\]*)*(?:\.[A-Za-z][A-Za-z0-9]{1,4}|_isp[^\"]*)\"",
 }
 MAKER = re.compile("|".join(f"(?P<m{i}>{pattern})" for i, pattern in enumerate(MAKERS.values())))
 MAKER_NAMES = list(MAKERS)
+
+# The endings of the kinds of a meter's file, as the one place writes them.
+KIND_ENDING = re.compile(r"\.ref\.csv|\.par\.cfg|_isp", re.I)
+# A meter that takes a new name, and what lets its files follow.
+RENAME = re.compile(r"(?:->|\.)\s*SetName\s*\(")
+FILES_FOLLOW = re.compile(r"\b(?:RenameMeterFiles|MeterFilesFollowName)\s*\(")
+
+# What no exception lets pass: the exceptions are names made of another kind, never a meter's
+# file nor a rename.
+ENDING_FOUND = "a meter file's ending"
+RENAME_FOUND = "a new name without its files (SetName)"
+NEVER_ALLOWED = {ENDING_FOUND, RENAME_FOUND}
 
 # (file below src/, function, reason): where a meter's name is made into a file name of
 # another kind, each for its reason.
@@ -56,16 +75,22 @@ ALLOWED = [
     ("gui/config/templates/TemplateReports.cpp", "RunTemplateReport",
      "a template report, made as new like the inspection's report"),
     ("core/widgets/rawsignal/RawRecording.cpp", "NextFile",
-     "raw-signal recordings: the user's pattern in the user's folder, each a new file unless the user "
-     "chose to write over; records of a moment, no file the program keeps for the meter"),
+     "raw-signal recordings: the user's pattern in the user's folder, records of a moment that the "
+     "program never reads back for the meter; a name that is there is written over only when the user "
+     "chose to overwrite existing files (looked at before the write, not made exclusively), else the "
+     "recording stops"),
     ("gui/widgets/rawsignal/WidgetPERawData.cpp", "SaveRawDataFile", "raw-signal recordings, as above"),
     ("gui/widgets/rawsignal/DlgRawDataRecord.cpp", "accept",
      "raw-signal recordings, as above: the user's pattern tried on the meter's name"),
     ("gui/tables/recording/DlgAufzeichnen.cpp", "CDlgAufzeichnen",
      "a CSV recording named after the grid's caption, made as new like the inspection's report"),
     ("gui/app/AppSites.cpp", "GetSiteFilePath",
-     "the site of a command-line meter is named after it: the site's file, no file of the meter"),
-    ("gui/app/AppStartup.cpp", "ChooseSite", "the site of a command-line meter: the site's lock and file"),
+     "the site file of a command-line meter is named after it, as a site's is after the site: the name "
+     "passes the site names' reservation (IsReservedSiteName, asked of the command line), which keeps "
+     "every name of a meter's file and of the program's own files out of the site files' names; a site "
+     "of that name shares the file, whose one meter the command line then takes with its meter body "
+     "number, checked against the meter like any meter's of a site file"),
+    ("gui/app/AppStartup.cpp", "ChooseSite", "the site file and lock of a command-line meter, as above"),
 ]
 
 STRING_OR_COMMENT = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:[^"\\\n]|\\.)*"|\'(?:[^\'\\\n]|\\.)*\'', re.S)
@@ -120,26 +145,57 @@ def uses_meter_name(statement, carriers):
     return bool(names)
 
 
+def members_carrying(pieces, carried):
+    """The members (m_...) given a meter's name anywhere in the file: they hold it in every
+    function of the file."""
+    members, carriers = set(), set(carried)
+    for _, statement, body_start in pieces:
+        if body_start:
+            carriers = set(carried) | members
+        if uses_meter_name(statement, carriers):
+            carrier = CARRIER.search(statement)
+            if carrier:
+                carriers.add(carrier.group(1))
+                if carrier.group(1).startswith("m_"):
+                    members.add(carrier.group(1))
+    return members
+
+
 def check_file(text, carried=()):
     """The places in one file that make a file name of a meter's name, as (line, function,
     maker); the function is the one whose body holds the place (None outside any). carried:
     the names that hold a meter's name throughout the file."""
     found = []
+    pieces = statements(without_comments(text))
+    carried = set(carried) | members_carrying(pieces, carried)
     carriers = set(carried)
-    function = None
-    for line, statement, body_start in statements(without_comments(text)):
+    function, body, renames = None, 0, {}
+    for line, statement, body_start in pieces:
         first_line = line + statement[:len(statement) - len(statement.lstrip())].count("\n")
         if body_start:
             # A function's signature (with a constructor's initialisers) belongs to it.
             carriers = set(carried)
             signature = re.search(r"(\w+)\s*\(", statement)
             function = signature.group(1) if signature else None
+            body += 1
+        for literal in re.finditer(r'"(?:[^"\\\n]|\\.)*"', statement):
+            if KIND_ENDING.search(literal.group(0)):
+                found.append((first_line, function, ENDING_FOUND))
+        # Per function body: (its name, the first rename's line, whether its files follow).
+        rename = renames.setdefault(body, [function, None, False])
+        if RENAME.search(statement) and rename[1] is None:
+            rename[1] = first_line
+        if FILES_FOLLOW.search(statement):
+            rename[2] = True
         if uses_meter_name(statement, carriers):
             for match in MAKER.finditer(statement):
                 found.append((first_line, function, MAKER_NAMES[int(match.lastgroup[1:])]))
             carrier = CARRIER.search(statement)
             if carrier:
                 carriers.add(carrier.group(1))
+    for function, line, follows in renames.values():
+        if line is not None and not follows:
+            found.append((line, function, RENAME_FOUND))
     return found
 
 
@@ -157,13 +213,20 @@ def main():
             text = open(os.path.join(folder, name), encoding="utf-8", errors="replace").read()
             places = {}
             for line, function, maker in check_file(text, CARRIED.get(rel, ())):
-                if (rel, function) in [entry[:2] for entry in ALLOWED]:
+                if maker not in NEVER_ALLOWED and (rel, function) in [entry[:2] for entry in ALLOWED]:
                     used.add((rel, function))
                 elif maker not in places.setdefault(line, []):
                     places[line].append(maker)
             for line, makers in sorted(places.items()):
-                problems.append(f"{rel}:{line}: a file name made of a meter's name ({', '.join(makers)}) "
-                                f"outside {ONE_PLACE}")
+                names = [maker for maker in makers if maker not in NEVER_ALLOWED]
+                if names:
+                    problems.append(f"{rel}:{line}: a file name made of a meter's name ({', '.join(names)}) "
+                                    f"outside {ONE_PLACE}")
+                if ENDING_FOUND in makers:
+                    problems.append(f"{rel}:{line}: the ending of a meter's file written outside {ONE_PLACE}")
+                if RENAME_FOUND in makers:
+                    problems.append(f"{rel}:{line}: a meter takes a new name (SetName) in a function that does not "
+                                    "let its files follow (RenameMeterFiles, MeterFilesFollowName)")
     for rel, function, _ in ALLOWED:
         if (rel, function) not in used:
             problems.append(f"{rel}: the exception for {function} is no longer needed; remove it from the list")

@@ -26,6 +26,26 @@ CASES = [
     ('return MeterFilePath(meter->GetName(), EMeterFile::ParameterSet);', False),
     ('// GetSettingsDir() + "/" + meter->GetName() + ".par.cfg" in a comment makes no file.\n'
      '    return QString();', False),
+    # A name made of a parameter that another function filled with a meter's name.
+    ('const QString name = meterName;\n    return PathOf(name);\n}\n\n'
+     'QString PathOf(const QString& name)\n{\n    return folder + QLatin1Char(\'/\') + name + u".par.cfg";', True),
+    ('return QStringLiteral("%1/%2").arg(folder, meter->GetName());', True),
+    ('return QDir(folder).absoluteFilePath(meter->GetName());', True),
+    ('QFile file(meter->GetName());\n    return file.fileName();', True),
+    # A rename that leaves the meter's files behind, and one that takes them along.
+    ('meter->SetName(meterName);\n    return meterName;', True),
+    ('const QString old = meter->GetName();\n    meter->SetName(meterName);\n'
+     '    return MeterFilesFollowName(*meter, old).join(u\'\\n\');', False),
+    ('return Sprintf(u"%s/%s", LoadLangString(IDS_USM), meter->GetName());', True),
+    ('return Sprintf(u"%s: %g m/s", meter->GetName(), 1.0);', False),
+]
+
+# Whole files: a member given a meter's name in one function carries it into the others.
+FILE_CASES = [
+    ('void CCase::Bind(const CUSM* meter)\n{\n    m_label = meter->GetName();\n}\n\n'
+     'QString CCase::Path() const\n{\n    return m_folder + u\'/\' + m_label;\n}\n', True),
+    ('void CCase::Bind(const CUSM* meter)\n{\n    m_label = meter->GetName();\n}\n\n'
+     'QString CCase::Title() const\n{\n    return m_label + u": " + m_title;\n}\n', False),
 ]
 
 
@@ -44,15 +64,29 @@ def main():
         if code != 0:
             failures.append(f"the program's own sources: exit {code}, expected none\n{output}")
         case_file = os.path.join(tree, "core", "config", "MeterFileCase.cpp")
-        for body, must_fail in CASES:
+        texts = [(f"QString MeterFileCase(const CUSM* meter, const QString& meterName)\n{{\n    {body}\n}}\n", must_fail)
+                 for body, must_fail in CASES] + FILE_CASES
+        for text, must_fail in texts:
             with open(case_file, "w", encoding="utf-8") as f:
-                f.write(f"QString MeterFileCase(const CUSM* meter, const QString& meterName)\n{{\n    {body}\n}}\n")
+                f.write(text)
             code, output = run(check, tree)
             if (code != 0) != must_fail:
-                failures.append(f"{body!r}: exit {code}, expected {'a' if must_fail else 'no'} finding\n{output}")
+                failures.append(f"{text!r}: exit {code}, expected {'a' if must_fail else 'no'} finding\n{output}")
             elif must_fail and "core/config/MeterFileCase.cpp:" not in output:
-                failures.append(f"{body!r}: the finding does not name the file and line\n{output}")
+                failures.append(f"{text!r}: the finding does not name the file and line\n{output}")
         os.remove(case_file)
+        # An exception for a function lets its names of another kind pass, never a meter's file
+        # ending nor a rename without the files.
+        startup = os.path.join(tree, "gui", "app", "AppStartup.cpp")
+        original = open(startup, encoding="utf-8").read()
+        for addition in ('meter->SetName(meterName);', 'return GetSettingsDir() + u"/" + meterName + u"_isp.xml";'):
+            with open(startup, "w", encoding="utf-8") as f:
+                f.write(original + f"\nvoid CCase::ChooseSite(CUSM* meter, const QString& meterName)\n{{\n    {addition}\n}}\n")
+            code, output = run(check, tree)
+            if code == 0 or "gui/app/AppStartup.cpp:" not in output:
+                failures.append(f"{addition!r} in an excepted function: exit {code}, expected a finding\n{output}")
+        with open(startup, "w", encoding="utf-8") as f:
+            f.write(original)
         # An exception whose place no longer makes such a name is reported, so the list stays true.
         settings = os.path.join(tree, "core", "inspection", "InspectionSettings.cpp")
         text = open(settings, encoding="utf-8").read()
@@ -65,7 +99,8 @@ def main():
         print(failure)
     if failures:
         return 1
-    print(f"{len(CASES)} ways of making a meter's file name and a stale exception judged right")
+    print(f"{len(CASES) + len(FILE_CASES)} ways of making a meter's file name, the limits of an exception and a "
+          "stale exception judged right")
     return 0
 
 
