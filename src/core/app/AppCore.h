@@ -214,7 +214,9 @@ public:
     // (not confirmed); returns them, each as "meter: line", for the user.
     QStringList FinishInterruptedWrites() const;
     bool ReadHistory(std::vector<sUsmHistEntry>& entries) const;
-    void DeleteHistoryFile() const;
+    // Moves the meter history to the trash, when the user may do that act now; false, with
+    // the reason, when not.
+    bool DeleteHistoryFile(QString* refusal);
 
 protected:
     // Makes a meter that AddUsm accepted; the core alone has no meters.

@@ -325,10 +325,37 @@ TEST_F(LogsViewTest, ArchiveDatePickersAndDelete)
     to->setDate(QDate(2026, 2, 1));
     EXPECT_EQ(grid->Table().VisibleRowCount(), 0);
 
+    // At Monitor the delete is not offered; sent all the same, it asks, then deletes nothing and
+    // says why.
+    EXPECT_FALSE(m_view.HasDeleteButton());
+    m_boxes.answers = {IDYES};
+    m_view.Delete();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_boxes.texts.mid(0, 1), QStringList{"Soll das Archiv „Monatsarchiv“ des USM Nord wirklich gelöscht werden? "
+                                                   "Der USM hält seine Einträge danach nicht mehr."});
+    ASSERT_TRUE(WaitUntil([&] { return m_boxes.texts.size() == 2; }));
+    EXPECT_TRUE(m_boxes.texts[1].contains("Schreiben in den USM braucht die Benutzerstufe Konfigurator, angemeldet ist "
+                                          "Monitor. Nichts wurde geschrieben."))
+        << m_boxes.texts[1].toStdString();
+    EXPECT_EQ(m_sim.Command(QStringLiteral("archive 3")), "records 14");
+    EXPECT_EQ(grid->Table().VisibleRowCount(), 0);
+
+    // A Configurator deletes it, after the question, and the history names the archive.
+    theApp.SetUser(USER_LEVEL_CONFIGURATOR, {});
     ASSERT_TRUE(m_view.HasDeleteButton());
+    m_boxes.answers = {IDNO};
+    m_view.Delete();
+    EXPECT_EQ(m_sim.Command(QStringLiteral("archive 3")), "records 14");
+    m_boxes.answers = {IDYES};
     m_view.Delete();
     ASSERT_TRUE(WaitForRead());
     EXPECT_EQ(m_sim.Command(QStringLiteral("archive 3")), "records 0");
+    EXPECT_TRUE(WaitUntil([] {
+        std::vector<sUsmHistEntry> history;
+        theApp.ReadHistory(history);
+        return !history.empty() && history.back().usm == "Nord" && history.back().msg == "Monatsarchiv gelöscht";
+    }));
+    theApp.SetUser(USER_LEVEL_MONITOR, {});
     EXPECT_FALSE(grid->HasRows());
     EXPECT_FALSE(from->isVisible());
     EXPECT_FALSE(m_view.HasExportButton());
