@@ -7,7 +7,7 @@
 #include "core/util/ErrorText.h"
 #include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
-#include "core/util/UserLevel.h"
+#include "core/util/UserActs.h"
 #include "core/util/textids/MeterTextIds.h"
 #include "core/util/textids/ParsetsTextIds.h"
 #include "gui/config/ParProt.h"
@@ -23,7 +23,8 @@ void MakeReference(QWidget* owner, CUSM* meter, const CParCheck& check)
 {
     CParProt reader;
     reader.SetMeter(meter);
-    if (!reader.ReadFromMeter(true, nullptr, owner))
+    // The read takes a while, with the other windows open: the level is asked after it.
+    if (!reader.ReadFromMeter(true, nullptr, owner) || !MayActOrTell(EAct::NewParameterFile, owner))
         return;
     const QString path = GetParCfgPath(meter);
     if (check.IsStoredFileUnreadable() && QFileInfo::exists(path)) {
@@ -41,7 +42,7 @@ void MakeReference(QWidget* owner, CUSM* meter, const CParCheck& check)
 
 void RunParCheckCommand(QWidget* owner, CUSM* meter, CParCheck& check, int command)
 {
-    if (command == PARCHECK_CMD_NEW_REFERENCE && AppCore()->GetUserLevel() >= USER_LEVEL_CONFIGURATOR)
+    if (command == PARCHECK_CMD_NEW_REFERENCE && MayActOrTell(EAct::NewParameterFile, owner))
         MakeReference(owner, meter, check);
     else if (command != PARCHECK_CMD_CHECK_AGAIN)
         return;
@@ -53,7 +54,7 @@ void ShowParCheckMenu(QWidget* owner, CUSM* meter, CParCheck& check, const QPoin
     QMenu menu(owner);
     QAction* reference = menu.addAction(LoadLangString(IDS_PARCHECK_NEW_REFERENCE));
     reference->setData(PARCHECK_CMD_NEW_REFERENCE);
-    reference->setEnabled(AppCore()->GetUserLevel() >= USER_LEVEL_CONFIGURATOR);
+    reference->setEnabled(AppCore()->GetUserLevel() >= ActLevel(EAct::NewParameterFile));
     menu.addAction(LoadLangString(IDS_PARCHECK_CHECK_AGAIN))->setData(PARCHECK_CMD_CHECK_AGAIN);
     if (const QAction* chosen = menu.exec(globalPos))
         RunParCheckCommand(owner, meter, check, chosen->data().toInt());
