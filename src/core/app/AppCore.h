@@ -94,6 +94,8 @@ public:
 
     // Settings: read once at start-up, written once at shut-down.
     CIni* GetIni() const { return m_ini.get(); }
+    // The start-up opens the program's store; a test may give the application one of its own.
+    void SetIni(std::unique_ptr<CIni> ini) { m_ini = std::move(ini); }
     sProgramSettings& Settings() { return m_settings; }
     const sProgramSettings& Settings() const { return m_settings; }
     // Reads the settings and takes their language. A damaged settings file is kept aside,
