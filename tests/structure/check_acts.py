@@ -104,6 +104,10 @@ def check_menu(src, codes, rows):
     commands = codes.get("gui/mainwindow/MainFrameCommands.cpp")
     if model is None or commands is None:
         return ["gui/mainwindow/MenuModel.cpp or MainFrameCommands.cpp is missing"]
+    # Names the menu model gives a level before it uses them (const bool expert = ...).
+    level_names = [m.group(1) for m in re.finditer(r"\b(\w+)\s*=\s*[^;=][^;]*", model)
+                   if LEVEL_READ.search(m.group(0)) or NAMED_LEVEL.search(m.group(0))]
+    level_name = re.compile(r"\b(" + "|".join(map(re.escape, level_names)) + r")\b") if level_names else None
     for match in MENU_COMMAND.finditer(model):
         command = match.group(1)
         args = balanced(model, model.index("(", match.start()))
@@ -116,7 +120,8 @@ def check_menu(src, codes, rows):
         condition = condition.group(0) if condition else ""
         decides = args + " " + condition
         acts = ACT.findall(decides)
-        if not acts and (LEVEL_READ.search(decides) or NAMED_LEVEL.search(decides)):
+        if not acts and (LEVEL_READ.search(decides) or NAMED_LEVEL.search(decides)
+                         or (level_name and level_name.search(decides))):
             problems.append(f"gui/mainwindow/MenuModel.cpp: menu command {command} has a level but no row in the table of acts")
             continue
         for act in acts:

@@ -81,6 +81,10 @@ def main():
             "case IDS_MENU_TOOLS:\n        if (context.vectorParamLoaded && context.userLevel >= 3)\n"
             "            items.push_back(Command(CMD_VECTOR_PARAM));\n        break;"},
          "menu command CMD_VECTOR_PARAM has a level but no row"),
+        ("a menu command greyed by a level named before", {"extra_menu":
+            "case IDS_MENU_SETTINGS: {\n        const bool expert = context.userLevel >= USER_LEVEL_EXPERT;\n"
+            "        items = {Command(CMD_MANAGE_PASSWORDS, expert)};\n        break;\n    }"},
+         "menu command CMD_MANAGE_PASSWORDS has a level but no row"),
         ("a menu command whose act has no row", {"extra_menu":
             "case IDS_MENU_TOOLS:\n        items = {Command(CMD_CURVE_CORRECTION, open(EAct::CurveCorrection))};\n        break;"},
          "names the act CurveCorrection, which has no row"),
