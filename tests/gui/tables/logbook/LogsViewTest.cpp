@@ -333,11 +333,11 @@ TEST_F(LogsViewTest, ArchiveDatePickersAndDelete)
     QCoreApplication::processEvents();
     EXPECT_EQ(m_boxes.texts.mid(0, 1), QStringList{"Soll das Archiv „Monatsarchiv“ des USM Nord wirklich gelöscht werden? "
                                                    "Der USM hält seine Einträge danach nicht mehr."});
-    ASSERT_TRUE(WaitUntil([&] { return m_boxes.texts.size() == 2; }));
-    EXPECT_TRUE(m_boxes.texts[1].contains("Schreiben in den USM braucht die Benutzerstufe Konfigurator, angemeldet ist "
-                                          "Monitor. Nichts wurde geschrieben."))
-        << m_boxes.texts[1].toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return m_boxes.texts.size() == 2; }));
     EXPECT_EQ(m_sim.Command(QStringLiteral("archive 3")), "records 14");
+    EXPECT_TRUE(m_boxes.texts.value(1).contains("Schreiben in den USM braucht die Benutzerstufe Konfigurator, angemeldet "
+                                                "ist Monitor. Nichts wurde geschrieben."))
+        << m_boxes.texts.join(u'\n').toStdString();
     EXPECT_EQ(grid->Table().VisibleRowCount(), 0);
 
     // A Configurator deletes it, after the question, and the history names the archive.
