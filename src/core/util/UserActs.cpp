@@ -22,7 +22,7 @@ void SetUserLevelSource(CUserLevelSource* source)
     g_userLevelSource = source;
 }
 
-bool MayAct(EAct act, QString* reason)
+bool MayAct(EAct act, QString* reason, unsigned sentence)
 {
     const sActRow& row = ActRow(act);
     QString change;
@@ -30,8 +30,9 @@ bool MayAct(EAct act, QString* reason)
     if (now >= row.level)
         return true;
     if (reason) {
-        const QString needed = Sprintf(LoadLangString(row.writesMeter ? IDS_WRITE_LEVEL_TOO_LOW : IDS_ACT_LEVEL_TOO_LOW),
-                                       UserLevelName(row.level), UserLevelName(now));
+        if (sentence == 0)
+            sentence = row.writesMeter ? IDS_WRITE_LEVEL_TOO_LOW : IDS_ACT_LEVEL_TOO_LOW;
+        const QString needed = Sprintf(LoadLangString(sentence), UserLevelName(row.level), UserLevelName(now));
         *reason = change.isEmpty() ? needed : change + u'\n' + needed;
     }
     return false;

@@ -87,8 +87,9 @@ constexpr int ActLevel(EAct act) { return ActRow(act).level; }
 // Whether the user may do the act now: her level as the user list holds it at this moment
 // (CUserLevelSource) against the act's row. False, with the window's sentence in reason when
 // given: what changed in the user list, when it did, and the level the act needs beside the
-// level now; nothing may then change.
-bool MayAct(EAct act, QString* reason = nullptr);
+// level now, in the text sentence (two %s: the levels; 0: the act's own); nothing may then
+// change.
+bool MayAct(EAct act, QString* reason = nullptr, unsigned sentence = 0);
 // MayAct; when not, the reason in a box over owner.
 bool MayActOrTell(EAct act, QObject* owner);
 

@@ -7,29 +7,33 @@
 
 namespace {
 
-// What the act says when the level is too low, and what changed in the user list first.
-QStringList Reasons(const ActsSimTest::sActRun& run, EStanding standing, int levelNow)
+// What the act says when the level is too low, and what changed in the user list first; each
+// with the sentences that may say it (a write refused by the gate says it of the value).
+std::vector<QStringList> Reasons(const ActsSimTest::sActRun& run, EStanding standing, int levelNow)
 {
     const int level = ActLevel(run.act);
-    QStringList reasons;
+    std::vector<QStringList> reasons;
     const QString name = level == USER_LEVEL_EXPERT ? "eva" : "karl";
     const QString monitor = UserLevelName(USER_LEVEL_MONITOR);
     switch (standing) {
-    case EStanding::Removed: reasons << Sprintf(LoadLangString(IDS_USER_REMOVED_ELSEWHERE), name, monitor); break;
+    case EStanding::Removed: reasons.push_back({Sprintf(LoadLangString(IDS_USER_REMOVED_ELSEWHERE), name, monitor)}); break;
     case EStanding::Lowered:
-        reasons << Sprintf(LoadLangString(IDS_USER_LOWERED_ELSEWHERE), name, UserLevelName(level - 1),
-                           UserLevelName(level - 1));
+        reasons.push_back({Sprintf(LoadLangString(IDS_USER_LOWERED_ELSEWHERE), name, UserLevelName(level - 1),
+                                   UserLevelName(level - 1))});
         break;
     case EStanding::NewPassword:
-        reasons << Sprintf(LoadLangString(IDS_USER_REPASSWORDED_ELSEWHERE), name, monitor);
+        reasons.push_back({Sprintf(LoadLangString(IDS_USER_REPASSWORDED_ELSEWHERE), name, monitor)});
         break;
     case EStanding::LevelPasswordChanged:
-        reasons << Sprintf(LoadLangString(IDS_LEVEL_PASSWORD_CHANGED_ELSEWHERE), UserLevelName(level), monitor);
+        reasons.push_back({Sprintf(LoadLangString(IDS_LEVEL_PASSWORD_CHANGED_ELSEWHERE), UserLevelName(level), monitor)});
         break;
     default: break;
     }
-    reasons << Sprintf(LoadLangString(ActRow(run.act).writesMeter ? IDS_WRITE_LEVEL_TOO_LOW : IDS_ACT_LEVEL_TOO_LOW),
-                       UserLevelName(level), UserLevelName(levelNow));
+    QStringList needed;
+    for (unsigned sentence : ActRow(run.act).writesMeter ? std::vector<unsigned>{IDS_WRITE_LEVEL_TOO_LOW, IDS_WRITE_LEVEL_NEEDED}
+                                                         : std::vector<unsigned>{IDS_ACT_LEVEL_TOO_LOW})
+        needed << Sprintf(LoadLangString(sentence), UserLevelName(level), UserLevelName(levelNow));
+    reasons.push_back(needed);
     return reasons;
 }
 
@@ -85,8 +89,10 @@ TEST_F(ActsSimTest, EveryActChangesNothingUnlessTheUserHasItsLevelAtTheActAsTheU
                     && (s.standing == EStanding::LevelBelow || s.standing == EStanding::LoggedDown));
             if (locks)
                 continue;
-            for (const QString& reason : Reasons(run, s.standing, t.level))
-                EXPECT_TRUE(Told().contains(reason)) << "missing: " << reason.toStdString() << "\nin: " << Told().toStdString();
+            for (const QStringList& reason : Reasons(run, s.standing, t.level)) {
+                EXPECT_TRUE(std::any_of(reason.begin(), reason.end(), [this](const QString& r) { return Told().contains(r); }))
+                    << "missing: " << reason.join(" or ").toStdString() << "\nin: " << Told().toStdString();
+            }
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "core/meter/values/HeldAsTyped.h"
 #include "core/meter/values/HistoryLines.h"
 #include "core/meter/values/ValuesInterfaces.h"
+#include "core/util/textids/ValuesTextIds.h"
 
 #include <algorithm>
 
@@ -22,7 +23,7 @@ void BeginJournal(sSentWrite& sent, CValuesMeter* meter, const QString& history)
 bool SendUserWrite(const sUserWrite& write, sSentWrite& sent, QString* reason)
 {
     sent = {};
-    if (!MayAct(write.act, reason))
+    if (!MayAct(write.act, reason, IDS_WRITE_LEVEL_NEEDED))
         return false;
     if (!HeldAsTyped(write.def, write.meter, write.registers, write.text, reason))
         return false;
@@ -39,7 +40,7 @@ bool SendUserWrite(const sUserWrite& write, sSentWrite& sent, QString* reason)
 bool SendCommandWrite(const sCommandWrite& write, sSentWrite& sent, QString* reason)
 {
     sent = {};
-    if (!MayAct(write.act, reason))
+    if (!MayAct(write.act, reason, IDS_WRITE_LEVEL_NEEDED))
         return false;
     CMbRecordRef request = CMbRecordRef::New();
     request->data[1] = write.value; // where the master takes a single write's value

@@ -56,7 +56,7 @@ struct sSentWrite
 
 // Asks the act (MayAct) and the value now; when both hold, keeps the write in the journal (its
 // line as it stands without the meter's answer) and queues its request. False, with the
-// reason, when not: nothing is sent and nothing kept.
+// reason in the words of the write's failure, when not: nothing is sent and nothing kept.
 bool SendUserWrite(const sUserWrite& write, sSentWrite& sent, QString* reason);
 // The same for a command word: asks the act, keeps the write in the journal and queues it.
 bool SendCommandWrite(const sCommandWrite& write, sSentWrite& sent, QString* reason);

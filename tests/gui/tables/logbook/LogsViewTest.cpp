@@ -335,8 +335,8 @@ TEST_F(LogsViewTest, ArchiveDatePickersAndDelete)
                                                    "Der USM hält seine Einträge danach nicht mehr."});
     EXPECT_TRUE(WaitUntil([&] { return m_boxes.texts.size() == 2; }));
     EXPECT_EQ(m_sim.Command(QStringLiteral("archive 3")), "records 14");
-    EXPECT_TRUE(m_boxes.texts.value(1).contains("Schreiben in den USM braucht die Benutzerstufe Konfigurator, angemeldet "
-                                                "ist Monitor. Nichts wurde geschrieben."))
+    EXPECT_TRUE(m_boxes.texts.value(1).contains("Monatsarchiv gelöscht – nicht gesendet: Schreiben braucht die "
+                                                "Benutzerstufe Konfigurator, angemeldet ist Monitor"))
         << m_boxes.texts.join(u'\n').toStdString();
     EXPECT_EQ(grid->Table().VisibleRowCount(), 0);
 
