@@ -36,9 +36,8 @@
 #include "gui/mainwindow/MainFrame.h"
 #include "gui/mainwindow/MenuCommands.h"
 #include "gui/tables/grid/GridValues.h"
-#include "gui/tables/lists/ListLogs.h"
 #include "gui/tables/logbook/GridLogs.h"
-#include "gui/tables/logbook/LogsView.h"
+#include "support/LogsHost.h"
 #include "gui/ui/controls/SparkButton.h"
 #include "gui/ui/controls/SparkCheckBox.h"
 #include "gui/ui/controls/SparkColorEdit.h"
@@ -91,33 +90,6 @@ inline void PrintTo(const sActState& s, std::ostream* os)
         << s.meters.join(u' ').toStdString() << "; windows " << s.windows.join(u' ').toStdString() << "; files\n  "
         << s.files.join(QStringLiteral("\n  ")).toStdString();
 }
-
-// The logs screen as far as its view needs one: the kind list, the view, the list's clicks
-// handed on with the meter.
-class CActsLogsHost : public QWidget
-{
-public:
-    CActsLogsHost()
-    {
-        resize(1200, 700);
-        list.setGeometry(0, 70, 200, 180);
-        view.setGeometry(220, 70, 960, 610);
-    }
-
-    CUSM* meter = nullptr;
-    CListLogs list{this};
-    CLogsView view{&list, this};
-
-protected:
-    bool event(QEvent* e) override
-    {
-        if (CAppEvent::MessageOf(e) == WM_APP_HOVERLIST_CLICKED) {
-            view.OnKindClicked(meter);
-            return true;
-        }
-        return QWidget::event(e);
-    }
-};
 
 class ActsSimTest : public VectorParamSimTest
 {
@@ -561,17 +533,17 @@ protected:
     // Logs: a kind of the meter's logbooks shown, then its delete button.
     void DeleteOnLogs(int kind)
     {
-        m_logs = std::make_unique<CActsLogsHost>();
+        m_logs = std::make_unique<CLogsHost>();
         m_logs->meter = m_meter;
         m_logs->show();
-        m_logs->view.OnMeterChanged(m_meter);
-        m_logs->list.SelectKind(kind);
-        ASSERT_EQ(m_logs->view.GetKind(), kind);
-        ASSERT_TRUE(WaitUntil([&] { return !m_logs->view.GetGrid()->IsReading(); }, 30000));
+        m_logs->m_view.OnMeterChanged(m_meter);
+        m_logs->m_list.SelectKind(kind);
+        ASSERT_EQ(m_logs->m_view.GetKind(), kind);
+        ASSERT_TRUE(WaitUntil([&] { return !m_logs->m_view.GetGrid()->IsReading(); }, 30000));
         AtTheAct();
-        m_logs->view.Delete();
+        m_logs->m_view.Delete();
         WaitForAnswers();
-        ASSERT_TRUE(WaitUntil([&] { return !m_logs->view.GetGrid()->IsReading(); }, 30000));
+        ASSERT_TRUE(WaitUntil([&] { return !m_logs->m_view.GetGrid()->IsReading(); }, 30000));
     }
     void DeleteArchive() { DeleteOnLogs(LOG_KIND_PERIOD_ARCHIVE); }
     void DeleteHistory() { DeleteOnLogs(LOG_KIND_HISTORY); }
@@ -737,7 +709,7 @@ protected:
     bool m_actAtFileDialog = false;
     QPointer<CMainFrame> m_frame;
     std::unique_ptr<CGridValues> m_grid;
-    std::unique_ptr<CActsLogsHost> m_logs;
+    std::unique_ptr<CLogsHost> m_logs;
     std::unique_ptr<CRawDataPanel> m_raw;
     std::vector<sSerialPortItem> m_ports;
     sValueList m_list;
