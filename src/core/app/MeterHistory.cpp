@@ -129,7 +129,10 @@ bool CAppCore::ReadHistory(std::vector<sUsmHistEntry>& entries) const
     return true;
 }
 
-void CAppCore::DeleteHistoryFile() const
+bool CAppCore::DeleteHistoryFile(QString* refusal)
 {
+    if (!MayAct(EAct::HistoryDelete, refusal))
+        return false;
     DeleteToRecycleBin({GetHistoryPath()});
+    return true;
 }
