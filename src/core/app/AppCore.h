@@ -3,6 +3,7 @@
 // language, the options, the CSV conventions and the program-wide broadcast. The
 // application object derives from it; AppCore() reaches it from anywhere. It is the host
 // the meter subsystem sees through its own interfaces (catalogue, value store, meter).
+#include "core/app/HistoryFile.h"
 #include "core/app/ProgramSettings.h"
 #include "core/app/users/Passwords.h"
 #include "core/meter/catalogue/CatalogueInterfaces.h"
@@ -21,10 +22,6 @@
 #include <memory>
 #include <vector>
 
-// A larger meter history is refused unread. An entry takes about a hundred bytes, one per
-// write to a meter and per login: 64 MB hold more than half a million, decades of work.
-inline constexpr qint64 HISTORY_FILE_MAX_BYTES = 64 * 1024 * 1024;
-
 class CUSM;
 class CParCheck;
 class QObject;
@@ -38,6 +35,7 @@ struct sUsmHistEntry
 
 class CMatrixCatalogue;
 class CWriteJournal;
+struct sInterruptedWrites;
 
 class CAppCore : public CCatalogueHost, public CValuesHost, public CUsmHost, public CUserLevelSource
 {
@@ -215,9 +213,9 @@ public:
     // Writes on their way, kept in this program's write journal beside the history.
     std::uint64_t BeginMeterWrite(const QString& meterName, const QString& unanswered) override;
     void EndMeterWrite(std::uint64_t mark, const QString& meterName, const QString& line) override;
-    // The writes a killed program left on their way go into the history as they were kept
-    // (not confirmed); returns them, each as "meter: line", for the user.
-    QStringList FinishInterruptedWrites() const;
+    // The writes killed programs left on their way go into the history as they were kept
+    // (not confirmed, or with the answer's line); what the history cannot take stays kept.
+    sInterruptedWrites FinishInterruptedWrites() const;
     bool ReadHistory(std::vector<sUsmHistEntry>& entries) const;
     // Moves the meter history to the trash, when the user may do that act now; false, with
     // the reason, when not.

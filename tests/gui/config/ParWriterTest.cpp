@@ -718,7 +718,10 @@ TEST_F(ParWriterTest, AValueOnItsWayIsKeptForAStartAfterAKill)
         const QString left = history + ".writing" + GoneProcessId() + "-0";
         EXPECT_TRUE(QFile::copy(folder.filePath(journals.value(0)), left));
         std::vector<sKeptWrite> kept;
-        TakeInterruptedWrites(history, [&kept](const sKeptWrite& write) { kept.push_back(write); });
+        TakeInterruptedWrites(history, [&kept](const std::vector<sKeptWrite>& writes) {
+            kept = writes;
+            return true;
+        });
         QFile::remove(left);
         return kept;
     };

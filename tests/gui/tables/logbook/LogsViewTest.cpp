@@ -5,6 +5,7 @@
 #include "support/LogsHost.h"
 #include "LogsTestSupport.h"
 #include "support/QtPrinters.h"
+#include "support/TimeBound.h"
 #include "core/app/AppCore.h"
 #include "core/app/users/UserLevels.h"
 #include "core/meter/catalogue/CatalogueTypes.h"
@@ -82,7 +83,14 @@ protected:
         EXPECT_TRUE(widget.grab().save(gallery.filePath(QStringLiteral("logs-%1.png").arg(name))));
     }
 
-    bool WaitForRead() { return WaitUntil([&] { return !m_view.GetGrid()->IsReading(); }, 30000); }
+    // A read queues each block once the window has taken the last one's answer, and each
+    // answer moves the bar: under the thread sanitizer every repaint takes a quarter of a
+    // second (it checks each byte the double buffer copies to the window), so a read of
+    // forty blocks takes twenty seconds, and more on a busy machine.
+    bool WaitForRead()
+    {
+        return WaitUntil([&] { return !m_view.GetGrid()->IsReading(); }, TimeBoundMs(TEST_WAIT_MS));
+    }
 
     // The screen shown on the simulator's meter, as the frame's meter: its first load.
     bool OpenOnSimMeter()
