@@ -3,11 +3,15 @@
 #include "core/meter/usm/MeterFiles.h"
 #include "core/util/FileNameOfName.h"
 
+#include <QStringList>
+
 bool IsReservedSiteName(const QString& name)
 {
     // Judged by the file the name becomes: a blank or a leading dot the file name drops
-    // leads to the same file.
+    // leads to the same file. "sites" is the site list's file, "BodyDataSettings" the vector
+    // parametrisation's settings.
+    static const QStringList programFiles{QStringLiteral("site"), QStringLiteral("sites"), QStringLiteral("usrlist"),
+                                          QStringLiteral("usrplot"), QStringLiteral("bodydatasettings")};
     const QString file = FileNameOfName(name);
-    const QString lower = file.toLower();
-    return lower == u"site" || lower == u"usrlist" || lower == u"usrplot" || IsMeterFileName(file + QStringLiteral(".xml"));
+    return programFiles.contains(file, Qt::CaseInsensitive) || IsMeterFileName(file + QStringLiteral(".xml"));
 }

@@ -539,6 +539,8 @@ TEST_F(StartupTest, CommandLineMeterNamedLikeAnotherFileIsRefused)
         {"Q_isp", "Q_isp.xml", R"(<isp messwerknr="11110001"><pressure>41.000000</pressure></isp>)"},
         {"q_ISP ", "q_ISP.xml", R"(<isp messwerknr="22220002"><pressure>42.000000</pressure></isp>)"},
         {"usrlist", "usrlist.xml", "<usrlist><list name=\"Eigene\"/></usrlist>"},
+        {"sites", "sites.xml", "<sites><site name=\"S1\"/></sites>"},
+        {"BodyDataSettings", "BodyDataSettings.xml", "<BodyDataSettings><depth>5</depth></BodyDataSettings>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

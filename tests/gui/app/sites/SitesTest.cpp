@@ -685,6 +685,8 @@ TEST_F(SitesTest, NewSiteNamesAreChecked)
                  {"Site", "Site hat eine spezielle Bedeutung. Benutzen Sie einen anderen Namen."},
                  {"USRPLOT", "USRPLOT hat eine spezielle Bedeutung. Benutzen Sie einen anderen Namen."},
                  {"Gas_ISP", "Gas_ISP hat eine spezielle Bedeutung. Benutzen Sie einen anderen Namen."},
+                 // The vector parametrisation's settings, before they were first saved.
+                 {"bodyDataSettings", "bodyDataSettings hat eine spezielle Bedeutung. Benutzen Sie einen anderen Namen."},
                  {"Vorhanden", "Anlage Vorhanden schon vorhanden"},
                  {"Ispringen", nullptr}};
     for (const auto& c : cases) {
