@@ -77,8 +77,9 @@ ALLOWED = [
     ("core/widgets/rawsignal/RawRecording.cpp", "NextFile",
      "raw-signal recordings: the user's pattern in the user's folder, records of a moment that the "
      "program never reads back for the meter; a name that is there is written over only when the user "
-     "chose to overwrite existing files (looked at before the write, not made exclusively), else the "
-     "recording stops"),
+     "chose to overwrite existing files, else the recording stops, and each file is made as new when it "
+     "is named (CNewFile), so that another program's recording of a meter of the same name is never "
+     "written over"),
     ("gui/widgets/rawsignal/WidgetPERawData.cpp", "SaveRawDataFile", "raw-signal recordings, as above"),
     ("gui/widgets/rawsignal/DlgRawDataRecord.cpp", "accept",
      "raw-signal recordings, as above: the user's pattern tried on the meter's name"),

@@ -1,5 +1,6 @@
 #include "core/widgets/rawsignal/RawRecording.h"
 
+#include "core/util/NewFile.h"
 #include "core/util/PathUtils.h"
 #include "core/widgets/rawsignal/RawFileNamePattern.h"
 
@@ -14,16 +15,20 @@ void CRawRecording::Start(const QString& folder, const QString& pattern, bool ov
     m_on = true;
 }
 
-CRawRecording::ENext CRawRecording::NextFile(const QString& meterName, std::int64_t time, QString& path)
+CRawRecording::ENext CRawRecording::NextFile(const QString& meterName, std::int64_t time, QString& path,
+                                             CNewFile& file)
 {
     const QString name = ExpandFileNamePattern(m_pattern, meterName, m_counter, time);
     QString folder = m_folder;
     RemoveTrailingBackslash(folder);
-    path = folder + QLatin1Char('/') + name + QString::fromUtf16(RAW_FILE_EXTENSION);
+    const QString extension = QString::fromUtf16(RAW_FILE_EXTENSION);
+    path = folder + QLatin1Char('/') + name + extension;
     if (name.size() > RAW_FILE_NAME_MAX || !IsValidFileName(name))
         return ENext::InvalidName;
     if (!m_overwrite && QFileInfo::exists(path))
         return ENext::Exists;
+    // A file that cannot be made is left to the write, which says why.
+    file.Create(path, m_overwrite ? CNewFileName() : CNewFileName(folder, name, extension));
     ++m_counter;
     return ENext::Write;
 }

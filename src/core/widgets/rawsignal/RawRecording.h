@@ -4,6 +4,8 @@
 #include <QString>
 #include <cstdint>
 
+class CNewFile;
+
 class CRawRecording
 {
 public:
@@ -18,10 +20,14 @@ public:
     bool GetOverwrite() const { return m_overwrite; }
 
     // The next file's path for the meter at that time. Write: the counter went up and the
-    // file is to be written. Exists: a file or folder of that name is there and overwriting
-    // is off. InvalidName: the pattern no longer gives a file name of this folder (the
-    // meter was renamed, the counter grew too long).
-    ENext NextFile(const QString& meterName, std::int64_t time, QString& path);
+    // file is to be written at file's path; with overwriting off it was made now, as new
+    // (core/util/NewFile.h), so that another program recording a meter of the same name into
+    // the folder, which found the name free at the same moment, never writes over it (nor
+    // this one over its file): the second takes the next name of the series, "<name>_1".
+    // Exists: a file or folder of that name is there and overwriting is off. InvalidName: the
+    // pattern no longer gives a file name of this folder (the meter was renamed, the counter
+    // grew too long). path: the name the pattern gives, for the user.
+    ENext NextFile(const QString& meterName, std::int64_t time, QString& path, CNewFile& file);
 
 private:
     bool m_on = false;

@@ -10,6 +10,7 @@
 #include "core/platform/MessageBox.h"
 #include "core/util/CommLog.h"
 #include "core/util/LangStrings.h"
+#include "core/util/NewFile.h"
 #include "core/util/textids/FileFiltersTextIds.h"
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/UiTextIds.h"
@@ -362,9 +363,11 @@ void CWidgetPERawData::SaveRawDataFile()
 {
     if (m_recording.IsOn()) {
         QString path;
-        switch (m_recording.NextFile(m_meter ? m_meter->GetName() : QString(), Clock::NowSecs(), path)) {
+        CNewFile file;
+        switch (m_recording.NextFile(m_meter ? m_meter->GetName() : QString(), Clock::NowSecs(), path, file)) {
         case CRawRecording::ENext::Write:
-            WriteFile(path);
+            if (WriteFile(file.Path()))
+                file.Keep();
             return;
         case CRawRecording::ENext::Exists:
             ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, LoadLangString(IDS_RAW_FILE_EXISTS), path);
@@ -389,9 +392,9 @@ void CWidgetPERawData::SaveRawDataFile()
     WriteFile(path);
 }
 
-void CWidgetPERawData::WriteFile(const QString& path)
+bool CWidgetPERawData::WriteFile(const QString& path)
 {
-    ::SaveRawDataFile(path, m_meter ? m_meter->GetName() : QString(), m_set.ShownPaths());
+    return ::SaveRawDataFile(path, m_meter ? m_meter->GetName() : QString(), m_set.ShownPaths());
 }
 
 bool CWidgetPERawData::LoadRawDataFile(const QString& path)

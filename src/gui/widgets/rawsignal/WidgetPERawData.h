@@ -92,7 +92,7 @@ private:
     void UpdateTriggerMarkers();
     void UpdateHeaderWindow();
     void UpdateAll();
-    void WriteFile(const QString& path);
+    bool WriteFile(const QString& path);
     int PathCount() const;
 
     CPostTarget m_target;

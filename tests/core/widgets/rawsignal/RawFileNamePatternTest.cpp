@@ -1,12 +1,14 @@
 // The names a raw-signal recording gives its files: pattern expansion, its checks, and the
 // series of files a recording writes.
 #include "core/platform/RuntimeLocale.h"
+#include "core/util/NewFile.h"
 #include "core/widgets/rawsignal/RawFileNamePattern.h"
 #include "core/widgets/rawsignal/RawRecording.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -104,8 +106,9 @@ TEST_F(RawFileNamePattern, ARecordingNamesItsFilesInSeries)
     CRawRecording recording;
     recording.Start(dir.path() + QLatin1Char('/'), QStringLiteral("A%n"), false);
     QString path;
+    CNewFile file;
     for (int i = 0; i < 3; ++i) {
-        ASSERT_EQ(recording.NextFile(QStringLiteral("M"), SaveTime(), path), CRawRecording::ENext::Write);
+        ASSERT_EQ(recording.NextFile(QStringLiteral("M"), SaveTime(), path, file), CRawRecording::ENext::Write);
         EXPECT_EQ(path, dir.filePath(QStringLiteral("A%1.bin").arg(i)));
         EXPECT_EQ(recording.GetCounter(), i + 1);
     }
@@ -115,21 +118,51 @@ TEST_F(RawFileNamePattern, ARecordingNamesItsFilesInSeries)
     QFile existing(dir.filePath(QStringLiteral("A0.bin")));
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
     existing.close();
-    EXPECT_EQ(recording.NextFile(QStringLiteral("M"), SaveTime(), path), CRawRecording::ENext::Exists);
+    EXPECT_EQ(recording.NextFile(QStringLiteral("M"), SaveTime(), path, file), CRawRecording::ENext::Exists);
     EXPECT_EQ(recording.GetCounter(), 0);
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("B0.bin")));
     recording.Start(dir.path(), QStringLiteral("B%n"), false);
-    EXPECT_EQ(recording.NextFile(QStringLiteral("M"), SaveTime(), path), CRawRecording::ENext::Exists);
+    EXPECT_EQ(recording.NextFile(QStringLiteral("M"), SaveTime(), path, file), CRawRecording::ENext::Exists);
 
     // With overwriting the existing file is taken.
     recording.Start(dir.path(), QStringLiteral("A%n"), true);
-    EXPECT_EQ(recording.NextFile(QStringLiteral("M"), SaveTime(), path), CRawRecording::ENext::Write);
+    EXPECT_EQ(recording.NextFile(QStringLiteral("M"), SaveTime(), path, file), CRawRecording::ENext::Write);
 
     // A meter renamed to something that is no file name stops the series.
     recording.Start(dir.path(), QStringLiteral("%u"), true);
-    EXPECT_EQ(recording.NextFile(QStringLiteral("a/b"), SaveTime(), path), CRawRecording::ENext::InvalidName);
-    EXPECT_EQ(recording.NextFile(QString(80, QLatin1Char('m')), SaveTime(), path), CRawRecording::ENext::InvalidName);
+    EXPECT_EQ(recording.NextFile(QStringLiteral("a/b"), SaveTime(), path, file), CRawRecording::ENext::InvalidName);
+    EXPECT_EQ(recording.NextFile(QString(80, QLatin1Char('m')), SaveTime(), path, file),
+              CRawRecording::ENext::InvalidName);
     EXPECT_EQ(recording.GetCounter(), 0);
+}
+
+// Two programs, each on its own site with a meter "Q", record into one folder under the
+// meter's name at the same second: each file is made when its name is given, so the second
+// recording never takes the first one's file to write over.
+TEST_F(RawFileNamePattern, TwoRecordingsOfMetersOfOneNameNeverShareAFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    CRawRecording first, second;
+    first.Start(dir.path(), QStringLiteral("%u_%H_%M_%S"), false);
+    second.Start(dir.path(), QStringLiteral("%u_%H_%M_%S"), false);
+    QString firstPath, secondPath;
+    CNewFile firstFile, secondFile;
+    ASSERT_EQ(first.NextFile(QStringLiteral("Q"), SaveTime(), firstPath, firstFile), CRawRecording::ENext::Write);
+    EXPECT_EQ(firstPath.toStdString(), dir.filePath(QStringLiteral("Q_14_05_09.bin")).toStdString());
+    EXPECT_TRUE(QFileInfo::exists(firstPath)) << "the first recording's file is not made when it is named";
+    EXPECT_EQ(firstFile.Path().toStdString(), firstPath.toStdString());
+    EXPECT_EQ(second.NextFile(QStringLiteral("Q"), SaveTime(), secondPath, secondFile), CRawRecording::ENext::Exists)
+        << "the second recording takes " << secondPath.toStdString() << " to write over";
+
+    // With overwriting chosen, the name is the user's to take: nothing is made before the write.
+    CRawRecording overwriting;
+    overwriting.Start(dir.path(), QStringLiteral("%u_%H_%M_%S"), true);
+    CNewFile overwritingFile;
+    ASSERT_EQ(overwriting.NextFile(QStringLiteral("R"), SaveTime(), secondPath, overwritingFile),
+              CRawRecording::ENext::Write);
+    EXPECT_EQ(overwritingFile.Path().toStdString(), dir.filePath(QStringLiteral("R_14_05_09.bin")).toStdString());
+    EXPECT_FALSE(QFileInfo::exists(secondPath));
 }
 
 } // namespace
