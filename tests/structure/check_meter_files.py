@@ -48,10 +48,22 @@ MAKERS = {
     "path separator": r"u?'/'|QLatin1Char\s*\(\s*'/'\s*\)|u?\"/\"|u?\"[^\"\n]*(?:%[0-9a-zA-Z]/|/%[0-9a-zA-Z])[^\"\n]*\"",
     # A file opened by the name itself.
     "file opened": r"\b(?:QFile|QSaveFile|CReadableFile|CLockFile)\b\s*(?:\w+\s*)?[({]",
+    # A file read, written, moved, removed or looked for by the name (an argument that names a
+    # file, see BY_NAME): the program's own file functions, Qt's static ones and a folder's listing by a
+    # pattern of the name.
+    "file by name": r"\b(?:XmlLoadFile|XmlSaveFile|SaveWholeFile|WriteSharedFile|RenameFile|KeepFileAside"
+                    r"|QFile::(?:remove|rename|copy|exists)|QFileInfo::exists)\s*\(",
+    "folder listing": r"(?:\.|->)\s*(?:entryList|entryInfoList|setNameFilters)\s*\(",
+    "separator": r"\bQDir::(?:separator|toNativeSeparators|cleanPath)\s*\(|\bstd::filesystem::path\b",
     "file ending": r"u?\"[^\"\\]*(?:\\.[^\"\\]*)*(?:\.[A-Za-z][A-Za-z0-9]{1,4}|_isp[^\"]*)\"",
 }
 MAKER = re.compile("|".join(f"(?P<m{i}>{pattern})" for i, pattern in enumerate(MAKERS.values())))
 MAKER_NAMES = list(MAKERS)
+
+# The makers that count only where the meter's name is in an argument that names a file (the
+# first; a move's or copy's second too): a file written with the meter's name in its content is
+# no file of it.
+BY_NAME = {"file by name"}
 
 # The endings of the kinds of a meter's file, as the one place writes them.
 KIND_ENDING = re.compile(r"\.ref\.csv|\.par\.cfg|_isp", re.I)
@@ -146,6 +158,25 @@ def uses_meter_name(statement, carriers):
     return bool(names)
 
 
+def named_files(statement, start, call):
+    """The text of the arguments that name files in the call whose '(' ends at start: the first,
+    and for a move or copy the second too."""
+    count = 2 if re.search(r"rename|copy|RenameFile", call, re.I) else 1
+    args, depth, begin = [], 0, start
+    for i in range(start, len(statement)):
+        c = statement[i]
+        if c in "([{":
+            depth += 1
+        elif c in ")]}" and depth > 0:
+            depth -= 1
+        elif (c == "," and depth == 0) or c in ")]}":
+            args.append(statement[begin:i])
+            begin = i + 1
+            if c != "," or len(args) == count:
+                break
+    return " ".join(args[:count])
+
+
 def members_carrying(pieces, carried):
     """The members (m_...) given a meter's name anywhere in the file: they hold it in every
     function of the file."""
@@ -190,7 +221,11 @@ def check_file(text, carried=()):
             rename[2] = True
         if uses_meter_name(statement, carriers):
             for match in MAKER.finditer(statement):
-                found.append((first_line, function, MAKER_NAMES[int(match.lastgroup[1:])]))
+                maker = MAKER_NAMES[int(match.lastgroup[1:])]
+                if maker in BY_NAME and not uses_meter_name(named_files(statement, match.end(), match.group(0)),
+                                                            carriers):
+                    continue
+                found.append((first_line, function, maker))
             carrier = CARRIER.search(statement)
             if carrier:
                 carriers.add(carrier.group(1))

@@ -38,6 +38,15 @@ CASES = [
      '    return MeterFilesFollowName(*meter, old).join(u\'\\n\');', False),
     ('return Sprintf(u"%s/%s", LoadLangString(IDS_USM), meter->GetName());', True),
     ('return Sprintf(u"%s: %g m/s", meter->GetName(), 1.0);', False),
+    # A file looked for, read, written or moved by the name, whatever joins the folder to it.
+    ('return QFileInfo::exists(folder + QDir::separator() + meter->GetName()) ? folder : QString();', True),
+    ('return QDir(folder).entryList({meter->GetName() + u"*"}).join(u\',\');', True),
+    ('XmlSaveFile(meterName, root, nullptr);\n    return meterName;', True),
+    ('RenameFile(from, meterName);\n    return meterName;', True),
+    ('return QString::fromStdString((std::filesystem::path(folder.toStdString()) / meterName.toStdString()).string());',
+     True),
+    # The meter's name in what a file holds is no name of the file.
+    ('SaveWholeFile(path, meter->GetName().toUtf8());\n    return path;', False),
 ]
 
 # Whole files: a member given a meter's name in one function carries it into the others.
