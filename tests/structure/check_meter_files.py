@@ -33,7 +33,7 @@ MAKERS = {
     "FileNameOfName": r"\bFileNameOfName\s*\(",
     "MakeValidFileName": r"\bMakeValidFileName\s*\(",
     "MakeNewFileName": r"\bMakeNewFileName\s*\(",
-    "MakeFileName": r"\bMake(?:User)?FileName\s*\(",
+    "MakeFileName": r"\bMakeFileName\s*\(",
     "DatedFileName": r"\bDatedFileName\s*\(",
     "CNewFileName": r"\bCNewFileName\s*\(",
     "ExpandFileNamePattern": r"\bExpandFileNamePattern\s*\(",

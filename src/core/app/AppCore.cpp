@@ -243,13 +243,6 @@ CNewFileName CAppCore::MakeNewFileName(const QString& prefix, const QString& nam
     return DatedFileName(prefix, name, suffix, extension, folder).FirstFree();
 }
 
-QString CAppCore::MakeFileName(const QString& prefix, const QString& name, const QString& suffix,
-                               const QString& extension, bool unique, const QString& folder) const
-{
-    const CNewFileName dated = DatedFileName(prefix, name, suffix, extension, folder);
-    return unique ? dated.FirstFree().Path() : dated.Path();
-}
-
 CNewFileName CAppCore::DatedFileName(const QString& prefix, const QString& name, const QString& suffix,
                                      const QString& extension, const QString& folder) const
 {
@@ -257,11 +250,6 @@ CNewFileName CAppCore::DatedFileName(const QString& prefix, const QString& name,
     const QString ext = extension.startsWith(u'.') ? extension : u'.' + extension;
     const QString date = FileNameDatePart(Clock::Now());
     return CNewFileName(dir, SprintfC(u"%s%s_%s%s", prefix, name, date, suffix), ext);
-}
-
-QString CAppCore::MakeUserFileName(const QString& name, const QString& extension, bool unique) const
-{
-    return MakeFileName({}, name, {}, extension, unique, m_userDataDir);
 }
 
 QChar CAppCore::GetCsvSeparator() const

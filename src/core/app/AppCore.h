@@ -62,16 +62,12 @@ public:
     bool SetUserDataDir(const QString& path);
     static bool IsUsableFolder(const QString& path);
 
-    // A dated file name: <folder>/<prefix><name>_<5Mar27><suffix>.<ext>, with _1, _2, ...
-    // before the extension when unique is set and the file exists. An empty folder means
-    // the user-data folder.
-    QString MakeFileName(const QString& prefix, const QString& name, const QString& suffix,
-                         const QString& extension, bool unique, const QString& folder = {}) const;
-    // The same unique name as the proposal of a file the program makes as new: its writer
-    // creates the file with it (core/util/NewFile.h).
+    // The proposal of a dated file the program makes as new:
+    // <folder>/<prefix><name>_<5Mar27><suffix>.<ext>, with _1, _2, ... before the extension
+    // where the name is taken; its writer creates the file with it (core/util/NewFile.h). An
+    // empty folder means the user-data folder.
     CNewFileName MakeNewFileName(const QString& prefix, const QString& name, const QString& suffix,
                                  const QString& extension, const QString& folder = {}) const;
-    QString MakeUserFileName(const QString& name, const QString& extension, bool unique) const;
 
     QChar GetCsvSeparator() const;
     QChar GetCsvDecimalPoint() const;

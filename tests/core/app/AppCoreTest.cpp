@@ -67,16 +67,15 @@ TEST_F(AppCoreTest, DatedFileNamesCountUp)
     Clock::SetFixed(QDateTime(QDate(2027, 3, 5), QTime(10, 0)));
     CCountingCore core;
     const QString dir = m_dir.path();
-    const QString first = core.MakeFileName({}, "log", {}, "csv", true, dir);
+    const QString first = core.MakeNewFileName({}, "log", {}, "csv", dir).Path();
     EXPECT_EQ(dir + "/log_5Mar27.csv", first);
     Touch(first);
-    const QString second = core.MakeFileName({}, "log", {}, ".csv", true, dir);
+    const QString second = core.MakeNewFileName({}, "log", {}, ".csv", dir).Path();
     EXPECT_EQ(dir + "/log_5Mar27_1.csv", second);
     Touch(second);
-    EXPECT_EQ(dir + "/log_5Mar27_2.csv", core.MakeFileName({}, "log", {}, "csv", true, dir));
-    EXPECT_EQ(dir + "/log_5Mar27.csv", core.MakeFileName({}, "log", {}, "csv", false, dir));
-    EXPECT_EQ(core.MakeFileName("a", "b", "c", ".pdf", false, dir), core.MakeFileName("a", "b", "c", "pdf", false, dir));
-    EXPECT_EQ(dir + "/ab_5Mar27c.pdf", core.MakeFileName("a", "b", "c", "pdf", false, dir));
+    EXPECT_EQ(dir + "/log_5Mar27_2.csv", core.MakeNewFileName({}, "log", {}, "csv", dir).Path());
+    EXPECT_EQ(core.MakeNewFileName("a", "b", "c", ".pdf", dir).Path(), core.MakeNewFileName("a", "b", "c", "pdf", dir).Path());
+    EXPECT_EQ(dir + "/ab_5Mar27c.pdf", core.MakeNewFileName("a", "b", "c", "pdf", dir).Path());
     EXPECT_EQ("12Dec26", FileNameDatePart(QDateTime(QDate(2026, 12, 12), QTime(0, 0))));
 }
 
