@@ -3,14 +3,19 @@
 level guards is a row of the table of acts (src/core/util/UserActs.h), asked where it is done.
 
 - A Modbus write (the master's QueueWriteRegisters or QueueWriteRegister, function codes 16
-  and 6, or a write frame built by hand) is queued only by the write gate
-  (core/meter/values/WriteGate.cpp), and below it by the master itself; WRITES_ALLOWED names
-  the one other place, with its reason.
+  and 6, called or taken as a member pointer, its request types, or a write frame built by
+  hand) is queued only by the write gate (core/meter/values/WriteGate.cpp), and below it by
+  the master itself; WRITES_ALLOWED names the one other place, with its reason. No code but
+  the master's frames or sends a Modbus request at all: a link of its own (CMbTcpLink,
+  CMbSerialLink), a frame sealed by hand (its CRC or MBAP header), a socket or serial port,
+  or another Modbus client (Qt's QModbus classes, libmodbus) would reach the meter with any
+  function code beside the gate.
 - A menu command that a level greys or hides takes that level from a row of the table
   (ActLevel of an act in MenuModel.cpp), and its command (MainFrameCommands.cpp) asks the
   same act with MayAct when it runs.
 - No other code names a level above Monitor or compares the user's level with anything but
-  ActLevel; LEVELS_ALLOWED names the files that do, with their reasons.
+  ActLevel, also not through a name the level was first put into; LEVELS_ALLOWED names the
+  files that do, with their reasons.
 
 Prints each violation and exits 1 if any.
 
@@ -40,10 +45,20 @@ LEVELS_ALLOWED = {
         "which logbooks the list offers (the substitute values at Expert): a view; reading a logbook changes nothing",
 }
 
-WRITE_CALL = re.compile(r"\b(QueueWriteRegisters?|MbBuildWrite(?:Single|Multiple))\s*\(")
+WRITE_CALL = re.compile(r"\b(QueueWriteRegisters?|MbBuildWrite(?:Single|Multiple)|TYPE_WRITE_REGISTERS?)\b")
+# Beside the master, nothing frames or sends a Modbus request.
+MODBUS_OWN = "core/meter/modbus/"
+MODBUS_BESIDE = re.compile(r"\b(CMb(?:Tcp|Serial)?Link|MbAppendCrc|MbCrc16|MbBuildMbapHeader|QModbus\w*"
+                           r"|modbus_\w+|QTcpSocket|QUdpSocket|QSerialPort)\b")
 NAMED_LEVEL = re.compile(r"\bUSER_LEVEL_(?:OPERATOR|CONFIGURATOR|EXPERT)\b")
 LEVEL_READ = re.compile(r"\bGetUserLevel\s*\(\)|\buserLevel\b|\bUserLevel\s*\(\)|\bm_userLevel\b")
-COMPARISON = re.compile(r">=|<=|==|!=|\s>\s|\s<\s")
+COMPARISON = re.compile(r">=|<=|==|!=|>|<")
+# What looks like a comparison and is none: member access, shifts and streams, template brackets.
+NO_COMPARISON = re.compile(r"->|<<|>>|\b\w+\s*<[\w:\s,*&]*>")
+# A name the user's level is put into (perhaps with a default when there is no application):
+# what is compared with it is compared with the level.
+LEVEL_NAME = re.compile(r"\b(\w+)\s*=\s*(?:[^;=?]*\?\s*)?(?:\w+(?:\(\))?(?:->|\.))*"
+                        r"(?:GetUserLevel\s*\(\)|UserLevel\s*\(\)|userLevel|m_userLevel)\s*(?::[^;]*)?;")
 ROW = re.compile(r"\{\s*EAct::(\w+)\s*,")
 MENU_COMMAND = re.compile(r"\bCommand\(\s*(CMD_\w+)")
 ACT = re.compile(r"EAct::(\w+)")
@@ -141,14 +156,19 @@ def main():
     rows = set(ROW.findall(table))
     problems = [] if rows else ["core/util/UserActs.h: no table of acts"]
     for path, code in sorted(codes.items()):
+        names = {m.group(1) for m in LEVEL_NAME.finditer(code)} - {"userLevel", "m_userLevel"}
+        level_name = re.compile(r"\b(" + "|".join(map(re.escape, sorted(names))) + r")\b") if names else None
         for number, line in enumerate(code.split("\n"), 1):
             if WRITE_CALL.search(line) and not allowed(path, WRITES_ALLOWED):
                 problems.append(f"{path}:{number}: a Modbus write queued beside the write gate")
+            elif MODBUS_BESIDE.search(line) and not path.startswith(MODBUS_OWN):
+                problems.append(f"{path}:{number}: a Modbus request framed or sent beside the master and its write gate")
             if allowed(path, LEVELS_ALLOWED):
                 continue
+            compared = COMPARISON.search(NO_COMPARISON.sub(" ", line)) and "ActLevel(" not in line
             if NAMED_LEVEL.search(line):
                 problems.append(f"{path}:{number}: names a user level beside the table of acts")
-            elif LEVEL_READ.search(line) and COMPARISON.search(line) and "ActLevel(" not in line:
+            elif compared and (LEVEL_READ.search(line) or (level_name and level_name.search(line))):
                 problems.append(f"{path}:{number}: compares the user's level with no row of the table of acts")
     problems += check_menu(src, codes, rows)
     for problem in problems:

@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """The check of the acts itself: on a small tree of its own, a Modbus write queued beside the
-write gate, a menu command with a level but no row, a menu command that does not ask its act
-when it runs and a level compared beside the table must each be found; the tree as the program
-keeps it, with the raw-signal reader's path select and writes named only in comments, passes.
+write gate (called, through a member pointer, or framed, sealed and sent by hand on a link,
+socket or Modbus client of its own), a menu command with a level but no row, a menu command
+that does not ask its act when it runs and a level compared beside the table (without spaces,
+or through a name it was put into) must each be found; the tree as the program keeps it, with
+the raw-signal reader's path select, the master's own links and frames, a serial port list and
+writes named only in comments, passes.
 
 Usage: check_acts_test.py <check_acts.py>
 """
@@ -57,7 +60,16 @@ def tree(root, extra_menu="", asked="MayActOrTell(EAct::ReportEditor, this)", fi
     write(root, "gui/mainwindow/MainFrameCommands.cpp", COMMANDS % asked)
     write(root, "core/meter/values/WriteGate.cpp", GATE)
     write(root, "core/meter/raw/RawReader.cpp", RAW)
-    write(root, "core/meter/modbus/ModbusRequests.cpp", "length = MbBuildWriteSingle(frame, unit, address, data[1]);\n")
+    write(root, "core/meter/modbus/ModbusRequests.cpp", "length = MbBuildWriteSingle(frame, unit, address, data[1]);\n"
+          "case TYPE_WRITE_REGISTERS:\n    MbAppendCrc(frame, length);\n")
+    write(root, "core/meter/modbus/ModbusWorker.cpp", "m_tcpLink = std::make_unique<CMbTcpLink>();\n")
+    write(root, "core/config/usmsettings/SerialPorts.cpp",
+          "for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())\n    ports.push_back(info.portName());\n")
+    write(root, "gui/tables/logbook/LogsView.cpp",
+          "const int level = AppCore() ? AppCore()->GetUserLevel() : USER_LEVEL_MONITOR;\n"
+          "return level >= ActLevel(EAct::ArchiveDelete);\n"
+          "std::vector<int> shown = m_panel->TitleButtons(UserLevel());\nif (std::find(shown.begin(), shown.end(), id) == shown.end())\n"
+          "    return;\n")
     for path, text in (files or {}).items():
         write(root, path, text)
 
@@ -94,6 +106,26 @@ def main():
             "reference->setEnabled(AppCore()->GetUserLevel() >= 2);\n"}}, "gui/config/ParCheckMenu.cpp:1"),
         ("a level named beside the table", {"files": {"gui/app/WindowConfig.cpp":
             "if (GetUserLevel() == USER_LEVEL_EXPERT)\n    OpenCurveCorrection();\n"}}, "gui/app/WindowConfig.cpp:1"),
+        ("a level compared without spaces", {"files": {"gui/config/ParCheckMenu.cpp":
+            "reference->setEnabled(AppCore()->GetUserLevel()>1);\n"}}, "gui/config/ParCheckMenu.cpp:1"),
+        ("a level put into a name, compared a line later", {"files": {"gui/config/usmsettings/DlgUsmSettingsAdvanced.cpp":
+            "const int level = AppCore() ? AppCore()->GetUserLevel() : 0;\nif (level >= 2)\n    Reset();\n"}},
+         "gui/config/usmsettings/DlgUsmSettingsAdvanced.cpp:2"),
+        ("a write queued through a pointer to the master's member", {"files": {"core/tables/logbook/ArchiveDelete.cpp":
+            "const auto queue = &CModbusMaster::QueueWriteRegister;\n(master->*queue)(address, 1, record, 0, 0);\n"}},
+         "core/tables/logbook/ArchiveDelete.cpp:1"),
+        ("a request sent on a link of its own", {"files": {"gui/config/usmsettings/DlgUsmSettingsModbus.cpp":
+            "CMbTcpLink link;\nconst int n = MbBuildReadHolding(frame, 1, 1116, 2);\nMbAppendCrc(frame, n);\n"}},
+         "gui/config/usmsettings/DlgUsmSettingsModbus.cpp:1"),
+        ("a frame sealed by hand", {"files": {"core/meter/values/Command.cpp":
+            "frame[1] = 5;\nMbBuildMbapHeader(header, 1, 6);\n"}}, "core/meter/values/Command.cpp:2"),
+        ("Qt's Modbus client", {"files": {"gui/config/Writer.cpp":
+            "QModbusTcpClient client;\nclient.sendWriteRequest(QModbusDataUnit(QModbusDataUnit::Coils, 1, 1), 1);\n"}},
+         "gui/config/Writer.cpp:1"),
+        ("libmodbus", {"files": {"core/config/Writer.cpp": "modbus_write_registers(ctx, 1116, 2, data);\n"}},
+         "core/config/Writer.cpp:1"),
+        ("a socket of its own", {"files": {"core/meter/dde/Poke.cpp": "QTcpSocket socket;\nsocket.write(frame);\n"}},
+         "core/meter/dde/Poke.cpp:1"),
     ]
     failures = []
     for name, arguments, finding in cases:

@@ -17,6 +17,7 @@
 
 #include <QFileInfo>
 #include <QMenu>
+#include <optional>
 
 namespace {
 
@@ -49,19 +50,30 @@ void MakeReference(QWidget* owner, CUSM* meter, const CParCheck& check)
         ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, u"%s", DamagedFileMessage(path, aside));
     }
     const auto write = [&text](const QString& target, QString* error) { return SaveUtf8File(target, text, error); };
-    sMeterFileWrite written = WriteWholeMeterFile(of, EMeterFile::ParameterSet, write);
-    const std::optional<std::uint32_t> other = written.other;
+    // Each write asks for the level again: while a box above waited for the user (the file
+    // kept aside, whether to replace another meter's set), the other windows stayed open.
+    const auto writeAtLevel = [&](std::optional<std::uint32_t> replacing) -> std::optional<sMeterFileWrite> {
+        if (!MayActOrTell(EAct::NewParameterFile, owner))
+            return std::nullopt;
+        return WriteWholeMeterFile(of, EMeterFile::ParameterSet, write, replacing);
+    };
+    std::optional<sMeterFileWrite> written = writeAtLevel(std::nullopt);
+    if (!written)
+        return;
+    const std::optional<std::uint32_t> other = written->other;
     if (other) {
         if (ShowMessageBoxFor(owner, MB_YESNO | MB_ICONQUESTION, LoadLangString(IDS_PARSET_REPLACE_OTHER), path, *other,
                               of.name, of.number)
             != IDYES)
             return;
-        written = WriteWholeMeterFile(of, EMeterFile::ParameterSet, write, other);
+        written = writeAtLevel(other);
+        if (!written)
+            return;
     }
-    if (!written.written)
-        ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, u"%s", SaveFailedMessage(path, written.error));
-    else if (!written.aside.isEmpty())
-        ShowMessageBoxFor(owner, MB_OK | MB_ICONINFORMATION, LoadLangString(IDS_PARSET_OTHER_KEPT), *other, written.aside);
+    if (!written->written)
+        ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, u"%s", SaveFailedMessage(path, written->error));
+    else if (!written->aside.isEmpty())
+        ShowMessageBoxFor(owner, MB_OK | MB_ICONINFORMATION, LoadLangString(IDS_PARSET_OTHER_KEPT), *other, written->aside);
 }
 
 } // namespace

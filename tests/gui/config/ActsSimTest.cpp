@@ -4,6 +4,8 @@
 // meanwhile change nothing at all, and the window says why, naming what changed in the user
 // list; the program falls back to the level the user still has.
 #include "ActsTestSupport.h"
+#include "core/config/parsets/ParProtCore.h"
+#include "core/meter/usm/MeterFiles.h"
 
 namespace {
 
@@ -138,6 +140,82 @@ TEST_F(ActsSimTest, TheGateRefusesTheValuesAfterTheUserWasRemovedMidWay)
     EXPECT_EQ(theApp.GetUserLevel(), USER_LEVEL_MONITOR);
     EXPECT_TRUE(Told().contains(Sprintf(LoadLangString(IDS_USER_REMOVED_ELSEWHERE), "karl", "Monitor")))
         << Told().toStdString();
+}
+
+// "create new cfg file" over the stored set of another meter body asks whether to replace it.
+// The other windows stay open while the question waits: a log-down there meanwhile leaves the
+// other meter's set where it is, and the box says why; at the level the answer replaces it.
+TEST_F(ActsSimTest, ANewCfgFileAsksTheLevelAgainOnceTheUserAnsweredWhetherToReplaceAnotherMetersSet)
+{
+    ASSERT_TRUE(WaitUntil([this] { return m_meter->GetSerialNumber() != 0; }));
+    const std::uint32_t own = m_meter->GetSerialNumber();
+    const std::uint32_t other = own + 1;
+    const QString path = MeterFilePath(MeterFilesOf(*m_meter).name, EMeterFile::ParameterSet);
+    const QString folder = QFileInfo(path).absolutePath();
+    CParCheck* check = theApp.GetParCheck(m_meter);
+    ASSERT_TRUE(check);
+    for (const bool logDown : {true, false}) {
+        SCOPED_TRACE(logDown ? "logged down in another window at the question" : "at the level");
+        ResetSettings();
+        theApp.SetUser(USER_LEVEL_MONITOR, {});
+        ASSERT_TRUE(LogIn(USER_LEVEL_CONFIGURATOR, true));
+        // The meter's set, its body number made another's on its row.
+        ASSERT_TRUE(CParProtCore().ReadAndExport(m_meter, PAR_EXPORT_PARFILE, path, true, nullptr, nullptr));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        file.close();
+        const qsizetype row = bytes.indexOf("\r\nC-1;") + 2;
+        ASSERT_GT(row, 1);
+        QByteArray line = bytes.mid(row, bytes.indexOf("\r\n", row) - row);
+        const QByteArray ownLine = line;
+        line.replace(QByteArray::number(own), QByteArray::number(other));
+        const auto hex = [](std::uint32_t number, bool swapped) {
+            const QByteArray digits = QByteArray::number(number, 16).toUpper().rightJustified(8, '0');
+            return swapped ? digits.mid(4) + digits.left(4) : digits;
+        };
+        for (const bool swapped : {false, true})
+            line.replace(hex(own, swapped), hex(other, swapped));
+        ASSERT_NE(line, ownLine);
+        bytes.replace(row, ownLine.size(), line);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        const QStringList filesBefore = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        m_boxes.texts.clear();
+        int questions = 0;
+        m_boxes.onBox = [&] {
+            if ((m_boxes.types.last() & MB_TYPEMASK) != MB_YESNO)
+                return IDOK;
+            ++questions;
+            if (logDown) {
+                CDlgLogin login;
+                login.SelectLevel(USER_LEVEL_MONITOR);
+                login.accept();
+            }
+            return IDYES;
+        };
+        ASSERT_TRUE(WaitUntil([check] { return !check->IsRunning(); }));
+        RunParCheckCommand(nullptr, m_meter, *check, PARCHECK_CMD_NEW_REFERENCE);
+        ASSERT_TRUE(WaitUntil([check] { return !check->IsRunning(); }));
+        EXPECT_EQ(questions, 1) << m_boxes.texts.join(u'\n').toStdString();
+        file.open(QIODevice::ReadOnly);
+        const bool replaced = file.readAll() != bytes;
+        file.close();
+        if (logDown) {
+            EXPECT_FALSE(replaced);
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), filesBefore);
+            const QString why = Sprintf(LoadLangString(IDS_ACT_LEVEL_TOO_LOW), UserLevelName(USER_LEVEL_CONFIGURATOR),
+                                        UserLevelName(USER_LEVEL_MONITOR));
+            EXPECT_TRUE(m_boxes.texts.join(u'\n').contains(why)) << m_boxes.texts.join(u'\n').toStdString();
+        } else {
+            EXPECT_TRUE(replaced);
+        }
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+            if (!filesBefore.contains(name))
+                QFile::remove(QDir(folder).filePath(name));
+        QFile::remove(path);
+    }
 }
 
 } // namespace
