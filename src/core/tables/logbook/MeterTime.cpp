@@ -3,5 +3,5 @@
 
 QString MeterTimeText(std::int32_t time)
 {
-    return FormatTime(GmtToLocalTime(time), false, false);
+    return FormatWallClock(time, false);
 }
