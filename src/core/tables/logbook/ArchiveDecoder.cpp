@@ -97,7 +97,7 @@ sArchiveSpan FillArchive(const CLogBytes& records, const CUSM* meter, CLogTable&
     for (int i = 0; i < count; ++i) {
         const CLogBytes record = records.Sub(i * ARCHIVE_RECORD_BYTES, ARCHIVE_RECORD_BYTES);
         sLogRow row;
-        row.recordTime = record.I32(0);
+        row.recordTime = record.U32(0);
         row.cells.reserve(1 + ARCHIVE_VALUE_COLUMNS + ARCHIVE_DELTA_COLUMNS);
         row.cells << MeterTimeText(row.recordTime);
         for (int c = 1; c <= ARCHIVE_VALUE_COLUMNS; ++c) {
