@@ -265,6 +265,10 @@ TEST_F(LogDecodersTest, ArchiveColumnsAndRecords)
     EXPECT_EQ(first.mid(57), QStringList({"", "", "", ""})); // no earlier record
     EXPECT_EQ(Row(table, 1).mid(57), QStringList({"10", "10", "10", "10"})); // counters went down
     EXPECT_EQ(Row(table, 2)[57], "3999999910");
+    // An integer column reads its 32 bits as the meter's value is held: BA-5 signed, the
+    // period's status BA-13 ("%X") unsigned.
+    EXPECT_EQ(Row(table, 2)[18], "-294967278");
+    EXPECT_EQ(Row(table, 2)[25], "4000000025");
 
     // Without a meter every column is unknown and floats show as "%f".
     CLogTable unknown;
