@@ -11,6 +11,9 @@ reasons:
 - a write queued to a meter's master anywhere but the gate (QueueWriteRegisters,
   QueueWriteRegister), whatever made its registers;
 - a write handed to the gate (SendUserWrite): its registers must come from the text it names;
+- a command word handed to the gate (sCommandWrite, SendCommandWrite, CValueWrites::WriteCommand),
+  which the gate sends without the held-as-typed check: only a number of the program's, never a
+  value typed;
 - the registers of a parameter list entry (CParProtCore::sParWert::regs), which the parameter
   writer hands to the gate: set only where they are made from the entry's text.
 A listed file that no longer does what it is listed for is named too, so that the lists stay the
@@ -44,7 +47,6 @@ PATHS = [
          "core/meter/modbus/ModbusMaster.cpp": "defines the queue",
          "core/meter/values/WriteGate.cpp": "the gate: queues what passed HeldAsTyped",
          "core/meter/raw/RawReader.cpp": "selects the path of a raw-signal record: a number of the program's, no value typed",
-         "core/tables/logbook/ArchiveDelete.cpp": "the archive's delete command: a number of the program's, no value typed",
      }),
     ("a write handed to the gate", re.compile(r"\b(SendUserWrite)\b"),
      "make its registers with TypedRegisters from the text it names, and list the file", {
@@ -53,6 +55,14 @@ PATHS = [
          "core/meter/values/ValueWrites.cpp": "the grid, the workflow pages and the raw-data screen: TypedRegisters of the text",
          "gui/config/DlgParWriter.cpp":
              "a parameter list: its entries' registers are made from their texts (ParFileReader, AddParameter)",
+     }),
+    ("a command word written beside the held-as-typed check", re.compile(r"\b(sCommandWrite|SendCommandWrite|WriteCommand)\b"),
+     "write a value typed with SendUserWrite; a command word carries a number of the program's only", {
+         "core/meter/values/WriteGate.h": "declares the command write",
+         "core/meter/values/WriteGate.cpp": "defines the command write",
+         "core/meter/values/ValueWrites.h": "hands a command word to the gate",
+         "core/meter/values/ValueWrites.cpp": "hands a command word to the gate",
+         "core/tables/logbook/ArchiveDelete.cpp": "the archive's delete command: a number of the program's, no value typed",
      }),
     ("registers set in a parameter list", re.compile(r"\.(regs)\b"),
      "add the entry with CParProtCore::AddParameter", {

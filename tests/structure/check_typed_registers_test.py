@@ -25,6 +25,9 @@ CASES = [
      '    write.def = def;\n    write.registers = r;\n    write.text = text;\n    SendUserWrite(write, sent, &why);', True),
     ('CParProtCore::sParWert entry;\n    entry.def = def;\n    entry.value = text;\n    entry.regs[0] = 5;\n'
      '    list.push_back(entry);', True),
+    ('sCommandWrite command;\n    command.meter = meter;\n    command.address = 252;\n'
+     '    command.value = static_cast<std::uint16_t>(text.toInt());\n    SendCommandWrite(command, sent, &why);', True),
+    ('CValueWrites::Begin(owner)->WriteCommand({meter, 252, static_cast<std::uint16_t>(value)});', True),
     ('TypedRegisters(def, meter, text, false, r, &why);', False),
     ('// def->ParseToRegisters(meter, text, r, true) in a comment writes nothing.\n'
      '    ShowMessageBox(MB_OK, u"QueueWriteRegisters(%d) .regs", 1);', False),
