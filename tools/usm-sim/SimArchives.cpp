@@ -25,24 +25,25 @@ constexpr sArchiveShape SHAPES[SIM_ARCHIVES] = {{10230, 72, 1}, {0, 40, 24}, {3,
 
 constexpr double PATH_VELOCITY[PATHS] = {7.6, 8.4, 8.6, 8.5, 8.3, 7.7};
 
-std::uint32_t RecordTime(int archive, int k, int count)
+// The record's time as the logs of 2026-03-02 have it, moved by shift seconds.
+std::uint32_t RecordTime(int archive, int k, int count, std::uint32_t shift)
 {
     if (archive == 3) {
         // Months begin on the first; the newest is the current month of the logs.
         const QDateTime start(QDate(2026, 3, 1).addMonths(k - count + 1), QTime(0, 0), QTimeZone::utc());
-        return static_cast<std::uint32_t>(start.toSecsSinceEpoch());
+        return static_cast<std::uint32_t>(start.toSecsSinceEpoch()) + shift;
     }
     const double hours = SHAPES[archive - 1].hours;
-    return SIM_LOG_TIME - static_cast<std::uint32_t>(std::lround((count - 1 - k) * hours * 3600));
+    return SIM_LOG_TIME - static_cast<std::uint32_t>(std::lround((count - 1 - k) * hours * 3600)) + shift;
 }
 
-std::vector<std::uint16_t> Record(int archive, int k, int count, std::uint32_t counters[9])
+std::vector<std::uint16_t> Record(int archive, int k, int count, std::uint32_t shift, std::uint32_t counters[9])
 {
     const double hours = SHAPES[archive - 1].hours;
     const double s = std::sin(k / 5.0), c = std::cos(k / 7.0);
     const double flow = 1250 + 80 * s;
     CSimByteImage r(RECORD_BYTES);
-    r.U32(0, RecordTime(archive, k, count));
+    r.U32(0, RecordTime(archive, k, count, shift));
     // Columns 1 to 17: flow mean, maximum and minimum, mean velocity, speed of sound and
     // temperature, the six path velocities, pressure, profile, symmetry, swirl, cut-off.
     float columns[18] = {};
@@ -94,7 +95,7 @@ int SimArchiveFirst(int archive)
     return archive >= 1 && archive <= SIM_ARCHIVES ? SHAPES[archive - 1].first : 0;
 }
 
-std::vector<std::vector<std::uint16_t>> SimArchiveRecords(int archive)
+std::vector<std::vector<std::uint16_t>> SimArchiveRecords(int archive, std::uint32_t newest)
 {
     std::vector<std::vector<std::uint16_t>> records;
     if (archive < 1 || archive > SIM_ARCHIVES)
@@ -102,6 +103,6 @@ std::vector<std::vector<std::uint16_t>> SimArchiveRecords(int archive)
     const int count = SHAPES[archive - 1].count;
     std::uint32_t counters[9] = {123456, 12, 0, 0, 0, 40, 0, 0, 0};
     for (int k = 0; k < count; ++k)
-        records.push_back(Record(archive, k, count, counters));
+        records.push_back(Record(archive, k, count, newest - SIM_LOG_TIME, counters));
     return records;
 }

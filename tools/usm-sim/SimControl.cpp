@@ -79,6 +79,13 @@ QString CSimControl::Execute(const QString& line)
         return QStringLiteral("count %1").arg(m_slave.fileRequests);
     else if (cmd == QLatin1String("archive") && f.size() == 2 && m_slave.Logbooks())
         return QStringLiteral("records %1").arg(m_slave.Logbooks()->RecordCount(f[1].toInt()));
+    else if (cmd == QLatin1String("logtime") && f.size() == 2 && m_slave.Logbooks()) {
+        bool ok = false;
+        const std::uint32_t newest = f[1].toUInt(&ok);
+        if (!ok)
+            return QStringLiteral("error");
+        m_slave.Logbooks()->SetNewestTime(newest);
+    }
     else if (cmd == QLatin1String("clear"))
         faults = sSimFaults();
     else if (cmd == QLatin1String("drop"))

@@ -23,7 +23,7 @@ constexpr unsigned Coordinate2(char first, char second, int number)
 
 struct sChange
 {
-    std::uint32_t age;   // seconds before SIM_LOG_TIME
+    std::uint32_t age;   // seconds before the newest time
     unsigned job;
     unsigned coordinate;
     const char* before;  // code page 437
@@ -39,7 +39,7 @@ struct sEvent
 
 } // namespace
 
-std::vector<std::uint16_t> SimParameterLog()
+std::vector<std::uint16_t> SimParameterLog(std::uint32_t newest)
 {
     static const sChange changes[] = {
         {6 * SIM_DAY, 20, Coordinate('J', 45), "15 min", "60 min"},
@@ -56,7 +56,7 @@ std::vector<std::uint16_t> SimParameterLog()
     image.U16(0, std::size(changes));
     int at = 4;
     for (const sChange& c : changes) {
-        image.U32(at, SIM_LOG_TIME - c.age);
+        image.U32(at, newest - c.age);
         image.U16(at + 4, c.job);
         image.U16(at + 6, c.coordinate);
         image.Text(at + 8, c.before, PARAMLOG_VALUE_BYTES);
@@ -66,7 +66,7 @@ std::vector<std::uint16_t> SimParameterLog()
     return image.Registers();
 }
 
-std::vector<std::uint16_t> SimEventLog()
+std::vector<std::uint16_t> SimEventLog(std::uint32_t newest)
 {
     static const sEvent events[] = {
         {7 * SIM_DAY, 1, 0},                        // power on
@@ -91,7 +91,7 @@ std::vector<std::uint16_t> SimEventLog()
     image.U16(0, std::size(events));
     int at = 8;
     for (const sEvent& e : events) {
-        image.U32(at, SIM_LOG_TIME - e.age);
+        image.U32(at, newest - e.age);
         image.U16(at + 4, e.job);
         image.U16(at + 6, e.info);
         at += EVENTLOG_ENTRY_BYTES;

@@ -1,5 +1,7 @@
 #include "SimLogbooks.h"
 
+#include "SimByteImage.h"
+
 #include <algorithm>
 
 namespace {
@@ -26,11 +28,18 @@ bool Slice(const std::vector<std::uint16_t>& image, int record, int length, std:
 
 } // namespace
 
-CSimLogbooks::CSimLogbooks() : m_parameterLog(SimParameterLog()), m_eventLog(SimEventLog())
+CSimLogbooks::CSimLogbooks()
 {
+    SetNewestTime(SIM_LOG_TIME);
+}
+
+void CSimLogbooks::SetNewestTime(std::uint32_t newest)
+{
+    m_parameterLog = SimParameterLog(newest);
+    m_eventLog = SimEventLog(newest);
     for (int a = 0; a < SIM_ARCHIVES; ++a) {
         m_archives[static_cast<std::size_t>(a)].first = SimArchiveFirst(a + 1);
-        m_archives[static_cast<std::size_t>(a)].records = SimArchiveRecords(a + 1);
+        m_archives[static_cast<std::size_t>(a)].records = SimArchiveRecords(a + 1, newest);
     }
 }
 

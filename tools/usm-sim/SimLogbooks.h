@@ -3,7 +3,8 @@
 // parameter log (file 1), the event log (file 2) and the substitute-value table (file 3)
 // at every unit, and the period, day and month archives (files 11 to 16) at unit 2, whose
 // delete command is a write of register 40000 there. The contents are fixed (they start
-// on 2026-03-02) and touch every case a reader of them has to tell apart.
+// on 2026-03-02, unless the command "logtime" moves them) and touch every case a reader of
+// them has to tell apart.
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -29,6 +30,9 @@ public:
     }
     // Empties archive 1 to 3; false for any other number.
     bool Delete(int archive);
+    // Makes the logbooks and archives anew, every time moved so that the newest lies at
+    // newest (the meter's wall clock, unsigned as its clock register counts it).
+    void SetNewestTime(std::uint32_t newest);
     int RecordCount(int archive) const;
 
 private:
@@ -43,11 +47,12 @@ private:
     std::array<sArchive, SIM_ARCHIVES> m_archives;
 };
 
-// The images themselves (SimLogbookImages.cpp, SimArchives.cpp).
-std::vector<std::uint16_t> SimParameterLog();
-std::vector<std::uint16_t> SimEventLog();
+// The images themselves (SimLogbookImages.cpp, SimArchives.cpp), their times counted back
+// from newest.
+std::vector<std::uint16_t> SimParameterLog(std::uint32_t newest);
+std::vector<std::uint16_t> SimEventLog(std::uint32_t newest);
 // File 3 as a meter of this catalogue version holds it.
 std::vector<std::uint16_t> SimSubstituteValues(int version);
 // Archive 1 to 3: its first record number and its records of 115 registers.
 int SimArchiveFirst(int archive);
-std::vector<std::vector<std::uint16_t>> SimArchiveRecords(int archive);
+std::vector<std::vector<std::uint16_t>> SimArchiveRecords(int archive, std::uint32_t newest);

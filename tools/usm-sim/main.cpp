@@ -18,7 +18,9 @@
 //   failfile K [CODE] (the k-th function-20 request from now fails, once) |
 //   stale K (the k-th function-20 request from now gets the reply to the one before) |
 //   filecount (function-20 requests answered) |
-//   archive N (the records archive N holds; with a map that has the logbooks)
+//   archive N (the records archive N holds; with a map that has the logbooks) |
+//   logtime SECONDS (the logbooks and archives made anew, their newest entry at that time of
+//   the meter's wall clock, counted unsigned from 1970; with a map that has the logbooks)
 // With a map that holds the meter's state ("meterstate"):
 //   alarm on|off [UNIT] (every unit without UNIT: status error and warning bits, errors
 //   0, 26, 111 and 129, path 2 without signal) | error UNIT CODE on|off (one error code,

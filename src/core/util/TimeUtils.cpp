@@ -183,6 +183,25 @@ bool FromFigures(std::tm tm, std::int64_t& seconds)
     return true;
 }
 
+// Whether the figures name a day of the calendar and a time of the day as they stand, with
+// nothing for the conversion to carry over (no 30 February, no 24:00).
+bool FiguresStand(const std::tm& tm)
+{
+    return QDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday).isValid()
+        && QTime(tm.tm_hour, tm.tm_min, tm.tm_sec).isValid();
+}
+
+// The figures as "%Y-%m-%d %H:%M:%S" (iso) or the runtime locale's form; the time alone
+// with timeOnly.
+QString FormatFigures(const std::tm& tm, bool iso, bool timeOnly)
+{
+    if (!iso)
+        return FormatLocale(tm, timeOnly);
+    // strftime's "%Y-%m-%d %H:%M:%S", written here so that no C-library locale takes part.
+    const QString clock = SprintfC(u"%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return timeOnly ? clock : SprintfC(u"%d-%02d-%02d ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) + clock;
+}
+
 bool IsAllowedLetter(QChar letter, QStringView extra)
 {
     return kAllowedTimeLetters.contains(letter) || extra.contains(letter);
@@ -204,11 +223,18 @@ QString FormatTime(std::int64_t time, bool iso, bool timeOnly)
     std::tm tm{};
     if (!ToLocal(time, tm))
         ToLocal(0, tm);
-    if (!iso)
-        return FormatLocale(tm, timeOnly);
-    // strftime's "%Y-%m-%d %H:%M:%S", written here so that no C-library locale takes part.
-    const QString clock = SprintfC(u"%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
-    return timeOnly ? clock : SprintfC(u"%d-%02d-%02d ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) + clock;
+    return FormatFigures(tm, iso, timeOnly);
+}
+
+QString FormatWallClock(std::int64_t seconds, bool iso)
+{
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm tm{};
+    if (!gmtime_r(&t, &tm)) {
+        const std::time_t zero = 0;
+        gmtime_r(&zero, &tm);
+    }
+    return FormatFigures(tm, iso, false);
 }
 
 QString LocaleDateFormat()
@@ -225,7 +251,7 @@ bool ParseWallClock(QStringView text, std::int64_t& seconds, bool iso)
 {
     std::tm tm{};
     if (iso)
-        return IsoFigures(text, tm) && FromFigures(tm, seconds);
+        return IsoFigures(text, tm) && FiguresStand(tm) && FromFigures(tm, seconds);
     QDate date;
     QTime clock;
     return LocaleFigures(text, date, clock) && FromFigures(MakeTm(date, clock), seconds);
@@ -254,16 +280,6 @@ QString FormatDuration(std::int64_t seconds)
     const std::int64_t rest = seconds % kSecondsPerDay;
     const QString clock = SprintfC(u"%2.2d:%2.2d:%2.2d", rest / 3600, (rest / 60) % 60, rest % 60);
     return days >= 1 ? SprintfC(u" %d Days ", days) + clock : clock;
-}
-
-std::int64_t GmtToLocalTime(std::int64_t time)
-{
-    const std::time_t t = time;
-    std::tm tm{};
-    std::int64_t local = 0;
-    if (!gmtime_r(&t, &tm) || !FromLocal(tm, local))
-        return 0;
-    return local;
 }
 
 std::int64_t LocalToUtcTime(std::int64_t time)

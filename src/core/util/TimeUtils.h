@@ -18,8 +18,13 @@ QString FormatTime(std::int64_t time, bool iso, bool timeOnly);
 bool ParseDateTime(QStringView text, std::int64_t& time, bool iso);
 // The date and time of either form as its figures stand, counted in seconds from 1970-01-01
 // 00:00 without a time zone (as a meter's wall clock counts them), whatever the year:
-// before 1970 negative.
+// before 1970 negative. Figures that name no real day or time of day (30 February, 24:00)
+// are refused in either form.
 bool ParseWallClock(QStringView text, std::int64_t& seconds, bool iso);
+// The reverse: the figures of a count of seconds from 1970-01-01 00:00 without a time zone,
+// in the ISO form or the runtime locale's, as they stand; no local time zone takes part, so
+// an hour the zone skips or repeats shows as it is held.
+QString FormatWallClock(std::int64_t seconds, bool iso);
 // The runtime locale's date form as a QDate display format ("dd.MM.yyyy" in German,
 // "M/d/yyyy" in English): what FormatTime shows before the time.
 QString LocaleDateFormat();
@@ -32,10 +37,8 @@ QString FormatHms(unsigned seconds);
 // " %d Days " before "hh:mm:ss" when at least one day.
 QString FormatDuration(std::int64_t seconds);
 
-// A meter's time (its wall clock stored as if it were UTC) as the local time that shows
-// the same wall-clock figures; 0 when a conversion fails.
-std::int64_t GmtToLocalTime(std::int64_t time);
-// The reverse: the local wall-clock figures of a time stored as UTC; 0 on failure.
+// The local wall-clock figures of a time, counted as a meter counts its wall clock (as if
+// they were UTC); 0 on failure.
 std::int64_t LocalToUtcTime(std::int64_t time);
 // An OLE date (days since 30 December 1899, local time) as a time; 0 before 1970.
 std::int64_t VariantTimeToTime(double oleDate);

@@ -160,12 +160,31 @@ TEST(Time, TypedDatesNeedNoLeadingZeros)
 TEST(Time, MeterTimes)
 {
     CScopedTimeZone zone("Europe/Berlin");
-    // The meter's wall clock 2026-07-01 12:00:00 comes as that figure taken as UTC.
-    const std::int64_t local = GmtToLocalTime(static_cast<std::int32_t>(kJuly1Noon2026Utc));
-    EXPECT_EQ(FormatTime(local, true, false), "2026-07-01 12:00:00");
-    EXPECT_EQ(LocalToUtcTime(local), kJuly1Noon2026Utc);
-    EXPECT_EQ(GmtToLocalTime(-1), -3601);
+    // The meter's wall clock 2026-07-01 12:00:00 comes as that figure taken as UTC; Berlin's
+    // summer noon is 10:00 UTC.
+    EXPECT_EQ(FormatWallClock(kJuly1Noon2026Utc, true), "2026-07-01 12:00:00");
+    EXPECT_EQ(LocalToUtcTime(kJuly1Noon2026Utc - 7200), kJuly1Noon2026Utc);
     EXPECT_EQ(LocalToUtcTime(INT64_MAX), 0);
+    // The hour Berlin's clocks skip is a time like any other on a meter's clock, past 2038 too.
+    constexpr std::int64_t skipped = 2216255400; // 2040-03-25 02:30:00
+    EXPECT_EQ(FormatWallClock(skipped, true), "2040-03-25 02:30:00");
+    SelectRuntimeLocale(0);
+    EXPECT_EQ(FormatWallClock(skipped, false), "25.03.2040 02:30:00");
+    std::int64_t seconds = 0;
+    EXPECT_TRUE(ParseWallClock(u"25.03.2040 02:30:00", seconds, false));
+    EXPECT_EQ(seconds, skipped);
+    EXPECT_EQ(FormatWallClock(-1, true), "1969-12-31 23:59:59");
+    EXPECT_EQ(FormatWallClock(INT64_MAX, true), "1970-01-01 00:00:00");
+    // Figures that name no day or no time of day are no wall-clock time, in either form.
+    for (const char16_t* iso : {u"2026-06-31 12:00:00", u"2040-02-30 00:00:00", u"2026-07-01 24:00:00",
+                                u"2026-07-01 12:60:00", u"2026-13-01 12:00:00", u"2026-07-01 12:00:60"}) {
+        seconds = 7;
+        EXPECT_FALSE(ParseWallClock(iso, seconds, true)) << QString::fromUtf16(iso).toStdString();
+        EXPECT_EQ(seconds, 7);
+    }
+    EXPECT_FALSE(ParseWallClock(u"30.02.2040 00:00:00", seconds, false));
+    EXPECT_TRUE(ParseWallClock(u"2040-02-29 23:59:59", seconds, true));
+    EXPECT_EQ(FormatWallClock(seconds, true), "2040-02-29 23:59:59");
 }
 
 TEST(Time, OleDates)

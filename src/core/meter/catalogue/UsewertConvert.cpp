@@ -129,11 +129,6 @@ bool ScanWholeDouble(QString text, double* out)
     return true;
 }
 
-QString FormatMeterTime(std::int64_t seconds, bool iso)
-{
-    return FormatTime(GmtToLocalTime(seconds), iso, false);
-}
-
 // The wall-clock figures typed, counted as the meter counts them, whatever the year: a date
 // its registers cannot hold is judged where the write is made.
 bool ParseMeterTime(const QString& text, bool iso, std::int64_t* seconds)
@@ -239,7 +234,7 @@ QString& Cusewert::FormatRaw(QString& out, const std::uint16_t* registers, bool 
         break;
     case TYPE_MENUE: out = GetEnumTextAt(r[0]); break;
     case TYPE_DOUBLE: out = SprintfWith(point, format, {ToDouble(r)}); break;
-    case TYPE_UNIXTIME: out = FormatMeterTime(Low32(r), forFiles); break;
+    case TYPE_UNIXTIME: out = FormatWallClock(Low32(r), forFiles); break;
     case TYPE_LONG:
         out = isUnsigned ? SprintfWith(point, format, {static_cast<unsigned>(Low32(r))})
                          : SprintfWith(point, format, {static_cast<int>(static_cast<std::int32_t>(Low32(r)))});
@@ -286,7 +281,7 @@ QString& Cusewert::FormatDouble(QString& out, const CCatalogueMeter* meter, doub
         out = v->GetEnumTextAt(std::isfinite(value) ? static_cast<int>(std::clamp<double>(std::trunc(value), INT_MIN, INT_MAX)) : -1);
         break;
     case TYPE_UNIXTIME:
-        out = std::isfinite(value) ? FormatMeterTime(static_cast<std::int64_t>(value), forFiles) : QStringLiteral("???");
+        out = std::isfinite(value) ? FormatWallClock(static_cast<std::int64_t>(value), forFiles) : QStringLiteral("???");
         break;
     default: out = QStringLiteral("???"); break;
     }

@@ -15,7 +15,8 @@ namespace {
 // A text of a floating-point value: what the number reader made of it (the registers) against
 // what was typed. Only a decimal number is a value; an overflow shows as infinity, an
 // underflow as 0 or as a subnormal number of fewer digits.
-bool NumberHeld(const Cusewert* variant, const std::uint16_t* registers, const QString& text, QString* reason)
+bool NumberHeld(const Cusewert* variant, const CCatalogueMeter* meter, const std::uint16_t* registers,
+                const QString& text, bool forFiles, QString* reason)
 {
     QStringView typed = QStringView(text).trimmed();
     if (typed.startsWith(u'+') || typed.startsWith(u'-'))
@@ -30,6 +31,11 @@ bool NumberHeld(const Cusewert* variant, const std::uint16_t* registers, const Q
     }
     if (typed.startsWith(u"inf", Qt::CaseInsensitive)) {
         *reason = LoadLangString(IDS_WRITE_NUMBER_INFINITE);
+        return false;
+    }
+    std::uint16_t own[kMaxRegisterCount] = {};
+    if (!variant->ParseToRegisters(meter, text, own, forFiles)) {
+        *reason = LoadLangString(IDS_WRITE_NOT_NUMBER);
         return false;
     }
     double held = 0;
@@ -52,7 +58,15 @@ bool NumberHeld(const Cusewert* variant, const std::uint16_t* registers, const Q
         *reason = Sprintf(LoadLangString(IDS_WRITE_NUMBER_UNDERFLOW), Sprintf(u"%g", held), Sprintf(u"%g", smallest));
         return false;
     }
-    return true;
+    // Registers made elsewhere (a file's hexadecimal column beside its rounded value) hold the
+    // number typed when they show as the text's own registers do, in the value's form.
+    QString shown, typedShown;
+    variant->FormatRaw(shown, registers, forFiles);
+    variant->FormatRaw(typedShown, own, forFiles);
+    if (shown == typedShown)
+        return true;
+    *reason = Sprintf(LoadLangString(IDS_WRITE_NUMBER_NOT_HELD), shown);
+    return false;
 }
 
 // The registers of the smallest and the largest value a whole number or a time holds, in the
@@ -118,7 +132,7 @@ bool HeldAsTyped(const Cusewert* def, const CCatalogueMeter* meter, const std::u
     const Cusewert* variant = def->VariantOrSelf(meter);
     switch (variant->GetType(meter)) {
     case TYPE_FLOAT:
-    case TYPE_DOUBLE: return NumberHeld(variant, registers, text, reason);
+    case TYPE_DOUBLE: return NumberHeld(variant, meter, registers, text, forFiles, reason);
     case TYPE_TEXT:
     case TYPE_CODE: break;
     default: return CountHeld(variant, meter, registers, text, forFiles, reason);

@@ -75,14 +75,17 @@ void SetArchiveColumns(const CUSM* meter, CLogTable& table)
 sArchiveSpan FillArchive(const CLogBytes& records, const CUSM* meter, CLogTable& table)
 {
     // The number formats are read once per column, not per cell, and write straight into a
-    // reused buffer: an archive holds tens of thousands of numbers.
+    // reused buffer: an archive holds tens of thousands of numbers. An integer column reads
+    // its 32 bits unsigned where the meter's value is (a status, "%X"), as everywhere else.
     std::vector<CNumberFormat> formats;
+    std::vector<bool> unsignedColumns(ARCHIVE_VALUE_COLUMNS + 1, false);
     formats.reserve(ARCHIVE_VALUE_COLUMNS + 1);
     formats.emplace_back(QStringLiteral("%d"));
     for (int c = 1; c <= ARCHIVE_VALUE_COLUMNS; ++c) {
         const auto index = static_cast<std::size_t>(c);
         const Cusewert* def = index < table.columnDefinitions.size() ? table.columnDefinitions[index] : nullptr;
         formats.emplace_back(IsIntegerColumn(c) ? QStringLiteral("%d") : def ? def->GetFormat(meter) : QStringLiteral("%f"));
+        unsignedColumns[index] = IsIntegerColumn(c) && def && def->IsUnsigned(meter);
     }
     const QChar point = RuntimeLocale().decimalPoint;
     std::string text;
@@ -97,12 +100,13 @@ sArchiveSpan FillArchive(const CLogBytes& records, const CUSM* meter, CLogTable&
     for (int i = 0; i < count; ++i) {
         const CLogBytes record = records.Sub(i * ARCHIVE_RECORD_BYTES, ARCHIVE_RECORD_BYTES);
         sLogRow row;
-        row.recordTime = record.I32(0);
+        row.recordTime = record.U32(0);
         row.cells.reserve(1 + ARCHIVE_VALUE_COLUMNS + ARCHIVE_DELTA_COLUMNS);
         row.cells << MeterTimeText(row.recordTime);
         for (int c = 1; c <= ARCHIVE_VALUE_COLUMNS; ++c) {
             const CNumberFormat& format = formats[static_cast<std::size_t>(c)];
-            row.cells << (IsIntegerColumn(c) ? cell([&] { format.AppendWholeUtf8(text, record.I32(4 * c), false); })
+            const bool isUnsigned = unsignedColumns[static_cast<std::size_t>(c)];
+            row.cells << (IsIntegerColumn(c) ? cell([&] { format.AppendWholeUtf8(text, record.I32(4 * c), isUnsigned); })
                                              : cell([&] { format.AppendUtf8(text, record.F32(4 * c), point); }));
         }
         for (int source : DELTA_SOURCES) {

@@ -69,6 +69,6 @@ void DecodeEventLog(const CLogBytes& image, const CUSM* meter, CLogTable& table)
         if (!image.Has(at, EVENTLOG_ENTRY_BYTES))
             break;
         auto [type, info] = Describe(image.U16(at + 4), image.U16(at + 6), meter);
-        table.rows.push_back({{MeterTimeText(image.I32(at)), type, info}});
+        table.rows.push_back({{MeterTimeText(image.U32(at)), type, info}});
     }
 }

@@ -10,9 +10,9 @@
 class CLogTable;
 class CUSM;
 
-// A meter's time (its wall clock stored as if it were UTC) in the locale's date and time
-// form.
-QString MeterTimeText(std::int32_t time);
+// A meter's time (its wall clock counted from 1970 without a time zone, unsigned as its
+// clock register holds it) in the locale's date and time form.
+QString MeterTimeText(std::uint32_t time);
 
 // Event log (file 2): one row per entry; a count of 1000 or more gives one row saying so.
 void DecodeEventLog(const CLogBytes& image, const CUSM* meter, CLogTable& table);
@@ -44,7 +44,7 @@ void SetArchiveColumns(const CUSM* meter, CLogTable& table);
 struct sArchiveSpan
 {
     bool any = false;
-    std::int32_t first = 0;
-    std::int32_t last = 0;
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
 };
 sArchiveSpan FillArchive(const CLogBytes& records, const CUSM* meter, CLogTable& table);

@@ -15,7 +15,7 @@ constexpr std::uint32_t LOG_WARN_COLOUR = 0x0000C8;
 struct sLogRow
 {
     QStringList cells;
-    std::int32_t recordTime = 0;         // archives: the record's time (date filter)
+    std::uint32_t recordTime = 0;        // archives: the record's time (date filter)
     const Cusewert* definition = nullptr; // parameter log: the definition at the coordinate
     int warnColumn = -1;                 // a column drawn in LOG_WARN_COLOUR, -1 none
     bool hidden = false;                 // hidden by a filter

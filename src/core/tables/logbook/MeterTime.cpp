@@ -1,7 +1,7 @@
 #include "core/tables/logbook/LogDecoders.h"
 #include "core/util/TimeUtils.h"
 
-QString MeterTimeText(std::int32_t time)
+QString MeterTimeText(std::uint32_t time)
 {
-    return FormatTime(GmtToLocalTime(time), false, false);
+    return FormatWallClock(time, false);
 }

@@ -36,7 +36,7 @@ void DecodeParameterLog(const CLogBytes& image, const CUSM* meter, CLogTable& ta
             name = UNKNOWN_COORDINATE;
             row.warnColumn = NAME_COLUMN;
         }
-        row.cells = {MeterTimeText(image.I32(at)),
+        row.cells = {MeterTimeText(image.U32(at)),
                      row.definition ? row.definition->GetCoordinate() : CoordinateCodeText(code), name,
                      CodePageToWide(image.Text(at + 8, PARAMLOG_VALUE_BYTES), CP_OEM_US),
                      CodePageToWide(image.Text(at + 8 + PARAMLOG_VALUE_BYTES, PARAMLOG_VALUE_BYTES), CP_OEM_US)};

@@ -24,8 +24,9 @@ namespace {
 // simulated meter names, which it keeps as written.
 constexpr int SCRATCH_REGISTER = 6000;
 
-// The cases every type meets beside its own ends: -1, 1.5 in an integer, 2^40, and dates
-// around the ends of a signed and an unsigned 32-bit clock, as files write them.
+// The cases every type meets beside its own ends: -1, 1.5 in an integer, 2^40, dates around
+// the ends of a signed and an unsigned 32-bit clock, as files write them, a wall-clock time
+// the local time zone skips (Berlin's spring-forward hour) and a day no month has.
 const char* const COMMON_CASES[] = {
     "-1",
     "1.5",
@@ -36,6 +37,8 @@ const char* const COMMON_CASES[] = {
     "2039-01-01 00:00:00",
     "2106-02-07 06:28:15",
     "2107-01-01 00:00:00",
+    "2040-03-25 02:30:00",
+    "2040-02-30 00:00:00",
 };
 constexpr std::size_t COMMON_COUNT = std::size(COMMON_CASES);
 
@@ -57,27 +60,27 @@ struct sKindRow
 
 const sKindRow ROWS[] = {
     {"Float×2", "-3.4028235e38", "3.4028235e38", "-3.5e38", "3.5e38", IDS_WRITE_NUMBER_OVERFLOW, IDS_WRITE_NOT_NUMBER,
-     "TTT......"},
+     "TTT........"},
     {"Double×4", "-1.7976931348623157e308", "1.7976931348623157e308", "-1.8e308", "1.8e308", IDS_WRITE_NUMBER_OVERFLOW,
-     IDS_WRITE_NOT_NUMBER, "TTT......"},
-    {"Integer×1 signed", "-32768", "32767", "-32769", "32768", IDS_WRITE_WHOLE_OUTSIDE, IDS_WRITE_NOT_WHOLE, "T........"},
-    {"Integer×1 unsigned", "0", "65535", "-1", "65536", IDS_WRITE_WHOLE_OUTSIDE, IDS_WRITE_NOT_WHOLE, "........."},
-    {"Integer×1 hexadecimal", "0", "FFFF", "-1", "10000", IDS_WRITE_WHOLE_OUTSIDE, IDS_WRITE_NOT_WHOLE, "........."},
+     IDS_WRITE_NOT_NUMBER, "TTT........"},
+    {"Integer×1 signed", "-32768", "32767", "-32769", "32768", IDS_WRITE_WHOLE_OUTSIDE, IDS_WRITE_NOT_WHOLE, "T.........."},
+    {"Integer×1 unsigned", "0", "65535", "-1", "65536", IDS_WRITE_WHOLE_OUTSIDE, IDS_WRITE_NOT_WHOLE, "..........."},
+    {"Integer×1 hexadecimal", "0", "FFFF", "-1", "10000", IDS_WRITE_WHOLE_OUTSIDE, IDS_WRITE_NOT_WHOLE, "..........."},
     {"Integer×1 hexadecimal bit field", "0", "FFFF", "-1", "10000", IDS_WRITE_WHOLE_OUTSIDE, IDS_WRITE_NOT_WHOLE,
-     "........."},
+     "..........."},
     {"Long×2 signed", "-2147483648", "2147483647", "-2147483649", "2147483648", IDS_WRITE_WHOLE_OUTSIDE,
-     IDS_WRITE_NOT_WHOLE, "T........"},
+     IDS_WRITE_NOT_WHOLE, "T.........."},
     {"Long×2 unsigned", "0", "4294967295", "-1", "4294967296", IDS_WRITE_WHOLE_OUTSIDE, IDS_WRITE_NOT_WHOLE,
-     "........."},
+     "..........."},
     {"Long×2 hexadecimal", "0", "FFFFFFFF", "-1", "100000000", IDS_WRITE_WHOLE_OUTSIDE, IDS_WRITE_NOT_WHOLE,
-     "........."},
-    {"Menue×1", nullptr, nullptr, nullptr, nullptr, IDS_WRITE_NOT_CHOICE, IDS_WRITE_NOT_CHOICE, "........."},
+     "..........."},
+    {"Menue×1", nullptr, nullptr, nullptr, nullptr, IDS_WRITE_NOT_CHOICE, IDS_WRITE_NOT_CHOICE, "..........."},
     {"Unixtime×2", "1970-01-01 00:00:00", "2106-02-07 06:28:15", "1969-12-31 23:59:59", "2106-02-07 06:28:16",
-     IDS_WRITE_DATE_OUTSIDE, IDS_WRITE_NOT_DATE, "....TTTT."},
-    {"Text×4", "", nullptr, nullptr, nullptr, IDS_WRITE_TEXT_NOT_HELD, 0, "TT......."},
-    {"Text×8", "", nullptr, nullptr, nullptr, IDS_WRITE_TEXT_NOT_HELD, 0, "TTT......"},
-    {"Text×10", "", nullptr, nullptr, nullptr, IDS_WRITE_TEXT_NOT_HELD, 0, "TTTTTTTTT"},
-    {"Code×4", "", nullptr, nullptr, nullptr, IDS_WRITE_CODE_NOT_HELD, 0, "TT......."},
+     IDS_WRITE_DATE_OUTSIDE, IDS_WRITE_NOT_DATE, "....TTTT.T."},
+    {"Text×4", "", nullptr, nullptr, nullptr, IDS_WRITE_TEXT_NOT_HELD, 0, "TT........."},
+    {"Text×8", "", nullptr, nullptr, nullptr, IDS_WRITE_TEXT_NOT_HELD, 0, "TTT........"},
+    {"Text×10", "", nullptr, nullptr, nullptr, IDS_WRITE_TEXT_NOT_HELD, 0, "TTTTTTTTTTT"},
+    {"Code×4", "", nullptr, nullptr, nullptr, IDS_WRITE_CODE_NOT_HELD, 0, "TT........."},
 };
 
 // The kind of register a definition is, as far as what it can hold goes.

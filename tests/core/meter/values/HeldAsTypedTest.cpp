@@ -1,6 +1,7 @@
 // What the meter holds of a typed floating-point number, against what was typed: numbers
 // beyond the type's range, too close to 0, not a number, infinity and hexadecimal floats are
-// refused with their reason; the type's largest and smallest normal numbers are taken.
+// refused with their reason, and so are registers that do not show as the number typed; the
+// type's largest and smallest normal numbers are taken.
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/values/HeldAsTyped.h"
 #include "core/platform/Format.h"
@@ -90,27 +91,37 @@ TEST_F(HeldAsTypedTest, ANumberIsHeldOnlyAsTheDecimalNumberTyped)
 }
 
 // A value whose registers came from elsewhere (a file's hexadecimal column) is judged by
-// what they hold.
-TEST_F(HeldAsTypedTest, RegistersThatHoldNoNumberAreRefused)
+// what they hold: no number, or one that does not show as the number typed, is refused.
+TEST_F(HeldAsTypedTest, RegistersThatHoldNoNumberOrAnotherAreRefused)
 {
     Cusewert def;
     Number(def, TYPE_FLOAT);
     const struct
     {
         std::uint16_t low, high;
+        const char* text;
         unsigned refusal;
+        const char* named; // in the reason
     } cases[] = {
-        {0x0000, 0x7FC0, IDS_WRITE_NUMBER_NAN},
-        {0x0000, 0x7F80, IDS_WRITE_NUMBER_OVERFLOW},
-        {0x0000, 0xFF80, IDS_WRITE_NUMBER_OVERFLOW},
-        {0x0000, 0x447A, 0},
+        {0x0000, 0x7FC0, "1000", IDS_WRITE_NUMBER_NAN, ""},
+        {0x0000, 0x7F80, "1000", IDS_WRITE_NUMBER_OVERFLOW, ""},
+        {0x0000, 0xFF80, "1000", IDS_WRITE_NUMBER_OVERFLOW, ""},
+        {0x0000, 0x447A, "1000", 0, ""},
+        // 1000.00006, rounded in the value's form as a file's value column has it.
+        {0x0001, 0x447A, "1000.000", 0, ""},
+        {0x8000, 0x44BB, "1000", IDS_WRITE_NUMBER_NOT_HELD, "1500.000"},
+        {0x0000, 0x447A, "1000.5", IDS_WRITE_NUMBER_NOT_HELD, "1000.000"},
+        {0x0000, 0x447A, "thousand", IDS_WRITE_NOT_NUMBER, ""},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
         const std::uint16_t registers[kMaxRegisterCount] = {c.low, c.high};
         QString reason;
-        EXPECT_EQ(HeldAsTyped(&def, nullptr, registers, QStringLiteral("1000"), false, &reason), c.refusal == 0) << c.high;
+        EXPECT_EQ(HeldAsTyped(&def, nullptr, registers, QString::fromLatin1(c.text), false, &reason), c.refusal == 0)
+            << c.high;
         if (c.refusal != 0) {
             EXPECT_TRUE(reason.startsWith(Kind(c.refusal))) << reason.toStdString();
+            EXPECT_TRUE(reason.contains(QString::fromLatin1(c.named))) << reason.toStdString();
         }
     }
 }

@@ -79,7 +79,7 @@ TEST_F(LogDecodersTest, EventsByJob)
         EXPECT_EQ(Row(table, i)[2], cases[i].info_text) << i;
     }
     EXPECT_FALSE(err3.isEmpty());
-    EXPECT_EQ(Row(table, 0)[0], MeterTimeText(static_cast<std::int32_t>(METER_TIME)));
+    EXPECT_EQ(Row(table, 0)[0], MeterTimeText(static_cast<std::uint32_t>(METER_TIME)));
 
     CLogTable unknown;
     DecodeEventLog(image.View(), nullptr, unknown); // no meter: the coordinate alone
@@ -130,7 +130,7 @@ TEST_F(LogDecodersTest, ParameterChangesWithCoordinatesAndValues)
     DecodeParameterLog(image.View(), &m_meter, table);
     ASSERT_EQ(table.rows.size(), 4u);
 
-    EXPECT_EQ(Row(table, 0), QStringList({MeterTimeText(static_cast<std::int32_t>(METER_TIME)), "J-45",
+    EXPECT_EQ(Row(table, 0), QStringList({MeterTimeText(static_cast<std::uint32_t>(METER_TIME)), "J-45",
                                           Name("J", 45), "15 min", "60 min"}));
     EXPECT_EQ(table.rows[0].definition, m_meter.FindByCoordinate("J", 45));
     EXPECT_EQ(table.rows[0].warnColumn, -1);
@@ -255,9 +255,9 @@ TEST_F(LogDecodersTest, ArchiveColumnsAndRecords)
     const sArchiveSpan span = FillArchive(records.View(), &m_meter, table);
     ASSERT_EQ(table.rows.size(), 3u);
     EXPECT_TRUE(span.any);
-    EXPECT_EQ(span.first, static_cast<std::int32_t>(METER_TIME + 3600));
-    EXPECT_EQ(span.last, static_cast<std::int32_t>(METER_TIME + 3 * 3600));
-    EXPECT_EQ(table.rows[1].recordTime, static_cast<std::int32_t>(METER_TIME + 3600));
+    EXPECT_EQ(span.first, static_cast<std::uint32_t>(METER_TIME + 3600));
+    EXPECT_EQ(span.last, static_cast<std::uint32_t>(METER_TIME + 3 * 3600));
+    EXPECT_EQ(table.rows[1].recordTime, static_cast<std::uint32_t>(METER_TIME + 3600));
     const QStringList first = Row(table, 0);
     EXPECT_EQ(first[1], "1,500");            // AC-5 "%.3f"
     EXPECT_EQ(first[18], "118");             // BA-5, an integer column: "%d"
@@ -265,6 +265,10 @@ TEST_F(LogDecodersTest, ArchiveColumnsAndRecords)
     EXPECT_EQ(first.mid(57), QStringList({"", "", "", ""})); // no earlier record
     EXPECT_EQ(Row(table, 1).mid(57), QStringList({"10", "10", "10", "10"})); // counters went down
     EXPECT_EQ(Row(table, 2)[57], "3999999910");
+    // An integer column reads its 32 bits as the meter's value is held: BA-5 signed, the
+    // period's status BA-13 ("%X") unsigned.
+    EXPECT_EQ(Row(table, 2)[18], "-294967278");
+    EXPECT_EQ(Row(table, 2)[25], "4000000025");
 
     // Without a meter every column is unknown and floats show as "%f".
     CLogTable unknown;
@@ -285,7 +289,7 @@ TEST_F(LogDecodersTest, MeterTimesKeepTheirWallClockInAnyZone)
     const QByteArray saved = qgetenv("TZ");
     qputenv("TZ", "America/New_York");
     tzset();
-    const QString text = MeterTimeText(static_cast<std::int32_t>(METER_TIME));
+    const QString text = MeterTimeText(static_cast<std::uint32_t>(METER_TIME));
     std::int64_t parsed = 0;
     const bool ok = ParseDateTime(text, parsed, false);
     const QString iso = FormatTime(parsed, true, false);

@@ -65,7 +65,7 @@ TEST(LogFilter, DateFilterCoversWholeDays)
 {
     CLogTable t;
     t.kind = LOG_KIND_DAY_ARCHIVE;
-    for (std::int32_t time : {1772409600 - 1, 1772409600, 1772438400, 1772495999, 1772496000})
+    for (std::uint32_t time : {1772409600u - 1, 1772409600u, 1772438400u, 1772495999u, 1772496000u})
         t.rows.push_back({{"x", "a", "b"}, time});
     const std::int64_t from = 1772409600; // 2026-03-02 00:00:00 in the meter's encoding
     const std::int64_t to = from + 86399;
@@ -78,6 +78,11 @@ TEST(LogFilter, DateFilterCoversWholeDays)
     // A to day before the from day hides every row.
     FilterByDateAndText(t, to + 1, from, {}, {});
     EXPECT_EQ(t.VisibleRowCount(), 0);
+    // A meter's clock counts on past 2038: a record of 2040 lies in its own day.
+    t.rows.push_back({{"x", "a", "b"}, 2208945600u}); // 2040-01-01 12:00:00
+    FilterByDateAndText(t, 2208902400, 2208902400 + 86399, {}, {});
+    EXPECT_EQ(t.VisibleRowCount(), 1);
+    EXPECT_FALSE(t.rows.back().hidden);
 }
 
 TEST(LogExport, FormatByExactExtension)

@@ -15,6 +15,8 @@
 #include "core/tables/logbook/LogbookRead.h"
 #include "core/tables/logbook/MasterLogQueue.h"
 #include "support/MeterTestSupport.h"
+#include "support/QtPrinters.h"
+#include "support/ScopedTimeZone.h"
 
 #include <QRegularExpression>
 
@@ -173,6 +175,38 @@ TEST_F(LogbookSimTest, EveryLogOfTheMeterOverTcp)
     EXPECT_EQ(changes.rows[3].cells[2], "unknown coordinate");
     EXPECT_EQ(changes.rows[6].cells[3], QString::fromUtf8("15.00 °C"));
     EXPECT_EQ(changes.rows[7].cells[4], "ABCDEFGHIJKLMNOPQRST");
+}
+
+TEST_F(LogbookSimTest, TimesShowAsTheMetersClockCountsThemPast2038)
+{
+    // Outside UTC, where the hour the clocks skip in spring is no local time.
+    CScopedTimeZone zone("Europe/Berlin");
+    ASSERT_TRUE(Connect(150));
+    // The newest entry at 2040-03-25 02:31:00 of the meter's clock: a count beyond what a
+    // signed 32-bit number holds, with the newest event a minute before, in Berlin's
+    // skipped hour.
+    constexpr std::uint32_t newest = 2216255460u;
+    ASSERT_EQ(m_sim.Command(QStringLiteral("logtime %1").arg(newest)), "ok");
+    CReadDriver d(Master());
+    ASSERT_TRUE(d.RunToEnd(LOG_KIND_EVENTS, 150));
+    const CLogTable events = Decode(d, LOG_KIND_EVENTS);
+    ASSERT_EQ(events.rows.size(), 17u);
+    EXPECT_EQ(events.rows.front().cells[0], "18.03.2040 02:31:00");
+    EXPECT_EQ(events.rows.back().cells[0], "25.03.2040 02:30:00");
+    ASSERT_TRUE(d.RunToEnd(LOG_KIND_PARAMETERS, 150));
+    const CLogTable changes = Decode(d, LOG_KIND_PARAMETERS);
+    ASSERT_EQ(changes.rows.size(), 8u);
+    EXPECT_EQ(changes.rows.back().cells[0], "25.03.2040 01:31:00");
+    ASSERT_TRUE(d.RunToEnd(LOG_KIND_PERIOD_ARCHIVE, 150));
+    CLogTable archive;
+    archive.kind = LOG_KIND_PERIOD_ARCHIVE;
+    SetArchiveColumns(&m_meter, archive);
+    const sArchiveSpan span = FillArchive(d.read.ArchiveRecords(), &m_meter, archive);
+    ASSERT_EQ(archive.rows.size(), 72u);
+    EXPECT_EQ(span.last, newest);
+    EXPECT_EQ(span.first, newest - 71 * 3600);
+    EXPECT_EQ(archive.rows.back().recordTime, newest);
+    EXPECT_EQ(archive.rows.back().cells[0], "25.03.2040 02:31:00");
 }
 
 TEST_F(LogbookSimTest, SubstituteLayoutsByVersion)
