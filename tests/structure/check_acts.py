@@ -23,6 +23,8 @@ Usage: check_acts.py <src folder>
 """
 import os, re, sys
 
+from source_text import blank_comments_and_strings
+
 # Beside the gate, these may queue a write into a meter.
 WRITES_ALLOWED = {
     "core/meter/modbus/": "the Modbus master: it frames and sends the requests the gate queued",
@@ -64,30 +66,6 @@ MENU_COMMAND = re.compile(r"\bCommand\(\s*(CMD_\w+)")
 ACT = re.compile(r"EAct::(\w+)")
 
 
-def code_of(text):
-    """The text without comments and string literals, its lines kept."""
-    out, i, n = [], 0, len(text)
-    while i < n:
-        if text.startswith("//", i):
-            while i < n and text[i] != "\n":
-                i += 1
-        elif text.startswith("/*", i):
-            end = text.find("*/", i + 2)
-            end = n if end < 0 else end + 2
-            out.append("\n" * text.count("\n", i, end))
-            i = end
-        elif text[i] == '"' or (text[i] == "'" and i > 0 and not text[i - 1].isalnum()):
-            quote, i = text[i], i + 1
-            while i < n and text[i] != quote and text[i] != "\n":
-                i += 2 if text[i] == "\\" else 1
-            out.append(quote + quote)
-            i += 1
-        else:
-            out.append(text[i])
-            i += 1
-    return "".join(out)
-
-
 def allowed(path, table):
     return any(path == key or (key.endswith(("/", ".")) and path.startswith(key)) for key in table)
 
@@ -110,7 +88,7 @@ def sources(src):
         for name in sorted(files):
             if name.endswith((".h", ".cpp")):
                 full = os.path.join(dirpath, name)
-                yield os.path.relpath(full, src).replace(os.sep, "/"), code_of(open(full, encoding="utf-8", errors="replace").read())
+                yield os.path.relpath(full, src).replace(os.sep, "/"), blank_comments_and_strings(open(full, encoding="utf-8", errors="replace").read())
 
 
 def check_menu(src, codes, rows):

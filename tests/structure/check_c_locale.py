@@ -15,6 +15,8 @@ import pathlib
 import re
 import sys
 
+from source_text import blank_comments_and_strings
+
 SOURCE_SUFFIXES = {".c", ".cc", ".cpp", ".cxx", ".h", ".hpp"}
 
 # printf and scanf families: allowed with a literal format of locale-free conversions only.
@@ -35,35 +37,6 @@ ALWAYS = [
     (re.compile(r"\bstd::(?:basic_|w)?(?:i|o)?stringstream\b|\bstd::(?:cout|cerr|clog)\b|\bstd::locale\b|\bimbue\s*\("),
      "a stream writes and reads numbers by a locale"),
 ]
-
-
-def blank_comments_and_strings(text):
-    """The text with comments and the insides of string and character literals blanked
-    (same length, line breaks kept), so that positions still match the original."""
-    out = []
-    i, n = 0, len(text)
-    while i < n:
-        c = text[i]
-        if text.startswith("//", i):
-            end = text.find("\n", i)
-            end = n if end < 0 else end
-            out.append(" " * (end - i))
-            i = end
-        elif text.startswith("/*", i):
-            end = text.find("*/", i + 2)
-            end = n if end < 0 else end + 2
-            out.append("".join(ch if ch == "\n" else " " for ch in text[i:end]))
-            i = end
-        elif c in "\"'":
-            j = i + 1
-            while j < n and text[j] != c:
-                j += 2 if text[j] == "\\" else 1
-            out.append(c + " " * (min(j, n) - i - 1) + (c if j < n else ""))
-            i = j + 1
-        else:
-            out.append(c)
-            i += 1
-    return "".join(out)
 
 
 def first_literal(code, original, start):

@@ -21,7 +21,7 @@ import re
 import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from check_c_locale import blank_comments_and_strings  # noqa: E402
+from source_text import blank_comments_and_strings  # noqa: E402
 
 SOURCE_SUFFIXES = {".c", ".cc", ".cpp", ".cxx", ".h", ".hpp"}
 FOLDERS = ["src", "tools"]

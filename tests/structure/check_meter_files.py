@@ -18,6 +18,8 @@ import os
 import re
 import sys
 
+from source_text import NOT_CODE, blank_comments
+
 ONE_PLACE = "core/meter/usm/MeterFiles.cpp"
 
 # A meter's name: GetName() (of a meter; other classes' names are no file names either), or a
@@ -106,21 +108,10 @@ ALLOWED = [
     ("gui/app/AppStartup.cpp", "ChooseSite", "the site file and lock of a command-line meter, as above"),
 ]
 
-STRING_OR_COMMENT = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:[^"\\\n]|\\.)*"|\'(?:[^\'\\\n]|\\.)*\'', re.S)
 # The name a statement gives a value to: a declaration or an assignment.
 CARRIER = re.compile(r"\b(\w+)\s*=(?!=)")
 # A meter's name that is only declared (a parameter of a declaration or definition).
 DECLARED = re.compile(r"\bQString\s*&?\s*$")
-
-
-def without_comments(text):
-    """The text with its comments blanked (strings kept), line breaks where they were."""
-    def blank(match):
-        part = match.group(0)
-        if part.startswith(("//", "/*")):
-            return re.sub(r"[^\n]", " ", part)
-        return part
-    return STRING_OR_COMMENT.sub(blank, text)
 
 
 def statements(text):
@@ -133,7 +124,7 @@ def statements(text):
     while i < len(text):
         c = text[i]
         if c in "\"'":
-            match = STRING_OR_COMMENT.match(text, i)
+            match = NOT_CODE.match(text, i)
             if match:
                 i = match.end()
                 continue
@@ -198,7 +189,7 @@ def check_file(text, carried=()):
     maker); the function is the one whose body holds the place (None outside any). carried:
     the names that hold a meter's name throughout the file."""
     found = []
-    pieces = statements(without_comments(text))
+    pieces = statements(blank_comments(text))
     carried = set(carried) | members_carrying(pieces, carried)
     carriers = set(carried)
     function, body, renames = None, 0, {}

@@ -25,6 +25,8 @@ import pathlib
 import re
 import sys
 
+from source_text import blank_comments_and_strings
+
 SOURCE_SUFFIXES = {".cpp", ".h"}
 
 # Each path: what finds it, what to do instead, and the files where it is the definition
@@ -73,17 +75,6 @@ PATHS = [
      }),
 ]
 
-# Comments, string literals (with an encoding prefix or raw) and character literals; a quote
-# after a digit separates digits (1'000).
-NOT_CODE = re.compile(r'//[^\n]*|/\*.*?\*/|(?:u8|[uUL])?R"([^()\\\s]{0,16})\(.*?\)\1"'
-                      r'|(?:u8|[uUL])?"(?:[^"\\\n]|\\.)*"|(?:\b(?:u8|[uUL])|(?<!\w))\'(?:[^\'\\\n]|\\.)*\'', re.S)
-
-
-def code_only(text):
-    """The text with its comments and the insides of its literals blanked, line breaks kept."""
-    return NOT_CODE.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
-
-
 def main(argv):
     if len(argv) != 2:
         print(__doc__)
@@ -95,7 +86,7 @@ def main(argv):
         if path.suffix not in SOURCE_SUFFIXES or not path.is_file():
             continue
         name = path.relative_to(root).as_posix()
-        text = code_only(path.read_text(encoding="utf-8", errors="replace"))
+        text = blank_comments_and_strings(path.read_text(encoding="utf-8", errors="replace"))
         for index, (what, pattern, instead, allowed) in enumerate(PATHS):
             for match in pattern.finditer(text):
                 found[index].add(name)
