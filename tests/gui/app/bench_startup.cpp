@@ -9,6 +9,8 @@
 // line is the program's share. Run under a display: xvfb-run -a build/bench_startup.
 #include "PeerProcess.h"
 #include "support/SideBySide.h"
+#include "support/TestWait.h"
+#include "support/TimeBound.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,7 +29,8 @@ namespace {
 
 constexpr int ROUNDS = 21;
 constexpr double GOAL_RATIO = 1.5;
-constexpr int MAP_TIMEOUT_MS = 20000;
+// A start beside a busy build can take many times its idle time: only one that never ends fails.
+constexpr int MAP_TIMEOUT_MS = TimeBoundMs(TEST_WAIT_MS);
 
 // Waits for a top-level window whose name contains the text to be mapped; false after the
 // time limit.
