@@ -112,7 +112,7 @@ sPhase LibmodbusPhase(modbus_t* ctx, int readsWanted)
 bench::sFigure Compare(const char* link, double goal, const std::function<sPhase()>& ours, const std::function<sPhase()>& theirs)
 {
     std::vector<double> ourMs, theirMs, ratios, ourCpu, theirCpu;
-    for (int round = 0; round < ROUNDS; ++round) {
+    for (int round = 0; round < bench::Setting(ROUNDS, 1); ++round) {
         sPhase a, b;
         if (round % 2 == 0) {
             a = ours();
@@ -132,7 +132,7 @@ bench::sFigure Compare(const char* link, double goal, const std::function<sPhase
     bench::PrintHeader("libmodbus");
     bench::Print((QByteArray(link) + ", time per 100-register read").constData(), figure, goal);
     std::printf("%s, CPU time of this process per read: master %.1f us, libmodbus %.1f us (medians of %d rounds)\n",
-                link, bench::Median(ourCpu) * 1000, bench::Median(theirCpu) * 1000, ROUNDS);
+                link, bench::Median(ourCpu) * 1000, bench::Median(theirCpu) * 1000, bench::Setting(ROUNDS, 1));
     return figure;
 }
 
@@ -222,6 +222,7 @@ void IdleMaster(CSimPeer& sim)
 
 int main(int argc, char* argv[])
 {
+    bench::TakeOnce(argc, argv);
     QCoreApplication app(argc, argv);
     CSimPeer sim;
     if (!sim.Start({QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--reply-ms"), QStringLiteral("0")}) || !CompareTcp(sim)) {

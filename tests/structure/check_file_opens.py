@@ -53,10 +53,11 @@ def made(classes, by_handle_ok=False):
     name, where it has one, is the group "object"."""
     names = "|".join(classes)
     end = r"[({]" if by_handle_ok else r"[({;]"
+    made_args = r"\s*\(\s*[^\s)]" if by_handle_ok else ""
     return (rf"\b(?:{names})\s+(?!operator\b)(?P<object>\w+)\s*{end}"
             rf"|(?<![\w:<])(?:{names})\s*[({{]"
             rf"|\bnew\s+(?:{names})\b"
-            rf"|\b(?:auto\s+(?P<made>\w+)\s*=\s*)?(?:std::)?make_(?:unique|shared)\s*<\s*(?:{names})\s*>"
+            rf"|\b(?:auto\s+(?P<made>\w+)\s*=\s*)?(?:std::)?make_(?:unique|shared)\s*<\s*(?:{names})\s*>{made_args}"
             rf"|\b(?:public|protected|private)\s+(?:{names})\b")
 
 

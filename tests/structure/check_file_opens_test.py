@@ -21,6 +21,7 @@ CASES = [
     ("QFile* file = new QFile(path);", "QFile"),
     ("QFile file; file.setFileName(path);", "setFileName"),
     ("QFile file; file.open(handle, QIODevice::ReadOnly);", None),
+    ("auto file = std::make_unique<QFile>(); file->open(handle, QIODevice::ReadOnly);", None),
     ("QFile file(path); OpenFileToWrite(file, QIODevice::Append);", None),
     ("auto file = std::make_unique<QFile>(path); OpenFileToWrite(*file, QIODevice::Append);", None),
     ("{ QFile file(path); } OpenFileToWrite(file, QIODevice::Append);", "QFile"),

@@ -1,7 +1,10 @@
 #pragma once
 // Benchmarks that time our code beside a plain peer doing the same work: the two run in
 // alternating rounds, so that a busy machine stretches both alike, and the figures are the
-// medians of the rounds and of the per-round ratios ours / peer.
+// medians of the rounds and of the per-round ratios ours / peer. Run once (BenchOnce.h), each
+// case is one round.
+#include "support/BenchOnce.h"
+
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
@@ -54,7 +57,7 @@ inline sFigure Summarise(const std::vector<double>& oursMs, const std::vector<do
 inline sFigure SideBySide(int rounds, const std::function<void()>& ours, const std::function<void()>& peer)
 {
     std::vector<double> oursMs, peerMs, ratios;
-    for (int round = 0; round < rounds; ++round) {
+    for (int round = 0; round < Setting(rounds, 1); ++round) {
         double o = 0, p = 0;
         if (round % 2 == 0 || !peer) {
             o = TimeMs(ours);

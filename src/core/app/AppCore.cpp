@@ -67,6 +67,7 @@ CAppCore::CAppCore()
     SetCatalogueHost(this);
     SetValuesHost(this);
     SetUsmHost(this);
+    SetUserLevelSource(this);
 }
 
 CAppCore::~CAppCore()
@@ -77,6 +78,7 @@ CAppCore::~CAppCore()
     SetCatalogueHost(nullptr);
     SetValuesHost(nullptr);
     SetUsmHost(nullptr);
+    SetUserLevelSource(nullptr);
 }
 
 sCatalogueOptions CAppCore::GetCatalogueOptions() const
@@ -204,6 +206,7 @@ void CAppCore::ResetCore()
     m_siteLoaded = false;
     m_userLevel = USER_LEVEL_MONITOR;
     m_userName.clear();
+    m_credential.clear();
     m_language = -1;
     m_localeId = 0;
     m_clockType = 2;

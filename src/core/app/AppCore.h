@@ -3,6 +3,7 @@
 // language, the options, the CSV conventions and the program-wide broadcast. The
 // application object derives from it; AppCore() reaches it from anywhere. It is the host
 // the meter subsystem sees through its own interfaces (catalogue, value store, meter).
+#include "core/app/HistoryFile.h"
 #include "core/app/ProgramSettings.h"
 #include "core/app/users/Passwords.h"
 #include "core/meter/catalogue/CatalogueInterfaces.h"
@@ -10,6 +11,7 @@
 #include "core/meter/values/ValuesInterfaces.h"
 #include "core/util/Ini.h"
 #include "core/util/NewFile.h"
+#include "core/util/UserActs.h"
 #include "core/util/UserLevel.h"
 
 #include <QChar>
@@ -19,10 +21,6 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-// A larger meter history is refused unread. An entry takes about a hundred bytes, one per
-// write to a meter and per login: 64 MB hold more than half a million, decades of work.
-inline constexpr qint64 HISTORY_FILE_MAX_BYTES = 64 * 1024 * 1024;
 
 class CUSM;
 class CParCheck;
@@ -37,8 +35,9 @@ struct sUsmHistEntry
 
 class CMatrixCatalogue;
 class CWriteJournal;
+struct sInterruptedWrites;
 
-class CAppCore : public CCatalogueHost, public CValuesHost, public CUsmHost
+class CAppCore : public CCatalogueHost, public CValuesHost, public CUsmHost, public CUserLevelSource
 {
 public:
     CAppCore();
@@ -93,6 +92,8 @@ public:
 
     // Settings: read once at start-up, written once at shut-down.
     CIni* GetIni() const { return m_ini.get(); }
+    // The start-up opens the program's store; a test may give the application one of its own.
+    void SetIni(std::unique_ptr<CIni> ini) { m_ini = std::move(ini); }
     sProgramSettings& Settings() { return m_settings; }
     const sProgramSettings& Settings() const { return m_settings; }
     // Reads the settings and takes their language. A damaged settings file is kept aside,
@@ -144,13 +145,18 @@ public:
     // The user's name; without one, what names the level password's user.
     QString GetUserCaption() const;
     // The only way the level changes: writes the logout and login to the meter history
-    // and broadcasts WM_APP_USER_LEVEL_CHANGED; nothing when level and name stay.
-    void SetUser(int level, const QString& userName);
+    // and broadcasts WM_APP_USER_LEVEL_CHANGED; nothing when level and name stay. credential
+    // is what the login rests on (CheckUserPassword); null: as the settings hold it now.
+    void SetUser(int level, const QString& userName, const QString* credential = nullptr);
+    // The level the user has as the user list holds her now (LevelStillHeld); when less, the
+    // program falls back to it at once, and the windows hear it once the act that asked is over.
+    int UserLevelNow(QString* change) override;
     using sJbPw = ::sJbPw;
     void ReadPasswords(std::vector<sJbPw>& list) const;
     // Saves the list that the password editor made of read (ReadPasswords; SavePasswords of
-    // Passwords.h). False when the save failed: that is shown over owner, saying that the
-    // list's changes are not saved now nor later and that the editor stays open. leftOut, when
+    // Passwords.h), when the user may do that act now. False when she may not, or when the save
+    // failed: that is shown over owner, saying why and, for a failed save, that the list's
+    // changes are not saved now nor later and that the editor stays open. leftOut, when
     // given, gets the changes left out as another program changed, removed or added those
     // users meanwhile. A damaged settings file is never written: its changes live for the
     // session, as the user was told at the start (true).
@@ -207,11 +213,13 @@ public:
     // Writes on their way, kept in this program's write journal beside the history.
     std::uint64_t BeginMeterWrite(const QString& meterName, const QString& unanswered) override;
     void EndMeterWrite(std::uint64_t mark, const QString& meterName, const QString& line) override;
-    // The writes a killed program left on their way go into the history as they were kept
-    // (not confirmed); returns them, each as "meter: line", for the user.
-    QStringList FinishInterruptedWrites() const;
+    // The writes killed programs left on their way go into the history as they were kept
+    // (not confirmed, or with the answer's line); what the history cannot take stays kept.
+    sInterruptedWrites FinishInterruptedWrites() const;
     bool ReadHistory(std::vector<sUsmHistEntry>& entries) const;
-    void DeleteHistoryFile() const;
+    // Moves the meter history to the trash, when the user may do that act now; false, with
+    // the reason, when not.
+    bool DeleteHistoryFile(QString* refusal);
 
 protected:
     // Makes a meter that AddUsm accepted; the core alone has no meters.
@@ -223,6 +231,9 @@ protected:
     QString SettingsNotSavedMessage(const QString& error) const;
     // Back to the constructed state: no folders, no store, no site, language -1.
     void ResetCore();
+    // Stores the level and the user, with the logout and login lines of the meter history;
+    // false when both stay.
+    bool ChangeUser(int level, const QString& userName);
     // The history's operator field for the user logged in now.
     QString HistoryOperator() const;
     void AppendHistoryLine(const QString& time, const QString& meterName, const QString& op,
@@ -244,6 +255,7 @@ protected:
     bool m_quitRequested = false;
     int m_userLevel = USER_LEVEL_MONITOR;
     QString m_userName;
+    QString m_credential; // what the login rests on: a level password's digest, a user's hash
 
 private:
     // The series of dated names, its number 0.

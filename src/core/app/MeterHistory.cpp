@@ -1,6 +1,7 @@
 // The meter history: one line per write to a meter and per login or logout.
 #include "core/app/AppCore.h"
 
+#include "core/app/InterruptedWrites.h"
 #include "core/app/WriteJournal.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Format.h"
@@ -8,7 +9,6 @@
 #include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
 #include "core/util/ReadableFile.h"
-#include "core/util/SaveFile.h"
 #include "core/util/StringUtils.h"
 #include "core/util/TextFile.h"
 #include "core/util/TimeUtils.h"
@@ -20,7 +20,6 @@
 namespace {
 
 const QString HISTORY_FILE = QStringLiteral("wynhist.csv");
-const QByteArray HISTORY_HEADER = QByteArrayLiteral("time;usm;op;msg\n");
 constexpr qsizetype MAX_LINE = 999; // longer lines are read in pieces
 constexpr int LEVEL_CONFIGURATOR = 2;
 constexpr int LEVEL_EXPERT = 3;
@@ -57,23 +56,9 @@ void CAppCore::AppendHistoryLine(const QString& time, const QString& meterName, 
                                  const QString& message) const
 {
     const QString path = GetHistoryPath();
-    QFile file(path);
     // A write to a meter that the history does not record is at least not a secret.
-    const auto report = [&path](const QString& why) {
+    if (QString why; !AppendToHistory(path, HistoryLineBytes({time, meterName, op, message}), &why))
         ShowMessageBox(MB_OK | MB_ICONWARNING, LoadLangString(IDS_HISTORY_NOT_WRITTEN), path, why);
-    };
-    if (QString why; !OpenFileToWrite(file, QIODevice::Append, &why)) {
-        report(why);
-        return;
-    }
-    QString text = message;
-    text.replace(u';', u'_');
-    QByteArray out;
-    if (file.size() == 0)
-        out = QByteArrayLiteral("\xEF\xBB\xBF") + HISTORY_HEADER;
-    out += Sprintf(u"%s;%s;%s;%s\n", time, meterName, op, text).toUtf8();
-    if (file.write(out) != out.size() || !file.flush())
-        report(WriteFailure(file));
 }
 
 std::uint64_t CAppCore::BeginMeterWrite(const QString& meterName, const QString& unanswered)
@@ -84,22 +69,28 @@ std::uint64_t CAppCore::BeginMeterWrite(const QString& meterName, const QString&
 
 void CAppCore::EndMeterWrite(std::uint64_t mark, const QString& meterName, const QString& line)
 {
-    // The line first: a kill between the two leaves the write kept, never unrecorded. It
-    // names who sent the value, whoever is logged in when the meter answers.
+    // It names who sent the value, whoever is logged in when the meter answers.
     const sKeptWrite* kept = m_writeJournal->Kept(mark);
-    if (!line.isEmpty())
-        AppendHistoryLine(FormatTime(Clock::NowSecs(), true, false), meterName, kept ? kept->op : HistoryOperator(), line);
+    if (!line.isEmpty()) {
+        const sKeptWrite answer{FormatTime(Clock::NowSecs(), true, false), meterName,
+                                kept ? kept->op : HistoryOperator(), line, true};
+        // In the journal first, then in the history, then out of the journal: a kill before
+        // the line leaves it for the next start to write, one after it a line that start
+        // finds in the history, so the write is never unrecorded nor recorded twice.
+        m_writeJournal->Answer(mark, answer);
+        AppendHistoryLine(answer.time, answer.meter, answer.op, answer.line);
+    }
     m_writeJournal->End(mark);
 }
 
-QStringList CAppCore::FinishInterruptedWrites() const
+sInterruptedWrites CAppCore::FinishInterruptedWrites() const
 {
-    QStringList writes;
-    TakeInterruptedWrites(GetHistoryPath(), [this, &writes](const sKeptWrite& write) {
-        AppendHistoryLine(write.time, write.meter, write.op, write.line);
-        writes << Sprintf(u"%s: %s", write.meter, write.line);
+    sInterruptedWrites result;
+    result.history = GetHistoryPath();
+    TakeInterruptedWrites(result.history, [&result](const std::vector<sKeptWrite>& writes) {
+        return RecordInterruptedWrites(writes, result);
     });
-    return writes;
+    return result;
 }
 
 bool CAppCore::ReadHistory(std::vector<sUsmHistEntry>& entries) const
@@ -129,7 +120,10 @@ bool CAppCore::ReadHistory(std::vector<sUsmHistEntry>& entries) const
     return true;
 }
 
-void CAppCore::DeleteHistoryFile() const
+bool CAppCore::DeleteHistoryFile(QString* refusal)
 {
+    if (!MayAct(EAct::HistoryDelete, refusal))
+        return false;
     DeleteToRecycleBin({GetHistoryPath()});
+    return true;
 }

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 #include <cerrno>
+#include <memory>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -26,6 +27,7 @@ constexpr qint64 JOURNAL_MAX_BYTES = 1024 * 1024;
 // New names tried when one is taken (a file of a killed run with this process's id).
 constexpr int OPEN_ATTEMPTS = 16;
 const QByteArray BEGIN = QByteArrayLiteral("B");
+const QByteArray ANSWER = QByteArrayLiteral("A");
 const QByteArray END = QByteArrayLiteral("E");
 
 // Fields percent-encoded: no tab or line end of a meter name or line breaks a record.
@@ -39,7 +41,15 @@ QString FromField(const QByteArray& field)
     return QString::fromUtf8(QByteArray::fromPercentEncoding(field));
 }
 
-// The writes of a journal's records that were begun and not ended, in the order begun.
+// A write's record: its kind (begun or answered), its mark and its history line.
+QByteArray JournalRecord(const QByteArray& kind, std::uint64_t mark, const sKeptWrite& write)
+{
+    return kind + '\t' + QByteArray::number(mark) + '\t' + Field(write.time) + '\t' + Field(write.meter) + '\t'
+         + Field(write.op) + '\t' + Field(write.line) + '\n';
+}
+
+// The writes of a journal's records that were begun and not ended, in the order begun; an
+// answered one with its answer's line.
 std::vector<sKeptWrite> OpenWrites(const QByteArray& bytes)
 {
     QMap<QByteArray, std::size_t> begun;
@@ -47,9 +57,15 @@ std::vector<sKeptWrite> OpenWrites(const QByteArray& bytes)
     std::vector<bool> ended;
     for (const QByteArray& record : bytes.split('\n')) {
         const QList<QByteArray> fields = record.split('\t');
-        if (fields.size() == 6 && fields[0] == BEGIN) {
+        if (fields.size() == 6 && (fields[0] == BEGIN || (fields[0] == ANSWER && begun.contains(fields[1])))) {
+            const sKeptWrite write{FromField(fields[2]), FromField(fields[3]), FromField(fields[4]),
+                                   FromField(fields[5]), fields[0] == ANSWER};
+            if (write.answered) {
+                writes[begun.value(fields[1])] = write;
+                continue;
+            }
             begun.insert(fields[1], writes.size());
-            writes.push_back({FromField(fields[2]), FromField(fields[3]), FromField(fields[4]), FromField(fields[5])});
+            writes.push_back(write);
             ended.push_back(false);
         } else if (fields.size() == 2 && fields[0] == END && begun.contains(fields[1])) {
             ended[begun.value(fields[1])] = true;
@@ -132,9 +148,7 @@ std::uint64_t CWriteJournal::Begin(const QString& historyPath, const sKeptWrite&
 {
     const std::uint64_t mark = m_next++;
     m_open.emplace(mark, write);
-    const QByteArray record = BEGIN + '\t' + QByteArray::number(mark) + '\t' + Field(write.time) + '\t'
-                            + Field(write.meter) + '\t' + Field(write.op) + '\t' + Field(write.line) + '\n';
-    if (Open(historyPath) && Append(record))
+    if (Open(historyPath) && Append(JournalRecord(BEGIN, mark, write)))
         m_inFile.insert(mark);
     return mark;
 }
@@ -143,6 +157,12 @@ const sKeptWrite* CWriteJournal::Kept(std::uint64_t mark) const
 {
     const auto kept = m_open.find(mark);
     return kept == m_open.end() ? nullptr : &kept->second;
+}
+
+void CWriteJournal::Answer(std::uint64_t mark, const sKeptWrite& line)
+{
+    if (m_handle >= 0 && m_inFile.count(mark) != 0)
+        Append(JournalRecord(ANSWER, mark, line));
 }
 
 void CWriteJournal::End(std::uint64_t mark)
@@ -156,12 +176,17 @@ void CWriteJournal::End(std::uint64_t mark)
     Append(END + '\t' + QByteArray::number(mark) + '\n');
 }
 
-void TakeInterruptedWrites(const QString& historyPath, const std::function<void(const sKeptWrite&)>& record)
+void TakeInterruptedWrites(const QString& historyPath,
+                           const std::function<bool(const std::vector<sKeptWrite>&)>& record)
 {
     const QFileInfo history(historyPath);
     const QRegularExpression journalName(u'^' + QRegularExpression::escape(history.fileName()) + QStringLiteral(R"(\.)")
                                          + JOURNAL_KIND.toString() + QStringLiteral(R"((\d+)-\d+$)"));
     const QDir dir = history.dir();
+    // Every journal is held (its handle, with the lock) until the history has what they hold.
+    std::vector<std::unique_ptr<QFile>> held;
+    QStringList journals;
+    std::vector<sKeptWrite> writes;
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
         const QRegularExpressionMatch match = journalName.match(name);
         if (!match.hasMatch())
@@ -174,8 +199,8 @@ void TakeInterruptedWrites(const QString& historyPath, const std::function<void(
             qCWarning(lcValues) << "the write journal" << path << "is not read:" << GetLastErrorText();
             continue;
         }
-        QFile file;
-        file.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+        auto file = std::make_unique<QFile>();
+        file->open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
         if (const sReadRefusal refusal = CheckOpenFile(handle, JOURNAL_MAX_BYTES)) {
             qCWarning(lcValues) << "the write journal" << path << "is not read:" << ReadRefusalMessage(path, refusal);
             continue;
@@ -184,12 +209,17 @@ void TakeInterruptedWrites(const QString& historyPath, const std::function<void(
         // Another start may have taken and removed it before this one got its lock.
         if (flock(handle, LOCK_EX | LOCK_NB) != 0 || !IsOpenFileAt(handle, path))
             continue;
-        const QByteArray bytes = file.read(JOURNAL_MAX_BYTES);
+        const QByteArray bytes = file->read(JOURNAL_MAX_BYTES);
         // An empty journal may be one a starting program made and has not locked yet.
         if (bytes.isEmpty() && !IsProcessGone(match.captured(1).toLongLong()))
             continue;
         for (const sKeptWrite& write : OpenWrites(bytes))
-            record(write);
-        QFile::remove(path);
+            writes.push_back(write);
+        held.push_back(std::move(file));
+        journals << path;
     }
+    if (journals.isEmpty() || !record(writes))
+        return;
+    for (const QString& journal : journals)
+        QFile::remove(journal);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The writes to meters on their way. Each is kept, with the history line it gets when its
-// answer never comes, in a journal file beside the meter history before its request goes out,
-// and dropped once its answer is recorded; a program killed meanwhile leaves the file, and the
-// next start records what it holds. Each program keeps a journal of its own,
+// answer never comes, in a journal file beside the meter history before its request goes out;
+// its answer's line is kept there too before it goes into the history, and the write is
+// dropped once that line is written. A program killed meanwhile leaves the file, and the next
+// start records what it holds. Each program keeps a journal of its own,
 // "<history>.writing<pid>-<n>", locked for as long as it runs, so that another program's start
 // leaves the writes of a running program alone.
 #include <QString>
@@ -11,14 +12,17 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <vector>
 
-// One write as it was kept: when it went out, to which meter, from whom, and its history line.
+// One write as it was kept: when it went out, to which meter, from whom, and its history line;
+// once answered, its answer's line as the history gets it.
 struct sKeptWrite
 {
     QString time;
     QString meter;
     QString op;
     QString line;
+    bool answered = false;
 };
 
 class CWriteJournal
@@ -36,6 +40,9 @@ public:
     std::uint64_t Begin(const QString& historyPath, const sKeptWrite& write);
     // The write as it was kept, while it is; null for another mark.
     const sKeptWrite* Kept(std::uint64_t mark) const;
+    // The answer's history line, kept before it is written: a kill before the history has it
+    // leaves that line for the next start, one after leaves a line the next start finds there.
+    void Answer(std::uint64_t mark, const sKeptWrite& line);
     void End(std::uint64_t mark);
 
 private:
@@ -51,6 +58,9 @@ private:
     std::set<std::uint64_t> m_inFile; // the open writes the file holds
 };
 
-// The writes that killed programs left kept beside the history file, each handed to record in
-// the order kept; then their journals go. A journal a running program holds is left alone.
-void TakeInterruptedWrites(const QString& historyPath, const std::function<void(const sKeptWrite&)>& record);
+// The writes that killed programs left kept beside the history file, all handed to record at
+// once in the order kept (answered ones with their answer's line). Their journals go only when
+// record says that the history holds every one; else they stay for the next start. A journal
+// a running program holds is left alone.
+void TakeInterruptedWrites(const QString& historyPath,
+                           const std::function<bool(const std::vector<sKeptWrite>&)>& record);

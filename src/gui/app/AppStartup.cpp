@@ -1,6 +1,7 @@
 // Start-up and shut-down of the application, in their fixed order.
 #include "core/app/crash/CrashReport.h"
 #include "core/app/crash/CrashReportIni.h"
+#include "core/app/InterruptedWrites.h"
 #include "core/app/QuitSignals.h"
 #include "core/config/ParCheck.h"
 #include "core/inspection/AgaPresets.h"
@@ -147,9 +148,10 @@ bool CQuorvalentApp::InitInstance()
     for (const QString& folder : {m_settingsDir, m_userDataDir})
         RemoveGoneSideNames(folder, SAVE_SIDE_KIND);
     EnsureShippedWorkflows();
-    // Writes a killed run left without the meter's answer: the history records them now.
-    if (const QStringList interrupted = FinishInterruptedWrites(); !interrupted.isEmpty())
-        ShowMessageBox(MB_OK | MB_ICONWARNING, LoadLangString(IDS_WRITES_INTERRUPTED), interrupted.join(u'\n'));
+    // Writes a killed run left without the meter's answer: the history records them now, or
+    // they stay for a start whose history can take them.
+    if (const QString interrupted = InterruptedWritesMessage(FinishInterruptedWrites()); !interrupted.isEmpty())
+        ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s", interrupted);
 
     // 11. The site; a box shown before it may have brought a quit.
     if (m_quitRequested || !ChooseSite(record, meterName))

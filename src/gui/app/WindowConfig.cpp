@@ -1,6 +1,6 @@
 // The application's side of window-configuration files: which windows it writes and
 // how it restores them.
-#include "core/app/users/UserLevels.h"
+#include "core/util/UserActs.h"
 #include "core/util/Xml.h"
 #include "gui/app/QuorvalentApp.h"
 #include "gui/config/Workflows.h"
@@ -70,8 +70,7 @@ void CQuorvalentApp::RestoreWindowConfigElements(const xmlNode* root)
             continue;
         if (XmlCompareName(child, "mainframe") == 0)
             RestoreFrame(child);
-        else if (XmlCompareName(child, "dlgkennkorr") == 0 && GetUserLevel() == USER_LEVEL_EXPERT
-                 && !GetMeters().empty())
+        else if (XmlCompareName(child, "dlgkennkorr") == 0 && !GetMeters().empty() && MayAct(EAct::CurveCorrection))
             OpenCurveCorrection(CurveCorrectionMeter(child), child);
         else if (XmlCompareName(child, "dlgusmstatusbits") == 0) {
             // A re-created viewer joins the list like one the menu opened: it hears the

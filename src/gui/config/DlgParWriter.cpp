@@ -97,12 +97,12 @@ CDlgParWriter::CDlgParWriter(QWidget* parent, CUSM* meter)
     connect(m_cancel, &QPushButton::clicked, this, &CDlgParWriter::reject);
 }
 
-void CDlgParWriter::SetParameters(CUSM* meter, const CParProtCore::ParList& list, const QString& title, int level)
+void CDlgParWriter::SetParameters(CUSM* meter, const CParProtCore::ParList& list, const QString& title, EAct act)
 {
     m_params = list;
     m_meter = meter;
     m_title = title;
-    m_level = level;
+    m_act = act;
     m_preset = true;
 }
 
@@ -236,7 +236,7 @@ void CDlgParWriter::OnOK()
         return;
     }
     // The level as it is now: the user may have logged down since the window opened.
-    if (QString why; !MayWriteAtLevel(m_level, &why)) {
+    if (QString why; !MayAct(m_act, &why)) {
         ShowRefusal(why);
         return;
     }
@@ -340,7 +340,7 @@ bool CDlgParWriter::WriteCurrent()
     write.registers = parameter.regs.data();
     write.text = parameter.value;
     write.forFiles = parameter.fileForm;
-    write.level = m_level;
+    write.act = m_act;
     write.history = HistoryLine(parameter);
     write.window = m_target.handle();
     write.cookie = ++m_cookie;

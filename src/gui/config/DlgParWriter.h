@@ -23,7 +23,7 @@
 #include "core/config/parsets/ParProtCore.h"
 #include "core/meter/values/WriteGate.h"
 #include "core/platform/PostTarget.h"
-#include "core/util/UserLevel.h"
+#include "core/util/UserActs.h"
 #include "gui/ui/dialogs/DlgBase.h"
 
 #include <QSet>
@@ -60,9 +60,9 @@ public:
 
     // File mode for the meter (the file dialog preselects it).
     CDlgParWriter(QWidget* parent, CUSM* meter);
-    // Preset mode: the list to write, the title of the history entries and the user level
-    // the caller's writes need; before DoModal.
-    void SetParameters(CUSM* meter, const CParProtCore::ParList& list, const QString& title, int level);
+    // Preset mode: the list to write, the title of the history entries and the act the
+    // caller's writes are part of; before DoModal.
+    void SetParameters(CUSM* meter, const CParProtCore::ParList& list, const QString& title, EAct act);
 
     // File mode asks for the file first; IDCANCEL when it ends before the dialog opens.
     int DoModal();
@@ -132,7 +132,7 @@ private:
     bool m_started = false;
     bool m_aborted = false;
     bool m_stopping = false;
-    int m_level = USER_LEVEL_CONFIGURATOR;
+    EAct m_act = EAct::ParametriseUsm;
     QString m_refusal; // why the gate refused to send, when it did
     // Completions of anything but the write in progress are dropped.
     int m_cookie = 0;

@@ -10,7 +10,7 @@
 #include "core/util/LangStrings.h"
 #include "core/util/SaveFile.h"
 #include "core/util/TextFile.h"
-#include "core/util/UserLevel.h"
+#include "core/util/UserActs.h"
 #include "core/util/textids/MeterTextIds.h"
 #include "core/util/textids/ParsetsTextIds.h"
 #include "gui/config/ParProt.h"
@@ -27,7 +27,8 @@ void MakeReference(QWidget* owner, CUSM* meter, const CParCheck& check)
 {
     CParProt reader;
     reader.SetMeter(meter);
-    if (!reader.ReadFromMeter(true, nullptr, owner))
+    // The read takes a while, with the other windows open: the level is asked after it.
+    if (!reader.ReadFromMeter(true, nullptr, owner) || !MayActOrTell(EAct::NewParameterFile, owner))
         return;
     sMeterFilesOf of = MeterFilesOf(*meter);
     const QString path = MeterFilePath(of.name, EMeterFile::ParameterSet);
@@ -67,7 +68,7 @@ void MakeReference(QWidget* owner, CUSM* meter, const CParCheck& check)
 
 void RunParCheckCommand(QWidget* owner, CUSM* meter, CParCheck& check, int command)
 {
-    if (command == PARCHECK_CMD_NEW_REFERENCE && AppCore()->GetUserLevel() >= USER_LEVEL_CONFIGURATOR)
+    if (command == PARCHECK_CMD_NEW_REFERENCE && MayActOrTell(EAct::NewParameterFile, owner))
         MakeReference(owner, meter, check);
     else if (command != PARCHECK_CMD_CHECK_AGAIN)
         return;
@@ -79,7 +80,7 @@ void ShowParCheckMenu(QWidget* owner, CUSM* meter, CParCheck& check, const QPoin
     QMenu menu(owner);
     QAction* reference = menu.addAction(LoadLangString(IDS_PARCHECK_NEW_REFERENCE));
     reference->setData(PARCHECK_CMD_NEW_REFERENCE);
-    reference->setEnabled(AppCore()->GetUserLevel() >= USER_LEVEL_CONFIGURATOR);
+    reference->setEnabled(AppCore()->GetUserLevel() >= ActLevel(EAct::NewParameterFile));
     menu.addAction(LoadLangString(IDS_PARCHECK_CHECK_AGAIN))->setData(PARCHECK_CMD_CHECK_AGAIN);
     if (const QAction* chosen = menu.exec(globalPos))
         RunParCheckCommand(owner, meter, check, chosen->data().toInt());

@@ -6,7 +6,7 @@
 #include "core/util/LangStrings.h"
 #include "core/util/SaveFile.h"
 #include "core/util/textids/UiTextIds.h"
-#include "core/util/UserLevel.h"
+#include "core/util/UserActs.h"
 #include "gui/config/templates/DlgEditProt.h"
 #include "gui/config/DlgParWriter.h"
 #include "gui/config/vectorparam/DlgVectorParam.h"
@@ -109,8 +109,11 @@ void CMainFrame::OnCommand(int id, int group)
         CParProt().RunTemplateReport(this, m_meter);
         break;
     case CMD_REPORT_EDITOR:
-        if (UserLevel() >= USER_LEVEL_EXPERT)
-            CDlgEditProt(this).DoModal();
+        if (MayActOrTell(EAct::ReportEditor, this)) {
+            CDlgEditProt editor(this);
+            editor.setWindowModality(Qt::WindowModal);
+            RunModal(editor);
+        }
         break;
     case CMD_SITE_SETTINGS:
         host.RunAppDialog(EAppDialog::SiteSettings, nullptr);
@@ -122,24 +125,26 @@ void CMainFrame::OnCommand(int id, int group)
         host.RunAppDialog(EAppDialog::UserSettings, this);
         break;
     case CMD_MANAGE_PASSWORDS:
-        host.RunAppDialog(EAppDialog::ManagePasswords, this);
+        if (MayActOrTell(EAct::ManagePasswords, this))
+            host.RunAppDialog(EAppDialog::ManagePasswords, this);
         break;
     case CMD_LOG_PLAYER:
         OpenLogPlayer(this, m_meter);
         break;
     case CMD_WRITE_PARAMETERS:
-        if (UserLevel() >= USER_LEVEL_CONFIGURATOR)
+        if (MayActOrTell(EAct::ParametriseUsm, this))
             CDlgParWriter(this, m_meter).DoModal();
         break;
     case CMD_CURVE_CORRECTION:
-        if (UserLevel() >= USER_LEVEL_EXPERT)
+        if (MayActOrTell(EAct::CurveCorrection, this))
             host.OpenCurveCorrection(m_meter, nullptr);
         break;
     case CMD_STATUS_BITS:
         OpenStatusBitWindow(new CDlgUsmStatusBits(nullptr, m_meter));
         break;
     case CMD_VECTOR_PARAM:
-        OpenStatusBitWindow(new CDlgVectorParam(nullptr, m_meter));
+        if (MayActOrTell(EAct::VectorParametrisation, this))
+            OpenStatusBitWindow(new CDlgVectorParam(nullptr, m_meter));
         break;
     case CMD_DOCUMENTATION:
         OpenOrReport(this, AppCore()->GetManualPath());

@@ -1,6 +1,6 @@
 #include "gui/mainwindow/MenuModel.h"
 #include "core/util/textids/UiTextIds.h"
-#include "core/util/UserLevel.h"
+#include "core/util/UserActs.h"
 #include "gui/mainwindow/MenuCommands.h"
 
 #include <algorithm>
@@ -45,7 +45,8 @@ std::vector<unsigned> MenuBarMenus()
 
 std::vector<sMenuItem> BuildMenuContents(unsigned menuId, const sMenuContext& context)
 {
-    const bool expert = context.userLevel >= USER_LEVEL_EXPERT;
+    // A command whose act a level guards is offered from that level.
+    const auto reaches = [&context](EAct act) { return context.userLevel >= ActLevel(act); };
     std::vector<sMenuItem> items;
     switch (menuId) {
     case IDS_MENU_FILE:
@@ -70,7 +71,7 @@ std::vector<sMenuItem> BuildMenuContents(unsigned menuId, const sMenuContext& co
         if (!names.isEmpty())
             items.push_back(Separator());
         items.push_back(Command(CMD_CHOOSE_TEMPLATE));
-        items.push_back(Command(CMD_REPORT_EDITOR, expert));
+        items.push_back(Command(CMD_REPORT_EDITOR, reaches(EAct::ReportEditor)));
         break;
     }
     case IDS_MENU_PREDEFINED_REPORTS:
@@ -81,12 +82,12 @@ std::vector<sMenuItem> BuildMenuContents(unsigned menuId, const sMenuContext& co
         break;
     case IDS_MENU_SETTINGS:
         items = {Command(CMD_SITE_SETTINGS, !context.commandLineMeter), Command(CMD_USM_SETTINGS),
-                 Command(CMD_USER_SETTINGS), Separator(), Command(CMD_MANAGE_PASSWORDS, expert)};
+                 Command(CMD_USER_SETTINGS), Separator(), Command(CMD_MANAGE_PASSWORDS, reaches(EAct::ManagePasswords))};
         break;
     case IDS_MENU_TOOLS:
-        items = {Command(CMD_LOG_PLAYER), Command(CMD_WRITE_PARAMETERS, context.userLevel >= USER_LEVEL_CONFIGURATOR),
-                 Command(CMD_CURVE_CORRECTION, expert), Command(CMD_STATUS_BITS)};
-        if (context.vectorParamLoaded && expert)
+        items = {Command(CMD_LOG_PLAYER), Command(CMD_WRITE_PARAMETERS, reaches(EAct::ParametriseUsm)),
+                 Command(CMD_CURVE_CORRECTION, reaches(EAct::CurveCorrection)), Command(CMD_STATUS_BITS)};
+        if (context.vectorParamLoaded && reaches(EAct::VectorParametrisation))
             items.push_back(Command(CMD_VECTOR_PARAM));
         items.push_back(Submenu(IDS_MENU_WORKFLOWS));
         break;

@@ -1,6 +1,7 @@
 // The journal of writes on their way: what a killed program left is taken once, in the order
-// kept, with what was answered left out; a running program's journal is left alone, and an
-// empty one only once its program is gone.
+// kept, with what was ended left out and what was answered with its answer's line; it goes
+// only once the history holds it; a running program's journal is left alone, and an empty
+// one only once its program is gone.
 #include "core/app/WriteJournal.h"
 #include "support/GoneProcess.h"
 #include "support/QtPrinters.h"
@@ -25,16 +26,20 @@ protected:
     // The journals beside the history.
     QStringList Journals() const { return QDir(m_dir.path()).entryList({"wynhist.csv.writing*"}, QDir::Files); }
 
-    std::vector<sKeptWrite> Take() const
+    // The writes handed; held tells whether the history took them.
+    std::vector<sKeptWrite> Take(bool held = true) const
     {
         std::vector<sKeptWrite> taken;
-        TakeInterruptedWrites(History(), [&taken](const sKeptWrite& write) { taken.push_back(write); });
+        TakeInterruptedWrites(History(), [&taken, held](const std::vector<sKeptWrite>& writes) {
+            taken = writes;
+            return held;
+        });
         return taken;
     }
 
-    // A child process that keeps the writes, ends the first, and is killed with the others on
-    // their way.
-    int KilledWhileWriting(const std::vector<sKeptWrite>& writes)
+    // A child process that keeps the writes, ends the first, answers the last when asked, and
+    // is killed with the others on their way.
+    int KilledWhileWriting(const std::vector<sKeptWrite>& writes, const sKeptWrite* answer = nullptr)
     {
         const pid_t pid = fork();
         if (pid == 0) {
@@ -43,6 +48,8 @@ protected:
             for (const sKeptWrite& write : writes)
                 marks.push_back(journal.Begin(History(), write));
             journal.End(marks.front());
+            if (answer)
+                journal.Answer(marks.back(), *answer);
             raise(SIGKILL);
             _exit(0);
         }
@@ -76,6 +83,36 @@ TEST_F(WriteJournalTest, TheWritesOfAKilledProgramAreTakenOnceInTheOrderKept)
     }
     EXPECT_TRUE(Journals().isEmpty());
     EXPECT_TRUE(Take().empty());
+}
+
+// Two killed programs' journals: the writes of both are handed at once; while the history
+// does not hold them, both journals stay and are handed again; an answered write comes with
+// its answer's line.
+TEST_F(WriteJournalTest, JournalsStayUntilTheHistoryHoldsTheirWrites)
+{
+    const sKeptWrite answer{"2041-01-02 03:04:09", "Nord-1", "erin", "Druck (Druck) neuer Wert: 41.5", true};
+    ASSERT_TRUE(WIFSIGNALED(KilledWhileWriting({{"t", "M1", "", "eins"}, {"t", "M1", "", "zwei"}})));
+    ASSERT_TRUE(WIFSIGNALED(KilledWhileWriting(
+        {{"t", "M2", "", "drei"}, {"t", "M2", "", "vier"}, {"2041-01-02 03:04:08", "Nord-1", "erin", "fünf"}}, &answer)));
+    ASSERT_EQ(Journals().size(), 2);
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "the history holds them" : "the history does not take them");
+        const std::vector<sKeptWrite> taken = Take(held);
+        QStringList lines;
+        for (const sKeptWrite& write : taken)
+            lines << write.line;
+        // Each journal's in the order kept; the journals in the order of their names.
+        EXPECT_EQ(lines.size(), 3) << lines.join(u'|').toStdString();
+        EXPECT_TRUE(lines.contains("zwei") && lines.indexOf("vier") + 1 == lines.indexOf(answer.line))
+            << lines.join(u'|').toStdString();
+        const qsizetype at = lines.indexOf(answer.line);
+        ASSERT_GE(at, 0) << lines.join(u'|').toStdString();
+        const sKeptWrite& answered = taken[static_cast<std::size_t>(at)];
+        EXPECT_TRUE(answered.answered);
+        EXPECT_EQ(answered.time, answer.time);
+        EXPECT_EQ(answered.op, answer.op);
+        EXPECT_EQ(Journals().size(), held ? 0 : 2);
+    }
 }
 
 TEST_F(WriteJournalTest, ARunningProgramsJournalIsLeftAloneAndGoesWithIt)

@@ -3,6 +3,8 @@
 #include "core/config/parsets/ParCompare.h"
 #include "core/config/parsets/ParFileReader.h"
 #include "core/meter/catalogue/Usewert.h"
+#include "core/meter/modbus/ModbusLimits.h"
+#include "core/meter/usm/MeterSilence.h"
 #include "core/tables/lists/UsmValueGroups.h"
 #include "core/tables/lists/ValueList.h"
 #include "core/util/LangStrings.h"
@@ -186,6 +188,37 @@ TEST_F(ParSetSimTest, AReadAfterALostLinkEndsOnceTheMeterIsIdentifiedAnew)
     reader.join();
     EXPECT_EQ(read.load(), 1);
     EXPECT_TRUE(m_meter->IsDataValid());
+    prot.id.UnregisterAll();
+}
+
+// A read of an identified meter is complete only while every value of its set is the
+// meter's current one: not before each was read (the meter's other values, read all along,
+// do not stand for the set's), and not once the meter has not answered for a second, though
+// the link has not failed yet and each value was read before.
+TEST_F(ParSetSimTest, AReadIsCompleteOnlyWhileEveryValueOfItsSetIsCurrent)
+{
+    // Replies held for seconds leave the link good and the meter identified.
+    CModbusMaster* master = m_meter->GetMaster();
+    master->SetTimeouts(PatientTimeouts());
+    CParProtCore prot;
+    prot.SetMeter(m_meter);
+    // Slow enough that none of the set's blocks is read the moment it is registered; the
+    // read, cancelled at once, says whether it had what it waits for when it began.
+    ASSERT_EQ(m_sim.Command("delay 3000"), "ok");
+    const std::atomic<std::uint8_t> cancel{1};
+    EXPECT_FALSE(prot.ReadFromMeter(true, &cancel, nullptr));
+    EXPECT_TRUE(m_meter->IsDataValid());
+
+    ASSERT_EQ(m_sim.Command("delay 0"), "ok");
+    ASSERT_TRUE(prot.ReadFromMeter(true, nullptr, nullptr));
+    ASSERT_EQ(m_sim.Command("delay 3000"), "ok");
+    ASSERT_TRUE(WaitUntil([master] { return !master->AnsweredWithin(MB_FRESH_ANSWER_MS); }));
+    EXPECT_TRUE(m_meter->IsDataValid());
+    EXPECT_TRUE(prot.id.IsUpdated());
+    EXPECT_FALSE(IsReadComplete(m_meter, prot.id));
+
+    ASSERT_EQ(m_sim.Command("delay 0"), "ok");
+    EXPECT_TRUE(WaitUntil([&] { return IsReadComplete(m_meter, prot.id); }));
     prot.id.UnregisterAll();
 }
 

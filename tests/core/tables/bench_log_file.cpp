@@ -166,6 +166,7 @@ std::size_t PlainRead(const QByteArray& file, const std::vector<sPlainColumn>& c
 
 int main(int argc, char* argv[])
 {
+    bench::TakeOnce(argc, argv);
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     CMatrixCatalogue catalogue;

@@ -84,6 +84,7 @@ double StartToWindow(Display* display, const QString& program, const QStringList
 
 int main(int argc, char** argv)
 {
+    bench::TakeOnce(argc, argv);
     QCoreApplication app(argc, argv);
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
@@ -135,7 +136,8 @@ int main(int argc, char** argv)
         start();
     constexpr int STARTS = std::size(starts);
     std::vector<double> ms[STARTS], toBare, toEngine, quickToBare;
-    for (int round = 0; round < ROUNDS; ++round) {
+    const int rounds = bench::Setting(ROUNDS, 1);
+    for (int round = 0; round < rounds; ++round) {
         double roundMs[STARTS] = {};
         for (int i = 0; i < STARTS; ++i) {
             const int which = (round + i) % STARTS;
@@ -161,7 +163,7 @@ int main(int argc, char** argv)
         f.ratioMax = *std::max_element(ratios.begin(), ratios.end());
         return f;
     };
-    std::printf("%d rounds\n", ROUNDS);
+    std::printf("%d rounds\n", rounds);
     bench::PrintHeader("peer ms");
     bench::Print("start to the main window / bare window", figure(ms[0], ms[1], toBare), GOAL_RATIO);
     bench::Print("start to the main window / engine window", figure(ms[0], ms[2], toEngine), bench::NO_GOAL);

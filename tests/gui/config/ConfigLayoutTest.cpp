@@ -92,7 +92,7 @@ TEST_P(ConfigLayoutTest, TheParameterSetDialogsFitALaptopScreen)
     CDlgParWriter fromFile(nullptr, m_meter);
     Expect(fromFile, "writer, from a file");
     CDlgParWriter preset(nullptr, m_meter);
-    preset.SetParameters(m_meter, {}, QStringLiteral("Kennlinie"), USER_LEVEL_EXPERT);
+    preset.SetParameters(m_meter, {}, QStringLiteral("Kennlinie"), EAct::CurveCorrection);
     Expect(preset, "writer, curve correction");
 }
 

@@ -500,7 +500,7 @@ TEST_F(ParWriterTest, ASerialPortGoneMidWriteSaysWhyForTheFirstValueToo)
     });
     m_boxes.onBox = [] { return IDIGNORE; };
     CDlgParWriter writer(nullptr, meter);
-    writer.SetParameters(meter, list, "Kennlinie", USER_LEVEL_EXPERT);
+    writer.SetParameters(meter, list, "Kennlinie", EAct::CurveCorrection);
     writer.DoModal();
     m_boxes.onBox = nullptr;
 
@@ -610,7 +610,7 @@ TEST_F(ParWriterTest, PresetModeEntersEachWriteOnceInTheHistory)
     };
     Answer({});
     CDlgParWriter writer(nullptr, m_meter);
-    writer.SetParameters(m_meter, list, "Kennlinie", USER_LEVEL_EXPERT);
+    writer.SetParameters(m_meter, list, "Kennlinie", EAct::CurveCorrection);
     writer.DoModal();
     m_boxes.onBox = nullptr;
     EXPECT_EQ(m_caption, "Parameterübertragung - Nord-1");
@@ -624,7 +624,7 @@ TEST_F(ParWriterTest, PresetModeEntersEachWriteOnceInTheHistory)
 
     // An empty list ends at once.
     CDlgParWriter empty(nullptr, m_meter);
-    empty.SetParameters(m_meter, {}, "leer", USER_LEVEL_EXPERT);
+    empty.SetParameters(m_meter, {}, "leer", EAct::CurveCorrection);
     empty.DoModal();
     EXPECT_TRUE(empty.WasCompleted());
     EXPECT_EQ(empty.GetStatusText(), "Fertig");
@@ -718,7 +718,10 @@ TEST_F(ParWriterTest, AValueOnItsWayIsKeptForAStartAfterAKill)
         const QString left = history + ".writing" + GoneProcessId() + "-0";
         EXPECT_TRUE(QFile::copy(folder.filePath(journals.value(0)), left));
         std::vector<sKeptWrite> kept;
-        TakeInterruptedWrites(history, [&kept](const sKeptWrite& write) { kept.push_back(write); });
+        TakeInterruptedWrites(history, [&kept](const std::vector<sKeptWrite>& writes) {
+            kept = writes;
+            return true;
+        });
         QFile::remove(left);
         return kept;
     };
@@ -734,7 +737,7 @@ TEST_F(ParWriterTest, AValueOnItsWayIsKeptForAStartAfterAKill)
         return writer.result();
     });
     CDlgParWriter writer(nullptr, m_meter);
-    writer.SetParameters(m_meter, list, "Kennlinie", USER_LEVEL_EXPERT);
+    writer.SetParameters(m_meter, list, "Kennlinie", EAct::CurveCorrection);
     writer.DoModal();
     ASSERT_EQ(m_sim.Command("reply 5"), "ok");
     EXPECT_TRUE(writer.WasCompleted());

@@ -375,11 +375,16 @@ TEST_F(MainFrameTest, ReportAndToolCommandsOpenTheirWindows)
     EXPECT_EQ(viewer->GetMeter(), Meter("Nord"));
     viewer->close();
 
-    // Below its level a command does nothing, even when sent.
+    // Below its level a command opens nothing, even when sent, and says why.
+    const QStringList dialogs = m_dialogs;
     const int boxes = m_boxes.size();
     frame->OnCommand(CMD_WRITE_PARAMETERS);
     frame->OnCommand(CMD_REPORT_EDITOR);
-    EXPECT_EQ(m_boxes.size(), boxes);
+    EXPECT_EQ(m_dialogs, dialogs);
+    EXPECT_EQ(m_boxes.mid(boxes),
+              QStringList({"Schreiben in den USM braucht die Benutzerstufe Konfigurator, angemeldet ist Monitor. Nichts "
+                           "wurde geschrieben.",
+                           "Das braucht die Benutzerstufe Experte, angemeldet ist Monitor. Nichts wurde geändert."}));
 }
 
 TEST_F(MainFrameTest, TheDocumentationCommandOpensTheBuiltManualOfTheLanguage)

@@ -27,5 +27,18 @@ QString LevelPasswordDigest(const CIni* ini, int level);
 
 // True when the password opens the level: the level password of levels 2 and 3 (the user
 // name becomes empty), else the first list entry of that level with that password (the
-// user name becomes the entry's). userName may be null.
-bool CheckUserPassword(CIni* ini, const QString& password, int level, QString* userName);
+// user name becomes the entry's). credential, when given, gets what the login rests on: the
+// level password's digest, or the entry's password hash. userName may be null.
+bool CheckUserPassword(CIni* ini, const QString& password, int level, QString* userName,
+                       QString* credential = nullptr);
+
+// What a login at level as userName (empty: with the level password) rests on as the store
+// holds it now: the level password's digest, or the named user's password hash (empty when
+// the list has no user of that name).
+QString LoginCredential(CIni* ini, int level, const QString& userName);
+// The level a user who logged in at level as userName on credential still has as the store
+// holds it now, read anew: none (Monitor) once another program removed her, gave her a new
+// password or changed the level password she logged in with; her level in the list once it
+// was lowered (never more than she logged in with). When less than level, change gets the
+// sentence that says so, naming the level now.
+int LevelStillHeld(CIni& ini, int level, const QString& userName, const QString& credential, QString* change);

@@ -8,6 +8,7 @@
 #include "core/platform/Format.h"
 #include "core/util/LangStrings.h"
 #include "core/util/StringUtils.h"
+#include "core/util/UserActs.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ bool Cusewert::IsWritable(const Cusewert* def, const CCatalogueMeter* meter)
 {
     if (!def || def->GetProtection(meter) == PROT_DISPLAY)
         return false;
-    return CatalogueOptions().userLevel >= USER_LEVEL_CONFIGURATOR;
+    return CatalogueOptions().userLevel >= ActLevel(EAct::WriteValue);
 }
 
 bool Cusewert::IsVisible(const Cusewert* def, const CCatalogueMeter* meter)

@@ -370,6 +370,11 @@ std::unique_ptr<CModbusMaster::sMbQueue> CModbusMaster::TakeOldest(bool toServe)
     std::lock_guard guard(m_queueLock);
     if (m_queue.empty())
         return nullptr;
+    // A change of the link is asked for before a request queued after it: while the worker
+    // has not taken it, a request stays queued for the changed link, instead of going out on
+    // the one it replaces (with the old settings, or ended at once by the new link's wake).
+    if (toServe && (m_requests.reopen || m_requests.reapply || m_requests.close))
+        return nullptr;
     std::unique_ptr<sMbQueue> request = std::move(m_queue.front());
     m_queue.pop_front();
     // Taken out of the queue and not yet marked on the registers: still a write to wait for.

@@ -102,32 +102,38 @@ void CModbusMaster::Reopen(bool tcp)
 bool CModbusMaster::OpenComPort()
 {
     CloseLinks();
+    // Taken before the settings are read: settings that come during the open ask for the
+    // link again, instead of being taken for the ones it was opened with.
+    m_requests.reopen = false;
     const sMbLinkTarget target = LinkTarget();
-    if (!m_serialLink->Open(target))
+    if (!m_serialLink->Open(target)) {
+        m_requests.reopen = true;
         return false;
+    }
     {
         std::lock_guard guard(m_settingsLock);
         m_openPortName = target.port;
     }
     m_linkState = ELinkState::SerialOpen;
-    m_requests.reopen = false;
     return ApplyComSettings();
 }
 
 bool CModbusMaster::ApplyComSettings()
 {
-    m_serialLink->Apply(LinkTarget());
     m_requests.reapply = false;
+    m_serialLink->Apply(LinkTarget());
     return true;
 }
 
 bool CModbusMaster::ConnectTcp()
 {
     CloseLinks();
-    if (!m_tcpLink->Open(LinkTarget()))
-        return false;
-    m_linkState = ELinkState::TcpConnected;
     m_requests.reopen = false;
+    if (!m_tcpLink->Open(LinkTarget())) {
+        m_requests.reopen = true;
+        return false;
+    }
+    m_linkState = ELinkState::TcpConnected;
     // The probe tells whether the meter answers, not only whether its port accepts.
     m_probe.event.reset();
     m_probe.result = MB_PROBE_PENDING;

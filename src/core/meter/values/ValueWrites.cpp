@@ -81,6 +81,21 @@ bool CValueWrites::Write(const Cusewert* def, CValuesMeter* meter, const QString
     return sent;
 }
 
+bool CValueWrites::WriteCommand(sCommandWrite command)
+{
+    sWrite write;
+    write.meter = command.meter->GetName();
+    write.value = command.history;
+    write.history = command.history;
+    command.window = m_target.handle();
+    command.cookie = static_cast<int>(m_writes.size());
+    const bool sent = SendCommandWrite(command, write.sent, &write.failure);
+    m_writes.push_back(std::move(write));
+    if (sent)
+        ++m_waiting;
+    return sent;
+}
+
 void CValueWrites::End(std::function<void()> answered)
 {
     m_ended = true;

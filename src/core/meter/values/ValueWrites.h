@@ -33,6 +33,9 @@ public:
     // value of the type or the meter cannot hold it as typed (HeldAsTyped.h), or when the user
     // logged in may not write; false and nothing said for an empty field of a number.
     bool Write(const Cusewert* def, CValuesMeter* meter, const QString& text, CMbId* set, bool record, bool forFiles);
+    // Queues a command word through the gate (SendCommandWrite); its history line names it in
+    // the box too. False, with nothing sent, when the gate refuses it: the box names why.
+    bool WriteCommand(sCommandWrite command);
     // No more writes: once every answer is in, answered is called (when given) and the box
     // comes, then the object goes.
     void End(std::function<void()> answered = {});

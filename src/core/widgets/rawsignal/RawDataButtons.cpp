@@ -1,6 +1,7 @@
 #include "core/widgets/rawsignal/RawDataButtons.h"
 
 #include "core/ui/images/PngIds.h"
+#include "core/util/UserActs.h"
 
 std::vector<int> RawDataTitleButtons(const sRawDataButtonState& state)
 {
@@ -9,7 +10,7 @@ std::vector<int> RawDataTitleButtons(const sRawDataButtonState& state)
         ids.push_back(IDP_EXPORT);
     if (!state.recording && state.fromFile)
         ids.push_back(IDP_END_IMPORT);
-    if (state.userLevel >= RAW_HEADER_USER_LEVEL)
+    if (state.userLevel >= ActLevel(EAct::RawHeader))
         ids.push_back(IDP_SHOW_HEADER);
     if (state.zoomed)
         ids.push_back(IDP_RESET_ZOOM);

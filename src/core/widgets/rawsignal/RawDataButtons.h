@@ -14,7 +14,5 @@ struct sRawDataButtonState
     int userLevel = 0;
 };
 
-constexpr int RAW_HEADER_USER_LEVEL = 3; // Expert
-
 // Picture ids of the buttons shown, rightmost first.
 std::vector<int> RawDataTitleButtons(const sRawDataButtonState& state);

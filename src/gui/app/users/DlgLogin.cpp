@@ -99,28 +99,28 @@ void CDlgLogin::SetPassword(const QString& password)
     m_changed = true;
 }
 
-bool CDlgLogin::CheckPassword(const QString& password, int level, QString* userName)
+bool CDlgLogin::CheckPassword(const QString& password, int level, QString* userName, QString* credential)
 {
-    return CheckUserPassword(AppCore() ? AppCore()->GetIni() : nullptr, password, level, userName);
+    return CheckUserPassword(AppCore() ? AppCore()->GetIni() : nullptr, password, level, userName, credential);
 }
 
 bool CDlgLogin::LoginByLevelName(const QString& levelName, const QString& password)
 {
     const int level = UserLevelFromCommandLineName(levelName);
-    QString userName;
-    if (!CheckPassword(password, level, &userName) || !AppCore())
+    QString userName, credential;
+    if (!CheckPassword(password, level, &userName, &credential) || !AppCore())
         return false;
-    AppCore()->SetUser(level, userName);
+    AppCore()->SetUser(level, userName, &credential);
     return true;
 }
 
-bool CDlgLogin::CheckChosenLevel(int& level, QString& userName) const
+bool CDlgLogin::CheckChosenLevel(int& level, QString& userName, QString* credential) const
 {
     level = GetChosenLevel();
     userName.clear();
     if (level == USER_LEVEL_MONITOR)
         return true;
-    return CheckPassword(m_password->text(), level, &userName);
+    return CheckPassword(m_password->text(), level, &userName, credential);
 }
 
 void CDlgLogin::accept()
@@ -130,8 +130,8 @@ void CDlgLogin::accept()
         return;
     }
     int level = USER_LEVEL_MONITOR;
-    QString userName;
-    if (!CheckChosenLevel(level, userName)) {
+    QString userName, credential;
+    if (!CheckChosenLevel(level, userName, &credential)) {
         m_password->clear();
         m_wrongPassword = true;
         m_passwordLabel->setText(LoadLangString(IDS_WRONG_PASSWORD));
@@ -141,6 +141,6 @@ void CDlgLogin::accept()
         return;
     }
     if (AppCore())
-        AppCore()->SetUser(level, userName);
+        AppCore()->SetUser(level, userName, &credential);
     CDlgBase::accept();
 }

@@ -22,14 +22,16 @@ public:
     explicit CDlgLogin(QWidget* parent = nullptr);
 
     // True when the password opens the level; userName (may be null) receives the list
-    // entry's name, or empty for a level password.
-    static bool CheckPassword(const QString& password, int level, QString* userName = nullptr);
+    // entry's name, or empty for a level password; credential (may be null) what the login
+    // rests on (CheckUserPassword).
+    static bool CheckPassword(const QString& password, int level, QString* userName = nullptr,
+                              QString* credential = nullptr);
     // "Monitor", "Operator", "Configurator" or "Expert" with the password; true when the
     // user is now logged in at that level.
     static bool LoginByLevelName(const QString& levelName, const QString& password);
 
     // Tries the selected level with the entered password; Monitor needs none.
-    bool CheckChosenLevel(int& level, QString& userName) const;
+    bool CheckChosenLevel(int& level, QString& userName, QString* credential = nullptr) const;
     int GetChosenLevel() const;
     void SelectLevel(int level);
     void SetPassword(const QString& password);

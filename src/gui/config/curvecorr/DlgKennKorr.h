@@ -8,7 +8,6 @@
 // user chooses one.
 #include "core/app/ProgramSettings.h"
 #include "core/platform/Colour.h"
-#include "core/util/UserLevel.h"
 #include "core/config/curvecorr/CurveCorrection.h"
 #include "core/config/templates/TemplateInterfaces.h"
 #include "gui/ui/dialogs/DlgBaseRezisable.h"
@@ -62,8 +61,6 @@ public:
     // Where the user may drag the boundary between grid and chart.
     static constexpr int SPLIT_MIN = 210, SPLIT_MAX = 450;
     static constexpr COLORREF STATUS_OK_COLOUR = 0x238F41, STATUS_FAILED_COLOUR = 0x0000FF, WARNING_COLOUR = 0x0000FF;
-    // Writing into the meter needs the level that opens the window, when the write is made.
-    static constexpr int WRITE_LEVEL = USER_LEVEL_EXPERT;
 
     // The window for the meter, filled and placed; the caller shows it (ShowAsPlaced).
     static CDlgKennKorr* Create(QWidget* parent, CUSM* meter);

@@ -176,7 +176,7 @@ void CDlgKennKorr::CopyToMeter(int direction)
     if (!m_curve.curveShown || !m_meter)
         return;
     // The level as it is now: the user may have logged down since the window opened.
-    if (QString why; !MayWriteAtLevel(WRITE_LEVEL, &why)) {
+    if (QString why; !MayAct(EAct::CurveCorrection, &why)) {
         ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s", why);
         return;
     }
@@ -192,7 +192,7 @@ void CDlgKennKorr::CopyToMeter(int direction)
         return;
     }
     CDlgParWriter writer(this, m_meter);
-    writer.SetParameters(m_meter, list, LoadLangString(IDS_KK_WRITER_TITLE), WRITE_LEVEL);
+    writer.SetParameters(m_meter, list, LoadLangString(IDS_KK_WRITER_TITLE), EAct::CurveCorrection);
     writer.DoModal();
     // Some values new, the others as they were: the meter corrects with a curve that is
     // neither the old one nor the one shown here.

@@ -10,6 +10,7 @@
 #include "core/util/LangStrings.h"
 #include "core/util/Numbers.h"
 #include "core/util/SaveFile.h"
+#include "core/util/UserActs.h"
 #include "core/util/textids/FileFiltersTextIds.h"
 #include "core/util/textids/ListsTextIds.h"
 #include "core/util/textids/MeterTextIds.h"
@@ -484,7 +485,8 @@ void CDlgEditProt::OnSave()
     const QString folder = AppCore()->GetFileDialogFolder({});
     if (m_path.isEmpty() && !folder.isEmpty())
         dialog.setDirectory(folder);
-    if (RunModal(dialog) != QDialog::Accepted)
+    // The file dialog leaves the other windows open: the level is asked once it closed.
+    if (RunModal(dialog) != QDialog::Accepted || !MayActOrTell(EAct::ReportEditor, this))
         return;
     m_path = dialog.GetPathName();
     AppCore()->RememberFileDialogFolder(m_path, {});

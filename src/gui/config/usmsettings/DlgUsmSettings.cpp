@@ -9,7 +9,7 @@
 #include "core/ui/images/PngIds.h"
 #include "core/util/LangStrings.h"
 #include "core/util/PathUtils.h"
-#include "core/util/UserLevel.h"
+#include "core/util/UserActs.h"
 #include "core/util/textids/FileFiltersTextIds.h"
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/ListsTextIds.h"
@@ -145,7 +145,7 @@ bool CDlgUsmSettings::OnInitDialog()
     // Changing the list needs the Configurator level, and a meter of the command line is the
     // site's only one.
     const CAppCore* app = AppCore();
-    m_changesAllowed = app && app->GetUserLevel() >= USER_LEVEL_CONFIGURATOR && !app->IsCommandLineMeter();
+    m_changesAllowed = app && app->GetUserLevel() >= ActLevel(EAct::SiteMeters) && !app->IsCommandLineMeter();
     for (int id : {IDC_ADD, IDC_RENAME, IDC_IMPORT, IDC_TOP, IDC_UP, IDC_DOWN, IDC_END})
         Button(id)->setEnabled(m_changesAllowed);
     FillMeterList();
@@ -333,6 +333,15 @@ bool CDlgUsmSettings::ApplyChanges(bool ask)
     if (result == PAGE_STAY)
         return false;
     CUSM* meter = RowMeter(row);
+    // The limits page's changes, and a meter beside the site's first, need their level now.
+    const bool limits = m_tab->GetCurSel() == CUsmSettingsTab::PAGE_LIMITS;
+    if (result == PAGE_CHANGED && ((meter && limits) || (!meter && !AppCore()->GetMeters().empty()))
+        && !MayActOrTell(meter ? EAct::MeterLimits : EAct::SiteMeters, this)) {
+        if (meter)
+            m_record = meter->GetSettings();
+        ShowRecord();
+        return false;
+    }
     if (result == PAGE_UNCHANGED) {
         if (meter)
             return true;
@@ -420,7 +429,8 @@ void CDlgUsmSettings::OnDelete()
             return;
         if (ShowMessageBoxFor(this, MB_YESNO | MB_ICONQUESTION, LoadLangString(IDS_DELETE_USM_QUESTION),
                               meter->GetName())
-            != IDYES)
+                != IDYES
+            || !MayActOrTell(EAct::SiteMeters, this))
             return;
         AppCore()->RemoveUsm(meter);
     }
@@ -457,7 +467,7 @@ void CDlgUsmSettings::OnRename()
     if (RunModal(dialog) != QDialog::Accepted)
         return;
     const QString name = dialog.GetNewName();
-    if (meter && AppCore() && !AppCore()->RenameUsm(meter, name))
+    if (meter && AppCore() && (!MayActOrTell(EAct::SiteMeters, this) || !AppCore()->RenameUsm(meter, name)))
         return;
     m_list->SetItemText(row, name);
     m_name->setText(name);
@@ -466,7 +476,8 @@ void CDlgUsmSettings::OnRename()
 void CDlgUsmSettings::MoveMeter(int from, int to)
 {
     const int rows = m_list->GetItemCount();
-    if (to < 0 || to >= rows || to == from || !RowMeter(from) || !RowMeter(to) || !AppCore())
+    if (to < 0 || to >= rows || to == from || !RowMeter(from) || !RowMeter(to) || !AppCore()
+        || !MayActOrTell(EAct::SiteMeters, this))
         return;
     AppCore()->MoveUsm(from, to);
     CUSM* meter = RowMeter(from);
@@ -524,7 +535,8 @@ void CDlgUsmSettings::OnImport()
     dialog.setWindowTitle(LoadLangString(IDS_IMPORT_SETTINGS));
     if (RunModal(dialog) != QDialog::Accepted)
         return;
-    if (ShowMessageBoxFor(this, MB_YESNO | MB_ICONQUESTION, u"%s", LoadLangString(IDS_ARE_YOU_SURE)) != IDYES)
+    if (ShowMessageBoxFor(this, MB_YESNO | MB_ICONQUESTION, u"%s", LoadLangString(IDS_ARE_YOU_SURE)) != IDYES
+        || !MayActOrTell(EAct::SiteMeters, this))
         return;
     // The meters may be others afterwards: the list starts again at its first row.
     m_preselected = nullptr;

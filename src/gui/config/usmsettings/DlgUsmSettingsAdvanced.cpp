@@ -5,6 +5,7 @@
 #include "core/meter/usm/Usm.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/LangStrings.h"
+#include "core/util/UserActs.h"
 #include "core/util/textids/UsmSettingsTextIds.h"
 #include "gui/ui/controls/SparkButton.h"
 #include "gui/ui/controls/SparkCheckBox.h"
@@ -39,7 +40,7 @@ void CDlgUsmSettingsAdvanced::ShowSettings(const sUsmSettings& record, CUSM* met
 {
     m_meter = meter;
     m_ignore->setChecked(record.ignoreSerialNumber);
-    m_reset->setEnabled(meter != nullptr);
+    m_reset->setEnabled(meter && AppCore() && AppCore()->GetUserLevel() >= ActLevel(EAct::ReferenceReset));
 }
 
 int CDlgUsmSettingsAdvanced::ValidateToRecord(sUsmSettings& record, bool)
@@ -58,7 +59,8 @@ void CDlgUsmSettingsAdvanced::OnResetReferenceDb()
     if (std::find(meters.begin(), meters.end(), m_meter) == meters.end())
         return;
     if (ShowMessageBoxFor(GetParentDialog(this), MB_YESNO | MB_ICONQUESTION, u"%s", LoadLangString(IDS_ARE_YOU_SURE))
-        != IDYES)
+            != IDYES
+        || !MayActOrTell(EAct::ReferenceReset, GetParentDialog(this)))
         return;
     m_meter->GetRefValues()->Clear();
 }

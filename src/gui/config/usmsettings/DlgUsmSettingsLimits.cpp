@@ -3,7 +3,7 @@
 #include "core/app/AppCore.h"
 #include "core/meter/usm/UsmSettings.h"
 #include "core/util/LangStrings.h"
-#include "core/util/UserLevel.h"
+#include "core/util/UserActs.h"
 #include "core/util/textids/InspectionReportTextIds.h"
 #include "core/util/textids/UsmSettingsTextIds.h"
 #include "gui/ui/controls/SparkCheckBox.h"
@@ -64,7 +64,7 @@ CDlgUsmSettingsLimits::CDlgUsmSettingsLimits(QWidget* parent) : CUsmSettingsChil
     grid->setRowStretch(USM_LIMIT_ROWS + 1, 1);
     grid->setColumnStretch(FIRST_EDIT_COLUMN + 4, 1);
     // The level governs: below Configurator nothing on the page can be changed.
-    m_editable = AppCore() && AppCore()->GetUserLevel() >= USER_LEVEL_CONFIGURATOR;
+    m_editable = AppCore() && AppCore()->GetUserLevel() >= ActLevel(EAct::MeterLimits);
     for (CSparkColorEdit* edit : m_edits)
         edit->setReadOnly(!m_editable);
     for (CSparkCheckBox* box : m_used)

@@ -11,7 +11,6 @@
 #include "core/config/vectorparam/VectorParamSettings.h"
 #include "core/meter/modbus/MbId.h"
 #include "core/util/NewFile.h"
-#include "core/util/UserLevel.h"
 #include "gui/ui/dialogs/DlgBase.h"
 
 #include <memory>
@@ -45,8 +44,6 @@ public:
         IDC_SENSOR_TYPE = 1644, IDC_SENSOR_TYPE_LABEL = 1645, IDC_CANCEL = 2
     };
 
-    // Writing into the meter needs the level that opens the window, when the write is made.
-    static constexpr int WRITE_LEVEL = USER_LEVEL_EXPERT;
 
     // The plug-in object comes from the program's plug-in library.
     CDlgVectorParam(QWidget* parent, CUSM* meter);

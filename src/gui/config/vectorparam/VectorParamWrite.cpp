@@ -124,7 +124,7 @@ EVectorWriteResult WriteVectorParameters(CUSM* meter, const CVectorRows& rows, c
             return VP_WRITE_NOT_STARTED;
     }
     CDlgParWriter writer(owner, meter);
-    writer.SetParameters(meter, list, LoadLangString(IDS_VP_CAPTION), CDlgVectorParam::WRITE_LEVEL);
+    writer.SetParameters(meter, list, LoadLangString(IDS_VP_CAPTION), EAct::VectorParametrisation);
     writer.DoModal();
     misses = writer.GetMisses();
     if (writer.WasCompleted())

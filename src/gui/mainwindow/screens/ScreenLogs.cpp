@@ -112,6 +112,9 @@ bool CScreenLogs::OnAppMessage(CAppEvent& message)
     case WM_APP_LANGUAGE_CHANGED:
         update();
         return false; // the list and the view follow the language themselves
+    case WM_APP_USER_LEVEL_CHANGED:
+        update(); // the delete button follows the level
+        return false;
     default:
         return false;
     }

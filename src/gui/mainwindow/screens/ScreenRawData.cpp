@@ -296,7 +296,7 @@ int CScreenRawData::DrawTitleButtons(CScreenDC& dc, QPoint button)
 
 void CScreenRawData::OnIconButton(int iconId)
 {
-    m_panel->OnButton(iconId, UserLevel());
+    m_panel->OnButton(iconId);
     update();
 }
 

@@ -4,7 +4,6 @@
 #include "core/meter/usm/Usm.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/Format.h"
-#include "core/tables/logbook/ArchiveDelete.h"
 #include "core/tables/logbook/LogDecoders.h"
 #include "core/tables/logbook/LogFilter.h"
 #include "core/tables/logbook/LogKinds.h"
@@ -116,12 +115,6 @@ void CGridLogs::ShowCommLog()
     FillCommLogRows(m_table);
     ShowRows();
     EnsureVisible(GetRowCount() - 1, 0);
-}
-
-void CGridLogs::SelectArchive()
-{
-    if (m_meter)
-        QueueArchiveDelete(m_meter->GetMaster(), m_kind);
 }
 
 void CGridLogs::SetHeaders()

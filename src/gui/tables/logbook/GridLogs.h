@@ -26,8 +26,6 @@ public:
     // filled or its read starts. Any earlier read ends. With keepRows (a refresh) an
     // archive's rows come back when its read fails, with the screen told of the failure.
     void ShowLog(CUSM* meter, int kind, bool keepRows = false);
-    // The delete command of the shown archive (before ShowLog reads it again).
-    void SelectArchive();
 
     // Hide the rows that do not match the screen's filter fields.
     void FilterByText(const QStringList& texts, int firstColumn);

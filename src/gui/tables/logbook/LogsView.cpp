@@ -6,12 +6,16 @@
 #include "core/meter/usm/Usm.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/Format.h"
+#include "core/platform/MessageBox.h"
+#include "core/tables/logbook/ArchiveDelete.h"
+#include "core/tables/logbook/LogKinds.h"
 #include "core/tables/logbook/LogbookFormat.h"
 #include "core/ui/images/PngIds.h"
 #include "core/util/LangStrings.h"
 #include "core/util/Xml.h"
 #include "core/util/textids/LogbooksTextIds.h"
 #include "core/util/textids/UiTextIds.h"
+#include "core/util/textids/UsersTextIds.h"
 #include "gui/tables/lists/ListLogs.h"
 #include "gui/tables/logbook/GridLogs.h"
 #include "gui/ui/controls/SparkColorEditWithPng.h"
@@ -147,7 +151,13 @@ bool CLogsView::HasExportButton() const
         && m_grid->isVisible() && m_grid->HasRows();
 }
 
-bool CLogsView::HasDeleteButton() const { return m_kind == LOG_KIND_HISTORY || IsArchiveKind(m_kind); }
+bool CLogsView::HasDeleteButton() const
+{
+    const int level = AppCore() ? AppCore()->GetUserLevel() : USER_LEVEL_MONITOR;
+    if (m_kind == LOG_KIND_HISTORY)
+        return level >= ActLevel(EAct::HistoryDelete);
+    return IsArchiveKind(m_kind) && level >= ActLevel(EAct::ArchiveDelete);
+}
 
 void CLogsView::Refresh()
 {
@@ -170,12 +180,26 @@ void CLogsView::Export()
 
 void CLogsView::Delete()
 {
+    // Asked first, naming what goes; the act asks for its level after the answer, as the user
+    // may have logged down in another window meanwhile.
     if (m_kind == LOG_KIND_HISTORY) {
-        AppCore()->DeleteHistoryFile();
+        const QString path = AppCore()->GetHistoryPath();
+        if (ShowMessageBoxFor(this, MB_YESNO | MB_ICONQUESTION, LoadLangString(IDS_ASK_DELETE_HISTORY),
+                              GetLogKindName(LOG_KIND_HISTORY), path)
+            != IDYES)
+            return;
+        if (QString why; !AppCore()->DeleteHistoryFile(&why)) {
+            ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s", why);
+            return;
+        }
         ShowKind(m_meter, m_kind);
-    } else if (IsArchiveKind(m_kind)) {
-        m_grid->SelectArchive();
-        ShowKind(m_meter, m_kind);
+    } else if (IsArchiveKind(m_kind) && m_meter) {
+        if (ShowMessageBoxFor(this, MB_YESNO | MB_ICONQUESTION, u"%s", DeleteArchiveQuestion(m_meter->GetName(), m_kind))
+            != IDYES)
+            return;
+        // The rows shown stay when nothing was sent; after a delete they are gone for good.
+        if (DeleteArchive(m_meter, m_kind, this))
+            ShowKind(m_meter, m_kind);
     }
 }
 

@@ -42,7 +42,9 @@ public:
     // The site's meters changed: the meter handling when the frame's meter is another one.
     void OnMeterListChanged(CUSM* frameMeter);
 
-    // The screen's buttons: which it shows, and their actions.
+    // The screen's buttons: which it shows, and their actions. The delete of the meter history
+    // or of an archive is offered from the level of its act, asks first, naming what goes, and
+    // then asks for the level again.
     bool HasRefreshButton() const;
     bool HasExportButton() const;
     bool HasDeleteButton() const;

@@ -6,6 +6,7 @@
 #include "core/ui/images/PngIds.h"
 #include "core/util/Ini.h"
 #include "core/util/LangStrings.h"
+#include "core/util/UserActs.h"
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/WidgetsRawsignalTextIds.h"
 #include "core/widgets/rawsignal/RawFileNamePattern.h"
@@ -57,7 +58,7 @@ std::vector<int> CRawDataPanel::TitleButtons(int userLevel) const
     return RawDataTitleButtons(state);
 }
 
-void CRawDataPanel::OnButton(int iconId, int userLevel)
+void CRawDataPanel::OnButton(int iconId)
 {
     switch (iconId) {
     case IDP_EDIT: EditAttributes(); break;
@@ -66,7 +67,7 @@ void CRawDataPanel::OnButton(int iconId, int userLevel)
     case IDP_EXPORT: m_chart->SaveRawDataFile(); break;
     case IDP_END_IMPORT: m_chart->Clear(); break;
     case IDP_SHOW_HEADER:
-        if (userLevel >= RAW_HEADER_USER_LEVEL)
+        if (MayActOrTell(EAct::RawHeader, this))
             m_chart->ShowHeaderWindow();
         break;
     case IDP_RESET_ZOOM: m_chart->UndoZoom(); break;

@@ -27,8 +27,8 @@ public:
     CWidgetRawDataSelector* Selector() const { return m_selector; }
 
     std::vector<int> TitleButtons(int userLevel) const;
-    // A click on a title-line button (those below the user's level do nothing).
-    void OnButton(int iconId, int userLevel);
+    // A click on a title-line button; the header display asks for its level as it opens.
+    void OnButton(int iconId);
     // The line above the chart: the imported file and its meter, or the recording's count.
     QString InfoText() const;
 

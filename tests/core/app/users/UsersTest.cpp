@@ -1,8 +1,11 @@
 #include "core/app/users/UserLevels.h"
 #include "core/platform/AppEvent.h"
+#include "core/platform/Format.h"
 #include "core/util/Md5.h"
+#include "support/OtherProgramUsers.h"
 #include "support/UsersTestCore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -35,6 +38,7 @@ TEST(PasswordHash, SaltedAndVerifiable)
 TEST(Passwords, ReadsWellFormedValuesAndStoresHashes)
 {
     CUsersTestCore core;
+    core.SetUser(USER_LEVEL_EXPERT, {}); // the password list is the Expert's
     core.AddUser("anna", u'O', " mit Blanks ");
     core.AddUser("bert", u'E', "x");
     core.GetIni()->WriteString(PASSWORDS_SECTION, "klein", "ologin");
@@ -70,6 +74,7 @@ TEST(Passwords, ReadsWellFormedValuesAndStoresHashes)
 TEST(Passwords, AnUnchangedListIsNotWrittenAgain)
 {
     CUsersTestCore core;
+    core.SetUser(USER_LEVEL_EXPERT, {}); // the password list is the Expert's
     core.AddUser("anna", u'O', "a");
     core.AddUser("bert", u'E', "b");
     std::vector<sJbPw> list;
@@ -391,6 +396,124 @@ TEST_F(TwoProgramsPasswords, APasswordWrittenByHandIsNotHashedOverANewOne)
     Read(*m_other);
     EXPECT_TRUE(LogsIn("newpw", USER_LEVEL_EXPERT));
     EXPECT_FALSE(LogsIn("zedpw", USER_LEVEL_EXPERT));
+}
+
+// The level a user logged in here has at an act is the level the list gives her then: one the
+// other program removed, lowered or gave a new password, or whose level password it changed,
+// has lost the level at the next act, which says so; the program falls back to what she still
+// has, writes the logout and login into the history and tells the windows once the act is
+// over. The level used to be the one set at the login, whatever the list held afterwards.
+TEST_F(TwoProgramsPasswords, AUserLosesAtTheActTheLevelTheOtherProgramTookFromHer)
+{
+    m_core.GetIni()->WriteString(SETTINGS_SECTION, LEVEL3_DIGEST_KEY, Md5Of("expert-level"));
+    ASSERT_TRUE(m_core.GetIni()->Flush());
+    const struct
+    {
+        const char* name;
+        const char* login;                        // eva's password or the Expert level password
+        std::function<void(COtherProgramUsers&)> other; // what the other program does meanwhile
+        int level;                                // the level at the act
+        QString told;                             // what the act says of it
+        QString operatorAfter;                    // the history's operator of the login line, if any
+    } cases[] = {
+        {"nothing changed", "eva-pw", [](COtherProgramUsers&) {}, USER_LEVEL_EXPERT, {}, {}},
+        {"a user added", "eva-pw", [](COtherProgramUsers& p) { p.Add("mallory", USER_LEVEL_EXPERT, "m-pw"); },
+         USER_LEVEL_EXPERT, {}, {}},
+        {"raised is not more than logged in", "op-pw", [](COtherProgramUsers& p) { p.SetLevel("otto", USER_LEVEL_EXPERT); },
+         USER_LEVEL_OPERATOR, {}, {}},
+        {"removed", "eva-pw", [](COtherProgramUsers& p) { p.Remove("eva"); }, USER_LEVEL_MONITOR,
+         "Der Benutzer eva steht nicht mehr in der Benutzerliste; angemeldet ist jetzt Monitor.", {}},
+        {"renamed", "eva-pw", [](COtherProgramUsers& p) { p.Rename("eva", "eve"); }, USER_LEVEL_MONITOR,
+         "Der Benutzer eva steht nicht mehr in der Benutzerliste; angemeldet ist jetzt Monitor.", {}},
+        {"lowered", "eva-pw", [](COtherProgramUsers& p) { p.SetLevel("eva", USER_LEVEL_CONFIGURATOR); },
+         USER_LEVEL_CONFIGURATOR,
+         "Der Benutzer eva hat in der Benutzerliste jetzt die Benutzerstufe Konfigurator; angemeldet ist jetzt "
+         "Konfigurator.",
+         "eva"},
+        {"given a new password", "eva-pw", [](COtherProgramUsers& p) { p.SetPassword("eva", "eva-new"); },
+         USER_LEVEL_MONITOR, "Der Benutzer eva hat in der Benutzerliste ein neues Passwort; angemeldet ist jetzt Monitor.",
+         {}},
+        {"the level password changed", "expert-level",
+         [](COtherProgramUsers& p) { p.SetLevelPassword(USER_LEVEL_EXPERT, "other-level"); }, USER_LEVEL_MONITOR,
+         "Das Passwort der Benutzerstufe Experte wurde geändert; angemeldet ist jetzt Monitor.", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        COtherProgramUsers programs(*m_other);
+        ResetUsers(*m_core.GetIni(), {{"eva", u'E', "eva-pw"}, {"otto", u'O', "op-pw"}});
+        const int loginLevel = QString(c.login) == "op-pw" ? USER_LEVEL_OPERATOR : USER_LEVEL_EXPERT;
+        QString user, credential;
+        ASSERT_TRUE(CheckUserPassword(m_core.GetIni(), c.login, loginLevel, &user, &credential));
+        m_core.SetUser(loginLevel, user, &credential);
+        m_core.ClearHistory();
+        m_core.messages.clear();
+        c.other(programs);
+        QString told;
+        EXPECT_EQ(m_core.UserLevelNow(&told), c.level);
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(m_core.GetUserLevel(), c.level);
+        // The history records the fall, the windows hear it once the act is over, and the
+        // next act finds the level it fell to.
+        if (c.level < loginLevel) {
+            const QString before = user.isEmpty() ? QStringLiteral("Xov Experte") : user;
+            QStringList expected = {"|" + before + "|ausgeloggt"};
+            if (c.level > USER_LEVEL_MONITOR)
+                expected << "|" + c.operatorAfter + "|eingeloggt als " + UserLevelName(c.level);
+            EXPECT_EQ(m_core.History(), expected);
+            EXPECT_TRUE(m_core.messages.empty());
+            QCoreApplication::processEvents();
+            EXPECT_EQ(m_core.messages, std::vector<unsigned>{WM_APP_USER_LEVEL_CHANGED});
+        } else {
+            EXPECT_EQ(m_core.History(), QStringList());
+        }
+        told.clear();
+        EXPECT_EQ(m_core.UserLevelNow(&told), c.level);
+        EXPECT_EQ(told, QString());
+        // The table's one function asks the same and says both.
+        QString why;
+        EXPECT_EQ(MayAct(EAct::ManagePasswords, &why), c.level >= USER_LEVEL_EXPERT);
+        if (c.level < USER_LEVEL_EXPERT) {
+            EXPECT_EQ(why, Sprintf(u"Das braucht die Benutzerstufe Experte, angemeldet ist %s. Nichts wurde geändert.",
+                                   UserLevelName(c.level)));
+        }
+        m_core.SetUser(USER_LEVEL_MONITOR, {});
+    }
+}
+
+// A user who gives herself a new password in this program's list keeps her level; one whom
+// another program gave a new password first has lost it, and her list is not saved.
+TEST_F(TwoProgramsPasswords, AUserWhoChangesHerOwnPasswordHereKeepsHerLevel)
+{
+    for (const bool otherFirst : {false, true}) {
+        SCOPED_TRACE(otherFirst);
+        ResetUsers(*m_core.GetIni(), {{"eva", u'E', "eva-pw"}});
+        QString user, credential;
+        ASSERT_TRUE(CheckUserPassword(m_core.GetIni(), "eva-pw", USER_LEVEL_EXPERT, &user, &credential));
+        m_core.SetUser(USER_LEVEL_EXPERT, user, &credential);
+        std::vector<sJbPw> read;
+        m_core.ReadPasswords(read);
+        if (otherFirst)
+            COtherProgramUsers(*m_other).SetPassword("eva", "other-pw");
+        std::vector<sJbPw> list = read;
+        list[0].passwordHash = HashPassword("eva-new");
+        EXPECT_EQ(m_core.SavePasswords(read, list), !otherFirst);
+        EXPECT_EQ(m_core.UserLevelNow(nullptr), otherFirst ? USER_LEVEL_MONITOR : USER_LEVEL_EXPERT);
+        m_core.SetUser(USER_LEVEL_MONITOR, {});
+    }
+}
+
+// A level password the other program changed no longer opens the level here, although this
+// program read the settings before.
+TEST_F(TwoProgramsPasswords, ALevelPasswordTheOtherProgramChangedNoLongerLogsIn)
+{
+    m_core.GetIni()->WriteString(SETTINGS_SECTION, LEVEL2_DIGEST_KEY, Md5Of("old-level"));
+    ASSERT_TRUE(m_core.GetIni()->Flush());
+    ASSERT_TRUE(CheckUserPassword(m_core.GetIni(), "old-level", USER_LEVEL_CONFIGURATOR, nullptr));
+    m_other->Reload();
+    m_other->WriteString(SETTINGS_SECTION, LEVEL2_DIGEST_KEY, Md5Of("new-level"));
+    ASSERT_TRUE(m_other->Flush());
+    EXPECT_FALSE(CheckUserPassword(m_core.GetIni(), "old-level", USER_LEVEL_CONFIGURATOR, nullptr));
+    EXPECT_TRUE(CheckUserPassword(m_core.GetIni(), "new-level", USER_LEVEL_CONFIGURATOR, nullptr));
 }
 
 TEST(UserLevels, CheckPasswordByLevelPasswordThenList)

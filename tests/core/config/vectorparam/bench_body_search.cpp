@@ -51,6 +51,7 @@ int ScandirWalk(const std::string& folder, int depth, const char* pattern)
 
 int main(int argc, char** argv)
 {
+    bench::TakeOnce(argc, argv);
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     if (!dir.isValid())
@@ -78,7 +79,7 @@ int main(int argc, char** argv)
         ROUNDS, [&] { search = FindBodyDataFile(dir.path(), DEPTH, bodyNumber); },
         [&] { walked = ScandirWalk(root, DEPTH, pattern.constData()); });
     std::printf("body data search: %d files, %d hit (the walk %d); medians of %d rounds\n", number, search.count,
-                walked, ROUNDS);
+                walked, bench::Setting(ROUNDS, 1));
     bench::PrintHeader("walk ms");
     bench::Print("search beside a scandir walk", figure, RATIO_GOAL);
     bench::Print("search", figure, TARGET_MS, true);

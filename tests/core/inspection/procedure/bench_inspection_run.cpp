@@ -34,6 +34,7 @@ constexpr double TARGET_MS = 300;
 
 int main(int argc, char* argv[])
 {
+    bench::TakeOnce(argc, argv);
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     CAppCore core;
@@ -61,7 +62,8 @@ int main(int argc, char* argv[])
     const QString pdf = dir.filePath(QStringLiteral("B1.pdf"));
 
     std::vector<double> times;
-    for (int r = 0; r < RUNS; ++r) {
+    const int runs = bench::Setting(RUNS, 1);
+    for (int r = 0; r < runs; ++r) {
         QFile::remove(pdf);
         CScriptedPages pages;
         QElapsedTimer clock;
@@ -92,6 +94,7 @@ int main(int argc, char* argv[])
     const double medianMs = bench::Median(times);
     std::printf("last page's continue to the report on disk, existing log of %d samples: %.1f ms median of %d runs, "
                 "fastest %.1f ms (target %.0f ms)\n",
-                SAMPLES, medianMs, RUNS, *std::min_element(times.begin(), times.end()), TARGET_MS);
-    return medianMs <= TARGET_MS ? 0 : 2;
+                SAMPLES, medianMs, runs, *std::min_element(times.begin(), times.end()), TARGET_MS);
+    // Once, the figure says nothing of the goal.
+    return medianMs <= TARGET_MS || bench::Once() ? 0 : 2;
 }

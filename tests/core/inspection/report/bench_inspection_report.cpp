@@ -211,6 +211,7 @@ QByteArray FlatPicture(int id, QSize& size)
 
 int main(int argc, char* argv[])
 {
+    bench::TakeOnce(argc, argv);
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     CAppCore core;
@@ -267,12 +268,13 @@ int main(int argc, char* argv[])
     std::printf("two-page report of %d samples: %zu primitives; %lld bytes, the plain program's %lld bytes; "
                 "medians of %d rounds\n",
                 SAMPLES, peer.items.size(), static_cast<long long>(QFileInfo(path).size()),
-                static_cast<long long>(QFileInfo(QFile::decodeName(peerPath)).size()), ROUNDS);
+                static_cast<long long>(QFileInfo(QFile::decodeName(peerPath)).size()), bench::Setting(ROUNDS, 1));
     bench::PrintHeader("libharu ms");
     bench::Print("report beside a plain libharu program", figure, RATIO_GOAL);
     bench::Print("report", figure, TARGET_MS, true);
     std::printf("processor time: report %.2f ms, plain program %.2f ms, ratio %.2f; the report also makes its file "
                 "durable (fsync) before it replaces the old one, the plain program writes in place\n",
                 bench::Median(oursCpu), bench::Median(peerCpu), bench::Median(oursCpu) / bench::Median(peerCpu));
-    return figure.ratio <= RATIO_GOAL && figure.oursMs <= TARGET_MS ? 0 : 2;
+    // Once, the figure says nothing of the goals.
+    return (figure.ratio <= RATIO_GOAL && figure.oursMs <= TARGET_MS) || bench::Once() ? 0 : 2;
 }

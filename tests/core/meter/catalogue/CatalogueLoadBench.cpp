@@ -1,8 +1,9 @@
 // Benchmark (not a test): the time of a full catalogue load from the version files against
 // a load from the cache, side by side. Run it from the build folder:
-//   ./bench_catalogue_load [rounds]
+//   ./bench_catalogue_load [rounds | --once]
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/platform/MessageBox.h"
+#include "support/BenchOnce.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,12 +13,13 @@
 
 int main(int argc, char* argv[])
 {
+    bench::TakeOnce(argc, argv);
     QCoreApplication application(argc, argv);
     SetMessageBoxPresenter([](QObject*, unsigned, const QString& text) {
         std::fprintf(stderr, "%s\n", qPrintable(text));
         return IDOK;
     });
-    const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 20;
+    const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : bench::Setting(20, 1);
     const QString programDir = QCoreApplication::applicationDirPath();
     QTemporaryDir settings;
     qint64 fullNs = 0;

@@ -505,6 +505,8 @@ public:
     bool Connected() const { return m_connected; }
     bool Dropped() const { return m_dropped; }
     long long Advised() const { return m_advised; }
+    // The longest advise line it read, with its end.
+    long long LongestLine() const { return m_longestLine; }
 
 private:
     void Run()
@@ -542,8 +544,10 @@ private:
             partial.append(bytes, n);
             qsizetype start = 0;
             for (qsizetype end; (end = partial.indexOf('\n', start)) >= 0; start = end + 1) {
-                if (partial.mid(start, 4) == "ADV\t")
+                if (partial.mid(start, 4) == "ADV\t") {
                     ++m_advised;
+                    m_longestLine = std::max<long long>(m_longestLine, end + 1 - start);
+                }
             }
             partial.remove(0, start);
         }
@@ -557,6 +561,7 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_dropped{false};
     std::atomic<long long> m_advised{0};
+    std::atomic<long long> m_longestLine{0};
 };
 
 // Twelve thousand items that differ in their spacing, kind and meter choice: about 1.8 MB of
@@ -603,15 +608,32 @@ TEST_F(DDEServerTest, AReadingClientIsNotDroppedForPassesTheWindowHadNoTimeToWri
 
 // A client that reads, but more slowly than the passes come (a pass is about 1.8 MB here,
 // the client takes 0.6 MB a second), is not dropped: passes skip it while it is far behind,
-// and it goes on getting lines.
-TEST_F(DDEServerTest, AClientThatReadsMoreSlowlyThanThePassesComeIsNotDropped)
+// and it goes on getting lines. What it leaves unread stays below the bound of a client far
+// behind and one pass (with the answers to its requests, which wait while it has more than
+// the pending bound unread).
+TEST_F(DDEServerTest, AClientThatReadsMoreSlowlyThanThePassesComeIsNotDroppedAndLeavesABoundUnread)
 {
     const QStringList items = ManyItems();
     CReadingClient reader(CDDEServer::ServerPath(), items, 600 * 1024);
     ASSERT_TRUE(reader.Connected());
+    // The server's output that its clients have not taken yet.
+    const auto unread = [this] {
+        qint64 bytes = 0;
+        for (const QLocalSocket* socket : m_server.findChildren<QLocalSocket*>())
+            bytes += socket->bytesToWrite();
+        return bytes;
+    };
+    qint64 mostUnread = 0;
     // Eight megabytes behind after about seven seconds: this takes some seconds past it.
-    EXPECT_TRUE(WaitUntil([&] { return reader.Advised() >= 5 * items.size() || reader.Dropped(); }));
+    EXPECT_TRUE(WaitUntil([&] {
+        mostUnread = std::max(mostUnread, unread());
+        return reader.Advised() >= 5 * items.size() || reader.Dropped();
+    }));
     EXPECT_FALSE(reader.Dropped()) << reader.Advised() << " advise lines before the client was dropped";
+    const qint64 pass = items.size() * reader.LongestLine();
+    const qint64 bound = CDDEServer::MAX_BEHIND_BYTES + pass + CDDEServer::MAX_PENDING_BYTES;
+    EXPECT_LE(mostUnread, bound) << "a pass: at most " << pass << " bytes";
+    std::cout << "unread at most " << mostUnread << " bytes of " << bound << "\n";
 }
 
 } // namespace

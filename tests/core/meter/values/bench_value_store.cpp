@@ -7,6 +7,7 @@
 #include "gui/app/QuorvalentApp.h"
 #include "ModbusTestSupport.h"
 #include "support/BenchSimulator.h"
+#include "support/BenchOnce.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -24,6 +25,7 @@ constexpr int TICKS = 600;
 
 int main(int argc, char* argv[])
 {
+    bench::TakeOnce(argc, argv);
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     CSimPeer sim;
@@ -64,17 +66,18 @@ int main(int argc, char* argv[])
     for (int slot = 0; slot < USM_SLOT_COUNT; ++slot)
         registered += meters[0]->GetValueStore()->Slot(slot).registered ? 1 : 0;
 
+    const int ticks = bench::Setting(TICKS, 10);
     QElapsedTimer timer;
     timer.start();
-    for (int tick = 0; tick < TICKS; ++tick) {
+    for (int tick = 0; tick < ticks; ++tick) {
         Clock::Advance(1000);
         for (auto& meter : meters)
             meter->GetValueStore()->Poll();
     }
-    const double perTickUs = timer.nsecsElapsed() / 1000.0 / TICKS;
+    const double perTickUs = timer.nsecsElapsed() / 1000.0 / ticks;
     const std::size_t bytes = meters[0]->GetValueStore()->HistoryBytes();
     std::printf("one tick, %d meters, %d registered slots each: %.1f us (%d ticks)\n", METERS, registered, perTickUs,
-                TICKS);
+                ticks);
     std::printf("histories of one value store: %.2f MB (bound %d slots x %d samples x 8 bytes = %.2f MB)\n",
                 bytes / 1048576.0, USM_SLOT_COUNT, USM_HISTORY_DEPTH,
                 double(USM_SLOT_COUNT) * USM_HISTORY_DEPTH * 8 / 1048576.0);

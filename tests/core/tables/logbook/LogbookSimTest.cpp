@@ -7,6 +7,7 @@
 #include "core/meter/modbus/MbId.h"
 #include "core/meter/usm/Usm.h"
 #include "core/platform/RuntimeLocale.h"
+#include "core/app/AppCore.h"
 #include "core/tables/logbook/ArchiveDelete.h"
 #include "core/tables/logbook/LogDecoders.h"
 #include "core/tables/logbook/LogTable.h"
@@ -309,7 +310,15 @@ TEST_F(LogbookSimTest, DeleteCommandEmptiesTheArchive)
 {
     ASSERT_TRUE(Connect(150));
     EXPECT_EQ(m_sim.Command(QStringLiteral("archive 2")), "records 40");
-    QueueArchiveDelete(&Master(), LOG_KIND_DAY_ARCHIVE);
+    // A meter of the site on the same simulator deletes it, through the write gate.
+    sUsmSettings settings;
+    settings.ipAddress = QStringLiteral("127.0.0.1");
+    settings.tcpPort = m_link.sim.Port();
+    settings.ignoreSerialNumber = true;
+    CUSM* meter = theApp.AddUsm(settings, QStringLiteral("M2"), 0, 0, false);
+    ASSERT_TRUE(WaitUntil([meter] { return meter->GetMaster()->IsTcpReady(); }));
+    theApp.SetUser(USER_LEVEL_CONFIGURATOR, {});
+    ASSERT_TRUE(DeleteArchive(meter, LOG_KIND_DAY_ARCHIVE, nullptr));
     ASSERT_TRUE(WaitUntil([&] { return m_sim.Command(QStringLiteral("archive 2")) == "records 0"; }));
     EXPECT_EQ(m_sim.Command(QStringLiteral("archive 1")), "records 72");
     // The traced frame: trace flag 1 (beside the request's number), unit 2, function 6,
@@ -322,8 +331,10 @@ TEST_F(LogbookSimTest, DeleteCommandEmptiesTheArchive)
     ASSERT_TRUE(d.RunToEnd(LOG_KIND_DAY_ARCHIVE, 150));
     EXPECT_EQ(d.events.back(), EEvent::Finished);
     EXPECT_EQ(d.read.ArchiveRecords().Size(), 0);
-    QueueArchiveDelete(&Master(), LOG_KIND_EVENTS); // not an archive: nothing is sent
-    QueueArchiveDelete(nullptr, LOG_KIND_DAY_ARCHIVE);
+    EXPECT_FALSE(DeleteArchive(meter, LOG_KIND_EVENTS, nullptr)); // not an archive: nothing is sent
+    EXPECT_FALSE(DeleteArchive(nullptr, LOG_KIND_DAY_ARCHIVE, nullptr));
+    theApp.SetUser(USER_LEVEL_MONITOR, {});
+    theApp.RemoveUsm(meter);
 }
 
 } // namespace

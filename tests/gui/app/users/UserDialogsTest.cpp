@@ -139,6 +139,7 @@ TEST_F(UserDialogs, PasswordEditorNamesEveryColumnAndFillsItsFrame)
 
 TEST_F(UserDialogs, PasswordEditorKeepsSavedPasswordsHidden)
 {
+    core.SetUser(USER_LEVEL_EXPERT, {}); // the password list is the Expert's
     core.AddUser("anna", u'O', "alt");
     CDlgManagePasswords dlg;
     CSparkGrid* grid = dlg.Grid();
@@ -180,6 +181,7 @@ TEST_F(UserDialogs, PasswordEditorKeepsSavedPasswordsHidden)
 // user back, who then logged in with the new password as an Expert.
 TEST_F(UserDialogs, PasswordEditorBringsBackNoUserAnotherProgramRemoved)
 {
+    core.SetUser(USER_LEVEL_EXPERT, {}); // the password list is the Expert's
     core.AddUser("carol", u'E', "carolpw");
     core.AddUser("dave", u'O', "davepw");
     ASSERT_TRUE(core.GetIni()->Flush());
@@ -226,6 +228,7 @@ TEST_F(UserDialogs, PasswordEditorBringsBackNoUserAnotherProgramRemoved)
 // next save (its exit) wrote the change without a word.
 TEST_F(UserDialogs, APasswordListThatCouldNotBeSavedStaysOpenAndNoLaterSaveWritesIt)
 {
+    core.SetUser(USER_LEVEL_EXPERT, {}); // the password list is the Expert's
     core.AddUser("anna", u'O', "annapw");
     ASSERT_TRUE(core.GetIni()->Flush());
     const QString lockPath = SharedFileLockPath(core.GetIni()->FileName());
@@ -270,6 +273,7 @@ TEST_F(UserDialogs, APasswordListThatCouldNotBeSavedStaysOpenAndNoLaterSaveWrite
 
 TEST_F(UserDialogs, PasswordEditorRefusesARepeatedPassword)
 {
+    core.SetUser(USER_LEVEL_EXPERT, {}); // the password list is the Expert's
     core.AddUser("anna", u'O', "alt");
     // The first read stores the hand-written password hashed; a refused save changes nothing.
     std::vector<sJbPw> list;
@@ -300,6 +304,7 @@ TEST_F(UserDialogs, PasswordEditorRefusesARepeatedPassword)
 
 TEST_F(UserDialogs, PasswordEditorLevelsFollowTheLanguage)
 {
+    core.SetUser(USER_LEVEL_EXPERT, {}); // the password list is the Expert's
     core.SetExecutableDir(QCoreApplication::applicationDirPath());
     core.AddUser("eva", u'E', "e");
     CDlgManagePasswords dlg;
@@ -315,6 +320,7 @@ TEST_F(UserDialogs, PasswordEditorLevelsFollowTheLanguage)
 
 TEST_F(UserDialogs, PasswordEditorDeletesAllButTheEmptyRow)
 {
+    core.SetUser(USER_LEVEL_EXPERT, {}); // the password list is the Expert's
     core.AddUser("anna", u'O', "a");
     core.AddUser("bert", u'C', "b");
     CDlgManagePasswords dlg;

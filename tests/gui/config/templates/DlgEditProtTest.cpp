@@ -34,6 +34,7 @@ protected:
         MeterTest::SetUp();
         SelectRuntimeLocale(0);
         theApp.AddUsm(sUsmSettings{}, "Nord", 0, 0, false)->SetMatrixVersion(150);
+        theApp.SetUser(USER_LEVEL_EXPERT, {}); // the report editor is the Expert's
         m_dialog = std::make_unique<CDlgEditProt>(nullptr);
         m_dialog->show();
     }
@@ -42,6 +43,7 @@ protected:
     {
         SetModalResponder({});
         m_dialog.reset();
+        theApp.SetUser(USER_LEVEL_MONITOR, {});
         while (!theApp.GetMeters().empty())
             theApp.RemoveUsm(theApp.GetMeters().back());
         MeterTest::TearDown();

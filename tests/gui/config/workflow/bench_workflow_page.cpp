@@ -15,6 +15,7 @@
 #include "gui/ui/browser/Browser.h"
 #include "gui/ui/browser/BrowserEngine.h"
 #include "support/BenchSimulator.h"
+#include "support/BenchOnce.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -69,6 +70,7 @@ QString Page()
 
 int main(int argc, char* argv[])
 {
+    bench::TakeOnce(argc, argv);
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -99,7 +101,7 @@ int main(int argc, char* argv[])
     browser.show();
     std::vector<double> passes, passRoundTrips, refreshes, refreshRoundTrips;
     CWorkflowBindings bindings(meter);
-    for (int pass = 0; pass < PASSES; ++pass) {
+    for (int pass = 0; pass < bench::Setting(PASSES, 1); ++pass) {
         bool loaded = false;
         const auto connection = QObject::connect(&browser, &QWebEngineView::loadFinished, [&](bool) { loaded = true; });
         browser.WriteDocument(Page(), QUrl::fromLocalFile(dir.path() + '/'));
@@ -120,7 +122,7 @@ int main(int argc, char* argv[])
     // The refresh once the registrations were read.
     WaitUntil([&] { return !bindings.Refresh().empty(); }, 60000);
     std::size_t updated = 0;
-    for (int i = 0; i < REFRESHES; ++i) {
+    for (int i = 0; i < bench::Setting(REFRESHES, 1); ++i) {
         QElapsedTimer timer;
         timer.start();
         const std::vector<sPageUpdate> updates = bindings.Refresh();

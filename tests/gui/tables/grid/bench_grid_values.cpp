@@ -10,6 +10,7 @@
 #include "gui/app/QuorvalentApp.h"
 #include "gui/tables/grid/GridValues.h"
 #include "support/BenchSimulator.h"
+#include "support/BenchOnce.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -33,6 +34,7 @@ double Median(std::vector<double> v)
 
 int main(int argc, char* argv[])
 {
+    bench::TakeOnce(argc, argv);
     QApplication app(argc, argv);
     QTemporaryDir dir;
     CSimPeer sim;
@@ -87,7 +89,7 @@ int main(int argc, char* argv[])
     }
 
     std::vector<double> tick, painted;
-    for (int i = 0; i < REFRESHES; ++i) {
+    for (int i = 0; i < bench::Setting(REFRESHES, 1); ++i) {
         QElapsedTimer timer;
         timer.start();
         grid.Tick();

@@ -3,6 +3,7 @@
 // the meter history's PDF, and a meter removed while its log is read.
 #include "LogsTestSupport.h"
 #include "core/app/AppCore.h"
+#include "core/tables/logbook/ArchiveDelete.h"
 #include "core/tables/logbook/LogbookFormat.h"
 #include "gui/tables/logbook/GridLogs.h"
 #include "gui/ui/dialogs/ModalRunner.h"
@@ -126,7 +127,9 @@ TEST_F(GridLogsTest, DeleteEmptiesTheArchiveAndTheReadShowsNoRecord)
     m_grid.ShowLog(meter, LOG_KIND_DAY_ARCHIVE);
     ASSERT_TRUE(WaitForRead());
     ASSERT_EQ(m_grid.GetRowCount(), 1 + 40);
-    m_grid.SelectArchive();
+    theApp.SetUser(USER_LEVEL_CONFIGURATOR, {});
+    ASSERT_TRUE(DeleteArchive(meter, LOG_KIND_DAY_ARCHIVE, nullptr));
+    theApp.SetUser(USER_LEVEL_MONITOR, {});
     m_grid.ShowLog(meter, LOG_KIND_DAY_ARCHIVE);
     ASSERT_TRUE(WaitForRead());
     EXPECT_EQ(m_sim.Command(QStringLiteral("archive 2")), "records 0");
@@ -148,7 +151,6 @@ TEST_F(GridLogsTest, MeterRemovedWhileItsLogIsRead)
     EXPECT_EQ(m_screen.progress.back(), -1);
     // Asking again queues nothing anywhere.
     m_grid.ShowLog(nullptr, LOG_KIND_PERIOD_ARCHIVE);
-    m_grid.SelectArchive();
     EXPECT_FALSE(m_grid.IsReading());
 }
 

@@ -2,8 +2,10 @@
 // with its progress in the grid's place, the meter history's filter edits over the columns,
 // the archives' date pickers, the refresh request of a meter changed while hidden, the
 // delete of an archive, the window configuration, and a picture of every kind.
+#include "support/LogsHost.h"
 #include "LogsTestSupport.h"
 #include "support/QtPrinters.h"
+#include "support/TimeBound.h"
 #include "core/app/AppCore.h"
 #include "core/app/users/UserLevels.h"
 #include "core/meter/catalogue/CatalogueTypes.h"
@@ -59,48 +61,6 @@ private:
     bool m_clipped = false;
 };
 
-constexpr int PANE = 200;   // the screen's left pane
-constexpr int TOP = 70;     // the main panel's first control row
-constexpr int MARGIN = 20;
-
-// The screen as far as the view needs one: the kind list in the left pane, the view
-// beside it, the list's clicks handed on with the frame's meter, and the title.
-class CLogsHost : public QWidget
-{
-public:
-    CLogsHost()
-    {
-        resize(1200, 700);
-        m_list.setGeometry(0, TOP, PANE, 8 * 22);
-        m_view.setGeometry(PANE + MARGIN, TOP, width() - PANE - 2 * MARGIN, height() - TOP - MARGIN);
-        connect(&m_view, &CLogsView::stateChanged, this, qOverload<>(&QWidget::update));
-    }
-
-    CUSM* meter = nullptr;
-    CListLogs m_list{this};
-    CLogsView m_view{&m_list, this};
-
-protected:
-    bool event(QEvent* e) override
-    {
-        if (CAppEvent::MessageOf(e) == WM_APP_HOVERLIST_CLICKED) {
-            m_view.OnKindClicked(meter);
-            return true;
-        }
-        return QWidget::event(e);
-    }
-
-    void paintEvent(QPaintEvent*) override
-    {
-        CScreenDC dc(this, true);
-        dc.FillSolidRect(rect(), 0xEEEEEE);
-        dc.FillSolidRect(QRect(PANE + 1, 0, width(), height()), 0xFFFFFF);
-        dc.SelectStyle(3);
-        DrawText(dc, QRect(10, 20, PANE, 30), DT_LEFT | DT_SINGLELINE, QStringLiteral("Logs"));
-        DrawText(dc, QRect(PANE + MARGIN, 20, width(), 30), DT_LEFT | DT_SINGLELINE, m_view.GetTitle());
-    }
-};
-
 class LogsViewTest : public LogsTest
 {
 protected:
@@ -123,7 +83,14 @@ protected:
         EXPECT_TRUE(widget.grab().save(gallery.filePath(QStringLiteral("logs-%1.png").arg(name))));
     }
 
-    bool WaitForRead() { return WaitUntil([&] { return !m_view.GetGrid()->IsReading(); }, 30000); }
+    // A read queues each block once the window has taken the last one's answer, and each
+    // answer moves the bar: under the thread sanitizer every repaint takes a quarter of a
+    // second (it checks each byte the double buffer copies to the window), so a read of
+    // forty blocks takes twenty seconds, and more on a busy machine.
+    bool WaitForRead()
+    {
+        return WaitUntil([&] { return !m_view.GetGrid()->IsReading(); }, TimeBoundMs(TEST_WAIT_MS));
+    }
 
     // The screen shown on the simulator's meter, as the frame's meter: its first load.
     bool OpenOnSimMeter()
@@ -155,7 +122,8 @@ protected:
             ASSERT_TRUE(text.contains(u'\n')) << text.toStdString();
             for (const auto& place : places) {
                 SCOPED_TRACE(QStringLiteral("%1: %2 x %3").arg(language).arg(place.width).arg(place.height).toStdString());
-                m_host.resize(PANE + 2 * MARGIN + place.width, TOP + MARGIN + place.height);
+                m_host.resize(CLogsHost::PANE + 2 * CLogsHost::MARGIN + place.width,
+                              CLogsHost::TOP + CLogsHost::MARGIN + place.height);
                 m_view.resize(place.width, place.height);
                 m_view.repaint();
                 const QRect box = m_view.GetMessageRect();
@@ -174,7 +142,9 @@ protected:
         }
         theApp.SetLanguage(LANG_DE);
         m_host.resize(1200, 700);
-        m_view.setGeometry(PANE + MARGIN, TOP, m_host.width() - PANE - 2 * MARGIN, m_host.height() - TOP - MARGIN);
+        m_view.setGeometry(CLogsHost::PANE + CLogsHost::MARGIN, CLogsHost::TOP,
+                           m_host.width() - CLogsHost::PANE - 2 * CLogsHost::MARGIN,
+                           m_host.height() - CLogsHost::TOP - CLogsHost::MARGIN);
     }
 
     CLogsHost m_host;
@@ -325,10 +295,37 @@ TEST_F(LogsViewTest, ArchiveDatePickersAndDelete)
     to->setDate(QDate(2026, 2, 1));
     EXPECT_EQ(grid->Table().VisibleRowCount(), 0);
 
+    // At Monitor the delete is not offered; sent all the same, it asks, then deletes nothing and
+    // says why.
+    EXPECT_FALSE(m_view.HasDeleteButton());
+    m_boxes.answers = {IDYES};
+    m_view.Delete();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_boxes.texts.mid(0, 1), QStringList{"Soll das Archiv „Monatsarchiv“ des USM Nord wirklich gelöscht werden? "
+                                                   "Der USM hält seine Einträge danach nicht mehr."});
+    EXPECT_TRUE(WaitUntil([&] { return m_boxes.texts.size() == 2; }));
+    EXPECT_EQ(m_sim.Command(QStringLiteral("archive 3")), "records 14");
+    EXPECT_TRUE(m_boxes.texts.value(1).contains("Monatsarchiv gelöscht – nicht gesendet: Schreiben braucht die "
+                                                "Benutzerstufe Konfigurator, angemeldet ist Monitor"))
+        << m_boxes.texts.join(u'\n').toStdString();
+    EXPECT_EQ(grid->Table().VisibleRowCount(), 0);
+
+    // A Configurator deletes it, after the question, and the history names the archive.
+    theApp.SetUser(USER_LEVEL_CONFIGURATOR, {});
     ASSERT_TRUE(m_view.HasDeleteButton());
+    m_boxes.answers = {IDNO};
+    m_view.Delete();
+    EXPECT_EQ(m_sim.Command(QStringLiteral("archive 3")), "records 14");
+    m_boxes.answers = {IDYES};
     m_view.Delete();
     ASSERT_TRUE(WaitForRead());
     EXPECT_EQ(m_sim.Command(QStringLiteral("archive 3")), "records 0");
+    EXPECT_TRUE(WaitUntil([] {
+        std::vector<sUsmHistEntry> history;
+        theApp.ReadHistory(history);
+        return !history.empty() && history.back().usm == "Nord" && history.back().msg == "Monatsarchiv gelöscht";
+    }));
+    theApp.SetUser(USER_LEVEL_MONITOR, {});
     EXPECT_FALSE(grid->HasRows());
     EXPECT_FALSE(from->isVisible());
     EXPECT_FALSE(m_view.HasExportButton());

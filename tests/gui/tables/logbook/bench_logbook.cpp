@@ -86,6 +86,7 @@ void Paint(CSparkGrid& grid)
 
 int main(int argc, char* argv[])
 {
+    bench::TakeOnce(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir cache;

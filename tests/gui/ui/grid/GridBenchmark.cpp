@@ -146,6 +146,7 @@ template <typename T> std::shared_ptr<T> Filled()
 
 int main(int argc, char** argv)
 {
+    bench::TakeOnce(argc, argv);
     // A benchmark needs no display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

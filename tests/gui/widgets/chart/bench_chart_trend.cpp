@@ -80,6 +80,7 @@ std::unique_ptr<QCustomPlot> MakeBarePlot()
 
 int main(int argc, char** argv)
 {
+    bench::TakeOnce(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     bench::PrintHeader("bare ms");

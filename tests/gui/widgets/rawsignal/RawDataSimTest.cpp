@@ -161,7 +161,7 @@ TEST_F(RawDataSimTest, EveryPathIsReadDrawnExportedAndDroppedBackIn)
         sizes.OnOK();
         return sizes.result();
     });
-    m_panel.OnButton(IDP_SAVE_IMAGE, 0);
+    m_panel.OnButton(IDP_SAVE_IMAGE);
     EXPECT_EQ(caption, QStringLiteral("Rohdaten als Bild speichern"));
     const QImage jpeg(picture);
     ASSERT_EQ(jpeg.size(), QSize(900, 500));
@@ -191,7 +191,7 @@ TEST_F(RawDataSimTest, EveryPathIsReadDrawnExportedAndDroppedBackIn)
     });
     const std::vector<int> buttons = m_panel.TitleButtons(0);
     ASSERT_NE(std::find(buttons.begin(), buttons.end(), IDP_EXPORT), buttons.end());
-    m_panel.OnButton(IDP_EXPORT, 0);
+    m_panel.OnButton(IDP_EXPORT);
     ASSERT_TRUE(QFile::exists(file));
 
     Chart().Clear();
@@ -254,10 +254,10 @@ TEST_F(RawDataSimTest, RecordingWritesFilesThatReadBackAsShown)
         dialog.accept();
         return dialog.result();
     });
-    m_panel.OnButton(IDP_RECORD_START, 0);
+    m_panel.OnButton(IDP_RECORD_START);
     ASSERT_TRUE(Chart().IsRecording());
     ASSERT_TRUE(WaitUntil([&] { return saved.size() >= 2; }, 2 * kReadMs));
-    m_panel.OnButton(IDP_RECORD_STOP, 0);
+    m_panel.OnButton(IDP_RECORD_STOP);
     EXPECT_FALSE(Chart().IsRecording());
 
     for (const auto& [path, shown] : saved) {

@@ -23,6 +23,7 @@ constexpr QSize SIZE(1200, 700);
 
 int main(int argc, char** argv)
 {
+    bench::TakeOnce(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     CWidgetRawDataSelector selector;

@@ -1,0 +1,19 @@
+#pragma once
+// The lines of the meter history file as they stand on disk: what an entry becomes and how
+// it is appended. One place, so that a line looked for in the file is the line written.
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+struct sKeptWrite;
+
+// A larger meter history is refused unread. An entry takes about a hundred bytes, one per
+// write to a meter and per login: 64 MB hold more than half a million, decades of work.
+inline constexpr qint64 HISTORY_FILE_MAX_BYTES = 64 * 1024 * 1024;
+
+// The entry's line with its end: "time;meter;operator;message", a ';' of the message made '_'.
+QByteArray HistoryLineBytes(const sKeptWrite& entry);
+
+// Appends the line to the history at path (a new or empty file gets the header first). False,
+// with the reason, when the file did not take all of it.
+bool AppendToHistory(const QString& path, const QByteArray& line, QString* why);
