@@ -10,7 +10,7 @@ string literals: Qt's file, save-file, lock-file, temporary-file and settings cl
 library, plug-in and translation loaders, image, PDF and document readers and writers from
 a path; C and C++ streams; open, openat, creat, fopen, mkstemp, mmap, dlopen; libxml2's and
 libharu's file functions, and the parser options by which libxml2 opens the names a document
-gives; libpng's file functions; a process's standard streams from a file; the browser
+gives; libpng's, zlib's, FreeType's and fontconfig's file functions; a process's standard streams from a file; the browser
 engine's load of a local file; a text document's own loading of the pictures and style
 sheets its text names (a resource provider or loader of its own, a text browser), a label
 set to rich text, a tooltip whose text is not escaped; a style sheet that names a picture or
@@ -105,12 +105,16 @@ SPELLINGS = [
     ("truncate", r"(?<![\w.>])(?:::\s*)?truncate(?:64)?\s*\("),
     ("dlopen", r"\bdl(?:m)?open\s*\("),
     ("libxml2 file", r"\b(?:xml|html)\w*(?:File|Filename|FileName|URL|Url)\w*\s*\(|\bxml(?:Read|Parse|Recover)Doc\w*\s*\("
-                     r"|\bxmlSAXUserParseFile\b|\bxmlLoad\w*\s*\("),
+                     r"|\bxmlSAXUserParseFile\b|\bxmlLoad\w*\s*\("
+                     r"|\b(?:xmlSchema|xmlRelaxNG|xmlSchematron)NewParserCtxt\s*\(|\bxsltParseStylesheetFile\s*\("),
     ("libxml2 options that open a document's names",
      r"\b(?:XML_PARSE_DTDLOAD|XML_PARSE_NOENT|XML_PARSE_DTDVALID|XML_PARSE_XINCLUDE|XML_PARSE_DTDATTR)\b"
      r"|\bxmlXInclude\w*\s*\(|\bxmlSubstituteEntitiesDefault\s*\(|\bxmlLoadExtDtdDefaultValue\b"),
     ("libharu file", r"\bHPDF_(?:SaveToFile|Load\w*FromFile\w*|AttachFile|LoadICCFromFile)\s*\("),
     ("libpng file", r"\bpng_(?:init_io|image_begin_read_from_file|image_write_to_file)\s*\("),
+    ("zlib file", r"\bgzopen(?:64|_w)?\s*\("),
+    # FreeType and fontconfig open a font by its name.
+    ("font file", r"\b(?:FT_New_Face|FcConfigAppFontAddFile|FcConfigAppFontAddDir|FcFreeTypeQuery)\s*\("),
 ]
 SPELLINGS = [(name, re.compile(pattern)) for name, pattern in SPELLINGS]
 

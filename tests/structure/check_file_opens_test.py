@@ -108,6 +108,12 @@ CASES = [
     ("HPDF_LoadTTFontFromFile(doc, path, HPDF_TRUE);", "libharu file"),
     ("HPDF_SaveToStream(doc);", None),
     ("png_init_io(png, stream);", "libpng file"),
+    ('gzFile packed = gzopen(path, "rb");', "zlib file"),
+    ("gzFile packed = gzdopen(handle, \"rb\");", None),
+    ("xmlSchemaParserCtxtPtr schema = xmlSchemaNewParserCtxt(path);", "libxml2 file"),
+    ("xmlParserCtxtPtr context = xmlNewParserCtxt();", None),
+    ("FT_New_Face(library, path, 0, &face);", "font file"),
+    ("FcConfigAppFontAddFile(config, name);", "font file"),
     ("// QFile file(path);", None),
     ('const char* text = "QFile file(path); open(path, 0);";', None),
 ]
