@@ -10,8 +10,11 @@ string literals: Qt's file, save-file, lock-file, temporary-file and settings cl
 library, plug-in and translation loaders, image, PDF and document readers and writers from
 a path; C and C++ streams; open, openat, creat, fopen, mkstemp, mmap, dlopen; libxml2's and
 libharu's file functions, and the parser options by which libxml2 opens the names a document
-gives; libpng's file functions; a process's standard streams from a file; the browser
-engine's load of a local file.
+gives; libpng's, zlib's, FreeType's and fontconfig's file functions; a process's standard streams from a file; the browser
+engine's load of a local file; a text document's own loading of the pictures and style
+sheets its text names (a resource provider or loader of its own, a text browser), a label
+set to rich text, a tooltip whose text is not escaped; a style sheet that names a picture or
+is not the program's own text.
 
 Usage: check_file_opens.py <source root>   (checks <root>/src and <root>/tools; prints each
 finding and each allow-list entry that matches nothing; exit code 1 when there is one)
@@ -34,6 +37,8 @@ DOOR = {
     "src/core/util/LockFile.h": "the locks, whose names are looked at before every try",
     "src/core/util/LockFile.cpp": "the locks, whose names are looked at before every try",
     "src/core/util/OwnerlessLock.cpp": "a lock a kill left: looked at without waiting, removed",
+    "src/core/util/TextResources.cpp": "the pictures and style sheets that Qt's text documents name, read through "
+                                       "the door for every text document of the process",
 }
 
 # Whatever a path-like argument looks like: a literal, a text made for it, or a name that
@@ -82,6 +87,17 @@ SPELLINGS = [
     ("mimeTypeForFile", r"\bmimeTypeForFile\s*\("),
     ("process stream from a file", r"(?:\.|->)\s*setStandard(?:Input|Output|Error)File\s*\((?!\s*QProcess::nullDevice\s*\(\s*\)\s*\))"),
     ("browser load of a local file", r"\b(?:load|setUrl)\s*\(\s*QUrl::fromLocalFile\b"),
+    # A text document opens the pictures and style sheets its text names by their names, unless
+    # the door's provider answers first; a text browser loads its pages by their names.
+    ("text document's own loading", r"\bset(?:Default)?ResourceProvider\s*\(|\bloadResource\s*\(|\bQTextBrowser\b"),
+    # A rich text opens the pictures and style sheets it names by their names, with a plain
+    # open: a label shows its text as it stands (PlainLabels.cpp) unless set back to rich text,
+    # and a tooltip is rich text, so what it shows is escaped first (ToolTipHtml).
+    ("rich text label", r"\bsetTextFormat\s*\(\s*Qt::(?!PlainText\b)"),
+    ("tooltip of unescaped text", r"\b(?:setToolTip|setWhatsThis|QToolTip::showText)\s*\((?![^;]*\bToolTipHtml\s*\()"
+                                  r"|\bQt::(?:ToolTip|WhatsThis)Role\b"),
+    # A style sheet opens the pictures its url(...) names by their names.
+    ("style sheet", r"\bsetStyleSheet\s*\("),
     ("stream", r"\bstd::(?:basic_)?(?:w?i|w?o|w?)?f(?:stream|ilebuf)\b|\b(?:i|o)?fstream\b|\bbasic_filebuf\b"),
     ("open", r"(?<![\w.>:$])(?:::\s*)?(?:open|open64|openat|openat2|creat|creat64|name_to_handle_at)\s*\("),
     ("fopen", r"\b(?:std::)?(?:fopen|fopen64|freopen|tmpfile|mkstemp|mkostemp|mkstemps|mkostemps|tmpnam|tempnam)\s*\("),
@@ -89,12 +105,16 @@ SPELLINGS = [
     ("truncate", r"(?<![\w.>])(?:::\s*)?truncate(?:64)?\s*\("),
     ("dlopen", r"\bdl(?:m)?open\s*\("),
     ("libxml2 file", r"\b(?:xml|html)\w*(?:File|Filename|FileName|URL|Url)\w*\s*\(|\bxml(?:Read|Parse|Recover)Doc\w*\s*\("
-                     r"|\bxmlSAXUserParseFile\b|\bxmlLoad\w*\s*\("),
+                     r"|\bxmlSAXUserParseFile\b|\bxmlLoad\w*\s*\("
+                     r"|\b(?:xmlSchema|xmlRelaxNG|xmlSchematron)NewParserCtxt\s*\(|\bxsltParseStylesheetFile\s*\("),
     ("libxml2 options that open a document's names",
      r"\b(?:XML_PARSE_DTDLOAD|XML_PARSE_NOENT|XML_PARSE_DTDVALID|XML_PARSE_XINCLUDE|XML_PARSE_DTDATTR)\b"
      r"|\bxmlXInclude\w*\s*\(|\bxmlSubstituteEntitiesDefault\s*\(|\bxmlLoadExtDtdDefaultValue\b"),
     ("libharu file", r"\bHPDF_(?:SaveToFile|Load\w*FromFile\w*|AttachFile|LoadICCFromFile)\s*\("),
     ("libpng file", r"\bpng_(?:init_io|image_begin_read_from_file|image_write_to_file)\s*\("),
+    ("zlib file", r"\bgzopen(?:64|_w)?\s*\("),
+    # FreeType and fontconfig open a font by its name.
+    ("font file", r"\b(?:FT_New_Face|FcConfigAppFontAddFile|FcConfigAppFontAddDir|FcFreeTypeQuery)\s*\("),
 ]
 SPELLINGS = [(name, re.compile(pattern)) for name, pattern in SPELLINGS]
 
@@ -102,6 +122,8 @@ SPELLINGS = [(name, re.compile(pattern)) for name, pattern in SPELLINGS]
 OPENED_BY_DOOR = r"\b(?:OpenSaveFile|OpenFileToWrite)\s*\(\s*\*?\s*{}\b"
 # The program's resources, compiled into it: a name that starts with ":/".
 RESOURCE = re.compile(r"^[^;]*?[({]\s*(?:QStringLiteral\s*\(\s*|QString\s*\(\s*|QLatin1String\s*\(\s*)?u?\":/")
+# A style sheet given as the program's own text, which names no file.
+LITERAL_ARGUMENT = re.compile(r"\s*(?:QStringLiteral\s*\(\s*|QLatin1String\s*\(\s*)?u?\"[^\"]*\"[\s)]*$")
 # Memory that no file stands behind.
 ANONYMOUS = re.compile(r"\bMAP_ANON(?:YMOUS)?\b")
 
@@ -126,6 +148,8 @@ def exempt(name, match, code, original):
     statement = original[match.start():len(code) if end < 0 else end]
     if name == "mmap":
         return bool(ANONYMOUS.search(statement))
+    if name == "style sheet":
+        return bool(LITERAL_ARGUMENT.match(code, match.end(), len(code) if end < 0 else end)) and "url(" not in statement
     if RESOURCE.search(statement):
         return True
     groups = match.groupdict()

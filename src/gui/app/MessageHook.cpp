@@ -1,6 +1,7 @@
 #include "gui/app/MessageHook.h"
 #include "core/platform/ThreadHandOver.h"
 #include "gui/ui/widgets/FrameHost.h"
+#include "gui/ui/widgets/WindowUtils.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSlider>
@@ -46,14 +47,6 @@ QAbstractSlider::SliderAction ActionOf(int key)
     case Qt::Key_Left: return QAbstractSlider::SliderSingleStepSub;
     default: return QAbstractSlider::SliderSingleStepAdd;
     }
-}
-
-// Every object of the process passes the hook, also the browser engine's scene items, whose
-// library is built without run-time type information: the undefined-behaviour sanitizer
-// cannot check their dynamic type and would report each one. Only this call goes unchecked.
-__attribute__((no_sanitize("vptr"))) bool IsWidget(const QObject* object)
-{
-    return object->isWidgetType();
 }
 
 } // namespace

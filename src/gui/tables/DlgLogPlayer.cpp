@@ -16,6 +16,7 @@
 #include "gui/ui/draw/Drawing.h"
 #include "gui/ui/draw/ScreenDC.h"
 #include "gui/ui/style/Palette.h"
+#include "gui/ui/widgets/ToolTipViewer.h"
 #include "gui/ui/widgets/WindowUtils.h"
 
 #include <QApplication>
@@ -81,7 +82,7 @@ CDlgLogPlayer::CDlgLogPlayer(CUSM* meter, std::unique_ptr<CLogData> log, QWidget
     m_progress->setRange(0, std::max(0, GetSampleCount(this) - 1));
     // A long name is elided in its middle, the whole one is in the tooltip.
     m_fileText->setText(recorded ? recorded->GetFileName() : QString());
-    m_fileText->setToolTip(m_fileText->text());
+    m_fileText->setToolTip(ToolTipHtml(m_fileText->text()));
     ShowNames();
     ShowPosition();
     FindCtrl(this, IDC_PLAY)->setFocus();
@@ -208,7 +209,7 @@ void CDlgLogPlayer::ShowNames()
     setWindowTitle(QString::fromLatin1(CAPTION_FORMAT)
                        .arg(LoadLangString(IDS_LOG_PLAYER), name, LoadLangString(IDS_PRODUCT_NAME)));
     m_meterText->setText(name);
-    m_meterText->setToolTip(name);
+    m_meterText->setToolTip(ToolTipHtml(name));
     // The name's band grows with the name as far as the lines below it reach; a longer name
     // is elided there.
     const QRect place = GetDialogTemplateRect(this, USMTEXT_DLU);

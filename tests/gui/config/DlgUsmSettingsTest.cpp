@@ -13,6 +13,7 @@
 #include "gui/ui/controls/SparkColorEdit.h"
 #include "gui/ui/controls/SparkColorTab.h"
 #include "PeerProcess.h"
+#include "support/NotAFile.h"
 #include "support/TestLanguages.h"
 #include "support/ToolRun.h"
 
@@ -491,6 +492,29 @@ TEST_F(DlgUsmSettingsTest, ConnectionHintsSayWhatIsMissing)
     page->RecordToControls(record);
     EXPECT_EQ(qobject_cast<QComboBox*>(FindCtrl(page, CDlgUsmSettingsModbus::IDC_COM_PORT))->currentIndex(), 0);
     EXPECT_EQ(page->SelectedComPort(), device);
+    dialog->reject();
+}
+
+// A typed port, kept as typed, comes back in the hint below it: written as a picture tag, the
+// window shows it as it stands and opens nothing it names.
+TEST_F(DlgUsmSettingsTest, APortTypedAsAPictureTagIsShownAsTypedAndNothingItNamesIsOpened)
+{
+    CUSM* meter = Add("Meter A", 71);
+    auto dialog = Open(meter);
+    dialog->show();
+    CDlgUsmSettingsModbus* page = dialog->Tab()->ModbusPage();
+    for (const eNotAFile kind : {eNotAFile::Fifo, eNotAFile::DevZeroLink, eNotAFile::EndlessLink, eNotAFile::Folder}) {
+        const QString picture = Path(QStringLiteral("bild%1").arg(int(kind)));
+        ASSERT_TRUE(MakeNotAFile(kind, picture));
+        const QString port = QStringLiteral("<img src=\"%1\">").arg(picture);
+        EnterSerial(*dialog, port);
+        ReadWithin(NotAFileName(kind), 5000, false, kind == eNotAFile::Fifo ? picture : QString(), [&] {
+            page->UpdateHint();
+            // The page lays itself out and paints as the program's event loop has it do.
+            QCoreApplication::processEvents();
+        });
+        EXPECT_EQ(page->GetHint(), "bitte wählen Sie einen COM-Port (" + port + " nicht mehr verfügbar)");
+    }
     dialog->reject();
 }
 

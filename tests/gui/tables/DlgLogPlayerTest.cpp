@@ -15,6 +15,7 @@
 #include "gui/ui/controls/SparkProgressCtrl.h"
 #include "gui/ui/dialogs/ModalRunner.h"
 #include "gui/ui/dialogs/SparkFileDialog.h"
+#include "gui/ui/widgets/ToolTipViewer.h"
 #include "support/DoorStepHook.h"
 #include "support/MeterTestSupport.h"
 #include "support/QtPrinters.h"
@@ -181,7 +182,7 @@ TEST_F(DlgLogPlayerTest, ALongNameIsShownWithItsFileNameWholeAndTheWholePathInTh
     auto* label = qobject_cast<CElidedLabel*>(FindCtrl(player, CDlgLogPlayer::IDC_FILE));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), path);
-    EXPECT_EQ(label->toolTip(), path);
+    EXPECT_EQ(label->toolTip(), ToolTipHtml(path));
     ASSERT_GT(label->fontMetrics().horizontalAdvance(path), label->contentsRect().width());
     const QString shown = label->ShownText();
     EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width());
@@ -211,7 +212,7 @@ TEST_F(DlgLogPlayerTest, TheMetersNameStandsWholeWhereThereIsRoomAndEndsInAnElli
     EXPECT_EQ(band->width(), lines);
     EXPECT_TRUE(band->ShownText().contains(QChar(0x2026))) << band->ShownText().toStdString();
     EXPECT_LE(band->fontMetrics().horizontalAdvance(band->ShownText()), band->contentsRect().width());
-    EXPECT_EQ(band->toolTip(), longer);
+    EXPECT_EQ(band->toolTip(), ToolTipHtml(longer));
 }
 
 TEST_F(DlgLogPlayerTest, ABadFileOrNoMeterOpensNoPlayer)

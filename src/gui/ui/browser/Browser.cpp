@@ -1,7 +1,10 @@
 #include "gui/ui/browser/Browser.h"
 
+#include "gui/ui/browser/LocalFileGate.h"
+
 #include <QDir>
 #include <QTemporaryFile>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
@@ -23,6 +26,7 @@ public:
 
 void InstallSchemeHandlers(QWebEngineProfile* profile)
 {
+    GuardLocalFiles(profile);
     for (const QByteArray& scheme : g_schemes) {
         if (!profile->urlSchemeHandler(scheme))
             profile->installUrlSchemeHandler(scheme, new CRefusingSchemeHandler(profile));
@@ -52,6 +56,17 @@ CBrowserPage::CBrowserPage(QObject* parent) : QWebEnginePage(parent)
         // The new window's page is this one: the link opens here.
         if (!cancel)
             request.openIn(this);
+    });
+    // A local page the gate refused says why in its place.
+    connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& loading) {
+        if (loading.status() != QWebEngineLoadingInfo::LoadFailedStatus)
+            return;
+        const QString refusal = LocalFileRefusal(loading.url());
+        if (refusal.isEmpty())
+            return;
+        // Shown once the engine has finished with the failed load.
+        const QString page = QStringLiteral("<p>%1</p>").arg(refusal.toHtmlEscaped());
+        QMetaObject::invokeMethod(this, [this, page] { setHtml(page); }, Qt::QueuedConnection);
     });
 }
 

@@ -52,6 +52,13 @@ void EnableEditControls(QWidget* parent, bool enable)
             child->setEnabled(enable);
 }
 
+// The undefined-behaviour sanitizer cannot check the dynamic type of an object without run-time
+// type information and would report each one: only this call goes unchecked.
+__attribute__((no_sanitize("vptr"))) bool IsWidget(const QObject* object)
+{
+    return object->isWidgetType();
+}
+
 void RemoveStaticButtonBorders(QWidget* dialog)
 {
     for (QWidget* child : DirectChildren(dialog))

@@ -7,9 +7,15 @@
 #include <QStringList>
 
 class QComboBox;
+class QObject;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
+
+// Whether the object is a widget. Safe for any object of the process, also the browser
+// engine's scene items, whose library is built without run-time type information: for an
+// application-wide filter, which sees them all.
+bool IsWidget(const QObject* object);
 
 // Enables or disables every direct child that is an edit field.
 void EnableEditControls(QWidget* parent, bool enable);

@@ -13,6 +13,7 @@
 #include "gui/ui/dialogs/ModalRunner.h"
 #include "gui/ui/draw/DrawText.h"
 #include "gui/ui/draw/ScreenDC.h"
+#include "gui/ui/widgets/ToolTipViewer.h"
 #include "gui/widgets/rawsignal/DlgRawAttribs.h"
 #include "gui/widgets/rawsignal/DlgRawDataRecord.h"
 #include "gui/widgets/rawsignal/WidgetPERawData.h"
@@ -35,7 +36,7 @@ CRawDataPanel::CRawDataPanel(QWidget* parent)
     : QWidget(parent), m_selector(new CWidgetRawDataSelector(this)), m_chart(new CWidgetPERawData(m_selector, this))
 {
     connect(m_chart, &CWidgetPERawData::StateChanged, this, [this] {
-        setToolTip(m_chart->GetFileName());
+        setToolTip(ToolTipHtml(m_chart->GetFileName()));
         update();
         emit StateChanged();
     });

@@ -1,11 +1,18 @@
 #include "gui/ui/browser/Browser.h"
 #include "gui/ui/browser/BrowserEngine.h"
+#include "gui/ui/browser/LocalFileGate.h"
+#include "core/util/ReadableFile.h"
+#include "support/NotAFile.h"
 
 #include <QDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
+#include <cerrno>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 // The engine starts slowly on a busy machine: every wait for it may take a minute.
 constexpr int ENGINE_WAIT_MS = 60000;
@@ -116,3 +123,80 @@ TEST_F(BrowserInWindow, ANewWindowNamesItsAddressAndMayBeRefused)
     EXPECT_EQ(asked[0], QUrl("http://localhost/neu.html"));
     EXPECT_EQ(browser->url(), QUrl("http://localhost/"));
 }
+
+void PrintTo(eNotAFile kind, std::ostream* out)
+{
+    *out << NotAFileName(kind);
+}
+
+// Whether something waits to read the pipe. The writer opened to tell ends that wait.
+bool PipeHasReader(const QString& fifo)
+{
+    const int writer = open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (writer < 0)
+        return errno != ENXIO;
+    close(writer);
+    return true;
+}
+
+// What a workflow's page or a page's picture names may be anything: the engine opens no local
+// file that is no regular file, and a page it may not open says why in its place.
+class PageAtNotAFile : public BrowserInWindow, public ::testing::WithParamInterface<eNotAFile>
+{
+protected:
+    void TearDown() override
+    {
+        // A wait that a fault left in the engine must not hold the test program's end.
+        if (GetParam() == eNotAFile::Fifo) {
+            PipeHasReader(page);
+            PipeHasReader(picture);
+        }
+    }
+
+    QTemporaryDir folder;
+    const QString page = folder.filePath("seite.html");
+    const QString picture = folder.filePath("bild.png");
+};
+
+TEST_P(PageAtNotAFile, IsRefusedWithItsReasonAndTheEngineNeverWaits)
+{
+    ASSERT_TRUE(MakeNotAFile(GetParam(), page));
+    ASSERT_TRUE(MakeNotAFile(GetParam(), picture));
+
+    QSignalSpy loaded(browser, &QWebEngineView::loadFinished);
+    browser->WriteDocument("<html><head><title>Bild</title></head><body><img src='bild.png'></body></html>",
+                           QUrl::fromLocalFile(folder.path() + '/'));
+    ASSERT_TRUE(loaded.wait(ENGINE_WAIT_MS)) << NotAFileName(GetParam()) << " as a picture held the page";
+    EXPECT_EQ(browser->title(), "Bild");
+    if (GetParam() == eNotAFile::Fifo) {
+        EXPECT_FALSE(PipeHasReader(picture)) << "the engine waits for the picture's writer";
+    }
+
+    loaded.clear();
+    browser->Navigate2(QUrl::fromLocalFile(page));
+    const QString reason = ReadRefusalMessage(page, CheckFileToRead(page, LOCAL_PAGE_FILE_MAX_BYTES));
+    // The refused load ends, then the page that says why comes in its place.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty() && loaded.last().at(0).toBool(); }, ENGINE_WAIT_MS))
+        << NotAFileName(GetParam()) << " as a page held the browser";
+    QString shown;
+    bool read = false;
+    browser->page()->toPlainText([&](const QString& text) {
+        shown = text;
+        read = true;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return read; }, ENGINE_WAIT_MS));
+    EXPECT_TRUE(shown.contains(reason)) << "shown: " << shown.toStdString();
+    if (GetParam() == eNotAFile::Fifo) {
+        EXPECT_FALSE(PipeHasReader(page)) << "the engine waits for the page's writer";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LocalFiles, PageAtNotAFile,
+                         ::testing::Values(eNotAFile::Fifo, eNotAFile::DevZeroLink, eNotAFile::Folder),
+                         [](const ::testing::TestParamInfo<eNotAFile>& info) {
+                             switch (info.param) {
+                             case eNotAFile::Fifo: return std::string("Fifo");
+                             case eNotAFile::DevZeroLink: return std::string("DevZeroLink");
+                             default: return std::string("Folder");
+                             }
+                         });
