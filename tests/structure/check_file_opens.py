@@ -118,7 +118,7 @@ SPELLINGS = [
     ("font file", r"\b(?:FT_New_Face|FcConfigAppFontAddFile|FcConfigAppFontAddDir|FcFreeTypeQuery)\s*\("),
     # Qt's file and colour dialogs read Qt's settings file by its name when they are made (the
     # colour dialog's custom and standard colours too) and write it under Qt's lock when they
-    # close: they are made by MakeQtDialog (gui/ui/dialogs/QtDialogSettings.h), after its look.
+    # close: they are made by MakeQtDialog (core/util/QtDialogSettings.h), after its look.
     ("Qt dialog", made(["QFileDialog", "QColorDialog"])
      + r"|\bQFileDialog::(?:get\w+|saveFileContent)\s*\("
      + r"|\bQColorDialog::(?:getColor|customColor|setCustomColor|standardColor|setStandardColor)\s*\("),
@@ -311,7 +311,7 @@ def check(root):
                     f"{relative}:{number}: {name} opens a file by its name beside the door: {text}\n"
                     f"    read through core/util/ReadableFile.h (OpenFileToRead, ReadFileInParts), save through "
                     f"core/util/SaveFile.h, make new files through core/util/NewFile.h, lock through "
-                    f"core/util/LockFile.h, make Qt's dialogs through gui/ui/dialogs/QtDialogSettings.h; where the call is safe as it stands, add it to ALLOWED in "
+                    f"core/util/LockFile.h, make Qt's dialogs through core/util/QtDialogSettings.h; where the call is safe as it stands, add it to ALLOWED in "
                     f"tests/structure/check_file_opens.py as (\"{relative}\", \"{name}\", <a text of its statement>, "
                     f"<why it is safe>)")
     for index, (file, spelling, fragment, _why) in enumerate(ALLOWED):

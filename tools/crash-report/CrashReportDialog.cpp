@@ -5,7 +5,7 @@
 #include "core/platform/Format.h"
 #include "core/util/LangStrings.h"
 #include "core/util/textids/CrashTextIds.h"
-#include "gui/ui/dialogs/QtDialogSettings.h"
+#include "core/util/QtDialogSettings.h"
 
 #include <QDateTime>
 #include <QDesktopServices>

@@ -22,7 +22,7 @@
 #include "gui/ui/controls/SparkColorEdit.h"
 #include "gui/ui/controls/SparkColorEditWithPng.h"
 #include "gui/ui/dialogs/ModalRunner.h"
-#include "gui/ui/dialogs/QtDialogSettings.h"
+#include "core/util/QtDialogSettings.h"
 #include "gui/ui/grid/GridCell.h"
 #include "gui/ui/grid/GridModel.h"
 #include "gui/ui/grid/TreeValues.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The program's file dialog, with its labels and buttons in the user-interface language,
 // and the folder chooser.
-#include "gui/ui/dialogs/QtDialogSettings.h"
+#include "core/util/QtDialogSettings.h"
 
 #include <QFileDialog>
 #include <vector>
@@ -17,7 +17,7 @@ class CSparkFileDialog : public QFileDialog
 public:
     // filter uses the classic form "Name (*.a)|*.a|All (*.*)|*.*||". A save dialog asks
     // before overwriting only with OFN_OVERWRITEPROMPT; an open dialog takes several files
-    // with OFN_ALLOWMULTISELECT. Made by MakeQtDialog (gui/ui/dialogs/QtDialogSettings.h).
+    // with OFN_ALLOWMULTISELECT. Made by MakeQtDialog (core/util/QtDialogSettings.h).
     CSparkFileDialog(CQtDialogPass pass, bool openFileDialog, const QString& defaultExtension = QString(),
                      const QString& fileName = QString(), unsigned flags = 0, const QString& filter = QString(),
                      QWidget* parent = nullptr);

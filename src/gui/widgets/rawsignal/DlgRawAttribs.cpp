@@ -4,7 +4,7 @@
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/WidgetsRawsignalTextIds.h"
 #include "gui/ui/dialogs/ModalRunner.h"
-#include "gui/ui/dialogs/QtDialogSettings.h"
+#include "core/util/QtDialogSettings.h"
 #include "gui/widgets/chart/ChartStyle.h"
 #include "gui/widgets/rawsignal/RawChart.h"
 

@@ -4,7 +4,7 @@
 #include "core/util/IniShape.h"
 #include "core/util/OwnerlessLock.h"
 #include "core/util/ReadableFile.h"
-#include "gui/ui/dialogs/QtDialogSettings.h"
+#include "core/util/QtDialogSettings.h"
 #include "gui/ui/dialogs/SparkFileDialog.h"
 #include "support/MessageBoxCapture.h"
 #include "support/NotAFile.h"

@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <utility>
 
-class QWidget;
+class QObject;
 
 // The settings file that Qt's dialogs read and write.
 QString QtDialogSettingsPath();
@@ -20,20 +20,20 @@ QString QtDialogSettingsPath();
 QString QtDialogSettingsRefusal();
 
 // Whether a Qt dialog may be made; when not, a box tells the user why.
-bool MayMakeQtDialog(QWidget* owner);
+bool MayMakeQtDialog(QObject* owner);
 
 // What the program's own file and colour dialogs take to be made: only MakeQtDialog gives one.
 class CQtDialogPass
 {
     template <class Dialog, class... Args>
-    friend std::unique_ptr<Dialog> MakeQtDialog(QWidget* owner, Args&&... args);
+    friend std::unique_ptr<Dialog> MakeQtDialog(QObject* owner, Args&&... args);
     CQtDialogPass() = default;
 };
 
 // The dialog made with the arguments (a dialog of the program's own takes the pass before
 // them), or none when the look refused it.
 template <class Dialog, class... Args>
-std::unique_ptr<Dialog> MakeQtDialog(QWidget* owner, Args&&... args)
+std::unique_ptr<Dialog> MakeQtDialog(QObject* owner, Args&&... args)
 {
     if (!MayMakeQtDialog(owner))
         return nullptr;

@@ -1,4 +1,4 @@
-#include "gui/ui/dialogs/QtDialogSettings.h"
+#include "core/util/QtDialogSettings.h"
 
 #include "core/platform/MessageBox.h"
 #include "core/util/IniLeftovers.h"
@@ -7,7 +7,6 @@
 #include "core/util/ReadableFile.h"
 
 #include <QStandardPaths>
-#include <QWidget>
 
 QString QtDialogSettingsPath()
 {
@@ -30,7 +29,7 @@ QString QtDialogSettingsRefusal()
     return {};
 }
 
-bool MayMakeQtDialog(QWidget* owner)
+bool MayMakeQtDialog(QObject* owner)
 {
     const QString refusal = QtDialogSettingsRefusal();
     if (refusal.isEmpty())
