@@ -10,7 +10,8 @@ string literals: Qt's file, save-file, lock-file, temporary-file and settings cl
 library, plug-in and translation loaders, image, PDF and document readers and writers from
 a path; C and C++ streams; open, openat, creat, fopen, mkstemp, mmap, dlopen; libxml2's and
 libharu's file functions, and the parser options by which libxml2 opens the names a document
-gives; libpng's, zlib's, FreeType's and fontconfig's file functions; a process's standard streams from a file; the browser
+gives; libpng's, zlib's, FreeType's and fontconfig's file functions; Qt's file and colour dialogs,
+which read and write Qt's own settings file; a process's standard streams from a file; the browser
 engine's load of a local file; a text document's own loading of the pictures and style
 sheets its text names (a resource provider or loader of its own, a text browser), a label
 set to rich text, a tooltip whose text is not escaped; a style sheet that names a picture or
@@ -115,6 +116,12 @@ SPELLINGS = [
     ("zlib file", r"\bgzopen(?:64|_w)?\s*\("),
     # FreeType and fontconfig open a font by its name.
     ("font file", r"\b(?:FT_New_Face|FcConfigAppFontAddFile|FcConfigAppFontAddDir|FcFreeTypeQuery)\s*\("),
+    # Qt's file and colour dialogs read Qt's settings file by its name when they are made (the
+    # colour dialog's custom and standard colours too) and write it under Qt's lock when they
+    # close: they are made by MakeQtDialog (core/util/QtDialogSettings.h), after its look.
+    ("Qt dialog", made(["QFileDialog", "QColorDialog"])
+     + r"|\bQFileDialog::(?:get\w+|saveFileContent)\s*\("
+     + r"|\bQColorDialog::(?:getColor|customColor|setCustomColor|standardColor|setStandardColor)\s*\("),
 ]
 SPELLINGS = [(name, re.compile(pattern)) for name, pattern in SPELLINGS]
 
@@ -204,6 +211,11 @@ ALLOWED = [
      "without waiting, a regular file only, no more than MD5_FILE_MAX_BYTES, as the door does"),
     ("src/core/app/crash/CrashReport.cpp", "QSettings", "/etc/os-release",
      "the system's description of itself, which only the administrator writes"),
+    ("src/gui/ui/dialogs/SparkFileDialog.h", "Qt dialog", "class CSparkFileDialog : public QFileDialog",
+     "the program's file dialog: its constructor takes the pass that only MakeQtDialog gives, after the look "
+     "at Qt's settings file"),
+    ("src/gui/ui/dialogs/SparkFileDialog.cpp", "Qt dialog", ": QFileDialog(parent)",
+     "the base of the program's file dialog, which is made only with MakeQtDialog's pass"),
     # What the program's installation holds and the system's own folders.
     ("src/core/config/vectorparam/VectorParamLibrary.h", "QLibrary", "QLibrary m_library;",
      "the vector parametrisation's plug-in, loaded from the program's own folder only (QuorvalentApp.cpp)"),
@@ -299,7 +311,7 @@ def check(root):
                     f"{relative}:{number}: {name} opens a file by its name beside the door: {text}\n"
                     f"    read through core/util/ReadableFile.h (OpenFileToRead, ReadFileInParts), save through "
                     f"core/util/SaveFile.h, make new files through core/util/NewFile.h, lock through "
-                    f"core/util/LockFile.h; where the call is safe as it stands, add it to ALLOWED in "
+                    f"core/util/LockFile.h, make Qt's dialogs through core/util/QtDialogSettings.h; where the call is safe as it stands, add it to ALLOWED in "
                     f"tests/structure/check_file_opens.py as (\"{relative}\", \"{name}\", <a text of its statement>, "
                     f"<why it is safe>)")
     for index, (file, spelling, fragment, _why) in enumerate(ALLOWED):

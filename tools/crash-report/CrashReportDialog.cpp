@@ -5,6 +5,7 @@
 #include "core/platform/Format.h"
 #include "core/util/LangStrings.h"
 #include "core/util/textids/CrashTextIds.h"
+#include "core/util/QtDialogSettings.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
@@ -81,9 +82,14 @@ CCrashReportDialog::CCrashReportDialog(const QString& programName, const QString
 
 void CCrashReportDialog::SaveReport()
 {
-    const QString parent = QFileDialog::getExistingDirectory(this, LoadLangString(IDS_CRASH_SAVE));
-    if (parent.isEmpty())
+    const std::unique_ptr<QFileDialog> dialog = MakeQtDialog<QFileDialog>(this, this, LoadLangString(IDS_CRASH_SAVE));
+    if (!dialog)
         return;
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly, true);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return;
+    const QString parent = dialog->selectedFiles().first();
     const QString folder = Sprintf(u"%s/%s-%s", parent, QFileInfo(m_programName).completeBaseName(),
                                    QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")));
     if (SaveCrashReport(m_info, folder).isEmpty())

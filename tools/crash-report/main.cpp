@@ -4,8 +4,10 @@
 #include "CrashReportFiles.h"
 
 #include "core/app/AppCore.h"
+#include "core/platform/MessageBox.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 namespace {
 
@@ -31,6 +33,11 @@ int main(int argc, char* argv[])
     sCrashReportInfo info;
     ReadCrashReportInfo(crashFolder, info);
     core.SetLanguage(CrashReportLanguage(info));
+    // The folder chooser tells in a box why it cannot be shown.
+    SetMessageBoxPresenter([](QObject* owner, unsigned, const QString& text) {
+        QMessageBox::warning(qobject_cast<QWidget*>(owner), QString(), text);
+        return IDOK;
+    });
 
     CCrashReportDialog dialog(programName, crashFolder);
     dialog.show();

@@ -28,13 +28,13 @@
 #include "gui/mainwindow/MainFrame.h"
 #include "gui/tables/LogPlayer.h"
 #include "gui/ui/dialogs/ModalRunner.h"
+#include "gui/ui/dialogs/SparkFileDialog.h"
 #include "gui/ui/style/ProgramLook.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTimer>
@@ -219,9 +219,7 @@ bool CQuorvalentApp::InitUserDataDir()
         if (ShowMessageBox(MB_OKCANCEL | MB_ICONWARNING, LoadLangString(IDS_CANNOT_CREATE_DIR), m_userDataDir)
             != IDOK)
             return false;
-        const QString chosen =
-            QFileDialog::getExistingDirectory(nullptr, LoadLangString(IDS_CHOOSE_USERDATA_DIR), defaultDir);
-        if (!chosen.isEmpty())
+        if (QString chosen; BrowseForFolder(nullptr, chosen, defaultDir, LoadLangString(IDS_CHOOSE_USERDATA_DIR), {}))
             m_userDataDir = chosen.endsWith(u'/') && chosen.size() > 1 ? chosen.chopped(1) : chosen;
     }
     return true;

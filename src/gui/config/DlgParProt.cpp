@@ -14,9 +14,9 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
-CDlgParProt::CDlgParProt(bool openFileDialog, const QString& defaultExtension, const QString& initialName,
+CDlgParProt::CDlgParProt(CQtDialogPass pass, bool openFileDialog, const QString& defaultExtension, const QString& initialName,
                          unsigned flags, const QString& filter, QWidget* owner, CUSM* meter)
-    : CSparkFileDialog(openFileDialog, defaultExtension, initialName, flags | OFN_HIDEREADONLY, filter, owner)
+    : CSparkFileDialog(pass, openFileDialog, defaultExtension, initialName, flags | OFN_HIDEREADONLY, filter, owner)
     , m_defaultExt(defaultExtension)
     , m_selectedMeter(meter)
 {

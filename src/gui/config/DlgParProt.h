@@ -17,7 +17,7 @@ public:
     static inline const QString NAME_PREFIX = QStringLiteral("par_");
 
     // The hidden read-only box is always added to flags; a meter adds its picker.
-    CDlgParProt(bool openFileDialog, const QString& defaultExtension, const QString& initialName, unsigned flags,
+    CDlgParProt(CQtDialogPass pass, bool openFileDialog, const QString& defaultExtension, const QString& initialName, unsigned flags,
                 const QString& filter, QWidget* owner, CUSM* meter);
 
     // The meter chosen in the picker; the given one (or none) without a picker.

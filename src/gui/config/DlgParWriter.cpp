@@ -120,7 +120,12 @@ bool CDlgParWriter::PrepareFileMode()
 {
     QWidget* owner = parentWidget();
     const QString filter = FileFilter({IDS_FILTER_CSV, IDS_FILTER_PARAMETER_FILE});
-    CDlgParProt dialog(true, QStringLiteral("csv"), {}, OFN_FILEMUSTEXIST, filter, owner, m_meter);
+    const std::unique_ptr<CDlgParProt> made =
+        MakeQtDialog<CDlgParProt>(owner, true, QStringLiteral("csv"), QString(), OFN_FILEMUSTEXIST, filter, owner,
+                                  m_meter);
+    if (!made)
+        return false;
+    CDlgParProt& dialog = *made;
     dialog.setWindowTitle(LoadLangString(IDS_PARWRITER_CHOOSE_FILE));
     const QString folder = AppCore()->GetFileDialogFolder({});
     if (!folder.isEmpty())

@@ -44,7 +44,12 @@ void CParProt::SaveReport(QWidget* parent, CUSM* usm, bool parametersOnly)
 {
     CAppCore* core = AppCore();
     const int remembered = std::clamp(core->Settings().protTyp, int(PAR_EXPORT_HTML), int(PAR_EXPORT_PARFILE));
-    CDlgParProt dialog(false, EXTENSIONS[remembered], {}, OFN_OVERWRITEPROMPT, ParReportFilter(remembered), parent, usm);
+    const std::unique_ptr<CDlgParProt> made =
+        MakeQtDialog<CDlgParProt>(parent, false, EXTENSIONS[remembered], QString(), OFN_OVERWRITEPROMPT,
+                                  ParReportFilter(remembered), parent, usm);
+    if (!made)
+        return;
+    CDlgParProt& dialog = *made;
     dialog.setWindowTitle(LoadLangString(IDS_PAR_REPORT_SAVE_AS));
     const QString folder = core->GetFileDialogFolder(FOLDER_KEY);
     if (!folder.isEmpty())

@@ -394,7 +394,11 @@ void CDlgInspectionWizardFiles::OnBrowse(int editId)
     }
     if (open)
         flags |= OFN_FILEMUSTEXIST;
-    CSparkFileDialog dialog(open, extension, QString(), flags, filter, this);
+    const std::unique_ptr<CSparkFileDialog> made =
+        MakeQtDialog<CSparkFileDialog>(this, open, extension, QString(), flags, filter, this);
+    if (!made)
+        return;
+    CSparkFileDialog& dialog = *made;
     dialog.setWindowTitle(LoadLangString(title));
     dialog.setDirectory(folder);
     if (!edit->text().isEmpty())

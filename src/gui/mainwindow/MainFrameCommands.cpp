@@ -164,8 +164,12 @@ QString CMainFrame::ChooseWindowConfigFile(bool save)
 {
     CMainFrameHost& host = *MainFrameHost();
     const unsigned flags = save ? OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY : OFN_HIDEREADONLY | OFN_FILEMUSTEXIST;
-    CSparkFileDialog dialog(!save, QString::fromLatin1(kWindowConfigExtension), {}, flags,
-                            LoadLangString(IDS_TVK_FILTER), this);
+    const std::unique_ptr<CSparkFileDialog> made =
+        MakeQtDialog<CSparkFileDialog>(this, !save, QString::fromLatin1(kWindowConfigExtension), QString(), flags,
+                                       LoadLangString(IDS_TVK_FILTER), this);
+    if (!made)
+        return {};
+    CSparkFileDialog& dialog = *made;
     host.SetFileDialogFolder(dialog, {});
     dialog.setWindowTitle(LoadLangString(IDS_TVK_DIALOG_TITLE));
     dialog.setWindowModality(Qt::WindowModal);

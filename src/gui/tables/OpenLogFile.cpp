@@ -16,8 +16,12 @@ const QString LOG_DEFAULT_EXTENSION = QStringLiteral("csv");
 
 std::unique_ptr<CLogData> OpenLogFile(QWidget* parent, CUSM* meter)
 {
-    CSparkFileDialog dialog(true, LOG_DEFAULT_EXTENSION, {}, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                            FileFilter({IDS_FILTER_LOG}), parent);
+    const std::unique_ptr<CSparkFileDialog> made =
+        MakeQtDialog<CSparkFileDialog>(parent, true, LOG_DEFAULT_EXTENSION, QString(),
+                                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, FileFilter({IDS_FILTER_LOG}), parent);
+    if (!made)
+        return nullptr;
+    CSparkFileDialog& dialog = *made;
     CInspectionSettings settings(meter);
     settings.Load();
     dialog.setDirectory(settings.log_dir);

@@ -73,16 +73,22 @@ TEST_P(ConfigLayoutTest, TheMeterSettingsFitALaptopScreen)
 
 TEST_P(ConfigLayoutTest, TheParameterSetDialogsFitALaptopScreen)
 {
-    CDlgParProt open(true, QStringLiteral("par.cfg"), QString(), 0,
-                     QStringLiteral("Parameterdatei (*.par.cfg)|*.par.cfg|Alle Dateien (*.*)|*.*||"), nullptr, m_meter);
+    const std::unique_ptr<CDlgParProt> madeOpen =
+        MakeQtDialog<CDlgParProt>(nullptr, true, QStringLiteral("par.cfg"), QString(), 0,
+                                  QStringLiteral("Parameterdatei (*.par.cfg)|*.par.cfg|Alle Dateien (*.*)|*.*||"), nullptr,
+                                  m_meter);
+    CDlgParProt& open = *madeOpen;
     Expect(open, "parameter file dialog");
     // The report's save dialog in the user's folder of a home folder with a long name, which
     // its places list shows too: whatever the machine's home folder is called.
     const QString home = Path(QStringLiteral("alexandria-longname-of-a-field-engineer"));
     const QString folder = home + QStringLiteral("/Documents/Quorvalent");
     ASSERT_TRUE(QDir().mkpath(folder));
-    CDlgParProt report(false, QStringLiteral("html"), {}, OFN_OVERWRITEPROMPT,
-                       QStringLiteral("HTML (*.html)|*.html|PDF (*.pdf)|*.pdf|CSV (*.csv)|*.csv||"), nullptr, m_meter);
+    const std::unique_ptr<CDlgParProt> madeReport =
+        MakeQtDialog<CDlgParProt>(nullptr, false, QStringLiteral("html"), QString(), OFN_OVERWRITEPROMPT,
+                                  QStringLiteral("HTML (*.html)|*.html|PDF (*.pdf)|*.pdf|CSV (*.csv)|*.csv||"), nullptr,
+                                  m_meter);
+    CDlgParProt& report = *madeReport;
     report.setDirectory(folder);
     report.setSidebarUrls({QUrl::fromLocalFile(QDir::rootPath()), QUrl::fromLocalFile(home), QUrl::fromLocalFile(folder)});
     Expect(report, "parameter report");

@@ -320,7 +320,10 @@ TEST_F(ParReportTest, FileDialogProposesANameForTheChosenMeter)
     ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
     taken.close();
 
-    CDlgParProt dialog(false, "csv", {}, OFN_OVERWRITEPROMPT, ParReportFilter(2), &m_window, m_meter);
+    const std::unique_ptr<CDlgParProt> made =
+        MakeQtDialog<CDlgParProt>(&m_window, false, "csv", QString(), OFN_OVERWRITEPROMPT, ParReportFilter(2),
+                                  &m_window, m_meter);
+    CDlgParProt& dialog = *made;
     ASSERT_NE(dialog.GetMeterCombo(), nullptr);
     EXPECT_EQ(dialog.GetMeterCombo()->count(), 2);
     EXPECT_EQ(static_cast<QLabel*>(FindCtrl(&dialog, CDlgParProt::IDC_METER_LABEL))->text(), "USM:");
@@ -341,7 +344,9 @@ TEST_F(ParReportTest, FileDialogProposesANameForTheChosenMeter)
     EXPECT_EQ(name->text(), "par_Sued_" + date + ".html");
 
     // Without a meter there is no picker.
-    CDlgParProt open(true, "csv", {}, 0, ParReportFilter(2), &m_window, nullptr);
+    const std::unique_ptr<CDlgParProt> madeOpen =
+        MakeQtDialog<CDlgParProt>(&m_window, true, "csv", QString(), 0, ParReportFilter(2), &m_window, nullptr);
+    CDlgParProt& open = *madeOpen;
     EXPECT_EQ(open.GetMeterCombo(), nullptr);
     EXPECT_EQ(open.GetSelectedMeter(), nullptr);
 }

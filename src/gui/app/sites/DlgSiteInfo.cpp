@@ -112,7 +112,11 @@ bool CDlgSiteSettings::OnInitDialog()
 void CDlgSiteSettings::OnBrowse()
 {
     const QString filter = FileFilter({IDS_FILTER_JPG});
-    CSparkFileDialog dialog(true, {}, m_image->text(), 0, filter, this);
+    const std::unique_ptr<CSparkFileDialog> made =
+        MakeQtDialog<CSparkFileDialog>(this, true, QString(), m_image->text(), 0, filter, this);
+    if (!made)
+        return;
+    CSparkFileDialog& dialog = *made;
     if (dialog.exec() == QDialog::Accepted)
         m_image->SetText(dialog.GetPathName());
 }

@@ -39,8 +39,12 @@ QString PointFileFilter()
 // A point-file dialog that starts in the folder of the last file chosen.
 QString ChoosePointFile(QWidget* parent, bool open, unsigned titleId)
 {
-    CSparkFileDialog dialog(open, QStringLiteral("csv"), {}, open ? OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT,
-                            PointFileFilter(), parent);
+    const std::unique_ptr<CSparkFileDialog> made =
+        MakeQtDialog<CSparkFileDialog>(parent, open, QStringLiteral("csv"), QString(),
+                                       open ? OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT, PointFileFilter(), parent);
+    if (!made)
+        return {};
+    CSparkFileDialog& dialog = *made;
     dialog.setWindowTitle(LoadLangString(titleId));
     const QString folder = AppCore()->GetFileDialogFolder({});
     if (!folder.isEmpty())

@@ -458,7 +458,11 @@ void CDlgEditProt::DeleteSelected()
 
 void CDlgEditProt::OnLoad()
 {
-    CSparkFileDialog dialog(true, QStringLiteral("rpr"), {}, OFN_FILEMUSTEXIST, Filter(), this);
+    const std::unique_ptr<CSparkFileDialog> made =
+        MakeQtDialog<CSparkFileDialog>(this, true, QStringLiteral("rpr"), QString(), OFN_FILEMUSTEXIST, Filter(), this);
+    if (!made)
+        return;
+    CSparkFileDialog& dialog = *made;
     const QString folder = AppCore()->GetFileDialogFolder({});
     if (!folder.isEmpty())
         dialog.setDirectory(folder);
@@ -481,7 +485,11 @@ void CDlgEditProt::OnSave()
 {
     if (m_list->topLevelItemCount() == 0)
         return;
-    CSparkFileDialog dialog(false, QStringLiteral("rpr"), m_path, OFN_OVERWRITEPROMPT, Filter(), this);
+    const std::unique_ptr<CSparkFileDialog> made =
+        MakeQtDialog<CSparkFileDialog>(this, false, QStringLiteral("rpr"), m_path, OFN_OVERWRITEPROMPT, Filter(), this);
+    if (!made)
+        return;
+    CSparkFileDialog& dialog = *made;
     const QString folder = AppCore()->GetFileDialogFolder({});
     if (m_path.isEmpty() && !folder.isEmpty())
         dialog.setDirectory(folder);
@@ -505,8 +513,12 @@ bool CDlgEditProt::SaveTemplate(const QString& path)
 
 void CDlgEditProt::OnBrowsePicture()
 {
-    CSparkFileDialog dialog(true, QStringLiteral("jpg"), {}, OFN_FILEMUSTEXIST,
-                            FileFilter({IDS_FILTER_JPG}), this);
+    const std::unique_ptr<CSparkFileDialog> made =
+        MakeQtDialog<CSparkFileDialog>(this, true, QStringLiteral("jpg"), QString(), OFN_FILEMUSTEXIST,
+                                       FileFilter({IDS_FILTER_JPG}), this);
+    if (!made)
+        return;
+    CSparkFileDialog& dialog = *made;
     const QString folder = AppCore()->GetFileDialogFolder({});
     if (!folder.isEmpty())
         dialog.setDirectory(folder);

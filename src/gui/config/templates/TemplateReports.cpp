@@ -42,8 +42,12 @@ constexpr int MISSING_REPORT_WIDTH = 450, MISSING_REPORT_HEIGHT = 250;
 QString ChooseTemplate(QWidget* parent)
 {
     CAppCore* core = AppCore();
-    CDlgParProt dialog(true, QStringLiteral("rpr"), {}, OFN_FILEMUSTEXIST, FileFilter({IDS_FILTER_RPR}),
-                       parent, nullptr);
+    const std::unique_ptr<CDlgParProt> made =
+        MakeQtDialog<CDlgParProt>(parent, true, QStringLiteral("rpr"), QString(), OFN_FILEMUSTEXIST,
+                                  FileFilter({IDS_FILTER_RPR}), parent, nullptr);
+    if (!made)
+        return {};
+    CDlgParProt& dialog = *made;
     dialog.setWindowTitle(LoadLangString(IDS_TEMPLATE_CHOOSE));
     const QString folder = core->GetFileDialogFolder(TEMPLATE_FOLDER_KEY);
     if (!folder.isEmpty())
@@ -72,13 +76,23 @@ void CParProt::RunTemplateReport(QWidget* parent, CUSM* usm, const QString& temp
         SetMeter(usm);
         if (usm)
             proposal = core->MakeNewFileName(prefix, usm->GetName(), {}, QStringLiteral("pdf"));
-        CSparkFileDialog dialog(false, QStringLiteral("pdf"), proposal.Path(), OFN_OVERWRITEPROMPT, filter, parent);
+        const std::unique_ptr<CSparkFileDialog> made =
+            MakeQtDialog<CSparkFileDialog>(parent, false, QStringLiteral("pdf"), proposal.Path(), OFN_OVERWRITEPROMPT,
+                                           filter, parent);
+        if (!made)
+            return;
+        CSparkFileDialog& dialog = *made;
         dialog.setWindowTitle(LoadLangString(IDS_TEMPLATE_SAVE_AS));
         if (RunModal(dialog) != QDialog::Accepted)
             return;
         pdf = dialog.GetPathName();
     } else {
-        CDlgParProt dialog(false, QStringLiteral("pdf"), {}, OFN_OVERWRITEPROMPT, filter, parent, usm);
+        const std::unique_ptr<CDlgParProt> made =
+            MakeQtDialog<CDlgParProt>(parent, false, QStringLiteral("pdf"), QString(), OFN_OVERWRITEPROMPT, filter,
+                                      parent, usm);
+        if (!made)
+            return;
+        CDlgParProt& dialog = *made;
         dialog.namePrefix = prefix;
         dialog.setWindowTitle(LoadLangString(IDS_TEMPLATE_SAVE_AS));
         const QString folder = core->GetFileDialogFolder(REPORT_FOLDER_KEY);

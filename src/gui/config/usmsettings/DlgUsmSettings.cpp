@@ -510,7 +510,12 @@ void CDlgUsmSettings::OnExport()
     CAppCore* app = AppCore();
     if (!app)
         return;
-    CSparkFileDialog dialog(false, QStringLiteral("xml"), {}, OFN_OVERWRITEPROMPT, XmlFilter(), this);
+    const std::unique_ptr<CSparkFileDialog> made =
+        MakeQtDialog<CSparkFileDialog>(this, false, QStringLiteral("xml"), QString(), OFN_OVERWRITEPROMPT,
+                                       XmlFilter(), this);
+    if (!made)
+        return;
+    CSparkFileDialog& dialog = *made;
     dialog.setDirectory(app->GetUserDataDir());
     dialog.setWindowTitle(LoadLangString(IDS_EXPORT_SETTINGS));
     if (RunModal(dialog) != QDialog::Accepted)
@@ -530,7 +535,12 @@ void CDlgUsmSettings::OnImport()
     CAppCore* app = AppCore();
     if (!app || RefuseWhileDialogsWait())
         return;
-    CSparkFileDialog dialog(true, QStringLiteral("xml"), {}, OFN_FILEMUSTEXIST, XmlFilter(), this);
+    const std::unique_ptr<CSparkFileDialog> made =
+        MakeQtDialog<CSparkFileDialog>(this, true, QStringLiteral("xml"), QString(), OFN_FILEMUSTEXIST, XmlFilter(),
+                                       this);
+    if (!made)
+        return;
+    CSparkFileDialog& dialog = *made;
     dialog.setDirectory(app->GetUserDataDir());
     dialog.setWindowTitle(LoadLangString(IDS_IMPORT_SETTINGS));
     if (RunModal(dialog) != QDialog::Accepted)

@@ -449,7 +449,12 @@ void CDlgVectorParam::OnSelectBodyFile()
     const QString filter = number.isEmpty() ? FileFilter({IDS_FILTER_BODY_DATA})
                                             : Sprintf(LoadLangString(IDS_FILTER_BODY_DATA_OF_NUMBER), BodyDataPattern(number))
                                                   + FileFilter({IDS_FILTER_BODY_DATA});
-    CSparkFileDialog dialog(true, {}, Edit(IDC_BODY_FILE)->text(), OFN_FILEMUSTEXIST, filter, this);
+    const std::unique_ptr<CSparkFileDialog> made =
+        MakeQtDialog<CSparkFileDialog>(this, true, QString(), Edit(IDC_BODY_FILE)->text(), OFN_FILEMUSTEXIST, filter,
+                                       this);
+    if (!made)
+        return;
+    CSparkFileDialog& dialog = *made;
     dialog.setWindowTitle(LoadLangString(IDS_VP_CHOOSE_BODY_FILE));
     if (!m_settings.lastBodyDataDir.isEmpty())
         dialog.setDirectory(m_settings.lastBodyDataDir);

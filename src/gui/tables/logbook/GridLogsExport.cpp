@@ -31,7 +31,11 @@ void CGridLogs::ExportText(int)
     sProgramSettings& settings = AppCore()->Settings();
     const bool txt = settings.logExportTyp == 0;
     const QString filter = FileFilter({IDS_FILTER_TEXT, IDS_FILTER_CSV});
-    CSparkFileDialog dialog(false, txt ? TXT : CSV, {}, OFN_OVERWRITEPROMPT, filter, this);
+    const std::unique_ptr<CSparkFileDialog> made =
+        MakeQtDialog<CSparkFileDialog>(this, false, txt ? TXT : CSV, QString(), OFN_OVERWRITEPROMPT, filter, this);
+    if (!made)
+        return;
+    CSparkFileDialog& dialog = *made;
     dialog.selectNameFilter(dialog.nameFilters().value(txt ? 0 : 1));
     dialog.setDirectory(AppCore()->GetUserDataDir());
     if (RunModal(dialog) != QDialog::Accepted)

@@ -22,6 +22,7 @@
 #include "gui/ui/controls/SparkColorEdit.h"
 #include "gui/ui/controls/SparkColorEditWithPng.h"
 #include "gui/ui/dialogs/ModalRunner.h"
+#include "core/util/QtDialogSettings.h"
 #include "gui/ui/grid/GridCell.h"
 #include "gui/ui/grid/GridModel.h"
 #include "gui/ui/grid/TreeValues.h"
@@ -271,7 +272,10 @@ void CDlgEditPlot::OnGridDblClk(int row, int column)
     CPlotEntry* curve = m_grid->Curve(row);
     if (!curve || curve->which == ALL_USM)
         return;
-    QColorDialog dialog(ToQColor(curve->colour), this);
+    const std::unique_ptr<QColorDialog> made = MakeQtDialog<QColorDialog>(this, ToQColor(curve->colour), this);
+    if (!made)
+        return;
+    QColorDialog& dialog = *made;
     if (RunModal(dialog) != QDialog::Accepted)
         return;
     curve->colour = ToColorRef(dialog.selectedColor());

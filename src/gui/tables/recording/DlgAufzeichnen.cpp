@@ -90,8 +90,12 @@ bool CDlgAufzeichnen::OnInitDialog()
 void CDlgAufzeichnen::OnBrowse()
 {
     const QString filter = FileFilter({IDS_FILTER_CSV});
-    CSparkFileDialog dialog(false, QStringLiteral("csv"), m_file->text(), OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY,
-                            filter, this);
+    const std::unique_ptr<CSparkFileDialog> made =
+        MakeQtDialog<CSparkFileDialog>(this, false, QStringLiteral("csv"), m_file->text(),
+                                       OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY, filter, this);
+    if (!made)
+        return;
+    CSparkFileDialog& dialog = *made;
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_file->SetText(dialog.GetPathName());

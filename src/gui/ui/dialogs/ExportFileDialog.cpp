@@ -12,7 +12,12 @@ QString ChooseExportFile(QWidget* parent, EExportFile kind)
     const bool pdf = kind == EExportFile::Pdf, csv = kind == EExportFile::Csv;
     const QString extension = QLatin1String(pdf ? "pdf" : csv ? "csv" : "jpg");
     const unsigned filter = pdf ? IDS_FILTER_PDF : csv ? IDS_FILTER_CSV : IDS_FILTER_JPG;
-    CSparkFileDialog dialog(false, extension, QString(), OFN_OVERWRITEPROMPT, FileFilter({filter}), parent);
+    const std::unique_ptr<CSparkFileDialog> made =
+        MakeQtDialog<CSparkFileDialog>(parent, false, extension, QString(), OFN_OVERWRITEPROMPT, FileFilter({filter}),
+                                       parent);
+    if (!made)
+        return {};
+    CSparkFileDialog& dialog = *made;
     dialog.setWindowTitle(LoadLangString(IDS_SAVE_AS));
     const QString folder = AppCore()->GetFileDialogFolder(QString());
     if (!folder.isEmpty())

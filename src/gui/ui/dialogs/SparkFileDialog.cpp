@@ -51,7 +51,7 @@ void SetProgramTexts(QFileDialog& dialog, bool open)
 
 } // namespace
 
-CSparkFileDialog::CSparkFileDialog(bool openFileDialog, const QString& defaultExtension, const QString& fileName,
+CSparkFileDialog::CSparkFileDialog(CQtDialogPass, bool openFileDialog, const QString& defaultExtension, const QString& fileName,
                                    unsigned flags, const QString& filter, QWidget* parent)
     : QFileDialog(parent), m_open(openFileDialog)
 {
@@ -83,7 +83,10 @@ QString CSparkFileDialog::GetPathName() const
 bool BrowseForFolder(QWidget* owner, QString& path, const QString& initialFolder, const QString& title,
                      const QString& caption)
 {
-    QFileDialog dialog(owner);
+    const std::unique_ptr<QFileDialog> made = MakeQtDialog<QFileDialog>(owner, owner);
+    if (!made)
+        return false;
+    QFileDialog& dialog = *made;
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     SetProgramTexts(dialog, true);

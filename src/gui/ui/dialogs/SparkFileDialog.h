@@ -1,6 +1,8 @@
 #pragma once
 // The program's file dialog, with its labels and buttons in the user-interface language,
 // and the folder chooser.
+#include "core/util/QtDialogSettings.h"
+
 #include <QFileDialog>
 #include <vector>
 
@@ -15,8 +17,8 @@ class CSparkFileDialog : public QFileDialog
 public:
     // filter uses the classic form "Name (*.a)|*.a|All (*.*)|*.*||". A save dialog asks
     // before overwriting only with OFN_OVERWRITEPROMPT; an open dialog takes several files
-    // with OFN_ALLOWMULTISELECT.
-    CSparkFileDialog(bool openFileDialog, const QString& defaultExtension = QString(),
+    // with OFN_ALLOWMULTISELECT. Made by MakeQtDialog (core/util/QtDialogSettings.h).
+    CSparkFileDialog(CQtDialogPass pass, bool openFileDialog, const QString& defaultExtension = QString(),
                      const QString& fileName = QString(), unsigned flags = 0, const QString& filter = QString(),
                      QWidget* parent = nullptr);
 
@@ -37,6 +39,7 @@ QStringList ConvertClassicFilter(const QString& filter);
 QString FileFilter(const std::vector<unsigned>& textIds);
 
 // Lets the user choose a folder; true with the folder's path, false when cancelled.
-// initialFolder and caption may be empty (the dialog's defaults then apply).
+// initialFolder and caption may be empty (the dialog's defaults then apply). A dialog that
+// Qt's settings file refuses is taken as cancelled.
 bool BrowseForFolder(QWidget* owner, QString& path, const QString& initialFolder, const QString& title,
                      const QString& caption);

@@ -3,6 +3,8 @@
 #include "core/util/LangStrings.h"
 #include "core/util/textids/AppTextIds.h"
 #include "core/util/textids/WidgetsRawsignalTextIds.h"
+#include "gui/ui/dialogs/ModalRunner.h"
+#include "core/util/QtDialogSettings.h"
 #include "gui/widgets/chart/ChartStyle.h"
 #include "gui/widgets/rawsignal/RawChart.h"
 
@@ -78,9 +80,10 @@ void CDlgRawAttribs::OnDoubleClick(int row, int column)
 {
     if (column != COL_COLOUR)
         return;
-    const QColor chosen = QColorDialog::getColor(m_grid->item(row, COL_COLOUR)->background().color(), this);
-    if (chosen.isValid())
-        SetRowColour(row, ToColorRef(chosen));
+    const std::unique_ptr<QColorDialog> dialog =
+        MakeQtDialog<QColorDialog>(this, m_grid->item(row, COL_COLOUR)->background().color(), this);
+    if (dialog && RunModal(*dialog) == QDialog::Accepted)
+        SetRowColour(row, ToColorRef(dialog->selectedColor()));
 }
 
 void CDlgRawAttribs::Apply(CRawSignalSet& set) const

@@ -381,7 +381,12 @@ void CWidgetPERawData::SaveRawDataFile()
         emit StateChanged();
         return;
     }
-    CSparkFileDialog dialog(false, QString::fromLatin1(kExtension), QString(), OFN_OVERWRITEPROMPT, BinFilter(), this);
+    const std::unique_ptr<CSparkFileDialog> made =
+        MakeQtDialog<CSparkFileDialog>(this, false, QString::fromLatin1(kExtension), QString(), OFN_OVERWRITEPROMPT,
+                                       BinFilter(), this);
+    if (!made)
+        return;
+    CSparkFileDialog& dialog = *made;
     if (AppCore())
         dialog.setDirectory(AppCore()->GetRememberedFolder(QString::fromLatin1(kFolderKey)));
     if (RunModal(dialog) != QDialog::Accepted)
@@ -413,7 +418,12 @@ bool CWidgetPERawData::LoadRawDataFile(const QString& path)
 
 void CWidgetPERawData::OnLoadFile()
 {
-    CSparkFileDialog dialog(true, QString::fromLatin1(kExtension), QString(), OFN_FILEMUSTEXIST, BinFilter(), this);
+    const std::unique_ptr<CSparkFileDialog> made =
+        MakeQtDialog<CSparkFileDialog>(this, true, QString::fromLatin1(kExtension), QString(), OFN_FILEMUSTEXIST,
+                                       BinFilter(), this);
+    if (!made)
+        return;
+    CSparkFileDialog& dialog = *made;
     dialog.setWindowTitle(LoadLangString(IDS_RAW_CHOOSE_FILE));
     if (AppCore())
         dialog.setDirectory(AppCore()->GetRememberedFolder(QString::fromLatin1(kFolderKey)));

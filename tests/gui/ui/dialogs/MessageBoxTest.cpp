@@ -230,14 +230,18 @@ TEST(SparkFileDialog, ClassicFiltersAndProgramTexts)
     EXPECT_EQ(ConvertClassicFilter("CSV|*.csv;*.txt||"), QStringList({"CSV (*.csv *.txt)"}));
     EXPECT_TRUE(ConvertClassicFilter("").isEmpty());
 
-    CSparkFileDialog open(true, "csv", QString(), OFN_ALLOWMULTISELECT, "CSV (*.csv)|*.csv||");
+    const std::unique_ptr<CSparkFileDialog> madeOpen =
+        MakeQtDialog<CSparkFileDialog>(nullptr, true, "csv", QString(), OFN_ALLOWMULTISELECT, "CSV (*.csv)|*.csv||");
+    CSparkFileDialog& open = *madeOpen;
     EXPECT_EQ(open.fileMode(), QFileDialog::ExistingFiles);
     EXPECT_EQ(open.nameFilters(), QStringList({"CSV (*.csv)"}));
     EXPECT_EQ(open.labelText(QFileDialog::LookIn), "Suchen in:");
     EXPECT_EQ(open.labelText(QFileDialog::FileName), "Dateiname:");
     EXPECT_EQ(open.labelText(QFileDialog::FileType), "Dateityp:");
     EXPECT_EQ(open.labelText(QFileDialog::Reject), "Abbrechen");
-    CSparkFileDialog save(false, "par.cfg", "USM1.par.cfg", OFN_OVERWRITEPROMPT);
+    const std::unique_ptr<CSparkFileDialog> madeSave =
+        MakeQtDialog<CSparkFileDialog>(nullptr, false, "par.cfg", "USM1.par.cfg", OFN_OVERWRITEPROMPT);
+    CSparkFileDialog& save = *madeSave;
     EXPECT_EQ(save.labelText(QFileDialog::LookIn), "Speichern in:");
     EXPECT_FALSE(save.testOption(QFileDialog::DontConfirmOverwrite));
     EXPECT_EQ(save.defaultSuffix(), "par.cfg");
@@ -282,7 +286,10 @@ TEST(SparkFileDialog, QtsOwnTextsFollowTheLanguage)
     QTemporaryDir empty;
     const auto textsIn = [&empty](int language) {
         SelectTestLanguage(language);
-        CSparkFileDialog dialog(false, "csv", "Bericht.csv", OFN_OVERWRITEPROMPT, "CSV (*.csv)|*.csv||");
+        const std::unique_ptr<CSparkFileDialog> made =
+            MakeQtDialog<CSparkFileDialog>(nullptr, false, "csv", "Bericht.csv", OFN_OVERWRITEPROMPT,
+                                           "CSV (*.csv)|*.csv||");
+        CSparkFileDialog& dialog = *made;
         dialog.setDirectory(empty.path());
         dialog.show();
         QCoreApplication::processEvents();
@@ -316,7 +323,9 @@ TEST(SparkFileDialog, SizesAndDatesFollowTheLanguage)
     const QDateTime modified = QFileInfo(file.fileName()).lastModified();
     for (const int language : {LANG_EN, LANG_DE}) {
         SelectTestLanguage(language);
-        CSparkFileDialog dialog(true, "csv", QString(), 0, "CSV (*.csv)|*.csv||");
+        const std::unique_ptr<CSparkFileDialog> made =
+            MakeQtDialog<CSparkFileDialog>(nullptr, true, "csv", QString(), 0, "CSV (*.csv)|*.csv||");
+        CSparkFileDialog& dialog = *made;
         dialog.setDirectory(folder.path());
         auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
         ASSERT_TRUE(files);
