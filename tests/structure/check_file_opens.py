@@ -24,8 +24,7 @@ import pathlib
 import re
 import sys
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
-from source_text import blank_comments_and_strings  # noqa: E402
+from source_text import blank_comments_and_strings
 
 SOURCE_SUFFIXES = {".c", ".cc", ".cpp", ".cxx", ".h", ".hpp"}
 FOLDERS = ["src", "tools"]

@@ -8,7 +8,7 @@ one passes, and an allowed entry that matches nothing is told.
 
 Usage: check_file_opens_test.py <check_file_opens.py>
 """
-import importlib.util
+import importlib
 import os
 import sys
 import tempfile
@@ -128,10 +128,9 @@ CASES = [
 
 
 def load(check):
-    spec = importlib.util.spec_from_file_location("check_file_opens", check)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    """The check as a module, imported from its own folder beside the readers it shares."""
+    sys.path.insert(0, os.path.dirname(os.path.abspath(check)))
+    return importlib.import_module(os.path.splitext(os.path.basename(check))[0])
 
 
 def write(root, path, text):

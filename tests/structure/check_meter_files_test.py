@@ -6,10 +6,10 @@ only goes into a message, or a file name made in the one place, must pass.
 Usage: check_meter_files_test.py <check_meter_files.py> <src folder>
 """
 import os
-import shutil
-import subprocess
 import sys
 import tempfile
+
+from check_cases import copy_of_sources, judge_case, run
 
 # Each case: the body of a function in a new file core/config/MeterFileCase.cpp, and whether
 # the check must fail on it.
@@ -58,31 +58,16 @@ FILE_CASES = [
 ]
 
 
-def run(check, src):
-    result = subprocess.run([sys.executable, check, src], capture_output=True, text=True)
-    return result.returncode, result.stdout
-
-
 def main():
     check, src = sys.argv[1], sys.argv[2]
     failures = []
     with tempfile.TemporaryDirectory() as temp:
-        tree = os.path.join(temp, "src")
-        shutil.copytree(src, tree)
-        code, output = run(check, tree)
-        if code != 0:
-            failures.append(f"the program's own sources: exit {code}, expected none\n{output}")
+        tree = copy_of_sources(check, src, temp, failures)
         case_file = os.path.join(tree, "core", "config", "MeterFileCase.cpp")
         texts = [(f"QString MeterFileCase(const CUSM* meter, const QString& meterName)\n{{\n    {body}\n}}\n", must_fail)
                  for body, must_fail in CASES] + FILE_CASES
         for text, must_fail in texts:
-            with open(case_file, "w", encoding="utf-8") as f:
-                f.write(text)
-            code, output = run(check, tree)
-            if (code != 0) != must_fail:
-                failures.append(f"{text!r}: exit {code}, expected {'a' if must_fail else 'no'} finding\n{output}")
-            elif must_fail and "core/config/MeterFileCase.cpp:" not in output:
-                failures.append(f"{text!r}: the finding does not name the file and line\n{output}")
+            judge_case(check, tree, case_file, text, must_fail, text, failures)
         os.remove(case_file)
         # An exception for a function lets its names of another kind pass, never a meter's file
         # ending nor a rename without the files.

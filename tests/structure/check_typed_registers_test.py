@@ -6,10 +6,10 @@ place's own call, or a name that is only in a comment or a literal, must pass.
 Usage: check_typed_registers_test.py <check_typed_registers.py> <src folder>
 """
 import os
-import shutil
-import subprocess
 import sys
 import tempfile
+
+from check_cases import copy_of_sources, judge_case, run
 
 # Each case: the body of a function in a new file core/config/TypedCase.cpp, and whether the
 # check must fail on it.
@@ -35,30 +35,16 @@ CASES = [
 ]
 
 
-def run(check, src):
-    result = subprocess.run([sys.executable, check, src], capture_output=True, text=True)
-    return result.returncode, result.stdout
-
-
 def main():
     check, src = sys.argv[1], sys.argv[2]
     failures = []
     with tempfile.TemporaryDirectory() as temp:
-        tree = os.path.join(temp, "src")
-        shutil.copytree(src, tree)
-        code, output = run(check, tree)
-        if code != 0:
-            failures.append(f"the program's own sources: exit {code}, expected none\n{output}")
+        tree = copy_of_sources(check, src, temp, failures)
         case_file = os.path.join(tree, "core", "config", "TypedCase.cpp")
         for body, must_fail in CASES:
-            with open(case_file, "w", encoding="utf-8") as f:
-                f.write(f"bool TypedCase(const Cusewert* def, CUSM* meter, const QString& text, double value)\n"
-                        f"{{\n    {body}\n}}\n")
-            code, output = run(check, tree)
-            if (code != 0) != must_fail:
-                failures.append(f"{body!r}: exit {code}, expected {'a' if must_fail else 'no'} finding\n{output}")
-            elif must_fail and "core/config/TypedCase.cpp:" not in output:
-                failures.append(f"{body!r}: the finding does not name the file and line\n{output}")
+            text = (f"bool TypedCase(const Cusewert* def, CUSM* meter, const QString& text, double value)\n"
+                    f"{{\n    {body}\n}}\n")
+            judge_case(check, tree, case_file, text, must_fail, body, failures)
         os.remove(case_file)
         # A listed file that no longer does what it is listed for is named, so the lists stay true.
         listed = os.path.join(tree, "gui", "config", "vectorparam", "VectorParamWrite.cpp")
