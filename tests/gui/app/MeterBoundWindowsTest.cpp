@@ -26,6 +26,7 @@
 #include "gui/ui/widgets/AppMessage.h"
 #include "workflow/WorkflowTestSupport.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QPointer>
@@ -401,6 +402,13 @@ void MeterBoundWindows::Run(EGone gone)
                 EXPECT_EQ(curve->GetMeter(), nullptr);
                 EXPECT_EQ(curve->GetMeterCombo()->currentIndex(), -1);
                 EXPECT_EQ(curve->GetWarning(), choose);
+                // The whole sentence shows, above the points, in every language.
+                auto* warning = FindCtrl(curve, CDlgKennKorr::IDC_WARNING);
+                EXPECT_GE(warning->height(), warning->heightForWidth(warning->width()));
+                EXPECT_LE(warning->geometry().bottom(), curve->GetGrid()->geometry().top());
+                QDir gallery(QStringLiteral(QV_GALLERY_DIR "/../config"));
+                gallery.mkpath(QStringLiteral("."));
+                EXPECT_TRUE(curve->grab().save(gallery.filePath(QStringLiteral("curvecorr-meter-gone.png"))));
                 EXPECT_FALSE(FindCtrl(curve, CDlgKennKorr::IDC_COPY_R2)->isEnabled());
                 EXPECT_EQ(curve->GetGrid()->PointRowCount(), 3);
             }

@@ -117,7 +117,7 @@ void CDlgKennKorr::CreateControls()
         group->addButton(second);
     }
     m_warning = MakeCurveLabel(this, IDC_WARNING);
-    SetTextColour(m_warning, WARNING_COLOUR);
+    m_warning->setWordWrap(true);
     m_grid = WithCtrlId(new CGridKennKorr(this), CGridKennKorr::IDC_GRID);
     WithCtrlId(new CSparkButton(this), IDC_LOAD);
     WithCtrlId(new CSparkButton(this), IDC_SAVE);
@@ -229,9 +229,13 @@ void CDlgKennKorr::Layout()
     const int unitWidth = std::max({SMALL_RADIO_WIDTH, m_inputM3h->sizeHint().width(), m_inputAcfh->sizeHint().width()});
     m_inputM3h->setGeometry(RADIO_X, inputY, unitWidth, ROW);
     m_inputAcfh->setGeometry(RADIO_X + unitWidth, inputY, unitWidth, ROW);
-    m_warning->setGeometry(MARGIN, inputY + ROW + 2, leftWidth, ROW);
+    // A warning longer than the pane is wide takes the lines it needs, and the points move down.
+    const int warningY = inputY + ROW + 2;
+    const int warningHeight = std::max(ROW, m_warning->heightForWidth(leftWidth));
+    m_warning->setGeometry(MARGIN, warningY, leftWidth, warningHeight);
+    const int gridTop = warningHeight > ROW ? warningY + warningHeight + 2 : GRID_TOP;
     const int buttonsY = h - MARGIN - BUTTON_HEIGHT;
-    m_grid->setGeometry(MARGIN, GRID_TOP, leftWidth, buttonsY - MARGIN - GRID_TOP);
+    m_grid->setGeometry(MARGIN, gridTop, leftWidth, buttonsY - MARGIN - gridTop);
     m_grid->FitColumns();
     Ctrl(IDC_LOAD)->setGeometry(MARGIN, buttonsY, LOAD_SAVE_WIDTH, BUTTON_HEIGHT);
     Ctrl(IDC_SAVE)->setGeometry(MARGIN + LOAD_SAVE_WIDTH + MARGIN, buttonsY, LOAD_SAVE_WIDTH, BUTTON_HEIGHT);
@@ -422,7 +426,13 @@ void CDlgKennKorr::UpdateWarning()
     // Why Save is grey: a row whose flow or error is no number.
     else if (!m_grid->ReadPoints(points, true))
         text = Sprintf(LoadLangString(IDS_KK_POINT_NOT_NUMBER), m_grid->FirstUnreadableRow());
+    if (text == m_warning->text())
+        return;
     m_warning->setText(text);
+    // Coloured with each text, as the fit's status is: the colour given while the window was
+    // made was gone by the time the warning showed.
+    SetTextColour(m_warning, WARNING_COLOUR);
+    Layout();
 }
 
 void CDlgKennKorr::UpdateCopyButtons()
