@@ -5,6 +5,7 @@
 // site file's meter name, a log's file name). So every label of the program shows its text as
 // it stands, from the moment Qt would make a rich one. Qt's tooltips keep rich text: what the
 // program shows there it escapes first (ToolTipHtml).
+#include "core/platform/ThreadHandOver.h"
 #include "gui/ui/widgets/WindowUtils.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // Also an event a worker posted, which this filter may see before its receiver does.
+        MarkTakenOver(event);
         // A label takes its text control as a child the moment its text is read as rich,
         // before anything lays the text out.
         if (event->type() != QEvent::ChildAdded || !IsWidget(watched))
