@@ -16,6 +16,7 @@ inline constexpr qint64 LOCAL_PAGE_FILE_MAX_BYTES = 64 * 1024 * 1024;
 
 class CLocalFileGate : public QWebEngineUrlRequestInterceptor
 {
+    Q_OBJECT
 public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
     void interceptRequest(QWebEngineUrlRequestInfo& info) override;
