@@ -261,10 +261,17 @@ TEST_F(MainFrameTest, ARemovedSerialPortIsReportedOncePerMeterByTheMainWindowOnl
     EXPECT_EQ(m_boxes, (QStringList{"Nord ttyUSB0 wurde entfernt", "Sued ttyUSB0 wurde entfernt"}));
     main->OnPortsListed(after); // still gone: no second box
     EXPECT_EQ(m_boxes.size(), 2);
+    // The meters' links keep trying to connect on their own threads, and a cleared log takes
+    // each one's failed try again, at whatever moment it comes: only the reports count here.
+    QStringList reportedFor;
     {
         std::lock_guard lock(CommLogMutex());
-        EXPECT_EQ(CommLogEntries().size(), 2u);
+        for (const sLog& entry : CommLogEntries()) {
+            if (entry.text == QStringLiteral("ttyUSB0 wurde entfernt"))
+                reportedFor << entry.source;
+        }
     }
+    EXPECT_EQ(reportedFor, (QStringList{"Nord", "Sued"}));
 
     CMainFrame::SetPortListSource({});
     QThreadPool::globalInstance()->waitForDone();

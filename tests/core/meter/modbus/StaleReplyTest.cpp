@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -172,18 +173,19 @@ TEST_P(FailedBlockTest, IsNoLongerCurrentFromItsFailedReadOn)
     ASSERT_EQ(m_sim.Command("reply 50"), "ok");
     const int lateMs = 3 * sMbTimeouts().serialReadTotal / 2;
     // The fault may hit the last block of a pass, whose failure the pass's end follows at
-    // once: then it is done again once the master has read every block again.
+    // once, or its moment may pass unseen on a busy machine: then it is done again once the
+    // master has read every block again in a pass after the one the fault hit. Whether that
+    // pass failed is not waited for: a late reply that a worker running late still took in
+    // time fails nothing, and a loss may end before this loop looks again.
     int faults = 0;
-    bool lost = false;
+    std::optional<std::uint64_t> passAtFault;
     ASSERT_TRUE(WaitUntil([&] {
-        if (faults == 0 || (m_proxy.Done() && lost && countCurrent() == BLOCKS)) {
+        if (!passAtFault && faults > 0 && m_proxy.Done())
+            passAtFault = m_master.Passes();
+        if (faults == 0 || (passAtFault && m_master.Passes() > *passAtFault + 1 && countCurrent() == BLOCKS)) {
             m_proxy.Arm(EFault::Late, lateMs);
             ++faults;
-            lost = false;
-        }
-        if (m_master.IsCommError()) {
-            lost = true;
-            return false;
+            passAtFault.reset();
         }
         const int read = countCurrent();
         return read > 0 && read < BLOCKS;
