@@ -10,7 +10,7 @@ using CTestApplication = QApplication;
 using CTestApplication = QGuiApplication;
 #endif
 #include "core/util/DefaultApp.h"
-#include "support/RunSettingsFolder.h"
+#include "support/RunHome.h"
 #ifndef QV_TEST_WINDOWS
 #include "support/TestApp.h"
 
@@ -23,8 +23,8 @@ int main(int argc, char* argv[])
     // Tests never need a display; a test may choose the offscreen screens it runs on.
     if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen")))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    const CRunHome home;
     CTestApplication application(argc, argv);
-    const CRunSettingsFolder settings;
     // No test starts the desktop's viewer: as on a computer without one, nothing opens,
     // unless a test catches what is opened or lets a stand-in opener run.
     SetUrlCatcher([](const QUrl&) { return false; });

@@ -2,6 +2,7 @@
 
 #include "core/platform/Format.h"
 #include "core/util/ErrorText.h"
+#include "core/util/FileTimeHook.h"
 #include "core/util/FileUtils.h"
 #include "core/util/IniLeftovers.h"
 #include "core/util/IniShape.h"
@@ -274,20 +275,30 @@ qint64 ModifiedNs(const QString& path)
 }
 
 // Qt takes a file of the size and the modification time (to the millisecond) it read for the
-// one it read. This store reads the file anew where it must, but a program of an earlier
-// version on the same account goes by Qt's memory: each save leaves the file at least a
-// millisecond younger than the one it replaced, also where the clock was set back.
+// one it read. This store reads the file anew where it must, but a store opened later, and a
+// program of an earlier version on the same account, go by Qt's memory: each save leaves the
+// file at least a millisecond younger than the one it replaced, also where the clock was set
+// back; a whole second, or two, where the file system keeps no finer time (ext2 and ext3 with
+// small inodes, FAT), which would drop the millisecond.
 void MakeYoungerThan(const QString& path, qint64 previousNs)
 {
     constexpr qint64 NS_PER_MS = 1000000;
-    const qint64 wanted = (previousNs / NS_PER_MS + 1) * NS_PER_MS;
-    if (previousNs < 0 || ModifiedNs(path) >= wanted)
+    constexpr qint64 NS_PER_S = 1000000000;
+    if (previousNs < 0)
         return;
-    struct timespec times[2]{};
-    times[0].tv_nsec = UTIME_OMIT;
-    times[1].tv_sec = static_cast<time_t>(wanted / 1000000000);
-    times[1].tv_nsec = static_cast<long>(wanted % 1000000000);
-    utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+    for (const qint64 step : {NS_PER_MS, NS_PER_S, 2 * NS_PER_S}) {
+        const qint64 wanted = (previousNs / step + 1) * step;
+        if (ModifiedNs(path) < wanted) {
+            struct timespec times[2]{};
+            times[0].tv_nsec = UTIME_OMIT;
+            times[1].tv_sec = static_cast<time_t>(wanted / NS_PER_S);
+            times[1].tv_nsec = static_cast<long>(wanted % NS_PER_S);
+            utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+            AtFileTimeSet(path);
+        }
+        if (ModifiedNs(path) >= wanted)
+            return;
+    }
 }
 
 } // namespace
@@ -624,6 +635,7 @@ bool CIni::WriteInto(const QString& path, QString* error)
             *error = why;
         return false;
     }
+    AtFileTimeSet(path);
     // The store may hold passwords: only its owner reads it.
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     MakeYoungerThan(path, replaced);

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -20,8 +19,7 @@ namespace {
 // The file is read in parts of this size.
 constexpr qint64 READ_PART_BYTES = 64 * 1024;
 
-std::mutex g_hookLock;
-DoorStepHook g_hook;
+CTestHook<EDoorStep> g_hook;
 
 sReadRefusal Refusal(EReadRefusal kind, EUnreadCause cause, int error)
 {
@@ -289,20 +287,12 @@ bool ReadFileInParts(const QString& path, qint64 maxBytes, const std::function<v
 
 DoorStepHook SetDoorStepHook(DoorStepHook hook)
 {
-    std::lock_guard guard(g_hookLock);
-    std::swap(g_hook, hook);
-    return hook;
+    return g_hook.Set(std::move(hook));
 }
 
 void AtDoorStep(EDoorStep step)
 {
-    DoorStepHook hook;
-    {
-        std::lock_guard guard(g_hookLock);
-        hook = g_hook;
-    }
-    if (hook)
-        hook(step);
+    g_hook(step);
 }
 
 QString ReadRefusalReason(const sReadRefusal& refusal)

@@ -7,6 +7,8 @@
 // system's, or of some network and FUSE file systems, says 0 and gives bytes without end).
 // Only a regular file (after links) is opened, without waiting, and it is read no further
 // than its kind's limit whatever its size said: a refusal comes at once, with its reason.
+#include "core/util/TestHook.h"
+
 #include <QBuffer>
 #include <QByteArrayView>
 #include <QString>
@@ -126,7 +128,7 @@ enum class EDoorStep
     // A part of the file was read and is about to be checked.
     PartRead,
 };
-using DoorStepHook = std::function<void(EDoorStep step)>;
+using DoorStepHook = CTestHook<EDoorStep>::Hook;
 // For tests: installs the hook that each door calls at each step, none by default; returns
 // the one installed before.
 DoorStepHook SetDoorStepHook(DoorStepHook hook);

@@ -2,6 +2,7 @@
 #include "core/app/users/Passwords.h"
 #include "core/platform/Format.h"
 #include "core/util/ErrorText.h"
+#include "core/util/FileTimeHook.h"
 #include "core/util/Ini.h"
 #include "core/util/IniDamage.h"
 #include "core/util/IniLeftovers.h"
@@ -35,6 +36,7 @@
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "support/GoneProcess.h"
@@ -842,6 +844,55 @@ TEST_F(SettingsTest, SavesWithinOneWholeSecondKeepEachOther)
     reader->Reload();
     for (const char* user : {"bob", "dave", "erin"})
         EXPECT_EQ(reader->GetString("passwords", user, {}), 'O' + QString(user) + "-2") << user;
+}
+
+// Cuts every modification time that the store sets to its whole second, as a file system of
+// whole seconds keeps it, for as long as the object lives.
+class CWholeSecondTimes
+{
+public:
+    CWholeSecondTimes() : m_before(SetFileTimeHook(&CutToWholeSecond)) {}
+    ~CWholeSecondTimes() { SetFileTimeHook(m_before); }
+    CWholeSecondTimes(const CWholeSecondTimes&) = delete;
+    CWholeSecondTimes& operator=(const CWholeSecondTimes&) = delete;
+
+private:
+    static void CutToWholeSecond(const QString& path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        struct stat info{};
+        if (stat(name.constData(), &info) != 0)
+            return;
+        struct timespec times[2]{};
+        times[0].tv_nsec = UTIME_OMIT;
+        times[1].tv_sec = info.st_mtim.tv_sec;
+        utimensat(AT_FDCWD, name.constData(), times, 0);
+    }
+
+    FileTimeHook m_before;
+};
+
+// A store opened after a save in the same whole second, by this program or another, took Qt's
+// memory of the file before the save for the file: the millisecond by which the save made the
+// file younger was lost on such a file system, so the store wrote the older value back.
+TEST_F(SettingsTest, OnWholeSecondTimesAStoreOpenedAfterASaveReadsTheSave)
+{
+    const QString folder = m_dir.path() + "/whole";
+    IsolateSettings(folder);
+    WriteFile("[Settings]\nSprache=1\n");
+    const QString path = CIni("test").FileName();
+    // Later than the saves' own times: each save lands in the second of the file it replaces.
+    const QDateTime later = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch() + 60);
+    SetModified(path, later);
+    const CWholeSecondTimes wholeSeconds;
+    for (int saved = 2; saved <= 3; ++saved) {
+        CIni ini("test");
+        EXPECT_EQ(ini.GetInt("Settings", "Sprache", 0), saved - 1);
+        ini.WriteInt("Settings", "Sprache", saved);
+        ASSERT_TRUE(ini.Flush());
+    }
+    EXPECT_GT(QFileInfo(path).lastModified(), later);
+    EXPECT_TRUE(ReadAll(path).contains("Sprache=3")) << ReadAll(path).toStdString();
 }
 
 // On a file system without second names (FAT, exFAT), a save and a reload read the file anew

@@ -1,6 +1,7 @@
 // The worker thread of a master: opens and reopens the link, serves one queued request
 // per turn and reads the registered blocks pass after pass.
 #include "core/meter/modbus/BlockPlanner.h"
+#include "core/meter/modbus/LinkOpenHook.h"
 #include "core/meter/modbus/MbSerialLink.h"
 #include "core/meter/modbus/MbTcpLink.h"
 #include "core/meter/modbus/ModbusMaster.h"
@@ -106,6 +107,7 @@ bool CModbusMaster::OpenComPort()
     // link again, instead of being taken for the ones it was opened with.
     m_requests.reopen = false;
     const sMbLinkTarget target = LinkTarget();
+    AtLinkOpen();
     if (!m_serialLink->Open(target)) {
         m_requests.reopen = true;
         return false;
@@ -129,7 +131,9 @@ bool CModbusMaster::ConnectTcp()
 {
     CloseLinks();
     m_requests.reopen = false;
-    if (!m_tcpLink->Open(LinkTarget())) {
+    const sMbLinkTarget target = LinkTarget();
+    AtLinkOpen();
+    if (!m_tcpLink->Open(target)) {
         m_requests.reopen = true;
         return false;
     }

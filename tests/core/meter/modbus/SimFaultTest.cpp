@@ -1,4 +1,5 @@
 // The master against the simulator: every exchange, then the faults one by one.
+#include "core/meter/modbus/LinkOpenHook.h"
 #include "core/meter/modbus/MbId.h"
 #include "core/meter/modbus/ReopenPacer.h"
 #include "ModbusTestSupport.h"
@@ -9,9 +10,12 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -581,6 +585,94 @@ TEST_F(SimRtuTest, DeviceChangeReopensThePortAndNewSettingsApplyToTheOpenPort)
     EXPECT_EQ(m_master.Settings().charTimeout, 50);
     EXPECT_EQ(ReadOne(16), 0);
     EXPECT_FALSE(LogHas(QStringLiteral("%1 gechlossen").arg(m_ptys.Second())));
+}
+
+// Holds a worker once it has taken the settings it opens its link with, until the test lets
+// it go on; every later open goes on at once.
+class CHeldLinkOpen
+{
+public:
+    CHeldLinkOpen() : m_state(std::make_shared<sState>()), m_before(SetLinkOpenHook([state = m_state] { state->Hold(); }))
+    {
+    }
+    ~CHeldLinkOpen()
+    {
+        Release();
+        SetLinkOpenHook(m_before);
+    }
+    CHeldLinkOpen(const CHeldLinkOpen&) = delete;
+    CHeldLinkOpen& operator=(const CHeldLinkOpen&) = delete;
+
+    bool WaitHeld()
+    {
+        std::unique_lock lock(m_state->lock);
+        return m_state->changed.wait_for(lock, std::chrono::milliseconds(TEST_WAIT_MS), [&] { return m_state->held; });
+    }
+    void Release()
+    {
+        std::lock_guard guard(m_state->lock);
+        m_state->released = true;
+        m_state->changed.notify_all();
+    }
+
+private:
+    // Shared with the hook, which a worker may still run while this object ends.
+    struct sState
+    {
+        std::mutex lock;
+        std::condition_variable changed;
+        bool held = false;
+        bool released = false;
+
+        void Hold()
+        {
+            std::unique_lock guard(lock);
+            held = true;
+            changed.notify_all();
+            changed.wait(guard, [&] { return released; });
+        }
+    };
+    std::shared_ptr<sState> m_state;
+    LinkOpenHook m_before;
+};
+
+TEST_F(SimRtuTest, ARequestQueuedWithANewLinkWhileTheOldOneOpensGoesOutOnTheNewLink)
+{
+    // Each row's meter holds its own value, which no other row's holds.
+    constexpr int REGISTER = 1400;
+    CPtyPair otherPorts;
+    ASSERT_TRUE(otherPorts.Start());
+    CSimPeer onOtherPort, onTcp;
+    ASSERT_TRUE(onOtherPort.StartRtu(otherPorts.First()));
+    ASSERT_TRUE(onTcp.StartTcp());
+    ASSERT_EQ(m_sim.Command(QStringLiteral("set 1 %1 1").arg(REGISTER)), "ok");
+    struct sRow
+    {
+        const char* name;
+        CSimPeer& peer;
+        sMbSettings settings;
+        std::uint16_t value;
+    };
+    const sRow rows[] = {
+        {"another port", onOtherPort, RtuSettings(QStringLiteral("rtu"), otherPorts.Second()), 2},
+        {"serial to TCP", onTcp, TcpSettings(QStringLiteral("sim"), onTcp.Port()), 3},
+    };
+    for (const sRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(row.peer.Command(QStringLiteral("set 1 %1 %2").arg(REGISTER).arg(row.value)), "ok");
+        // The serial link opens again, and the worker waits with the settings it took.
+        CHeldLinkOpen held;
+        m_master.OnDeviceChange();
+        ASSERT_TRUE(held.WaitHeld());
+        m_master.SetSettings(row.settings);
+        m_master.ApplyConnection();
+        CRecord r;
+        m_master.QueueReadRegister(REGISTER, r.get(), 0, 0);
+        held.Release();
+        ASSERT_TRUE(r.Wait());
+        EXPECT_EQ(r->result, 0);
+        EXPECT_EQ(r->data[0], row.value) << CommLogTexts().join("\n").toStdString();
+    }
 }
 
 TEST_F(SimRtuTest, ConverterEchoIsSkipped)

@@ -5,6 +5,7 @@
 // draws them).
 #include "gui/config/Workflows.h"
 #include "gui/ui/style/ProgramLook.h"
+#include "support/RunHome.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@ int main(int argc, char* argv[])
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    const CRunHome home;
     QApplication application(argc, argv);
     ApplyProgramLook();
     if (!LoadWorkflowModule())
