@@ -1,6 +1,7 @@
 // The meter history: one line per write to a meter and per login or logout.
 #include "core/app/AppCore.h"
 
+#include "core/app/HistoryFile.h"
 #include "core/app/InterruptedWrites.h"
 #include "core/app/WriteJournal.h"
 #include "core/platform/Clock.h"
@@ -9,7 +10,6 @@
 #include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
 #include "core/util/ReadableFile.h"
-#include "core/util/StringUtils.h"
 #include "core/util/TextFile.h"
 #include "core/util/TimeUtils.h"
 #include "core/util/textids/FileSafetyTextIds.h"
@@ -20,7 +20,6 @@
 namespace {
 
 const QString HISTORY_FILE = QStringLiteral("wynhist.csv");
-constexpr qsizetype MAX_LINE = 999; // longer lines are read in pieces
 constexpr int LEVEL_CONFIGURATOR = 2;
 constexpr int LEVEL_EXPERT = 3;
 
@@ -108,14 +107,8 @@ bool CAppCore::ReadHistory(std::vector<sUsmHistEntry>& entries) const
     if (!ReadLineUtf8(file, line))
         return true;
     while (ReadLineUtf8(file, line)) {
-        for (qsizetype at = 0; at < line.size() || at == 0; at += MAX_LINE) {
-            QStringList parts;
-            SplitString(QStringView(line).mid(at, MAX_LINE), u';', parts);
-            if (parts.size() == 4)
-                entries.push_back({parts[0], parts[1], parts[2], parts[3]});
-            if (line.isEmpty())
-                break;
-        }
+        if (const auto fields = HistoryLineFields(line))
+            entries.push_back({(*fields)[0], (*fields)[1], (*fields)[2], (*fields)[3]});
     }
     return true;
 }

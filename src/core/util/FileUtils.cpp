@@ -2,6 +2,7 @@
 
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
+#include "core/util/ErrorText.h"
 #include "core/util/LangStrings.h"
 #include "core/util/PathUtils.h"
 #include "core/util/SaveFile.h"
@@ -185,11 +186,18 @@ QString UnreadFileMessage(const QString& path, const sReadRefusal& refusal)
     return ReadRefusalMessage(path, refusal) + u' ' + LoadLangString(IDS_FILE_LEFT_UNWRITTEN);
 }
 
-bool DeleteToRecycleBin(const QStringList& paths)
+bool DeleteToRecycleBin(const QStringList& paths, QStringList* failed)
 {
     bool all = true;
-    for (const QString& path : paths)
-        all = QFile::moveToTrash(path) && all;
+    for (const QString& path : paths) {
+        errno = 0;
+        if (QFile::moveToTrash(path))
+            continue;
+        const int error = errno != 0 ? errno : EIO;
+        all = false;
+        if (failed)
+            *failed << path + QStringLiteral(": ") + FileErrorText(error);
+    }
     return all;
 }
 

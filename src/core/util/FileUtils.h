@@ -39,8 +39,9 @@ QStringList ListMatches(const QString& folder, const QString& pattern);
 // A new, empty file in the temporary folder whose name ends with "." + extension, made
 // readable by its owner only; the caller writes it. Empty when none could be made.
 QString MakeTempFileName(const QString& extension);
-// Moves every path to the trash; true when all of them went.
-bool DeleteToRecycleBin(const QStringList& paths);
+// Moves every path to the trash; true when all of them went. Those that stayed, each as
+// "<path>: <reason>", in failed when given.
+bool DeleteToRecycleBin(const QStringList& paths, QStringList* failed = nullptr);
 
 // Moves a file aside as "<path><suffix>", or "<path><suffix>.2", ".3", ... when earlier
 // copies are there: an earlier copy is never replaced. Returns the new path, empty when the

@@ -380,7 +380,7 @@ CParCheck* CQuorvalentApp::GetParCheck(const CUSM* meter) const
     return it == m_parChecks.end() ? nullptr : it->second.get();
 }
 
-bool CQuorvalentApp::CheckNewSiteName(QWidget* parent, const QString& name)
+bool CQuorvalentApp::CheckNewSiteName(QWidget* parent, const QString& name, bool takesFile)
 {
     if (name.isEmpty()) {
         ShowMessageBoxFor(parent, MB_OK | MB_ICONWARNING, u"%s", LoadLangString(IDS_SITE_NAME_MISSING));
@@ -398,21 +398,23 @@ bool CQuorvalentApp::CheckNewSiteName(QWidget* parent, const QString& name)
         ShowMessageBoxFor(parent, MB_OK | MB_ICONWARNING, LoadLangString(IDS_SITE_NAME_RESERVED), name);
         return false;
     }
-    if (QFileInfo::exists(GetSiteFilePath(name)) || IsSiteNameTakenInAnyCase(name)) {
+    if ((!takesFile && QFileInfo::exists(GetSiteFilePath(name))) || IsSiteNameTakenInAnyCase(name, takesFile)) {
         ShowMessageBoxFor(parent, MB_OK | MB_ICONWARNING, LoadLangString(IDS_SITE_EXISTS), name);
         return false;
     }
     return true;
 }
 
-bool CQuorvalentApp::IsSiteNameTakenInAnyCase(const QString& name) const
+bool CQuorvalentApp::IsSiteNameTakenInAnyCase(const QString& name, bool takesFile) const
 {
     // On a file system without case (FAT, exFAT) both spellings name one site file: removing
     // one site would delete the other's meters. Sites of the list that have no file yet count.
+    // A site that takes the file of its name meets that file itself.
     const QString file = QFileInfo(GetSiteFilePath(name)).fileName();
     const QStringList siteFiles = QDir(m_settingsDir).entryList({QStringLiteral("*.xml")}, QDir::Files);
-    if (std::any_of(siteFiles.cbegin(), siteFiles.cend(),
-                    [&file](const QString& other) { return other.compare(file, Qt::CaseInsensitive) == 0; }))
+    if (std::any_of(siteFiles.cbegin(), siteFiles.cend(), [&file, takesFile](const QString& other) {
+            return other.compare(file, Qt::CaseInsensitive) == 0 && !(takesFile && other == file);
+        }))
         return true;
     const XmlNodeOwner root(XmlLoadFile(GetSitesXmlPath(), SITE_LIST_XML_LIMITS, nullptr, false));
     return root && XmlCompareName(root.get(), SITE_LIST_ROOT) == 0

@@ -134,9 +134,9 @@ public:
     // The meter's parameter check; null for a meter not in the list.
     CParCheck* GetParCheck(const CUSM* meter) const override;
     void MeterIdentifiedAgain(CUSM* meter) override;
-    bool CheckNewSiteName(QWidget* parent, const QString& name) override;
+    bool CheckNewSiteName(QWidget* parent, const QString& name, bool takesFile = false) override;
     // Whether a site file, or a site of the list, has the name in another case (or in its own).
-    bool IsSiteNameTakenInAnyCase(const QString& name) const;
+    bool IsSiteNameTakenInAnyCase(const QString& name, bool takesFile = false) const;
     bool RenameSite(const QString& name) override;
     // False, with the reason in error, when "sites.xml" could not be written.
     bool RenameSiteInSitesXml(const QString& oldName, const QString& newName, bool* found, QString* error);

@@ -144,7 +144,7 @@ private:
 
 sMeterFilesOf MeterFilesOf(const CUSM& meter)
 {
-    return {meter.GetName(), meter.GetSerialNumber(), std::nullopt};
+    return {meter.GetName(), meter.GetSerialNumber()};
 }
 
 QString MeterFilePath(const QString& meterName, EMeterFile kind)
@@ -164,7 +164,7 @@ EMeterFileOwner OwnerOfNumber(const sMeterFilesOf& of, std::optional<std::uint32
 {
     if (!number)
         return EMeterFileOwner::Unnumbered;
-    if (*number == of.number || number == of.formerNumber)
+    if (*number == of.number)
         return EMeterFileOwner::Own;
     return EMeterFileOwner::Other;
 }

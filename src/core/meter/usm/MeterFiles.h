@@ -34,14 +34,11 @@ inline constexpr std::array<EMeterFile, 3> METER_FILES{EMeterFile::RefValues, EM
 // tables): the limits leave room for many times that.
 inline constexpr sXmlLimits ISP_FILE_XML_LIMITS{1024 * 1024, 10'000};
 
-// Whose files: the meter's name, its meter body number (0 while it was never read) and a
-// former number whose files are still the meter's until they are next written (its
-// measuring unit was exchanged).
+// Whose files: the meter's name and its meter body number (0 while it was never read).
 struct sMeterFilesOf
 {
     QString name;
     std::uint32_t number = 0;
-    std::optional<std::uint32_t> formerNumber;
 };
 sMeterFilesOf MeterFilesOf(const CUSM& meter);
 
@@ -56,7 +53,7 @@ bool IsMeterFileName(const QString& fileName);
 enum class EMeterFileOwner
 {
     Missing,    // no file of the name
-    Own,        // it carries the meter's number (or its former one)
+    Own,        // it carries the meter's number
     Unnumbered, // it carries none: a file from before, or one that does not read as its kind
     Other,      // it carries another meter body number
     Unread,     // something is there that cannot be read (core/util/ReadableFile.h)
@@ -116,9 +113,9 @@ sMeterFileWrite WriteWholeMeterFile(const sMeterFilesOf& of, EMeterFile kind,
                                     std::optional<std::uint32_t> replacing = {});
 
 // The meter's measuring unit got a new number (of.number) from previous: its inspection
-// settings of the previous number become the new number's, as its reference values do
-// (CRefValues::SerialNumberChanged). Its stored parameter set stays the set of the measuring
-// unit it was read from.
+// settings of the previous number become the new number's (its reference values are kept
+// aside under the previous number, CRefValues::Exchanged). Its stored parameter set stays
+// the set of the measuring unit it was read from.
 void MeterNumberChanged(const sMeterFilesOf& of, std::uint32_t previous);
 
 // What a rename did with the meter's files.

@@ -37,13 +37,6 @@ QString CRefValues::BuildPath() const
     return MeterFilePath(m_meter->GetName(), EMeterFile::RefValues);
 }
 
-sMeterFilesOf CRefValues::FilesOf() const
-{
-    sMeterFilesOf of = MeterFilesOf(*m_meter);
-    of.formerNumber = m_renumberedFrom;
-    return of;
-}
-
 int CRefValues::ClassOfFlow(double flow) const
 {
     return GetFlowClass(m_meter->ToMetric(SLOT_VWK, flow));
@@ -51,7 +44,7 @@ int CRefValues::ClassOfFlow(double flow) const
 
 bool CRefValues::IsMetersFile() const
 {
-    return OwnerOfNumber(FilesOf(), m_fileSerial) != EMeterFileOwner::Other;
+    return OwnerOfNumber(MeterFilesOf(*m_meter), m_fileSerial) != EMeterFileOwner::Other;
 }
 
 void CRefValues::Update()
@@ -142,15 +135,13 @@ void CRefValues::TellOtherMetersFile(std::uint32_t fileSerial)
     if (m_otherMeterTold || serial == 0)
         return;
     m_otherMeterTold = true;
-    const QString text = OtherMetersFileText(FilesOf(), EMeterFile::RefValues, m_path, fileSerial);
+    const QString text = OtherMetersFileText(MeterFilesOf(*m_meter), EMeterFile::RefValues, m_path, fileSerial);
     CommLog(m_meter->GetName(), u"%s", text);
     QueueUserMessage(m_meter->GetName(), u"%s", text);
 }
 
-void CRefValues::SerialNumberChanged(std::uint32_t previous)
+void CRefValues::SerialNumberChanged()
 {
-    if (m_fileSerial == previous)
-        m_renumberedFrom = previous;
     if (!IsMetersFile()) {
         TellOtherMetersFile(*m_fileSerial);
         return;
@@ -158,11 +149,26 @@ void CRefValues::SerialNumberChanged(std::uint32_t previous)
     Save();
 }
 
+QString CRefValues::Exchanged(std::uint32_t previous)
+{
+    // What this program held and had not written yet was the exchanged unit's: it goes with
+    // the unit, not into the new unit's file.
+    m_classes = {};
+    m_taken.reset();
+    m_emptied.fill(std::nullopt);
+    m_exchangedFrom = previous;
+    m_keptAside.clear();
+    Save();
+    return m_keptAside;
+}
+
 bool CRefValues::Save()
 {
     if (!m_meter->GetValueStore())
         return Fail(Sprintf(LoadLangString(IDS_CANNOT_OPEN), m_path));
-    const sMeterFileWrite write = WriteMeterFile(FilesOf(), EMeterFile::RefValues, *this);
+    const sMeterFileWrite write = WriteMeterFile(MeterFilesOf(*m_meter), EMeterFile::RefValues, *this, m_exchangedFrom);
+    if (!write.aside.isEmpty())
+        m_keptAside = write.aside;
     if (write.other)
         TellOtherMetersFile(*write.other);
     if (!write.written) {
@@ -189,7 +195,7 @@ bool CRefValues::HasChanges() const
 
 bool CRefValues::HasOwnChanges() const
 {
-    return m_taken.any() || m_renumberedFrom
+    return m_taken.any()
            || std::any_of(m_emptied.begin(), m_emptied.end(), [](const auto& time) { return time.has_value(); });
 }
 
@@ -203,7 +209,7 @@ bool CRefValues::WriteInto(const QString& path, QString* error)
     // Another measuring unit's file never gets here (WriteMeterFile).
     sRefValuesFile disk;
     EOnDisk onDisk = EOnDisk::Missing;
-    const sMeterFile file = ReadMeterFile(FilesOf(), EMeterFile::RefValues, path);
+    const sMeterFile file = ReadMeterFile(MeterFilesOf(*m_meter), EMeterFile::RefValues, path);
     if (!file.refusal) {
         QString status;
         onDisk = ReadRefValuesFile(file.bytes, path, m_meter->GetValueStore(), disk, status) ? EOnDisk::Read
@@ -251,7 +257,7 @@ void CRefValues::Written()
     m_fileSerial = m_meter->GetSerialNumber();
     m_taken.reset();
     m_emptied.fill(std::nullopt);
-    m_renumberedFrom.reset();
+    m_exchangedFrom.reset();
     m_otherMeterTold = false;
 }
 
@@ -261,10 +267,9 @@ bool CRefValues::Load()
     m_classes = RefClasses();
     m_taken.reset();
     m_emptied.fill(std::nullopt);
-    m_renumberedFrom.reset();
     m_fileSerial.reset();
     m_otherMeterTold = false;
-    const sMeterFile file = ReadMeterFile(FilesOf(), EMeterFile::RefValues, m_path);
+    const sMeterFile file = ReadMeterFile(MeterFilesOf(*m_meter), EMeterFile::RefValues, m_path);
     if (file.owner == EMeterFileOwner::Other) {
         // Its values are not this meter's: none are held, and none are written over.
         m_fileSerial = file.number;

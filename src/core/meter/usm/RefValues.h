@@ -42,9 +42,15 @@ public:
     // another file is dropped.
     bool Load();
     bool Save();
-    // The meter's serial number changed from previous: a file of this meter under that number
-    // goes on as this meter's, and is saved with the new one.
-    void SerialNumberChanged(std::uint32_t previous);
+    // The meter's serial number changed: a file of another measuring unit is told of, the
+    // meter's own is saved with the number.
+    void SerialNumberChanged();
+    // The measuring unit of number previous was exchanged for the meter's: the new unit starts
+    // without values, and the file of the previous one is kept aside under its number
+    // ("<file>.<number>", MeterFiles.h) when the new unit's file is first written, never
+    // emptied. Returns where it was kept: empty while it is not (no file of it, or the save
+    // did not go through and the next one keeps it aside).
+    QString Exchanged(std::uint32_t previous);
 
     // Whether the values held are this meter's: no file was read, or the one read (or last
     // written) carries the meter's serial number.
@@ -58,9 +64,6 @@ public:
 
 private:
     QString BuildPath() const;
-    // Whose the file is to be: the meter's, or a file of the number it had before it was
-    // renumbered and not written since.
-    sMeterFilesOf FilesOf() const;
     int ClassOfFlow(double flow) const;
     bool Fail(const QString& status);
     // Tells the user, once while it lasts, that the file is another measuring unit's.
@@ -81,8 +84,10 @@ private:
     // emptied with the time of the snapshot they held.
     std::bitset<REF_CLASS_COUNT> m_taken;
     std::array<std::optional<std::int64_t>, REF_CLASS_COUNT> m_emptied;
-    // The serial number under which the file is this meter's until the next save.
-    std::optional<std::uint32_t> m_renumberedFrom;
+    // The exchanged measuring unit whose file the next save keeps aside.
+    std::optional<std::uint32_t> m_exchangedFrom;
+    // Where the last save kept it.
+    QString m_keptAside;
     // What the save under way wrote.
     RefClasses m_written;
     bool m_otherMeterTold = false;

@@ -10,6 +10,7 @@
 #include "core/meter/usm/UsmInterfaces.h"
 #include "core/meter/values/DerivedValues.h"
 #include "core/meter/values/UsmValueStore.h"
+#include "core/meter/values/ValuesInterfaces.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
@@ -223,25 +224,37 @@ void CUSM::AnswerSerialNumber(std::uint32_t read, int answer)
     if (m_serialState != SERIAL_CONFIRMED || read == m_serialNumber)
         return;
     const std::uint32_t oldNumber = m_serialNumber;
+    // The answer is a change of what the program keeps of the meter: the history names it.
+    QString history;
     if (answer == SERIAL_ANSWER_REPLACED) {
-        // The replaced unit's snapshots go while the file still carries its number.
-        m_refValues->Clear();
         m_serialNumber = read;
+        history = Sprintf(LoadLangString(IDS_SERIAL_EXCHANGED_HISTORY), read, oldNumber);
     } else {
         m_serialState = SERIAL_MISMATCH;
+        history = Sprintf(LoadLangString(IDS_SERIAL_REFUSED_HISTORY), read, oldNumber);
     }
-    SaveAfterSerialChange(oldNumber, answer != SERIAL_ANSWER_REPLACED);
+    if (const QString aside = SaveAfterSerialChange(oldNumber, answer != SERIAL_ANSWER_REPLACED); !aside.isEmpty())
+        history += u' ' + Sprintf(LoadLangString(IDS_REF_VALUES_KEPT_AS), oldNumber, aside);
+    if (ValuesHost())
+        ValuesHost()->AddHistoryEntry(m_name, history);
 }
 
-void CUSM::SaveAfterSerialChange(std::uint32_t oldNumber, bool stateChanged)
+QString CUSM::SaveAfterSerialChange(std::uint32_t oldNumber, bool stateChanged)
 {
     const bool numberChanged = m_serialNumber != oldNumber;
+    // The values of the measuring unit before are never taken for the new one's, whether the
+    // user answered the question, the number is not asked for, or a refused number is taken at
+    // a restart: they are kept aside under its number.
+    QString aside;
+    if (numberChanged && oldNumber != 0)
+        aside = m_refValues->Exchanged(oldNumber);
     if ((numberChanged || stateChanged) && UsmHost())
         UsmHost()->SaveSiteFile();
     if (numberChanged) {
-        m_refValues->SerialNumberChanged(oldNumber);
+        m_refValues->SerialNumberChanged();
         MeterNumberChanged(MeterFilesOf(*this), oldNumber);
     }
+    return aside;
 }
 
 void CUSM::SetPathMask(const QString& mask)

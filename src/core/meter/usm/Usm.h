@@ -129,7 +129,9 @@ public:
 private:
     void AskSerialNumber(std::uint32_t read);
     void AnswerSerialNumber(std::uint32_t read, int answer);
-    void SaveAfterSerialChange(std::uint32_t oldNumber, bool stateChanged);
+    // Saves what a new meter body number or state changes; where the reference values of the
+    // number before were kept aside (CRefValues::Exchanged), when they were.
+    QString SaveAfterSerialChange(std::uint32_t oldNumber, bool stateChanged);
     QString BaseUnit(int slot) const;
 
     QString m_name;

@@ -277,13 +277,6 @@ void CDlgSiteSelector::OnOK()
     accept();
 }
 
-void CDlgSiteSelector::reject()
-{
-    if (m_tree->IsChanged())
-        SaveSitesXml();
-    CDlgBase::reject();
-}
-
 void CDlgSiteSelector::paintEvent(QPaintEvent* e)
 {
     CDlgBase::paintEvent(e);

@@ -2,7 +2,8 @@
 // Choosing the site at start-up from the tree of folders and sites in "sites.xml"; the
 // user may also create, rename, remove and rearrange folders and sites here. Another
 // program may change the list meanwhile: a save puts in only what was changed here
-// (core/app/sites/SiteListChanges.h).
+// (core/app/sites/SiteListChanges.h). A rename or removal goes into the list when it is made,
+// the other changes with OK; Cancel writes nothing.
 #include "core/app/sites/SiteListChanges.h"
 #include "gui/ui/dialogs/DlgBase.h"
 
@@ -42,7 +43,6 @@ public:
     // OK: ends with the selected site unless a label is being edited, no site is selected or
     // the list could not be saved (the selector then stays open).
     void OnOK();
-    void reject() override;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -1,5 +1,6 @@
 #include "gui/app/sites/SiteTree.h"
 
+#include "core/app/sites/SiteRemoval.h"
 #include "core/platform/MessageBox.h"
 #include "core/ui/images/PngIds.h"
 #include "core/platform/Format.h"
@@ -192,7 +193,16 @@ bool CSiteTree::RenameItem(QTreeWidgetItem* item, const QString& text)
         ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, LoadLangString(IDS_SITE_EXISTS), name);
         return false;
     }
-    if (!SiteHost()->CheckNewSiteName(this, name))
+    // A site file that no site of the list names (one brought back from the trash) is taken
+    // by a new site of its name, when the user says so.
+    const bool takesFile = !IsFolder(item) && !QFileInfo::exists(SiteHost()->GetSiteFilePath(item->text(0)))
+                           && QFileInfo::exists(SiteHost()->GetSiteFilePath(name));
+    if (takesFile
+        && (ShowMessageBoxFor(this, MB_YESNO | MB_ICONQUESTION, LoadLangString(IDS_SITE_TAKES_FILE),
+                              SiteHost()->GetSiteFilePath(name), name) != IDYES
+            || !CheckNotInUse(name)))
+        return false;
+    if (!SiteHost()->CheckNewSiteName(this, name, takesFile))
         return false;
     if (IsFolder(item)) {
         item->setText(0, name);
@@ -257,17 +267,56 @@ bool CSiteTree::CheckNotInUse(const QString& name)
 
 bool CSiteTree::DeleteItem(const QString& name, QTreeWidgetItem* item)
 {
-    if (ShowMessageBoxFor(this, MB_YESNO | MB_ICONQUESTION, LoadLangString(IDS_ASK_DELETE_SITE), name) != IDYES)
+    // Another item of the same name shares the site file, which must then stay; so does one
+    // whose name leads to the same file (a file system without case).
+    QStringList files;
+    if (!IsNamedElsewhere(name, item, Qt::CaseSensitive, true)) {
+        for (const QString& file : SiteRemovalFiles(SiteHost()->GetSiteFilePath(name), OtherSiteFiles(item))) {
+            if (QFileInfo::exists(file))
+                files << file;
+        }
+    }
+    QString question = Sprintf(LoadLangString(IDS_ASK_DELETE_SITE), name);
+    if (!files.isEmpty())
+        question += QStringLiteral("\n\n") + Sprintf(LoadLangString(IDS_SITE_FILES_TO_TRASH), files.join(u'\n'));
+    if (ShowMessageBoxFor(this, MB_YESNO | MB_ICONQUESTION, u"%s", question) != IDYES)
         return false;
     if (!CheckNotInUse(name))
         return false;
-    // Another item of the same name shares the site file, which must then stay; so does one
-    // whose name leads to the same file (a file system without case).
-    if (!IsNamedElsewhere(name, item, Qt::CaseSensitive, true))
-        QFile::remove(SiteHost()->GetSiteFilePath(name));
+    // The list first: a site that another program renamed, moved or removed meanwhile keeps
+    // its files.
+    QTreeWidgetItem* parent = ParentOf(item);
+    const int index = parent->indexOfChild(item);
+    parent->takeChild(index);
+    QString failure;
+    QStringList leftOut;
+    if (m_saveList && !m_saveList(&failure, &leftOut)) {
+        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s", failure);
+        if (leftOut.isEmpty() || leftOut.contains(name)) {
+            parent->insertChild(index, item);
+            return false;
+        }
+    }
     delete item;
-    m_changed = true;
+    m_changed = !m_saveList;
+    if (QStringList failed; !DeleteToRecycleBin(files, &failed))
+        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s",
+                          Sprintf(LoadLangString(IDS_SITE_FILES_NOT_TRASHED), failed.join(u'\n')));
     return true;
+}
+
+QStringList CSiteTree::OtherSiteFiles(const QTreeWidgetItem* except) const
+{
+    QStringList files;
+    QList<const QTreeWidgetItem*> pending{invisibleRootItem()};
+    while (!pending.isEmpty()) {
+        const QTreeWidgetItem* item = pending.takeLast();
+        for (int i = 0; i < item->childCount(); ++i)
+            pending.append(item->child(i));
+        if (item != except && item != invisibleRootItem() && !IsFolder(item))
+            files << SiteHost()->GetSiteFilePath(item->text(0));
+    }
+    return files;
 }
 
 bool CSiteTree::RemoveFolder(QTreeWidgetItem* folder)
@@ -279,7 +328,7 @@ bool CSiteTree::RemoveFolder(QTreeWidgetItem* folder)
             return false;
     }
     delete folder;
-    m_changed = true;
+    m_changed = !m_saveList || !m_saveList(nullptr, nullptr);
     return true;
 }
 

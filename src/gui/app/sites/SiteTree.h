@@ -42,7 +42,7 @@ public:
     void SetKeys(const sSiteNode& list);
     // Writes the list at once; false, with the message in failure, when it was not written or
     // changes were left out (leftOut: their entries' names as read). A site's rename moves its
-    // file at once, so the list must follow at once too.
+    // file at once, and a removal takes its files to the trash, so the list follows at once.
     void SetListSaver(std::function<bool(QString* failure, QStringList* leftOut)> saver) { m_saveList = std::move(saver); }
 
     // base + " " + (the largest number that follows base in any label + 1).
@@ -53,8 +53,9 @@ public:
 
     // The end of label editing: false when the name is refused or nothing changed.
     bool RenameItem(QTreeWidgetItem* item, const QString& text);
-    // Asks, then deletes the site's file and the item; false when the user says No or
-    // another instance has the site open.
+    // Asks, naming the files, then removes the item from the list and moves the site's file
+    // and its meters' own files to the trash (core/app/sites/SiteRemoval.h); false when the
+    // user says No, another instance has the site open, or the list did not take the removal.
     bool DeleteItem(const QString& name, QTreeWidgetItem* item);
     // Removes the folder's items one by one, then the folder; false at the first No.
     bool RemoveFolder(QTreeWidgetItem* folder);
@@ -80,6 +81,8 @@ private:
     void TrackDrop(const QPoint& pos);
     void EndDrag();
     bool CheckNotInUse(const QString& name);
+    // The site files of the sites other than except.
+    QStringList OtherSiteFiles(const QTreeWidgetItem* except) const;
     // Whether another site item than except has the name (in the case given), or, with
     // sameFile, a name whose site file is that site's file (on a file system without case,
     // "Alpha" and "ALPHA" name one file).

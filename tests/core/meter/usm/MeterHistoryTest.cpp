@@ -1,4 +1,5 @@
 // The meter history file "wynhist.csv", and the writes that killed runs left for it.
+#include "core/app/HistoryFile.h"
 #include "core/app/InterruptedWrites.h"
 #include "core/app/WriteJournal.h"
 #include "core/platform/Clock.h"
@@ -87,21 +88,63 @@ TEST_F(MeterHistoryTest, EntriesWriteAndReadBack)
     theApp.AddHistoryEntry("M;2", "zweiter");
     theApp.AddHistoryEntry("", "Login");
     Clock::Release();
-    EXPECT_EQ(Bytes(), "\xEF\xBB\xBFtime;usm;op;msg\n2026-12-14 08:30:05;M1;;Wert_ neu\n"
-                       "2026-12-14 08:30:05;M;2;;zweiter\n2026-12-14 08:30:05;;;Login\n");
+    EXPECT_EQ(Bytes(), "\xEF\xBB\xBFtime;usm;op;msg\n2026-12-14 08:30:05;M1;;\"Wert; neu\"\n"
+                       "2026-12-14 08:30:05;\"M;2\";;zweiter\n2026-12-14 08:30:05;;;Login\n");
     std::vector<sUsmHistEntry> entries;
     ASSERT_TRUE(theApp.ReadHistory(entries));
-    ASSERT_EQ(entries.size(), 2u); // the meter name with ';' makes five fields
-    EXPECT_EQ(entries[0].msg, "Wert_ neu");
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].msg, "Wert; neu");
     EXPECT_EQ(entries[0].op, "");
-    EXPECT_EQ(entries[1].usm, "");
-    EXPECT_EQ(entries[1].msg, "Login");
+    EXPECT_EQ(entries[1].usm, "M;2");
+    EXPECT_EQ(entries[1].msg, "zweiter");
+    EXPECT_EQ(entries[2].usm, "");
+    EXPECT_EQ(entries[2].msg, "Login");
 
     // Deleted, the next entry starts the file with its header again.
     QFile::remove(Path("wynhist.csv"));
     EXPECT_FALSE(theApp.ReadHistory(entries));
     theApp.AddHistoryEntry("M1", "x");
     EXPECT_TRUE(Bytes().startsWith("\xEF\xBB\xBFtime;usm;op;msg\n"));
+}
+
+// Every field the history writes comes back as written, whatever it holds; the lines of a file
+// written before read as they always did.
+TEST_F(MeterHistoryTest, EveryFieldReadsBackAsWrittenAndOlderLinesAsBefore)
+{
+    const std::vector<sKeptWrite> written{
+        {"2041-01-02 03:04:05", "R;1", "erin", "K-Faktor (Kv_R1) neuer Wert: 1200"},
+        {"2041-01-02 03:04:05", "R1", "Anna \"A;B\"", "Wert \"neu\""},
+        {"2041-01-02 03:04:05", "\"R\"", "x;", ";"},
+        {"2041-01-02 03:04:05", ";;;", "\"\"", "\";\""},
+        {"2041-01-02 03:04:05", "\"Q\"", "Bob", "Druck \"41\""},
+        {"2041-01-02 03:04:05", "M1", "", QString(1500, u'x')},
+    };
+    for (const sKeptWrite& entry : written) {
+        QString why;
+        ASSERT_TRUE(AppendToHistory(Path("wynhist.csv"), HistoryLineBytes(entry), &why)) << why.toStdString();
+    }
+    // Lines of a file from before: a message's ';' written as '_', quotes as they were typed.
+    QFile file(Path("wynhist.csv"));
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("2020-01-01 00:00:00;M1;Anna;Wert_ neu\n2020-01-01 00:00:00;\"M2\";\"Bob\";\"alt\"\n"
+               "2020-01-01 00:00:00; M3 ;Bob;Wert: 1\r\n");
+    file.close();
+    std::vector<sUsmHistEntry> entries;
+    ASSERT_TRUE(theApp.ReadHistory(entries));
+    const std::vector<sKeptWrite> read{
+        {"2020-01-01 00:00:00", "M1", "Anna", "Wert_ neu"},
+        {"2020-01-01 00:00:00", "\"M2\"", "\"Bob\"", "\"alt\""},
+        {"2020-01-01 00:00:00", "M3", "Bob", "Wert: 1"},
+    };
+    ASSERT_EQ(entries.size(), written.size() + read.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const sKeptWrite& want = i < written.size() ? written[i] : read[i - written.size()];
+        SCOPED_TRACE(want.meter.toStdString() + " | " + want.op.toStdString());
+        EXPECT_EQ(entries[i].time, want.time);
+        EXPECT_EQ(entries[i].usm, want.meter);
+        EXPECT_EQ(entries[i].op, want.op);
+        EXPECT_EQ(entries[i].msg, want.line);
+    }
 }
 
 TEST_F(MeterHistoryTest, AnOlderFileInTheUserDataFolderMovesToTheSettingsFolder)

@@ -8,7 +8,10 @@
 #include "core/util/SaveFile.h"
 #include "support/MeterTestSupport.h"
 #include "support/SmallDisk.h"
+#include "support/TestWait.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 
 namespace {
@@ -28,6 +31,7 @@ protected:
     }
     void TearDown() override
     {
+        CUSM::SetSerialNumberPrompt(nullptr);
         Clock::Release();
         MeterTest::TearDown();
     }
@@ -218,6 +222,98 @@ TEST_F(RefValuesTest, RenameMovesTheFile)
     EXPECT_EQ(refs.GetFilePath(), Path("M2.ref.csv"));
     EXPECT_TRUE(QFile::exists(Path("M2.ref.csv")));
     EXPECT_FALSE(QFile::exists(Path("M1.ref.csv")));
+}
+
+// Another meter body number read: "exchanged", a number taken without the question (no
+// message on a changed number, or a refused number at the next start) keep the old unit's
+// values aside under its number, byte for byte, and the new unit starts its own file;
+// "cannot be" leaves the file as it is. The history names the user's answer.
+TEST_F(RefValuesTest, AnotherUnitsValuesAreKeptAsideWholeAndTheAnswerIsInTheHistory)
+{
+    struct sCase
+    {
+        const char* name;
+        int state;
+        bool ignore;
+        int answer; // -1: no question
+        std::uint32_t numberAfter;
+        const char* history; // nullptr: no line
+    };
+    const sCase cases[] = {
+        {"exchanged", SERIAL_CONFIRMED, false, SERIAL_ANSWER_REPLACED, 5000,
+         "Messwerk getauscht: Messwerknummer 5000 statt 4711. Die Referenzwerte der Messwerknummer 4711 liegen jetzt "
+         "in %1."},
+        {"cannot be", SERIAL_CONFIRMED, false, SERIAL_ANSWER_REFUSED, 4711,
+         "Messwerknummer 5000 ausgelesen, 4711 erwartet: nicht bestätigt, die Referenzdatenbank wird nicht benutzt."},
+        {"no message on a changed number", SERIAL_CONFIRMED, true, -1, 5000, nullptr},
+        {"a refused number, at the next start", SERIAL_MISMATCH, false, -1, 5000, nullptr},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_meter = std::make_unique<CUSM>("M1", 4711, SERIAL_CONFIRMED);
+        m_meter->GetValueStore()->Init(20);
+        QFile::remove(Path("M1.ref.csv"));
+        QFile::remove(Path("M1.ref.csv.4711"));
+        QFile::remove(Path("wynhist.csv"));
+        Feed(1.0);
+        m_meter->GetRefValues()->Update();
+        const QByteArray before = FileBytes();
+        ASSERT_TRUE(before.contains("\r\nMesswerkNr 4711\r\n"));
+        ASSERT_TRUE(before.contains("\r\n2026-12-14 10:00:00;"));
+        if (c.state != SERIAL_CONFIRMED) {
+            // The program starts again with the state the site file kept.
+            m_meter = std::make_unique<CUSM>("M1", 4711, c.state);
+            m_meter->GetValueStore()->Init(20);
+            ASSERT_TRUE(m_meter->GetRefValues()->Load());
+        }
+        sUsmSettings settings;
+        settings.ignoreSerialNumber = c.ignore;
+        m_meter->ApplySettings(settings);
+        CRefValues& refs = *m_meter->GetRefValues();
+
+        bool asked = false;
+        CUSM::SetSerialNumberPrompt([&asked, &c](CUSM*, std::uint32_t) {
+            asked = true;
+            return c.answer;
+        });
+        m_meter->CheckSerialNumber(5000);
+        QElapsedTimer waited;
+        waited.start();
+        while (c.answer >= 0 && !asked && waited.elapsed() < TEST_WAIT_MS)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(asked, c.answer >= 0);
+        EXPECT_EQ(m_meter->GetSerialNumber(), c.numberAfter);
+
+        QFile history(Path("wynhist.csv"));
+        if (c.history) {
+            ASSERT_TRUE(history.open(QIODevice::ReadOnly));
+            const QString line = QString::fromUtf8(history.readAll()).section(u'\n', 1, 1);
+            EXPECT_EQ(line.section(u';', 1), "M1;;" + QString::fromUtf8(c.history).replace("%1", Path("M1.ref.csv.4711")));
+        } else {
+            EXPECT_FALSE(history.exists());
+        }
+        if (c.numberAfter == 4711) {
+            EXPECT_EQ(FileBytes(), before);
+            EXPECT_FALSE(QFile::exists(Path("M1.ref.csv.4711")));
+            continue;
+        }
+        QFile aside(Path("M1.ref.csv.4711"));
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+        EXPECT_EQ(aside.readAll(), before);
+        // The new unit's own file, without the old unit's snapshots.
+        EXPECT_TRUE(FileBytes().contains("\r\nMesswerkNr 5000\r\n"));
+        EXPECT_FALSE(FileBytes().contains("\r\n2026-12-14 10:00:00;"));
+        EXPECT_EQ(refs.GetValue(SLOT_CM, 1.5), NO_VALUE);
+        if (c.ignore)
+            continue;
+        // Its first snapshot goes into it; the old unit's copy stays as it was.
+        Feed(1.0);
+        refs.Update();
+        EXPECT_EQ(refs.GetValue(SLOT_CM, 1.5), CM_FED);
+        EXPECT_TRUE(FileBytes().contains("\r\n2026-12-14 10:00:00;"));
+        aside.seek(0);
+        EXPECT_EQ(aside.readAll(), before);
+    }
 }
 
 } // namespace

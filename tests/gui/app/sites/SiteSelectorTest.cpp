@@ -1,4 +1,5 @@
 #include "core/app/SiteFileLimits.h"
+#include "core/app/sites/SiteRemoval.h"
 #include "core/platform/Format.h"
 #include "core/platform/MessageBox.h"
 #include "core/ui/images/PngCache.h"
@@ -16,6 +17,7 @@
 #include "gui/app/sites/SiteTree.h"
 #include "gui/ui/dialogs/SparkMessageBox.h"
 #include "SiteTestFixture.h"
+#include "support/IsolatedTrash.h"
 #include "support/NotAFile.h"
 #include "support/SmallDisk.h"
 
@@ -23,6 +25,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLockFile>
+#include <QMap>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -36,6 +39,12 @@ namespace {
 class SiteSelector : public SiteTestFixture
 {
 protected:
+    void SetUp() override
+    {
+        SiteTestFixture::SetUp();
+        ASSERT_TRUE(trash.IsValid());
+    }
+
     // The tree as text: folders as "name[...]", sites by name, separated by blanks.
     static QString Shape(const QTreeWidgetItem* item)
     {
@@ -64,6 +73,9 @@ protected:
     }
 
     static void Click(CDlgSiteSelector& dlg, int id) { static_cast<QPushButton*>(FindCtrl(&dlg, id))->click(); }
+
+    // What a removal moves to the trash goes into the test's own.
+    CIsolatedTrash trash;
 
     static constexpr char kTree[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <sites>
@@ -194,10 +206,12 @@ TEST_F(SiteSelector, FolderRemovalAsksPerSiteAndStopsAtNo)
     tree->setCurrentItem(Find(tree, "F"));
     boxes.answers = {IDYES, IDNO};
     Click(dlg, CDlgSiteSelector::IDC_REMOVE);
-    EXPECT_EQ((QStringList{"Soll die Anlage S1 wirklich gelöscht werden?", "Soll die Anlage S2 wirklich gelöscht werden?"}),
+    // S1 still stands in the tree at the root, so its file stays and is not named.
+    EXPECT_EQ((QStringList{"Soll die Anlage S1 wirklich gelöscht werden?",
+                           "Soll die Anlage S2 wirklich gelöscht werden?\n\nDiese Dateien kommen in den Papierkorb, "
+                           "aus dem sie sich zurückholen lassen:\n" + Path("S2.xml")}),
               boxes.texts);
     EXPECT_EQ("F[S2 S3] S1", Shape(tree));
-    // S1 still stands in the tree at the root, so its file stays.
     EXPECT_TRUE(Exists("S1.xml"));
     EXPECT_TRUE(Exists("S2.xml"));
 
@@ -561,7 +575,7 @@ TEST_F(SiteSelector, AListWhoseLockIsNoLockFileOrAGoneOwnersAnswersAtOnce)
     }
 }
 
-TEST_F(SiteSelector, CancelSavesAChangedTreeAndOkNeedsASite)
+TEST_F(SiteSelector, CancelWritesNothingAndOkNeedsASite)
 {
     Write("sites.xml", kTree);
     {
@@ -576,8 +590,77 @@ TEST_F(SiteSelector, CancelSavesAChangedTreeAndOkNeedsASite)
     Click(dlg, CDlgSiteSelector::IDC_NEW_FOLDER);
     Click(dlg, IDCANCEL);
     EXPECT_EQ(QDialog::Rejected, dlg.result());
+    EXPECT_EQ(QByteArray(kTree), Read("sites.xml"));
+    // With OK the change goes in.
     CDlgSiteSelector again(nullptr, {});
-    EXPECT_EQ("North[Alpha Coast[Beta]] Gamma neuer Ordner 1[]", Shape(again.GetTree()));
+    Click(again, CDlgSiteSelector::IDC_NEW_FOLDER);
+    again.GetTree()->setCurrentItem(Find(again.GetTree(), "Gamma"));
+    again.OnOK();
+    EXPECT_EQ(QDialog::Accepted, again.result());
+    CDlgSiteSelector third(nullptr, {});
+    EXPECT_EQ("North[Alpha Coast[Beta]] Gamma neuer Ordner 1[]", Shape(third.GetTree()));
+}
+
+// Remove takes the site file and its meters' own files to the desktop's trash, naming them in
+// its question, and the list follows at once; restored from the trash, a new site of the name
+// takes them back, every file as it was.
+TEST_F(SiteSelector, ARemovedSiteGoesToTheTrashWholeAndComesBack)
+{
+    Write("sites.xml", kTree);
+    Write("Gamma.xml", "<site><usms><usm><name>Q</name><messwerknr>4711</messwerknr></usm>"
+                       "<usm><name>Shared</name><messwerknr>4711</messwerknr></usm></usms></site>");
+    Write("Alpha.xml", "<site><usms><usm><name>Shared</name><messwerknr>4711</messwerknr></usm></usms></site>");
+    const QByteArray ref = "Quorvalent Reference File Ver2.0\r\nMesswerkNr 4711\r\n";
+    Write("Q.ref.csv", ref);
+    Write("Q.par.cfg", "parameters");
+    Write("Q_isp.xml", "<isp messwerknr=\"4711\"/>");
+    Write("Q.ref.csv.1111", "Quorvalent Reference File Ver2.0\r\nMesswerkNr 1111\r\n");
+    Write("Shared.ref.csv", ref);
+    const QStringList taken{"Gamma.xml", "Q.ref.csv", "Q.par.cfg", "Q_isp.xml"};
+    QMap<QString, QByteArray> before;
+    for (const QString& name : taken)
+        before[name] = Read(name);
+
+    QByteArray listAfter;
+    {
+        CDlgSiteSelector dlg(nullptr, {});
+        dlg.GetTree()->setCurrentItem(Find(dlg.GetTree(), "Gamma"));
+        Click(dlg, CDlgSiteSelector::IDC_REMOVE);
+        QStringList paths;
+        for (const QString& name : taken)
+            paths << Path(name);
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_EQ(boxes.texts[0], "Soll die Anlage Gamma wirklich gelöscht werden?\n\nDiese Dateien kommen in den "
+                                  "Papierkorb, aus dem sie sich zurückholen lassen:\n" + paths.join('\n'));
+        for (const QString& name : taken)
+            EXPECT_FALSE(Exists(name)) << name.toStdString();
+        // Another meter's values and the file of a meter another site has stay.
+        EXPECT_TRUE(Exists("Q.ref.csv.1111"));
+        EXPECT_TRUE(Exists("Shared.ref.csv"));
+        listAfter = Read("sites.xml");
+        EXPECT_FALSE(listAfter.contains("Gamma"));
+        dlg.reject();
+    }
+    EXPECT_EQ(Read("sites.xml"), listAfter);
+
+    // Restored as a desktop restores: each file back to the place its note names.
+    ASSERT_EQ(trash.RestoreAll(), taken.size());
+    for (const QString& name : taken)
+        EXPECT_EQ(Read(name), before[name]) << name.toStdString();
+
+    boxes.texts.clear();
+    CDlgSiteSelector dlg(nullptr, {});
+    CSiteTree* tree = dlg.GetTree();
+    Click(dlg, CDlgSiteSelector::IDC_NEW_SITE);
+    EXPECT_TRUE(tree->RenameItem(tree->currentItem(), "Gamma"));
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].startsWith("Die Anlagendatei " + Path("Gamma.xml") + " ist da")) << boxes.texts[0].toStdString();
+    EXPECT_TRUE(Read("sites.xml").contains("<site name=\"Gamma\"/>"));
+    // The site's meters find their files as their own again.
+    EXPECT_EQ(SiteRemovalFiles(Path("Gamma.xml"), {Path("Alpha.xml")}),
+              (QStringList{Path("Gamma.xml"), Path("Q.ref.csv"), Path("Q.par.cfg"), Path("Q_isp.xml")}));
+    for (const QString& name : taken)
+        EXPECT_EQ(Read(name), before[name]) << name.toStdString();
 }
 
 // The box about a damaged site list comes while the selector is made, before it is on the
