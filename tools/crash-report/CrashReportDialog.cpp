@@ -92,7 +92,13 @@ void CCrashReportDialog::SaveReport()
     const QString parent = dialog->selectedFiles().first();
     const QString folder = Sprintf(u"%s/%s-%s", parent, QFileInfo(m_programName).completeBaseName(),
                                    QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")));
-    if (SaveCrashReport(m_info, folder).isEmpty())
+    // The crash's folder lies in the settings folder.
+    const sOwnPlaces places{QFileInfo(m_crashFolder).absolutePath(), m_info.settingsFile, {}};
+    QStringList refused;
+    const QStringList written = SaveCrashReport(m_info, folder, places, refused);
+    if (!refused.isEmpty())
+        QMessageBox::warning(this, windowTitle(), refused.join(u'\n'));
+    if (written.isEmpty())
         QMessageBox::warning(this, windowTitle(), Sprintf(LoadLangString(IDS_CRASH_NOT_SAVED), folder));
     else
         QMessageBox::information(this, windowTitle(), Sprintf(LoadLangString(IDS_CRASH_SAVED), folder));

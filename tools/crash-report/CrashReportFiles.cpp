@@ -130,7 +130,8 @@ sReadRefusal CheckCrashReportFile(const QString& path)
     return refusal;
 }
 
-QStringList SaveCrashReport(const sCrashReportInfo& info, const QString& folder)
+QStringList SaveCrashReport(const sCrashReportInfo& info, const QString& folder, const sOwnPlaces& places,
+                            QStringList& refused)
 {
     QStringList written;
     if (!QDir().mkpath(folder))
@@ -142,7 +143,9 @@ QStringList SaveCrashReport(const sCrashReportInfo& info, const QString& folder)
         if (file.path == info.settingsFile)
             bytes = RemoveSecretSettings(bytes);
         const QString target = folder + u'/' + QFileInfo(file.path).fileName();
-        if (SaveWholeFile(target, bytes))
+        if (const QString refusal = OwnFileRefusal(target, places); !refusal.isEmpty())
+            refused << refusal;
+        else if (SaveWholeFile(target, bytes))
             written << target;
     }
     return written;

@@ -3,6 +3,7 @@
 // folder, and the report folder it assembles for the service team. Every file is read
 // through the program's door (core/util/ReadableFile.h): a name that leads to a pipe, a
 // device, a folder or a file beyond its limit is refused at once with its reason.
+#include "core/app/OwnFiles.h"
 #include "core/util/ReadableFile.h"
 
 #include <QString>
@@ -51,8 +52,10 @@ sReadRefusal CheckCrashReportFile(const QString& path);
 
 // Copies the files of the report that can be read (the settings file filtered) into the
 // folder, which is created; the names of the files written, empty when nothing could be
-// written.
-QStringList SaveCrashReport(const sCrashReportInfo& info, const QString& folder);
+// written. A name there that is one of the program's own files (core/app/OwnFiles.h) in the
+// places is not written: its refusal goes into refused.
+QStringList SaveCrashReport(const sCrashReportInfo& info, const QString& folder, const sOwnPlaces& places,
+                            QStringList& refused);
 
 // The crash log's text: UTF-16LE after its byte-order mark. Empty, with the refusal when
 // given, when it cannot be read.

@@ -1,4 +1,5 @@
 #include "core/app/AppCore.h"
+#include "core/app/OwnFiles.h"
 #include "core/app/WriteJournal.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/usm/Usm.h"
@@ -316,7 +317,7 @@ QString CAppCore::GetManualPath(const QString& chapter) const
 
 QString CAppCore::GetWorkflowDir() const
 {
-    return m_settingsDir + QStringLiteral("/Workflows_") + GetLanguageCode();
+    return m_settingsDir + u'/' + QString::fromUtf16(WORKFLOWS_FOLDER_PREFIX) + GetLanguageCode();
 }
 
 void CAppCore::LoadSettings()

@@ -3,6 +3,7 @@
 
 #include "core/app/HistoryFile.h"
 #include "core/app/InterruptedWrites.h"
+#include "core/app/OwnFiles.h"
 #include "core/app/WriteJournal.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Format.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-const QString HISTORY_FILE = QStringLiteral("wynhist.csv");
 constexpr int LEVEL_CONFIGURATOR = 2;
 constexpr int LEVEL_EXPERT = 3;
 
@@ -27,9 +27,9 @@ constexpr int LEVEL_EXPERT = 3;
 
 QString CAppCore::GetHistoryPath() const
 {
-    const QString path = m_settingsDir + u'/' + HISTORY_FILE;
+    const QString path = m_settingsDir + u'/' + QString::fromUtf16(HISTORY_FILE);
     // An earlier placement kept the history in the user-data folder.
-    const QString old = m_userDataDir + u'/' + HISTORY_FILE;
+    const QString old = m_userDataDir + u'/' + QString::fromUtf16(HISTORY_FILE);
     if (!m_userDataDir.isEmpty() && !QFileInfo::exists(path) && QFileInfo::exists(old))
         RenameFile(old, path);
     return path;

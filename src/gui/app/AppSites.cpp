@@ -1,5 +1,6 @@
 // The site, its single-instance lock and the list of meters.
 #include "core/app/MeterRemoval.h"
+#include "core/app/OwnFiles.h"
 #include "core/app/ReservedSiteNames.h"
 #include "core/app/SiteFileLimits.h"
 #include "core/app/sites/SiteListChanges.h"
@@ -72,7 +73,7 @@ bool CQuorvalentApp::IsSiteInUse(const QString& name) const
 
 QString CQuorvalentApp::GetSitesXmlPath() const
 {
-    return m_settingsDir + QStringLiteral("/sites.xml");
+    return m_settingsDir + u'/' + QString::fromUtf16(SITE_LIST_FILE);
 }
 
 bool CQuorvalentApp::CreateSiteMutex(const QString& name)

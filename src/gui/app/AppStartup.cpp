@@ -1,5 +1,6 @@
 // Start-up and shut-down of the application, in their fixed order.
 #include "core/app/crash/CrashReport.h"
+#include "core/app/OwnFiles.h"
 #include "core/app/crash/CrashReportIni.h"
 #include "core/app/InterruptedWrites.h"
 #include "core/app/QuitSignals.h"
@@ -387,6 +388,8 @@ bool CQuorvalentApp::LoadCatalogue()
 
 bool CQuorvalentApp::ExportCatalogueText()
 {
+    if (!MayWriteNamedFile(m_commandLine.exportFile, nullptr))
+        return false;
     return GetCatalogue().ExportTexts({m_commandLine.exportFile, m_commandLine.exportVersion,
                                        m_commandLine.exportLanguage, m_commandLine.exportDefaultLanguage});
 }

@@ -1,6 +1,7 @@
 #include "gui/config/DlgParWriter.h"
 
 #include "core/app/AppCore.h"
+#include "core/app/OwnFiles.h"
 #include "core/config/parsets/ParFileReader.h"
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/modbus/ModbusMaster.h"
@@ -146,7 +147,7 @@ bool CDlgParWriter::PrepareFileMode()
         return false;
     if (!errors.isEmpty()) {
         const QString errorFile = QFileInfo(path).absolutePath() + u'/' + ERROR_FILE_NAME;
-        if (!SaveErrorFile(errorFile, errors))
+        if (!MayWriteNamedFile(errorFile, owner) || !SaveErrorFile(errorFile, errors))
             return false;
         // Going on without a single good row would end as "done" with nothing written.
         if (m_params.empty()) {

@@ -1,6 +1,7 @@
 #include "gui/config/ParProt.h"
 
 #include "core/app/AppCore.h"
+#include "core/app/OwnFiles.h"
 #include "core/meter/usm/Usm.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/LangStrings.h"
@@ -57,6 +58,8 @@ void CParProt::SaveReport(QWidget* parent, CUSM* usm, bool parametersOnly)
     if (RunModal(dialog) != QDialog::Accepted)
         return;
     const QString path = dialog.GetPathName();
+    if (!MayWriteNamedFile(path, parent))
+        return;
     core->RememberFileDialogFolder(path, FOLDER_KEY);
     SetMeter(dialog.GetSelectedMeter());
     const int kind = ParReportKindOf(path);

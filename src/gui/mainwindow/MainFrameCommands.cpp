@@ -1,6 +1,7 @@
 // The commands of the main frame's menu bar.
 
 #include "core/app/AppCore.h"
+#include "core/app/OwnFiles.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/LangStrings.h"
@@ -173,7 +174,7 @@ QString CMainFrame::ChooseWindowConfigFile(bool save)
     host.SetFileDialogFolder(dialog, {});
     dialog.setWindowTitle(LoadLangString(IDS_TVK_DIALOG_TITLE));
     dialog.setWindowModality(Qt::WindowModal);
-    if (RunModal(dialog) != QDialog::Accepted)
+    if (RunModal(dialog) != QDialog::Accepted || (save && !MayWriteNamedFile(dialog.GetPathName(), this)))
         return {};
     return dialog.GetPathName();
 }

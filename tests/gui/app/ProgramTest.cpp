@@ -6,6 +6,7 @@
 #include "support/TestWait.h"
 #include "support/TimeBound.h"
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QDir>
@@ -161,6 +162,30 @@ TEST_F(ProgramTest, UsageAndTextExportNeedNoDisplay)
 
     EXPECT_EQ(RunToEnd({"--wfile", m_home.filePath("none.tvq"), "--wmv", "3", "--wlang", "ru"}, &errors), 1);
     EXPECT_TRUE(errors.contains("Matrix version 3 is not installed")) << errors.constData();
+}
+
+// The text export refuses the program's own files, with the reason, and leaves each as it was.
+TEST_F(ProgramTest, TextExportRefusesTheProgramsOwnFiles)
+{
+    for (const QString& own : {DataPath("wynhist.csv"), DataPath("Q.ref.csv"), DataPath("Nord.xml"),
+                               m_home.filePath(".config/Xov/quorvalent.conf")}) {
+        SCOPED_TRACE(own.toStdString());
+        QDir().mkpath(QFileInfo(own).path());
+        QFile file(own);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("kept\n") == 5);
+        file.close();
+        const QByteArray before = QCryptographicHash::hash(ReadProcFile(own), QCryptographicHash::Md5);
+        // Named by a link to the folder, too.
+        const QString alias = m_home.filePath("alias");
+        QFile::remove(alias);
+        ASSERT_TRUE(QFile::link(QFileInfo(own).path(), alias));
+        for (const QString& named : {own, alias + u'/' + QFileInfo(own).fileName()}) {
+            QByteArray errors;
+            EXPECT_EQ(RunToEnd({"--wfile", named, "--wmv", "150", "--wlang", "ru"}, &errors), 1);
+            EXPECT_TRUE(QString::fromUtf8(errors).contains(named)) << errors.constData();
+            EXPECT_EQ(QCryptographicHash::hash(ReadProcFile(own), QCryptographicHash::Md5), before);
+        }
+    }
 }
 
 // A Polish export writes the Polish texts, or the default language's, in Polish code page

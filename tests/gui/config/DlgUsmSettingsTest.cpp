@@ -17,6 +17,7 @@
 #include "support/TestLanguages.h"
 #include "support/ToolRun.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -360,12 +361,14 @@ TEST_F(DlgUsmSettingsTest, ExportRefusesTheLiveFilesAndWritesTheWholeSiteElsewhe
     for (const QString& path : {theApp.GetSiteFilePath(), Path("alias/Nord.xml"), theApp.GetSitesXmlPath()}) {
         ChooseFile(path);
         dialog->OnExport();
-        EXPECT_EQ(m_boxes.texts.last(), "Export kann nicht nach " + path + " erfolgen");
+        EXPECT_TRUE(m_boxes.texts.last().startsWith(path + ": dies ist eine eigene Datei des Programms: "))
+            << m_boxes.texts.last().toStdString();
     }
     EXPECT_EQ(Bytes(theApp.GetSiteFilePath()), live);
     EXPECT_FALSE(QFile::exists(theApp.GetSitesXmlPath()));
 
-    const QString path = Path("export.xml");
+    ASSERT_TRUE(QDir().mkpath(Path("export")));
+    const QString path = Path("export/export.xml");
     ChooseFile(path);
     dialog->OnExport();
     EXPECT_EQ(Bytes(path), live);

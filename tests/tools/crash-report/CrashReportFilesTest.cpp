@@ -60,10 +60,23 @@ TEST(CrashReportFiles, ReportHoldsTheExistingFilesAndTheFilteredSettings)
     EXPECT_EQ(ReadCrashLog(dir.filePath(QStringLiteral("ERRORLOG.TXT"))), QStringLiteral("ab"));
 
     const QString out = dir.filePath(QStringLiteral("report"));
-    const QStringList written = SaveCrashReport(info, out);
+    QStringList refused;
+    const QStringList written = SaveCrashReport(info, out, {}, refused);
     EXPECT_EQ(QDir(out).entryList(QDir::Files, QDir::Name),
               QStringList({"ERRORLOG.TXT", "quorvalent.conf", "usrlist.xml"}));
     EXPECT_EQ(written.size(), 3);
+    EXPECT_TRUE(refused.isEmpty());
+    // Saved into the program's settings folder, its own files there stay as they are.
+    const QString settingsFolder = dir.filePath(QStringLiteral("settings"));
+    ASSERT_TRUE(QDir().mkpath(settingsFolder));
+    QFile lists(settingsFolder + QStringLiteral("/usrlist.xml"));
+    ASSERT_TRUE(lists.open(QIODevice::WriteOnly) && lists.write("mine") == 4);
+    lists.close();
+    EXPECT_EQ(SaveCrashReport(info, settingsFolder, {settingsFolder, {}, {}}, refused).size(), 2);
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused[0].contains(settingsFolder + QStringLiteral("/usrlist.xml"))) << refused[0].toStdString();
+    ASSERT_TRUE(lists.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lists.readAll(), "mine");
     QFile copied(out + QStringLiteral("/quorvalent.conf"));
     ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
     const QByteArray sent = copied.readAll();
@@ -180,7 +193,8 @@ TEST(CrashReportFiles, EachFileThatIsNoFileIsRefusedWithItsReasonAndTheWindowSho
                     listed << list->item(row)->text();
                 if (const auto* log = dialog.findChild<QPlainTextEdit*>())
                     logText = log->toPlainText();
-                saved = SaveCrashReport(info, dir.filePath(QStringLiteral("report")));
+                QStringList refused;
+                saved = SaveCrashReport(info, dir.filePath(QStringLiteral("report")), {}, refused);
             });
             EXPECT_TRUE(shown);
             const bool missing = c.kind == eReportNoFile::DanglingLink;

@@ -5,6 +5,7 @@
 // silently, and is kept aside as a damaged copy when the settings are saved over it. Two
 // programs may each change it: a save puts in only the fields this program changed since it
 // read the file (core/util/SharedXmlElements.h).
+#include "core/app/OwnFiles.h"
 #include "core/util/Xml.h"
 
 #include <QByteArray>
@@ -18,7 +19,7 @@ class CVectorParamSettings
 {
 public:
     static constexpr int DEFAULT_DEPTH = 3;
-    static inline const QString FILE_NAME = QStringLiteral("BodyDataSettings.xml");
+    static inline const QString FILE_NAME = QString::fromUtf16(VECTOR_PARAM_SETTINGS_FILE);
 
     CVectorParamSettings() = default;
 

@@ -1,4 +1,5 @@
 #include "core/inspection/procedure/InspectionProcedure.h"
+#include "core/app/OwnFiles.h"
 #include "core/inspection/InspectionSettings.h"
 #include "core/inspection/gas/GasComposition.h"
 #include "core/inspection/procedure/InspectionReportContext.h"
@@ -138,6 +139,8 @@ std::unique_ptr<CLogData> TakeLog(CUSM* meter, CInspectionSettings& settings, CI
 // have taken it meanwhile); a name the user chose stays as it is.
 bool CreateOutput(CNewFile& file, QString& path, const CNewFileName& proposal, QObject* owner)
 {
+    if (!MayWriteNamedFile(path, owner))
+        return false;
     QString error;
     if (!file.Create(path, proposal, &error)) {
         ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, u"%s", SaveFailedMessage(path, error));

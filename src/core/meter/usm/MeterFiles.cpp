@@ -16,9 +16,7 @@
 #include "core/util/textids/MeterTextIds.h"
 
 #include <QFileInfo>
-#include <algorithm>
 #include <cerrno>
-#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -150,14 +148,26 @@ sMeterFilesOf MeterFilesOf(const CUSM& meter)
 QString MeterFilePath(const QString& meterName, EMeterFile kind)
 {
     const QString folder = ValuesHost() ? ValuesHost()->GetSettingsDir() : QString();
-    return folder + u'/' + FileNameOfName(meterName) + QString::fromUtf16(MeterFileKind(kind).ending);
+    return folder + u'/' + FileNameOfName(meterName) + MeterFileEnding(kind);
+}
+
+QString MeterFileEnding(EMeterFile kind)
+{
+    return QString::fromUtf16(MeterFileKind(kind).ending);
 }
 
 bool IsMeterFileName(const QString& fileName)
 {
-    return std::any_of(std::begin(METER_FILE_KINDS), std::end(METER_FILE_KINDS), [&fileName](const sMeterFileKind& kind) {
-        return fileName.endsWith(QStringView(kind.ending), Qt::CaseInsensitive);
-    });
+    return MeterFileKindOfName(fileName).has_value();
+}
+
+std::optional<EMeterFile> MeterFileKindOfName(const QString& fileName)
+{
+    for (const sMeterFileKind& kind : METER_FILE_KINDS) {
+        if (fileName.endsWith(QStringView(kind.ending), Qt::CaseInsensitive))
+            return kind.kind;
+    }
+    return std::nullopt;
 }
 
 EMeterFileOwner OwnerOfNumber(const sMeterFilesOf& of, std::optional<std::uint32_t> number)

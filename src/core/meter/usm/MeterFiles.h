@@ -49,6 +49,10 @@ QString MeterFilePath(const QString& meterName, EMeterFile kind);
 // any case, as a file system without case sees it): another file the program names there
 // must not take such a name.
 bool IsMeterFileName(const QString& fileName);
+// The kind of meter file the name would be, alike; none when it would be none.
+std::optional<EMeterFile> MeterFileKindOfName(const QString& fileName);
+// What follows the meter's name in a file name of the kind: ".ref.csv".
+QString MeterFileEnding(EMeterFile kind);
 
 enum class EMeterFileOwner
 {

@@ -1,5 +1,6 @@
 #include "core/tables/lists/ValueListStore.h"
 
+#include "core/app/OwnFiles.h"
 #include "core/platform/AppEvent.h"
 #include "core/tables/lists/DefinitionStore.h"
 #include "core/tables/lists/ValueListIni.h"
@@ -69,10 +70,10 @@ QString GetDefListPath()
 
 QString GetUsrListPath()
 {
-    return AppCore() ? AppCore()->GetSettingsDir() + QStringLiteral("/usrlist.xml") : QString();
+    return AppCore() ? AppCore()->GetSettingsDir() + u'/' + QString::fromUtf16(VALUE_LISTS_FILE) : QString();
 }
 
 QString GetUsrListIniPath()
 {
-    return AppCore() ? AppCore()->GetSettingsDir() + QStringLiteral("/usrlist.ini") : QString();
+    return AppCore() ? AppCore()->GetSettingsDir() + u'/' + QString::fromUtf16(VALUE_LISTS_OLD_FILE) : QString();
 }

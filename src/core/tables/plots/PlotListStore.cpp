@@ -1,5 +1,6 @@
 #include "core/tables/plots/PlotListStore.h"
 
+#include "core/app/OwnFiles.h"
 #include "core/platform/AppEvent.h"
 #include "core/tables/lists/DefinitionStore.h"
 #include "core/tables/plots/PlotListIni.h"
@@ -74,10 +75,10 @@ QString GetDefPlotPath()
 
 QString GetUsrPlotPath()
 {
-    return AppCore() ? AppCore()->GetSettingsDir() + QStringLiteral("/usrplot.xml") : QString();
+    return AppCore() ? AppCore()->GetSettingsDir() + u'/' + QString::fromUtf16(PLOTS_FILE) : QString();
 }
 
 QString GetUsrPlotIniPath()
 {
-    return AppCore() ? AppCore()->GetSettingsDir() + QStringLiteral("/usrplot.ini") : QString();
+    return AppCore() ? AppCore()->GetSettingsDir() + u'/' + QString::fromUtf16(PLOTS_OLD_FILE) : QString();
 }

@@ -1,5 +1,6 @@
 // The curve-correction window's work on its points: the fit, the point files, writing the
 // correction into the meter, the report menu and what report templates take from it.
+#include "core/app/OwnFiles.h"
 #include "gui/config/curvecorr/DlgKennKorr.h"
 
 #include "core/app/AppCore.h"
@@ -49,7 +50,7 @@ QString ChoosePointFile(QWidget* parent, bool open, unsigned titleId)
     const QString folder = AppCore()->GetFileDialogFolder({});
     if (!folder.isEmpty())
         dialog.setDirectory(folder);
-    if (RunModal(dialog) != QDialog::Accepted)
+    if (RunModal(dialog) != QDialog::Accepted || (!open && !MayWriteNamedFile(dialog.GetPathName(), parent)))
         return {};
     const QString path = dialog.GetPathName();
     AppCore()->RememberFileDialogFolder(path, {});

@@ -1,6 +1,7 @@
 #include "gui/config/templates/DlgEditProt.h"
 
 #include "core/app/AppCore.h"
+#include "core/app/OwnFiles.h"
 #include "core/config/curvecorr/CurveCorrection.h"
 #include "core/config/templates/TemplateFile.h"
 #include "core/platform/Format.h"
@@ -494,7 +495,8 @@ void CDlgEditProt::OnSave()
     if (m_path.isEmpty() && !folder.isEmpty())
         dialog.setDirectory(folder);
     // The file dialog leaves the other windows open: the level is asked once it closed.
-    if (RunModal(dialog) != QDialog::Accepted || !MayActOrTell(EAct::ReportEditor, this))
+    if (RunModal(dialog) != QDialog::Accepted || !MayWriteNamedFile(dialog.GetPathName(), this)
+        || !MayActOrTell(EAct::ReportEditor, this))
         return;
     m_path = dialog.GetPathName();
     AppCore()->RememberFileDialogFolder(m_path, {});

@@ -1,5 +1,6 @@
 // The report templates of the parameter set with windows: choosing a template and its PDF,
 // the questions, the run with its report of missing values, and the template menus.
+#include "core/app/OwnFiles.h"
 #include "gui/config/ParProt.h"
 
 #include "core/app/AppCore.h"
@@ -121,7 +122,7 @@ bool CParProt::AskTemplateFields(const QStringList& lines, QWidget* parent)
 bool CParProt::RunTemplate(const QString& templatePath, const QString& pdfPath, QWidget* parent, bool openAfterwards,
                            const CNewFileName& proposal)
 {
-    if (!meter || !CheckFileNotOpen(pdfPath))
+    if (!meter || !MayWriteNamedFile(pdfPath, parent) || !CheckFileNotOpen(pdfPath))
         return false;
     QStringList all;
     if (sReadRefusal refusal; !ReadTemplateLines(templatePath, all, &refusal)) {

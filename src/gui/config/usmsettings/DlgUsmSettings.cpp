@@ -1,6 +1,7 @@
 #include "gui/config/usmsettings/DlgUsmSettings.h"
 
 #include "core/app/AppCore.h"
+#include "core/app/OwnFiles.h"
 #include "core/config/usmsettings/ConnectionEntries.h"
 #include "core/config/usmsettings/MeterNames.h"
 #include "core/meter/usm/Usm.h"
@@ -8,7 +9,6 @@
 #include "core/platform/MessageBox.h"
 #include "core/ui/images/PngIds.h"
 #include "core/util/LangStrings.h"
-#include "core/util/PathUtils.h"
 #include "core/util/UserActs.h"
 #include "core/util/textids/FileFiltersTextIds.h"
 #include "core/util/textids/AppTextIds.h"
@@ -521,13 +521,8 @@ void CDlgUsmSettings::OnExport()
     if (RunModal(dialog) != QDialog::Accepted)
         return;
     const QString path = dialog.GetPathName();
-    // By the file, not the spelling: a link or ".." must not reach the live files.
-    const QString target = CanonicalFilePath(path);
-    if (target == CanonicalFilePath(app->GetSiteFilePath()) || target == CanonicalFilePath(app->GetSitesXmlPath())) {
-        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, LoadLangString(IDS_EXPORT_REFUSED), path);
-        return;
-    }
-    app->SaveSiteFile(path);
+    if (MayWriteNamedFile(path, this))
+        app->SaveSiteFile(path);
 }
 
 void CDlgUsmSettings::OnImport()

@@ -2,6 +2,7 @@
 
 #include "core/app/AppCore.h"
 #include "core/app/MeterRemoval.h"
+#include "core/app/OwnFiles.h"
 #include "core/config/vectorparam/BodyDataSearch.h"
 #include "core/config/vectorparam/VectorFileNames.h"
 #include "core/config/vectorparam/VectorParamLibrary.h"
@@ -600,6 +601,8 @@ void CDlgVectorParam::OnWriteToDevice()
 // the name taken. False when it could not be made.
 bool CDlgVectorParam::CreateNewFile(int editId, const CNewFileName& name, CNewFile& file)
 {
+    if (!MayWriteNamedFile(name.Path(), this))
+        return false;
     CreateFolderForFile(name.Path());
     QString error;
     if (!file.Create(name.Path(), name, &error)) {

@@ -1,6 +1,7 @@
 // The CSV recording of the values grid: three header lines, then one line of values every
 // raster seconds; while it runs, closing the window, switching the list and removing a
 // shown meter ask first.
+#include "core/app/OwnFiles.h"
 #include "gui/tables/grid/GridValues.h"
 
 #include "core/app/AppCore.h"
@@ -30,6 +31,8 @@ void CGridValues::StartRecording()
 bool CGridValues::StartRecordingTo(const QString& path, unsigned raster, const CNewFileName& proposal)
 {
     // The dialog's proposal is made as a new file now, under the first of its names free now.
+    if (!MayWriteNamedFile(path, this))
+        return false;
     CNewFile file;
     QString why;
     if (!file.Create(path, proposal, &why) || !m_record.Open(file.Path())) {

@@ -1,4 +1,5 @@
 // The logbook grid's exports: the text table and the meter history's PDF.
+#include "core/app/OwnFiles.h"
 #include "gui/tables/logbook/GridLogs.h"
 
 #include "core/app/AppCore.h"
@@ -41,6 +42,8 @@ void CGridLogs::ExportText(int)
     if (RunModal(dialog) != QDialog::Accepted)
         return;
     const QString path = dialog.GetPathName();
+    if (!MayWriteNamedFile(path, this))
+        return;
     const ELogExportFormat format = LogExportFormatFor(path);
     settings.logExportTyp = format == ELogExportFormat::Txt ? 0 : 1;
     const QString text = LogExportText(m_table, format, settings.useFilterOnLogExport, AppCore()->GetCsvDecimalPoint());

@@ -1,6 +1,7 @@
 #include "gui/ui/dialogs/ExportFileDialog.h"
 
 #include "core/app/AppCore.h"
+#include "core/app/OwnFiles.h"
 #include "core/util/LangStrings.h"
 #include "core/util/textids/FileFiltersTextIds.h"
 #include "core/util/textids/WidgetsTextIds.h"
@@ -22,7 +23,7 @@ QString ChooseExportFile(QWidget* parent, EExportFile kind)
     const QString folder = AppCore()->GetFileDialogFolder(QString());
     if (!folder.isEmpty())
         dialog.setDirectory(folder);
-    if (RunModal(dialog) != QDialog::Accepted)
+    if (RunModal(dialog) != QDialog::Accepted || !MayWriteNamedFile(dialog.GetPathName(), parent))
         return {};
     return dialog.GetPathName();
 }

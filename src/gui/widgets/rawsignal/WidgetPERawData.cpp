@@ -1,6 +1,7 @@
 #include "gui/widgets/rawsignal/WidgetPERawData.h"
 
 #include "core/app/AppCore.h"
+#include "core/app/OwnFiles.h"
 #include "core/meter/raw/RawDataFile.h"
 #include "core/meter/raw/RawReader.h"
 #include "core/meter/usm/Usm.h"
@@ -366,6 +367,9 @@ void CWidgetPERawData::SaveRawDataFile()
         CNewFile file;
         switch (m_recording.NextFile(m_meter ? m_meter->GetName() : QString(), Clock::NowSecs(), path, file)) {
         case CRawRecording::ENext::Write:
+            // A recording onto one of the program's own files ends with its reason.
+            if (!MayWriteNamedFile(file.Path(), this))
+                break;
             if (WriteFile(file.Path()))
                 file.Keep();
             return;
@@ -394,7 +398,8 @@ void CWidgetPERawData::SaveRawDataFile()
     const QString path = dialog.GetPathName();
     if (AppCore())
         AppCore()->RememberFolder(QString::fromLatin1(kFolderKey), QFileInfo(path).absolutePath());
-    WriteFile(path);
+    if (MayWriteNamedFile(path, this))
+        WriteFile(path);
 }
 
 bool CWidgetPERawData::WriteFile(const QString& path)
