@@ -14,6 +14,7 @@
 #include "core/platform/MessageBox.h"
 #include "core/tables/lists/ValueListStore.h"
 #include "core/util/LangStrings.h"
+#include "core/util/Md5.h"
 #include "core/util/SaveFile.h"
 #include "core/util/TextFile.h"
 #include "core/util/textids/FileFiltersTextIds.h"
@@ -142,6 +143,10 @@ bool CDlgParWriter::PrepareFileMode()
         ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, u"%s", LoadLangString(IDS_PARWRITER_OPEN_SWITCH));
         return false;
     }
+    // Digested before the read: a file rewritten during it differs at Start and is refused.
+    CMd5 digest;
+    m_filePath = path;
+    m_fileDigest = digest.DigestFile(path) ? digest.GetDigest() : QString();
     QString errors;
     if (!ReadParameterFile(m_meter, path, m_params, false, errors, owner) && errors.isEmpty())
         return false;
@@ -244,6 +249,11 @@ void CDlgParWriter::OnOK()
     // The level as it is now: the user may have logged down since the window opened.
     if (QString why; !MayAct(m_act, &why)) {
         ShowRefusal(why);
+        return;
+    }
+    // The list was read when the window opened: another program may have rewritten the file since.
+    if (!m_preset && FileChangedSinceRead()) {
+        ShowRefusal(Sprintf(LoadLangString(IDS_PARWRITER_FILE_CHANGED), m_filePath));
         return;
     }
     m_started = true;
@@ -371,6 +381,12 @@ QString CDlgParWriter::HistoryLine(const CParProtCore::sParWert& parameter) cons
 void CDlgParWriter::RecordWrite(const QString& line)
 {
     RecordAnswer(m_sent, m_meter->GetName(), line);
+}
+
+bool CDlgParWriter::FileChangedSinceRead() const
+{
+    CMd5 now;
+    return m_fileDigest.isEmpty() || !now.DigestFile(m_filePath) || now.GetDigest() != m_fileDigest;
 }
 
 void CDlgParWriter::ShowRefusal(const QString& why)

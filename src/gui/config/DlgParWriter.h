@@ -114,6 +114,8 @@ private:
     // Why Start wrote nothing, in the status.
     void ShowRefusal(const QString& why);
     bool IsBlacklisted(const CParProtCore::sParWert& parameter) const;
+    // File mode: the file no longer holds what was read from it (or cannot be read).
+    bool FileChangedSinceRead() const;
     QString HistoryTitle() const;
 
     // What became of each parameter of the sequence.
@@ -127,6 +129,8 @@ private:
     bool m_writing = false;
     QString m_title;
     QString m_fileName;
+    QString m_filePath;
+    QString m_fileDigest; // of the file as it was before it was read: Start writes only that
     bool m_preset = false;
     bool m_completed = false;
     bool m_started = false;

@@ -509,9 +509,11 @@ protected:
             return;
         qobject_cast<QAbstractButton*>(FindCtrl(window, CDlgKennKorr::IDC_INTERPOLATION))->click();
         CurveWindowHelper::Click(window, CDlgKennKorr::IDC_LOAD);
-        CurveWindowHelper::Click(window, CDlgKennKorr::IDC_FIT);
+        // The error typed, then the curve shown: the window writes only the curve it shows.
         auto* grid = window->findChild<CGridKennKorr*>();
         grid->SetItemText(grid->GetFixedRowCount(), CGridKennKorr::COL_ERROR, Number("-0.5"));
+        emit grid->endEdit(grid->GetFixedRowCount(), CGridKennKorr::COL_ERROR);
+        CurveWindowHelper::Click(window, CDlgKennKorr::IDC_FIT);
         AtTheAct();
         CurveWindowHelper::Click(window, CDlgKennKorr::IDC_COPY_R2);
     }

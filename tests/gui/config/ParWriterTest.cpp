@@ -539,6 +539,47 @@ TEST_F(ParWriterTest, ClosedCalibrationSwitchRefusesBeforeTheFileIsRead)
     EXPECT_EQ(Count("writes"), writes);
 }
 
+// Another program rewrites the file while the writer shows what it read: Start writes
+// nothing and says why; a writer opened again reads the file as it stands and writes that.
+TEST_F(ParWriterTest, AFileRewrittenAfterItWasReadIsNotWrittenUntilReadAgain)
+{
+    SwitchOpen(true);
+    const QString path = WriteFile({KV});
+    const QByteArray kv1000 = "B-5;K-Faktor Richtung 1;1000.0000;Imp/m3;Kv_R1;0x447A0000;1000.000000";
+    SetFloat(KV_R1, 5.0f);
+    const long long writes = Count("writes");
+    QString status;
+    bool started = true;
+    SetModalResponder([&](QDialog& dialog) {
+        if (auto* files = qobject_cast<CDlgParProt*>(&dialog)) {
+            files->selectFile(path);
+            return int(QDialog::Accepted);
+        }
+        WriteFile({kv1000});
+        auto& writer = static_cast<CDlgParWriter&>(dialog);
+        writer.OnOK();
+        started = writer.WasStarted();
+        status = writer.GetStatusText();
+        return int(QDialog::Rejected);
+    });
+    CDlgParWriter refused(nullptr, m_meter);
+    refused.DoModal();
+    EXPECT_FALSE(started);
+    EXPECT_EQ(status, "Die Datei " + path
+                          + " wurde geändert, seit sie gelesen wurde. Es wurde nichts geschrieben: Parametrieren erneut "
+                            "aufrufen, um sie neu zu lesen.");
+    EXPECT_TRUE(m_boxes.texts.isEmpty()) << m_boxes.texts.join(u'|').toStdString();
+    EXPECT_EQ(Count("writes"), writes);
+    EXPECT_FLOAT_EQ(Float(KV_R1), 5.0f);
+
+    Answer(path);
+    m_boxes.answers = {IDOK};
+    CDlgParWriter again(nullptr, m_meter);
+    again.DoModal();
+    EXPECT_TRUE(again.WasCompleted());
+    EXPECT_FLOAT_EQ(Float(KV_R1), 1000.0f);
+}
+
 TEST_F(ParWriterTest, AbortLeavesTheRestUnwrittenAndBlacklistedMacrosAreSkipped)
 {
     SwitchOpen(true);

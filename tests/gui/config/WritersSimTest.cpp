@@ -8,7 +8,9 @@
 namespace {
 
 // The writers of the table of acts, with the float register of the number each writes (-1:
-// none) and the requests of one whole write.
+// none) and the requests of one whole write. The curve correction writes only the numbers its
+// fit shows, in the window's own form (a hexadecimal text typed shows as its value), so it
+// takes no typed number of the table.
 struct sWriter
 {
     const char* name;
@@ -17,7 +19,7 @@ struct sWriter
 };
 const sWriter WRITERS[] = {
     {"curve correction R1", -1, 7},
-    {"curve correction R2", 690, 26},
+    {"curve correction R2", -1, 26},
     {"vector parametrisation", 2120, 13},
     {"Parametrise USM", 1118, 1},
     {"values grid", 1118, 1},

@@ -22,6 +22,13 @@ void CCurveCorrection::ResetFit()
     wme = 0;
     status = FIT_INPUT_ERROR;
     curveShown = false;
+    fitInput = {};
+}
+
+sCurveFitInput CCurveCorrection::InputOf(const QStringList& cells, const CurveTerms& boxes) const
+{
+    // Interpolation runs through the points: the term boxes take no part in it.
+    return {cells, interpolation ? CurveTerms{} : boxes, interpolation, inputAcfh, CalcInAcfh()};
 }
 
 void CCurveCorrection::Fit()

@@ -8,6 +8,20 @@
 #include <QString>
 #include <QStringList>
 
+// What a fit was made of, as the window showed it: the point rows' cells (flow in m3/h, in
+// acfh, error), the terms (none for interpolation), the method and the units. A write or a
+// report goes ahead only while the window still shows the same.
+struct sCurveFitInput
+{
+    QStringList cells;
+    CurveTerms terms{};
+    bool interpolation = false;
+    bool inputAcfh = false;
+    bool calcInAcfh = false;
+
+    bool operator==(const sCurveFitInput&) const = default;
+};
+
 class CCurveCorrection
 {
 public:
@@ -28,6 +42,7 @@ public:
     bool meterHasCalibUnit = false; // the meter's catalogue knows "CalibUnitFlow"
     bool onlyCorrected = false;
     bool extendedAxis = true;
+    sCurveFitInput fitInput; // what the last fit was made of
 
     // Every computation takes flows in acfh when the input is acfh and either the meter's
     // own interpolation is used or the meter knows its calibration unit; else in m3/h.
@@ -36,6 +51,10 @@ public:
 
     // Forgets the last fit: coefficients, figures and status back to nothing, no curve shown.
     void ResetFit();
+    // The input of a fit of these cells and term boxes under the current method and units.
+    sCurveFitInput InputOf(const QStringList& cells, const CurveTerms& boxes) const;
+    // True when a curve is shown and it was fitted to exactly this input.
+    bool IsFitOf(const sCurveFitInput& shown) const { return curveShown && fitInput == shown; }
     // Fits the term flags to the points (sorted first) and computes chi-square and the WME.
     void Fit();
 

@@ -168,8 +168,16 @@ void CDlgKennKorr::CreateControls()
     connect(qobject_cast<QAbstractButton*>(Ctrl(IDC_COPY_R2)), &QAbstractButton::clicked, this, [this] { CopyToMeter(2); });
     connect(m_grid, &CGridKennKorr::pointsChanged, this, [this] {
         UpdateWarning();
+        UpdateCopyButtons();
         UpdateSaveButton();
     });
+    // A term ticked or unticked leaves the fit shown behind: it may not be written until fitted again.
+    for (CSparkCheckBox* box : m_terms) {
+        connect(box, &QAbstractButton::toggled, this, [this] {
+            UpdateWarning();
+            UpdateCopyButtons();
+        });
+    }
     connect(m_grid, &CGridKennKorr::rowsDeleted, this, &CDlgKennKorr::OnRowsDeleted);
     OnSettingsChanged();
 }
@@ -399,8 +407,9 @@ void CDlgKennKorr::OnSettingsChanged()
     UpdateSaveButton();
     m_grid->SetupColumns(m_curve.interpolation, m_curve.inputAcfh, m_curve.meterHasCalibUnit);
     m_chart->Setup();
+    // A row that does not read leaves the fit behind; the warning names the row.
     if (m_curve.curveShown)
-        OnFit();
+        FitShownPoints();
     m_chart->UpdateVisibleSeries();
 }
 
@@ -426,6 +435,8 @@ void CDlgKennKorr::UpdateWarning()
     // Why Save is grey: a row whose flow or error is no number.
     else if (!m_grid->ReadPoints(points, true))
         text = Sprintf(LoadLangString(IDS_KK_POINT_NOT_NUMBER), m_grid->FirstUnreadableRow());
+    else if (m_curve.curveShown && !ShowsItsFit())
+        text = LoadLangString(IDS_KK_FIT_OUTDATED);
     if (text == m_warning->text())
         return;
     m_warning->setText(text);
@@ -435,15 +446,28 @@ void CDlgKennKorr::UpdateWarning()
     Layout();
 }
 
-void CDlgKennKorr::UpdateCopyButtons()
+bool CDlgKennKorr::FitIsUsable() const
 {
-    bool enabled = m_curve.curveShown && m_meter;
+    if (!m_curve.curveShown || !m_meter)
+        return false;
     if (m_curve.interpolation) {
         const int rows = m_grid->PointRowCount();
-        enabled = enabled && rows >= 1 && rows <= CCurveCorrection::MAX_INTERPOLATION_POINTS && m_curve.meterHasCalibUnit;
-    } else {
-        enabled = enabled && IsUsableFit(m_curve.status);
+        return rows >= 1 && rows <= CCurveCorrection::MAX_INTERPOLATION_POINTS && m_curve.meterHasCalibUnit;
     }
+    return IsUsableFit(m_curve.status);
+}
+
+sCurveFitInput CDlgKennKorr::ShownInput() const
+{
+    CurveTerms boxes{};
+    for (std::size_t t = 0; t < boxes.size(); ++t)
+        boxes[t] = m_terms[t]->isChecked();
+    return m_curve.InputOf(m_grid->Cells(), boxes);
+}
+
+void CDlgKennKorr::UpdateCopyButtons()
+{
+    const bool enabled = FitIsUsable() && ShowsItsFit();
     for (int id : {IDC_COPY_R1, IDC_COPY_R2, IDC_REPORT})
         Ctrl(id)->setEnabled(enabled);
 }

@@ -122,6 +122,16 @@ private:
     void StorePlacement();
     bool InSplitter(int x) const;
     void UpdateWarning();
+    // The fit may be written and reported: a usable curve shown for a meter, whatever it was
+    // fitted to (ShowsItsFit says whether that is still what the window shows).
+    bool FitIsUsable() const;
+    sCurveFitInput ShownInput() const;
+    bool ShowsItsFit() const { return m_curve.IsFitOf(ShownInput()); }
+    // Fits the grid's points with the term boxes; false, with the fit left as it was, when a
+    // row does not read.
+    bool FitShownPoints();
+    // Says why and returns true when the window no longer shows what its fit was made of.
+    bool RefuseOutdatedFit();
     void UpdateCopyButtons();
     void UpdateSaveButton();
     void ClearResults();

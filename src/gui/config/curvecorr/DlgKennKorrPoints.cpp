@@ -61,9 +61,19 @@ QString ChoosePointFile(QWidget* parent, bool open, unsigned titleId)
 
 void CDlgKennKorr::OnFit()
 {
+    if (!FitShownPoints())
+        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s",
+                          Sprintf(LoadLangString(IDS_KK_POINT_NOT_NUMBER), m_grid->FirstUnreadableRow()));
+}
+
+bool CDlgKennKorr::FitShownPoints()
+{
     CMpArr points;
-    if (!m_grid->ReadPoints(points, false))
-        return;
+    if (!m_grid->ReadPoints(points, false)) {
+        UpdateWarning();
+        UpdateCopyButtons();
+        return false;
+    }
     m_curve.points = points;
     if (!points.empty())
         m_chart->ShowPoints();
@@ -78,7 +88,11 @@ void CDlgKennKorr::OnFit()
     m_curve.onlyCorrected = qobject_cast<QAbstractButton*>(Ctrl(IDC_ONLY_CORRECTED))->isChecked();
     m_chart->UpdateVisibleSeries();
     m_curve.curveShown = true;
+    // The grid now shows the points as read and sorted: that is what the fit was made of.
+    m_curve.fitInput = ShownInput();
+    UpdateWarning();
     UpdateCopyButtons();
+    return true;
 }
 
 void CDlgKennKorr::ShowResults()
@@ -106,7 +120,7 @@ void CDlgKennKorr::OnExtendAxis()
 {
     m_curve.extendedAxis = qobject_cast<QAbstractButton*>(Ctrl(IDC_EXTEND_AXIS))->isChecked();
     if (m_curve.curveShown)
-        OnFit();
+        FitShownPoints();
     else
         m_chart->Setup();
 }
@@ -128,6 +142,7 @@ void CDlgKennKorr::OnRowsDeleted()
     if (m_grid->HasNonPositiveFlow())
         TakeGridPoints();
     UpdateWarning();
+    UpdateCopyButtons();
     UpdateSaveButton();
 }
 
@@ -176,9 +191,21 @@ void CDlgKennKorr::OnSavePoints()
         ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s", SaveFailedMessage(path, error));
 }
 
+bool CDlgKennKorr::RefuseOutdatedFit()
+{
+    if (ShowsItsFit())
+        return false;
+    ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s", LoadLangString(IDS_KK_FIT_OUTDATED));
+    return true;
+}
+
 void CDlgKennKorr::CopyToMeter(int direction)
 {
-    if (!m_curve.curveShown || !m_meter)
+    if (!FitIsUsable())
+        return;
+    // The points, terms or units may have changed since the fit: only the fit of what the
+    // window shows goes into the meter.
+    if (RefuseOutdatedFit())
         return;
     // The level as it is now: the user may have logged down since the window opened.
     if (QString why; !MayAct(EAct::CurveCorrection, &why)) {
@@ -209,6 +236,9 @@ void CDlgKennKorr::CopyToMeter(int direction)
 
 void CDlgKennKorr::OnReport()
 {
+    // The report shows the figures of the fit: only those of what the window shows.
+    if (!FitIsUsable() || RefuseOutdatedFit())
+        return;
     CParProt::ShowCurveReportMenu(this, m_meter, this);
 }
 

@@ -204,6 +204,26 @@ QString CGridKennKorr::ErrorText(int pointRow) const
     return GetItemText(GetFixedRowCount() + pointRow, COL_ERROR).trimmed();
 }
 
+QStringList CGridKennKorr::Cells() const
+{
+    QStringList cells;
+    for (int row = GetFixedRowCount(); row < GetRowCount(); ++row) {
+        for (int column : {COL_M3H, COL_ACFH, COL_ERROR})
+            cells << GetItemText(row, column).trimmed();
+    }
+    return cells;
+}
+
+bool CGridKennKorr::HasNonPositiveFlow() const
+{
+    for (int row = GetFixedRowCount(); row < GetRowCount(); ++row) {
+        double flow = 0;
+        if (ParseDouble(GetItemText(row, COL_M3H), flow) && flow <= 0)
+            return true;
+    }
+    return false;
+}
+
 bool CGridKennKorr::ReadPoints(CMpArr& points, bool quiet)
 {
     CMpArr read;
@@ -225,10 +245,8 @@ bool CGridKennKorr::ReadPoints(CMpArr& points, bool quiet)
                 return false;
             }
         }
-        if (values[0] <= 0) {
-            m_nonPositiveFlow = true;
+        if (values[0] <= 0)
             continue;
-        }
         read.push_back({values[0], values[1], values[2]});
     }
     SortByFlow(read);
@@ -242,14 +260,11 @@ void CGridKennKorr::ShowPoints(const CMpArr& points)
 {
     SetRedraw(false);
     SetRowCount(GetFixedRowCount());
-    m_nonPositiveFlow = false;
     for (const sMp& point : points) {
         const int row = InsertRow(CellNumber(u"%g", point.qm3h));
         SetItemText(row, COL_ACFH, CellNumber(u"%g", point.qacfh));
         SetItemText(row, COL_ERROR, CellNumber(u"%g", point.e));
         StyleRow(row);
-        if (point.qm3h <= 0)
-            m_nonPositiveFlow = true;
     }
     AppendEntryRow();
     SetRedraw(true);
@@ -271,13 +286,14 @@ void CGridKennKorr::AppendEntryRow()
 void CGridKennKorr::OnEndEdit(int row, int column)
 {
     double value = 0;
-    if ((column == COL_M3H || column == COL_ACFH) && ParseDouble(GetItemText(row, column), value)) {
+    if (column == COL_M3H || column == COL_ACFH) {
+        // The other unit follows; a flow cleared or no number clears it, so that no hidden
+        // cell keeps the flow the row no longer shows.
+        const bool read = ParseDouble(GetItemText(row, column), value);
         if (column == COL_M3H)
-            SetItemText(row, COL_ACFH, WithoutSignOfZero(Sprintf(u"%g", value * M3H_TO_ACFH)));
+            SetItemText(row, COL_ACFH, read ? WithoutSignOfZero(Sprintf(u"%g", value * M3H_TO_ACFH)) : QString());
         else
-            SetItemText(row, COL_M3H, WithoutSignOfZero(Sprintf(u"%g", value * ACFH_TO_M3H)));
-        if (value <= 0)
-            m_nonPositiveFlow = true;
+            SetItemText(row, COL_M3H, read ? WithoutSignOfZero(Sprintf(u"%g", value * ACFH_TO_M3H)) : QString());
     }
     if (row == GetRowCount() - 1 && !GetItemText(row, COL_M3H).isEmpty()) {
         AppendEntryRow();

@@ -28,8 +28,7 @@ public:
 
     // The point rows into points, sorted by flow: false at the first cell that is no number
     // (without quiet the focus goes there; FirstUnreadableRow names its row). Rows with a
-    // flow of 0 or less are left out and set the non-positive-flow flag. Without quiet the
-    // grid is rewritten from the points.
+    // flow of 0 or less are left out. Without quiet the grid is rewritten from the points.
     bool ReadPoints(CMpArr& points, bool quiet);
     // One row per point, then the entry row.
     void ShowPoints(const CMpArr& points);
@@ -38,12 +37,15 @@ public:
 
     // Rows above the entry row.
     int PointRowCount() const;
-    bool HasNonPositiveFlow() const { return m_nonPositiveFlow; }
+    // A row whose flow in m3/h reads as 0 or less, as the rows stand now.
+    bool HasNonPositiveFlow() const;
     // The point row (from 1) of the cell at which the last reading stopped; 0 when it read.
     int FirstUnreadableRow() const { return m_unreadableRow; }
     // The texts a point row holds in its flow column of the input unit and its error column.
     QString FlowText(int pointRow) const;
     QString ErrorText(int pointRow) const;
+    // Every row's flow and error cells as they read now, the entry row's too.
+    QStringList Cells() const;
 
 protected:
     // The columns follow the visible width, which is known only once the grid is laid out.
@@ -72,7 +74,6 @@ private:
     // Tab and Shift+Tab, also with Ctrl, in the grid or in a cell's editor.
     void OnTabKey(QWidget* editor, bool forward, bool leave);
 
-    bool m_nonPositiveFlow = false;
     int m_unreadableRow = 0;
     bool m_inputAcfh = false;
     bool m_m3hReadOnly = false;

@@ -16,6 +16,7 @@
 #include "core/util/CommLog.h"
 #include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
+#include "core/util/Md5.h"
 #include "core/util/PathUtils.h"
 #include "core/util/SaveFile.h"
 #include "core/util/textids/FileFiltersTextIds.h"
@@ -488,6 +489,9 @@ void CDlgVectorParam::OnReload()
     Button(IDC_RELOAD)->setEnabled(false);
     m_statisticalGrid->Clear();
     m_writeGrid->Clear();
+    // Digested before the plug-in reads it: a file rewritten meanwhile differs at the write.
+    CMd5 digest;
+    m_bodyDigest = digest.DigestFile(Edit(IDC_BODY_FILE)->text()) ? digest.GetDigest() : QString();
     m_calculator->Calculate(Inputs(), m_statistical, m_write);
     m_editedStatistical = CVectorRows();
     m_editedWrite = CVectorRows();
@@ -530,6 +534,12 @@ bool CDlgVectorParam::CanWrite() const
            && !m_writeGrid->HasErrorRow();
 }
 
+bool CDlgVectorParam::BodyFileChangedSinceCalculation() const
+{
+    CMd5 now;
+    return m_bodyDigest.isEmpty() || !now.DigestFile(Edit(IDC_BODY_FILE)->text()) || now.GetDigest() != m_bodyDigest;
+}
+
 void CDlgVectorParam::UpdateWriteButton()
 {
     Button(IDC_WRITE)->setEnabled(CanWrite());
@@ -561,6 +571,13 @@ void CDlgVectorParam::OnWriteToDevice()
     if (!m_meter || !ValidateWriteValues(m_meter, shown, *m_writeGrid)) {
         Fail(IDS_VP_NOT_WRITTEN);
         UpdateWriteButton();
+        return;
+    }
+    // The values were calculated from the file as it was then: another program may have
+    // rewritten it since.
+    if (BodyFileChangedSinceCalculation()) {
+        SetStatus(IDP_RED_CROSS, Sprintf(LoadLangString(IDS_VP_BODY_FILE_CHANGED), Edit(IDC_BODY_FILE)->text()));
+        Button(IDC_RELOAD)->setEnabled(true);
         return;
     }
     if (!m_meter->GetCalibrationSwitch()) {

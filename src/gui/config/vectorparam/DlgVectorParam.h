@@ -106,6 +106,8 @@ private:
     // The rows the write grid shows: the edited ones after an edit, else the calculated.
     const CVectorRows& ShownWriteRows() const;
     void UpdateWriteButton();
+    // The body data file no longer holds what the values were calculated from.
+    bool BodyFileChangedSinceCalculation() const;
     void SetStatus(int png, const QString& text);
     void Fail(unsigned textId);
     void WriteFiles();
@@ -119,6 +121,7 @@ private:
     // As the plug-in last calculated them from the file, and as the grids show them after
     // an edit.
     CVectorRows m_statistical, m_write, m_editedStatistical, m_editedWrite;
+    QString m_bodyDigest; // of the body data file as the last calculation found it
     CMbId m_id;
     CVectorParamSettings m_settings;
     bool m_initialised = false;

@@ -12,14 +12,18 @@
 #include "support/UrlCatcher.h"
 #include "CurveWindowTestSupport.h"
 
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTimer>
 #include <cstring>
 
 namespace {
 
 // Registers of version 150.
-constexpr int QKL_KORR = 600, PK0_R1 = 606, PK1_R1 = 608, CALIB_UNIT_FLOW = 1022, LI_FLOW_R20 = 688,
+constexpr int QKL_KORR = 600, PKM2_R1 = 602, PK0_R1 = 606, PK1_R1 = 608, CALIB_UNIT_FLOW = 1022, LI_FLOW_R20 = 688,
               LI_ERROR_R20 = 690, LI_FLOW_R22 = 696, LI_FLOW_R23 = 700, LI_ERROR_R211 = 734;
 
 class CurveSimTest : public ParSimTest
@@ -58,6 +62,8 @@ protected:
 
     std::unique_ptr<CurveWindowHelper> m_helper = std::make_unique<CurveWindowHelper>();
 };
+
+const QString FIVE_POINTS = QStringLiteral("100 m3/h;-0,5\n500 m3/h;0,2\n1000 m3/h;0,4\n2000 m3/h;0,1\n4000 m3/h;-0,2\n");
 
 TEST_F(CurveSimTest, PolynomialIntoDirectionOneAndInterpolationIntoDirectionTwo)
 {
@@ -158,6 +164,134 @@ TEST_F(CurveSimTest, AWriteCutMidWaySaysTheMeterHoldsAMixedCurve)
             lines << entry.msg.section(u'(', 1, 1).section(u')', 0, 0)
                          + (entry.msg.endsWith(" (vom USM nicht bestätigt)") ? " unconfirmed" : "");
     EXPECT_EQ(lines, QStringList({"CalibUnitFlow", "QKLKorr", "PKm2_R1 unconfirmed"}));
+}
+
+// After the fit the points or the terms change: R1 and the report are refused, with the
+// reason, until a fit of what the window shows exists; Save takes the points as shown. Then
+// the meter holds the coefficients the window shows, read back.
+TEST_F(CurveSimTest, OnlyTheFitOfWhatTheWindowShowsIsWrittenOrReported)
+{
+    ASSERT_EQ(m_sim.Command("calswitch 1 open"), "ok");
+    const QString outdated = "Punkte oder Terme seit dem letzten Fit geändert: vor Übertragen und Protokoll neu anpassen";
+    const auto type = [](CGridKennKorr* grid, int row, int column, const QString& text) {
+        grid->SetItemText(row, column, text);
+        emit grid->endEdit(row, column);
+    };
+    const auto entryRow = [](CGridKennKorr* grid) { return grid->GetRowCount() - 1; };
+    const struct
+    {
+        const char* what;
+        std::function<void(CGridKennKorr*, CDlgKennKorr*)> change;
+        QString fitRefusal; // the box of a Fit that cannot read the rows; empty: it fits
+        QStringList saved;  // the point file Save writes after the change
+    } cases[] = {
+        // The steps a user took: -5 typed into the entry row, cleared again, a2 unticked.
+        {"a flow typed and cleared, a term unticked",
+         [&](CGridKennKorr* grid, CDlgKennKorr* window) {
+             const int row = entryRow(grid);
+             type(grid, row, CGridKennKorr::COL_M3H, "-5");
+             EXPECT_EQ(window->GetWarning(), "Durchluss <=0 wird ignoriert");
+             type(grid, row, CGridKennKorr::COL_M3H, "");
+             EXPECT_EQ(window->GetWarning(), "Zeile 6: Durchfluss und Fehler müssen Zahlen sein");
+             CurveWindowHelper::SetTerms(window, {TERM_A0, TERM_A1});
+         },
+         "Zeile 6: Durchfluss und Fehler müssen Zahlen sein", {}},
+        {"a term unticked", [](CGridKennKorr*, CDlgKennKorr* window) { CurveWindowHelper::SetTerms(window, {TERM_A0, TERM_A1}); },
+         {}, {"100 m3/h;-0,5", "500 m3/h;0,2", "1000 m3/h;0,4", "2000 m3/h;0,1", "4000 m3/h;-0,2"}},
+        {"a term ticked",
+         [](CGridKennKorr*, CDlgKennKorr* window) { CurveWindowHelper::SetTerms(window, {TERM_AM1, TERM_A0, TERM_A1, TERM_A2}); },
+         {}, {"100 m3/h;-0,5", "500 m3/h;0,2", "1000 m3/h;0,4", "2000 m3/h;0,1", "4000 m3/h;-0,2"}},
+        {"a point added",
+         [&](CGridKennKorr* grid, CDlgKennKorr*) {
+             const int row = entryRow(grid);
+             type(grid, row, CGridKennKorr::COL_M3H, "3000");
+             type(grid, row, CGridKennKorr::COL_ERROR, "0,3");
+         },
+         {}, {"100 m3/h;-0,5", "500 m3/h;0,2", "1000 m3/h;0,4", "2000 m3/h;0,1", "3000 m3/h;0,3", "4000 m3/h;-0,2"}},
+        {"an error edited", [&](CGridKennKorr* grid, CDlgKennKorr*) { type(grid, 2, CGridKennKorr::COL_ERROR, "0,25"); },
+         {}, {"100 m3/h;-0,5", "500 m3/h;0,25", "1000 m3/h;0,4", "2000 m3/h;0,1", "4000 m3/h;-0,2"}},
+        {"a point deleted",
+         [](CGridKennKorr* grid, CDlgKennKorr*) {
+             grid->setFocus();
+             grid->selectRow(2 - grid->GetFixedRowCount());
+             QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+             QCoreApplication::sendEvent(grid, &del);
+         },
+         {}, {"100 m3/h;-0,5", "1000 m3/h;0,4", "2000 m3/h;0,1", "4000 m3/h;-0,2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_helper = std::make_unique<CurveWindowHelper>();
+        CDlgKennKorr* window = m_helper->Open(m_meter);
+        CGridKennKorr* grid = window->GetGrid();
+        m_helper->AnswerFiles(CurveWindowHelper::WritePoints(Path("p.csv"), FIVE_POINTS));
+        CurveWindowHelper::Click(window, CDlgKennKorr::IDC_LOAD);
+        CurveWindowHelper::SetTerms(window, {TERM_A0, TERM_A1, TERM_A2});
+        CurveWindowHelper::Click(window, CDlgKennKorr::IDC_FIT);
+        ASSERT_TRUE(FindCtrl(window, CDlgKennKorr::IDC_COPY_R1)->isEnabled());
+        c.change(grid, window);
+
+        // Neither button takes the fit shown, and the acts themselves refuse it.
+        for (int id : {CDlgKennKorr::IDC_COPY_R1, CDlgKennKorr::IDC_COPY_R2, CDlgKennKorr::IDC_REPORT})
+            EXPECT_FALSE(FindCtrl(window, id)->isEnabled()) << id;
+        if (c.fitRefusal.isEmpty()) {
+            EXPECT_EQ(window->GetWarning(), outdated);
+        }
+        QStringList dialogs;
+        m_helper->AnswerFiles(Path("saved.csv"), [&](QDialog& dialog) {
+            dialogs << dialog.metaObject()->className();
+            return RunWriter(dialog);
+        });
+        SetFloat(PKM2_R1, 77.0f);
+        const long long writes = Count("writes");
+        m_boxes.texts.clear();
+        window->CopyToMeter(1);
+        EXPECT_EQ(Count("writes"), writes);
+        EXPECT_FLOAT_EQ(Float(PKM2_R1), 77.0f);
+        bool menu = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                menu = true;
+                popup->close();
+            }
+        });
+        window->OnReport();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(menu);
+        EXPECT_EQ(m_boxes.texts, QStringList({outdated, outdated}));
+        EXPECT_EQ(dialogs, QStringList());
+
+        // Save takes the points as they stand.
+        if (!c.saved.isEmpty()) {
+            QFile::remove(Path("saved.csv"));
+            CurveWindowHelper::Click(window, CDlgKennKorr::IDC_SAVE);
+            QString text;
+            ASSERT_EQ(ReadPointFile(Path("saved.csv"), text), EPointText::Read);
+            EXPECT_EQ(text, c.saved.join(u'\n') + u'\n');
+        }
+
+        // Fit names the row it cannot read; with it gone, it fits what is shown.
+        m_boxes.texts.clear();
+        CurveWindowHelper::Click(window, CDlgKennKorr::IDC_FIT);
+        if (!c.fitRefusal.isEmpty()) {
+            EXPECT_EQ(m_boxes.texts, QStringList{c.fitRefusal});
+            EXPECT_FALSE(FindCtrl(window, CDlgKennKorr::IDC_COPY_R1)->isEnabled());
+            grid->setFocus();
+            grid->selectRow(entryRow(grid) - 1 - grid->GetFixedRowCount());
+            QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+            QCoreApplication::sendEvent(grid, &del);
+            CurveWindowHelper::Click(window, CDlgKennKorr::IDC_FIT);
+        }
+        EXPECT_EQ(window->GetWarning(), "");
+        ASSERT_TRUE(FindCtrl(window, CDlgKennKorr::IDC_COPY_R1)->isEnabled());
+        CurveWindowHelper::Click(window, CDlgKennKorr::IDC_COPY_R1);
+        EXPECT_EQ(dialogs, QStringList{"CDlgParWriter"});
+        EXPECT_EQ(Count("writes"), writes + 7);
+        for (int t = 0; t < TERM_COUNT; ++t) {
+            const QString shown = CurveWindowHelper::Field(window, CDlgKennKorr::IDC_COEFFICIENTS[t]).replace(u',', u'.');
+            EXPECT_FLOAT_EQ(Float(PKM2_R1 + 2 * t), shown.toFloat()) << t << " " << shown.toStdString();
+        }
+    }
 }
 
 TEST_F(CurveSimTest, CurveReportWithTheWindowsChartAndPoints)

@@ -266,19 +266,25 @@ TEST_F(DlgKennKorrTest, EntryRowFlowsAndDeletion)
     emit grid->endEdit(2, CGridKennKorr::COL_M3H);
     grid->SetItemText(2, CGridKennKorr::COL_ERROR, "1");
     EXPECT_EQ(window->GetWarning(), "Durchluss <=0 wird ignoriert");
-    EXPECT_EQ(grid->PointRowCount(), 2);
+    grid->SetItemText(3, CGridKennKorr::COL_M3H, "200");
+    emit grid->endEdit(3, CGridKennKorr::COL_M3H);
+    grid->SetItemText(3, CGridKennKorr::COL_ERROR, "0,3");
+    emit grid->endEdit(3, CGridKennKorr::COL_ERROR);
+    EXPECT_EQ(grid->PointRowCount(), 3);
 
     // The entry row cannot be deleted; another row can (the view counts rows below the header).
     grid->setFocus();
     grid->selectRow(grid->GetRowCount() - 1 - grid->GetFixedRowCount());
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QCoreApplication::sendEvent(grid, &del);
-    EXPECT_EQ(grid->PointRowCount(), 2);
-    grid->selectRow(2 - grid->GetFixedRowCount());
+    EXPECT_EQ(grid->PointRowCount(), 3);
+    grid->selectRow(1 - grid->GetFixedRowCount());
     QCoreApplication::sendEvent(grid, &del);
+    // A row with the flow of 0 is left: the points are read again without it, and the
+    // warning goes with it.
     EXPECT_EQ(grid->PointRowCount(), 1);
-    // The deleted row had the flow of 0; the points are read again without it.
     EXPECT_EQ(window->GetCurve().points.size(), 1u);
+    EXPECT_EQ(window->GetWarning(), "");
 }
 
 // Points typed as a person types them: Tab and Shift+Tab move between the shown cells that

@@ -139,6 +139,44 @@ TEST_F(VectorParamWriteSimTest, AUnitTheMeterDoesNotShareIsRefused)
     EXPECT_FALSE(m_dialog->Button(CDlgVectorParam::IDC_WRITE)->isEnabled());
 }
 
+// Another program rewrites the body data file after the window calculated from it: the write
+// is refused, nothing reaches the meter and no file is left; once recalculated from the file
+// as it stands, the meter and the documentation file hold its values.
+TEST_F(VectorParamWriteSimTest, ABodyFileRewrittenAfterTheCalculationIsNotWrittenUntilRecalculated)
+{
+    SwitchOpen(true);
+    AnswerWriter();
+    CDlgVectorParam* dialog = Open();
+    FillIn("4711", "QV-E Erweitert");
+    const QString body = Base() + "/B2024/Body_4711.txt";
+    QByteArray text = ReadAll(body);
+    ASSERT_TRUE(text.contains("path 1 300.05 "));
+    text.replace("path 1 300.05 ", "path 1 300.15 ");
+    QFile file(body);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+    file.close();
+
+    const long long writes = Count("writes");
+    Write();
+    EXPECT_EQ(Count("writes"), writes);
+    EXPECT_TRUE(m_modals.isEmpty()) << m_modals.join(u'|').toStdString();
+    EXPECT_EQ(dialog->GetStatusPng(), IDP_RED_CROSS);
+    EXPECT_EQ(dialog->GetStatusText(), "Die Gehäusedatendatei " + body
+                                           + " wurde nach der Berechnung geändert. Es wurde nichts geschrieben: "
+                                             "„Wiederherstellen der berechneten Werte“ rechnet mit ihr neu.");
+    EXPECT_FALSE(QDir(Params() + "/B2024").exists() && !QDir(Params() + "/B2024").isEmpty());
+    EXPECT_FALSE(QDir(Docs() + "/B2024").exists() && !QDir(Docs() + "/B2024").isEmpty());
+
+    ASSERT_TRUE(dialog->Button(CDlgVectorParam::IDC_RELOAD)->isEnabled());
+    dialog->Button(CDlgVectorParam::IDC_RELOAD)->click();
+    Write();
+    EXPECT_EQ(dialog->GetStatusPng(), IDP_GREEN_TICK) << dialog->GetStatusText().toStdString();
+    EXPECT_EQ(Count("writes"), writes + 13);
+    EXPECT_FLOAT_EQ(Float(PFADLAENGE0), 300.15f);
+    EXPECT_TRUE(ReadAll(Docs() + "/B2024/Body_4711__Docu_5Mar40.LOG").contains("\r\nPfadLaenge0;300.15;"));
+}
+
 TEST_F(VectorParamWriteSimTest, AClosedCalibrationSwitchIsRefused)
 {
     AnswerWriter();
