@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """One word per thing: what the screens of one language show names a thing with one word.
 
-A language's texts come from its string tables (lang/<language>/*.tsv), its error texts
+A language's texts come from its string tables (lang/<language>/*.tsv; German's are
+res/strings/*.tsv), its workflow pages (data/Workflows_<xx>/, where the language has its own), its error texts
 (data/errors/fehtab_<xx>.csv, the errors screen and the meter's event log), its status-bit
 names (data/bitnames/bitnames_<xx>.xml), its catalogue texts (data/catalogue/*_<xx>.txt, the
 values grid, lists and reports) and its names of the default lists and plots
@@ -27,22 +28,33 @@ TERMS = {
     "es_ES": (
         ("Trayectoria", r"\b[Tt]rayectos?\b", set()),
     ),
+    "de_DE": (
+        ("Konfigurator", r"\bConfigurator\b", set()),
+    ),
 }
 
 
 def string_tables(lang, language):
-    for path in sorted(glob.glob(os.path.join(lang, language, "*.tsv"))):
+    # The German tables are compiled in: id, name, text.
+    german = language == "de_DE"
+    folder = os.path.join(lang, os.pardir, "res", "strings") if german else os.path.join(lang, language)
+    for path in sorted(glob.glob(os.path.join(folder, "*.tsv"))):
         for number, line in enumerate(open(path, encoding="utf-8"), 1):
-            fields = line.rstrip("\r\n").split("\t", 1)
-            if len(fields) == 2 and not line.startswith("#"):
-                yield f"{path}:{number}", fields[0], fields[1]
+            fields = line.rstrip("\r\n").split("\t", 2 if german else 1)
+            if len(fields) >= 2 and not line.startswith("#"):
+                yield f"{path}:{number}", fields[0], fields[-1]
 
 
 def data_files(data, suffix):
     """(where, text) of every data file text of the language with that file suffix."""
-    paths = [os.path.join(data, "errors", f"fehtab_{suffix}.csv"),
+    # German is the tables' own language: its error texts and catalogue carry no suffix.
+    german = suffix == "de"
+    paths = [os.path.join(data, "errors", "fehtab.csv" if german else f"fehtab_{suffix}.csv"),
              os.path.join(data, "bitnames", f"bitnames_{suffix}.xml")]
-    paths += sorted(glob.glob(os.path.join(data, "catalogue", f"*_{suffix}.txt")))
+    catalogue = r"USM_\d+\.txt" if german else rf".*_{suffix}\.txt"
+    paths += sorted(p for p in glob.glob(os.path.join(data, "catalogue", "*.txt"))
+                    if re.fullmatch(catalogue, os.path.basename(p)))
+    paths += sorted(glob.glob(os.path.join(data, f"Workflows_{suffix}", "*.html")))
     for path in paths:
         for number, line in enumerate(open(path, encoding="utf-8"), 1):
             if not line.startswith("#"):

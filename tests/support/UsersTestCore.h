@@ -30,6 +30,7 @@ public:
         m_ini->DeleteSectionKeys(SETTINGS_SECTION);
     }
     void SendMessageToAllFrames(unsigned message, std::uintptr_t, std::intptr_t) override { messages.push_back(message); }
+    bool IsCommandLineMeter() const override { return commandLineMeter; }
     // The meter history's lines as "usm|op|msg".
     QStringList History() const
     {
@@ -48,6 +49,7 @@ public:
     }
 
     std::vector<unsigned> messages;
+    bool commandLineMeter = false; // the program runs on a meter of its command line
 
 private:
     QTemporaryDir m_dir;

@@ -190,6 +190,12 @@ public:
     virtual QString GetSitesXmlPath() const;
     // Whether the site's only meter was given on the command line.
     virtual bool IsCommandLineMeter() const { return false; }
+    // Whether the site the start opens without asking is this program's own; a program on a
+    // command-line meter has no site of its own.
+    bool AlwaysUsesThisSite() const
+    {
+        return !IsCommandLineMeter() && !m_siteName.isEmpty() && m_settings.defaultSite == m_siteName;
+    }
     // The parameter check of a meter of the site; null when it has none.
     virtual CParCheck* GetParCheck(const CUSM* meter) const;
     // The core has no parameter checks to make again.

@@ -282,10 +282,8 @@ bool CInspectionSettings::Save(const QString& path, QString* error)
     const QString file = GetFilePath(path);
     if (file.isEmpty())
         return false;
-    // The file that did not load is kept first; while it cannot be, nothing is written over it.
-    KeepDamagedFile(file);
-    if (m_fileDamaged)
-        return false;
+    // A file that does not read is kept aside under the lock, as the disk holds it then
+    // (WriteMeterFile), not by what the load found: another program may have written it whole.
     XmlNodeOwner current(WriteXml(ROOT));
     CSharedXmlElements::Elements now = CSharedXmlElements::ElementsOf(current.get());
     const sMeterFilesOf of = FilesOf();

@@ -62,10 +62,10 @@ public:
     xmlNode* WriteXml(const char* name) const;
     // Writes the file (atomically) as a shared file of the meter (WriteMeterFile): only the
     // settings changed since the file was read go into it as the disk holds it
-    // (core/inspection/IspFileChanges.h), with the meter's number. A file that existed but did
-    // not load is kept aside first (KeepDamagedFile). False when it could not be written (with
-    // the reason in error when given: also when it is another meter's), or when that copy could
-    // not be made (the file is then left as it is).
+    // (core/inspection/IspFileChanges.h), with the meter's number. A file that does not read at
+    // the save, under its lock, is kept aside first and the user told. False when it could not
+    // be written (with the reason in error when given: also when it is another meter's), or
+    // when that copy could not be made (the file is then left as it is).
     bool Save(const QString& path = {}, QString* error = nullptr);
     // The meter body number of the file the last Load or Save met when it was another meter's:
     // its settings were not taken, and it is not written over.

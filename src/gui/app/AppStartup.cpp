@@ -259,9 +259,15 @@ bool CQuorvalentApp::ChooseSite(const sUsmSettings& record, const QString& meter
             settings.TakeConnection(record);
             const QString oldName = meter->GetName();
             meter->SetName(meterName);
-            if (const QStringList told = MeterFilesFollowName(*meter, oldName); !told.isEmpty())
+            bool followed = false;
+            if (const QStringList told = MeterFilesFollowName(*meter, oldName, &followed); !told.isEmpty())
                 ShowMessageBox(MB_OK | MB_ICONINFORMATION, u"%s", told.join(QStringLiteral("\n\n")));
             meter->ApplySettings(settings, true);
+            // The site file names the meter as its files now are: the next start of a site of
+            // that name finds its meter with its stored set and reference values. Where the
+            // files stayed, so does the file's name for them.
+            if (followed && oldName != meterName)
+                SaveSiteFile();
         }
         return true;
     }

@@ -282,6 +282,28 @@ TEST_F(InspectionSettingsTest, UnreadableFileIsKeptUntilTheUserSaves)
     EXPECT_FALSE(s.WasFileDamaged());
 }
 
+// Two inspections opened on a damaged file: the second save finds the file the first wrote
+// whole, takes it as it is then and keeps nothing aside.
+TEST_F(InspectionSettingsTest, ASecondSaveOnAFileDamagedAtItsLoadTakesTheFileAsItIsThen)
+{
+    Write("M1_isp.xml", "<isp><pressure>12");
+    CInspectionSettings first(&m_meter), second(&m_meter);
+    first.Load();
+    second.Load();
+    ASSERT_TRUE(first.WasFileDamaged() && second.WasFileDamaged());
+    first.pressure = 61.5;
+    ASSERT_TRUE(first.Save());
+    ASSERT_EQ(Read("M1_isp.xml.damaged"), "<isp><pressure>12");
+    second.temperature = -3.5;
+    ASSERT_TRUE(second.Save());
+    EXPECT_FALSE(QFile::exists(Path("M1_isp.xml.damaged.2")));
+    CInspectionSettings back(&m_meter);
+    back.Load();
+    EXPECT_FALSE(back.WasFileDamaged());
+    EXPECT_EQ(back.pressure, 61.5);
+    EXPECT_EQ(back.temperature, -3.5);
+}
+
 TEST_F(InspectionSettingsTest, UnreadableFileThatCannotBeKeptIsNotWrittenOver)
 {
     // Every name a copy could take is taken.

@@ -589,10 +589,37 @@ TEST_F(StartupTest, CommandLineMeterTakesItsOwnFilesAlongFromTheSiteFilesName)
     EXPECT_FALSE(QFile::exists(settings + "/A_isp.xml"));
     EXPECT_EQ(read("A.par.cfg"), others);
     EXPECT_FALSE(QFile::exists(settings + "/M1.par.cfg"));
+    // The site file names the meter as its files are now named, so the next start of a site
+    // of that name finds them.
+    EXPECT_TRUE(read("M1.xml").contains("<name>M1</name>")) << read("M1.xml").toStdString();
+    EXPECT_FALSE(read("M1.xml").contains("<name>A</name>"));
     ASSERT_EQ(1, m_boxes.texts.size());
     EXPECT_EQ(m_boxes.texts[0], "Der USM A heißt jetzt M1. Diese Dateien des alten Namens gehören nicht zu ihm und "
                                 "bleiben, wo sie sind:\n"
                                     + settings + "/A.par.cfg: die Datei gehört zur Messwerk Nummer 22220002");
+}
+
+// Where the meter's files cannot take the command line's name (a file of that name is there),
+// the site file keeps naming the meter as its files are named.
+TEST_F(StartupTest, CommandLineMeterWhoseFilesStayLeavesTheSiteFileNamingThem)
+{
+    const QString settings = Path("appdata/Quorvalent");
+    ASSERT_TRUE(QDir().mkpath(settings));
+    const auto write = [&settings](const QString& name, const QByteArray& bytes) {
+        QFile file(settings + '/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    const QByteArray site = "<site><usms><usm><name>A</name><ipadresse>10.0.0.1</ipadresse><messwerknr>11110001"
+                            "</messwerknr><state_messwerknr>1</state_messwerknr></usm></usms></site>";
+    write("M1.xml", site);
+    write("A_isp.xml", R"(<isp messwerknr="11110001"><pressure>41.000000</pressure></isp>)");
+    write("M1_isp.xml", R"(<isp messwerknr="11110001"><pressure>42.000000</pressure></isp>)");
+    ASSERT_TRUE(Start({"--ip", "127.0.0.1", "--usmname", "M1"}));
+    QFile file(settings + "/M1.xml");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), site);
+    EXPECT_TRUE(QFile::exists(settings + "/A_isp.xml"));
 }
 
 TEST_F(StartupTest, SiteFileWithSeveralMetersForACommandLineMeterEndsTheStart)

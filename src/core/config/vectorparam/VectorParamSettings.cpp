@@ -75,17 +75,14 @@ bool CVectorParamSettings::Save(const QString& path, QString* aside)
     const QString file = GetFilePath(path);
     if (file.isEmpty())
         return false;
-    if (m_fileDamaged && QFileInfo::exists(file)) {
-        // The damaged file is never written over: without its copy nothing is saved.
-        const QString copy = KeepDamagedFile(file);
-        if (copy.isEmpty())
-            return false;
-        if (aside)
-            *aside = copy;
-    }
-    m_fileDamaged = false;
     XmlNodeOwner current(WriteXml());
     CSharedXmlElements::Elements now = CSharedXmlElements::ElementsOf(current.get());
+    // A window that changed nothing leaves the file as it is: what the load judged damaged
+    // another program may have written whole since.
+    if (now == m_read && QFileInfo::exists(file))
+        return true;
+    // Whether the file is damaged is judged under its lock, as the disk holds it then
+    // (WriteSharedFile), never by what the load found.
     CSharedXmlElements changes(ROOT, BODY_DATA_SETTINGS_XML_LIMITS, m_read, std::move(current));
     // Told by the caller, who may have no window left to show a box over.
     const bool saved = WriteSharedFile(file, changes);

@@ -39,10 +39,12 @@ public:
     // Reads the child elements of a root "BodyDataSettings".
     void ReadXml(const xmlNode* root);
     // Writes this program's changes into the file as the disk holds it (atomically, under the
-    // file's lock). A file that was there but did not load is moved aside first; *aside (when
-    // given) is then the copy's path. False when it could not be written or the damaged file
-    // could not be moved aside (it is then left as it was).
+    // file's lock); with no change since the load, a file that is there is left as it is. A file
+    // that does not read at the save is moved aside first; *aside (when given) is then the
+    // copy's path. False when it could not be written or the damaged file could not be moved
+    // aside (it is then left as it was).
     bool Save(const QString& path = {}, QString* aside = nullptr);
+    // Whether the last load found a file there that did not read.
     bool WasFileDamaged() const { return m_fileDamaged; }
 
 private:

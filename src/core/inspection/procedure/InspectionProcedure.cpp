@@ -103,7 +103,7 @@ std::unique_ptr<CLogData> TakeLog(CUSM* meter, CInspectionSettings& settings, CI
             if (settings.GetOtherMetersNumber() != told)
                 TellOtherMetersSettings(settings, owner);
         } else if (error.isEmpty()) {
-            // Without a reason, the damaged file there could not be kept aside first.
+            // A save that failed without a reason: the file is named.
             ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, LoadLangString(IDS_CANNOT_OPEN), settings.GetFilePath());
         } else {
             ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, u"%s", SaveFailedMessage(settings.GetFilePath(), error));

@@ -1,17 +1,36 @@
 #include "core/inspection/wizard/StartPageValidation.h"
 #include "core/platform/Format.h"
+#include "core/util/ErrorText.h"
 #include "core/util/LangStrings.h"
 #include "core/util/Numbers.h"
 #include "core/util/PathUtils.h"
 #include "core/util/Scan.h"
 #include "core/util/textids/InspectionReportTextIds.h"
 #include "core/util/textids/InspectionWizardTextIds.h"
+#include "core/util/textids/ValuesTextIds.h"
+
+#include <QFileInfo>
+#include <cerrno>
 
 namespace {
 
 sStartPageCheck Invalid(EStartPageField field, const QString& label)
 {
     return {field, label + QLatin1Char(' ') + LoadLangString(IDS_WIZ_INVALID)};
+}
+
+// A path entry that names no file in an existing folder: the label, the path as typed and why.
+sStartPageCheck InvalidPath(EStartPageField field, unsigned labelId, const QString& path)
+{
+    sStartPageCheck check = Invalid(field, LoadLangString(labelId));
+    if (path.isEmpty())
+        return check;
+    const QString folder = GetFolderOfPath(path);
+    const QString why = folder.isEmpty() || !QFileInfo(folder).isDir()
+                            ? Sprintf(u"%s: %s", folder.isEmpty() ? path : folder, FileErrorText(ENOENT))
+                            : LoadLangString(IDS_SITE_NAME_INVALID);
+    check.message += Sprintf(u": %s\n%s", path, why);
+    return check;
 }
 
 } // namespace
@@ -35,7 +54,7 @@ sStartPageCheck ValidateStartPage(const sStartPageEntries& e, int samplesTaken, 
     settings.show_aga_input = e.showAgaInput;
 
     if (e.reportPath.isEmpty() || !IsValidFilePath(e.reportPath))
-        return Invalid(EStartPageField::ReportPath, LoadLangString(IDS_WIZ_REPORT_FILE));
+        return InvalidPath(EStartPageField::ReportPath, IDS_WIZ_REPORT_FILE, e.reportPath);
     settings.pdf_file = e.reportPath;
     settings.pdf_dir = GetFolderOfPath(e.reportPath);
 
@@ -43,18 +62,18 @@ sStartPageCheck ValidateStartPage(const sStartPageEntries& e, int samplesTaken, 
         settings.log_file = e.newLogPath;
         settings.log_dir = GetFolderOfPath(e.newLogPath);
     } else if (e.newLog) {
-        return Invalid(EStartPageField::NewLogPath, LoadLangString(IDS_WIZ_LOG_FILE));
+        return InvalidPath(EStartPageField::NewLogPath, IDS_WIZ_LOG_FILE, e.newLogPath);
     }
 
     settings.ref_mode = e.refMode;
     if (IsValidFilePath(e.refPath))
         settings.ref_file = e.refPath;
     else if (e.refMode == REF_MODE_LOG_FILE)
-        return Invalid(EStartPageField::RefPath, LoadLangString(IDS_WIZ_REF_LOG));
+        return InvalidPath(EStartPageField::RefPath, IDS_WIZ_REF_LOG, e.refPath);
 
     if (IsValidFilePath(e.existingLogPath))
         settings.log_file_existing = e.existingLogPath;
     else if (!e.newLog)
-        return Invalid(EStartPageField::ExistingLogPath, LoadLangString(IDS_WIZ_EXISTING_LOG));
+        return InvalidPath(EStartPageField::ExistingLogPath, IDS_WIZ_EXISTING_LOG, e.existingLogPath);
     return {};
 }

@@ -28,7 +28,8 @@ enum class EStartPageField { None, Duration, ManualSos, ReportPath, NewLogPath, 
 struct sStartPageCheck
 {
     EStartPageField field = EStartPageField::None;
-    QString message; // the warning: the entry's label and "ungültig", or the cache's shortness
+    QString message; // the warning: the entry's label and "ungültig" (a path's with the path and
+                     // why), or the cache's shortness
 
     bool Ok() const { return field == EStartPageField::None; }
 };

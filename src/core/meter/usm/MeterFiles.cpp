@@ -299,10 +299,12 @@ QString MeterFilesLeftText(const QString& oldName, const QString& newName, const
     return Sprintf(LoadLangString(IDS_METER_FILES_LEFT), oldName, newName) + u'\n' + left.join(u'\n');
 }
 
-QStringList MeterFilesFollowName(CUSM& meter, const QString& oldName)
+QStringList MeterFilesFollowName(CUSM& meter, const QString& oldName, bool* followed)
 {
     // A file of the new name stays as it is, and is the one the meter reads.
     const sMeterFilesRename renamed = RenameMeterFiles(MeterFilesOf(meter), oldName);
+    if (followed)
+        *followed = renamed.refusal.isEmpty();
     QStringList told;
     if (!renamed.refusal.isEmpty())
         told << renamed.refusal;

@@ -143,5 +143,6 @@ QString MeterFilesLeftText(const QString& oldName, const QString& newName, const
 // The meter took a new name that it keeps whatever its files do (from a site file, or from
 // the command line): its files of the old name follow it where they are its own and can, and
 // its reference values are read again where theirs stayed. Returns what the user is told:
-// nothing when every file followed.
-QStringList MeterFilesFollowName(CUSM& meter, const QString& oldName);
+// nothing when every file followed. *followed (when given): whether the meter's files are now
+// under its new name, so that the site file may name it so.
+QStringList MeterFilesFollowName(CUSM& meter, const QString& oldName, bool* followed = nullptr);

@@ -111,7 +111,10 @@ bool CDlgUserSettings::ApplyOptions(const sUserOptions& options)
     s.csvTrennzeichen = options.csvSeparator == 1;
     s.csvDezimalpunkt = options.csvDecimalPoint == 1;
     app->EnableDdeServer(options.enableDdeServer);
-    s.defaultSite = options.alwaysThisSite ? app->GetSiteName() : QString();
+    // Only this program's own site is set or cleared here: a default of another site, or one
+    // that a program on a command-line meter (which has no site) cannot show, stays as it is.
+    if (!app->IsCommandLineMeter() && options.alwaysThisSite != app->AlwaysUsesThisSite())
+        s.defaultSite = options.alwaysThisSite ? app->GetSiteName() : QString();
     app->SendMessageToAllFrames(WM_APP_OPTIONS_CHANGED, 0, 0);
     // The option is stored with the settings at the end of this run and read by the next
     // start, which then runs without high-DPI scaling.

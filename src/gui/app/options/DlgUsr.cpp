@@ -120,7 +120,8 @@ void CDlgUsr::Fill()
     m_dde->setChecked(s.enableDdeServer);
     m_lowResolution->setChecked(s.useLowResolutionGfx);
     m_logExportFilter->setChecked(s.useFilterOnLogExport);
-    m_alwaysThisSite->setChecked(!s.defaultSite.isEmpty());
+    m_alwaysThisSite->setChecked(app->AlwaysUsesThisSite());
+    m_alwaysThisSite->setEnabled(!app->IsCommandLineMeter());
 }
 
 void CDlgUsr::SetTexts()

@@ -139,9 +139,13 @@ TEST_F(VectorParamSettingsTest, ADamagedFileIsKeptAsideNumberedBeforeTheSave)
     CVectorParamSettings settings;
     settings.Load();
     ASSERT_TRUE(settings.WasFileDamaged());
-    // Loading alone touches nothing.
+    // Loading alone touches nothing, and so does a save without a change.
     EXPECT_EQ(Read(File()), "<BodyDataSettings><BodyData_baseDir>/b</Body");
     QString aside;
+    ASSERT_TRUE(settings.Save({}, &aside));
+    EXPECT_TRUE(aside.isEmpty());
+    EXPECT_EQ(Read(File()), "<BodyDataSettings><BodyData_baseDir>/b</Body");
+    settings.depth = 4;
     ASSERT_TRUE(settings.Save({}, &aside));
     EXPECT_EQ(aside, File() + ".damaged.2");
     EXPECT_EQ(Read(aside), "<BodyDataSettings><BodyData_baseDir>/b</Body");
@@ -150,10 +154,50 @@ TEST_F(VectorParamSettingsTest, ADamagedFileIsKeptAsideNumberedBeforeTheSave)
     again.Load();
     EXPECT_FALSE(again.WasFileDamaged());
     EXPECT_EQ(again.baseDir, m_userData.path());
+    EXPECT_EQ(again.depth, 4);
     // Only once: the next save finds a good file.
     aside.clear();
+    again.depth = 2;
     ASSERT_TRUE(again.Save({}, &aside));
     EXPECT_TRUE(aside.isEmpty());
+}
+
+// Two windows (or programs) open on a damaged file: what the first saves whole is never kept
+// aside or written over by the second, which judges the file as it is at its own save.
+TEST_F(VectorParamSettingsTest, ASecondWindowOnADamagedFileKeepsWhatTheFirstSaved)
+{
+    const QByteArray damaged = "<BodyDataSettings><BodyData_baseDir>/b</Body";
+    struct sCase
+    {
+        const char* why;
+        bool secondChangesDocu; // the second window changed another field, or nothing
+    };
+    for (const sCase& c : {sCase{"the second changed nothing", false}, sCase{"the second changed another field", true}}) {
+        SCOPED_TRACE(c.why);
+        QDir(m_settingsDir.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(m_settingsDir.path()));
+        Write(damaged);
+        CVectorParamSettings a, b;
+        a.Load();
+        b.Load();
+        ASSERT_TRUE(a.WasFileDamaged() && b.WasFileDamaged());
+        a.depth = 5;
+        QString aside;
+        ASSERT_TRUE(a.Save({}, &aside));
+        EXPECT_EQ(aside, File() + ".damaged");
+        if (c.secondChangesDocu)
+            b.docuDir = "/docs-of-b";
+        aside.clear();
+        ASSERT_TRUE(b.Save({}, &aside));
+        EXPECT_TRUE(aside.isEmpty());
+        EXPECT_FALSE(QFile::exists(File() + ".damaged.2"));
+        EXPECT_EQ(Read(File() + ".damaged"), damaged);
+        CVectorParamSettings now;
+        now.Load();
+        EXPECT_FALSE(now.WasFileDamaged());
+        EXPECT_EQ(now.depth, 5);
+        EXPECT_EQ(now.docuDir, c.secondChangesDocu ? QString("/docs-of-b") : m_userData.path());
+    }
 }
 
 // Two programs (two vector parametrisation windows) change different folders: each save

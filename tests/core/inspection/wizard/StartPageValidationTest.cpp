@@ -3,9 +3,11 @@
 #include "core/inspection/InspectionSettings.h"
 #include "core/inspection/wizard/StartPageValidation.h"
 #include "core/meter/usm/Usm.h"
+#include "core/util/ErrorText.h"
 #include "support/MeterTestSupport.h"
 
 #include <QDir>
+#include <cerrno>
 
 namespace {
 
@@ -76,30 +78,32 @@ TEST_F(StartPageValidationTest, ALogFromTheCacheNeedsTheSecondsTheMeterHasTaken)
 TEST_F(StartPageValidationTest, EachFaultyEntryNamesItsLabel)
 {
     const auto missing = Path("nowhere/file");
+    // A path names itself and why it names no file.
+    const QString why = QStringLiteral(": ") + missing + u'\n' + Path("nowhere") + QStringLiteral(": ") + FileErrorText(ENOENT);
     const struct
     {
         std::function<void(sStartPageEntries&)> change;
         EStartPageField field;
-        const char* message;
+        QString message;
     } cases[] = {
-        {[](auto& e) { e.duration = QStringLiteral("0"); }, EStartPageField::Duration, "Log Dauer ungültig"},
-        {[](auto& e) { e.duration = QStringLiteral("zehn"); }, EStartPageField::Duration, "Log Dauer ungültig"},
+        {[](auto& e) { e.duration = QStringLiteral("0"); }, EStartPageField::Duration, QStringLiteral("Log Dauer ungültig")},
+        {[](auto& e) { e.duration = QStringLiteral("zehn"); }, EStartPageField::Duration, QStringLiteral("Log Dauer ungültig")},
         {[](auto& e) { e.sosSource = SOS_SOURCE_MANUAL, e.manualSos = QStringLiteral("x"); }, EStartPageField::ManualSos,
-         "SoS manuelle Eingabe ungültig"},
-        {[](auto& e) { e.reportPath.clear(); }, EStartPageField::ReportPath, "Prüfprotokoll (.pdf) ungültig"},
-        {[&](auto& e) { e.reportPath = missing; }, EStartPageField::ReportPath, "Prüfprotokoll (.pdf) ungültig"},
-        {[&](auto& e) { e.newLogPath = missing; }, EStartPageField::NewLogPath, "Logfile (.log.csv) ungültig"},
+         QStringLiteral("SoS manuelle Eingabe ungültig")},
+        {[](auto& e) { e.reportPath.clear(); }, EStartPageField::ReportPath, QStringLiteral("Prüfprotokoll (.pdf) ungültig")},
+        {[&](auto& e) { e.reportPath = missing; }, EStartPageField::ReportPath, "Prüfprotokoll (.pdf) ungültig" + why},
+        {[&](auto& e) { e.newLogPath = missing; }, EStartPageField::NewLogPath, "Logfile (.log.csv) ungültig" + why},
         {[&](auto& e) { e.refMode = REF_MODE_LOG_FILE, e.refPath = missing; }, EStartPageField::RefPath,
-         "existierender Log File ungültig"},
+         "existierender Log File ungültig" + why},
         {[&](auto& e) { e.newLog = false, e.existingLogPath = missing; }, EStartPageField::ExistingLogPath,
-         "bestehender Logfile ungültig"},
+         "bestehender Logfile ungültig" + why},
     };
     for (const auto& c : cases) {
         sStartPageEntries saved = m_entries;
         c.change(m_entries);
         const sStartPageCheck check = Check();
-        EXPECT_EQ(check.field, c.field) << c.message;
-        EXPECT_EQ(check.message, QString::fromUtf8(c.message));
+        EXPECT_EQ(check.field, c.field) << c.message.toStdString();
+        EXPECT_EQ(check.message, c.message);
         m_entries = saved;
     }
 }

@@ -26,6 +26,7 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "support/MessageBoxCapture.h"
 #include "support/QtPrinters.h"
@@ -412,6 +413,47 @@ TEST_F(OptionsDialog, OkAppliesEveryOptionAndBroadcasts)
     again.accept();
     EXPECT_EQ("", core.Settings().defaultSite);
     core.SetLanguage(0);
+}
+
+// "Always use this site" shows and changes only this program's own site as the default: a
+// default of another site, or any default in a program on a command-line meter (which has no
+// site and shows the box greyed), survives an OK that changed another option.
+TEST_F(OptionsDialog, AlwaysThisSiteChangesOnlyThisProgramsOwnSite)
+{
+    struct sCase
+    {
+        const char* why;
+        QString stored;
+        bool commandLine;
+        std::optional<bool> tick; // what the user does to the box; none: leaves it
+        bool shown, enabled;
+        QString after;
+    };
+    const sCase cases[] = {
+        {"another site's default, the box left", "Sued", false, std::nullopt, false, true, "Sued"},
+        {"another site's default, the box ticked", "Sued", false, true, false, true, "Nord"},
+        {"this site's default, the box left", "Nord", false, std::nullopt, true, true, "Nord"},
+        {"this site's default, the box cleared", "Nord", false, false, true, true, ""},
+        {"no default, the box ticked", "", false, true, false, true, "Nord"},
+        {"a command-line meter keeps the default", "Sued", true, std::nullopt, false, false, "Sued"},
+        {"a command-line meter named like the default site keeps it", "Nord", true, std::nullopt, false, false,
+         "Nord"},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        core.Settings().defaultSite = c.stored;
+        core.commandLineMeter = c.commandLine;
+        CDlgUserSettings dlg;
+        EXPECT_EQ(dlg.Page()->m_alwaysThisSite->isChecked(), c.shown);
+        EXPECT_EQ(dlg.Page()->m_alwaysThisSite->isEnabled(), c.enabled);
+        dlg.Page()->m_tooltips->setChecked(!core.Settings().tooltips);
+        if (c.tick)
+            dlg.Page()->m_alwaysThisSite->setChecked(*c.tick);
+        dlg.accept();
+        ASSERT_EQ(QDialog::Accepted, dlg.result());
+        EXPECT_EQ(core.Settings().defaultSite, c.after);
+    }
+    core.commandLineMeter = false;
 }
 
 // Each language's name is written as that language writes it at the start of a list item,
