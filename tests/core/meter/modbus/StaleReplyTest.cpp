@@ -10,6 +10,7 @@
 #include "ReplyFaultProxy.h"
 
 #include <QElapsedTimer>
+#include <bitset>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <optional>
@@ -162,13 +163,19 @@ TEST_P(FailedBlockTest, IsNoLongerCurrentFromItsFailedReadOn)
         std::uint16_t data[BLOCK_REGS] = {};
         return m_set.Read(&m_master, BLOCK_A + 100 * k, BLOCK_REGS, data);
     };
-    const auto countCurrent = [&] {
-        int n = 0;
-        for (int k = 0; k < BLOCKS; ++k)
-            n += current(k) ? 1 : 0;
-        return n;
+    // The blocks current now, looked at one by one in the given order. A change of the whole
+    // link's state while a look runs (a pass ends, the last answer grows too old) parts the
+    // blocks where it comes, so two looks in opposite orders that agree on a part saw none.
+    const auto currentBlocks = [&](bool backwards) {
+        std::bitset<BLOCKS> seen;
+        for (int i = 0; i < BLOCKS; ++i) {
+            const int k = backwards ? BLOCKS - 1 - i : i;
+            seen[k] = current(k);
+        }
+        return seen;
     };
-    ASSERT_TRUE(WaitUntil([&] { return countCurrent() == BLOCKS; })) << CommLogTexts().join('\n').toStdString();
+    const auto allCurrent = [&] { return currentBlocks(false).all(); };
+    ASSERT_TRUE(WaitUntil(allCurrent)) << CommLogTexts().join('\n').toStdString();
     // The blocks after the failed one take a while, so that the moment is seen.
     ASSERT_EQ(m_sim.Command("reply 50"), "ok");
     const int lateMs = 3 * sMbTimeouts().serialReadTotal / 2;
@@ -182,13 +189,13 @@ TEST_P(FailedBlockTest, IsNoLongerCurrentFromItsFailedReadOn)
     ASSERT_TRUE(WaitUntil([&] {
         if (!passAtFault && faults > 0 && m_proxy.Done())
             passAtFault = m_master.Passes();
-        if (faults == 0 || (passAtFault && m_master.Passes() > *passAtFault + 1 && countCurrent() == BLOCKS)) {
+        if (faults == 0 || (passAtFault && m_master.Passes() > *passAtFault + 1 && allCurrent())) {
             m_proxy.Arm(EFault::Late, lateMs);
             ++faults;
             passAtFault.reset();
         }
-        const int read = countCurrent();
-        return read > 0 && read < BLOCKS;
+        const std::bitset<BLOCKS> seen = currentBlocks(false);
+        return seen.any() && !seen.all() && seen == currentBlocks(true);
     })) << CommLogTexts().join('\n').toStdString();
     std::cout << "a failed block was no longer current before its pass ended, after " << faults << " fault(s)"
               << std::endl;
