@@ -8,8 +8,6 @@ is queued. The paths around that rule, each found here outside the files listed 
 reasons:
 - a conversion of a text into registers (Cusewert::ParseToRegisters, Cusewert::ParseHexRegisters,
   called or taken as a pointer);
-- a write queued to a meter's master anywhere but the gate (QueueWriteRegisters,
-  QueueWriteRegister), whatever made its registers;
 - a write handed to the gate (SendUserWrite): its registers must come from the text it names;
 - a command word handed to the gate (sCommandWrite, SendCommandWrite, CValueWrites::WriteCommand),
   which the gate sends without the held-as-typed check: only a number of the program's, never a
@@ -43,17 +41,11 @@ PATHS = [
          "gui/config/vectorparam/VectorParamWrite.cpp":
              "compares the catalogue's default with the meter's registers; writes nothing",
      }),
-    ("a write queued outside the write gate", re.compile(r"\b(QueueWriteRegisters|QueueWriteRegister)\b"),
-     "hand the write to SendUserWrite", {
-         "core/meter/modbus/ModbusMaster.h": "declares the queue",
-         "core/meter/modbus/ModbusMaster.cpp": "defines the queue",
-         "core/meter/values/WriteGate.cpp": "the gate: queues what passed HeldAsTyped",
-         "core/meter/raw/RawReader.cpp": "selects the path of a raw-signal record: a number of the program's, no value typed",
-     }),
     ("a write handed to the gate", re.compile(r"\b(SendUserWrite)\b"),
      "make its registers with TypedRegisters from the text it names, and list the file", {
          "core/meter/values/WriteGate.h": "declares the gate",
          "core/meter/values/WriteGate.cpp": "defines the gate",
+         "core/meter/modbus/ModbusMaster.h": "lets the gate alone queue writes",
          "core/meter/values/ValueWrites.cpp": "the grid, the workflow pages and the raw-data screen: TypedRegisters of the text",
          "gui/config/DlgParWriter.cpp":
              "a parameter list: its entries' registers are made from their texts (ParFileReader, AddParameter)",
@@ -61,6 +53,7 @@ PATHS = [
     ("a command word written beside the held-as-typed check", re.compile(r"\b(sCommandWrite|SendCommandWrite|WriteCommand)\b"),
      "write a value typed with SendUserWrite; a command word carries a number of the program's only", {
          "core/meter/values/WriteGate.h": "declares the command write",
+         "core/meter/modbus/ModbusMaster.h": "lets the gate alone queue writes",
          "core/meter/values/WriteGate.cpp": "defines the command write",
          "core/meter/values/ValueWrites.h": "hands a command word to the gate",
          "core/meter/values/ValueWrites.cpp": "hands a command word to the gate",

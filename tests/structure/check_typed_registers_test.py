@@ -19,8 +19,6 @@ CASES = [
     ('const auto convert = &Cusewert::ParseHexRegisters;\n    (def->*convert)(meter, text, r);', True),
     ('const QString url = u"http://example.org"; def->ParseToRegisters(meter, text, r, true);', True),
     ('const int n = 1\'000; def->ParseToRegisters(meter, QString(QChar(\'x\')), r, n > 0);', True),
-    ('meter->GetMaster()->QueueWriteRegisters(252, 1, result, 0, 0);', True),
-    ('master->QueueWriteRegister(252, 1, result, 0, 0, 1, 1);', True),
     ('const auto f = static_cast<float>(value);\n    std::memcpy(r, &f, sizeof f);\n    sUserWrite write;\n'
      '    write.def = def;\n    write.registers = r;\n    write.text = text;\n    SendUserWrite(write, sent, &why);', True),
     ('CParProtCore::sParWert entry;\n    entry.def = def;\n    entry.value = text;\n    entry.regs[0] = 5;\n'
