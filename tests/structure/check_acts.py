@@ -32,6 +32,15 @@ MODBUS_ALLOWED = {
 }
 # The one place the master's tests' access struct may be named in the program and its tools.
 TEST_ACCESS = re.compile(r"\bsMbWriteTestAccess\b")
+# Where MayAct learns the user's level: only the application registers itself, so no code makes
+# passes with a level of its own. Each allowance: (file, name, how many times it is named there).
+LEVEL_SOURCE = re.compile(r"\b(SetUserLevelSource)\s*\(|\bpublic\s+(CUserLevelSource)\b")
+LEVEL_SOURCE_ALLOWED = {
+    ("core/app/AppCore.h", "CUserLevelSource"): (1, "the application is the source of the user's level"),
+    ("core/app/AppCore.cpp", "SetUserLevelSource"): (2, "the application registers itself, and leaves at its end"),
+    ("core/util/UserActs.h", "SetUserLevelSource"): (1, "declares the registration"),
+    ("core/util/UserActs.cpp", "SetUserLevelSource"): (1, "defines the registration"),
+}
 TEST_ACCESS_FRIEND = ("core/meter/modbus/ModbusMaster.h", re.compile(r"^\s*friend struct sMbWriteTestAccess;\s*$"))
 # These may name the levels, or compare the user's level, for what they are.
 LEVELS_ALLOWED = {
@@ -119,7 +128,7 @@ def check_menu(src, codes, rows):
                 problems.append(f"gui/mainwindow/MenuModel.cpp: menu command {command} names the act {act}, which has no row")
                 continue
             case = re.search(r"\bcase\s+" + command + r"\s*:(.*?)(?=\bcase\b|\bdefault\s*:)", commands, re.S)
-            if not case or not re.search(r"\bMayAct(?:OrTell)?\s*\(\s*EAct::" + act + r"\b", case.group(1)):
+            if not case or not re.search(r"\bMayAct(?:OrTell)?\s*<\s*EAct::" + act + r"\s*>", case.group(1)):
                 problems.append(f"gui/mainwindow/MainFrameCommands.cpp: menu command {command} does not ask its act {act} when it runs")
     return problems
 
@@ -134,6 +143,18 @@ def main():
     table = codes.get("core/util/UserActs.h", "")
     rows = set(ROW.findall(table))
     problems = [] if rows else ["core/util/UserActs.h: no table of acts"]
+    sources_named = {}
+    for path, code in sorted(codes.items()):
+        for match in LEVEL_SOURCE.finditer(code):
+            key = (path, match.group(1) or match.group(2))
+            sources_named[key] = sources_named.get(key, 0) + 1
+            line = code.count("\n", 0, match.start()) + 1
+            if key not in LEVEL_SOURCE_ALLOWED:
+                problems.append(f"{path}:{line}: a source of the user's level beside the application: its passes "
+                                "would hold a level of its own")
+    for key, (count, _) in LEVEL_SOURCE_ALLOWED.items():
+        if sources_named.get(key, 0) != count:
+            problems.append(f"{key[0]}: names {key[1]} {sources_named.get(key, 0)} times, allowed {count}")
     for path, code in sorted(codes.items()):
         names = {m.group(1) for m in LEVEL_NAME.finditer(code)} - {"userLevel", "m_userLevel"}
         level_name = re.compile(r"\b(" + "|".join(map(re.escape, sorted(names))) + r")\b") if names else None

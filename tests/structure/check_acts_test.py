@@ -53,14 +53,18 @@ def write(root, path, text):
         f.write(text)
 
 
-def tree(top, extra_menu="", asked="MayActOrTell(EAct::ReportEditor, this)", files=None, tools=None):
+def tree(top, extra_menu="", asked="MayActOrTell<EAct::ReportEditor>(this)", files=None, tools=None):
     tool_files = {"usm-sim/SimServer.h": "void OnTcpData(QTcpSocket* socket);\n", "usm-sim/SimServer.cpp": SIM}
     tool_files.update(tools or {})
     for path, text in tool_files.items():
         if text is not None:
             write(os.path.join(top, "tools"), path, text)
     root = os.path.join(top, "src")
-    write(root, "core/util/UserActs.h", TABLE)
+    write(root, "core/app/AppCore.h", "class CAppCore : public CValuesHost, public CUserLevelSource\n{\n};\n")
+    write(root, "core/app/AppCore.cpp", "CAppCore::CAppCore() { SetUserLevelSource(this); }\n"
+          "CAppCore::~CAppCore() { SetUserLevelSource(nullptr); }\n")
+    write(root, "core/util/UserActs.h", TABLE + "void SetUserLevelSource(CUserLevelSource* source);\n")
+    write(root, "core/util/UserActs.cpp", "void SetUserLevelSource(CUserLevelSource* source) { g_source = source; }\n")
     write(root, "gui/mainwindow/MenuModel.cpp", MENU % extra_menu)
     write(root, "gui/mainwindow/MainFrameCommands.cpp", COMMANDS % asked)
     write(root, "core/meter/modbus/ModbusRequests.cpp", "length = MbBuildWriteSingle(frame, unit, address, data[1]);\n"
@@ -126,6 +130,15 @@ def main():
         ("the simulator's server gone", {"tools": {"usm-sim/SimServer.h": None}},
          "tools/usm-sim/SimServer.h: allowed to frame or send Modbus requests, but there is no such file"),
         ("a socket in a tool", {"tools": {"manualgen/Fetch.cpp": "QTcpSocket socket;\n"}}, "tools/manualgen/Fetch.cpp:1"),
+        ("a level source of its own", {"files": {"gui/config/Sneak.cpp":
+            "class CExpert : public CUserLevelSource { int UserLevelNow(QString*) override { return 3; } };\n"}},
+         "gui/config/Sneak.cpp:1"),
+        ("a second registration beside the application's", {"files": {"core/app/AppCore.cpp":
+            "CAppCore::CAppCore() { SetUserLevelSource(this); }\nCAppCore::~CAppCore() { SetUserLevelSource(nullptr); }\n"
+            "void CAppCore::Login() { SetUserLevelSource(&m_expert); }\n"}},
+         "core/app/AppCore.cpp: names SetUserLevelSource 3 times, allowed 2"),
+        ("the application's registration gone", {"files": {"core/app/AppCore.cpp": "CAppCore::CAppCore() {}\n"}},
+         "core/app/AppCore.cpp: names SetUserLevelSource 0 times, allowed 2"),
         ("libmodbus", {"files": {"core/config/Writer.cpp": "modbus_write_registers(ctx, 1116, 2, data);\n"}},
          "core/config/Writer.cpp:1"),
         ("a socket of its own", {"files": {"core/meter/dde/Poke.cpp": "QTcpSocket socket;\nsocket.write(frame);\n"}},

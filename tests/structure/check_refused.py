@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """A way around a one place that the types keep must not compile. The case is compiled as the
-window library's sources are (its compile command in the build's compile_commands.json, syntax
+core library's sources are (its compile command in the build's compile_commands.json, syntax
 only); it must fail, and with the diagnostic its line "// refused with: <regular expression>"
 names, so that a case which fails for another reason (a typo, a header gone) is seen.
 
@@ -14,9 +14,9 @@ import subprocess
 import sys
 
 
-def window_library_command(database):
+def core_library_command(database):
     for entry in json.load(open(database, encoding="utf-8")):
-        if "/qv_gui.dir/" in entry.get("output", "") or "/qv_gui.dir/" in entry.get("command", ""):
+        if "/qv_core.dir/" in entry.get("output", "") or "/qv_core.dir/" in entry.get("command", ""):
             arguments = entry.get("arguments") or shlex.split(entry["command"])
             kept, skip = [], False
             for argument in arguments:
@@ -27,7 +27,7 @@ def window_library_command(database):
                 else:
                     kept.append(argument)
             return kept, entry["directory"]
-    sys.exit(f"{database}: no compile command of the window library")
+    sys.exit(f"{database}: no compile command of the core library")
 
 
 def main():
@@ -37,7 +37,7 @@ def main():
     if not expected:
         print(f"{case}: no line '// refused with: ...'")
         return 1
-    command, directory = window_library_command(database)
+    command, directory = core_library_command(database)
     # The compiler's own words, whatever the language of the test run.
     environment = dict(os.environ, LC_ALL="C", LANGUAGE="")
     result = subprocess.run(command + ["-fsyntax-only", case], cwd=directory, env=environment,

@@ -24,6 +24,7 @@
 #include <thread>
 
 class CUSM;
+class CWritePass;
 struct sUserWrite;
 struct sCommandWrite;
 struct sSentWrite;
@@ -170,8 +171,8 @@ private:
     friend void ModbusWorkerThread(CModbusMaster* master);
     // Every other write into a meter (function codes 6 and 16) is queued by the write gate
     // alone, after its checks; the master's own tests reach them through their access struct.
-    friend bool SendUserWrite(const sUserWrite& write, sSentWrite& sent, QString* reason);
-    friend bool SendCommandWrite(const sCommandWrite& write, sSentWrite& sent, QString* reason);
+    friend bool SendUserWrite(CWritePass pass, const sUserWrite& write, sSentWrite& sent, QString* reason);
+    friend bool SendCommandWrite(CWritePass pass, const sCommandWrite& write, sSentWrite& sent);
     friend struct sMbWriteTestAccess;
 
     void QueueWriteRegisters(int address, int count, sMbResult* completion, PostHandle window,

@@ -494,7 +494,7 @@ void CDlgEditProt::OnSave()
     if (m_path.isEmpty() && !folder.isEmpty())
         dialog.setDirectory(folder);
     // The file dialog leaves the other windows open: the level is asked once it closed.
-    if (RunModal(dialog) != QDialog::Accepted || !MayActOrTell(EAct::ReportEditor, this))
+    if (RunModal(dialog) != QDialog::Accepted || !MayActOrTell<EAct::ReportEditor>(this))
         return;
     m_path = dialog.GetPathName();
     AppCore()->RememberFileDialogFolder(m_path, {});
