@@ -26,10 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const CParProtCore::sParWert& entry : list) {
         if (!entry.def || entry.line < 3)
             std::abort();
+        if (!entry.regs)
+            std::abort();
         if (!entry.hex.isEmpty()) {
             QString hex;
             std::uint16_t again[kMaxRegisterCount] = {};
-            entry.def->FormatHexRegisters(hex, entry.regs.data());
+            entry.def->FormatHexRegisters(hex, entry.regs->data());
             if (!entry.def->ParseHexRegisters(&meter, hex, again))
                 std::abort();
         }

@@ -2,6 +2,7 @@
 #include "core/meter/modbus/MbId.h"
 #include "ModbusTestSupport.h"
 #include "PeerProcess.h"
+#include "support/MbWriteTestAccess.h"
 #include "support/ToolRun.h"
 
 #include <gtest/gtest.h>
@@ -47,11 +48,11 @@ void ExerciseMaster(CModbusMaster& master)
 
     EXPECT_EQ(RunRequest([&](sMbResult* r) {
         r->data[0] = 11; r->data[1] = 22; r->data[2] = 33;
-        master.QueueWriteRegisters(1000, 3, r, 0, 0);
+        sMbWriteTestAccess::QueueWriteRegisters(master, 1000, 3, r, 0, 0);
     }), 0);
     EXPECT_EQ(RunRequest([&](sMbResult* r) {
         r->data[1] = 4444;
-        master.QueueWriteRegister(1010, 1, r, 0, 0);
+        sMbWriteTestAccess::QueueWriteRegister(master, 1010, 1, r, 0, 0);
     }), 0);
     EXPECT_EQ(RunRequest([&](sMbResult* r) { master.QueueReadRegisters(1000, 11, r, 0, 0); }, regs, 11), 0);
     EXPECT_EQ(regs[0], 11);

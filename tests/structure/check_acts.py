@@ -2,14 +2,13 @@
 """The check of the acts: every write into a meter passes the write gate, and every act a user
 level guards is a row of the table of acts (src/core/util/UserActs.h), asked where it is done.
 
-- A Modbus write (the master's QueueWriteRegisters or QueueWriteRegister, function codes 16
-  and 6, called or taken as a member pointer, its request types, or a write frame built by
-  hand) is queued only by the write gate (core/meter/values/WriteGate.cpp), and below it by
-  the master itself; WRITES_ALLOWED names the one other place, with its reason. No code but
-  the master's frames or sends a Modbus request at all: a link of its own (CMbTcpLink,
-  CMbSerialLink), a frame sealed by hand (its CRC or MBAP header), a socket or serial port,
-  or another Modbus client (Qt's QModbus classes, libmodbus) would reach the meter with any
-  function code beside the gate.
+- The master's write requests are private to it, with the write gate as their one user (the
+  compiler keeps that); the master's tests reach them through their access struct, which no
+  code of the program or its tools names but the master's friend line. No code but the
+  master's frames or sends a Modbus request at all: a link of its own (CMbTcpLink,
+  CMbSerialLink), a frame built or sealed by hand (its write frames, CRC or MBAP header), a
+  socket or serial port, or another Modbus client (Qt's QModbus classes, libmodbus) would reach
+  the meter with any function code beside the gate; MODBUS_ALLOWED names the files that do.
 - A menu command that a level greys or hides takes that level from a row of the table
   (ActLevel of an act in MenuModel.cpp), and its command (MainFrameCommands.cpp) asks the
   same act with MayAct when it runs.
@@ -19,21 +18,30 @@ level guards is a row of the table of acts (src/core/util/UserActs.h), asked whe
 
 Prints each violation and exits 1 if any.
 
-Usage: check_acts.py <src folder>
+Usage: check_acts.py <src folder> [<tools folder> ...]
 """
 import os, re, sys
 
 from source_text import blank_comments_and_strings
 
-# Beside the gate, these may queue a write into a meter.
-WRITES_ALLOWED = {
-    "core/meter/modbus/": "the Modbus master: it frames and sends the requests the gate queued",
-    "core/meter/values/WriteGate.cpp": "the write gate",
-    "core/meter/raw/RawReader.cpp":
-        "the raw-signal reader's path select: it tells the meter which path's record to prepare "
-        "(RawDataSelect), as part of reading raw signals, which every level may; it changes no "
-        "parameter of the meter, and it runs on the reader's own thread, away from the user list",
+# Beside the master, these frame, send or answer Modbus requests.
+MODBUS_ALLOWED = {
+    "core/meter/modbus/": "the Modbus master: its links, frames and requests",
+    "tools/usm-sim/SimServer.h": "the meter simulator's server: it answers requests and writes into no meter",
+    "tools/usm-sim/SimServer.cpp": "the meter simulator's server: it answers requests and writes into no meter",
 }
+# The one place the master's tests' access struct may be named in the program and its tools.
+TEST_ACCESS = re.compile(r"\bsMbWriteTestAccess\b")
+# Where MayAct learns the user's level: only the application registers itself, so no code makes
+# passes with a level of its own. Each allowance: (file, name, how many times it is named there).
+LEVEL_SOURCE = re.compile(r"\b(SetUserLevelSource)\s*\(|\bpublic\s+(CUserLevelSource)\b")
+LEVEL_SOURCE_ALLOWED = {
+    ("core/app/AppCore.h", "CUserLevelSource"): (1, "the application is the source of the user's level"),
+    ("core/app/AppCore.cpp", "SetUserLevelSource"): (2, "the application registers itself, and leaves at its end"),
+    ("core/util/UserActs.h", "SetUserLevelSource"): (1, "declares the registration"),
+    ("core/util/UserActs.cpp", "SetUserLevelSource"): (1, "defines the registration"),
+}
+TEST_ACCESS_FRIEND = ("core/meter/modbus/ModbusMaster.h", re.compile(r"^\s*friend struct sMbWriteTestAccess;\s*$"))
 # These may name the levels, or compare the user's level, for what they are.
 LEVELS_ALLOWED = {
     "core/util/UserLevel.": "the four levels and their names",
@@ -47,11 +55,9 @@ LEVELS_ALLOWED = {
         "which logbooks the list offers (the substitute values at Expert): a view; reading a logbook changes nothing",
 }
 
-WRITE_CALL = re.compile(r"\b(QueueWriteRegisters?|MbBuildWrite(?:Single|Multiple)|TYPE_WRITE_REGISTERS?)\b")
 # Beside the master, nothing frames or sends a Modbus request.
-MODBUS_OWN = "core/meter/modbus/"
-MODBUS_BESIDE = re.compile(r"\b(CMb(?:Tcp|Serial)?Link|MbAppendCrc|MbCrc16|MbBuildMbapHeader|QModbus\w*"
-                           r"|modbus_\w+|QTcpSocket|QUdpSocket|QSerialPort)\b")
+MODBUS_BESIDE = re.compile(r"\b(CMb(?:Tcp|Serial)?Link|MbBuildWrite(?:Single|Multiple)|MbAppendCrc|MbCrc16"
+                           r"|MbBuildMbapHeader|QModbus\w*|modbus_\w+|QTcpSocket|QUdpSocket|QSerialPort)\b")
 NAMED_LEVEL = re.compile(r"\bUSER_LEVEL_(?:OPERATOR|CONFIGURATOR|EXPERT)\b")
 LEVEL_READ = re.compile(r"\bGetUserLevel\s*\(\)|\buserLevel\b|\bUserLevel\s*\(\)|\bm_userLevel\b")
 COMPARISON = re.compile(r">=|<=|==|!=|>|<")
@@ -83,12 +89,12 @@ def balanced(text, start):
     return text[start + 1:]
 
 
-def sources(src):
-    for dirpath, _, files in os.walk(src):
+def sources(root, prefix=""):
+    for dirpath, _, files in os.walk(root):
         for name in sorted(files):
             if name.endswith((".h", ".cpp")):
                 full = os.path.join(dirpath, name)
-                yield os.path.relpath(full, src).replace(os.sep, "/"), blank_comments_and_strings(open(full, encoding="utf-8", errors="replace").read())
+                yield prefix + os.path.relpath(full, root).replace(os.sep, "/"), blank_comments_and_strings(open(full, encoding="utf-8", errors="replace").read())
 
 
 def check_menu(src, codes, rows):
@@ -122,7 +128,7 @@ def check_menu(src, codes, rows):
                 problems.append(f"gui/mainwindow/MenuModel.cpp: menu command {command} names the act {act}, which has no row")
                 continue
             case = re.search(r"\bcase\s+" + command + r"\s*:(.*?)(?=\bcase\b|\bdefault\s*:)", commands, re.S)
-            if not case or not re.search(r"\bMayAct(?:OrTell)?\s*\(\s*EAct::" + act + r"\b", case.group(1)):
+            if not case or not re.search(r"\bMayAct(?:OrTell)?\s*<\s*EAct::" + act + r"\s*>", case.group(1)):
                 problems.append(f"gui/mainwindow/MainFrameCommands.cpp: menu command {command} does not ask its act {act} when it runs")
     return problems
 
@@ -130,17 +136,33 @@ def check_menu(src, codes, rows):
 def main():
     src = os.path.abspath(sys.argv[1])
     codes = dict(sources(src))
+    # Further roots (the tools) are read for the same rules, their paths under the root's name.
+    for root in sys.argv[2:]:
+        root = os.path.abspath(root)
+        codes.update(sources(root, os.path.basename(root) + "/"))
     table = codes.get("core/util/UserActs.h", "")
     rows = set(ROW.findall(table))
     problems = [] if rows else ["core/util/UserActs.h: no table of acts"]
+    sources_named = {}
+    for path, code in sorted(codes.items()):
+        for match in LEVEL_SOURCE.finditer(code):
+            key = (path, match.group(1) or match.group(2))
+            sources_named[key] = sources_named.get(key, 0) + 1
+            line = code.count("\n", 0, match.start()) + 1
+            if key not in LEVEL_SOURCE_ALLOWED:
+                problems.append(f"{path}:{line}: a source of the user's level beside the application: its passes "
+                                "would hold a level of its own")
+    for key, (count, _) in LEVEL_SOURCE_ALLOWED.items():
+        if sources_named.get(key, 0) != count:
+            problems.append(f"{key[0]}: names {key[1]} {sources_named.get(key, 0)} times, allowed {count}")
     for path, code in sorted(codes.items()):
         names = {m.group(1) for m in LEVEL_NAME.finditer(code)} - {"userLevel", "m_userLevel"}
         level_name = re.compile(r"\b(" + "|".join(map(re.escape, sorted(names))) + r")\b") if names else None
         for number, line in enumerate(code.split("\n"), 1):
-            if WRITE_CALL.search(line) and not allowed(path, WRITES_ALLOWED):
-                problems.append(f"{path}:{number}: a Modbus write queued beside the write gate")
-            elif MODBUS_BESIDE.search(line) and not path.startswith(MODBUS_OWN):
+            if MODBUS_BESIDE.search(line) and not allowed(path, MODBUS_ALLOWED):
                 problems.append(f"{path}:{number}: a Modbus request framed or sent beside the master and its write gate")
+            if TEST_ACCESS.search(line) and not (path == TEST_ACCESS_FRIEND[0] and TEST_ACCESS_FRIEND[1].match(line)):
+                problems.append(f"{path}:{number}: names the master's test access, which lets the tests alone write")
             if allowed(path, LEVELS_ALLOWED):
                 continue
             compared = COMPARISON.search(NO_COMPARISON.sub(" ", line)) and "ActLevel(" not in line
@@ -149,6 +171,11 @@ def main():
             elif compared and (LEVEL_READ.search(line) or (level_name and level_name.search(line))):
                 problems.append(f"{path}:{number}: compares the user's level with no row of the table of acts")
     problems += check_menu(src, codes, rows)
+    # An allowance holds only while its file is there (one of the tools' only when they are read).
+    for key in MODBUS_ALLOWED:
+        root = key.split("/")[0] + "/"
+        if (root != "tools/" or sys.argv[2:]) and not any(allowed(path, {key: ""}) for path in codes):
+            problems.append(f"{key}: allowed to frame or send Modbus requests, but there is no such file")
     for problem in problems:
         print(problem)
     if problems:

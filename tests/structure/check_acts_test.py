@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""The check of the acts itself: on a small tree of its own, a Modbus write queued beside the
-write gate (called, through a member pointer, or framed, sealed and sent by hand on a link,
-socket or Modbus client of its own), a menu command with a level but no row, a menu command
+"""The check of the acts itself: on a small tree of its own, a Modbus request framed, sealed and
+sent by hand on a link, socket or Modbus client of its own (in the program or a tool), the
+master's test access named beside its friend line, a menu command with a level but no row, a menu command
 that does not ask its act when it runs and a level compared beside the table (without spaces,
 or through a name it was put into) must each be found; the tree as the program keeps it, with
-the raw-signal reader's path select, the master's own links and frames, a serial port list and
-writes named only in comments, passes.
+the master's own links and frames, the simulator's server among the tools, a serial port list
+and writes named only in comments, passes; an allowance whose file is gone is named.
 
 Usage: check_acts_test.py <check_acts.py>
 """
@@ -43,8 +43,7 @@ COMMANDS = """void CMainFrame::OnCommand(int id, int group)
     }
 }
 """
-GATE = "void Send() { meter->GetMaster()->QueueWriteRegisters(reg, count, request, window, cookie); }\n"
-RAW = "void CRawReader::WriteSelect() { m_meter->GetMaster()->QueueWriteRegisters(select, 1, record, 0, 0); }\n"
+SIM = "void CSimServer::OnTcpData(QTcpSocket* socket) { Deliver(socket, frame); }\n"
 
 
 def write(root, path, text):
@@ -54,12 +53,20 @@ def write(root, path, text):
         f.write(text)
 
 
-def tree(root, extra_menu="", asked="MayActOrTell(EAct::ReportEditor, this)", files=None):
-    write(root, "core/util/UserActs.h", TABLE)
+def tree(top, extra_menu="", asked="MayActOrTell<EAct::ReportEditor>(this)", files=None, tools=None):
+    tool_files = {"usm-sim/SimServer.h": "void OnTcpData(QTcpSocket* socket);\n", "usm-sim/SimServer.cpp": SIM}
+    tool_files.update(tools or {})
+    for path, text in tool_files.items():
+        if text is not None:
+            write(os.path.join(top, "tools"), path, text)
+    root = os.path.join(top, "src")
+    write(root, "core/app/AppCore.h", "class CAppCore : public CValuesHost, public CUserLevelSource\n{\n};\n")
+    write(root, "core/app/AppCore.cpp", "CAppCore::CAppCore() { SetUserLevelSource(this); }\n"
+          "CAppCore::~CAppCore() { SetUserLevelSource(nullptr); }\n")
+    write(root, "core/util/UserActs.h", TABLE + "void SetUserLevelSource(CUserLevelSource* source);\n")
+    write(root, "core/util/UserActs.cpp", "void SetUserLevelSource(CUserLevelSource* source) { g_source = source; }\n")
     write(root, "gui/mainwindow/MenuModel.cpp", MENU % extra_menu)
     write(root, "gui/mainwindow/MainFrameCommands.cpp", COMMANDS % asked)
-    write(root, "core/meter/values/WriteGate.cpp", GATE)
-    write(root, "core/meter/raw/RawReader.cpp", RAW)
     write(root, "core/meter/modbus/ModbusRequests.cpp", "length = MbBuildWriteSingle(frame, unit, address, data[1]);\n"
           "case TYPE_WRITE_REGISTERS:\n    MbAppendCrc(frame, length);\n")
     write(root, "core/meter/modbus/ModbusWorker.cpp", "m_tcpLink = std::make_unique<CMbTcpLink>();\n")
@@ -80,10 +87,6 @@ def main():
         ("the program's tree", {}, None),
         ("a write named in a comment and a text", {"files": {"gui/tables/logbook/GridLogs.cpp":
             '// once queued through QueueWriteRegister(40000, ...)\nconst char* t = "QueueWriteRegister(";\n'}}, None),
-        ("the archive delete queued beside the gate", {"files": {"core/tables/logbook/ArchiveDelete.cpp":
-            "void QueueArchiveDelete(CModbusMaster* master, int kind)\n{\n"
-            "    master->QueueWriteRegister(ARCHIVE_DELETE_REGISTER, 1, completion, 0, 0, ARCHIVE_UNIT, 1);\n}\n"}},
-         "core/tables/logbook/ArchiveDelete.cpp:3"),
         ("a write frame built by hand", {"files": {"gui/config/Writer.cpp":
             "int n = MbBuildWriteMultiple (frame, 1, 1116, 2, data);\n"}}, "gui/config/Writer.cpp:1"),
         ("a menu command greyed by a level of its own", {"extra_menu":
@@ -111,9 +114,6 @@ def main():
         ("a level put into a name, compared a line later", {"files": {"gui/config/usmsettings/DlgUsmSettingsAdvanced.cpp":
             "const int level = AppCore() ? AppCore()->GetUserLevel() : 0;\nif (level >= 2)\n    Reset();\n"}},
          "gui/config/usmsettings/DlgUsmSettingsAdvanced.cpp:2"),
-        ("a write queued through a pointer to the master's member", {"files": {"core/tables/logbook/ArchiveDelete.cpp":
-            "const auto queue = &CModbusMaster::QueueWriteRegister;\n(master->*queue)(address, 1, record, 0, 0);\n"}},
-         "core/tables/logbook/ArchiveDelete.cpp:1"),
         ("a request sent on a link of its own", {"files": {"gui/config/usmsettings/DlgUsmSettingsModbus.cpp":
             "CMbTcpLink link;\nconst int n = MbBuildReadHolding(frame, 1, 1116, 2);\nMbAppendCrc(frame, n);\n"}},
          "gui/config/usmsettings/DlgUsmSettingsModbus.cpp:1"),
@@ -122,6 +122,23 @@ def main():
         ("Qt's Modbus client", {"files": {"gui/config/Writer.cpp":
             "QModbusTcpClient client;\nclient.sendWriteRequest(QModbusDataUnit(QModbusDataUnit::Coils, 1, 1), 1);\n"}},
          "gui/config/Writer.cpp:1"),
+        ("the master's test access named in the program", {"files": {"core/meter/values/Sneak.cpp":
+            "struct sMbWriteTestAccess { static void Write(CModbusMaster& m); };\n"}}, "core/meter/values/Sneak.cpp:1"),
+        ("the master's test access befriended a second time", {"files": {"core/meter/modbus/ModbusMaster.h":
+            "class CModbusMaster\n{\n    friend struct sMbWriteTestAccess;\n    friend struct sMbWriteTestAccess; void X();\n};\n"}},
+         "core/meter/modbus/ModbusMaster.h:4"),
+        ("the simulator's server gone", {"tools": {"usm-sim/SimServer.h": None}},
+         "tools/usm-sim/SimServer.h: allowed to frame or send Modbus requests, but there is no such file"),
+        ("a socket in a tool", {"tools": {"manualgen/Fetch.cpp": "QTcpSocket socket;\n"}}, "tools/manualgen/Fetch.cpp:1"),
+        ("a level source of its own", {"files": {"gui/config/Sneak.cpp":
+            "class CExpert : public CUserLevelSource { int UserLevelNow(QString*) override { return 3; } };\n"}},
+         "gui/config/Sneak.cpp:1"),
+        ("a second registration beside the application's", {"files": {"core/app/AppCore.cpp":
+            "CAppCore::CAppCore() { SetUserLevelSource(this); }\nCAppCore::~CAppCore() { SetUserLevelSource(nullptr); }\n"
+            "void CAppCore::Login() { SetUserLevelSource(&m_expert); }\n"}},
+         "core/app/AppCore.cpp: names SetUserLevelSource 3 times, allowed 2"),
+        ("the application's registration gone", {"files": {"core/app/AppCore.cpp": "CAppCore::CAppCore() {}\n"}},
+         "core/app/AppCore.cpp: names SetUserLevelSource 0 times, allowed 2"),
         ("libmodbus", {"files": {"core/config/Writer.cpp": "modbus_write_registers(ctx, 1116, 2, data);\n"}},
          "core/config/Writer.cpp:1"),
         ("a socket of its own", {"files": {"core/meter/dde/Poke.cpp": "QTcpSocket socket;\nsocket.write(frame);\n"}},
@@ -131,7 +148,8 @@ def main():
     for name, arguments, finding in cases:
         with tempfile.TemporaryDirectory() as root:
             tree(root, **arguments)
-            result = subprocess.run([sys.executable, check, root], capture_output=True, text=True)
+            result = subprocess.run([sys.executable, check, os.path.join(root, "src"), os.path.join(root, "tools")],
+                                    capture_output=True, text=True)
             if (result.returncode != 0) != (finding is not None):
                 failures.append(f"{name}: exit {result.returncode}\n{result.stdout}")
             elif finding and finding not in result.stdout:

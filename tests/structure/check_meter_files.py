@@ -12,7 +12,7 @@ of a parameter of another name is found too, and when a meter takes a new name (
 function that does not let its files follow (RenameMeterFiles, MeterFilesFollowName).
 The exceptions below are named with their reasons. Prints each place and exits 1 if any.
 
-Usage: check_meter_files.py <src folder>
+Usage: check_meter_files.py <src folder> [<tools folder> ...]
 """
 import os
 import re
@@ -227,14 +227,16 @@ def check_file(text, carried=()):
 
 
 def main():
-    src = os.path.abspath(sys.argv[1])
     problems = []
     used = set()
-    for folder, _, files in os.walk(src):
+    # The program's sources, then each further root (the tools) with its paths under its name.
+    roots = [(os.path.abspath(sys.argv[1]), "")]
+    roots += [(os.path.abspath(root), os.path.basename(os.path.abspath(root)) + "/") for root in sys.argv[2:]]
+    for root, prefix, folder, files in ((r, p, f, n) for r, p in roots for f, _, n in os.walk(r)):
         for name in sorted(files):
             if not name.endswith((".h", ".cpp")):
                 continue
-            rel = os.path.relpath(os.path.join(folder, name), src)
+            rel = prefix + os.path.relpath(os.path.join(folder, name), root)
             if rel == ONE_PLACE:
                 continue
             text = open(os.path.join(folder, name), encoding="utf-8", errors="replace").read()

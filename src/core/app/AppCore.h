@@ -150,14 +150,14 @@ public:
     using sJbPw = ::sJbPw;
     void ReadPasswords(std::vector<sJbPw>& list) const;
     // Saves the list that the password editor made of read (ReadPasswords; SavePasswords of
-    // Passwords.h), when the user may do that act now. False when she may not, or when the save
-    // failed: that is shown over owner, saying why and, for a failed save, that the list's
+    // Passwords.h), with the act's pass. False when the save failed: that is shown over owner, saying why and, for a failed save, that the list's
     // changes are not saved now nor later and that the editor stays open. leftOut, when
     // given, gets the changes left out as another program changed, removed or added those
     // users meanwhile. A damaged settings file is never written: its changes live for the
     // session, as the user was told at the start (true).
-    bool SavePasswords(const std::vector<sJbPw>& read, const std::vector<sJbPw>& list,
-                       QList<sLeftOutChange>* leftOut = nullptr, QObject* owner = nullptr);
+    bool SavePasswords(CActPass<EAct::ManagePasswords> pass, const std::vector<sJbPw>& read,
+                       const std::vector<sJbPw>& list, QList<sLeftOutChange>* leftOut = nullptr,
+                       QObject* owner = nullptr);
     virtual void EnableDdeServer(bool on);
 
     // The meters of the site, in list order, and writing the site file (the application
@@ -219,9 +219,8 @@ public:
     // (not confirmed, or with the answer's line); what the history cannot take stays kept.
     sInterruptedWrites FinishInterruptedWrites() const;
     bool ReadHistory(std::vector<sUsmHistEntry>& entries) const;
-    // Moves the meter history to the trash, when the user may do that act now; false, with
-    // the reason, when not.
-    bool DeleteHistoryFile(QString* refusal);
+    // Moves the meter history to the trash: takes the act's pass.
+    void DeleteHistoryFile(CActPass<EAct::HistoryDelete> pass);
 
 protected:
     // Makes a meter that AddUsm accepted; the core alone has no meters.

@@ -70,11 +70,9 @@ void CAppCore::ReadPasswords(std::vector<sJbPw>& list) const
         ::ReadPasswords(*m_ini, list);
 }
 
-bool CAppCore::SavePasswords(const std::vector<sJbPw>& read, const std::vector<sJbPw>& list,
-                             QList<sLeftOutChange>* leftOut, QObject* owner)
+bool CAppCore::SavePasswords(CActPass<EAct::ManagePasswords>, const std::vector<sJbPw>& read,
+                             const std::vector<sJbPw>& list, QList<sLeftOutChange>* leftOut, QObject* owner)
 {
-    if (!MayActOrTell(EAct::ManagePasswords, owner))
-        return false;
     QString error;
     if (!m_ini || ::SavePasswords(*m_ini, read, list, leftOut, &error) || m_ini->IsDamaged()) {
         // A user who gave herself a new password here keeps her login, on the new one, where

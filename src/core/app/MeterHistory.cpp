@@ -113,10 +113,7 @@ bool CAppCore::ReadHistory(std::vector<sUsmHistEntry>& entries) const
     return true;
 }
 
-bool CAppCore::DeleteHistoryFile(QString* refusal)
+void CAppCore::DeleteHistoryFile(CActPass<EAct::HistoryDelete>)
 {
-    if (!MayAct(EAct::HistoryDelete, refusal))
-        return false;
     DeleteToRecycleBin({GetHistoryPath()});
-    return true;
 }

@@ -22,7 +22,7 @@ void SetUserLevelSource(CUserLevelSource* source)
     g_userLevelSource = source;
 }
 
-bool MayAct(EAct act, QString* reason, unsigned sentence)
+bool ActAllowedNow(EAct act, QString* reason, unsigned sentence)
 {
     const sActRow& row = ActRow(act);
     QString change;
@@ -38,10 +38,10 @@ bool MayAct(EAct act, QString* reason, unsigned sentence)
     return false;
 }
 
-bool MayActOrTell(EAct act, QObject* owner)
+bool ActAllowedNowOrTell(EAct act, QObject* owner)
 {
     QString why;
-    if (MayAct(act, &why))
+    if (ActAllowedNow(act, &why, 0))
         return true;
     ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, u"%s", why);
     return false;

@@ -5,11 +5,12 @@
 // her at that moment, never of the level a window saw when it opened: a named user another
 // program removed, lowered or gave a new password, or a level password another program
 // changed, has lost the level then, not at her next login. A window may show, hide or lock
-// what it offers by ActLevel; only MayAct lets the act happen.
+// what it offers by ActLevel; only the pass MayAct gives lets the act happen.
 #include "core/util/UserLevel.h"
 
 #include <QString>
 #include <array>
+#include <optional>
 
 class QObject;
 
@@ -84,14 +85,54 @@ constexpr const sActRow& ActRow(EAct act) { return ACTS[static_cast<std::size_t>
 // The least level of the act: what a window shows, hides or locks.
 constexpr int ActLevel(EAct act) { return ActRow(act).level; }
 
-// Whether the user may do the act now: her level as the user list holds it at this moment
-// (CUserLevelSource) against the act's row. False, with the window's sentence in reason when
-// given: what changed in the user list, when it did, and the level the act needs beside the
-// level now, in the text sentence (two %s: the levels; 0: the act's own); nothing may then
-// change.
-bool MayAct(EAct act, QString* reason = nullptr, unsigned sentence = 0);
+// Whether the user's level now (CUserLevelSource) is the act's; false, with the window's
+// sentence in reason when given: what changed in the user list, when it did, and the level the
+// act needs beside the level now, in the text sentence (two %s: the levels; 0: the act's own).
+// It unlocks nothing by itself: only the pass of MayAct does.
+bool ActAllowedNow(EAct act, QString* reason, unsigned sentence);
+// ActAllowedNow; when not, the reason in a box over owner.
+bool ActAllowedNowOrTell(EAct act, QObject* owner);
+
+template<EAct A> class CActPass;
+template<EAct A> std::optional<CActPass<A>> MayAct(QString* reason = nullptr, unsigned sentence = 0);
+template<EAct A> std::optional<CActPass<A>> MayActOrTell(QObject* owner);
+
+// The pass for one act at one moment: only MayAct makes it, when the user may do the act then,
+// and the function that does the act takes it, so a level compared anywhere else has nothing
+// to unlock. It cannot be copied; handed to its act, it is used up.
+template<EAct A>
+class CActPass
+{
+public:
+    CActPass(CActPass&&) = default;
+    CActPass(const CActPass&) = delete;
+    CActPass& operator=(const CActPass&) = delete;
+    CActPass& operator=(CActPass&&) = delete;
+
+private:
+    CActPass() = default;
+    friend std::optional<CActPass<A>> MayAct<A>(QString* reason, unsigned sentence);
+    friend std::optional<CActPass<A>> MayActOrTell<A>(QObject* owner);
+};
+
+// The pass when the user may do the act now: her level as the user list holds it at this
+// moment against the act's row; none, with the reason as ActAllowedNow gives it, when not.
+template<EAct A>
+std::optional<CActPass<A>> MayAct(QString* reason, unsigned sentence)
+{
+    if (!ActAllowedNow(A, reason, sentence))
+        return std::nullopt;
+    return CActPass<A>();
+}
+
 // MayAct; when not, the reason in a box over owner.
-bool MayActOrTell(EAct act, QObject* owner);
+template<EAct A>
+std::optional<CActPass<A>> MayActOrTell(QObject* owner)
+{
+    if (!ActAllowedNowOrTell(A, owner))
+        return std::nullopt;
+    return CActPass<A>();
+}
 
 // Where MayAct learns the level of the user logged in now; the application registers itself.
 class CUserLevelSource

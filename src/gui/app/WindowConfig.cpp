@@ -70,7 +70,7 @@ void CQuorvalentApp::RestoreWindowConfigElements(const xmlNode* root)
             continue;
         if (XmlCompareName(child, "mainframe") == 0)
             RestoreFrame(child);
-        else if (XmlCompareName(child, "dlgkennkorr") == 0 && !GetMeters().empty() && MayAct(EAct::CurveCorrection))
+        else if (XmlCompareName(child, "dlgkennkorr") == 0 && !GetMeters().empty() && MayAct<EAct::CurveCorrection>())
             OpenCurveCorrection(CurveCorrectionMeter(child), child);
         else if (XmlCompareName(child, "dlgusmstatusbits") == 0) {
             // A re-created viewer joins the list like one the menu opened: it hears the

@@ -247,7 +247,7 @@ void CDlgParWriter::OnOK()
         return;
     }
     // The level as it is now: the user may have logged down since the window opened.
-    if (QString why; !MayAct(m_act, &why)) {
+    if (QString why; !MayWrite(m_act, &why)) {
         ShowRefusal(why);
         return;
     }
@@ -350,17 +350,13 @@ bool CDlgParWriter::IsBlacklisted(const CParProtCore::sParWert& parameter) const
 bool CDlgParWriter::WriteCurrent()
 {
     const CParProtCore::sParWert& parameter = m_params[static_cast<std::size_t>(m_index)];
-    sUserWrite write;
-    write.def = parameter.def;
-    write.meter = m_meter;
-    write.registers = parameter.regs.data();
-    write.text = parameter.value;
-    write.forFiles = parameter.fileForm;
-    write.act = m_act;
-    write.history = HistoryLine(parameter);
-    write.window = m_target.handle();
-    write.cookie = ++m_cookie;
-    if (!SendUserWrite(write, m_sent, &m_refusal)) {
+    const sUserWrite write{.meter = m_meter,
+                           .registers = *parameter.regs,
+                           .history = HistoryLine(parameter),
+                           .window = m_target.handle(),
+                           .cookie = ++m_cookie};
+    std::optional<CWritePass> pass = MayWrite(m_act, &m_refusal);
+    if (!pass || !SendUserWrite(std::move(*pass), write, m_sent, &m_refusal)) {
         // Nothing went out: the sequence ends before this value, and its end says why.
         m_refusal = Sprintf(u"%s – %s", NameOf(parameter, m_meter), m_refusal);
         m_writing = false;

@@ -29,7 +29,7 @@ void MakeReference(QWidget* owner, CUSM* meter, const CParCheck& check)
     CParProt reader;
     reader.SetMeter(meter);
     // The read takes a while, with the other windows open: the level is asked after it.
-    if (!reader.ReadFromMeter(true, nullptr, owner) || !MayActOrTell(EAct::NewParameterFile, owner))
+    if (!reader.ReadFromMeter(true, nullptr, owner) || !MayActOrTell<EAct::NewParameterFile>(owner))
         return;
     sMeterFilesOf of = MeterFilesOf(*meter);
     const QString path = MeterFilePath(of.name, EMeterFile::ParameterSet);
@@ -53,7 +53,7 @@ void MakeReference(QWidget* owner, CUSM* meter, const CParCheck& check)
     // Each write asks for the level again: while a box above waited for the user (the file
     // kept aside, whether to replace another meter's set), the other windows stayed open.
     const auto writeAtLevel = [&](std::optional<std::uint32_t> replacing) -> std::optional<sMeterFileWrite> {
-        if (!MayActOrTell(EAct::NewParameterFile, owner))
+        if (!MayActOrTell<EAct::NewParameterFile>(owner))
             return std::nullopt;
         return WriteWholeMeterFile(of, EMeterFile::ParameterSet, write, replacing);
     };
@@ -80,7 +80,7 @@ void MakeReference(QWidget* owner, CUSM* meter, const CParCheck& check)
 
 void RunParCheckCommand(QWidget* owner, CUSM* meter, CParCheck& check, int command)
 {
-    if (command == PARCHECK_CMD_NEW_REFERENCE && MayActOrTell(EAct::NewParameterFile, owner))
+    if (command == PARCHECK_CMD_NEW_REFERENCE && MayActOrTell<EAct::NewParameterFile>(owner))
         MakeReference(owner, meter, check);
     else if (command != PARCHECK_CMD_CHECK_AGAIN)
         return;

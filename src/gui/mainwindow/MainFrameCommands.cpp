@@ -110,7 +110,7 @@ void CMainFrame::OnCommand(int id, int group)
         CParProt().RunTemplateReport(this, m_meter);
         break;
     case CMD_REPORT_EDITOR:
-        if (MayActOrTell(EAct::ReportEditor, this)) {
+        if (MayActOrTell<EAct::ReportEditor>(this)) {
             CDlgEditProt editor(this);
             editor.setWindowModality(Qt::WindowModal);
             RunModal(editor);
@@ -126,25 +126,25 @@ void CMainFrame::OnCommand(int id, int group)
         host.RunAppDialog(EAppDialog::UserSettings, this);
         break;
     case CMD_MANAGE_PASSWORDS:
-        if (MayActOrTell(EAct::ManagePasswords, this))
+        if (MayActOrTell<EAct::ManagePasswords>(this))
             host.RunAppDialog(EAppDialog::ManagePasswords, this);
         break;
     case CMD_LOG_PLAYER:
         OpenLogPlayer(this, m_meter);
         break;
     case CMD_WRITE_PARAMETERS:
-        if (MayActOrTell(EAct::ParametriseUsm, this))
+        if (MayActOrTell<EAct::ParametriseUsm>(this))
             CDlgParWriter(this, m_meter).DoModal();
         break;
     case CMD_CURVE_CORRECTION:
-        if (MayActOrTell(EAct::CurveCorrection, this))
+        if (MayActOrTell<EAct::CurveCorrection>(this))
             host.OpenCurveCorrection(m_meter, nullptr);
         break;
     case CMD_STATUS_BITS:
         OpenStatusBitWindow(new CDlgUsmStatusBits(nullptr, m_meter));
         break;
     case CMD_VECTOR_PARAM:
-        if (MayActOrTell(EAct::VectorParametrisation, this))
+        if (MayActOrTell<EAct::VectorParametrisation>(this))
             OpenStatusBitWindow(new CDlgVectorParam(nullptr, m_meter));
         break;
     case CMD_DOCUMENTATION:

@@ -2,7 +2,9 @@
 // equality, missing entries, duplicates and the filter on calibration-switch parameters.
 #include "core/config/parsets/ParCompare.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
+#include "core/meter/catalogue/Usewert.h"
 #include "core/meter/usm/Usm.h"
+#include "core/meter/values/HeldAsTyped.h"
 #include "core/platform/RuntimeLocale.h"
 #include "support/MeterTestSupport.h"
 
@@ -30,7 +32,12 @@ protected:
         entry.value = value;
         entry.hex = hex;
         entry.exact = exact;
-        entry.regs[0] = first;
+        // The registers as the meter holds the index, with their text as the program shows it.
+        const std::uint16_t registers[kMaxRegisterCount] = {first};
+        QString held, why;
+        entry.def->VariantOrSelf(m_meter.get())->FormatRaw(held, registers, false);
+        entry.regs = HeldAsTypedRegisters(entry.def, m_meter.get(), registers, held, false, &why);
+        EXPECT_TRUE(entry.regs) << macro << ": " << why.toStdString();
         return entry;
     }
 

@@ -169,17 +169,17 @@ TEST_F(ParFileReaderTest, EntriesCarryTheRegistersOfTheirFormsColumn)
                      true));
     ASSERT_EQ(m_list.size(), 2u);
     QString text;
-    EXPECT_EQ(m_list[0].def->FormatHexRegisters(text, m_list[0].regs.data()), "0x447A0001");
+    EXPECT_EQ(m_list[0].def->FormatHexRegisters(text, m_list[0].regs->data()), "0x447A0001");
     EXPECT_EQ(m_list[0].value, "1000,0001");
     EXPECT_EQ(m_list[0].hex, "0x447A0001");
     EXPECT_EQ(m_list[0].exact, "1000.000061");
-    EXPECT_EQ(m_list[1].regs[0], 1);
+    EXPECT_EQ((*m_list[1].regs)[0], 1);
     // Five columns: from the value, hex and exact empty.
     ASSERT_TRUE(Read(BOM + Lines({"Quorval Configuration File", "Koordinate;Name;Wert;Einheit;Makro",
                                   "B-5;K-Faktor Richtung 1;1250.5;Imp/m3;Kv_R1"}),
                      true));
     ASSERT_EQ(m_list.size(), 1u);
-    EXPECT_EQ(m_list[0].def->FormatRaw(text, m_list[0].regs.data(), true), "1250.5000");
+    EXPECT_EQ(m_list[0].def->FormatRaw(text, m_list[0].regs->data(), true), "1250.5000");
     EXPECT_TRUE(m_list[0].hex.isEmpty());
     EXPECT_TRUE(m_list[0].exact.isEmpty());
     // The list is appended to.

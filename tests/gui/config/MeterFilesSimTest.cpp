@@ -15,6 +15,7 @@
 #include "gui/config/ParCheckMenu.h"
 #include "support/ParSimTestSupport.h"
 #include "support/QtPrinters.h"
+#include "support/ExpertPass.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -145,7 +146,7 @@ protected:
         switch (kind) {
         case EMeterFile::RefValues:
             m_meter->GetRefValues()->Load();
-            m_meter->GetRefValues()->Clear();
+            m_meter->GetRefValues()->Clear(ExpertPass<::EAct::ReferenceReset>());
             break;
         case EMeterFile::ParameterSet:
             // "create new cfg file"; a question is answered "no".

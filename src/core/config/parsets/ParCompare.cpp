@@ -11,7 +11,7 @@ namespace {
 bool SameParValue(const CCatalogueMeter* meter, const CParProtCore::sParWert& a, const CParProtCore::sParWert& b)
 {
     if (a.def->GetType(meter) == TYPE_MENUE)
-        return a.regs[0] == b.regs[0];
+        return a.regs && b.regs && (*a.regs)[0] == (*b.regs)[0];
     if (!a.hex.isEmpty() && !b.hex.isEmpty())
         return a.hex == b.hex;
     return a.value == b.value;

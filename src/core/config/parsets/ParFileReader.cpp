@@ -197,14 +197,15 @@ bool CParFileReader::ReadRow(const QString& line, const QStringList& fields)
     entry.value = fields[PARCOL_VALUE];
     entry.fileForm = true;
     bool converted = false;
+    std::uint16_t regs[kMaxRegisterCount] = {};
     if (m_columns == PARFILE_COLUMNS) {
         entry.hex = fields[PARCOL_HEX];
         entry.exact = fields[PARCOL_EXACT];
-        converted = def->ParseHexRegisters(m_meter, entry.hex, entry.regs.data());
+        converted = def->ParseHexRegisters(m_meter, entry.hex, regs);
         // The hexadecimal column is what gets written: a value edited without it would
         // leave the meter as it was while the writer said it was done.
         QString written;
-        if (converted && !ValueMatchesRegisters(def, entry.value, entry.regs.data(), written)) {
+        if (converted && !ValueMatchesRegisters(def, entry.value, regs, written)) {
             BadRow(line, Sprintf(LoadLangString(IDS_PARFILE_VALUE_NOT_HEX), m_line, entry.value, entry.hex, written));
             return true;
         }
@@ -215,7 +216,7 @@ bool CParFileReader::ReadRow(const QString& line, const QStringList& fields)
             return true;
         }
     } else {
-        converted = def->ParseToRegisters(m_meter, entry.value, entry.regs.data(), true);
+        converted = def->ParseToRegisters(m_meter, entry.value, regs, true);
     }
     if (!converted) {
         BadRow(line, LoadLangString(IDS_INVALID_VALUE) + QStringLiteral(": ") + entry.value);
@@ -223,7 +224,8 @@ bool CParFileReader::ReadRow(const QString& line, const QStringList& fields)
     }
     // Written, the value goes into the meter history as the file has it.
     QString notHeld;
-    if (!HeldAsTyped(def, m_meter, entry.regs.data(), entry.value, true, &notHeld)) {
+    entry.regs = HeldAsTypedRegisters(def, m_meter, regs, entry.value, true, &notHeld);
+    if (!entry.regs) {
         BadRow(line, notHeld);
         return true;
     }

@@ -161,7 +161,8 @@ bool CParProtCore::AddParameter(ParList& list, CUSM* usm, const QString& macro, 
         return false;
     sParWert entry;
     QString why;
-    if (!TypedRegisters(def, usm, text, false, entry.regs.data(), &why)) {
+    entry.regs = TypedRegisters(def, usm, text, false, &why);
+    if (!entry.regs) {
         if (refusal)
             *refusal = Sprintf(u"%s (%s): %s %s – %s", def->GetDisplayText(usm), def->macro, LoadLangString(IDS_NEW_VALUE),
                                text, why);

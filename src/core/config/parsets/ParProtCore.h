@@ -7,6 +7,7 @@
 // This is the window-free half; CParProt (gui/config) adds the progress dialog and the
 // report command. An object lives for one operation and is bound to one meter.
 #include "core/meter/modbus/MbId.h"
+#include "core/meter/values/HeldAsTyped.h"
 
 #include <QChar>
 #include <QString>
@@ -20,9 +21,6 @@ class CPdfCanvas;
 class CUSM;
 class Cusewert;
 class QObject;
-
-// Registers of one parameter's image: more than any definition holds.
-constexpr int PAR_MAX_REGS = 100;
 
 // What a read and export writes: kind 0 HTML report, 1 PDF report, 2 parameter file.
 enum EParExportKind { PAR_EXPORT_HTML = 0, PAR_EXPORT_PDF = 1, PAR_EXPORT_PARFILE = 2 };
@@ -38,7 +36,7 @@ public:
         bool fileForm = false;          // value is in the files' form (ISO dates), as a file has it
         QString hex;                    // the registers as hexadecimal text; empty unless from a seven-column file
         QString exact;                  // full precision; empty as hex
-        std::array<std::uint16_t, PAR_MAX_REGS> regs{}; // the image to write, register order
+        std::optional<CTypedRegisters> regs; // the image to write, register order, held as typed
         int line = 0;                   // line of the parameter file; 0 when built in memory
     };
     using ParList = std::vector<sParWert>;

@@ -298,6 +298,12 @@ void CModbusMaster::QueueWriteRegister(int address, int, sMbResult* completion, 
     Enqueue(TYPE_WRITE_REGISTER, address, 1, 0, completion, window, cookie, unit, trace);
 }
 
+void CModbusMaster::QueueRawPathSelect(const CMbRawPathSelect& select, sMbResult* completion)
+{
+    completion->data[0] = select.Value();
+    Enqueue(TYPE_WRITE_REGISTERS, select.Register(), 1, 0, completion, 0, 0, 0, 0);
+}
+
 void CModbusMaster::QueueReadRegisters(int address, int count, sMbResult* completion,
                                        PostHandle window, int cookie, std::uint8_t unit,
                                        std::uint8_t trace)

@@ -4,6 +4,7 @@
 // The worker thread serves one request per turn and reads the registered blocks over and
 // over (ModbusWorker.cpp) through its link, MbSerialLink or MbTcpLink.
 #include "core/meter/modbus/MbLink.h"
+#include "core/meter/modbus/MbRawPathSelect.h"
 #include "core/meter/modbus/MbResult.h"
 #include "core/meter/modbus/ModbusLimits.h"
 #include "core/meter/modbus/ReopenPacer.h"
@@ -23,6 +24,10 @@
 #include <thread>
 
 class CUSM;
+class CWritePass;
+struct sUserWrite;
+struct sCommandWrite;
+struct sSentWrite;
 
 // The connection values of the meter's settings record.
 struct sMbSettings
@@ -109,10 +114,8 @@ public:
     static void StopAllWorkers();
     void OnDeviceChange();
 
-    void QueueWriteRegisters(int address, int count, sMbResult* completion, PostHandle window,
-                             int cookie, std::uint8_t unit = 0, std::uint8_t trace = 0);
-    void QueueWriteRegister(int address, int count, sMbResult* completion, PostHandle window,
-                            int cookie, std::uint8_t unit = 0, std::uint8_t trace = 0);
+    // The raw-signal reader's one write: the path number into the register of RawDataSelect.
+    void QueueRawPathSelect(const CMbRawPathSelect& select, sMbResult* completion);
     void QueueReadRegisters(int address, int count, sMbResult* completion, PostHandle window,
                             int cookie, std::uint8_t unit = 0, std::uint8_t trace = 0);
     void QueueReadRegister(int address, sMbResult* completion, PostHandle window, int cookie,
@@ -166,6 +169,16 @@ public:
 
 private:
     friend void ModbusWorkerThread(CModbusMaster* master);
+    // Every other write into a meter (function codes 6 and 16) is queued by the write gate
+    // alone, after its checks; the master's own tests reach them through their access struct.
+    friend bool SendUserWrite(CWritePass pass, const sUserWrite& write, sSentWrite& sent, QString* reason);
+    friend bool SendCommandWrite(CWritePass pass, const sCommandWrite& write, sSentWrite& sent);
+    friend struct sMbWriteTestAccess;
+
+    void QueueWriteRegisters(int address, int count, sMbResult* completion, PostHandle window,
+                             int cookie, std::uint8_t unit = 0, std::uint8_t trace = 0);
+    void QueueWriteRegister(int address, int count, sMbResult* completion, PostHandle window,
+                            int cookie, std::uint8_t unit = 0, std::uint8_t trace = 0);
 
     struct sReadBlock
     {

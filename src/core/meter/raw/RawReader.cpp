@@ -39,6 +39,15 @@ std::atomic<int>& RetryPauseMs()
 
 } // namespace
 
+std::optional<CMbRawPathSelect> RawPathSelect(const CValuesMeter* meter, int path)
+{
+    CMatrixCatalogue* catalogue = MeterCatalogue();
+    const Cusewert* select = catalogue ? catalogue->FindByMacro(meter, SELECT_MACRO) : nullptr;
+    if (!select || path < 0 || path >= CMbRawPathSelect::MB_RAW_PATHS)
+        return std::nullopt;
+    return CMbRawPathSelect(select->GetRegister(meter), path);
+}
+
 void CRawReader::SetRetryPauseMs(int ms)
 {
     RetryPauseMs() = ms;
@@ -56,11 +65,8 @@ CRawReader::~CRawReader()
 
 void CRawReader::QueueRequest(int path, void* buffer, int length, PostHandle window, int cookie)
 {
-    CMatrixCatalogue* catalogue = MeterCatalogue();
-    const Cusewert* select = catalogue ? catalogue->FindByMacro(m_meter, SELECT_MACRO) : nullptr;
     auto request = std::make_unique<sRawRequest>(sRawRequest{path, window, buffer, std::max(length, 0), cookie,
-                                                             select ? select->GetRegister(m_meter) : -1,
-                                                             m_meter->GetName()});
+                                                             RawPathSelect(m_meter, path), m_meter->GetName()});
     {
         std::lock_guard guard(m_lock);
         m_queue.push_back(std::move(request));
@@ -167,7 +173,7 @@ void CRawReader::Step(bool ok, const std::uint16_t* data)
         m_state = STATE_SELECTING;
         m_registersRead = 0;
         PostProgress();
-        if (m_current->selectRegister < 0) {
+        if (!m_current->select) {
             status = Sprintf(LoadLangString(IDS_MACRO_NOT_FOUND), SELECT_MACRO);
             QueueUserMessageText(m_current->meterName, status);
             m_state = STATE_FAILED;
@@ -273,14 +279,12 @@ void CRawReader::Finish(const QString& status)
 
 void CRawReader::WriteSelect()
 {
-    sMbResult* record = NewRecord();
-    record->data[0] = static_cast<std::uint16_t>(m_current->path + 1);
-    m_meter->GetMaster()->QueueWriteRegisters(m_current->selectRegister, 1, record, 0, 0);
+    m_meter->GetMaster()->QueueRawPathSelect(*m_current->select, NewRecord());
 }
 
 void CRawReader::ReadSelect()
 {
-    m_meter->GetMaster()->QueueReadRegisters(m_current->selectRegister, 1, NewRecord(), 0, 0);
+    m_meter->GetMaster()->QueueReadRegisters(m_current->select->Register(), 1, NewRecord(), 0, 0);
 }
 
 sMbResult* CRawReader::NewRecord()

@@ -3,6 +3,7 @@
 // selects the path through the value RawDataSelect, waits until the meter has prepared
 // the record and reads it with file-record requests into the caller's buffer, posting
 // WM_APP_RAWDATA_PROGRESS and WM_APP_RAWDATA_DONE to the requesting window.
+#include "core/meter/modbus/MbRawPathSelect.h"
 #include "core/meter/modbus/MbResult.h"
 #include "core/platform/PostTarget.h"
 
@@ -16,6 +17,10 @@
 
 class CValuesMeter;
 
+// The write that selects the path's record: the path into the register of the catalogue's
+// RawDataSelect for the meter; none when the catalogue lacks it or the path is none.
+std::optional<CMbRawPathSelect> RawPathSelect(const CValuesMeter* meter, int path);
+
 class CRawReader
 {
 public:
@@ -28,7 +33,7 @@ public:
         int cookie = 0;             // lParam of the messages
         // Taken on the user-interface thread when the request is queued: the reader thread
         // never reads the meter's name or catalogue, which that thread may change meanwhile.
-        int selectRegister = -1;    // register of RawDataSelect; -1 when not in the catalogue
+        std::optional<CMbRawPathSelect> select; // none when RawDataSelect is not in the catalogue
         QString meterName;          // source of the request's log lines
     };
 

@@ -97,7 +97,7 @@ void CRefValues::GetUnit(QString& out, int slot) const
     m_meter->GetValueUnit(out, slot);
 }
 
-void CRefValues::Clear()
+void CRefValues::Clear(CActPass<EAct::ReferenceReset>)
 {
     for (std::size_t i = 0; i < m_classes.size(); ++i) {
         if (m_classes[i].empty)

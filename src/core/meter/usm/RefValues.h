@@ -11,6 +11,7 @@
 #include "core/meter/usm/MeterFiles.h"
 #include "core/meter/usm/RefValuesFile.h"
 #include "core/util/SharedFile.h"
+#include "core/util/UserActs.h"
 
 #include <QString>
 #include <array>
@@ -32,7 +33,8 @@ public:
     double GetValue(int slot, double flow) const;
     std::int64_t GetClassTime(double flow) const;
     void GetUnit(QString& out, int slot) const;
-    void Clear();
+    // The reference reset: takes the act's pass.
+    void Clear(CActPass<EAct::ReferenceReset> pass);
     // The meter has a new name (RenameMeterFiles, core/meter/usm/MeterFiles.h): its file moved
     // to it, and what this program holds of it goes on; or the file of the old name stayed
     // there (left: another meter's, or the rename was refused), and the file of the new name

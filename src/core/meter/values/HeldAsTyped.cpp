@@ -148,11 +148,28 @@ bool HeldAsTyped(const Cusewert* def, const CCatalogueMeter* meter, const std::u
     return false;
 }
 
-bool TypedRegisters(const Cusewert* def, const CCatalogueMeter* meter, const QString& text, bool forFiles,
-                    std::uint16_t* registers, QString* reason)
+CTypedRegisters::CTypedRegisters(const Cusewert* def, const QString& text, bool forFiles,
+                                 const std::uint16_t* registers)
+    : m_def(def), m_text(text), m_forFiles(forFiles)
 {
+    std::copy_n(registers, m_registers.size(), m_registers.begin());
+}
+
+std::optional<CTypedRegisters> TypedRegisters(const Cusewert* def, const CCatalogueMeter* meter, const QString& text,
+                                              bool forFiles, QString* reason)
+{
+    std::uint16_t registers[kMaxRegisterCount] = {};
     if (def->ParseToRegisters(meter, text, registers, forFiles))
-        return HeldAsTyped(def, meter, registers, text, forFiles, reason);
+        return HeldAsTypedRegisters(def, meter, registers, text, forFiles, reason);
     *reason = WhyNotHeld(def->VariantOrSelf(meter), meter, forFiles, false);
-    return false;
+    return std::nullopt;
+}
+
+std::optional<CTypedRegisters> HeldAsTypedRegisters(const Cusewert* def, const CCatalogueMeter* meter,
+                                                    const std::uint16_t* registers, const QString& text,
+                                                    bool forFiles, QString* reason)
+{
+    if (!HeldAsTyped(def, meter, registers, text, forFiles, reason))
+        return std::nullopt;
+    return CTypedRegisters(def, text, forFiles, registers);
 }

@@ -11,8 +11,12 @@
 // (or loses its digits), and what the number reader takes beyond decimal numbers (not a
 // number, infinity, hexadecimal floats) is no value a meter holds as typed. Every writer asks
 // here before it sends one.
+#include "core/meter/catalogue/CatalogueTypes.h"
+
 #include <QString>
+#include <array>
 #include <cstdint>
+#include <optional>
 
 class CCatalogueMeter;
 class Cusewert;
@@ -25,8 +29,39 @@ class Cusewert;
 bool HeldAsTyped(const Cusewert* def, const CCatalogueMeter* meter, const std::uint16_t* registers,
                  const QString& text, bool forFiles, QString* reason);
 
-// The registers the text makes (Cusewert::ParseToRegisters) when they hold it as typed; false
-// with the reason as HeldAsTyped gives it, also for a text that makes none. For a writer that
-// checks a value before its turn comes (a form, a list of values to write).
-bool TypedRegisters(const Cusewert* def, const CCatalogueMeter* meter, const QString& text, bool forFiles,
-                    std::uint16_t* registers, QString* reason);
+class CTypedRegisters;
+
+// The registers the text makes (Cusewert::ParseToRegisters) when they hold it as typed; none,
+// with the reason as HeldAsTyped gives it, also for a text that makes none.
+std::optional<CTypedRegisters> TypedRegisters(const Cusewert* def, const CCatalogueMeter* meter, const QString& text,
+                                              bool forFiles, QString* reason);
+// The registers as given (a file's hexadecimal column) when they hold the text as typed; none,
+// with the reason, when not.
+std::optional<CTypedRegisters> HeldAsTypedRegisters(const Cusewert* def, const CCatalogueMeter* meter,
+                                                    const std::uint16_t* registers, const QString& text,
+                                                    bool forFiles, QString* reason);
+
+// Registers to write that hold their text as typed: only the two conversions above make them,
+// and the write gate takes nothing else (it asks again of the meter it writes to, as that meter
+// is then). They cannot be changed once made, so what was checked is what is sent.
+class CTypedRegisters
+{
+public:
+    const Cusewert* Def() const { return m_def; }
+    const QString& Text() const { return m_text; }
+    bool ForFiles() const { return m_forFiles; }
+    const std::uint16_t* data() const { return m_registers.data(); }
+    std::uint16_t operator[](std::size_t i) const { return m_registers[i]; }
+
+private:
+    CTypedRegisters(const Cusewert* def, const QString& text, bool forFiles, const std::uint16_t* registers);
+    friend std::optional<CTypedRegisters> TypedRegisters(const Cusewert*, const CCatalogueMeter*, const QString&, bool,
+                                                         QString*);
+    friend std::optional<CTypedRegisters> HeldAsTypedRegisters(const Cusewert*, const CCatalogueMeter*,
+                                                               const std::uint16_t*, const QString&, bool, QString*);
+
+    const Cusewert* m_def;
+    QString m_text;
+    bool m_forFiles;
+    std::array<std::uint16_t, kMaxRegisterCount> m_registers{};
+};

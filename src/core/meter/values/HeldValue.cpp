@@ -18,11 +18,11 @@ bool MeterHoldsText(const Cusewert* def, CValuesMeter* meter, const QString& tex
         return false;
     // A text the meter cannot hold as typed is not held, whatever bits it would leave: -1
     // typed over an unsigned 4294967295 is a value to refuse, not one to skip.
-    std::uint16_t typed[kMaxRegisterCount] = {};
     QString refusal;
-    if (!TypedRegisters(def, meter, text, false, typed, &refusal))
+    const std::optional<CTypedRegisters> typed = TypedRegisters(def, meter, text, false, &refusal);
+    if (!typed)
         return false;
-    if (std::equal(typed, typed + variant->count, held))
+    if (std::equal(typed->data(), typed->data() + variant->count, held))
         return true;
     // A code is never shown, so it has no text to compare.
     if (variant->GetType(meter) == TYPE_CODE)

@@ -38,9 +38,8 @@ bool CValueWrites::Write(const Cusewert* def, CValuesMeter* meter, const QString
         const CMbRegisterSet registers(*set, meter->GetMaster());
         Cusewert::ReadText(def, oldValue, meter, &registers, nullptr, false);
     }
-    std::uint16_t data[MB_RESULT_REGS] = {};
     QString refusal;
-    const bool typed = TypedRegisters(def, meter, text, forFiles, data, &refusal);
+    const std::optional<CTypedRegisters> typed = TypedRegisters(def, meter, text, forFiles, &refusal);
     // A field left empty holds nothing to write, and nothing to name (an empty text is a
     // value of a text, which takes it).
     if (!typed && text.trimmed().isEmpty())
@@ -65,16 +64,13 @@ bool CValueWrites::Write(const Cusewert* def, CValuesMeter* meter, const QString
         m_writes.push_back(std::move(write));
         return false;
     }
-    sUserWrite user;
-    user.def = def;
-    user.meter = meter;
-    user.registers = data;
-    user.text = text;
-    user.forFiles = forFiles;
-    user.history = write.history;
-    user.window = m_target.handle();
-    user.cookie = static_cast<int>(m_writes.size());
-    const bool sent = SendUserWrite(user, write.sent, &write.failure);
+    const sUserWrite user{.meter = meter,
+                          .registers = *typed,
+                          .history = write.history,
+                          .window = m_target.handle(),
+                          .cookie = static_cast<int>(m_writes.size())};
+    std::optional<CWritePass> pass = MayWrite(EAct::WriteValue, &write.failure);
+    const bool sent = pass && SendUserWrite(std::move(*pass), user, write.sent, &write.failure);
     m_writes.push_back(std::move(write));
     if (sent)
         ++m_waiting;
@@ -89,7 +85,8 @@ bool CValueWrites::WriteCommand(sCommandWrite command)
     write.history = command.history;
     command.window = m_target.handle();
     command.cookie = static_cast<int>(m_writes.size());
-    const bool sent = SendCommandWrite(command, write.sent, &write.failure);
+    std::optional<CWritePass> pass = MayWrite(command.act, &write.failure);
+    const bool sent = pass && SendCommandWrite(std::move(*pass), command, write.sent);
     m_writes.push_back(std::move(write));
     if (sent)
         ++m_waiting;

@@ -20,16 +20,32 @@ void BeginJournal(sSentWrite& sent, CValuesMeter* meter, const QString& history)
 
 } // namespace
 
-bool SendUserWrite(const sUserWrite& write, sSentWrite& sent, QString* reason)
+std::optional<CWritePass> MayWrite(EAct act, QString* reason)
+{
+    const auto pass = [reason]<EAct A>() -> std::optional<CWritePass> {
+        if (std::optional<CActPass<A>> granted = MayAct<A>(reason, IDS_WRITE_LEVEL_NEEDED))
+            return CWritePass(std::move(*granted));
+        return std::nullopt;
+    };
+    switch (act) {
+    case EAct::WriteValue: return pass.operator()<EAct::WriteValue>();
+    case EAct::ParametriseUsm: return pass.operator()<EAct::ParametriseUsm>();
+    case EAct::CurveCorrection: return pass.operator()<EAct::CurveCorrection>();
+    case EAct::VectorParametrisation: return pass.operator()<EAct::VectorParametrisation>();
+    case EAct::ArchiveDelete: return pass.operator()<EAct::ArchiveDelete>();
+    default: return std::nullopt;
+    }
+}
+
+bool SendUserWrite(CWritePass, const sUserWrite& write, sSentWrite& sent, QString* reason)
 {
     sent = {};
-    if (!MayAct(write.act, reason, IDS_WRITE_LEVEL_NEEDED))
+    const CTypedRegisters& typed = write.registers;
+    if (!HeldAsTyped(typed.Def(), write.meter, typed.data(), typed.Text(), typed.ForFiles(), reason))
         return false;
-    if (!HeldAsTyped(write.def, write.meter, write.registers, write.text, write.forFiles, reason))
-        return false;
-    const Cusewert* variant = write.def->VariantOrSelf(write.meter);
+    const Cusewert* variant = typed.Def()->VariantOrSelf(write.meter);
     CMbRecordRef request = CMbRecordRef::New();
-    std::copy_n(write.registers, std::clamp(variant->count, 0, static_cast<int>(MB_RESULT_REGS)), request->data);
+    std::copy_n(typed.data(), std::clamp(variant->count, 0, kMaxRegisterCount), request->data);
     BeginJournal(sent, write.meter, write.history);
     write.meter->GetMaster()->QueueWriteRegisters(variant->reg, variant->count, request.get(), write.window,
                                                   write.cookie);
@@ -37,16 +53,14 @@ bool SendUserWrite(const sUserWrite& write, sSentWrite& sent, QString* reason)
     return true;
 }
 
-bool SendCommandWrite(const sCommandWrite& write, sSentWrite& sent, QString* reason)
+bool SendCommandWrite(CWritePass, const sCommandWrite& write, sSentWrite& sent)
 {
     sent = {};
-    if (!MayAct(write.act, reason, IDS_WRITE_LEVEL_NEEDED))
-        return false;
     CMbRecordRef request = CMbRecordRef::New();
-    request->data[1] = write.value; // where the master takes a single write's value
+    request->data[1] = write.word.Value(); // where the master takes a single write's value
     BeginJournal(sent, write.meter, write.history);
-    write.meter->GetMaster()->QueueWriteRegister(write.address, 1, request.get(), write.window, write.cookie,
-                                                 write.unit, write.trace);
+    write.meter->GetMaster()->QueueWriteRegister(write.word.Register(), 1, request.get(), write.window, write.cookie,
+                                                 write.word.Unit(), write.trace);
     sent.request = std::move(request);
     return true;
 }

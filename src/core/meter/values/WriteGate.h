@@ -2,13 +2,15 @@
 // The one door every write into a meter passes just before its request is queued: the values
 // grid, the workflow pages and the raw-data screen (through CValueWrites), the parameter
 // writer for parameter files, the curve correction and the vector parametrisation, and the
-// logs screen's archive delete. Only the raw-signal reader's path select writes beside it
-// (tests/structure/check_acts.py names it). What was checked when a window opened or a file
-// was read is asked again here: the act's level (UserActs.h), of the user as the user list
-// holds her now, and whether the meter holds the value as typed. A write that passes is kept
-// in the write journal before it goes out, so that a program killed before the meter's answer
-// leaves it for the next start to record.
+// logs screen's archive delete. The master lets these functions alone queue a write; beside
+// them only the raw-signal reader's path select writes (CMbRawPathSelect). What was checked
+// when a window opened or a file was read is asked again here: the act's level (UserActs.h),
+// of the user as the user list holds her now, and whether the meter holds the value as typed.
+// A write that passes is kept in the write journal before it goes out, so that a program
+// killed before the meter's answer leaves it for the next start to record.
+#include "core/meter/catalogue/CommandWords.h"
 #include "core/meter/modbus/MbResult.h"
+#include "core/meter/values/HeldAsTyped.h"
 #include "core/platform/PostTarget.h"
 #include "core/util/UserActs.h"
 
@@ -16,32 +18,52 @@
 #include <cstdint>
 
 class CValuesMeter;
-class Cusewert;
 
-// One write of a user's value as its writer hands it over.
+// The pass of an act that writes into a meter (its row's writesMeter), as the gate takes it:
+// made only of that act's pass from MayAct, and used up by the one write it is handed to.
+class CWritePass
+{
+public:
+    template<EAct A>
+        requires(ActRow(A).writesMeter)
+    CWritePass(CActPass<A>&&) : m_act(A)
+    {
+    }
+
+    CWritePass(CWritePass&&) = default;
+    CWritePass(const CWritePass&) = delete;
+    CWritePass& operator=(const CWritePass&) = delete;
+    CWritePass& operator=(CWritePass&&) = delete;
+
+    EAct Act() const { return m_act; }
+
+private:
+    EAct m_act;
+};
+
+// The pass of a writing act chosen while the program runs (the parameter writer's), from
+// MayAct of that act with the write's sentence; none, with the reason, when not.
+std::optional<CWritePass> MayWrite(EAct act, QString* reason);
+
+// One write of a user's value as its writer hands it over: its registers as the held-as-typed
+// conversion made them of the value typed, for this meter.
 struct sUserWrite
 {
-    const Cusewert* def = nullptr;
     CValuesMeter* meter = nullptr;
-    const std::uint16_t* registers = nullptr; // host order, as many as the meter's variant has
-    QString text;                             // the value as typed: what the meter must hold
-    bool forFiles = false;                    // text is in the files' form (ISO dates)
-    EAct act = EAct::WriteValue;              // the act the write is part of: its level
+    CTypedRegisters registers;
     QString history;                          // its history line once acknowledged; empty: none
     PostHandle window = 0;                    // told with WM_APP_MODBUS_DONE and the cookie
     int cookie = 0;
 };
 
-// One command word into one register of the meter (function code 6), such as the archive
-// delete, as its act hands it over.
+// One command word of the catalogue's list (function code 6), such as the archive delete, as its
+// act hands it over.
 struct sCommandWrite
 {
     CValuesMeter* meter = nullptr;
-    int address = 0;
-    std::uint16_t value = 0;
-    std::uint8_t unit = 0;  // the unit address; 0: the meter's
+    CCommandWord word;
     std::uint8_t trace = 0; // marks the request in the communication log
-    EAct act = EAct::WriteValue;
+    EAct act = EAct::ArchiveDelete;
     QString history;        // its history line once acknowledged
     PostHandle window = 0;  // told with WM_APP_MODBUS_DONE and the cookie
     int cookie = 0;
@@ -55,12 +77,13 @@ struct sSentWrite
     std::uint64_t journal = 0;
 };
 
-// Asks the act (MayAct) and the value now; when both hold, keeps the write in the journal (its
-// line as it stands without the meter's answer) and queues its request. False, with the
-// reason in the words of the write's failure, when not: nothing is sent and nothing kept.
-bool SendUserWrite(const sUserWrite& write, sSentWrite& sent, QString* reason);
-// The same for a command word: asks the act, keeps the write in the journal and queues it.
-bool SendCommandWrite(const sCommandWrite& write, sSentWrite& sent, QString* reason);
+// Takes the act's pass and asks the value now (held as typed by the meter as it is now); when
+// it holds, keeps the write in the journal (its line as it stands without the meter's answer)
+// and queues its request. False, with the reason in the words of the write's failure, when
+// not: nothing is sent and nothing kept.
+bool SendUserWrite(CWritePass pass, const sUserWrite& write, sSentWrite& sent, QString* reason);
+// The same for a command word: takes the act's pass, keeps the write in the journal and queues it.
+bool SendCommandWrite(CWritePass pass, const sCommandWrite& write, sSentWrite& sent);
 
 // The answer to a sent write is in, or will never be heard: line goes into the meter history
 // (empty: none) and the write leaves the journal.

@@ -10,16 +10,16 @@
 
 bool DeleteArchive(CValuesMeter* meter, int kind, QObject* owner)
 {
-    if (!meter || !IsArchiveKind(kind))
+    const std::optional<CCommandWord> word = CCommandWord::ArchiveDelete(ArchiveNumber(kind));
+    if (!meter || !IsArchiveKind(kind) || !word)
         return false;
-    sCommandWrite command;
-    command.meter = meter;
-    command.address = ARCHIVE_DELETE_REGISTER;
-    command.value = static_cast<std::uint16_t>(ArchiveNumber(kind));
-    command.unit = ARCHIVE_UNIT;
-    command.trace = 1;
-    command.act = EAct::ArchiveDelete;
-    command.history = Sprintf(LoadLangString(IDS_ARCHIVE_DELETED), GetLogKindName(kind));
+    const sCommandWrite command{.meter = meter,
+                                .word = *word,
+                                .trace = 1,
+                                .act = EAct::ArchiveDelete,
+                                .history = Sprintf(LoadLangString(IDS_ARCHIVE_DELETED), GetLogKindName(kind)),
+                                .window = 0,
+                                .cookie = 0};
     CValueWrites* writes = CValueWrites::Begin(owner);
     const bool sent = writes->WriteCommand(command);
     writes->End();

@@ -3,6 +3,8 @@
 // layouts, and the limits that keep a hostile image from reaching past its buffer.
 // Everything read is in host order: a register is 16 bits, a 32-bit value takes two
 // registers with the low half first, a text is the registers' bytes in memory order.
+#include "core/meter/catalogue/CommandWords.h"
+
 #include <cstdint>
 
 // The log kinds; the number is the kind's identity in settings and lists.
@@ -69,8 +71,7 @@ constexpr int SUBST_MAX_BOUNDARIES = 256;
 constexpr int SUBST_STATUS_COPY = 1;
 constexpr int SUBST_STATUS_VALID = 2;
 
-// --- archives (unit address 2, traced) ---
-constexpr std::uint8_t ARCHIVE_UNIT = 2;
+// --- archives (unit address ARCHIVE_UNIT, traced) ---
 constexpr int ARCHIVE_HEADER_REGS = 5;        // r1 number of records, r2 first record
 constexpr int ARCHIVE_HEADER_COUNT = 1;
 constexpr int ARCHIVE_HEADER_FIRST = 2;
@@ -84,11 +85,7 @@ constexpr int ARCHIVE_FIRST_INT_COLUMN = 18;  // columns 18-26 are integers, the
 constexpr int ARCHIVE_LAST_INT_COLUMN = 26;
 constexpr int ARCHIVE_DELTA_SOURCE_AT = 72;   // counters at 72, 76, 80, 84
 
-// The archive delete command: function code 6 of this register at unit 2, with the
-// archive's number (1 period, 2 day, 3 month).
-constexpr int ARCHIVE_DELETE_REGISTER = 40000;
-
-// The header file, record file and delete number of an archive kind.
+// The header file, record file and delete number (CCommandWord::ArchiveDelete) of an archive kind.
 constexpr int ArchiveHeaderFile(int kind) { return 11 + 2 * (kind - LOG_KIND_PERIOD_ARCHIVE); }
 constexpr int ArchiveRecordFile(int kind) { return ArchiveHeaderFile(kind) + 1; }
 constexpr int ArchiveNumber(int kind) { return kind - LOG_KIND_PERIOD_ARCHIVE + 1; }

@@ -217,7 +217,10 @@ void CDlgManagePasswords::accept()
     }
     // A save that failed keeps the list open as the user made it; nothing of it is saved later.
     QList<sLeftOutChange> leftOut;
-    if (AppCore() && !AppCore()->SavePasswords(m_read, list, &leftOut, this))
+    if (!AppCore())
+        return;
+    std::optional<CActPass<EAct::ManagePasswords>> pass = MayActOrTell<EAct::ManagePasswords>(this);
+    if (!pass || !AppCore()->SavePasswords(std::move(*pass), m_read, list, &leftOut, this))
         return;
     // A change to a user that another program changed, removed or added meanwhile was not
     // saved: the list shows the users as the file holds them now.

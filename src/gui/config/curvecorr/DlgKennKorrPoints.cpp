@@ -208,7 +208,7 @@ void CDlgKennKorr::CopyToMeter(int direction)
     if (RefuseOutdatedFit())
         return;
     // The level as it is now: the user may have logged down since the window opened.
-    if (QString why; !MayAct(EAct::CurveCorrection, &why)) {
+    if (QString why; !MayAct<EAct::CurveCorrection>(&why)) {
         ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s", why);
         return;
     }

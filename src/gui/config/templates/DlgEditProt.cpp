@@ -496,7 +496,7 @@ void CDlgEditProt::OnSave()
         dialog.setDirectory(folder);
     // The file dialog leaves the other windows open: the level is asked once it closed.
     if (RunModal(dialog) != QDialog::Accepted || !MayWriteNamedFile(dialog.GetPathName(), this)
-        || !MayActOrTell(EAct::ReportEditor, this))
+        || !MayActOrTell<EAct::ReportEditor>(this))
         return;
     m_path = dialog.GetPathName();
     AppCore()->RememberFileDialogFolder(m_path, {});

@@ -336,7 +336,8 @@ bool CDlgUsmSettings::ApplyChanges(bool ask)
     // The limits page's changes, and a meter beside the site's first, need their level now.
     const bool limits = m_tab->GetCurSel() == CUsmSettingsTab::PAGE_LIMITS;
     if (result == PAGE_CHANGED && ((meter && limits) || (!meter && !AppCore()->GetMeters().empty()))
-        && !MayActOrTell(meter ? EAct::MeterLimits : EAct::SiteMeters, this)) {
+        && !(meter ? MayActOrTell<EAct::MeterLimits>(this).has_value()
+                   : MayActOrTell<EAct::SiteMeters>(this).has_value())) {
         if (meter)
             m_record = meter->GetSettings();
         ShowRecord();
@@ -430,7 +431,7 @@ void CDlgUsmSettings::OnDelete()
         if (ShowMessageBoxFor(this, MB_YESNO | MB_ICONQUESTION, LoadLangString(IDS_DELETE_USM_QUESTION),
                               meter->GetName())
                 != IDYES
-            || !MayActOrTell(EAct::SiteMeters, this))
+            || !MayActOrTell<EAct::SiteMeters>(this))
             return;
         AppCore()->RemoveUsm(meter);
     }
@@ -467,7 +468,7 @@ void CDlgUsmSettings::OnRename()
     if (RunModal(dialog) != QDialog::Accepted)
         return;
     const QString name = dialog.GetNewName();
-    if (meter && AppCore() && (!MayActOrTell(EAct::SiteMeters, this) || !AppCore()->RenameUsm(meter, name)))
+    if (meter && AppCore() && (!MayActOrTell<EAct::SiteMeters>(this) || !AppCore()->RenameUsm(meter, name)))
         return;
     m_list->SetItemText(row, name);
     m_name->setText(name);
@@ -477,7 +478,7 @@ void CDlgUsmSettings::MoveMeter(int from, int to)
 {
     const int rows = m_list->GetItemCount();
     if (to < 0 || to >= rows || to == from || !RowMeter(from) || !RowMeter(to) || !AppCore()
-        || !MayActOrTell(EAct::SiteMeters, this))
+        || !MayActOrTell<EAct::SiteMeters>(this))
         return;
     AppCore()->MoveUsm(from, to);
     CUSM* meter = RowMeter(from);
@@ -541,7 +542,7 @@ void CDlgUsmSettings::OnImport()
     if (RunModal(dialog) != QDialog::Accepted)
         return;
     if (ShowMessageBoxFor(this, MB_YESNO | MB_ICONQUESTION, u"%s", LoadLangString(IDS_ARE_YOU_SURE)) != IDYES
-        || !MayActOrTell(EAct::SiteMeters, this))
+        || !MayActOrTell<EAct::SiteMeters>(this))
         return;
     // The meters may be others afterwards: the list starts again at its first row.
     m_preselected = nullptr;

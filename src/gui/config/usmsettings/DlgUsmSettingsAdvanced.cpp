@@ -59,8 +59,8 @@ void CDlgUsmSettingsAdvanced::OnResetReferenceDb()
     if (std::find(meters.begin(), meters.end(), m_meter) == meters.end())
         return;
     if (ShowMessageBoxFor(GetParentDialog(this), MB_YESNO | MB_ICONQUESTION, u"%s", LoadLangString(IDS_ARE_YOU_SURE))
-            != IDYES
-        || !MayActOrTell(EAct::ReferenceReset, GetParentDialog(this)))
+        != IDYES)
         return;
-    m_meter->GetRefValues()->Clear();
+    if (std::optional<CActPass<EAct::ReferenceReset>> pass = MayActOrTell<EAct::ReferenceReset>(GetParentDialog(this)))
+        m_meter->GetRefValues()->Clear(std::move(*pass));
 }

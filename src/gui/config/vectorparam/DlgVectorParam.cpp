@@ -563,7 +563,7 @@ void CDlgVectorParam::OnWriteToDevice()
 {
     m_writeGrid->EndEditing();
     // The level as it is now: the user may have logged down since the window opened.
-    if (QString why; !MayAct(EAct::VectorParametrisation, &why)) {
+    if (QString why; !MayAct<EAct::VectorParametrisation>(&why)) {
         SetStatus(IDP_RED_CROSS, why);
         return;
     }

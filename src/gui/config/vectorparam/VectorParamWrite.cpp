@@ -52,10 +52,9 @@ bool ValidateWriteValues(CUSM* meter, const CVectorRows& rows, CGridVectorParam_
     const QString invalid = LoadLangString(IDS_INVALID_VALUE);
     bool all = true;
     ForEachKnownRow(rows, grid, [&](int i, int row, const Cusewert* def) {
-        std::uint16_t regs[kMaxRegisterCount] = {};
         const QString text = grid.GetItemText(row, CGridVectorParam::COLUMN_VALUE);
         QString notHeld;
-        if (!TypedRegisters(def, meter, text, false, regs, &notHeld)) {
+        if (!TypedRegisters(def, meter, text, false, &notHeld)) {
             grid.SetItemImage(row, CGridVectorParam::COLUMN_STATUS, IDP_STATE_ALARM);
             grid.SetItemText(row, CGridVectorParam::COLUMN_COMMENT, Sprintf(u"%s – %s", invalid, notHeld));
             all = false;

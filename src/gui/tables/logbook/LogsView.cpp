@@ -188,10 +188,10 @@ void CLogsView::Delete()
                               GetLogKindName(LOG_KIND_HISTORY), path)
             != IDYES)
             return;
-        if (QString why; !AppCore()->DeleteHistoryFile(&why)) {
-            ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s", why);
+        std::optional<CActPass<EAct::HistoryDelete>> pass = MayActOrTell<EAct::HistoryDelete>(this);
+        if (!pass)
             return;
-        }
+        AppCore()->DeleteHistoryFile(std::move(*pass));
         ShowKind(m_meter, m_kind);
     } else if (IsArchiveKind(m_kind) && m_meter) {
         if (ShowMessageBoxFor(this, MB_YESNO | MB_ICONQUESTION, u"%s", DeleteArchiveQuestion(m_meter->GetName(), m_kind))

@@ -67,7 +67,7 @@ void CRawDataPanel::OnButton(int iconId)
     case IDP_EXPORT: m_chart->SaveRawDataFile(); break;
     case IDP_END_IMPORT: m_chart->Clear(); break;
     case IDP_SHOW_HEADER:
-        if (MayActOrTell(EAct::RawHeader, this))
+        if (MayActOrTell<EAct::RawHeader>(this))
             m_chart->ShowHeaderWindow();
         break;
     case IDP_RESET_ZOOM: m_chart->UndoZoom(); break;

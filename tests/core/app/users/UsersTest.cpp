@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include "support/QtPrinters.h"
+#include "support/ExpertPass.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST(Passwords, ReadsWellFormedValuesAndStoresHashes)
     const std::vector<sJbPw> read = list;
     list.push_back({"anna", HashPassword("neu"), 2});
     list.push_back({"level0", HashPassword("z"), 0});
-    core.SavePasswords(read, list);
+    core.SavePasswords(ExpertPass<EAct::ManagePasswords>(), read, list);
     QStringList keys;
     core.GetIni()->GetKeyNames(keys, PASSWORDS_SECTION);
     keys.sort();
@@ -87,10 +88,10 @@ TEST(Passwords, AnUnchangedListIsNotWrittenAgain)
     const ino_t written = inode();
     ASSERT_NE(written, 0u);
     const std::vector<sJbPw> read = list;
-    core.SavePasswords(read, list);
+    core.SavePasswords(ExpertPass<EAct::ManagePasswords>(), read, list);
     EXPECT_EQ(inode(), written);
     list[1].level = USER_LEVEL_CONFIGURATOR;
-    core.SavePasswords(read, list);
+    core.SavePasswords(ExpertPass<EAct::ManagePasswords>(), read, list);
     EXPECT_NE(inode(), written);
     EXPECT_TRUE(core.GetIni()->GetString(PASSWORDS_SECTION, "bert", {}).startsWith(u'C'));
 }
@@ -471,7 +472,7 @@ TEST_F(TwoProgramsPasswords, AUserLosesAtTheActTheLevelTheOtherProgramTookFromHe
         EXPECT_EQ(told, QString());
         // The table's one function asks the same and says both.
         QString why;
-        EXPECT_EQ(MayAct(EAct::ManagePasswords, &why), c.level >= USER_LEVEL_EXPERT);
+        EXPECT_EQ(MayAct<EAct::ManagePasswords>(&why).has_value(), c.level >= USER_LEVEL_EXPERT);
         if (c.level < USER_LEVEL_EXPERT) {
             EXPECT_EQ(why, Sprintf(u"Das braucht die Benutzerstufe Experte, angemeldet ist %s. Nichts wurde geändert.",
                                    UserLevelName(c.level)));
@@ -496,7 +497,8 @@ TEST_F(TwoProgramsPasswords, AUserWhoChangesHerOwnPasswordHereKeepsHerLevel)
             COtherProgramUsers(*m_other).SetPassword("eva", "other-pw");
         std::vector<sJbPw> list = read;
         list[0].passwordHash = HashPassword("eva-new");
-        EXPECT_EQ(m_core.SavePasswords(read, list), !otherFirst);
+        std::optional<CActPass<EAct::ManagePasswords>> pass = MayAct<EAct::ManagePasswords>();
+        EXPECT_EQ(pass && m_core.SavePasswords(std::move(*pass), read, list), !otherFirst);
         EXPECT_EQ(m_core.UserLevelNow(nullptr), otherFirst ? USER_LEVEL_MONITOR : USER_LEVEL_EXPERT);
         m_core.SetUser(USER_LEVEL_MONITOR, {});
     }

@@ -131,8 +131,9 @@ TEST_F(VectorParamFilesTest, TheParameterFileReadsBackInBothSeparators)
         EXPECT_EQ(list[1].def->macro, "W0");
         std::uint16_t regs[kMaxRegisterCount] = {};
         ASSERT_TRUE(Def("PfadLaenge0")->ParseToRegisters(m_meter.get(), "300.10", regs, true));
-        EXPECT_EQ(list[0].regs[0], regs[0]);
-        EXPECT_EQ(list[0].regs[1], regs[1]);
+        ASSERT_TRUE(list[0].regs);
+        EXPECT_EQ((*list[0].regs)[0], regs[0]);
+        EXPECT_EQ((*list[0].regs)[1], regs[1]);
     }
     EXPECT_TRUE(m_boxes.texts.isEmpty());
 }

@@ -4,6 +4,7 @@
 #include "core/util/LangStrings.h"
 #include "ModbusTestSupport.h"
 #include "PeerProcess.h"
+#include "support/MbWriteTestAccess.h"
 #include "support/MessageBoxCapture.h"
 #include "support/TimeBound.h"
 
@@ -144,7 +145,7 @@ TEST_F(MasterTest, RequestsBeyondTheFrameLimitsFailAtOnce)
     CDoneCollector collector;
     auto* record = new sMbResult;
     master.QueueReadRegisters(0, 102, record, collector.Handle(), 1);
-    master.QueueWriteRegisters(0, 124, record, collector.Handle(), 2);
+    sMbWriteTestAccess::QueueWriteRegisters(master, 0, 124, record, collector.Handle(), 2);
     master.QueueReadFileRecord(0, 0, 125, record, collector.Handle(), 3);
     master.QueueReadRegisters(65500, 50, record, collector.Handle(), 4);
     ASSERT_TRUE(collector.WaitFor(4));
@@ -166,7 +167,7 @@ TEST_F(MasterTest, LinkDownFailsQueuedRequestsInQueueOrder)
     kept->CreateEvent();
     auto* released = new sMbResult;
     master.QueueReadRegister(10, kept, collector.Handle(), 11);
-    master.QueueWriteRegisters(10, 1, released, collector.Handle(), 12);
+    sMbWriteTestAccess::QueueWriteRegisters(master, 10, 1, released, collector.Handle(), 12);
     master.QueueReadFileRecord(0, 0, 10, kept, collector.Handle(), 13);
     released->Release(); // the requester gave up; the completion must still come
     ASSERT_TRUE(master.Start());

@@ -4,6 +4,7 @@
 #include "core/meter/modbus/ReopenPacer.h"
 #include "ModbusTestSupport.h"
 #include "PeerProcess.h"
+#include "support/MbWriteTestAccess.h"
 #include "support/TimeBound.h"
 
 #include <QElapsedTimer>
@@ -111,14 +112,14 @@ TEST_F(SimTcpTest, OneShotRequestsOfEveryType)
     w->data[0] = 0x1111;
     w->data[1] = 0x2222;
     w->data[2] = 0x3333;
-    EXPECT_EQ(Run([&](sMbResult* c, PostHandle h, int k) { m_master.QueueWriteRegisters(1400, 3, c, h, k); }, w.get()), 0u);
+    EXPECT_EQ(Run([&](sMbResult* c, PostHandle h, int k) { sMbWriteTestAccess::QueueWriteRegisters(m_master, 1400, 3, c, h, k); }, w.get()), 0u);
     EXPECT_EQ(w->result, 0);
     EXPECT_EQ(m_sim.Command("get 1 1402"), "value 13107");
 
     CRecord one;
     one->data[0] = 0xFFFF; // not sent: the value of a single write is data[1]
     one->data[1] = 0x4321;
-    EXPECT_EQ(Run([&](sMbResult* c, PostHandle h, int k) { m_master.QueueWriteRegister(1401, 1, c, h, k); }, one.get()), 0u);
+    EXPECT_EQ(Run([&](sMbResult* c, PostHandle h, int k) { sMbWriteTestAccess::QueueWriteRegister(m_master, 1401, 1, c, h, k); }, one.get()), 0u);
     EXPECT_EQ(m_sim.Command("get 1 1401"), "value 17185");
 
     CRecord read;
@@ -150,7 +151,7 @@ TEST_F(SimTcpTest, OneShotRequestsOfEveryType)
     // Read-only register and unknown file: the meter's exception 2.
     CRecord ro;
     ro->data[1] = 5;
-    EXPECT_EQ(Run([&](sMbResult* c, PostHandle h, int k) { m_master.QueueWriteRegister(16, 1, c, h, k); }, ro.get()), 1u);
+    EXPECT_EQ(Run([&](sMbResult* c, PostHandle h, int k) { sMbWriteTestAccess::QueueWriteRegister(m_master, 16, 1, c, h, k); }, ro.get()), 1u);
     CRecord nofile;
     EXPECT_EQ(Run([&](sMbResult* c, PostHandle h, int k) { m_master.QueueReadFileRecord(9, 0, 10, c, h, k); }, nofile.get()),
               0x94u * 256 + 2);
@@ -235,7 +236,7 @@ TEST_F(SimTcpTest, EachExceptionCodeIsDecoded)
         EXPECT_EQ(ReadOne(16), 0x83u * 256 + static_cast<unsigned>(c.code)) << c.code;
         EXPECT_TRUE(LogHas(QString::fromUtf8(c.text))) << c.code;
         CRecord w;
-        const auto wParam = Run([&](sMbResult* r, PostHandle h, int k) { m_master.QueueWriteRegisters(1400, 1, r, h, k); }, w.get());
+        const auto wParam = Run([&](sMbResult* r, PostHandle h, int k) { sMbWriteTestAccess::QueueWriteRegisters(m_master, 1400, 1, r, h, k); }, w.get());
         EXPECT_EQ(wParam, c.code == 3 ? 2u : 1u) << c.code;
         EXPECT_EQ(w->result, 1);
     }
@@ -244,7 +245,7 @@ TEST_F(SimTcpTest, EachExceptionCodeIsDecoded)
     ASSERT_EQ(m_sim.Command("exception 3"), "ok");
     CRecord w;
     w->data[1] = 1;
-    m_master.QueueWriteRegister(1400, 1, w.get(), 0, 0);
+    sMbWriteTestAccess::QueueWriteRegister(m_master, 1400, 1, w.get(), 0, 0);
     ASSERT_TRUE(w.Wait());
     EXPECT_EQ(w->result, 1);
     const auto warning = TakeUserMessage();
@@ -327,7 +328,7 @@ TEST_F(SimTcpTest, AWriteWithoutItsAnswerIsToldFromOneNotTaken)
         ASSERT_EQ(m_sim.Command(c.fault), "ok");
         CRecord w;
         w->data[0] = ++value;
-        EXPECT_EQ(Run([&](sMbResult* r, PostHandle h, int k) { m_master.QueueWriteRegisters(1400, 1, r, h, k); }, w.get()),
+        EXPECT_EQ(Run([&](sMbResult* r, PostHandle h, int k) { sMbWriteTestAccess::QueueWriteRegisters(m_master, 1400, 1, r, h, k); }, w.get()),
                   std::uintptr_t(MB_DONE_NO_REPLY));
         EXPECT_EQ(w->result, 1);
         ASSERT_EQ(m_sim.Command("clear"), "ok");
@@ -344,7 +345,7 @@ TEST_F(SimTcpTest, AWriteWithoutItsAnswerIsToldFromOneNotTaken)
     ASSERT_EQ(m_sim.Command("close"), "ok");
     ASSERT_TRUE(WaitForLog(QStringLiteral("Socket connect: Connection refused")));
     CRecord w;
-    EXPECT_EQ(Run([&](sMbResult* r, PostHandle h, int k) { m_master.QueueWriteRegisters(1400, 1, r, h, k); }, w.get()),
+    EXPECT_EQ(Run([&](sMbResult* r, PostHandle h, int k) { sMbWriteTestAccess::QueueWriteRegisters(m_master, 1400, 1, r, h, k); }, w.get()),
               std::uintptr_t(MB_DONE_FAILED));
     ASSERT_EQ(m_sim.Command("open"), "ok");
 }
@@ -369,7 +370,7 @@ TEST_F(SimTcpTest, AWriteLeavesWhatWasReadOfItsRegistersStaleUntilTheyAreReadAga
     ASSERT_EQ(m_sim.Command("reply 1500"), "ok");
     CRecord w;
     w->data[0] = 4321;
-    m_master.QueueWriteRegisters(1402, 1, w.get(), 0, 0);
+    sMbWriteTestAccess::QueueWriteRegisters(m_master, 1402, 1, w.get(), 0, 0);
     EXPECT_FALSE(m_master.IsReadCurrent(1400, 3, RECENT_MS));
     EXPECT_TRUE(m_master.IsReadCurrent(200, 1, RECENT_MS));
     ASSERT_TRUE(w.Wait());
@@ -412,7 +413,7 @@ TEST_F(SimTcpTest, LinkDownFailsQueuedRequestsThenRecovers)
     CRecord a, b, c;
     const std::size_t before = m_done.done.size();
     m_master.QueueReadRegister(16, a.get(), m_done.Handle(), 1);
-    m_master.QueueWriteRegisters(1400, 1, b.get(), m_done.Handle(), 2);
+    sMbWriteTestAccess::QueueWriteRegisters(m_master, 1400, 1, b.get(), m_done.Handle(), 2);
     m_master.QueueReadFileRecord(0, 0, 10, c.get(), m_done.Handle(), 3);
     ASSERT_TRUE(m_done.WaitFor(before + 3));
     for (int i = 0; i < 3; ++i) {
@@ -518,7 +519,7 @@ TEST_F(SimRtuTest, ReadsWritesAndCyclicBlocks)
     EXPECT_EQ(device, 1001);
     CRecord w;
     w->data[1] = 777;
-    m_master.QueueWriteRegister(1400, 1, w.get(), 0, 0);
+    sMbWriteTestAccess::QueueWriteRegister(m_master, 1400, 1, w.get(), 0, 0);
     ASSERT_TRUE(w.Wait());
     EXPECT_EQ(w->result, 0);
     EXPECT_EQ(m_sim.Command("get 1 1400"), "value 777");
@@ -553,7 +554,7 @@ TEST_F(SimRtuTest, AWholeReplyEndsWithoutWaitingForSilence)
                 m_master.QueueReadRegisters(1000, 100, r.get(), 0, 0);    // longer than the request
             else if (kind == WRITE) {
                 r->data[0] = 7;
-                m_master.QueueWriteRegisters(1400, 1, r.get(), 0, 0);
+                sMbWriteTestAccess::QueueWriteRegisters(m_master, 1400, 1, r.get(), 0, 0);
             } else if (kind == FILE)
                 m_master.QueueReadFileRecord(0, 0, 100, r.get(), 0, 0);
             else
@@ -683,7 +684,7 @@ TEST_F(SimRtuTest, ConverterEchoIsSkipped)
     EXPECT_EQ(device, 1001);
     CRecord w;
     w->data[0] = 4;
-    m_master.QueueWriteRegisters(1400, 1, w.get(), 0, 0);
+    sMbWriteTestAccess::QueueWriteRegisters(m_master, 1400, 1, w.get(), 0, 0);
     ASSERT_TRUE(w.Wait());
     EXPECT_EQ(w->result, 0);
     for (const QString& line : CommLogTexts())

@@ -8,6 +8,7 @@
 #include "core/util/SaveFile.h"
 #include "support/MeterTestSupport.h"
 #include "support/SmallDisk.h"
+#include "support/ExpertPass.h"
 #include "support/TestWait.h"
 
 #include <QCoreApplication>
@@ -83,7 +84,7 @@ TEST_F(RefValuesTest, FirstVisitOfAClassIsKeptAndReadsBack)
     EXPECT_EQ(again.GetClass(11).values[SLOT_CM], CM_FED);
     EXPECT_EQ(again.GetClass(11).time, Clock::NowSecs());
 
-    refs.Clear();
+    refs.Clear(ExpertPass<EAct::ReferenceReset>());
     EXPECT_EQ(refs.GetValue(SLOT_CM, 1.5), NO_VALUE);
     ASSERT_TRUE(again.Load());
     EXPECT_TRUE(again.GetClass(11).empty);

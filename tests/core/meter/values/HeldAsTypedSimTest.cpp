@@ -183,19 +183,13 @@ protected:
     // when the gate lets it; the reason when not.
     bool Write(const Cusewert& def, const QString& text, QString* reason)
     {
-        std::uint16_t registers[kMaxRegisterCount] = {};
-        if (!def.ParseToRegisters(m_meter, text, registers, true)) {
-            EXPECT_FALSE(TypedRegisters(&def, m_meter, text, true, registers, reason));
+        const std::optional<CTypedRegisters> registers = TypedRegisters(&def, m_meter, text, true, reason);
+        if (!registers)
             return false;
-        }
-        sUserWrite write;
-        write.def = &def;
-        write.meter = m_meter;
-        write.registers = registers;
-        write.text = text;
-        write.forFiles = true;
+        const sUserWrite write{.meter = m_meter, .registers = *registers, .history = {}, .window = 0, .cookie = 0};
         sSentWrite sent;
-        return SendUserWrite(write, sent, reason);
+        std::optional<CWritePass> pass = MayWrite(EAct::WriteValue, reason);
+        return pass && SendUserWrite(std::move(*pass), write, sent, reason);
     }
 };
 

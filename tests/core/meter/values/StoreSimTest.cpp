@@ -11,6 +11,7 @@
 #include "core/platform/Clock.h"
 #include "ModbusTestSupport.h"
 #include "PeerProcess.h"
+#include "support/MbWriteTestAccess.h"
 #include "support/MeterTestSupport.h"
 
 #include <QElapsedTimer>
@@ -278,11 +279,11 @@ TEST_F(StoreSimTest, AParameterWriteTheMeterPartlyRefusesLeavesTheLiveValues)
     // A parameter set as a file may hold it: a value the meter takes, one it only reads out
     // and one it does not have; then a window reads a value the meter does not have.
     const CMbRecordRef taken = CMbRecordRef::NewWithEvent();
-    master->QueueWriteRegisters(1020, 1, taken.get(), 0, 0);
+    sMbWriteTestAccess::QueueWriteRegisters(*master, 1020, 1, taken.get(), 0, 0);
     const CMbRecordRef readOnly = CMbRecordRef::NewWithEvent();
-    master->QueueWriteRegisters(10, 1, readOnly.get(), 0, 0);
+    sMbWriteTestAccess::QueueWriteRegisters(*master, 10, 1, readOnly.get(), 0, 0);
     const CMbRecordRef missing = CMbRecordRef::NewWithEvent();
-    master->QueueWriteRegisters(60000, 2, missing.get(), 0, 0);
+    sMbWriteTestAccess::QueueWriteRegisters(*master, 60000, 2, missing.get(), 0, 0);
     const CMbRecordRef read = CMbRecordRef::NewWithEvent();
     master->QueueReadRegister(60000, read.get(), 0, 0);
     // The dashboard samples meanwhile, until two passes more: the one with the refusals has

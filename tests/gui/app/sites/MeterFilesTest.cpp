@@ -9,6 +9,7 @@
 #include "core/util/CommLog.h"
 #include "support/MeterTestSupport.h"
 #include "support/QtPrinters.h"
+#include "support/ExpertPass.h"
 
 #include <QDir>
 #include <QFile>
@@ -153,7 +154,7 @@ TEST_F(MeterFilesTest, SameNamedMetersOfTwoSitesKeepEachOthersEntries)
              Snapshot(*a, 1.0);
              const auto b = Meter(4711);
              ASSERT_EQ(b->GetRefValues()->GetValue(SLOT_CM, 1.5), CM_FED);
-             a->GetRefValues()->Clear();
+             a->GetRefValues()->Clear(ExpertPass<EAct::ReferenceReset>());
              Snapshot(*b, -5.0);
              EXPECT_EQ(FilledClasses(4711), QList<int>{CLASS_OF_MINUS_5});
              EXPECT_EQ(b->GetRefValues()->GetValue(SLOT_CM, 1.5), NO_VALUE);
@@ -183,7 +184,7 @@ TEST_F(MeterFilesTest, SameNamedMetersOfTwoSitesKeepEachOthersEntries)
              EXPECT_FALSE(b->CanUseRefValues(&reason));
              EXPECT_EQ(reason, "nicht benutzt, Referenzwerte der Messwerk Nummer 1111");
              Snapshot(*b, -5.0);
-             b->GetRefValues()->Clear();
+             b->GetRefValues()->Clear(ExpertPass<EAct::ReferenceReset>());
              EXPECT_FALSE(b->GetRefValues()->Save());
              // A new meter of the offered name, identified after it was added.
              const auto c = Meter(0);

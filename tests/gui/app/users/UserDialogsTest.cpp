@@ -30,6 +30,7 @@
 
 #include "support/MessageBoxCapture.h"
 #include "support/QtPrinters.h"
+#include "support/ExpertPass.h"
 
 namespace {
 
@@ -260,7 +261,7 @@ TEST_F(UserDialogs, APasswordListThatCouldNotBeSavedStaysOpenAndNoLaterSaveWrite
             core.ReadPasswords(read);
             std::vector<sJbPw> list = read;
             std::erase_if(list, [](const sJbPw& user) { return user.userName == "bert"; });
-            ASSERT_TRUE(core.SavePasswords(read, list));
+            ASSERT_TRUE(core.SavePasswords(ExpertPass<EAct::ManagePasswords>(), read, list));
         } else {
             dlg.reject();
             core.GetIni()->WriteString(SETTINGS_SECTION, "Tooltips", "1");

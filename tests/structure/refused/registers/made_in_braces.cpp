@@ -1,0 +1,8 @@
+// Typed registers made in braces beside the held-as-typed conversion.
+// refused with: CTypedRegisters::CTypedRegisters\(.*\)' is private within this context
+#include "core/meter/values/HeldAsTyped.h"
+
+CTypedRegisters Typed(const Cusewert* def, const QString& text, const std::uint16_t* registers)
+{
+    return {def, text, false, registers};
+}
