@@ -3,8 +3,9 @@
 // at a maximum width and otherwise as narrow as its text. It lets every mouse event pass
 // to what lies below it and stays until its owner hides it: no time-out, no hiding on a
 // click. It hides itself when its owner is hidden or its owner's window is deactivated.
+#include "gui/ui/widgets/TipDocument.h"
+
 #include <QPointer>
-#include <QTextDocument>
 #include <QWidget>
 
 class CTipWindow : public QWidget
@@ -36,7 +37,7 @@ private:
 
     QPointer<QWidget> m_owner;
     QPointer<QWidget> m_ownerWindow;
-    QTextDocument m_doc;
+    CTipDocument m_doc;
     QString m_text;
     bool m_rich = false;
     int m_maxWidth = 0; // 0: as wide as the text
