@@ -30,6 +30,7 @@ CASES = [
     ("std::filesystem::copy_file(path.toStdString(), where.toStdString());", "std::filesystem::copy_file"),
     ("QImageReader::imageFormat(where);", "QImageReader::imageFormat"),
     ("QMimeDatabase().mimeTypeForFile(where);", "QMimeDatabase::mimeTypeForFile"),
+    ("QMimeDatabase().mimeTypeForUrl(QUrl::fromLocalFile(where));", "QMimeDatabase::mimeTypeForUrl"),
     ('const QIcon icon = where.isEmpty() ? QIcon(QStringLiteral(":/icons/a.png")) : QIcon(where);', "QIcon::QIcon"),
     ("QTextDocument document; document.setHtml(where);", "QTextDocument::setHtml"),
     ("QFile file(path);", "QFile::QFile"),

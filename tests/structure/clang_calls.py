@@ -204,7 +204,7 @@ class Reader:
         location = cursor.location
         own, of_class = templates
         meta = []
-        for t in own + of_class + list(results):
+        for t in list(own) + list(of_class) + list(results):
             declaration = class_of(t)
             if declaration is not None:
                 meta.append((qualified(declaration), declares_meta_object(declaration)))
