@@ -38,9 +38,17 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# libclang's Python binding for the system's Python, for the checks that read the code as the
+# compiler does: Debian's default (python3-clang, clang 14 on Debian 12 and 19 on Debian 13),
+# or where a release has none, its newest versioned one.
+binding=()
+/usr/bin/python3 -c "import clang.cindex" 2> /dev/null || binding=(python3-clang)
+[ ${#missing[@]} -eq 0 ] && [ ${#binding[@]} -eq 0 ] && exit 0
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 $sudo apt-get update -q
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+if [ ${#binding[@]} -ne 0 ] && ! apt-cache show python3-clang > /dev/null 2>&1; then
+  binding=("$(apt-cache pkgnames python3-clang- | sort -V | tail -n 1)")
+fi
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}" "${binding[@]}"

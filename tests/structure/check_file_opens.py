@@ -1,32 +1,29 @@
 #!/usr/bin/env python3
-"""The door check: every call in the program and its tools that opens, creates, locks, maps
-or reads a file by its name stands in the door's files (DOOR below), which look at what a
-name leads to before anything is opened, never wait on a pipe, refuse a device or a folder
-with a reason and read no further than a kind's limit. A call anywhere else is a finding,
-unless ALLOWED names it with the reason why it is safe there.
+"""The door check: every call in the program and its tools that opens, creates, locks, maps or
+reads a file by its name stands in the door's files (DOOR below), which look at what a name
+leads to before anything is opened, never wait on a pipe, refuse a device or a folder with a
+reason and read no further than a kind's limit. A call anywhere else is a finding, unless an
+entry of ALLOWED names that one call (file, function, callee) with the reason why it is safe.
 
-The calls are found by their spellings (SPELLINGS), in the code without its comments and
-string literals: Qt's file, save-file, lock-file, temporary-file and settings classes, its
-library, plug-in and translation loaders, image, PDF and document readers and writers from
-a path; C and C++ streams; open, openat, creat, fopen, mkstemp, mmap, dlopen; libxml2's and
-libharu's file functions, and the parser options by which libxml2 opens the names a document
-gives; libpng's, zlib's, FreeType's and fontconfig's file functions; Qt's file and colour dialogs,
-which read and write Qt's own settings file; a process's standard streams from a file; the browser
-engine's load of a local file; a text document's own loading of the pictures and style
-sheets its text names (a resource provider or loader of its own, a text browser), a label
-set to rich text, a tooltip whose text is not escaped; a style sheet that names a picture or
-is not the program's own text.
+The calls are read as the compiler reads them (clang_calls.py), after macros, aliases,
+templates and overloads: each callee of OPENS by its qualified name and, where only some of its
+overloads take a file's name, by its parameters; a class of OPENS made by a template (a
+factory, std::optional's or a container's emplace) from a file's name; a class of the
+program's own derived from a class whose every constructor opens one; the libxml2 options by
+which it opens the names a document gives, and the item roles whose texts are shown as rich
+text.
 
-Usage: check_file_opens.py <source root>   (checks <root>/src and <root>/tools; prints each
-finding and each allow-list entry that matches nothing; exit code 1 when there is one)
+Usage: check_file_opens.py <source root> <compile_commands.json>   (checks <root>/src and
+<root>/tools; prints each finding, each allowance that allows nothing and each door file that
+is gone; exit code 1 when there is one)
 """
-import pathlib
+import collections
+import os
 import re
 import sys
 
-from source_text import blank_comments_and_strings
+import clang_calls
 
-SOURCE_SUFFIXES = {".c", ".cc", ".cpp", ".cxx", ".h", ".hpp"}
 FOLDERS = ["src", "tools"]
 
 # The door: the files that open names for the rest of the program. A call in them is the door.
@@ -37,295 +34,338 @@ DOOR = {
     "src/core/util/LockFile.h": "the locks, whose names are looked at before every try",
     "src/core/util/LockFile.cpp": "the locks, whose names are looked at before every try",
     "src/core/util/OwnerlessLock.cpp": "a lock a kill left: looked at without waiting, removed",
-    "src/core/util/TextResources.cpp": "the pictures and style sheets that Qt's text documents name, read through "
-                                       "the door for every text document of the process",
+    "src/core/util/QtDialogSettings.h": "Qt's file and colour dialogs, made (MakeQtDialog) after a look at Qt's "
+                                        "settings file and its lock",
 }
 
-# Whatever a path-like argument looks like: a literal, a text made for it, or a name that
-# says it holds a path.
-PATH_ARG = r"""(?:u?"|QString|QLatin1String|QStringLiteral|tr\s*\(|[\w.:>()-]*(?i:path|file|name|folder|dir|source|target))"""
+# Which calls of a callee open a file by its name: every call, those whose first parameter is a
+# file's name (NAMED), or those whose arguments do not show that they open none (a function of
+# the call's argument texts that says so).
+EVERY = "every"
+NAMED = "named"
+NAME_TYPE = re.compile(r"^(?:const )?(?:QString|QStringView|QAnyStringView|QLatin1String|QByteArray|QUrl|QFileInfo"
+                       r"|std::basic_string<.*>|std::basic_string_view<.*>|std::filesystem::path"
+                       r"|(?:const )?(?:char|wchar_t) \*)(?: &&?)?$")
+# The program's resources, compiled into it: a name that starts with ":/".
+RESOURCE = re.compile(r'^(?:(?:QStringLiteral|QString|QLatin1String|QLatin1StringView) \( )?u?":/')
+# A style sheet given as the program's own text.
+LITERAL = re.compile(r'^(?:(?:QStringLiteral|QLatin1String|QString) \( )?(?:u?"[^"]*" ?)+\)?$')
 
 
-def made(classes, by_handle_ok=False):
-    """Every spelling that makes an object of one of the classes: a named object with
-    arguments (or, unless it may be opened on a handle later, without), a temporary, one made
-    by new or make_unique, and a class of the program's own derived from it. The object's
-    name, where it has one, is the group "object"."""
-    names = "|".join(classes)
-    end = r"[({]" if by_handle_ok else r"[({;]"
-    made_args = r"\s*\(\s*[^\s)]" if by_handle_ok else ""
-    return (rf"\b(?:{names})\s+(?!operator\b)(?P<object>\w+)\s*{end}"
-            rf"|(?<![\w:<])(?:{names})\s*[({{]"
-            rf"|\bnew\s+(?:{names})\b"
-            rf"|\b(?:auto\s+(?P<made>\w+)\s*=\s*)?(?:std::)?make_(?:unique|shared)\s*<\s*(?:{names})\s*>{made_args}"
-            rf"|\b(?:public|protected|private)\s+(?:{names})\b")
+def unless_plain(args):
+    return not (args and args[0].endswith("PlainText"))
 
 
-# Each spelling: its name in the findings, and the pattern over the code without comments
-# and literals.
-SPELLINGS = [
-    ("QFile", made(["QFile"], by_handle_ok=True)),
-    ("QSaveFile", made(["QSaveFile"])),
-    ("QLockFile", made(["QLockFile"])),
-    ("QTemporaryFile", made(["QTemporaryFile"])),
-    ("QSettings", made(["QSettings"])),
-    ("QLibrary", made(["QLibrary", "QPluginLoader"])),
-    ("QTranslator", made(["QTranslator"])),
-    ("QPdfWriter", made(["QPdfWriter", "QTextDocumentWriter"])),
-    ("setFileName", r"(?:\.|->)\s*setFileName\s*\("),
-    ("setOutputFileName", r"(?:\.|->)\s*setOutputFileName\s*\("),
+def unless_escaped(args):
+    """A tooltip is rich text, so what it shows is escaped first (ToolTipHtml)."""
+    return not any(a.startswith("ToolTipHtml (") for a in args)
+
+
+def unless_literal(args):
+    """A style sheet opens the pictures its url(...) names by their names."""
+    return not (args and LITERAL.match(args[-1]) and "url(" not in args[-1])
+
+
+def unless_null_device(args):
+    return not (args and args[0].startswith("QProcess :: nullDevice ("))
+
+
+def unless_anonymous(args):
+    """Memory that no file stands behind."""
+    return not any(re.search(r"\bMAP_ANON(?:YMOUS)?\b", a) for a in args)
+
+
+def of_local_file(args):
+    return any("fromLocalFile" in a for a in args)
+
+
+OPENS = {
+    "QFile::QFile": NAMED, "QFile::setFileName": EVERY, "QFile::resize": NAMED, "QFile::link": NAMED,
     # Qt's rename copies the file through plain opens where the system's rename fails.
-    ("QFile::rename", r"\bQFile::rename\b"),
-    ("QFile::copy", r"\bQFile::copy\b"),
-    ("QFile::resize", r"\bQFile::resize\b"),
-    ("QFile::moveToTrash", r"\bQFile::moveToTrash\b"),
-    ("image from a path", rf"\b(?:QImage|QPixmap|QIcon|QBitmap|QMovie|QSvgRenderer|QImageReader|QImageWriter)"
-                          rf"(?:\s+\w+)?\s*[({{]\s*{PATH_ARG}"),
-    ("image load or save", rf"\b\w*(?i:image|pixmap|icon|picture|bitmap)\w*\s*(?:\.|->)\s*(?:load|save)\s*\(\s*{PATH_ARG}"),
-    ("QIcon::addFile", r"(?:\.|->)\s*addFile\s*\("),
-    ("addApplicationFont", r"\baddApplicationFont\s*\("),
-    ("mimeTypeForFile", r"\bmimeTypeForFile\s*\("),
-    ("process stream from a file", r"(?:\.|->)\s*setStandard(?:Input|Output|Error)File\s*\((?!\s*QProcess::nullDevice\s*\(\s*\)\s*\))"),
-    ("browser load of a local file", r"\b(?:load|setUrl)\s*\(\s*QUrl::fromLocalFile\b"),
-    # A text document opens the pictures and style sheets its text names by their names, unless
-    # the door's provider answers first; a text browser loads its pages by their names.
-    ("text document's own loading", r"\bset(?:Default)?ResourceProvider\s*\(|\bloadResource\s*\(|\bQTextBrowser\b"),
-    # A rich text opens the pictures and style sheets it names by their names, with a plain
-    # open: a label shows its text as it stands (PlainLabels.cpp) unless set back to rich text,
-    # and a tooltip is rich text, so what it shows is escaped first (ToolTipHtml).
-    ("rich text label", r"\bsetTextFormat\s*\(\s*Qt::(?!PlainText\b)"),
-    ("tooltip of unescaped text", r"\b(?:setToolTip|setWhatsThis|QToolTip::showText)\s*\((?![^;]*\bToolTipHtml\s*\()"
-                                  r"|\bQt::(?:ToolTip|WhatsThis)Role\b"),
-    # A style sheet opens the pictures its url(...) names by their names.
-    ("style sheet", r"\bsetStyleSheet\s*\("),
-    ("stream", r"\bstd::(?:basic_)?(?:w?i|w?o|w?)?f(?:stream|ilebuf)\b|\b(?:i|o)?fstream\b|\bbasic_filebuf\b"),
-    ("open", r"(?<![\w.>:$])(?:::\s*)?(?:open|open64|openat|openat2|creat|creat64|name_to_handle_at)\s*\("),
-    ("fopen", r"\b(?:std::)?(?:fopen|fopen64|freopen|tmpfile|mkstemp|mkostemp|mkstemps|mkostemps|tmpnam|tempnam)\s*\("),
-    ("mmap", r"(?<![\w.>])(?:::\s*)?mmap(?:64)?\s*\("),
-    ("truncate", r"(?<![\w.>])(?:::\s*)?truncate(?:64)?\s*\("),
-    ("dlopen", r"\bdl(?:m)?open\s*\("),
-    ("libxml2 file", r"\b(?:xml|html)\w*(?:File|Filename|FileName|URL|Url)\w*\s*\(|\bxml(?:Read|Parse|Recover)Doc\w*\s*\("
-                     r"|\bxmlSAXUserParseFile\b|\bxmlLoad\w*\s*\("
-                     r"|\b(?:xmlSchema|xmlRelaxNG|xmlSchematron)NewParserCtxt\s*\(|\bxsltParseStylesheetFile\s*\("),
-    ("libxml2 options that open a document's names",
-     r"\b(?:XML_PARSE_DTDLOAD|XML_PARSE_NOENT|XML_PARSE_DTDVALID|XML_PARSE_XINCLUDE|XML_PARSE_DTDATTR)\b"
-     r"|\bxmlXInclude\w*\s*\(|\bxmlSubstituteEntitiesDefault\s*\(|\bxmlLoadExtDtdDefaultValue\b"),
-    ("libharu file", r"\bHPDF_(?:SaveToFile|Load\w*FromFile\w*|AttachFile|LoadICCFromFile)\s*\("),
-    ("libpng file", r"\bpng_(?:init_io|image_begin_read_from_file|image_write_to_file)\s*\("),
-    ("zlib file", r"\bgzopen(?:64|_w)?\s*\("),
-    # FreeType and fontconfig open a font by its name.
-    ("font file", r"\b(?:FT_New_Face|FcConfigAppFontAddFile|FcConfigAppFontAddDir|FcFreeTypeQuery)\s*\("),
+    "QFile::rename": EVERY, "QFile::copy": EVERY, "QFile::moveToTrash": NAMED,
+    "QSaveFile::QSaveFile": NAMED, "QSaveFile::setFileName": EVERY,
+    "QTemporaryFile::QTemporaryFile": EVERY, "QTemporaryFile::setFileTemplate": EVERY,
+    "QTemporaryFile::createNativeFile": EVERY,
+    "QLockFile::QLockFile": EVERY,
+    "QSettings::QSettings": EVERY,
+    "QLibrary::QLibrary": NAMED, "QLibrary::setFileName": EVERY, "QLibrary::setFileNameAndVersion": EVERY,
+    # resolve(symbol) takes the name set before; resolve(file, ...) loads the file it names.
+    "QLibrary::resolve": lambda args: len(args) >= 2, "QPluginLoader::QPluginLoader": NAMED, "QPluginLoader::setFileName": EVERY,
+    "QTranslator::load": lambda args: not (args and args[0].startswith("reinterpret_cast")),
+    "QImage::QImage": NAMED, "QImage::load": NAMED, "QImage::save": NAMED,
+    "QPixmap::QPixmap": NAMED, "QPixmap::load": NAMED, "QPixmap::save": NAMED, "QBitmap::QBitmap": NAMED,
+    "QIcon::QIcon": NAMED, "QIcon::addFile": EVERY,
+    "QImageReader::QImageReader": NAMED, "QImageReader::setFileName": EVERY, "QImageReader::imageFormat": NAMED,
+    "QImageWriter::QImageWriter": NAMED, "QImageWriter::setFileName": EVERY,
+    "QMovie::QMovie": NAMED, "QMovie::setFileName": EVERY,
+    "QSvgRenderer::QSvgRenderer": NAMED, "QSvgRenderer::load": NAMED,
+    "QSvgWidget::QSvgWidget": NAMED, "QSvgWidget::load": NAMED,
+    "QPdfWriter::QPdfWriter": NAMED, "QPrinter::setOutputFileName": EVERY,
+    "QTextDocumentWriter::QTextDocumentWriter": NAMED, "QTextDocumentWriter::setFileName": EVERY,
+    "QFontDatabase::addApplicationFont": EVERY,
+    "QMimeDatabase::mimeTypeForFile": EVERY, "QMimeDatabase::mimeTypeForUrl": EVERY,
+    "QUiLoader::load": EVERY,
+    "QProcess::setStandardInputFile": unless_null_device, "QProcess::setStandardOutputFile": unless_null_device,
+    "QProcess::setStandardErrorFile": unless_null_device,
+    # A text document opens the pictures and style sheets its text names by their names, a text
+    # browser the pages its links name.
+    "QTextDocument::setHtml": EVERY, "QTextDocument::setMarkdown": EVERY, "QTextEdit::setHtml": EVERY,
+    "QTextEdit::setMarkdown": EVERY, "QTextEdit::insertHtml": EVERY, "QTextCursor::insertHtml": EVERY,
+    "QTextDocument::setResourceProvider": EVERY, "QTextDocument::setDefaultResourceProvider": EVERY,
+    "QTextDocument::loadResource": EVERY, "QTextBrowser::QTextBrowser": EVERY,
+    # A label shows its text as it stands (PlainLabels.cpp) unless set back to rich text.
+    "QLabel::setTextFormat": unless_plain,
+    "QWidget::setToolTip": unless_escaped, "QWidget::setWhatsThis": unless_escaped,
+    "QToolTip::showText": unless_escaped, "QAction::setToolTip": unless_escaped,
+    "QAction::setWhatsThis": unless_escaped, "QStandardItem::setToolTip": unless_escaped,
+    "QTabBar::setTabToolTip": unless_escaped, "QTabWidget::setTabToolTip": unless_escaped,
+    "QTreeWidgetItem::setToolTip": unless_escaped, "QListWidgetItem::setToolTip": unless_escaped,
+    "QTableWidgetItem::setToolTip": unless_escaped,
+    "Qt::ToolTipRole": EVERY, "Qt::WhatsThisRole": EVERY,
+    "QWidget::setStyleSheet": unless_literal, "QApplication::setStyleSheet": unless_literal,
+    "QWebEngineView::load": of_local_file, "QWebEngineView::setUrl": of_local_file,
+    "QWebEnginePage::load": of_local_file, "QWebEnginePage::setUrl": of_local_file,
     # Qt's file and colour dialogs read Qt's settings file by its name when they are made (the
     # colour dialog's custom and standard colours too) and write it under Qt's lock when they
     # close: they are made by MakeQtDialog (core/util/QtDialogSettings.h), after its look.
-    ("Qt dialog", made(["QFileDialog", "QColorDialog"])
-     + r"|\bQFileDialog::(?:get\w+|saveFileContent)\s*\("
-     + r"|\bQColorDialog::(?:getColor|customColor|setCustomColor|standardColor|setStandardColor)\s*\("),
-]
-SPELLINGS = [(name, re.compile(pattern)) for name, pattern in SPELLINGS]
+    "QFileDialog::QFileDialog": EVERY, "QColorDialog::QColorDialog": EVERY,
+    "QFileDialog::getOpenFileName": EVERY, "QFileDialog::getOpenFileNames": EVERY,
+    "QFileDialog::getSaveFileName": EVERY, "QFileDialog::getExistingDirectory": EVERY,
+    "QFileDialog::getOpenFileUrl": EVERY, "QFileDialog::getOpenFileUrls": EVERY,
+    "QFileDialog::getSaveFileUrl": EVERY, "QFileDialog::getExistingDirectoryUrl": EVERY,
+    "QFileDialog::getOpenFileContent": EVERY, "QFileDialog::saveFileContent": EVERY,
+    "QColorDialog::getColor": EVERY, "QColorDialog::customColor": EVERY, "QColorDialog::setCustomColor": EVERY,
+    "QColorDialog::standardColor": EVERY, "QColorDialog::setStandardColor": EVERY,
+    # C++ streams and the file system library.
+    "std::basic_ifstream::basic_ifstream": NAMED, "std::basic_ofstream::basic_ofstream": NAMED,
+    "std::basic_fstream::basic_fstream": NAMED, "std::basic_ifstream::open": EVERY,
+    "std::basic_ofstream::open": EVERY, "std::basic_fstream::open": EVERY, "std::basic_filebuf::open": EVERY,
+    "std::filesystem::copy_file": EVERY, "std::filesystem::copy": EVERY, "std::filesystem::resize_file": EVERY,
+    # The C library and the system.
+    "open": EVERY, "open64": EVERY, "openat": EVERY, "openat64": EVERY, "openat2": EVERY, "creat": EVERY,
+    "creat64": EVERY, "name_to_handle_at": EVERY, "fopen": EVERY, "fopen64": EVERY, "freopen": EVERY,
+    "tmpfile": EVERY, "mkstemp": EVERY, "mkostemp": EVERY, "mkstemps": EVERY, "mkostemps": EVERY,
+    "tmpnam": EVERY, "tempnam": EVERY, "truncate": EVERY, "truncate64": EVERY,
+    "mmap": unless_anonymous, "mmap64": unless_anonymous, "dlopen": EVERY, "dlmopen": EVERY,
+    # libxml2 and its options that open the names a document gives.
+    "xmlSchemaNewParserCtxt": EVERY, "xmlRelaxNGNewParserCtxt": EVERY, "xmlSchematronNewParserCtxt": EVERY,
+    "xsltParseStylesheetFile": EVERY, "xmlLoadCatalog": EVERY, "xmlLoadCatalogs": EVERY,
+    "xmlLoadACatalog": EVERY, "xmlXIncludeProcess": EVERY, "xmlXIncludeProcessFlags": EVERY,
+    "xmlXIncludeProcessTree": EVERY, "xmlSubstituteEntitiesDefault": EVERY,
+    "XML_PARSE_DTDLOAD": EVERY, "XML_PARSE_NOENT": EVERY, "XML_PARSE_DTDVALID": EVERY,
+    "XML_PARSE_XINCLUDE": EVERY, "XML_PARSE_DTDATTR": EVERY,
+    # libharu, libpng, zlib, FreeType and fontconfig.
+    "HPDF_SaveToFile": EVERY, "HPDF_LoadPngImageFromFile": EVERY, "HPDF_LoadPngImageFromFile2": EVERY,
+    "HPDF_LoadJpegImageFromFile": EVERY, "HPDF_LoadRawImageFromFile": EVERY, "HPDF_LoadTTFontFromFile": EVERY,
+    "HPDF_LoadTTFontFromFile2": EVERY, "HPDF_LoadType1FontFromFile": EVERY, "HPDF_AttachFile": EVERY,
+    "HPDF_LoadICCFromFile": EVERY,
+    "png_init_io": EVERY, "png_image_begin_read_from_file": EVERY, "png_image_write_to_file": EVERY,
+    "gzopen": EVERY, "gzopen64": EVERY, "gzopen_w": EVERY,
+    "FT_New_Face": EVERY, "FcConfigAppFontAddFile": EVERY, "FcConfigAppFontAddDir": EVERY,
+    "FcFreeTypeQuery": EVERY, "FcConfigParseAndLoad": EVERY, "FcFileScan": EVERY,
+}
+# libxml2's functions that take a file's name or a URL (xmlReadFile, xmlSaveFormatFileEnc,
+# htmlParseFile, xmlNewTextReaderFilename, xmlOutputBufferCreateFilename ...).
+LIBXML2_FILE = re.compile(r"^(?:xml|html)\w*(?:File|Filename|FileName|URL|Url)\w*$")
+CLASSES = {callee.split("::")[0]: rule for callee, rule in OPENS.items()
+           if callee.count("::") == 1 and callee.split("::")[0] == callee.split("::")[1]}
+# What the reader keeps: a callee of the table by its own name, a class of it among a
+# template's types.
+CALLEES = r"^(?:{}|(?:xml|html)\w*)$".format("|".join(sorted({re.escape(c.split("::")[-1]) for c in OPENS})))
+TYPES = r"^(?:{})$".format("|".join(sorted(CLASSES)))
 
-# A file object made beside the door and then opened by it: the door looks at the name.
-OPENED_BY_DOOR = r"\b(?:OpenSaveFile|OpenFileToWrite)\s*\(\s*\*?\s*{}\b"
-# The program's resources, compiled into it: a name that starts with ":/".
-RESOURCE = re.compile(r"^[^;]*?[({]\s*(?:QStringLiteral\s*\(\s*|QString\s*\(\s*|QLatin1String\s*\(\s*)?u?\":/")
-# A style sheet given as the program's own text, which names no file.
-LITERAL_ARGUMENT = re.compile(r"\s*(?:QStringLiteral\s*\(\s*|QLatin1String\s*\(\s*)?u?\"[^\"]*\"[\s)]*$")
-# Memory that no file stands behind.
-ANONYMOUS = re.compile(r"\bMAP_ANON(?:YMOUS)?\b")
+
+def last(name):
+    return name.split("::")[-1]
 
 
-def block_end(code, start):
-    """Where the block that holds the position ends (its closing brace), or the text's end."""
-    depth = 0
-    for position in range(start, len(code)):
-        if code[position] == "{":
-            depth += 1
-        elif code[position] == "}":
-            depth -= 1
-            if depth < 0:
-                return position
-    return len(code)
-
-
-def exempt(name, match, code, original):
-    """Whether the call opens no name beside the door, as its own text shows: a resource, an
-    anonymous mapping, or an object that the door opens further on in the same block."""
-    end = code.find(";", match.start())
-    statement = original[match.start():len(code) if end < 0 else end]
-    if name == "mmap":
-        return bool(ANONYMOUS.search(statement))
-    if name == "style sheet":
-        return bool(LITERAL_ARGUMENT.match(code, match.end(), len(code) if end < 0 else end)) and "url(" not in statement
-    if RESOURCE.search(statement):
-        return True
-    groups = match.groupdict()
-    variable = groups.get("object") or groups.get("made")
-    if not variable:
+def opens(call):
+    """Whether the call opens a file by its name."""
+    rule = OPENS.get(call.callee)
+    if call.kind == "unresolved":
+        return any(last(c) == call.callee for c in OPENS) or bool(LIBXML2_FILE.match(call.callee))
+    if call.kind == "base":
+        return CLASSES.get(last(call.callee)) == EVERY
+    if call.kind == "member":
+        return CLASSES.get(last(call.callee)) == EVERY
+    if rule is None and call.kind == "call":
+        if LIBXML2_FILE.match(call.callee):
+            return True
+        return made_by_template(call)
+    if rule is None:
         return False
-    door = re.compile(OPENED_BY_DOOR.format(re.escape(variable)))
-    return door.search(code, match.end(), block_end(code, match.end())) is not None
+    if rule == EVERY:
+        return True
+    if rule == NAMED:
+        named = bool(call.params) and bool(NAME_TYPE.match(call.params[0]))
+        return named and not (call.args and RESOURCE.match(call.args[0]))
+    return rule(call.args)
 
 
-# The calls outside the door that are safe where they stand: (file, spelling, a text of the
-# call's statement, from the start of its line to its ';', why). Each must match a call; one
-# that no longer does is a finding too.
+def made_by_template(call):
+    """A class of the table made by a template: given to a function template (a factory) that
+    takes a file's name, or whose every constructor opens one; or made in place (a
+    constructor's or an emplace's arguments) by a class template given it."""
+    named = any(NAME_TYPE.match(p) for p in call.params)
+    for made in call.own:
+        if made in CLASSES and (named or CLASSES[made] == EVERY):
+            return True
+    in_place = last(call.callee).startswith("emplace") or any("in_place" in p for p in call.params)
+    for made in call.templates:
+        if made in CLASSES and in_place and (named or CLASSES[made] == EVERY):
+            return True
+    return False
+
+
+# The calls outside the door that are safe where they stand: (file, function, callee, why).
+# Each allows one call; a second call beside it, and an entry that allows nothing, are
+# findings.
 ALLOWED = [
+    # A file object made beside the door and opened by it on the next lines: the door looks at the name.
+    ("src/core/app/HistoryFile.cpp", "AppendToHistory", "QFile::QFile", "opened by OpenFileToWrite"),
+    ("src/core/util/FileUtils.cpp", "CheckFileNotOpen", "QFile::QFile", "opened by OpenFileToWrite"),
+    ("src/core/tables/recording/CsvRecordFile.cpp", "CCsvRecordFile::Open", "std::make_unique",
+     "a QFile opened by OpenFileToWrite"),
+    ("src/core/meter/catalogue/CatalogueExport.cpp", "CMatrixCatalogue::ExportTexts", "QSaveFile::QSaveFile",
+     "opened by OpenSaveFile"),
+    ("src/core/tables/log/LogData.cpp", "CLogData::WriteFile", "QSaveFile::QSaveFile", "opened by OpenSaveFile"),
     # Files the program makes as new: created exclusively, a name that is taken (a link, a pipe)
     # is refused by the system, never followed nor opened.
-    ("src/core/util/FileUtils.cpp", "QFile", "QFile file(path);",
-     "MakeTempFileName: created exclusively (NewOnly) under a random name, readable by its owner only"),
-    ("src/core/util/Ini.cpp", "QFile", "QFile to(copy);",
+    ("src/core/util/FileUtils.cpp", "MakeTempFileName", "QFile::QFile",
+     "created exclusively (NewOnly) under a random name, readable by its owner only"),
+    ("src/core/util/Ini.cpp", "CopyForReading", "QFile::QFile",
      "the settings' side copy: created exclusively (NewOnly) under a side name of this process"),
-    ("src/core/util/Ini.cpp", "QFile", "QFile empty(side);",
+    ("src/core/util/Ini.cpp", "OpenAnew", "QFile::QFile",
      "the settings' empty side file: created exclusively (NewOnly) under a side name of this process"),
-    ("src/core/app/WriteJournal.cpp", "open", "O_WRONLY | O_CREAT | O_EXCL",
+    ("src/core/app/WriteJournal.cpp", "CWriteJournal::Open", "open",
      "the write journal: created exclusively, without following a link, under a side name of this process"),
-    ("src/gui/ui/browser/Browser.cpp", "QTemporaryFile", "make_unique<QTemporaryFile>",
+    ("src/gui/ui/browser/Browser.cpp", "CBrowser::WriteDocument", "std::make_unique",
      "a page too large for the engine: Qt's temporary file, created exclusively under a random name"),
-    ("src/gui/ui/browser/Browser.cpp", "browser load of a local file", "load(QUrl::fromLocalFile(file->fileName()))",
+    ("src/gui/ui/browser/Browser.cpp", "CBrowser::WriteDocument", "QWebEngineView::load",
      "the engine loads the temporary file this program has just made and written"),
     # Settings: Qt's store reads by name what the door looked at first.
-    ("src/core/util/Ini.cpp", "QSettings", "class CSettingsFile : public QSettings",
+    ("src/core/util/Ini.cpp", "CSettingsFile", "QSettings::QSettings",
      "the settings store: made on the program's settings file after SettingsFileDamageAt read it through the "
      "door, next to the organisation's file once the door read it (OpenStore), on side names the door checked "
      "(OpenAnew), or in memory; the machine-wide files it reads as well lie in the system's configuration "
      "folder, which only the administrator writes"),
-    ("src/core/app/ProgramSettings.cpp", "QSettings", "QSettings::SystemScope",
+    ("src/core/app/ProgramSettings.cpp", "DefaultLanguageIndex", "QSettings::QSettings",
      "the machine-wide default language: the system's configuration folder (/etc/xdg), which only the "
      "administrator writes"),
     # The crash handler runs in a signal handler, where the door's calls may not: each of its opens
     # waits for nothing and follows no link of anyone's.
-    ("src/core/app/crash/CrashFolder.cpp", "open", "O_RDONLY | O_DIRECTORY | O_NOFOLLOW",
-     "the crash's folder, made by mkdir just before: a folder only, no link followed"),
-    ("src/core/app/crash/CrashFolder.cpp", "open", "O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK",
+    ("src/core/app/crash/CrashFolder.cpp", "MakeCrashFolder", "open",
+     "the crash's folder, made by mkdir just before: a folder only (O_DIRECTORY), no link followed"),
+    ("src/core/app/crash/CrashFolder.cpp", "CreateCrashFile", "openat",
      "the crash files, created as new in the crash's own folder without following a link or waiting"),
-    ("src/core/app/crash/CrashMemory.cpp", "open", "open(\"/proc/self/maps\"",
+    ("src/core/app/crash/CrashMemory.cpp", "ReadMemoryMaps", "open",
      "the kernel's list of this process's mappings, read into a fixed buffer"),
-    ("src/core/app/crash/CrashMemory.cpp", "open", "open(path, O_RDONLY | O_CLOEXEC)",
-     "ReadProcFile: the kernel's own /proc files by their fixed names, read into a fixed buffer"),
-    ("src/core/app/crash/CrashReport.cpp", "open", "open(\"/dev/null\"",
+    ("src/core/app/crash/CrashMemory.cpp", "ReadProcFile", "open",
+     "the kernel's own /proc files by their fixed names, read into a fixed buffer"),
+    ("src/core/app/crash/CrashReport.cpp", "StartReportProgram", "open",
      "the system's null device, the report program's standard streams"),
-    ("src/core/app/crash/CrashReport.cpp", "open", "open(programPath.constData()",
+    ("src/core/app/crash/CrashReport.cpp", "DigestProgramFile", "open",
      "the running program's own file, digested on a thread that may outlive the door's texts: opened "
      "without waiting, a regular file only, no more than MD5_FILE_MAX_BYTES, as the door does"),
-    ("src/core/app/crash/CrashReport.cpp", "QSettings", "/etc/os-release",
-     "the system's description of itself, which only the administrator writes"),
-    ("src/gui/ui/dialogs/SparkFileDialog.h", "Qt dialog", "class CSparkFileDialog : public QFileDialog",
+    ("src/core/app/crash/CrashReport.cpp", "SystemText", "QSettings::QSettings",
+     "the system's description of itself (/etc/os-release), which only the administrator writes"),
+    ("src/gui/ui/dialogs/SparkFileDialog.h", "CSparkFileDialog", "QFileDialog::QFileDialog",
      "the program's file dialog: its constructor takes the pass that only MakeQtDialog gives, after the look "
      "at Qt's settings file"),
-    ("src/gui/ui/dialogs/SparkFileDialog.cpp", "Qt dialog", ": QFileDialog(parent)",
+    ("src/gui/ui/dialogs/SparkFileDialog.cpp", "CSparkFileDialog::CSparkFileDialog", "QFileDialog::QFileDialog",
      "the base of the program's file dialog, which is made only with MakeQtDialog's pass"),
     # What the program's installation holds and the system's own folders.
-    ("src/core/config/vectorparam/VectorParamLibrary.h", "QLibrary", "QLibrary m_library;",
+    ("src/core/config/vectorparam/VectorParamLibrary.cpp", "CVectorParamLibrary::Load", "QLibrary::setFileName",
      "the vector parametrisation's plug-in, loaded from the program's own folder only (QuorvalentApp.cpp)"),
-    ("src/core/config/vectorparam/VectorParamLibrary.cpp", "setFileName", "m_library.setFileName(path);",
-     "the vector parametrisation's plug-in, loaded from the program's own folder only (QuorvalentApp.cpp)"),
-    ("src/gui/config/Workflows.cpp", "QLibrary", "QLibrary module(",
+    ("src/gui/config/Workflows.cpp", "LoadWorkflowModule", "QLibrary::QLibrary",
      "the program's own workflow module, by its full path in the program's folder"),
-    ("src/core/util/QtTranslations.cpp", "QTranslator", "make_unique<QTranslator>",
+    ("src/core/util/QtTranslations.cpp", "SelectQtTranslations", "QTranslator::load",
      "Qt's own translations, from the system's Qt folder"),
-    ("src/core/util/LangStrings.cpp", "QFile", "QFile f(file);",
+    ("src/core/util/LangStrings.cpp", "German", "QFile::QFile",
      "the German string tables among the program's resources (:/strings), compiled into it"),
-    ("src/core/pdf/PdfDocument.cpp", "libharu file", "HPDF_LoadTTFontFromFile",
+    # libharu reads fonts only from a file.
+    ("src/core/pdf/PdfDocument.cpp", "CPdfDocument::AddTrueTypeFont", "HPDF_LoadTTFontFromFile2",
+     "the font collection fontconfig chose, which FindFontFile looked at through the door (a regular file "
+     "within FONT_FILE_MAX_BYTES)"),
+    ("src/core/pdf/PdfDocument.cpp", "CPdfDocument::AddTrueTypeFont", "HPDF_LoadTTFontFromFile",
      "the font file fontconfig chose, which FindFontFile looked at through the door (a regular file within "
-     "FONT_FILE_MAX_BYTES); libharu reads fonts only from a file"),
-    ("src/core/util/FileUtils.cpp", "QFile::moveToTrash", "QFile::moveToTrash(path)",
+     "FONT_FILE_MAX_BYTES)"),
+    ("src/core/util/FileUtils.cpp", "DeleteToRecycleBin", "QFile::moveToTrash",
      "Qt moves the file by the system's rename and makes its note in the trash exclusively (NewOnly)"),
-    # A device by design.
-    ("src/core/meter/modbus/MbSerialLink.cpp", "open", "O_RDWR | O_NOCTTY | O_NONBLOCK",
-     "a serial port is a device: opened without waiting and without becoming the controlling terminal, "
-     "then refused unless it is a terminal device"),
     # Opened as the door opens: without waiting, without following a link, checked on the handle.
-    ("src/core/app/WriteJournal.cpp", "open", "O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW",
+    ("src/core/app/WriteJournal.cpp", "TakeInterruptedWrites", "open",
      "a kept write journal: opened without waiting or following a link, checked on its handle "
      "(CheckOpenFile) and read no further than JOURNAL_MAX_BYTES"),
-    # No file at all.
-    ("src/gui/widgets/chart/ChartColumnRuns.cpp", "open", ", e.row);",
-     "the chart's own lambda named open, which opens a run of columns"),
+    # A device by design.
+    ("src/core/meter/modbus/MbSerialLink.cpp", "CMbSerialLink::Open", "open",
+     "a serial port is a device: opened without waiting and without becoming the controlling terminal, "
+     "then refused unless it is a terminal device"),
     # Tools that stand apart from the program.
-    ("tools/catgen/catgen.cpp", "QSaveFile", "QSaveFile target(",
+    ("tools/catgen/catgen.cpp", "Write", "QSaveFile::QSaveFile",
      "a build tool: the build runs it on the files of the source and build folders"),
-    ("tools/catgen/catgen.cpp", "QFile", "QFile source(",
+    ("tools/catgen/catgen.cpp", "main", "QFile::QFile",
      "a build tool: the build runs it on the files of the source and build folders"),
-    ("tools/manualgen/manualgen.cpp", "QFile", "QFile file(path);",
+    ("tools/manualgen/manualgen.cpp", "AppendChapter", "QFile::QFile",
      "a build tool: the build runs it on the manual's chapters in the source folder"),
-    ("tools/manualgen/manualgen.cpp", "image from a path", "const QImage image(source);",
+    ("tools/manualgen/manualgen.cpp", "AppendChapter", "QTextDocument::setMarkdown",
+     "a build tool: the manual's own chapters, whose pictures it adds to the document itself"),
+    ("tools/manualgen/manualgen.cpp", "AppendChapter", "QImage::QImage",
      "a build tool: the manual's pictures in the source folder"),
-    ("tools/manualgen/manualgen.cpp", "QPdfWriter", "QPdfWriter writer(part);",
+    ("tools/manualgen/manualgen.cpp", "WriteManual", "QPdfWriter::QPdfWriter",
      "a build tool: the manual it writes into the build folder"),
-    ("tools/manualgen/manualgen.cpp", "QFile::rename", "QFile::rename(part, out)",
+    ("tools/manualgen/manualgen.cpp", "WriteManual", "QFile::rename",
      "a build tool: the manual it wrote into the build folder"),
-    ("tools/usm-sim/SimCatalogue.cpp", "QFile", "QFile file(path);",
+    ("tools/usm-sim/SimCatalogue.cpp", "LoadSimCatalogue", "QFile::QFile",
      "the meter simulator, a test peer that links nothing of the program: the catalogue its command line names"),
-    ("tools/usm-sim/SimRegisterMap.cpp", "QFile", "QFile file(path);",
+    ("tools/usm-sim/SimRegisterMap.cpp", "LoadSimRegisterMap", "QFile::QFile",
      "the meter simulator, a test peer that links nothing of the program: the register map its command line names"),
-    ("tools/usm-sim/SimServer.cpp", "open", "O_RDWR | O_NOCTTY | O_NONBLOCK",
+    ("tools/usm-sim/SimServer.cpp", "CSimServer::OpenRtu", "open",
      "the meter simulator's serial port, a device by design: opened without waiting"),
 ]
 
 
-def findings(path):
-    """(line number, spelling, the line, the call's statement with its white space made single
-    blanks) of each call."""
-    original = path.read_text(encoding="utf-8", errors="replace")
-    code = blank_comments_and_strings(original)
-    lines = original.split("\n")
-    found = []
-    for name, pattern in SPELLINGS:
-        for match in pattern.finditer(code):
-            if exempt(name, match, code, original):
-                continue
-            number = code.count("\n", 0, match.start()) + 1
-            start = code.rfind("\n", 0, match.start()) + 1
-            end = code.find(";", match.start())
-            statement = " ".join(original[start:len(code) if end < 0 else end + 1].split())
-            found.append((number, name, lines[number - 1].strip(), statement))
-    return sorted(set(found))
-
-
-def allowed_entry(relative, name, statement):
-    for index, (file, spelling, fragment, _why) in enumerate(ALLOWED):
-        if file == relative and spelling == name and fragment in statement:
-            return index
-    return None
-
-
-def check(root):
-    root = pathlib.Path(root)
+def judge(calls, root, door, allowed):
+    """The findings among the calls (already read), against the door and the allowances."""
     problems = []
-    used = set()
-    for folder in FOLDERS:
-        for path in sorted((root / folder).rglob("*")):
-            if path.suffix not in SOURCE_SUFFIXES or not path.is_file():
-                continue
-            relative = path.relative_to(root).as_posix()
-            if relative in DOOR:
-                continue
-            for number, name, text, statement in findings(path):
-                entry = allowed_entry(relative, name, statement)
-                if entry is not None:
-                    used.add(entry)
-                    continue
-                problems.append(
-                    f"{relative}:{number}: {name} opens a file by its name beside the door: {text}\n"
-                    f"    read through core/util/ReadableFile.h (OpenFileToRead, ReadFileInParts), save through "
-                    f"core/util/SaveFile.h, make new files through core/util/NewFile.h, lock through "
-                    f"core/util/LockFile.h, make Qt's dialogs through core/util/QtDialogSettings.h; where the call is safe as it stands, add it to ALLOWED in "
-                    f"tests/structure/check_file_opens.py as (\"{relative}\", \"{name}\", <a text of its statement>, "
-                    f"<why it is safe>)")
-    for index, (file, spelling, fragment, _why) in enumerate(ALLOWED):
-        if index not in used:
-            problems.append(f"{file}: the allowed {spelling} call with {fragment!r} is no longer there: "
-                            f"remove its entry from ALLOWED in tests/structure/check_file_opens.py, or correct its "
-                            f"text where the line changed")
+    for file in sorted(door):
+        if not os.path.exists(os.path.join(root, file)):
+            problems.append(f"{file}: a door file that is gone: remove it from DOOR in tests/structure/check_file_opens.py")
+    left = collections.Counter((file, function, callee) for file, function, callee, _why in allowed)
+    door_files = {os.path.join(root, file) for file in door}
+    for call in calls:
+        relative = os.path.relpath(call.path, root).replace(os.sep, "/")
+        if relative in door or call.declared in door_files or not opens(call):
+            continue
+        key = (relative, call.function, call.callee)
+        if left[key] > 0:
+            left[key] -= 1
+            continue
+        problems.append(
+            f"{relative}:{call.line}: {call.callee} opens a file by its name beside the door, in {call.function or 'file scope'}\n"
+            f"    read through core/util/ReadableFile.h (OpenFileToRead, ReadFileInParts), save through "
+            f"core/util/SaveFile.h, make new files through core/util/NewFile.h, lock through core/util/LockFile.h, "
+            f"make Qt's dialogs through core/util/QtDialogSettings.h; where the call is safe as it stands, add "
+            f"(\"{relative}\", \"{call.function}\", \"{call.callee}\", <why it is safe>) to ALLOWED in "
+            f"tests/structure/check_file_opens.py")
+    for (file, function, callee), count in sorted(left.items()):
+        if count > 0:
+            gone = "its file is gone" if not os.path.exists(os.path.join(root, file)) else "it allows no call"
+            problems.append(f"{file}: the allowance of {callee} in {function} is stale ({gone}): remove it from "
+                            f"ALLOWED in tests/structure/check_file_opens.py, or name the call as it now stands")
     return problems
 
 
+def check(root, compile_commands, door=None, allowed=None):
+    calls, problems = clang_calls.read(compile_commands, [os.path.join(root, f) for f in FOLDERS], CALLEES, TYPES)
+    return problems + judge(calls, os.path.realpath(root), DOOR if door is None else door,
+                            ALLOWED if allowed is None else allowed)
+
+
 def main(argv):
-    if len(argv) != 1:
+    if len(argv) != 2:
         print(__doc__)
         return 2
-    problems = check(argv[0])
+    problems = check(argv[0], argv[1])
     for problem in problems:
         print(problem)
     if problems:

@@ -1,181 +1,211 @@
 #!/usr/bin/env python3
-"""The door check itself: on small files of its own, each spelling of a call that opens,
-creates, locks, maps or reads a file by its name must be found, under the spelling's name;
-what opens no name beside the door (a file object the door opens, one opened on a handle, a
-resource, anonymous memory, a comment or a literal) must pass; and on a small tree a call
-in the door's files passes, one elsewhere is told with its file, line and remedy, an allowed
-one passes, and an allowed entry that matches nothing is told.
+"""The door check itself: on small sources of its own, compiled with the flags of the program's
+window library, each spelling of a call that opens, creates, locks, maps or reads a file by its
+name must be found once, under the callee the compiler calls; what opens no name beside the
+door (a file object opened on a handle, a resource, anonymous memory, plain text, a comment or
+a literal) must pass. On calls already read, the door, a counted allowance, a second call
+beside it and an allowance that allows nothing are told right.
 
-Usage: check_file_opens_test.py <check_file_opens.py>
+Usage: check_file_opens_test.py <check_file_opens.py> <compile_commands.json>
 """
-import importlib
+import dataclasses
+import json
 import os
 import sys
 import tempfile
 
-# Each case: code in a function body, and the spelling the check must name (None: nothing).
+from check_cases import borrowed_flags, load, write
+
+# Each case: code in a function body (a case that starts with "}" stands at file scope), and
+# the callee the check must name (None: nothing).
 CASES = [
-    ("QFile file(path);", "QFile"),
-    ("QFile(path).open(QIODevice::ReadOnly);", "QFile"),
-    ("auto file = std::make_unique<QFile>(path);", "QFile"),
-    ("QFile* file = new QFile(path);", "QFile"),
-    ("QFile file; file.setFileName(path);", "setFileName"),
-    ("QFile file; file.open(handle, QIODevice::ReadOnly);", None),
-    ("auto file = std::make_unique<QFile>(); file->open(handle, QIODevice::ReadOnly);", None),
-    ("QFile file(path); OpenFileToWrite(file, QIODevice::Append);", None),
-    ("auto file = std::make_unique<QFile>(path); OpenFileToWrite(*file, QIODevice::Append);", None),
-    ("{ QFile file(path); } OpenFileToWrite(file, QIODevice::Append);", "QFile"),
-    ("QSaveFile file(path);", "QSaveFile"),
-    ("QSaveFile file(path); OpenSaveFile(file);", None),
-    ("QLockFile lock(path);", "QLockFile"),
-    ("QLockFile m_lock;", "QLockFile"),
-    ("QTemporaryFile temporary;", "QTemporaryFile"),
-    ("QSettings store(path, QSettings::IniFormat);", "QSettings"),
-    ("QSettings(path, QSettings::IniFormat).value(key);", "QSettings"),
-    ("auto store = std::make_unique<QSettings>(path, QSettings::IniFormat);", "QSettings"),
-    ("} class CStore : public QSettings { void f() {", "QSettings"),
-    ("Read(static_cast<QSettings&>(store), QSettings::IniFormat);", None),
-    ("QLibrary library(path);", "QLibrary"),
-    ("QPluginLoader loader(path);", "QLibrary"),
-    ("QTranslator translator;", "QTranslator"),
-    ("QPdfWriter writer(path);", "QPdfWriter"),
-    ("printer.setOutputFileName(path);", "setOutputFileName"),
-    ("QFile::rename(from, to);", "QFile::rename"),
-    ("QFile::copy(from, to);", "QFile::copy"),
-    ("QFile::resize(path, 0);", "QFile::resize"),
-    ("QFile::moveToTrash(path);", "QFile::moveToTrash"),
-    ("const QImage image(path);", "image from a path"),
-    ('QPixmap picture(QStringLiteral("/tmp/a.png"));', "image from a path"),
-    ("return QIcon(fileName);", "image from a path"),
-    ("QImageReader reader(source);", "image from a path"),
-    ("QImage image(size, QImage::Format_RGB32);", None),
-    ('return QIcon(QStringLiteral(":/icons/a.png"));', None),
-    ("QImageReader reader(&buffer);", None),
-    ("image.load(path);", "image load or save"),
-    ('picture.save(fileName, "PNG");', "image load or save"),
-    ('picture.save(&buffer, "PNG");', None),
-    ("icon.addFile(path);", "QIcon::addFile"),
-    ("QFontDatabase::addApplicationFont(path);", "addApplicationFont"),
-    ("const QMimeType type = database.mimeTypeForFile(path);", "mimeTypeForFile"),
-    ("process.setStandardOutputFile(path);", "process stream from a file"),
-    ("process.setStandardInputFile(QProcess::nullDevice());", None),
-    ("view->load(QUrl::fromLocalFile(path));", "browser load of a local file"),
-    ("QTextDocument::setDefaultResourceProvider([](const QUrl& url) { return Load(url); });",
-     "text document's own loading"),
-    ("document.setResourceProvider(provider);", "text document's own loading"),
-    ("QVariant loadResource(int type, const QUrl& name) override;", "text document's own loading"),
-    ("auto* help = new QTextBrowser(this);", "text document's own loading"),
-    ("label->setTextFormat(Qt::RichText);", "rich text label"),
-    ("label->setTextFormat(Qt::AutoText);", "rich text label"),
-    ("label->setTextFormat(Qt::PlainText);", None),
-    ("setToolTip(name);", "tooltip of unescaped text"),
-    ("button->setWhatsThis(text);", "tooltip of unescaped text"),
-    ("QToolTip::showText(place, text, this);", "tooltip of unescaped text"),
-    ("item->setData(Qt::ToolTipRole, name);", "tooltip of unescaped text"),
-    ("m_fileText->setToolTip(ToolTipHtml(m_fileText->text()));", None),
-    ("QToolTip::showText(help->globalPos(), ToolTipHtml(tool.text), m_owner, tool.rect);", None),
-    ("label->setStyleSheet(style);", "style sheet"),
-    ('label->setStyleSheet(QStringLiteral("QLabel { background: url(/tmp/a.png); }"));', "style sheet"),
-    ('label->setStyleSheet(QStringLiteral("QLabel { color: red; }"));', None),
-    ('qApp->setStyleSheet("QLabel { color: red; }");', None),
-    ("std::ifstream in(path);", "stream"),
-    ("std::ofstream out(path);", "stream"),
-    ("std::fstream both;", "stream"),
-    ("const int handle = open(path, O_RDONLY);", "open"),
-    ("const int handle = ::open(path, O_RDONLY);", "open"),
-    ("const int handle = openat(folder, name, O_RDONLY);", "open"),
-    ("const int handle = creat(path, 0600);", "open"),
-    ("file.open(QIODevice::ReadOnly);", None),
-    ('FILE* stream = fopen(path, "r");', "fopen"),
-    ("const int handle = mkstemp(name);", "fopen"),
-    ("void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, handle, 0);", "mmap"),
-    ("void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);", None),
-    ("truncate(path, 0);", "truncate"),
-    ("text.truncate(3);", None),
-    ("void* module = dlopen(path, RTLD_NOW);", "dlopen"),
-    ("xmlDoc* doc = xmlReadFile(path, nullptr, 0);", "libxml2 file"),
-    ("xmlDoc* doc = xmlParseFile(path);", "libxml2 file"),
-    ("xmlSaveFormatFileEnc(path, doc, \"UTF-8\", 1);", "libxml2 file"),
-    ("xmlDoc* doc = xmlCtxtReadFile(context, path, nullptr, 0);", "libxml2 file"),
-    ("xmlCtxtReadMemory(context, data, size, url, nullptr, XML_PARSE_NOENT);",
-     "libxml2 options that open a document's names"),
-    ("xmlCtxtReadMemory(context, data, size, url, nullptr, XML_PARSE_DTDLOAD);",
-     "libxml2 options that open a document's names"),
-    ("xmlXIncludeProcess(doc);", "libxml2 options that open a document's names"),
-    ("xmlCtxtReadMemory(context, data, size, url, nullptr, XML_PARSE_NONET);", None),
-    ("HPDF_SaveToFile(doc, path);", "libharu file"),
-    ("HPDF_LoadPngImageFromFile(doc, path);", "libharu file"),
-    ("HPDF_LoadTTFontFromFile(doc, path, HPDF_TRUE);", "libharu file"),
-    ("HPDF_SaveToStream(doc);", None),
-    ("png_init_io(png, stream);", "libpng file"),
-    ('gzFile packed = gzopen(path, "rb");', "zlib file"),
-    ("gzFile packed = gzdopen(handle, \"rb\");", None),
-    ("xmlSchemaParserCtxtPtr schema = xmlSchemaNewParserCtxt(path);", "libxml2 file"),
-    ("xmlParserCtxtPtr context = xmlNewParserCtxt();", None),
-    ("FT_New_Face(library, path, 0, &face);", "font file"),
-    ("FcConfigAppFontAddFile(config, name);", "font file"),
-    ("QFileDialog dialog(this);", "Qt dialog"),
-    ("auto dialog = std::make_unique<QColorDialog>(colour, this);", "Qt dialog"),
-    ("} class CPicker : public QColorDialog { void f() {", "Qt dialog"),
-    ("const QString path = QFileDialog::getOpenFileName(this);", "Qt dialog"),
-    ("const QColor colour = QColorDialog::getColor(start, this);", "Qt dialog"),
-    ("QColorDialog::setCustomColor(0, colour);", "Qt dialog"),
-    ("const auto dialog = MakeQtDialog<QColorDialog>(this, colour, this);", None),
-    ("dialog.setOption(QFileDialog::ShowDirsOnly, true);", None),
+    ("using F = QFile; F file(path);", "QFile::QFile"),
+    ("std::optional<QFile> file(std::in_place, path);", "std::optional::optional"),
+    ("std::optional<QFile> file; file.emplace(path);", "std::optional::emplace"),
+    ("} template <class T> std::unique_ptr<T> Make(const QString& name) { return std::make_unique<T>(name); }\n"
+     "void g(const QString& path) { auto file = Make<QFile>(path);", "Make"),
+    ("auto file = std::make_unique<QFile>(path);", "std::make_unique"),
+    ("QImage cover; cover.load(path);", "QImage::load"),
+    ("QPixmap picture(where);", "QPixmap::QPixmap"),
+    ("std::filesystem::copy_file(path.toStdString(), where.toStdString());", "std::filesystem::copy_file"),
+    ("QImageReader::imageFormat(where);", "QImageReader::imageFormat"),
+    ("QMimeDatabase().mimeTypeForFile(where);", "QMimeDatabase::mimeTypeForFile"),
+    ("QMimeDatabase().mimeTypeForUrl(QUrl::fromLocalFile(where));", "QMimeDatabase::mimeTypeForUrl"),
+    ('const QIcon icon = where.isEmpty() ? QIcon(QStringLiteral(":/icons/a.png")) : QIcon(where);', "QIcon::QIcon"),
+    ("QTextDocument document; document.setHtml(where);", "QTextDocument::setHtml"),
+    ("QFile file(path);", "QFile::QFile"),
+    ("QFile* file = new QFile(path);", "QFile::QFile"),
+    ("QFile(path).open(QIODevice::ReadOnly);", "QFile::QFile"),
+    ("QFile file; file.setFileName(path);", "QFile::setFileName"),
+    ("QFile::link(path, where);", "QFile::link"),
+    ("QFile::copy(path, where);", "QFile::copy"),
+    ("QSaveFile file(path);", "QSaveFile::QSaveFile"),
+    ("QLockFile lock(path);", "QLockFile::QLockFile"),
+    ("QTemporaryFile temporary;", "QTemporaryFile::QTemporaryFile"),
+    ("auto temporary = std::make_unique<QTemporaryFile>();", "std::make_unique"),
+    ("QSettings store;", "QSettings::QSettings"),
+    ("} class CStore : public QSettings {};\nvoid g() {", "QSettings::QSettings"),
+    ("} class CHolder { QSettings m_store; };\nvoid g() {", "QSettings::QSettings"),
+    ('QLibrary::resolve(path, "f");', "QLibrary::resolve"),
+    ("QPluginLoader loader(path);", "QPluginLoader::QPluginLoader"),
+    ("QTranslator translator; translator.load(path);", "QTranslator::load"),
+    ("QPdfWriter writer(path);", "QPdfWriter::QPdfWriter"),
+    ("QImageWriter writer(path);", "QImageWriter::QImageWriter"),
+    ("QTextDocumentWriter writer(path);", "QTextDocumentWriter::QTextDocumentWriter"),
+    ("QMovie movie(path);", "QMovie::QMovie"),
+    ("QSvgRenderer renderer(path);", "QSvgRenderer::QSvgRenderer"),
+    ("QIcon icon; icon.addFile(path);", "QIcon::addFile"),
+    ("QFontDatabase::addApplicationFont(path);", "QFontDatabase::addApplicationFont"),
+    ("QProcess process; process.setStandardOutputFile(path);", "QProcess::setStandardOutputFile"),
+    ("QTextDocument document; document.setMarkdown(where);", "QTextDocument::setMarkdown"),
+    ("QLabel label; label.setTextFormat(Qt::RichText);", "QLabel::setTextFormat"),
+    ("QLabel label; label.setToolTip(where);", "QWidget::setToolTip"),
+    ("QStandardItem item; item.setData(where, Qt::ToolTipRole);", "Qt::ToolTipRole"),
+    ('QLabel label; label.setStyleSheet(QStringLiteral("QLabel { background: url(/tmp/a.png); }"));',
+     "QWidget::setStyleSheet"),
+    ("QLabel label; label.setStyleSheet(where);", "QWidget::setStyleSheet"),
+    ("const QString name = QFileDialog::getOpenFileName(nullptr);", "QFileDialog::getOpenFileName"),
+    ("QColorDialog dialog;", "QColorDialog::QColorDialog"),
+    ('std::ifstream in(path.toStdString());', "std::basic_ifstream::basic_ifstream"),
+    ("std::fstream both; both.open(\"/tmp/a\");", "std::basic_fstream::open"),
+    ('FILE* stream = fopen("/tmp/a", "r");', "fopen"),
+    ('}\n#define OPEN_IT(name) fopen(name, "r")\nvoid g() { OPEN_IT("/tmp/a");', "fopen"),
+    ('const int handle = ::open("/tmp/a", O_RDONLY);', "open"),
+    ('const int handle = openat(AT_FDCWD, "a", O_RDONLY);', "openat"),
+    ("void* map = mmap(nullptr, 8, PROT_READ, MAP_PRIVATE, 3, 0);", "mmap"),
+    ("void* module = dlopen(nullptr, RTLD_NOW);", "dlopen"),
+    ('xmlDoc* doc = xmlReadFile("a.xml", nullptr, 0);', "xmlReadFile"),
+    ('xmlDoc* doc = xmlReadMemory("", 0, nullptr, nullptr, XML_PARSE_NOENT);', "XML_PARSE_NOENT"),
+    ('HPDF_SaveToFile(nullptr, "a.pdf");', "HPDF_SaveToFile"),
+    ("png_image image{}; png_image_begin_read_from_file(&image, \"a.png\");", "png_image_begin_read_from_file"),
+    ('gzFile packed = gzopen("a.gz", "rb");', "gzopen"),
+    ('FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>("a.ttf"));', "FcConfigAppFontAddFile"),
+    # What opens no name beside the door.
+    ("QFile file; file.open(3, QIODevice::ReadOnly);", None),
+    ("auto file = std::make_unique<QFile>(); file->open(3, QIODevice::ReadOnly);", None),
+    ("std::unique_ptr<QSettings> store(static_cast<QSettings*>(nullptr));", None),
+    ('QFile file(QStringLiteral(":/strings/a"));', None),
+    ('return (void)QIcon(QStringLiteral(":/icons/a.png"));', None),
+    ("QImage image(QSize(2, 2), QImage::Format_RGB32);", None),
+    ("QBuffer buffer; QImageReader reader(&buffer);", None),
+    ('QBuffer buffer; QImage picture; picture.save(&buffer, "PNG");', None),
+    ("QLabel label; label.setTextFormat(Qt::PlainText);", None),
+    ("QLabel label; label.setToolTip(ToolTipHtml(where));", None),
+    ('QLabel label; label.setStyleSheet(QStringLiteral("QLabel { color: red; }"));', None),
+    ("QProcess process; process.setStandardInputFile(QProcess::nullDevice());", None),
+    ("void* map = mmap(nullptr, 8, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);", None),
+    ("QString text = where; text.truncate(3);", None),
     ("// QFile file(path);", None),
     ('const char* text = "QFile file(path); open(path, 0);";', None),
 ]
 
+PRELUDE = """#include <QApplication>
+#include <QBuffer>
+#include <QColorDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QLabel>
+#include <QLibrary>
+#include <QLockFile>
+#include <QMimeDatabase>
+#include <QMovie>
+#include <QPdfWriter>
+#include <QPixmap>
+#include <QPluginLoader>
+#include <QProcess>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStandardItem>
+#include <QSvgRenderer>
+#include <QTemporaryFile>
+#include <QTextDocument>
+#include <QTextDocumentWriter>
+#include <QTranslator>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <fontconfig/fontconfig.h>
+#include <fstream>
+#include <hpdf.h>
+#include <libxml/parser.h>
+#include <memory>
+#include <optional>
+#include <png.h>
+#include <sys/mman.h>
+#include <zlib.h>
+QString ToolTipHtml(const QString& text);
+"""
 
-def load(check):
-    """The check as a module, imported from its own folder beside the readers it shares."""
-    sys.path.insert(0, os.path.dirname(os.path.abspath(check)))
-    return importlib.import_module(os.path.splitext(os.path.basename(check))[0])
+
+def cases_tree(tree, compile_commands):
+    """The cases as sources of a tree, and their compile commands."""
+    flags = borrowed_flags(compile_commands, "QtWidgets")
+    prelude = write(tree, "src/core/x/Prelude.h", PRELUDE)
+    entries = []
+    for number, (code, _expected) in enumerate(CASES):
+        path = write(tree, f"src/core/x/Case{number}.cpp",
+                     f"void f(const QString& path, const QString& where)\n{{\n    {code}\n}}\n")
+        entries.append({"directory": tree, "file": path, "arguments": ["c++"] + flags + ["-include", prelude, "-c", path]})
+    commands = write(tree, "build/compile_commands.json", json.dumps(entries))
+    return commands
 
 
-def write(root, path, text):
-    full = os.path.join(root, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w", encoding="utf-8") as f:
-        f.write(text)
-    return full
+def judge_cases(check, failures):
+    with tempfile.TemporaryDirectory() as tree:
+        tree = os.path.realpath(tree)
+        commands = cases_tree(tree, sys.argv[2])
+        problems = check.check(tree, commands, door={}, allowed=[])
+        for number, (code, expected) in enumerate(CASES):
+            where = f"src/core/x/Case{number}.cpp:"
+            found = [p.split("\n")[0] for p in problems if p.startswith(where)]
+            named = [p.split(" ")[1] for p in found]
+            wanted = [expected] if expected else []
+            if named != wanted:
+                failures.append(f"{code!r}: found {found}, expected {wanted}")
+        others = [p for p in problems if not p.startswith("src/core/x/Case")]
+        if others:
+            failures.append("the cases' tree: " + "\n".join(others))
+
+
+def judge_allowances(check, failures):
+    """A counted allowance, a second call beside it, the door, a stale allowance and a door file
+    that is gone."""
+    with tempfile.TemporaryDirectory() as tree:
+        tree = os.path.realpath(tree)
+        write(tree, "src/core/x/Reader.cpp", "")
+        write(tree, "src/core/util/Door.cpp", "")
+        call = check.clang_calls.Call(os.path.join(tree, "src/core/x/Reader.cpp"), 3, "Read", "fopen", "call",
+                                      (), (), (), (), ())
+        door_call = dataclasses.replace(call, path=os.path.join(tree, "src/core/util/Door.cpp"))
+        allowed = [("src/core/x/Reader.cpp", "Read", "fopen", "a case"),
+                   ("src/core/x/Gone.cpp", "Read", "fopen", "a case"),
+                   ("src/core/x/Reader.cpp", "Gone", "fopen", "a case")]
+        door = {"src/core/util/Door.cpp": "a case", "src/core/util/GoneDoor.cpp": "a case"}
+        problems = check.judge([call, door_call], tree, door, allowed)
+        text = "\n".join(problems)
+        if len(problems) != 3 or "GoneDoor.cpp" not in text or "Gone.cpp" not in text or "in Gone" not in text:
+            failures.append(f"the stale allowances and the door file that is gone are not told alone\n{text}")
+        second = dataclasses.replace(call, line=9)
+        problems = check.judge([call, second], tree, {}, allowed[:1])
+        if len(problems) != 1 or "Reader.cpp:9: fopen" not in problems[0] or "ALLOWED" not in problems[0]:
+            failures.append(f"a second call beside an allowed one is not told with its line and remedy\n{problems}")
 
 
 def main():
     check = load(sys.argv[1])
     failures = []
-    with tempfile.TemporaryDirectory() as tree:
-        for code, expected in CASES:
-            path = write(tree, "src/core/x/Case.cpp", f"void f()\n{{\n    {code}\n}}\n")
-            names = [name for _line, name, _text, _statement in check.findings(check.pathlib.Path(path))]
-            wanted = [expected] if expected else []
-            if names != wanted:
-                failures.append(f"{code!r}: found {names}, expected {wanted}")
-
-    # On a tree: the door, a call beside it, an allowed call, an entry that matches nothing.
-    door = next(iter(check.DOOR))
-    with tempfile.TemporaryDirectory() as tree:
-        write(tree, door, "void f()\n{\n    const int handle = open(path, O_RDONLY);\n}\n")
-        write(tree, "src/core/x/Reader.cpp", "void f()\n{\n    QFile file(path);\n}\n")
-        write(tree, "tools/x/Tool.cpp", "void g()\n{\n    std::ifstream in(path);\n}\n")
-        check.ALLOWED = [("tools/x/Tool.cpp", "stream", "std::ifstream in(path);", "a case"),
-                         ("src/core/x/Gone.cpp", "open", "open(gone", "a case")]
-        problems = check.check(tree)
-        text = "\n".join(problems)
-        if len(problems) != 2:
-            failures.append(f"the tree: {len(problems)} problems, expected the call beside the door and the stale entry\n{text}")
-        if "src/core/x/Reader.cpp:3: QFile" not in text or "ReadableFile.h" not in text or "ALLOWED" not in text:
-            failures.append(f"the call beside the door is not told with its file, line, spelling and remedy\n{text}")
-        if "src/core/x/Gone.cpp" not in text or "no longer there" not in text:
-            failures.append(f"the allowed entry that matches nothing is not told\n{text}")
-        if door in text or "tools/x/Tool.cpp" in text:
-            failures.append(f"a call in the door's files or an allowed call was told\n{text}")
-
+    judge_allowances(check, failures)
+    judge_cases(check, failures)
     for failure in failures:
         print(failure)
     if failures:
         return 1
-    print(f"{len(CASES)} spellings judged right; the door, the allow-list and its stale entries told right")
+    print(f"{len(CASES)} spellings judged right; the door, the counted allowances and their stale entries told right")
     return 0
 
 
