@@ -221,6 +221,9 @@ def made_by_template(call):
 # Each allows one call; a second call beside it, and an entry that allows nothing, are
 # findings.
 ALLOWED = [
+    # Rich text that names a picture would open it: the tip's document takes only resources.
+    ("src/gui/ui/widgets/TipWindow.cpp", "CTipWindow::Relayout", "QTextDocument::setHtml",
+     "a CTipDocument, whose loadResource opens no file"),
     # A file object made beside the door and opened by it on the next lines: the door looks at the name.
     ("src/core/app/HistoryFile.cpp", "AppendToHistory", "QFile::QFile", "opened by OpenFileToWrite"),
     ("src/core/util/FileUtils.cpp", "CheckFileNotOpen", "QFile::QFile", "opened by OpenFileToWrite"),
