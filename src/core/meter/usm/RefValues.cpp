@@ -106,6 +106,11 @@ void CRefValues::GetUnit(QString& out, int slot) const
 
 void CRefValues::Clear(CActPass<EAct::ReferenceReset>)
 {
+    ClearAll();
+}
+
+void CRefValues::ClearAll()
+{
     for (std::size_t i = 0; i < m_classes.size(); ++i) {
         if (m_classes[i].empty)
             continue;

@@ -59,6 +59,10 @@ public:
     const sClass& GetClass(int index) const { return m_classes[static_cast<std::size_t>(index)]; }
 
 private:
+    // The meter drops the snapshots of a measuring unit the user said was replaced.
+    friend class CUSM;
+    void ClearAll();
+
     QString BuildPath() const;
     // Whose the file is to be: the meter's, or a file of the number it had before it was
     // renumbered and not written since.

@@ -225,7 +225,7 @@ void CUSM::AnswerSerialNumber(std::uint32_t read, int answer)
     const std::uint32_t oldNumber = m_serialNumber;
     if (answer == SERIAL_ANSWER_REPLACED) {
         // The replaced unit's snapshots go while the file still carries its number.
-        m_refValues->Clear();
+        m_refValues->ClearAll();
         m_serialNumber = read;
     } else {
         m_serialState = SERIAL_MISMATCH;
