@@ -1,5 +1,5 @@
 // A value written through the gate on a level compared beside MayAct, with no pass.
-// refused with: no matching function for call to 'SendUserWrite\(const sUserWrite&, sSentWrite&, QString\*&\)'
+// refused with: could not convert 'write' from 'const sUserWrite' to 'CWritePass'
 #include "core/app/AppCore.h"
 #include "core/meter/values/WriteGate.h"
 
