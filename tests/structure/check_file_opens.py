@@ -224,6 +224,8 @@ ALLOWED = [
     # Rich text that names a picture would open it: the tip's document takes only resources.
     ("src/gui/ui/widgets/TipWindow.cpp", "CTipWindow::Relayout", "QTextDocument::setHtml",
      "a CTipDocument, whose loadResource opens no file"),
+    ("src/gui/ui/widgets/TipDocument.cpp", "CTipDocument::loadResource", "QTextDocument::loadResource",
+     "only the program's own resources (qrc), never a file"),
     # A file object made beside the door and opened by it on the next lines: the door looks at the name.
     ("src/core/app/HistoryFile.cpp", "AppendToHistory", "QFile::QFile", "opened by OpenFileToWrite"),
     ("src/core/util/FileUtils.cpp", "CheckFileNotOpen", "QFile::QFile", "opened by OpenFileToWrite"),

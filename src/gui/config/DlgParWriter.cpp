@@ -247,7 +247,7 @@ void CDlgParWriter::OnOK()
         return;
     }
     // The level as it is now: the user may have logged down since the window opened.
-    if (QString why; !MayWrite(m_act, &why)) {
+    if (QString why; !ActAllowedNow(m_act, &why, 0)) {
         ShowRefusal(why);
         return;
     }

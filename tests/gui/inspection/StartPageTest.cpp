@@ -6,12 +6,14 @@
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/meter/usm/Usm.h"
+#include "core/util/ErrorText.h"
 #include "gui/inspection/DlgInspectionWizardFiles.h"
 #include "gui/ui/controls/SparkCheckBox.h"
 #include "gui/inspection/WizardPage.h"
 #include "gui/ui/controls/SparkColorEdit.h"
 
 #include <QFile>
+#include <cerrno>
 #include <QRadioButton>
 
 namespace {
@@ -82,7 +84,9 @@ TEST_F(StartPageTest, AReportInAMissingFolderIsRefused)
     page.Edit(Page::IDC_REPORT_FILE)->setText(Path("gone/M1.pdf"));
     page.Radio(Page::IDC_LIVE)->click();
     page.OnContinue();
-    EXPECT_EQ(m_boxes.texts, QStringList{QStringLiteral("Prüfprotokoll (.pdf) ungültig")});
+    // The box names the path and why it names no file.
+    EXPECT_EQ(m_boxes.texts, QStringList{QStringLiteral("Prüfprotokoll (.pdf) ungültig: ") + Path("gone/M1.pdf") + u'\n'
+                                         + Path("gone") + QStringLiteral(": ") + FileErrorText(ENOENT)});
     EXPECT_NE(page.result(), PAGE_CONTINUE);
 }
 
