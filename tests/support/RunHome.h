@@ -20,12 +20,15 @@ public:
         const QString home = m_folder.path();
         const QString config = home + QStringLiteral("/.config");
         const QString runtime = home + QStringLiteral("/run");
+        const QString data = home + QStringLiteral("/.local/share");
+        // A desktop's home has its data folder: the trash is made in it, never with its parents.
+        QDir().mkpath(data);
         // Qt takes a runtime folder only where its owner alone may enter it.
         QDir().mkdir(runtime);
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("HOME", QFile::encodeName(home));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data));
         qputenv("XDG_STATE_HOME", QFile::encodeName(home + QStringLiteral("/.local/state")));
         qputenv("XDG_CACHE_HOME", QFile::encodeName(home + QStringLiteral("/.cache")));
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
