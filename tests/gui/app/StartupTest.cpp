@@ -108,6 +108,13 @@ protected:
     }
 
     QString Path(const QString& name) const { return m_dir.path() + '/' + name; }
+    // A file of the program's settings folder, as another program or an earlier run left it.
+    void WriteSettingsFile(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(Path("appdata/Quorvalent/") + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
     QString m_programDir = QCoreApplication::applicationDirPath();
     QString SettingsFile() const { return Path("config/Xov/quorvalent.conf"); }
     QVariant Stored(const QString& key) const { return QSettings(SettingsFile(), QSettings::IniFormat).value(key); }
@@ -567,11 +574,7 @@ TEST_F(StartupTest, CommandLineMeterTakesItsOwnFilesAlongFromTheSiteFilesName)
 {
     const QString settings = Path("appdata/Quorvalent");
     ASSERT_TRUE(QDir().mkpath(settings));
-    const auto write = [&settings](const QString& name, const QByteArray& bytes) {
-        QFile file(settings + '/' + name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    };
+    const auto write = [this](const QString& name, const QByteArray& bytes) { WriteSettingsFile(name, bytes); };
     write("M1.xml", "<site><usms><usm><name>A</name><ipadresse>10.0.0.1</ipadresse><messwerknr>11110001</messwerknr>"
                     "<state_messwerknr>1</state_messwerknr></usm></usms></site>");
     const QByteArray own = R"(<isp messwerknr="11110001"><pressure>41.000000</pressure></isp>)";
@@ -605,11 +608,7 @@ TEST_F(StartupTest, CommandLineMeterWhoseFilesStayLeavesTheSiteFileNamingThem)
 {
     const QString settings = Path("appdata/Quorvalent");
     ASSERT_TRUE(QDir().mkpath(settings));
-    const auto write = [&settings](const QString& name, const QByteArray& bytes) {
-        QFile file(settings + '/' + name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    };
+    const auto write = [this](const QString& name, const QByteArray& bytes) { WriteSettingsFile(name, bytes); };
     const QByteArray site = "<site><usms><usm><name>A</name><ipadresse>10.0.0.1</ipadresse><messwerknr>11110001"
                             "</messwerknr><state_messwerknr>1</state_messwerknr></usm></usms></site>";
     write("M1.xml", site);
