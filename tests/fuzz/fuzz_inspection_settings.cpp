@@ -3,6 +3,7 @@
 // same file (every field survives its own file form).
 #include "core/app/AppCore.h"
 #include "core/inspection/InspectionSettings.h"
+#include "core/meter/usm/MeterFiles.h"
 #include "core/util/Xml.h"
 
 #include <QDir>
@@ -43,8 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
     file.close();
 
+    // As a load reads a meter's file (MeterFiles.h: its limits, its root "isp").
     CInspectionSettings settings(nullptr);
-    settings.Load(path);
+    const XmlNodeOwner read(XmlLoadFile(path, ISP_FILE_XML_LIMITS, nullptr, false));
+    if (read && XmlCompareName(read.get(), "isp") == 0)
+        settings.ReadXml(read.get());
     const QByteArray first = Written(settings);
 
     XmlNodeOwner root(settings.WriteXml("isp"));

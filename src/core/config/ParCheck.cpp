@@ -59,7 +59,7 @@ void CParCheck::Start()
 {
     if (m_running)
         return;
-    m_path = MeterFilePath(m_meter->GetName(), EMeterFile::ParameterSet);
+    m_path = MeterFilePath(MeterFilesOf(*m_meter), EMeterFile::ParameterSet);
     if (GetStatus() != STATUS_NOT_CHECKED)
         return;
     Launch();
@@ -69,7 +69,7 @@ void CParCheck::CheckAgain()
 {
     if (m_running)
         return;
-    m_path = MeterFilePath(m_meter->GetName(), EMeterFile::ParameterSet);
+    m_path = MeterFilePath(MeterFilesOf(*m_meter), EMeterFile::ParameterSet);
     Launch();
 }
 
@@ -128,7 +128,7 @@ void CParCheck::SetDetails(const QString& details)
 
 void CParCheck::Run(sMeterFilesOf of, const QString& path, CParProtCore& reader)
 {
-    sMeterFile file = ReadMeterFile(of, EMeterFile::ParameterSet, path);
+    sMeterFile file = ReadMeterFile(of, EMeterFile::ParameterSet);
     {
         std::lock_guard guard(m_lock);
         m_storedUnreadable = false;
@@ -144,7 +144,7 @@ void CParCheck::Run(sMeterFilesOf of, const QString& path, CParProtCore& reader)
     if (numberFromMeter) {
         if (!ReadCurrent(reader, current, &of.number))
             return;
-        file = ReadMeterFile(of, EMeterFile::ParameterSet, path);
+        file = ReadMeterFile(of, EMeterFile::ParameterSet);
     }
     // Another measuring unit's set says nothing of this meter's parameters.
     if (file.owner == EMeterFileOwner::Other) {

@@ -188,11 +188,9 @@ void CInspectionSettings::MakeFilePaths()
     log_file = m_logName.Path();
 }
 
-QString CInspectionSettings::GetFilePath(const QString& path) const
+QString CInspectionSettings::GetFilePath() const
 {
-    if (!path.isEmpty() || !usm)
-        return path;
-    return MeterFilePath(usm->GetName(), EMeterFile::InspectionSettings);
+    return usm ? MeterFilePath(MeterFilesOf(*usm), EMeterFile::InspectionSettings) : QString();
 }
 
 sMeterFilesOf CInspectionSettings::FilesOf() const
@@ -200,13 +198,13 @@ sMeterFilesOf CInspectionSettings::FilesOf() const
     return usm ? MeterFilesOf(*usm) : sMeterFilesOf{};
 }
 
-void CInspectionSettings::Load(const QString& path)
+void CInspectionSettings::Load()
 {
-    const QString file = GetFilePath(path);
+    const QString file = GetFilePath();
     m_fileDamaged = false;
     m_damageReason.clear();
     m_otherNumber.reset();
-    const sMeterFile read = ReadMeterFile(FilesOf(), EMeterFile::InspectionSettings, file);
+    const sMeterFile read = ReadMeterFile(FilesOf(), EMeterFile::InspectionSettings);
     if (read.owner == EMeterFileOwner::Other)
         m_otherNumber = read.number;
     else if (read.root && XmlCompareName(read.root.get(), ROOT) == 0)
@@ -277,9 +275,9 @@ xmlNode* CInspectionSettings::WriteXml(const char* name) const
     return isp;
 }
 
-bool CInspectionSettings::Save(const QString& path, QString* error)
+bool CInspectionSettings::Save(QString* error)
 {
-    const QString file = GetFilePath(path);
+    const QString file = GetFilePath();
     if (file.isEmpty())
         return false;
     // A file that does not read is kept aside under the lock, as the disk holds it then
@@ -288,7 +286,7 @@ bool CInspectionSettings::Save(const QString& path, QString* error)
     CSharedXmlElements::Elements now = CSharedXmlElements::ElementsOf(current.get());
     const sMeterFilesOf of = FilesOf();
     CIspFileChanges changes(m_read, std::move(current), of);
-    const sMeterFileWrite write = WriteMeterFile(of, EMeterFile::InspectionSettings, changes, {}, file);
+    const sMeterFileWrite write = WriteMeterFile(of, EMeterFile::InspectionSettings, changes);
     changes.TellKeptAside(file);
     m_otherNumber = write.other;
     if (!write.written) {
@@ -300,9 +298,9 @@ bool CInspectionSettings::Save(const QString& path, QString* error)
     return true;
 }
 
-QString CInspectionSettings::KeepDamagedFile(const QString& path)
+QString CInspectionSettings::KeepDamagedFile()
 {
-    const QString file = GetFilePath(path);
+    const QString file = GetFilePath();
     if (!m_fileDamaged || !QFileInfo::exists(file)) {
         m_fileDamaged = false;
         return {};

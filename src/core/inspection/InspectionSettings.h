@@ -52,11 +52,11 @@ public:
     // The defaults for the meter (limits and targets from its settings).
     explicit CInspectionSettings(const CUSM* meter);
 
-    // The given path, else the meter's file in the settings folder.
-    QString GetFilePath(const QString& path = {}) const;
+    // The meter's file in the settings folder (none without a meter).
+    QString GetFilePath() const;
     // Reads the file when it is an XML file with the root "isp" and the meter's; anything
     // else leaves the defaults, silently. Never writes.
-    void Load(const QString& path = {});
+    void Load();
     void ReadXml(const xmlNode* isp);
     // A new element of that name with every stored field; the caller owns it.
     xmlNode* WriteXml(const char* name) const;
@@ -66,7 +66,7 @@ public:
     // the save, under its lock, is kept aside first and the user told. False when it could not
     // be written (with the reason in error when given: also when it is another meter's), or
     // when that copy could not be made (the file is then left as it is).
-    bool Save(const QString& path = {}, QString* error = nullptr);
+    bool Save(QString* error = nullptr);
     // The meter body number of the file the last Load or Save met when it was another meter's:
     // its settings were not taken, and it is not written over.
     std::optional<std::uint32_t> GetOtherMetersNumber() const { return m_otherNumber; }
@@ -79,7 +79,7 @@ public:
     // Moves a file that did not load aside as "<file>.damaged" (numbered after earlier
     // copies); the copy's path, empty when there was nothing to move or it could not be
     // moved (it then stays damaged and is never written over).
-    QString KeepDamagedFile(const QString& path = {});
+    QString KeepDamagedFile();
     // The names proposed for the report and the new log: while pdf_file (log_file) carries
     // its proposal's name, the file is made as new when it is written (core/util/NewFile.h).
     const CNewFileName& PdfFileName() const { return m_pdfName; }

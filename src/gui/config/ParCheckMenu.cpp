@@ -32,7 +32,7 @@ void MakeReference(QWidget* owner, CUSM* meter, const CParCheck& check)
     if (!reader.ReadFromMeter(true, nullptr, owner) || !MayActOrTell<EAct::NewParameterFile>(owner))
         return;
     sMeterFilesOf of = MeterFilesOf(*meter);
-    const QString path = MeterFilePath(of.name, EMeterFile::ParameterSet);
+    const QString path = MeterFilePath(of, EMeterFile::ParameterSet);
     QString text;
     if (!reader.ParameterFileText(path, true, text))
         return;
@@ -53,9 +53,10 @@ void MakeReference(QWidget* owner, CUSM* meter, const CParCheck& check)
     // Each write asks for the level again: while a box above waited for the user (the file
     // kept aside, whether to replace another meter's set), the other windows stayed open.
     const auto writeAtLevel = [&](std::optional<std::uint32_t> replacing) -> std::optional<sMeterFileWrite> {
-        if (!MayActOrTell<EAct::NewParameterFile>(owner))
+        auto pass = MayActOrTell<EAct::NewParameterFile>(owner);
+        if (!pass)
             return std::nullopt;
-        return WriteWholeMeterFile(of, EMeterFile::ParameterSet, write, replacing);
+        return WriteWholeMeterFile(std::move(*pass), of, EMeterFile::ParameterSet, write, replacing);
     };
     std::optional<sMeterFileWrite> written = writeAtLevel(std::nullopt);
     if (!written)
@@ -63,7 +64,7 @@ void MakeReference(QWidget* owner, CUSM* meter, const CParCheck& check)
     const std::optional<std::uint32_t> other = written->other;
     if (other) {
         if (ShowMessageBoxFor(owner, MB_YESNO | MB_ICONQUESTION, LoadLangString(IDS_PARSET_REPLACE_OTHER), path, *other,
-                              of.name, of.number)
+                              of.Name(), of.number)
             != IDYES)
             return;
         written = writeAtLevel(other);

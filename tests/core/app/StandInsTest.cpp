@@ -3,6 +3,7 @@
 #include "core/meter/usm/MeterFiles.h"
 #include "core/tables/plots/PlotLineType.h"
 #include "core/util/FileNameOfName.h"
+#include "support/MeterFilesNamed.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -25,9 +26,9 @@ TEST(StandIns, PathsAndPureHelpers)
     public:
         CCore() { m_settingsDir = "/s"; }
     } core;
-    EXPECT_EQ("/s/_._M1.par.cfg", MeterFilePath("../M1", EMeterFile::ParameterSet));
-    EXPECT_EQ("/s/_._M1_isp.xml", MeterFilePath("../M1", EMeterFile::InspectionSettings));
-    EXPECT_EQ("/s/_._M1.ref.csv", MeterFilePath("../M1", EMeterFile::RefValues));
+    EXPECT_EQ("/s/_._M1.par.cfg", MeterFilePath(MeterFilesNamed("../M1"), EMeterFile::ParameterSet));
+    EXPECT_EQ("/s/_._M1_isp.xml", MeterFilePath(MeterFilesNamed("../M1"), EMeterFile::InspectionSettings));
+    EXPECT_EQ("/s/_._M1.ref.csv", MeterFilePath(MeterFilesNamed("../M1"), EMeterFile::RefValues));
     EXPECT_EQ("J-45", FormatCoordinate("J", 45));
     const int expected[] = {0, 0, 5, 6, 9, 10, 11, 11};
     for (int type = 0; type <= 7; ++type)

@@ -36,7 +36,7 @@ protected:
     void MakeReference()
     {
         CParProtCore prot;
-        ASSERT_TRUE(prot.ReadAndExport(m_meter, PAR_EXPORT_PARFILE, MeterFilePath(m_meter->GetName(), EMeterFile::ParameterSet), true, nullptr, nullptr));
+        ASSERT_TRUE(prot.ReadAndExport(m_meter, PAR_EXPORT_PARFILE, MeterFilePath(MeterFilesOf(*m_meter), EMeterFile::ParameterSet), true, nullptr, nullptr));
     }
 
     void CheckAgain()
@@ -141,7 +141,7 @@ TEST_F(ParCheckSimTest, ACheckRunningWhileTheLinkIsLostIsMadeAnewWhenTheMeterIsB
 
 TEST_F(ParCheckSimTest, UnreadableStoredFileIsAnErrorWithItsReason)
 {
-    const QString path = MeterFilePath(m_meter->GetName(), EMeterFile::ParameterSet);
+    const QString path = MeterFilePath(MeterFilesOf(*m_meter), EMeterFile::ParameterSet);
     MakeReference();
     QFile reference(path);
     ASSERT_TRUE(reference.open(QIODevice::ReadOnly));
@@ -183,7 +183,7 @@ TEST_F(ParCheckSimTest, UnreadableStoredFileIsAnErrorWithItsReason)
 // meter's because the meter's number is not known yet.
 TEST_F(ParCheckSimTest, TheFirstCheckJudgesTheStoredSetByTheNumberTheMetersOwnSetNames)
 {
-    const QString path = MeterFilePath(m_meter->GetName(), EMeterFile::ParameterSet);
+    const QString path = MeterFilePath(MeterFilesOf(*m_meter), EMeterFile::ParameterSet);
     MakeReference();
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -216,7 +216,7 @@ TEST_F(ParCheckSimTest, TheFirstCheckJudgesTheStoredSetByTheNumberTheMetersOwnSe
 // lines and how many more, not a text that takes minutes to lay out.
 TEST_F(ParCheckSimTest, DetailsOfAStoredFileOfThousandsOfBadRowsAreItsFirstLinesAndHowManyMore)
 {
-    const QString path = MeterFilePath(m_meter->GetName(), EMeterFile::ParameterSet);
+    const QString path = MeterFilePath(MeterFilesOf(*m_meter), EMeterFile::ParameterSet);
     MakeReference();
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::Append));

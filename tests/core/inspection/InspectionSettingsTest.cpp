@@ -100,7 +100,6 @@ TEST_F(InspectionSettingsTest, DefaultsComeFromTheMeter)
     EXPECT_EQ(s.c6_split, GAS_SPLIT_NONE);
     EXPECT_TRUE(s.show_calibration);
     EXPECT_EQ(s.GetFilePath(), Path("M1_isp.xml"));
-    EXPECT_EQ(s.GetFilePath("/x/y.xml"), "/x/y.xml");
 
     // The report name is unique in its folder.
     QFile(Dated(".pdf")).open(QIODevice::WriteOnly);
@@ -323,9 +322,11 @@ TEST_F(InspectionSettingsTest, ASaveOnAFullDiskKeepsTheOldFileAndSaysWhy)
 {
     CSmallDisk disk;
     QV_REQUIRE_SMALL_DISK(disk);
+    // The settings folder is on the small disk.
+    theApp.SetSettingsDir(disk.Path());
     const QString file = disk.Path("M1_isp.xml");
     CInspectionSettings s(&m_meter);
-    ASSERT_TRUE(s.Save(file));
+    ASSERT_TRUE(s.Save());
     QFile old(file);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     const QByteArray before = old.readAll();
@@ -333,7 +334,7 @@ TEST_F(InspectionSettingsTest, ASaveOnAFullDiskKeepsTheOldFileAndSaysWhy)
     s.log_duration += 60;
     disk.Fill();
     QString error;
-    EXPECT_FALSE(s.Save(file, &error));
+    EXPECT_FALSE(s.Save(&error));
     EXPECT_EQ(error, NoRoomText());
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), before);

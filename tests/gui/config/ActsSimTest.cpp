@@ -150,7 +150,7 @@ TEST_F(ActsSimTest, ANewCfgFileAsksTheLevelAgainOnceTheUserAnsweredWhetherToRepl
     ASSERT_TRUE(WaitUntil([this] { return m_meter->GetSerialNumber() != 0; }));
     const std::uint32_t own = m_meter->GetSerialNumber();
     const std::uint32_t other = own + 1;
-    const QString path = MeterFilePath(MeterFilesOf(*m_meter).name, EMeterFile::ParameterSet);
+    const QString path = MeterFilePath(MeterFilesOf(*m_meter), EMeterFile::ParameterSet);
     const QString folder = QFileInfo(path).absolutePath();
     CParCheck* check = theApp.GetParCheck(m_meter);
     ASSERT_TRUE(check);

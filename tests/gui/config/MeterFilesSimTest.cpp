@@ -13,6 +13,7 @@
 #include "core/meter/usm/RefValuesFile.h"
 #include "core/util/CommLog.h"
 #include "gui/config/ParCheckMenu.h"
+#include "support/MeterFilesNamed.h"
 #include "support/ParSimTestSupport.h"
 #include "support/QtPrinters.h"
 #include "support/ExpertPass.h"
@@ -67,7 +68,7 @@ protected:
         file.write(bytes);
     }
 
-    QString FileOf(const QString& name, EMeterFile kind) const { return MeterFilePath(name, kind); }
+    QString FileOf(const QString& name, EMeterFile kind) const { return MeterFilePath(MeterFilesNamed(name), kind); }
 
     // The file of the kind as the holder has it.
     QByteArray Fixture(EMeterFile kind, EHolder holder)

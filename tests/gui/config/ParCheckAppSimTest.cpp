@@ -15,7 +15,7 @@ TEST_F(ParCheckAppSimTest, TheProgramChecksAMeterAgainThatIsBackAtItsStoredValue
     ASSERT_NE(check, nullptr);
     const auto idle = [check] { return WaitUntil([check] { return !check->IsRunning(); }); };
     CParProtCore prot;
-    ASSERT_TRUE(prot.ReadAndExport(m_meter, PAR_EXPORT_PARFILE, MeterFilePath(m_meter->GetName(), EMeterFile::ParameterSet), true, nullptr, nullptr));
+    ASSERT_TRUE(prot.ReadAndExport(m_meter, PAR_EXPORT_PARFILE, MeterFilePath(MeterFilesOf(*m_meter), EMeterFile::ParameterSet), true, nullptr, nullptr));
     SetFloat(KV_R1, 1200.0f);
     WaitForCycles();
     ASSERT_TRUE(idle());

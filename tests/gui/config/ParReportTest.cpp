@@ -419,7 +419,7 @@ TEST_F(ParReportTest, TheChecksDetailsWrapALongReasonAtTheWindowsEdge)
 TEST_F(ParReportTest, CheckMenuMakesANewReferenceAndKeepsAnUnreadableOneAside)
 {
     CParCheck* check = theApp.GetParCheck(m_meter);
-    const QString path = MeterFilePath(m_meter->GetName(), EMeterFile::ParameterSet);
+    const QString path = MeterFilePath(MeterFilesOf(*m_meter), EMeterFile::ParameterSet);
     const auto done = [check] { return WaitUntil([check] { return !check->IsRunning(); }); };
     SetModalResponder([](QDialog& dialog) { return dialog.exec(); });
     CTestFrame frame;

@@ -89,7 +89,7 @@ TEST_F(ParShots, StatusDisplayWithTheCheckAtOkAndChanged)
 {
     CParCheck* check = theApp.GetParCheck(m_meter);
     CParProtCore reference;
-    ASSERT_TRUE(reference.ReadAndExport(m_meter, PAR_EXPORT_PARFILE, MeterFilePath(m_meter->GetName(), EMeterFile::ParameterSet), true, nullptr, nullptr));
+    ASSERT_TRUE(reference.ReadAndExport(m_meter, PAR_EXPORT_PARFILE, MeterFilePath(MeterFilesOf(*m_meter), EMeterFile::ParameterSet), true, nullptr, nullptr));
     ASSERT_TRUE(WaitUntil([check] { return !check->IsRunning(); }));
     check->CheckAgain();
     ASSERT_TRUE(WaitUntil([check] { return !check->IsRunning(); }));

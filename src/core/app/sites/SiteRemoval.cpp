@@ -3,7 +3,6 @@
 #include "core/app/AppCore.h"
 #include "core/app/SiteFileLimits.h"
 #include "core/meter/usm/MeterFiles.h"
-#include "core/meter/usm/UsmSettings.h"
 
 #include <vector>
 
@@ -22,11 +21,9 @@ std::vector<sMeterFilesOf> SiteMeters(const QString& siteFile)
         for (const xmlNode* usm = usms->children; usm; usm = usm->next) {
             if (usm->type != XML_ELEMENT_NODE || XmlCompareName(usm, "usm") != 0)
                 continue;
-            sMeterFilesOf meter;
-            sUsmSettings settings;
-            settings.ReadXml(usm, &meter.name, &meter.number, nullptr, nullptr);
+            const sMeterFilesOf meter = MeterFilesOfSiteEntry(usm);
             // A name that could reach outside the settings folder names no file of it.
-            if (CAppCore::IsValidMeterName(meter.name))
+            if (CAppCore::IsValidMeterName(meter.Name()))
                 meters.push_back(meter);
         }
     }
@@ -42,7 +39,7 @@ QStringList SiteRemovalFiles(const QString& siteFile, const QStringList& otherSi
     for (const QString& other : otherSiteFiles) {
         for (const sMeterFilesOf& meter : SiteMeters(other)) {
             for (const EMeterFile kind : METER_FILES)
-                usedElsewhere << MeterFilePath(meter.name, kind);
+                usedElsewhere << MeterFilePath(meter, kind);
         }
     }
     QStringList files{siteFile};

@@ -97,7 +97,7 @@ std::unique_ptr<CLogData> TakeLog(CUSM* meter, CInspectionSettings& settings, CI
         return log;
     }
     const std::optional<std::uint32_t> told = settings.GetOtherMetersNumber();
-    if (QString error; !settings.Save({}, &error)) {
+    if (QString error; !settings.Save(&error)) {
         // Another meter's file is left as it is, and said once.
         if (settings.GetOtherMetersNumber()) {
             if (settings.GetOtherMetersNumber() != told)

@@ -4,6 +4,7 @@
 #include "core/meter/usm/RefValues.h"
 #include "core/meter/usm/RefValuesFile.h"
 #include "core/meter/usm/Usm.h"
+#include "core/meter/usm/UsmSettings.h"
 #include "core/meter/values/ValuesInterfaces.h"
 #include "core/platform/Format.h"
 #include "core/util/CommLog.h"
@@ -42,6 +43,15 @@ const sMeterFileKind& MeterFileKind(EMeterFile kind)
 
 const char* const XML_NUMBER = "messwerknr";
 
+QString PathOfName(const QString& meterName, EMeterFile kind)
+{
+    const QString folder = ValuesHost() ? ValuesHost()->GetSettingsDir() : QString();
+    return folder + u'/' + FileNameOfName(meterName) + MeterFileEnding(kind);
+}
+
+// The meter's file of the kind read at path: its own name, or the old name of a rename.
+sMeterFile ReadMeterFileAt(const sMeterFilesOf& of, EMeterFile kind, const QString& path);
+
 // Moves a file to its new name. A file at to is never replaced: false, with the sentence for
 // the user (both names and why) in refusal when given, and the file stays where it was.
 bool MoveMeterFile(const QString& from, const QString& to, QString* refusal = nullptr)
@@ -71,7 +81,7 @@ public:
 
     bool WriteInto(const QString& path, QString* error) override
     {
-        const sMeterFile disk = ReadMeterFile(m_of, m_kind, path);
+        const sMeterFile disk = ReadMeterFileAt(m_of, m_kind, path);
         if (disk.owner == EMeterFileOwner::Other) {
             if (disk.number != m_replacing) {
                 m_result.other = disk.number;
@@ -145,10 +155,18 @@ sMeterFilesOf MeterFilesOf(const CUSM& meter)
     return {meter.GetName(), meter.GetSerialNumber()};
 }
 
-QString MeterFilePath(const QString& meterName, EMeterFile kind)
+sMeterFilesOf MeterFilesOfSiteEntry(const xmlNode* usm)
 {
-    const QString folder = ValuesHost() ? ValuesHost()->GetSettingsDir() : QString();
-    return folder + u'/' + FileNameOfName(meterName) + MeterFileEnding(kind);
+    QString name;
+    std::uint32_t number = 0;
+    sUsmSettings settings;
+    settings.ReadXml(usm, &name, &number, nullptr, nullptr);
+    return {name, number};
+}
+
+QString MeterFilePath(const sMeterFilesOf& of, EMeterFile kind)
+{
+    return PathOfName(of.Name(), kind);
 }
 
 QString MeterFileEnding(EMeterFile kind)
@@ -179,10 +197,17 @@ EMeterFileOwner OwnerOfNumber(const sMeterFilesOf& of, std::optional<std::uint32
     return EMeterFileOwner::Other;
 }
 
-sMeterFile ReadMeterFile(const sMeterFilesOf& of, EMeterFile kind, const QString& path)
+sMeterFile ReadMeterFile(const sMeterFilesOf& of, EMeterFile kind)
+{
+    return ReadMeterFileAt(of, kind, MeterFilePath(of, kind));
+}
+
+namespace {
+
+sMeterFile ReadMeterFileAt(const sMeterFilesOf& of, EMeterFile kind, const QString& path)
 {
     sMeterFile file;
-    file.path = path.isEmpty() ? MeterFilePath(of.name, kind) : path;
+    file.path = path;
     std::optional<std::uint32_t> number;
     if (kind == EMeterFile::InspectionSettings) {
         file.root.reset(XmlLoadFile(file.path, ISP_FILE_XML_LIMITS, nullptr, false, &file.xmlRefusal, &file.refusal));
@@ -211,9 +236,11 @@ sMeterFile ReadMeterFile(const sMeterFilesOf& of, EMeterFile kind, const QString
     return file;
 }
 
+} // namespace
+
 QString OtherMetersFileText(const sMeterFilesOf& of, EMeterFile kind, const QString& path, std::uint32_t number)
 {
-    return Sprintf(LoadLangString(MeterFileKind(kind).otherMetersText), path, number, of.name, of.number);
+    return Sprintf(LoadLangString(MeterFileKind(kind).otherMetersText), path, number, of.Name(), of.number);
 }
 
 QString OtherMetersFileReason(std::uint32_t number)
@@ -236,15 +263,15 @@ void SetXmlMeterNumber(xmlNode* root, const sMeterFilesOf& of)
 }
 
 sMeterFileWrite WriteMeterFile(const sMeterFilesOf& of, EMeterFile kind, CSharedFileChanges& changes,
-                               std::optional<std::uint32_t> replacing, const QString& path)
+                               std::optional<std::uint32_t> replacing)
 {
     sMeterFileWrite result;
     CMeterFileGuard guard(of, kind, changes, replacing, result);
-    result.written = WriteSharedFile(path.isEmpty() ? MeterFilePath(of.name, kind) : path, guard, &result.error);
+    result.written = WriteSharedFile(MeterFilePath(of, kind), guard, &result.error);
     return result;
 }
 
-sMeterFileWrite WriteWholeMeterFile(const sMeterFilesOf& of, EMeterFile kind,
+sMeterFileWrite WriteWholeMeterFile(CActPass<EAct::NewParameterFile>, const sMeterFilesOf& of, EMeterFile kind,
                                     const std::function<bool(const QString& path, QString* error)>& write,
                                     std::optional<std::uint32_t> replacing)
 {
@@ -257,9 +284,9 @@ void MeterNumberChanged(const sMeterFilesOf& of, std::uint32_t previous)
     if (of.number == previous)
         return;
     CIspRenumber renumber(of, previous);
-    const QString path = MeterFilePath(of.name, EMeterFile::InspectionSettings);
+    const QString path = MeterFilePath(of, EMeterFile::InspectionSettings);
     if (QString error; QFileInfo::exists(path) && !WriteSharedFile(path, renumber, &error))
-        CommLog(of.name, u"%s", SaveFailedMessage(path, error));
+        CommLog(of.Name(), u"%s", SaveFailedMessage(path, error));
 }
 
 sMeterFilesRename RenameMeterFiles(const sMeterFilesOf& of, const QString& oldName)
@@ -267,11 +294,11 @@ sMeterFilesRename RenameMeterFiles(const sMeterFilesOf& of, const QString& oldNa
     sMeterFilesRename result;
     std::vector<std::pair<QString, QString>> moved;
     for (const EMeterFile kind : METER_FILES) {
-        const QString from = MeterFilePath(oldName, kind);
-        const QString to = MeterFilePath(of.name, kind);
+        const QString from = PathOfName(oldName, kind);
+        const QString to = MeterFilePath(of, kind);
         if (from == to)
             continue;
-        const sMeterFile file = ReadMeterFile(of, kind, from);
+        const sMeterFile file = ReadMeterFileAt(of, kind, from);
         if (file.owner == EMeterFileOwner::Missing)
             continue;
         if (file.owner == EMeterFileOwner::Other || file.owner == EMeterFileOwner::Unread) {

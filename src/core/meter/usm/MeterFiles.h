@@ -12,6 +12,7 @@
 // written over, nor taken along by its rename. A file without a number (inspection settings
 // saved before they carried one) is taken as the meter's, and gets its number when next saved.
 #include "core/util/ReadableFile.h"
+#include "core/util/UserActs.h"
 #include "core/util/Xml.h"
 
 #include <QByteArray>
@@ -21,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class CSharedFileChanges;
 class CUSM;
@@ -34,17 +36,30 @@ inline constexpr std::array<EMeterFile, 3> METER_FILES{EMeterFile::RefValues, EM
 // tables): the limits leave room for many times that.
 inline constexpr sXmlLimits ISP_FILE_XML_LIMITS{1024 * 1024, 10'000};
 
-// Whose files: the meter's name and its meter body number (0 while it was never read).
+// Whose files: the meter's name and its meter body number (0 while it was never read). Made
+// only of a meter or of a meter of a site file, never of a bare name, so that what names,
+// opens, writes or moves a meter's file cannot be handed a name made anywhere else, however it
+// is spelled: the name is the key of every file of this header.
 struct sMeterFilesOf
 {
-    QString name;
+    sMeterFilesOf() = default;
+    const QString& Name() const { return m_name; }
     std::uint32_t number = 0;
+
+private:
+    sMeterFilesOf(QString name, std::uint32_t meterNumber) : number(meterNumber), m_name(std::move(name)) {}
+    friend sMeterFilesOf MeterFilesOf(const CUSM& meter);
+    friend sMeterFilesOf MeterFilesOfSiteEntry(const xmlNode* usm);
+
+    QString m_name;
 };
 sMeterFilesOf MeterFilesOf(const CUSM& meter);
+// The files of the meter that an element "USM" of a site file names.
+sMeterFilesOf MeterFilesOfSiteEntry(const xmlNode* usm);
 
 // The settings folder, the meter's name as a file name (core/util/FileNameOfName.h) and the
 // kind's ending.
-QString MeterFilePath(const QString& meterName, EMeterFile kind);
+QString MeterFilePath(const sMeterFilesOf& of, EMeterFile kind);
 // Whether a file of the settings folder, by its name, would be a meter's file of some kind (in
 // any case, as a file system without case sees it): another file the program names there
 // must not take such a name.
@@ -75,10 +90,9 @@ struct sMeterFile
     QString xmlRefusal;       // the inspection settings: why the XML was not read, naming the file
 };
 
-// Reads the meter's file of the kind (at path, a name other than the meter's file name, when
-// given) through the door within the kind's limit, and says whose it is. What it holds is
-// handed only for a file of the meter's.
-sMeterFile ReadMeterFile(const sMeterFilesOf& of, EMeterFile kind, const QString& path = {});
+// Reads the meter's file of the kind through the door within the kind's limit, and says whose
+// it is. What it holds is handed only for a file of the meter's.
+sMeterFile ReadMeterFile(const sMeterFilesOf& of, EMeterFile kind);
 // Whose a file of the kind is that carries the number (none: it carries no number).
 EMeterFileOwner OwnerOfNumber(const sMeterFilesOf& of, std::optional<std::uint32_t> number);
 
@@ -106,13 +120,13 @@ struct sMeterFileWrite
 // first, and the changes go in only where there is no file, the meter's, or one without a
 // number. A file of another meter body number is left as it is, unless replacing names that
 // number (the user chose to replace the file): it is then kept aside as "<file>.<number>"
-// (numbered like a damaged copy) before the changes are written in its place. path: a name
-// other than the meter's file name, as for ReadMeterFile.
+// (numbered like a damaged copy) before the changes are written in its place.
 sMeterFileWrite WriteMeterFile(const sMeterFilesOf& of, EMeterFile kind, CSharedFileChanges& changes,
-                               std::optional<std::uint32_t> replacing = {}, const QString& path = {});
+                               std::optional<std::uint32_t> replacing = {});
 
-// The same for a file written whole: write makes it at the path it is given.
-sMeterFileWrite WriteWholeMeterFile(const sMeterFilesOf& of, EMeterFile kind,
+// The same for a file written whole: write makes it at the path it is given. The one file
+// written so is a new stored parameter set, an act of its own (EAct::NewParameterFile).
+sMeterFileWrite WriteWholeMeterFile(CActPass<EAct::NewParameterFile> pass, const sMeterFilesOf& of, EMeterFile kind,
                                     const std::function<bool(const QString& path, QString* error)>& write,
                                     std::optional<std::uint32_t> replacing = {});
 

@@ -34,7 +34,7 @@ CRefValues::CRefValues(CUSM* meter) : m_meter(meter)
 
 QString CRefValues::BuildPath() const
 {
-    return MeterFilePath(m_meter->GetName(), EMeterFile::RefValues);
+    return MeterFilePath(MeterFilesOf(*m_meter), EMeterFile::RefValues);
 }
 
 int CRefValues::ClassOfFlow(double flow) const
@@ -209,7 +209,7 @@ bool CRefValues::WriteInto(const QString& path, QString* error)
     // Another measuring unit's file never gets here (WriteMeterFile).
     sRefValuesFile disk;
     EOnDisk onDisk = EOnDisk::Missing;
-    const sMeterFile file = ReadMeterFile(MeterFilesOf(*m_meter), EMeterFile::RefValues, path);
+    const sMeterFile file = ReadMeterFile(MeterFilesOf(*m_meter), EMeterFile::RefValues);
     if (!file.refusal) {
         QString status;
         onDisk = ReadRefValuesFile(file.bytes, path, m_meter->GetValueStore(), disk, status) ? EOnDisk::Read
@@ -269,7 +269,7 @@ bool CRefValues::Load()
     m_emptied.fill(std::nullopt);
     m_fileSerial.reset();
     m_otherMeterTold = false;
-    const sMeterFile file = ReadMeterFile(MeterFilesOf(*m_meter), EMeterFile::RefValues, m_path);
+    const sMeterFile file = ReadMeterFile(MeterFilesOf(*m_meter), EMeterFile::RefValues);
     if (file.owner == EMeterFileOwner::Other) {
         // Its values are not this meter's: none are held, and none are written over.
         m_fileSerial = file.number;
