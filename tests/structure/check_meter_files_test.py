@@ -23,7 +23,7 @@ CASES = [
     ('return AppCore()->MakeNewFileName({}, meter->GetName(), {}, QStringLiteral("pdf"));', True),
     ('const QString text = Sprintf(LoadLangString(IDS_USM), meter->GetName(), path);\n'
      '    ShowMessageBox(MB_OK, u"%s", text);\n    return text;', False),
-    ('return MeterFilePath(meter->GetName(), EMeterFile::ParameterSet);', False),
+    ('return MeterFilePath(MeterFilesOf(*meter), EMeterFile::ParameterSet);', False),
     ('// GetSettingsDir() + "/" + meter->GetName() + ".par.cfg" in a comment makes no file.\n'
      '    return QString();', False),
     # A name made of a parameter that another function filled with a meter's name.
