@@ -129,9 +129,9 @@ bool CQuorvalentApp::InitInstance()
         return false;
 
     // 9. Catalogue; a text export ends here. A version file that cannot be read ends the start
-    // with its reason, in the language of the settings.
-    if (m_commandLine.exportFile.isEmpty())
-        SelectLanguageOfSettings();
+    // with its reason, and a text export refused onto a file of the program's with its own, in
+    // the language of the settings.
+    SelectLanguageOfSettings();
     if (!LoadCatalogue()) {
         m_exitCode = EXIT_FAILED;
         return false;

@@ -188,6 +188,32 @@ TEST_F(ProgramTest, TextExportRefusesTheProgramsOwnFiles)
     }
 }
 
+// The refusal speaks the language the settings hold, whatever the locale says.
+TEST_F(ProgramTest, TextExportRefusalSpeaksTheSettingsLanguage)
+{
+    const struct
+    {
+        const char* language;
+        const char* said;
+    } cases[] = {{"1", "this is the program's own file"}, {"0", "dies ist eine eigene Datei des Programms"}};
+    const QString settings = m_home.filePath(".config/Xov/quorvalent.conf");
+    QDir().mkpath(QFileInfo(settings).path());
+    QDir().mkpath(QFileInfo(DataPath("wynhist.csv")).path());
+    QFile history(DataPath("wynhist.csv"));
+    ASSERT_TRUE(history.open(QIODevice::WriteOnly) && history.write("kept\n") == 5);
+    history.close();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        QFile file(settings);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray("[Settings]\nSprache=") + c.language + "\n");
+        file.close();
+        QByteArray errors;
+        EXPECT_EQ(RunToEnd({"--wfile", DataPath("wynhist.csv"), "--wmv", "150", "--wlang", "ru"}, &errors), 1);
+        EXPECT_TRUE(QString::fromUtf8(errors).contains(QString::fromUtf8(c.said))) << errors.constData();
+    }
+}
+
 // A Polish export writes the Polish texts, or the default language's, in Polish code page
 // 1250: none is lost to question marks, though a Russian overlay covers every value.
 TEST_F(ProgramTest, PolishTextExportWritesPolishOrDefaultTexts)
