@@ -27,6 +27,7 @@ import re
 import sys
 
 import clang_calls
+from check_file_opens import NAME_TYPE
 
 FOLDERS = ["src", "tools"]
 ACTS_HEADER = "src/core/util/UserActs.h"
@@ -70,6 +71,31 @@ def copy_over(args):
         or len(args) > 2 and not re.search(r"copy_options", " ".join(args[2:]))
 
 
+def stream_empties(args):
+    """An output stream opened on a name empties the file unless its mode keeps it (app, in)."""
+    mode = " ".join(args[1:2])
+    return bool(args) and ("trunc" in mode or not re.search(r"\b(?:app|in)\b", mode))
+
+
+def fstream_empties(args):
+    mode = " ".join(args[1:2])
+    return "trunc" in mode or (re.search(r"\bout\b", mode) is not None and not re.search(r"\b(?:app|in)\b", mode))
+
+
+def named(params):
+    return bool(params) and bool(NAME_TYPE.match(params[0]))
+
+
+def output_file_empties(args):
+    """Qt's output file of a process is emptied unless it is appended to."""
+    return not (len(args) > 1 and "Append" in args[1]) and not (args and args[0].startswith("QProcess :: nullDevice ("))
+
+
+# Those whose rule takes the callee's parameter types as well: a file is written over only where
+# the first parameter is a file's name.
+NAMED_ONLY = {"QImage::save", "QPixmap::save", "QImageWriter::QImageWriter", "QPdfWriter::QPdfWriter",
+              "QTextDocumentWriter::QTextDocumentWriter"}
+
 DESTROYS = {
     # Qt.
     "QFile::remove": EVERY, "QFile::rename": EVERY, "QFile::moveToTrash": EVERY, "QFile::resize": EVERY,
@@ -88,6 +114,19 @@ DESTROYS = {
     "creat": EVERY, "creat64": EVERY, "fopen": fopen_empties, "fopen64": fopen_empties, "freopen": fopen_empties,
     "open": c_open_empties, "open64": c_open_empties, "openat": lambda args: c_open_empties(args[1:]),
     "openat64": lambda args: c_open_empties(args[1:]),
+    # C++ streams.
+    "std::basic_ofstream::basic_ofstream": stream_empties, "std::basic_ofstream::open": stream_empties,
+    "std::basic_fstream::basic_fstream": fstream_empties, "std::basic_fstream::open": fstream_empties,
+    "std::basic_filebuf::open": fstream_empties,
+    # Writers that save a whole file over the name they are given.
+    "QImage::save": EVERY, "QPixmap::save": EVERY, "QImageWriter::QImageWriter": EVERY,
+    "QImageWriter::setFileName": EVERY, "QPdfWriter::QPdfWriter": EVERY,
+    "QTextDocumentWriter::QTextDocumentWriter": EVERY, "QTextDocumentWriter::setFileName": EVERY,
+    "QPrinter::setOutputFileName": EVERY, "QProcess::setStandardOutputFile": output_file_empties,
+    "QProcess::setStandardErrorFile": output_file_empties,
+    "xmlSaveFile": EVERY, "xmlSaveFormatFile": EVERY, "xmlSaveFileEnc": EVERY, "xmlSaveFormatFileEnc": EVERY,
+    "xmlSaveToFilename": EVERY, "htmlSaveFile": EVERY, "htmlSaveFileEnc": EVERY, "htmlSaveFileFormat": EVERY,
+    "HPDF_SaveToFile": EVERY, "png_image_write_to_file": EVERY, "gzopen": fopen_empties, "gzopen64": fopen_empties,
 }
 
 # The program's own helpers that delete, replace or empty the file their caller names: their
@@ -264,6 +303,8 @@ ALLOWED = [
     ("tools/catgen/catgen.cpp", "Write", "QSaveFile::commit", (TOOL, "the build's catalogue, in the build folder")),
     ("tools/crash-report/CrashReportFiles.cpp", "SaveCrashReport", "SaveWholeFile",
      (TOOL, "the crash report program: the report the user chose in its save dialog")),
+    ("tools/manualgen/manualgen.cpp", "WriteManual", "QPdfWriter::QPdfWriter",
+     (TOOL, "the build's manual, written beside it in the build folder")),
     ("tools/manualgen/manualgen.cpp", "WriteManual", "QFile::remove", (TOOL, "the build's manual, in the build folder")),
     ("tools/manualgen/manualgen.cpp", "WriteManual", "QFile::rename", (TOOL, "the build's manual, in the build folder")),
 ]
@@ -289,7 +330,7 @@ def destroys(call, helpers):
     if call.kind != "call":
         return False
     rule = rule_of(call.callee, helpers)
-    if rule is None:
+    if rule is None or (call.callee in NAMED_ONLY and not named(call.params)):
         return False
     return rule == EVERY or rule(call.args)
 

@@ -52,6 +52,10 @@ CASES = [
     ('const int handle = ::open("/tmp/a", O_WRONLY | O_TRUNC);', "open"),
     ("SaveWholeFile(path, QByteArray());", "SaveWholeFile"),
     ("QFile file(path); OpenFileToWrite(file, QIODevice::WriteOnly | QIODevice::Truncate);", "OpenFileToWrite"),
+    ("std::ofstream out(path.toStdString());", "std::basic_ofstream::basic_ofstream"),
+    ("QImage picture; picture.save(path);", "QImage::save"),
+    ('xmlSaveFormatFile("/tmp/a.xml", nullptr, 1);', "xmlSaveFormatFile"),
+    ("QProcess process; process.setStandardOutputFile(path);", "QProcess::setStandardOutputFile"),
     # A call its act allows where the function asks the act's pass; the same allowance where none is asked.
     ("} void Delete(CActPass<EAct::HistoryDelete>, const QString& path) { QFile::remove(path);", None),
     ("} void Forget(const QString& path) { QFile::remove(path);", "Forget"),
@@ -66,20 +70,29 @@ CASES = [
     ('FILE* stream = fopen("/tmp/a", "r");', None),
     ("std::filesystem::copy_file(path.toStdString(), where.toStdString());", None),
     ('const int handle = ::open("/tmp/a", O_WRONLY | O_CREAT | O_EXCL);', None),
+    ("std::ofstream out(path.toStdString(), std::ios::app);", None),
+    ("std::ifstream in(path.toStdString());", None),
+    ('QBuffer buffer; QImage picture; picture.save(&buffer, "PNG");', None),
+    ("QProcess process; process.setStandardOutputFile(path, QIODevice::Append);", None),
     ("// QFile::remove(path);", None),
     ('const char* text = "QFile::remove(path); unlink(path);";', None),
 ]
 # The allowances of the act cases: the function, and the row it names.
 ACT_CASES = {"Delete": "HistoryDelete", "Forget": "HistoryDelete"}
 
-PRELUDE = """#include <QByteArray>
+PRELUDE = """#include <QBuffer>
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QProcess>
 #include <QSaveFile>
 #include <QStringList>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <libxml/tree.h>
 #include <unistd.h>
 enum class EAct { HistoryDelete };
 template <EAct A> class CActPass {};
