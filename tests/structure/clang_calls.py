@@ -106,6 +106,19 @@ def declares_meta_object(declaration):
     return any(child.spelling == "staticMetaObject" for child in definition.get_children())
 
 
+def overloaded_name(cursor):
+    """The name a call of an overload set calls where an argument's type depends on a template
+    (QFile::remove(name) in a template of name's type): libclang names neither the call nor its
+    callee then, only the set its callee expression refers to."""
+    callee = next(cursor.get_children(), None)
+    if callee is None:
+        return ""
+    for part in callee.walk_preorder():
+        if part.kind == ci.CursorKind.OVERLOADED_DECL_REF:
+            return part.spelling
+    return ""
+
+
 def arguments(cursor):
     """Each argument's text as the call's own text spells it (a macro's name, not what it
     expands to): the groups between the commas of the call's last parentheses or braces."""
@@ -189,8 +202,9 @@ class Reader:
             return
         if callee is None:
             # A call that only an instantiation resolves: told by the name it calls.
-            if self.callees.match(cursor.spelling):
-                self.add(cursor, function, cursor.spelling, "unresolved", (), ((), ()), arguments(cursor))
+            name = cursor.spelling or overloaded_name(cursor)
+            if self.callees.match(name):
+                self.add(cursor, function, name, "unresolved", (), ((), ()), arguments(cursor))
             return
         own, of_class = template_types(callee)
         if not self.callees.match(callee.spelling) and not (
