@@ -13,6 +13,7 @@
 #include "core/util/FileUtils.h"
 #include "core/util/IniDamage.h"
 #include "core/util/LangStrings.h"
+#include "core/util/LogCategories.h"
 #include "core/util/PathUtils.h"
 #include "core/util/QtTranslations.h"
 #include "core/util/SaveFile.h"
@@ -332,6 +333,9 @@ void CAppCore::LoadSettings()
         ShowMessageBox(MB_OK | MB_ICONWARNING, u"%s",
                        SettingsDamagedMessage(m_ini->FileName(), m_ini->Damage(), aside, m_ini->UnreadableReason()));
     }
+    // The store opened before the language was known: its note comes in the settings' language.
+    if (const QString note = m_ini->OrganisationFileNote(); !note.isEmpty())
+        qCWarning(lcUtil).noquote() << note;
 }
 
 void CAppCore::SaveSettings(QObject* owner)

@@ -6,7 +6,6 @@
 #include "core/util/FileUtils.h"
 #include "core/util/IniLeftovers.h"
 #include "core/util/IniShape.h"
-#include "core/util/LogCategories.h"
 #include "core/util/LangStrings.h"
 #include "core/util/OwnerlessLock.h"
 #include "core/util/ReadableFile.h"
@@ -216,19 +215,23 @@ QString StoreFilePath(const QString& applicationName)
            + applicationName + QStringLiteral(".conf");
 }
 
+// The organisation's own file beside the program's folder.
+QString OrganisationFilePath(const QString& path)
+{
+    return QFileInfo(path).path() + QStringLiteral(".conf");
+}
+
 // Qt's store reads the organisation's own file beside the program's folder too, at once and by
 // its name, and gives its values where the program's file lacks a key. The door reads it
 // first (its size alone does not tell a file of the system's that never ends): one that it
-// refuses is left out, and the store reads the program's own file alone.
-std::unique_ptr<QSettings> OpenStore(const QString& applicationName, const QString& path)
+// refuses is left out, and the store reads the program's own file alone; why goes to refusal.
+std::unique_ptr<QSettings> OpenStore(const QString& applicationName, const QString& path, sReadRefusal& refusal)
 {
-    const QString organisation = QFileInfo(path).path() + QStringLiteral(".conf");
-    sReadRefusal refusal;
-    if (!ReadFileInParts(organisation, SETTINGS_FILE_MAX_BYTES, [](QByteArrayView) {}, &refusal)
-        && refusal.kind != EReadRefusal::Missing) {
-        qCWarning(lcUtil).noquote() << ReadRefusalMessage(organisation, refusal);
+    refusal = {};
+    if (!ReadFileInParts(OrganisationFilePath(path), SETTINGS_FILE_MAX_BYTES, [](QByteArrayView) {}, &refusal)
+        && refusal.kind != EReadRefusal::Missing)
         return std::make_unique<CSettingsFile>(path, QSettings::IniFormat);
-    }
+    refusal = {};
     return std::make_unique<CSettingsFile>(QSettings::NativeFormat, QSettings::UserScope, ORGANISATION,
                                            applicationName);
 }
@@ -316,7 +319,7 @@ CIni::CIni(const QString& applicationName)
     // be read at all, before Qt's reader would wait on a pipe or take a device's bytes.
     m_damage = SettingsFileDamageAt(m_path, &m_unread);
     if (m_damage == ESettingsDamage::None) {
-        m_settings = OpenStore(applicationName, m_path);
+        m_settings = OpenStore(applicationName, m_path, m_organisationRefusal);
         // Qt's reader refuses only a section name without its end.
         if (m_settings->status() == QSettings::FormatError)
             m_damage = ESettingsDamage::OpenSection;
@@ -663,10 +666,19 @@ QString CIni::KeepDamagedAside()
         return {};
     // What was written meanwhile waits in the store's changes and goes to the new file, in
     // place of the one kept aside.
-    m_settings = OpenStore(m_applicationName, m_path);
+    m_settings = OpenStore(m_applicationName, m_path, m_organisationRefusal);
     m_disk.reset();
     m_damaged = false;
     return aside;
+}
+
+QString CIni::OrganisationFileNote() const
+{
+    if (!m_organisationRefusal)
+        return {};
+    sReadRefusal refusal = m_organisationRefusal;
+    refusal.reason = ReadRefusalReason(refusal);
+    return ReadRefusalMessage(OrganisationFilePath(m_path), refusal);
 }
 
 QString CIni::FileName() const

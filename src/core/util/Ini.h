@@ -127,6 +127,10 @@ public:
     // moved (the store then stays damaged) or was not damaged. An Unreadable file stays where
     // it is, and the store damaged: it is no damaged file.
     QString KeepDamagedAside();
+    // Why the organisation's own file was left out when the store last opened the file, in the
+    // program's language as it is now; empty when it was read or is missing. The store writes
+    // no line of it itself: it opens before the language of the settings is known.
+    QString OrganisationFileNote() const;
 
 private:
     // A change that goes into the file only where the file holds held (nothing: lacks the key).
@@ -165,6 +169,7 @@ private:
     QString m_defaultSection;
     ESettingsDamage m_damage = ESettingsDamage::None;
     sReadRefusal m_unread;
+    sReadRefusal m_organisationRefusal;
     bool m_damaged = false;
     bool m_useRegistry = false;
     // Each key as this store last read it or wrote it to the disk (nothing: it was missing).

@@ -68,8 +68,10 @@ void CDlgParReaderProgress::OnTimer()
         done(IDOK);
         return;
     }
+    // What the read has now, not what it had once: while the meter is silent no value is its
+    // current one, and a full bar beside "does not answer" would say the read was done.
     const int total = m_id.Count();
-    const int n = m_id.CountUpdated();
+    const int n = m_id.CountCurrent();
     m_bar->setValue(n);
     m_percent->setText(SprintfC(u"%.0f%%", total == 0 ? 100.0 : n * 100.0 / total));
     m_silence->setText(IsMeterSilent(m_meter) ? SilentMeterText(LoadLangString(IDS_PAR_READING)) : QString());

@@ -1,4 +1,5 @@
 #include "core/app/AppCore.h"
+#include "core/app/ProgramSettings.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/Clock.h"
 #include "core/platform/MessageBox.h"
@@ -155,6 +156,42 @@ TEST_F(AppCoreTest, AFileDialogWithoutAKeyWritesNoFolderIntoTheSettings)
     const QByteArray written = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     EXPECT_FALSE(written.contains("lastselecteddirs")) << written.toStdString();
     EXPECT_FALSE(written.contains("chosen")) << written.toStdString();
+}
+
+// The store opens before the language of the settings is known: the line that says the
+// organisation's file was left out comes once that language is set, and in it.
+TEST_F(AppCoreTest, TheOrganisationFilesNoteIsWrittenInTheStoredLanguage)
+{
+    const QString exe = m_dir.path();
+    QDir().mkpath(exe + "/lang/en_US");
+    QFile table(exe + "/lang/en_US/util.tsv");
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+    table.write("39601\tThe file %s could not be read: %s.\n");
+    table.close();
+    IsolateSettings(exe + "/config");
+    {
+        CIni ini("test");
+        sProgramSettings stored;
+        stored.language = 1;
+        stored.Save(ini);
+        ASSERT_TRUE(ini.Flush());
+    }
+    ASSERT_TRUE(QDir().mkpath(exe + "/config/Xov.conf")); // a folder, which the door refuses
+
+    static QStringList lines;
+    lines.clear();
+    const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        lines << text;
+    });
+    CCountingCore core;
+    core.SetFolders(exe, exe, exe + "/settings");
+    core.SetLanguage(0);
+    core.OpenStore();
+    core.LoadSettings();
+    qInstallMessageHandler(before);
+    EXPECT_EQ(core.GetLanguageCode(), "en");
+    ASSERT_EQ(lines.size(), 1) << lines.join(u'|').toStdString();
+    EXPECT_TRUE(lines[0].startsWith("The file " + exe + "/config/Xov.conf could not be read: ")) << lines[0].toStdString();
 }
 
 TEST_F(AppCoreTest, LanguageSwitchReloadsTextsAndBroadcastsOncePerChange)

@@ -137,6 +137,36 @@ TEST_F(ParReportTest, ProgressOfASilentMeterSaysSoAlsoWhileALogOfItIsReplayed)
     CloseLogPlayer();
 }
 
+// A read of values that a window holds already, once the meter falls silent: they were read,
+// but none is the meter's value now, and the bar beside "does not answer" is not full.
+TEST_F(ParReportTest, TheBarOfASilentMetersReadIsNotFull)
+{
+    CParProt held;
+    held.SetMeter(m_meter);
+    ASSERT_TRUE(held.ReadFromMeter(true, nullptr, &m_window));
+    ASSERT_EQ(m_sim.Command("noreply on"), "ok");
+    ASSERT_TRUE(PollUntil([this] { return !m_meter->IsDataValid(); }));
+    QString silent, percent;
+    int bar = -1;
+    SetModalResponder([&](QDialog& dialog) {
+        auto& progress = static_cast<CDlgParReaderProgress&>(dialog);
+        dialog.show();
+        EXPECT_TRUE(PollUntil([&] { return !progress.GetSilenceText().isEmpty(); }));
+        silent = progress.GetSilenceText();
+        percent = progress.GetPercentText();
+        bar = progress.GetBar()->GetPercent();
+        static_cast<QPushButton*>(FindCtrl(&dialog, CDlgParReaderProgress::IDCANCEL_BUTTON))->click();
+        return dialog.result();
+    });
+    CParProt prot;
+    prot.SetMeter(m_meter);
+    EXPECT_FALSE(prot.ReadFromMeter(true, nullptr, &m_window));
+    EXPECT_FALSE(silent.isEmpty());
+    EXPECT_EQ(percent, "0%");
+    EXPECT_EQ(bar, 0);
+    held.id.UnregisterAll();
+}
+
 void ParReportTest::ExpectASilentReadToSaySo()
 {
     CParProt prot;

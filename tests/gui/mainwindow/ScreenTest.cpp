@@ -3,6 +3,7 @@
 #include "core/util/Xml.h"
 #include "FrameTestFixture.h"
 #include "support/FirstMeterFrame.h"
+#include "support/TestLanguages.h"
 #include "gui/mainwindow/MainForm.h"
 #include "gui/mainwindow/screens/Screen.h"
 #include "gui/mainwindow/screens/ScreenDashboard.h"
@@ -12,8 +13,12 @@
 #include "gui/mainwindow/screens/ScreenValues.h"
 #include "gui/tables/lists/ListCustomLists.h"
 #include "gui/tables/logbook/LogsView.h"
+#include "gui/ui/controls/SparkColorCombo.h"
+#include "gui/ui/controls/SparkColorEdit.h"
 #include "gui/ui/controls/SparkColorEditWithPng.h"
 #include "gui/ui/dialogs/DlgBase.h"
+#include "gui/ui/draw/DrawText.h"
+#include "gui/ui/widgets/WindowUtils.h"
 #include "gui/widgets/rawsignal/RawChart.h"
 #include "gui/widgets/rawsignal/WidgetPERawData.h"
 #include "gui/widgets/rawsignal/WidgetRawDataSelector.h"
@@ -246,17 +251,58 @@ TEST_F(RawDataTest, InTheMainWindowTheSelectorAndChartFillTheirPanes)
     frame->grab();
     auto* raw = static_cast<CScreenRawData*>(frame->GetForm()->GetScreen(SCREEN_RAWDATA));
     ASSERT_TRUE(raw->isVisible());
-    const QRect pane(20, 120, CScreenRawData::PANE_WIDTH - 30, raw->height() - 140);
+    // The pane is as wide as its texts need, at least its narrowest width.
+    const int paneWidth = raw->GetSplitterPos();
+    EXPECT_GE(paneWidth, CScreenRawData::PANE_WIDTH);
+    const QRect pane(20, 120, paneWidth - 30, raw->height() - 140);
     EXPECT_TRUE(raw->GetSelector()->isVisible());
     EXPECT_EQ(raw->GetSelector()->geometry(), pane);
     CWidgetPERawData* chart = raw->GetChart();
     EXPECT_TRUE(chart->isVisible());
-    EXPECT_EQ(chart->geometry(), QRect(CScreenRawData::PANE_WIDTH + 20, 70, raw->width() - CScreenRawData::PANE_WIDTH - 40,
-                                       raw->height() - 90));
+    EXPECT_EQ(chart->geometry(), QRect(paneWidth + 20, 70, raw->width() - paneWidth - 40, raw->height() - 90));
     // The plot inside fills the chart and draws its axes.
     EXPECT_TRUE(chart->Chart()->isVisible());
     EXPECT_EQ(chart->Chart()->geometry(), chart->rect());
     EXPECT_GT(chart->Chart()->GetGraphRect().width(), chart->width() / 2);
+}
+
+// The raw-data kind and direction on a 1024-pixel screen in every language, switched at
+// Monitor: the kind's combo holds the new language's items with its selection kept, each
+// control starts after its label, and the pane is wide enough for every item whole.
+TEST_F(RawDataTest, TheKindAndDirectionFollowTheLanguageAndShowEveryItemWhole)
+{
+    auto* frame = Open(nullptr, Meter("Nord"), SCREEN_RAWDATA);
+    frame->resize(1024, 768);
+    frame->grab();
+    auto* raw = static_cast<CScreenRawData*>(frame->GetForm()->GetScreen(SCREEN_RAWDATA));
+    CUSM* meter = raw->GetMeter();
+    const CScreenRawData::sDefinitions defs = CScreenRawData::LookUpDefinitions(meter);
+    ASSERT_TRUE(defs.type && defs.subType);
+    CSparkColorCombo* type = raw->GetTypeCombo();
+    CSparkColorEdit* subType = raw->GetSubTypeEdit();
+    // The combo as the first poll fills it; no meter answers here. Disabled, as at Monitor.
+    FillCombo(type, defs.type->GetEnumTexts(meter), 1);
+    ASSERT_FALSE(type->isEnabled());
+    constexpr int LABEL_LEFT = 26;
+    for (const sTestLanguage& language : {TEST_LANGUAGES[0], TEST_LANGUAGES[3], TEST_LANGUAGES[1], TEST_LANGUAGES[4],
+                                          TEST_LANGUAGES[2], TEST_LANGUAGES[0]}) {
+        SCOPED_TRACE(language.code);
+        SelectTestLanguage(language.index);
+        QCoreApplication::sendPostedEvents();
+        QStringList items;
+        for (int i = 0; i < type->count(); ++i)
+            items << type->itemText(i);
+        EXPECT_EQ(items, defs.type->GetEnumTexts(meter));
+        EXPECT_EQ(type->currentIndex(), 1);
+        EXPECT_GE(type->x() - LABEL_LEFT, MeasureText(defs.type->GetDisplayText(meter), 0).width());
+        EXPECT_GE(subType->x() - LABEL_LEFT, MeasureText(defs.subType->GetDisplayText(meter), 0).width());
+        for (const QString& text : defs.type->GetEnumTexts(meter))
+            EXPECT_LE(type->WidthForText(text), type->width()) << text.toStdString();
+        for (const QString& text : defs.subType->GetEnumTexts(meter))
+            EXPECT_LE(subType->WidthForText(text), subType->width()) << text.toStdString();
+        EXPECT_LE(type->geometry().right(), raw->GetSplitterPos());
+        EXPECT_EQ(raw->GetSelector()->geometry().width(), raw->GetSplitterPos() - 30);
+    }
 }
 
 // After an import on a 1024-pixel screen, the title's line of the imported file ends before

@@ -157,6 +157,16 @@ int CMbId::CountUpdated() const
     return n;
 }
 
+int CMbId::CountCurrent() const
+{
+    int n = 0;
+    ForEachLivingMaster(m_nodes, [&n](CModbusMaster* master, const std::vector<const sNode*>& nodes) {
+        for (const sNode* node : nodes)
+            n += master->IsCurrent(*node->entry) ? 1 : 0;
+    });
+    return n;
+}
+
 bool CMbId::IsCurrent() const
 {
     bool current = true;

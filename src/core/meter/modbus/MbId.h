@@ -39,6 +39,9 @@ public:
     int CountUpdated() const;
     // Whether every registration holds the meter's current values now; an empty set does.
     bool IsCurrent() const;
+    // How many registrations hold the meter's current values now: the progress of a read
+    // that ends once IsCurrent, which falls back while the meter does not answer.
+    int CountCurrent() const;
     // The registrations of the set.
     int Count() const { return static_cast<int>(m_nodes.size()); }
     // True when every block of the set was read again since this returned true before (or

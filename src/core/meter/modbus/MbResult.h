@@ -32,6 +32,9 @@ struct sMbResult
 
     std::uint16_t data[MB_RESULT_REGS] = {};
     std::atomic<int> result{0};
+    // The completion code behind a failed result (MB_DONE_*, or a refused read's function
+    // code × 256 + its third byte): why the link failed it.
+    std::atomic<int> code{0};
     // Set by the worker once the request went out on the link: a write that then failed
     // may still have been taken by the meter. Never set for one failed before sending.
     std::atomic<bool> sent{false};

@@ -350,6 +350,7 @@ int CModbusMaster::CancelQueued(PostHandle window)
 void CModbusMaster::Complete(std::unique_ptr<sMbQueue> request, int code)
 {
     sMbResult* completion = request->completion.get();
+    completion->code = code;
     completion->result = code == MB_DONE_OK ? 0 : 1;
     if (request->window != 0)
         CPostTarget::Post(request->window, new CAppEvent(WM_APP_MODBUS_DONE, static_cast<std::uintptr_t>(code), request->cookie));

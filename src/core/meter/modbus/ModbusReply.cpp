@@ -115,6 +115,26 @@ sMbReplyCheck MbCheckReadFileRecord(const std::uint8_t* reply, int length, std::
     return check;
 }
 
+QString MbFailureText(int code)
+{
+    constexpr int EXCEPTION_FLAG = 0x80;
+    constexpr int ILLEGAL_VALUE = 3;
+    int function = code >> 8;
+    int exception = code & 0xFF;
+    if (code == MB_DONE_INVALID_DATA) {
+        function = EXCEPTION_FLAG;
+        exception = ILLEGAL_VALUE;
+    }
+    if ((function & EXCEPTION_FLAG) != 0) {
+        const std::uint8_t reply[] = {0, static_cast<std::uint8_t>(function), static_cast<std::uint8_t>(exception)};
+        QStringList log;
+        MbDecodeException(reply, static_cast<int>(sizeof reply), log);
+        if (!log.isEmpty())
+            return log.join(u' ').replace(u'\n', u' ');
+    }
+    return LoadLangString(IDS_LINK_ERROR);
+}
+
 int MbReplyFailureCode(const std::uint8_t* reply, int length)
 {
     const int code = length > 1 ? reply[1] : 0;

@@ -28,3 +28,6 @@ sMbReplyCheck MbCheckReadFileRecord(const std::uint8_t* reply, int length, std::
 // The completion code of a failed one-register or file-record read whose reply arrived:
 // the reply's function code times 256 plus its third byte; 1 when that would be 0.
 int MbReplyFailureCode(const std::uint8_t* reply, int length);
+// Why the link failed a request with the completion code, in the program's language: the
+// meter's exception where it refused it, else the communication error.
+QString MbFailureText(int code);

@@ -4,6 +4,7 @@
 #include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/modbus/ModbusMaster.h"
+#include "core/meter/modbus/ModbusReply.h"
 #include "core/meter/values/ValuesInterfaces.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/Clock.h"
@@ -12,6 +13,7 @@
 #include "core/util/CommLog.h"
 #include "core/util/LangStrings.h"
 #include "core/util/textids/MeterTextIds.h"
+#include "core/util/textids/WidgetsRawsignalTextIds.h"
 
 #include <algorithm>
 #include <atomic>
@@ -152,15 +154,18 @@ void CRawReader::OnRecordCompleted()
         if (m_cancelWindow != 0 && m_current && m_current->window == m_cancelWindow) {
             cancelled = true;
             m_state = STATE_IDLE;
-            Post(WM_APP_RAWDATA_DONE, RAW_DONE_CANCELLED);
+            PostDone(RAW_DONE_CANCELLED, {});
             m_current.reset();
             m_cancelWindow = 0;
         }
     }
-    if (cancelled)
+    if (cancelled) {
         m_cancelled.notify_all();
-    else
-        Step(record->result.load() == 0, record->data);
+        return;
+    }
+    const bool ok = record->result.load() == 0;
+    m_linkCode = ok ? 0 : record->code.load();
+    Step(ok, record->data);
 }
 
 void CRawReader::Step(bool ok, const std::uint16_t* data)
@@ -172,11 +177,12 @@ void CRawReader::Step(bool ok, const std::uint16_t* data)
         m_phaseStart = Clock::NowSecs();
         m_state = STATE_SELECTING;
         m_registersRead = 0;
+        m_linkCode = 0;
         PostProgress();
         if (!m_current->select) {
-            status = Sprintf(LoadLangString(IDS_MACRO_NOT_FOUND), SELECT_MACRO);
-            QueueUserMessageText(m_current->meterName, status);
-            m_state = STATE_FAILED;
+            const QString missing = Sprintf(LoadLangString(IDS_MACRO_NOT_FOUND), SELECT_MACRO);
+            QueueUserMessageText(m_current->meterName, missing);
+            Fail(status, missing, Sprintf(LoadLangString(IDS_RAW_PATH_NOT_READ), m_current->path + 1, missing));
             break;
         }
         WriteSelect();
@@ -191,8 +197,8 @@ void CRawReader::Step(bool ok, const std::uint16_t* data)
             Pause();
             WriteSelect();
         } else {
-            status = QStringLiteral("write RawDataSelect: timeout");
-            m_state = STATE_FAILED;
+            Fail(status, QStringLiteral("write RawDataSelect: timeout"),
+                 Sprintf(LoadLangString(IDS_RAW_PATH_NOT_SELECTED), m_current->path + 1));
         }
         break;
     case STATE_WAITING:
@@ -208,8 +214,8 @@ void CRawReader::Step(bool ok, const std::uint16_t* data)
             m_state = STATE_READING;
             RequestChunk(status);
         } else if (elapsed >= READY_TIMEOUT_S) {
-            status = QStringLiteral("read RawDataSelect wait for 0: timeout");
-            m_state = STATE_FAILED;
+            Fail(status, QStringLiteral("read RawDataSelect wait for 0: timeout"),
+                 Sprintf(LoadLangString(IDS_RAW_PATH_NOT_READY), m_current->path + 1, READY_TIMEOUT_S));
         } else {
             Pause();
             ReadSelect();
@@ -231,8 +237,9 @@ void CRawReader::Step(bool ok, const std::uint16_t* data)
             m_registersRead += m_chunkLength;
             RequestChunk(status);
         } else if (++m_retryCount > DATA_RETRIES && elapsed >= DATA_TIMEOUT_S) {
-            status = Sprintf(u"read data: path=%d offset=%d timeout", m_current->path + 1, m_registersRead);
-            m_state = STATE_FAILED;
+            Fail(status, Sprintf(u"read data: path=%d offset=%d timeout", m_current->path + 1, m_registersRead),
+                 Sprintf(LoadLangString(IDS_RAW_PATH_DATA_STOPPED), m_current->path + 1, m_registersRead,
+                         m_current->length / 2));
         } else {
             RequestChunk(status);
         }
@@ -256,6 +263,13 @@ void CRawReader::RequestChunk(QString& status)
     m_meter->GetMaster()->QueueReadFileRecord(RAW_FILE, m_registersRead, m_chunkLength, NewRecord(), 0, 0, 0, 0);
 }
 
+void CRawReader::Fail(QString& status, const QString& logText, const QString& sentence)
+{
+    status = logText;
+    m_failure = m_linkCode != 0 ? Sprintf(u"%s – %s", sentence, MbFailureText(m_linkCode)) : sentence;
+    m_state = STATE_FAILED;
+}
+
 void CRawReader::Finish(const QString& status)
 {
     {
@@ -267,7 +281,8 @@ void CRawReader::Finish(const QString& status)
         const bool failed = m_state == STATE_FAILED;
         if (failed)
             CommLogText(m_current->meterName, status);
-        Post(WM_APP_RAWDATA_DONE, failed ? RAW_DONE_FAILED : RAW_DONE_OK);
+        PostDone(failed ? RAW_DONE_FAILED : RAW_DONE_OK, failed ? m_failure : QString());
+        m_failure.clear();
         {
             std::lock_guard guard(m_lock);
             m_current.reset();
@@ -303,6 +318,11 @@ void CRawReader::PostProgress()
 {
     const int percent = m_current->length > 0 ? m_registersRead * 200 / m_current->length : 0;
     Post(WM_APP_RAWDATA_PROGRESS, static_cast<std::uintptr_t>(percent));
+}
+
+void CRawReader::PostDone(std::uintptr_t outcome, const QString& failure)
+{
+    CPostTarget::Post(m_current->window, new CRawDoneEvent(outcome, m_current->cookie, failure));
 }
 
 void CRawReader::Post(unsigned message, std::uintptr_t wParam)

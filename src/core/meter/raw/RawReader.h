@@ -5,6 +5,7 @@
 // WM_APP_RAWDATA_PROGRESS and WM_APP_RAWDATA_DONE to the requesting window.
 #include "core/meter/modbus/MbRawPathSelect.h"
 #include "core/meter/modbus/MbResult.h"
+#include "core/platform/AppEvent.h"
 #include "core/platform/PostTarget.h"
 
 #include <QString>
@@ -20,6 +21,22 @@ class CValuesMeter;
 // The write that selects the path's record: the path into the register of the catalogue's
 // RawDataSelect for the meter; none when the catalogue lacks it or the path is none.
 std::optional<CMbRawPathSelect> RawPathSelect(const CValuesMeter* meter, int path);
+
+// WM_APP_RAWDATA_DONE: the outcome (wParam), the cookie (lParam) and, for a failed read,
+// what failed and why in the program's language, taken when the read failed: the reader
+// goes on with the next request before the window hears of this one.
+class CRawDoneEvent : public CAppEvent
+{
+public:
+    CRawDoneEvent(std::uintptr_t outcome, std::intptr_t cookie, const QString& failure)
+        : CAppEvent(WM_APP_RAWDATA_DONE, outcome, cookie), m_failure(failure)
+    {
+    }
+    const QString& Failure() const { return m_failure; }
+
+private:
+    QString m_failure;
+};
 
 class CRawReader
 {
@@ -54,7 +71,7 @@ public:
     // Ends the thread and waits for it.
     void Stop();
 
-    // The outcome of the last request.
+    // The outcome of the last request, as the communication log has it.
     QString GetStatus() const;
 
     // The pause between retries of the selection (ms); tests shorten it.
@@ -66,6 +83,9 @@ private:
     void Step(bool ok, const std::uint16_t* data);
     void RequestChunk(QString& status);
     void Finish(const QString& status);
+    // Ends the request as failed: status for the log, the user's sentence with the path's
+    // number first, the link's reason after a dash where the last request failed on the link.
+    void Fail(QString& status, const QString& logText, const QString& sentence);
     void WriteSelect();
     void ReadSelect();
     // A new completion record for the next Modbus request, held as the one in flight.
@@ -73,6 +93,7 @@ private:
     void Pause();
     void PostProgress();
     void Post(unsigned message, std::uintptr_t wParam);
+    void PostDone(std::uintptr_t outcome, const QString& failure);
 
     std::thread m_thread;
     CValuesMeter* m_meter;
@@ -90,5 +111,7 @@ private:
     int m_registersRead = 0;
     int m_retryCount = 0;
     int m_chunkLength = 0;
+    int m_linkCode = 0;                   // the last failed record's completion code, 0 for none
+    QString m_failure;                    // the failed request's sentence for the user
     CMbRecordRef m_record;                // the Modbus request in flight, if any
 };

@@ -38,6 +38,10 @@ constexpr int SUBTYPE_TOP = 93;
 constexpr int CONTROL_HEIGHT = 24;
 constexpr int LABEL_LEFT = 26;
 constexpr int LABEL_GAP = 12;
+// A control starts this far right of the pane's edge plus its label's width, and ends this
+// far left of the splitter.
+constexpr int CONTROL_LEFT = 20;
+constexpr int CONTROL_RIGHT_GAP = 16;
 constexpr COLORREF CLR_BOX = 0xD4D4D4;
 constexpr int TITLE_STYLE = 5;
 // The count of saved files ends this far left of the autosave button.
@@ -82,7 +86,7 @@ CScreenRawData::CScreenRawData(QWidget* parent)
     , m_type(new CSparkColorCombo(this))
     , m_subType(new CSparkColorEdit(this))
 {
-    // The pane is as wide as the path selector needs and cannot be dragged.
+    // The pane is as wide as the path selector and the two controls need and cannot be dragged.
     SetSplitterPos(PANE_WIDTH);
     m_panel->hide();
     m_selector->setParent(this);
@@ -134,9 +138,37 @@ void CScreenRawData::OnMeterChanged()
         CMbRegisterSet set(m_set, m_meter->GetMaster());
         m_typeDef->Register(m_meter, &set);
         m_subTypeDef->Register(m_meter, &set);
-        RecalcLayout();
     }
+    SetSplitterPos(NeededPaneWidth());
+    RecalcLayout();
     update();
+}
+
+void CScreenRawData::OnLanguageChanged()
+{
+    if (m_typeDef && m_type->count() > 0) {
+        const int index = m_type->currentIndex();
+        m_type->clear();
+        FillCombo(m_type, m_typeDef->GetEnumTexts(m_meter), index);
+    }
+    SetSplitterPos(NeededPaneWidth());
+    RecalcLayout();
+    update();
+}
+
+int CScreenRawData::NeededPaneWidth() const
+{
+    if (!HasDefinitions())
+        return PANE_WIDTH;
+    int type = 0;
+    for (const QString& text : m_typeDef->GetEnumTexts(m_meter))
+        type = std::max(type, m_type->WidthForText(text));
+    int subType = m_subType->WidthForText(m_subType->text());
+    for (const QString& text : m_subTypeDef->GetEnumTexts(m_meter))
+        subType = std::max(subType, m_subType->WidthForText(text));
+    const int typeRow = CONTROL_LEFT + LabelWidth(m_typeDef, m_meter) + LABEL_GAP + type + CONTROL_RIGHT_GAP;
+    const int subTypeRow = CONTROL_LEFT + LabelWidth(m_subTypeDef, m_meter) + LABEL_GAP + subType + CONTROL_RIGHT_GAP;
+    return std::max({PANE_WIDTH, typeRow, subTypeRow});
 }
 
 void CScreenRawData::UpdateWriteAccess()
@@ -213,10 +245,10 @@ void CScreenRawData::RecalcLayout()
     if (!HasDefinitions())
         return;
     const int s = GetSplitterPos();
-    const int typeLeft = 20 + LabelWidth(m_typeDef, m_meter) + LABEL_GAP;
-    m_type->setGeometry(typeLeft, TYPE_TOP, s - 16 - typeLeft, m_type->sizeHint().height());
-    const int subLeft = 20 + LabelWidth(m_subTypeDef, m_meter) + LABEL_GAP;
-    m_subType->setGeometry(subLeft, SUBTYPE_TOP, s - 16 - subLeft, CONTROL_HEIGHT);
+    const int typeLeft = CONTROL_LEFT + LabelWidth(m_typeDef, m_meter) + LABEL_GAP;
+    m_type->setGeometry(typeLeft, TYPE_TOP, s - CONTROL_RIGHT_GAP - typeLeft, m_type->sizeHint().height());
+    const int subLeft = CONTROL_LEFT + LabelWidth(m_subTypeDef, m_meter) + LABEL_GAP;
+    m_subType->setGeometry(subLeft, SUBTYPE_TOP, s - CONTROL_RIGHT_GAP - subLeft, CONTROL_HEIGHT);
 }
 
 void CScreenRawData::paintEvent(QPaintEvent*)
@@ -330,7 +362,7 @@ bool CScreenRawData::OnAppMessage(CAppEvent& message)
         update();
         return true;
     case WM_APP_LANGUAGE_CHANGED:
-        update();
+        OnLanguageChanged();
         return true;
     default:
         return false;

@@ -22,6 +22,7 @@ class CScreenRawData : public CScreen
 {
     Q_OBJECT
 public:
+    // The pane's narrowest width; it grows to show the two controls' labels and texts whole.
     static constexpr int PANE_WIDTH = 240;
     static constexpr int IDC_CHART = 1390;
     static constexpr int IDC_SELECTOR = 1391;
@@ -61,6 +62,11 @@ protected:
 
 private:
     void OnMeterChanged();
+    // The combo's items in the language now chosen, the selection kept; the pane and its
+    // controls laid out for the new texts.
+    void OnLanguageChanged();
+    // As wide as the labels and the longest item of each control need in this language.
+    int NeededPaneWidth() const;
     void UpdateWriteAccess();
     bool HasDefinitions() const { return m_typeDef && m_subTypeDef; }
     void WriteControl(const Cusewert* def, QWidget* control, bool& guard);

@@ -177,6 +177,12 @@ int CSparkColorCombo::GetIconWidth() const
     return 0;
 }
 
+int CSparkColorCombo::WidthForText(const QString& text) const
+{
+    // The frame's pixel on either side, the indent, the icon's room and the arrow button.
+    return 2 + kTextIndent + MeasureText(text, 0).width() + GetIconWidth() + kArrowWidth;
+}
+
 void CSparkColorCombo::DrawItem(QPainter& painter, const QRect& rect, int row, bool selected) const
 {
     CScreenDC dc(&painter, rect, false);

@@ -56,6 +56,8 @@ public:
     int GetRowHeight() const;
     // Draws one row (-1: the current selection, as in the closed combo).
     void DrawItem(QPainter& painter, const QRect& rect, int row, bool selected) const;
+    // The width at which the closed combo shows the text whole, as DrawItem draws it.
+    int WidthForText(const QString& text) const;
 
     static constexpr int kArrowWidth = 16;
     static constexpr int kTextIndent = 2;

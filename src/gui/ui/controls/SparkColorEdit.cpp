@@ -8,6 +8,8 @@
 #include "gui/ui/style/UiStyle.h"
 
 #include <QEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 CSparkColorEdit::CSparkColorEdit(QWidget* parent) : QLineEdit(parent)
 {
@@ -30,6 +32,18 @@ bool CSparkColorEdit::GetDouble(double* value)
         return true;
     setFocus();
     return false;
+}
+
+int CSparkColorEdit::WidthForText(const QString& text) const
+{
+    // As the field lays out its text: the style's frame around the text margins, Qt's own
+    // margin of two pixels on either side and the cursor's pixel.
+    constexpr int QT_HORIZONTAL_MARGIN = 2;
+    const QMargins margins = textMargins();
+    const int inner = fontMetrics().horizontalAdvance(text) + 2 * QT_HORIZONTAL_MARGIN + margins.left() + margins.right() + 1;
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    return style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(inner, height()), this).width();
 }
 
 void CSparkColorEdit::SetInt(int n) { setText(Sprintf(u"%d", n)); }

@@ -19,6 +19,8 @@ public:
     // format is a printf-style format of one double; "%.2f" when null.
     void SetDouble(double value, const char16_t* format = nullptr);
     void SetText(const QString& text) { setText(text); }
+    // The width at which the field shows the text whole, frame and margins included.
+    int WidthForText(const QString& text) const;
 
 protected:
     void changeEvent(QEvent* e) override;

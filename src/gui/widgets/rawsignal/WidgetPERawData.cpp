@@ -132,10 +132,12 @@ bool CWidgetPERawData::event(QEvent* e)
     const unsigned message = CAppEvent::MessageOf(e);
     if (message == WM_APP_RAWDATA_PROGRESS || message == WM_APP_RAWDATA_DONE) {
         const auto* app = static_cast<const CAppEvent*>(e);
-        if (message == WM_APP_RAWDATA_PROGRESS)
+        if (message == WM_APP_RAWDATA_PROGRESS) {
             OnProgress(static_cast<int>(app->wParam()), static_cast<int>(app->lParam()));
-        else
-            OnDone(static_cast<int>(app->wParam()), static_cast<int>(app->lParam()));
+        } else {
+            const auto* done = dynamic_cast<const CRawDoneEvent*>(app);
+            OnDone(static_cast<int>(app->wParam()), static_cast<int>(app->lParam()), done ? done->Failure() : QString());
+        }
         return true;
     }
     if (message == WM_APP_LANGUAGE_CHANGED) {
@@ -154,7 +156,7 @@ void CWidgetPERawData::OnProgress(int percent, int cookie)
         m_selector->SetProgress(path, percent);
 }
 
-void CWidgetPERawData::OnDone(int result, int cookie)
+void CWidgetPERawData::OnDone(int result, int cookie, const QString& failure)
 {
     const int path = m_requests.PathOf(cookie);
     // A read of a display that was cleared meanwhile.
@@ -174,9 +176,9 @@ void CWidgetPERawData::OnDone(int result, int cookie)
             m_selector->SetPathResult(path, text, m_set.Path(path).arrival);
         UpdateAll();
     } else if (result == RESULT_FAILED) {
-        const QString status = m_meter && m_meter->CreateRawReader() ? m_meter->CreateRawReader()->GetStatus() : QString();
+        // What failed and why came with this read's end: the reader is at the next one by now.
         if (m_selector)
-            m_selector->SetPathResult(path, status.isEmpty() ? LoadLangString(IDS_RAW_ERROR) : status, 0);
+            m_selector->SetPathResult(path, failure.isEmpty() ? LoadLangString(IDS_RAW_ERROR) : failure, 0);
     } else if (m_selector) {
         m_selector->SetProgress(path, -1);
     }

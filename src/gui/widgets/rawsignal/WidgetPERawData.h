@@ -86,7 +86,8 @@ private:
     void PlotPath(int path);
     void RequestSelectedPaths();
     void OnProgress(int percent, int cookie);
-    void OnDone(int result, int cookie);
+    // failure: what failed and why, for a failed read.
+    void OnDone(int result, int cookie, const QString& failure);
     void CancelReads();
     void UpdateLegend();
     void UpdateTriggerMarkers();

@@ -15,10 +15,13 @@
 #include "gui/widgets/rawsignal/WidgetPERawData.h"
 
 #include <QMouseEvent>
+#include <algorithm>
 
 namespace {
 
 constexpr int kThreePathRows = 3;
+// Room kept free below a failed read's note, before the next row.
+constexpr int kNoteGap = 6;
 constexpr int kResultToolBase = 10;
 constexpr int kButtonNormal = 1, kButtonHovered = 3;
 constexpr COLORREF kWhite = 0xFFFFFF;
@@ -133,7 +136,9 @@ QString CWidgetRawDataSelector::ResultText(int path) const
     const sRow& row = m_rows[static_cast<size_t>(path)];
     if (!row.state.hasResult || row.state.progress >= 0)
         return {};
-    return row.ok ? FormatTime(row.time, false, false) : LoadLangString(IDS_RAW_ERROR);
+    if (row.ok)
+        return FormatTime(row.time, false, false);
+    return row.text.isEmpty() ? LoadLangString(IDS_RAW_ERROR) : row.text;
 }
 
 QString CWidgetRawDataSelector::ResultTip(int path) const
@@ -164,10 +169,18 @@ void CWidgetRawDataSelector::paintEvent(QPaintEvent*)
                                 m_hovered == r.path ? kButtonHovered : kButtonNormal, true);
             ToolTips().SetToolRect(r.path + 1, LoadLangString(IDS_RAW_REFRESH), r.refresh);
             dc.SelectStyle(0);
-            if (!row.ok)
+            QRect place = r.result;
+            unsigned format = DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+            if (!row.ok) {
+                // What failed and why, wrapped in the row's room beside the direction boxes,
+                // in whole lines; the tooltip holds all of it.
                 dc.SetTextColor(RAW_SELECTOR_ERROR);
-            DrawText(dc, r.result, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, ResultText(r.path));
-            ToolTips().SetToolRect(kResultToolBase + r.path, ResultTip(r.path), r.result);
+                const int line = dc.Painter().fontMetrics().lineSpacing();
+                place.setHeight(std::max(line, (RAW_SELECTOR_ROW_HEIGHT - kNoteGap) / line * line));
+                format = DT_LEFT | DT_WORDBREAK | DT_NOPREFIX;
+            }
+            DrawText(dc, place, format, ResultText(r.path));
+            ToolTips().SetToolRect(kResultToolBase + r.path, ResultTip(r.path), place);
             drawn[static_cast<size_t>(r.path)] = true;
         }
         dc.SelectStyle(0);

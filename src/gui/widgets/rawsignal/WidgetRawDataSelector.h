@@ -1,7 +1,7 @@
 #pragma once
 // The path rows beside the raw-signal chart: per path its name, the percent bar while a
 // read runs, else (after the first result) the refresh button with the arrival time or
-// "Fehler", and the two direction boxes. It drives the chart and shows what the chart
+// what failed and why, and the two direction boxes. It drives the chart and shows what the chart
 // reports. Rows follow the meter's active paths (live mode) or a loaded file's paths.
 #include "core/widgets/rawsignal/Raw.h"
 #include "core/widgets/rawsignal/RawSelectorLayout.h"
@@ -47,7 +47,7 @@ public:
     // The rows as last laid out (content coordinates).
     std::vector<sRawSelectorRow> Layout() const;
     bool IsShown(int path, int direction) const { return m_rows[static_cast<size_t>(path)].shown[direction]; }
-    // What the row's result place shows: the time, "Fehler" or nothing.
+    // What the row's result place shows: the time, what failed and why, or nothing.
     QString ResultText(int path) const;
     QString ResultTip(int path) const;
     int Progress(int path) const { return m_rows[static_cast<size_t>(path)].state.progress; }

@@ -31,6 +31,7 @@ public:
     std::vector<int> progress;
     std::vector<int> done;     // wParam of each completion
     std::vector<int> cookies;  // lParam of each completion
+    QStringList failures;      // what each completion says failed, empty for none
 
 protected:
     bool event(QEvent* e) override
@@ -44,6 +45,8 @@ protected:
         } else {
             done.push_back(static_cast<int>(app->wParam()));
             cookies.push_back(static_cast<int>(app->lParam()));
+            const auto* end = dynamic_cast<const CRawDoneEvent*>(app);
+            failures << (end ? end->Failure() : QStringLiteral("(no failure text)"));
         }
         return true;
     }
@@ -165,6 +168,9 @@ TEST_F(RawReaderTest, SelectionAndReadyWaitTimeOut)
     }));
     EXPECT_EQ(window.done, std::vector<int>{1});
     EXPECT_TRUE(WaitForLog(QStringLiteral("write RawDataSelect: timeout")));
+    // The user hears which path failed, at which step, and what the meter answered.
+    EXPECT_EQ(window.failures.value(0), QStringLiteral("Pfad 1 nicht gelesen: Der USM hat die Wahl des Pfades nicht "
+                                                       "angenommen – Kommunikationsfehler (Modbus)"));
 
     // The selection is taken, but the meter never reports the record ready.
     m_sim.Command("exception 0");
@@ -176,6 +182,8 @@ TEST_F(RawReaderTest, SelectionAndReadyWaitTimeOut)
     }));
     EXPECT_EQ(window.done[1], 1);
     EXPECT_EQ(reader->GetStatus(), QStringLiteral("read RawDataSelect wait for 0: timeout"));
+    EXPECT_EQ(window.failures.value(1),
+              QStringLiteral("Pfad 2 nicht gelesen: Der USM hat die Rohdaten nicht binnen 3 s bereitgestellt"));
     EXPECT_TRUE(LogHas(QStringLiteral("read RawDataSelect wait for 0: timeout")));
 }
 
@@ -196,6 +204,9 @@ TEST_F(RawReaderTest, ChunksThatKeepFailingEndTheRequestWithTheOffset)
     EXPECT_EQ(window.done, std::vector<int>{1});
     EXPECT_TRUE(reader->GetStatus().startsWith(QStringLiteral("read data: path=5 offset=")));
     EXPECT_TRUE(reader->GetStatus().endsWith(QStringLiteral(" timeout")));
+    const QString failure = window.failures.value(0);
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("Pfad 5 nicht gelesen: Das Lesen der Rohdaten brach nach "))) << failure.toStdString();
+    EXPECT_TRUE(failure.endsWith(QStringLiteral(" von 3292 Registern ab – Modbusfehler: DEV_FAILURE"))) << failure.toStdString();
 }
 
 TEST_F(RawReaderTest, CancelOfTheRunningRequestStartsTheNextOne)
@@ -258,6 +269,7 @@ TEST_F(RawReaderTest, MissingSelectValueFailsWithAUserWarning)
     ASSERT_TRUE(WaitUntil([&] { return !window.done.empty(); }));
     EXPECT_EQ(window.done, std::vector<int>{1});
     EXPECT_EQ(reader->GetStatus(), QStringLiteral("Makro RawDataSelect nicht gefunden"));
+    EXPECT_EQ(window.failures, QStringList{QStringLiteral("Pfad 1 nicht gelesen: Makro RawDataSelect nicht gefunden")});
     const auto warning = TakeUserMessage();
     ASSERT_TRUE(warning.has_value());
     EXPECT_EQ(warning->text, QStringLiteral("Makro RawDataSelect nicht gefunden"));

@@ -1,6 +1,7 @@
 // The raw-signal chart as a window without a meter's reads: curves per meter kind, files
 // loaded and dropped, the common length on the chart, late completions after a clear.
 #include "core/meter/raw/RawDataFile.h"
+#include "core/meter/raw/RawReader.h"
 #include "core/meter/usm/Usm.h"
 #include "core/platform/AppEvent.h"
 #include "gui/widgets/rawsignal/RawChart.h"
@@ -181,6 +182,23 @@ TEST_F(RawChart, BothDirectionsShareOneReadAndACompletionAfterAClearIsDropped)
     EXPECT_EQ(m_chart.Chart()->LegendRowCount(), 0);
     EXPECT_FALSE(m_chart.Signals().Path(0).hasData);
     EXPECT_EQ(m_selector.ResultText(0), QString());
+    m_chart.SetMeter(nullptr);
+}
+
+// A failed read shows what failed and why as its end brought it, also once the reader has
+// gone on to the next request (whose outcome it then reports as its own).
+TEST_F(RawChart, AFailedReadShowsWhatFailedAndWhyAsItsEndSaid)
+{
+    CUSM meter("Fern", 0, 0);
+    m_chart.SetMeter(&meter);
+    m_chart.SetDirectionSelected(2, 0, true);
+    ASSERT_EQ(m_chart.Outstanding(), 1);
+    // The reader gives this request cookie 1; its failure comes with its end.
+    const QString failure = QStringLiteral("Pfad 3 nicht gelesen: Der USM hat die Wahl des Pfades nicht angenommen");
+    CRawDoneEvent done(CRawReader::RAW_DONE_FAILED, 1, failure);
+    QCoreApplication::sendEvent(&m_chart, &done);
+    EXPECT_EQ(m_selector.ResultText(2), failure);
+    EXPECT_EQ(m_selector.ResultTip(2), failure);
     m_chart.SetMeter(nullptr);
 }
 
