@@ -5,11 +5,16 @@ master's test access named beside its friend line, a menu command with a level b
 that does not ask its act when it runs and a level compared beside the table (without spaces,
 or through a name it was put into) must each be found; the tree as the program keeps it, with
 the master's own links and frames, the simulator's server among the tools, a serial port list
-and writes named only in comments, passes; an allowance whose file is gone is named.
+and writes named only in comments, passes; an allowance whose file is gone is named. An
+allowance allows its one function's names as often as it says: a second one beside it, or one
+in another function of its file, is found, and so is an allowance the code no longer uses. The
+program's own sources and tools pass with the check's own allowances.
 
-Usage: check_acts_test.py <check_acts.py>
+Usage: check_acts_test.py <check_acts.py> <src folder> <tools folder>
 """
-import os, subprocess, sys, tempfile
+import contextlib, io, os, sys, tempfile
+
+from check_cases import load
 
 TABLE = """inline constexpr std::array<sActRow, 2> ACTS = {{
     {EAct::WriteValue, USER_LEVEL_CONFIGURATOR, true, "a value", "one parameter"},
@@ -44,6 +49,22 @@ COMMANDS = """void CMainFrame::OnCommand(int id, int group)
 }
 """
 SIM = "void CSimServer::OnTcpData(QTcpSocket* socket) { Deliver(socket, frame); }\n"
+REQUESTS = ("void CModbusMaster::ProcessQueued()\n{\n    length = MbBuildWriteSingle(frame, unit, address, data[1]);\n"
+            "%s    MbAppendCrc(frame, length);\n}\n")
+LETTERS = "QChar PasswordLetterOfLevel(int level)\n{\n    return level == USER_LEVEL_EXPERT ? u'E' : u'K';%s\n}\n"
+# The small tree's allowances, each as the check's own are: (file, function, name) and how many.
+LEVELS = {
+    ("core/util/UserActs.h", "ACTS", "USER_LEVEL_CONFIGURATOR"): (1, "the table of acts"),
+    ("core/util/UserActs.h", "ACTS", "USER_LEVEL_EXPERT"): (1, "the table of acts"),
+    ("core/app/users/Passwords.cpp", "PasswordLetterOfLevel", "USER_LEVEL_EXPERT"): (1, "the password letters"),
+}
+MODBUS = {
+    ("core/meter/modbus/ModbusRequests.cpp", "ProcessQueued", "MbBuildWriteSingle"): (1, "the master's frame"),
+    ("core/meter/modbus/ModbusRequests.cpp", "ProcessQueued", "MbAppendCrc"): (1, "the master's frame"),
+    ("core/meter/modbus/ModbusWorker.cpp", "RunWorker", "CMbTcpLink"): (1, "the master's link"),
+    ("tools/usm-sim/SimServer.h", "CSimServer", "QTcpSocket"): (1, "the simulator"),
+    ("tools/usm-sim/SimServer.cpp", "OnTcpData", "QTcpSocket"): (1, "the simulator"),
+}
 
 
 def write(root, path, text):
@@ -54,7 +75,8 @@ def write(root, path, text):
 
 
 def tree(top, extra_menu="", asked="MayActOrTell<EAct::ReportEditor>(this)", files=None, tools=None):
-    tool_files = {"usm-sim/SimServer.h": "void OnTcpData(QTcpSocket* socket);\n", "usm-sim/SimServer.cpp": SIM}
+    tool_files = {"usm-sim/SimServer.h": "class CSimServer\n{\n    void OnTcpData(QTcpSocket* socket);\n};\n",
+                  "usm-sim/SimServer.cpp": SIM}
     tool_files.update(tools or {})
     for path, text in tool_files.items():
         if text is not None:
@@ -67,9 +89,10 @@ def tree(top, extra_menu="", asked="MayActOrTell<EAct::ReportEditor>(this)", fil
     write(root, "core/util/UserActs.cpp", "void SetUserLevelSource(CUserLevelSource* source) { g_source = source; }\n")
     write(root, "gui/mainwindow/MenuModel.cpp", MENU % extra_menu)
     write(root, "gui/mainwindow/MainFrameCommands.cpp", COMMANDS % asked)
-    write(root, "core/meter/modbus/ModbusRequests.cpp", "length = MbBuildWriteSingle(frame, unit, address, data[1]);\n"
-          "case TYPE_WRITE_REGISTERS:\n    MbAppendCrc(frame, length);\n")
-    write(root, "core/meter/modbus/ModbusWorker.cpp", "m_tcpLink = std::make_unique<CMbTcpLink>();\n")
+    write(root, "core/meter/modbus/ModbusRequests.cpp", REQUESTS % "")
+    write(root, "core/meter/modbus/ModbusWorker.cpp",
+          "void CModbusMaster::RunWorker()\n{\n    m_tcpLink = std::make_unique<CMbTcpLink>();\n}\n")
+    write(root, "core/app/users/Passwords.cpp", LETTERS % "")
     write(root, "core/config/usmsettings/SerialPorts.cpp",
           "for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())\n    ports.push_back(info.portName());\n")
     write(root, "gui/tables/logbook/LogsView.cpp",
@@ -81,8 +104,21 @@ def tree(top, extra_menu="", asked="MayActOrTell<EAct::ReportEditor>(this)", fil
         write(root, path, text)
 
 
+def run(check, roots, levels, modbus):
+    """The check's exit code and what it printed, on the roots with the allowances given."""
+    kept = check.LEVELS_ALLOWED, check.MODBUS_ALLOWED
+    check.LEVELS_ALLOWED, check.MODBUS_ALLOWED = levels, modbus
+    output = io.StringIO()
+    try:
+        with contextlib.redirect_stdout(output):
+            code = check.main(roots)
+    finally:
+        check.LEVELS_ALLOWED, check.MODBUS_ALLOWED = kept
+    return code, output.getvalue()
+
+
 def main():
-    check = sys.argv[1]
+    check = load(sys.argv[1])
     cases = [
         ("the program's tree", {}, None),
         ("a write named in a comment and a text", {"files": {"gui/tables/logbook/GridLogs.cpp":
@@ -128,7 +164,7 @@ def main():
             "class CModbusMaster\n{\n    friend struct sMbWriteTestAccess;\n    friend struct sMbWriteTestAccess; void X();\n};\n"}},
          "core/meter/modbus/ModbusMaster.h:4"),
         ("the simulator's server gone", {"tools": {"usm-sim/SimServer.h": None}},
-         "tools/usm-sim/SimServer.h: allowed to frame or send Modbus requests, but there is no such file"),
+         "tools/usm-sim/SimServer.h: the allowance for CSimServer (QTcpSocket, 1 times) is no longer needed"),
         ("a socket in a tool", {"tools": {"manualgen/Fetch.cpp": "QTcpSocket socket;\n"}}, "tools/manualgen/Fetch.cpp:1"),
         ("a level source of its own", {"files": {"gui/config/Sneak.cpp":
             "class CExpert : public CUserLevelSource { int UserLevelNow(QString*) override { return 3; } };\n"}},
@@ -143,22 +179,48 @@ def main():
          "core/config/Writer.cpp:1"),
         ("a socket of its own", {"files": {"core/meter/dde/Poke.cpp": "QTcpSocket socket;\nsocket.write(frame);\n"}},
          "core/meter/dde/Poke.cpp:1"),
+        ("a second level named beside an allowed one", {"files": {"core/app/users/Passwords.cpp":
+            LETTERS % "\n    return level > USER_LEVEL_EXPERT ? u'X' : u'K';"}},
+         "core/app/users/Passwords.cpp:4: names a user level beside the table of acts: PasswordLetterOfLevel is "
+         "allowed USER_LEVEL_EXPERT 1 times, this is one more"),
+        ("a level read in another function of an allowed file", {"files": {"core/app/users/Passwords.cpp":
+            LETTERS % "" + "\nbool MayEdit()\n{\n    return AppCore()->GetUserLevel() >= 2;\n}\n"}},
+         "core/app/users/Passwords.cpp:8: compares the user's level with no row of the table of acts (in MayEdit"),
+        ("a level allowance no longer needed", {"files": {"core/app/users/Passwords.cpp":
+            "QChar PasswordLetterOfLevel(int level)\n{\n    return LETTERS[level];\n}\n"}},
+         "core/app/users/Passwords.cpp: the allowance for PasswordLetterOfLevel (USER_LEVEL_EXPERT, 1 times) is no "
+         "longer needed"),
+        ("a second frame beside the master's", {"files": {"core/meter/modbus/ModbusRequests.cpp":
+            REQUESTS % "    MbBuildWriteSingle(frame, unit, 40001, 1);\n"}},
+         "core/meter/modbus/ModbusRequests.cpp:4: a Modbus request framed or sent beside the master and its write "
+         "gate (in ProcessQueued: MbBuildWriteSingle)"),
+        ("a link in another function of the master's files", {"files": {"core/meter/modbus/ModbusWorker.cpp":
+            "void CModbusMaster::RunWorker()\n{\n    m_tcpLink = std::make_unique<CMbTcpLink>();\n}\n"
+            "void CModbusMaster::Probe()\n{\n    CMbTcpLink link;\n}\n"}},
+         "core/meter/modbus/ModbusWorker.cpp:7: a Modbus request framed or sent beside the master and its write "
+         "gate (in Probe: CMbTcpLink)"),
+        ("a link allowance no longer needed", {"files": {"core/meter/modbus/ModbusWorker.cpp":
+            "void CModbusMaster::RunWorker()\n{\n    m_link = MakeLink();\n}\n"}},
+         "core/meter/modbus/ModbusWorker.cpp: the allowance for RunWorker (CMbTcpLink, 1 times) is no longer needed"),
     ]
     failures = []
     for name, arguments, finding in cases:
         with tempfile.TemporaryDirectory() as root:
             tree(root, **arguments)
-            result = subprocess.run([sys.executable, check, os.path.join(root, "src"), os.path.join(root, "tools")],
-                                    capture_output=True, text=True)
-            if (result.returncode != 0) != (finding is not None):
-                failures.append(f"{name}: exit {result.returncode}\n{result.stdout}")
-            elif finding and finding not in result.stdout:
-                failures.append(f"{name}: the finding does not say {finding!r}\n{result.stdout}")
+            code, output = run(check, [os.path.join(root, "src"), os.path.join(root, "tools")], LEVELS, MODBUS)
+            if (code != 0) != (finding is not None):
+                failures.append(f"{name}: exit {code}\n{output}")
+            elif finding and finding not in output:
+                failures.append(f"{name}: the finding does not say {finding!r}\n{output}")
+    # The program's own tree passes with the check's own allowances: none is missing or stale.
+    code, output = run(check, sys.argv[2:], check.LEVELS_ALLOWED, check.MODBUS_ALLOWED)
+    if code != 0:
+        failures.append(f"the program's own sources and tools: exit {code}\n{output}")
     for failure in failures:
         print(failure)
     if failures:
         return 1
-    print(f"{len(cases)} trees judged right")
+    print(f"{len(cases)} trees and the program's own judged right")
     return 0
 
 

@@ -10,7 +10,9 @@ A name carried in a member (m_...) counts in every function of the file. Also fa
 kind's ending (".ref.csv", ".par.cfg", "_isp") is written anywhere else, so that a name made
 of a parameter of another name is found too, and when a meter takes a new name (SetName) in a
 function that does not let its files follow (RenameMeterFiles, MeterFilesFollowName).
-The exceptions below are named with their reasons. Prints each place and exits 1 if any.
+Each exception below names one function of one file, the maker it uses there, how many times,
+and its reason; one more, another maker or another function is a finding, and so is an
+exception used less often than it says. Prints each place and exits 1 if any.
 
 Usage: check_meter_files.py <src folder> [<tools folder> ...]
 """
@@ -79,33 +81,49 @@ ENDING_FOUND = "a meter file's ending"
 RENAME_FOUND = "a new name without its files (SetName)"
 NEVER_ALLOWED = {ENDING_FOUND, RENAME_FOUND}
 
-# (file below src/, function, reason): where a meter's name is made into a file name of
-# another kind, each for its reason.
+# (file below src/, function, maker, how many times, reason): where a meter's name is made into a
+# file name of another kind, each for its reason. One more in the function, another maker there,
+# or one in another function of the file is a finding; so is an allowance used less often.
+INSPECTION = ("the inspection's report and log: proposed as new and made under the next free name when "
+              "written (CNewFile), so no file of another meter is ever used or written over")
+REPORT = "made as new like the inspection's report"
+RAW = ("raw-signal recordings: the user's pattern in the user's folder, records of a moment that the "
+       "program never reads back for the meter; a name that is there is written over only when the user "
+       "chose to overwrite existing files, else the recording stops, and each file is made as new when it "
+       "is named (CNewFile), so that another program's recording of a meter of the same name is never "
+       "written over")
+SITE = ("the site file of a command-line meter is named after it, as a site's is after the site: the name "
+        "passes the site names' reservation (IsReservedSiteName, asked of the command line), which keeps "
+        "every name of a meter's file and of the program's own files out of the site files' names; a site "
+        "of that name shares the file, whose one meter the command line then takes with its meter body "
+        "number, checked against the meter like any meter's of a site file")
 ALLOWED = [
-    ("core/inspection/InspectionSettings.cpp", "MakeFilePaths",
-     "the inspection's report and log: proposed as new and made under the next free name when "
-     "written (CNewFile), so no file of another meter is ever used or written over"),
-    ("gui/config/DlgParProt.cpp", "ProposalFor", "a parameter report, made as new like the inspection's report"),
-    ("gui/config/templates/TemplateReports.cpp", "RunTemplateReport",
-     "a template report, made as new like the inspection's report"),
-    ("core/widgets/rawsignal/RawRecording.cpp", "NextFile",
-     "raw-signal recordings: the user's pattern in the user's folder, records of a moment that the "
-     "program never reads back for the meter; a name that is there is written over only when the user "
-     "chose to overwrite existing files, else the recording stops, and each file is made as new when it "
-     "is named (CNewFile), so that another program's recording of a meter of the same name is never "
-     "written over"),
-    ("gui/widgets/rawsignal/WidgetPERawData.cpp", "SaveRawDataFile", "raw-signal recordings, as above"),
-    ("gui/widgets/rawsignal/DlgRawDataRecord.cpp", "accept",
+    ("core/inspection/InspectionSettings.cpp", "MakeFilePaths", "MakeNewFileName", 2,
+     INSPECTION + ": the report's name and the log's"),
+    ("gui/config/DlgParProt.cpp", "ProposalFor", "MakeNewFileName", 1, "a parameter report, " + REPORT),
+    ("gui/config/DlgParProt.cpp", "ProposalFor", "settings folder", 1,
+     "a parameter report, " + REPORT + ", in the user-data folder"),
+    ("gui/config/templates/TemplateReports.cpp", "RunTemplateReport", "MakeNewFileName", 1,
+     "a template report, " + REPORT),
+    ("core/widgets/rawsignal/RawRecording.cpp", "NextFile", "ExpandFileNamePattern", 1,
+     RAW + ": the user's pattern expanded"),
+    ("core/widgets/rawsignal/RawRecording.cpp", "NextFile", "path separator", 1, RAW + ": in the user's folder"),
+    ("core/widgets/rawsignal/RawRecording.cpp", "NextFile", "CNewFileName", 2, RAW + ": the name made as new"),
+    ("core/widgets/rawsignal/RawRecording.cpp", "NextFile", "file by name", 1,
+     RAW + ": an existing file of the name, written over only when the user chose so"),
+    ("gui/widgets/rawsignal/WidgetPERawData.cpp", "SaveRawDataFile", "NextFile", 1,
+     "raw-signal recordings, as above: the next file of the recording"),
+    ("gui/widgets/rawsignal/DlgRawDataRecord.cpp", "accept", "ValidateFileNamePattern", 1,
      "raw-signal recordings, as above: the user's pattern tried on the meter's name"),
-    ("gui/tables/recording/DlgAufzeichnen.cpp", "CDlgAufzeichnen",
-     "a CSV recording named after the grid's caption, made as new like the inspection's report"),
-    ("gui/app/AppSites.cpp", "GetSiteFilePath",
-     "the site file of a command-line meter is named after it, as a site's is after the site: the name "
-     "passes the site names' reservation (IsReservedSiteName, asked of the command line), which keeps "
-     "every name of a meter's file and of the program's own files out of the site files' names; a site "
-     "of that name shares the file, whose one meter the command line then takes with its meter body "
-     "number, checked against the meter like any meter's of a site file"),
-    ("gui/app/AppStartup.cpp", "ChooseSite", "the site file and lock of a command-line meter, as above"),
+    ("gui/tables/recording/DlgAufzeichnen.cpp", "CDlgAufzeichnen", "MakeValidFileName", 1,
+     "a CSV recording named after the grid's caption, " + REPORT),
+    ("gui/app/AppSites.cpp", "GetSiteFilePath", "FileNameOfName", 1, SITE),
+    ("gui/app/AppSites.cpp", "GetSiteFilePath", "path separator", 1, SITE + ": in the sites' folder"),
+    ("gui/app/AppSites.cpp", "GetSiteFilePath", "file ending", 1, SITE + ": with a site file's ending"),
+    ("gui/app/AppStartup.cpp", "ChooseSite", "GetSiteFilePath", 2, "the site file of a command-line meter, as above"),
+    ("gui/app/AppStartup.cpp", "ChooseSite", "CreateSiteMutex", 1, "the site lock of a command-line meter, as above"),
+    ("gui/app/AppStartup.cpp", "ChooseSite", "file by name", 2,
+     "the site file of a command-line meter, as above: looked for and read"),
 ]
 
 # The name a statement gives a value to: a declaration or an assignment.
@@ -228,7 +246,8 @@ def check_file(text, carried=()):
 
 def main():
     problems = []
-    used = set()
+    allowed = {entry[:3]: entry[3] for entry in ALLOWED}
+    used = {}
     # The program's sources, then each further root (the tools) with its paths under its name.
     roots = [(os.path.abspath(sys.argv[1]), "")]
     roots += [(os.path.abspath(root), os.path.basename(os.path.abspath(root)) + "/") for root in sys.argv[2:]]
@@ -242,8 +261,13 @@ def main():
             text = open(os.path.join(folder, name), encoding="utf-8", errors="replace").read()
             places = {}
             for line, function, maker in check_file(text, CARRIED.get(rel, ())):
-                if maker not in NEVER_ALLOWED and (rel, function) in [entry[:2] for entry in ALLOWED]:
-                    used.add((rel, function))
+                key = (rel, function, maker)
+                if maker not in NEVER_ALLOWED and key in allowed:
+                    used[key] = used.get(key, 0) + 1
+                    if used[key] <= allowed[key]:
+                        continue
+                    problems.append(f"{rel}:{line}: {maker} in {function} once more than the {allowed[key]} times "
+                                    "its exception allows")
                 elif maker not in places.setdefault(line, []):
                     places[line].append(maker)
             for line, makers in sorted(places.items()):
@@ -256,9 +280,10 @@ def main():
                 if RENAME_FOUND in makers:
                     problems.append(f"{rel}:{line}: a meter takes a new name (SetName) in a function that does not "
                                     "let its files follow (RenameMeterFiles, MeterFilesFollowName)")
-    for rel, function, _ in ALLOWED:
-        if (rel, function) not in used:
-            problems.append(f"{rel}: the exception for {function} is no longer needed; remove it from the list")
+    for rel, function, maker, count, _ in ALLOWED:
+        if used.get((rel, function, maker), 0) < count:
+            problems.append(f"{rel}: the exception for {function} ({maker}, {count} times) is no longer needed as it "
+                            f"stands: it is used {used.get((rel, function, maker), 0)} times; remove or narrow it")
     if problems:
         print("\n".join(problems))
         print(f"Make a meter's file names with MeterFilePath ({ONE_PLACE}), or name the exception with its reason.")

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The meter-file check itself: in a copy of the program's sources, each way of making a file
 name of a meter's name outside the one place must be found and named, and a meter's name that
-only goes into a message, or a file name made in the one place, must pass.
+only goes into a message, or a file name made in the one place, must pass; an exception allows
+its function's names as often as it says and no more, and one used less often is named.
 
 Usage: check_meter_files_test.py <check_meter_files.py> <src folder>
 """
@@ -58,6 +59,48 @@ FILE_CASES = [
 ]
 
 
+def appended(function, body):
+    """An edit that adds a definition of the function, with the body, at the file's end."""
+    return lambda text: text + f"\nvoid CCase::{function}(CUSM* meter, const QString& meterName)\n{{\n    {body}\n}}\n"
+
+
+def replaced(old, new, count=-1):
+    """An edit that replaces the text (each time, or count times) in the file."""
+    def edit(text):
+        assert old in text, old
+        return text.replace(old, new, count)
+    return edit
+
+
+# The limits of an exception, in the program's own files: each row edits one file and names what
+# the check must then say. An exception lets its function make its names of another kind as often
+# as it says, never once more, never in another function of its file, never a meter file's ending
+# nor a rename without the files; and an exception used less often than it says is reported, so the
+# list stays true.
+PROPOSAL = "proposal = core->MakeNewFileName(prefix, usm->GetName(), {}, QStringLiteral(\"pdf\"));"
+EXCEPTION_CASES = [
+    ("a rename in an excepted function", "gui/app/AppStartup.cpp",
+     appended("ChooseSite", "meter->SetName(meterName);"), "gui/app/AppStartup.cpp:"),
+    ("a meter file's ending in an excepted function", "gui/app/AppStartup.cpp",
+     appended("ChooseSite", 'return GetSettingsDir() + u"/" + meterName + u"_isp.xml";'), "gui/app/AppStartup.cpp:"),
+    ("a second name made beside the excepted one", "gui/config/templates/TemplateReports.cpp",
+     replaced(PROPOSAL, PROPOSAL + "\n            " + PROPOSAL.replace("proposal", "second")),
+     "gui/config/templates/TemplateReports.cpp:80: MakeNewFileName in RunTemplateReport once more than the 1 times"),
+    ("another maker in an excepted function", "gui/config/templates/TemplateReports.cpp",
+     replaced(PROPOSAL, PROPOSAL + "\n            QFile file(usm->GetName());"),
+     "gui/config/templates/TemplateReports.cpp:80: a file name made of a meter's name (file opened)"),
+    ("a name made in another function of an excepted file", "gui/config/templates/TemplateReports.cpp",
+     appended("Other", "MakeNewFileName({}, meter->GetName(), {}, u\"pdf\");"),
+     "a file name made of a meter's name (MakeNewFileName)"),
+    ("an exception no longer needed", "core/inspection/InspectionSettings.cpp",
+     replaced("MakeNewFileName", "MakeSomething"),
+     "the exception for MakeFilePaths (MakeNewFileName, 2 times) is no longer needed"),
+    ("an exception used less often than it says", "core/inspection/InspectionSettings.cpp",
+     replaced("MakeNewFileName", "MakeSomething", 1),
+     "the exception for MakeFilePaths (MakeNewFileName, 2 times) is no longer needed as it stands: it is used 1 times"),
+]
+
+
 def main():
     check, src = sys.argv[1], sys.argv[2]
     failures = []
@@ -69,32 +112,22 @@ def main():
         for text, must_fail in texts:
             judge_case(check, tree, case_file, text, must_fail, text, failures)
         os.remove(case_file)
-        # An exception for a function lets its names of another kind pass, never a meter's file
-        # ending nor a rename without the files.
-        startup = os.path.join(tree, "gui", "app", "AppStartup.cpp")
-        original = open(startup, encoding="utf-8").read()
-        for addition in ('meter->SetName(meterName);', 'return GetSettingsDir() + u"/" + meterName + u"_isp.xml";'):
-            with open(startup, "w", encoding="utf-8") as f:
-                f.write(original + f"\nvoid CCase::ChooseSite(CUSM* meter, const QString& meterName)\n{{\n    {addition}\n}}\n")
+        for label, path, edit, finding in EXCEPTION_CASES:
+            full = os.path.join(tree, path)
+            original = open(full, encoding="utf-8").read()
+            with open(full, "w", encoding="utf-8") as f:
+                f.write(edit(original))
             code, output = run(check, tree)
-            if code == 0 or "gui/app/AppStartup.cpp:" not in output:
-                failures.append(f"{addition!r} in an excepted function: exit {code}, expected a finding\n{output}")
-        with open(startup, "w", encoding="utf-8") as f:
-            f.write(original)
-        # An exception whose place no longer makes such a name is reported, so the list stays true.
-        settings = os.path.join(tree, "core", "inspection", "InspectionSettings.cpp")
-        text = open(settings, encoding="utf-8").read()
-        with open(settings, "w", encoding="utf-8") as f:
-            f.write(text.replace("MakeNewFileName", "MakeSomething"))
-        code, output = run(check, tree)
-        if code == 0 or "MakeFilePaths" not in output:
-            failures.append(f"an exception no longer needed: exit {code}, expected it named\n{output}")
+            with open(full, "w", encoding="utf-8") as f:
+                f.write(original)
+            if code == 0 or finding not in output:
+                failures.append(f"{label}: exit {code}, expected a finding that says {finding!r}\n{output}")
     for failure in failures:
         print(failure)
     if failures:
         return 1
-    print(f"{len(CASES) + len(FILE_CASES)} ways of making a meter's file name, the limits of an exception and a "
-          "stale exception judged right")
+    print(f"{len(CASES) + len(FILE_CASES)} ways of making a meter's file name and {len(EXCEPTION_CASES)} limits of "
+          "an exception judged right")
     return 0
 
 
