@@ -11,6 +11,7 @@ Usage: check_meta_object_casts.py <source root> <compile_commands.json>   (check
 <root>/tools; prints each finding; exit code 1 when there is one)
 """
 import os
+import re
 import sys
 
 import clang_calls
@@ -19,6 +20,9 @@ FOLDERS = ["src", "tools"]
 CALLEES = r"^(?:findChild|findChildren|qobject_cast)$"
 # What findChildren gives the found objects in.
 QT_CONTAINERS = {"QList"}
+# A Qt that refuses such a call itself (6.8) stops the unit with its static assertion, where
+# the call asked for the template: that error is the finding.
+QT_REFUSAL = re.compile(r"HasQ_OBJECT_Macro<(?P<name>[\w:]+)>.*\(requested at (?P<path>.+):(?P<line>\d+)\)$")
 
 
 def judge(calls, root):
@@ -32,9 +36,23 @@ def judge(calls, root):
     return problems
 
 
+def refusals(problems, root):
+    """The errors, with those of a Qt that refuses a class without Q_OBJECT told as findings."""
+    told = []
+    for problem in problems:
+        refused = QT_REFUSAL.search(problem)
+        if refused:
+            relative = os.path.relpath(refused["path"], root).replace(os.sep, "/")
+            problem = (f"{relative}:{refused['line']}: {refused['name']} does not declare Q_OBJECT, and Qt refuses "
+                       f"to find or cast it by its meta-object; give {refused['name']} Q_OBJECT")
+        told.append(problem)
+    return told
+
+
 def check(root, compile_commands):
     calls, problems = clang_calls.read(compile_commands, [os.path.join(root, f) for f in FOLDERS], CALLEES)
-    return problems + judge(calls, os.path.realpath(root))
+    root = os.path.realpath(root)
+    return refusals(problems, root) + judge(calls, root)
 
 
 def main(argv):

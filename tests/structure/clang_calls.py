@@ -275,8 +275,16 @@ def sources_of(entry):
 
 
 def errors_of(unit, path):
-    return [f"{path}: {d.location.file}:{d.location.line}: {d.spelling}"
-            for d in unit.diagnostics if d.severity >= ci.Diagnostic.Error]
+    """Each error with where it stands; an error inside a template says, last, where the code
+    that instantiated it asked for it."""
+    errors = []
+    for d in unit.diagnostics:
+        if d.severity < ci.Diagnostic.Error:
+            continue
+        asked = [c.location for c in d.children if c.location.file and "requested here" in c.spelling]
+        at = f" (requested at {os.path.realpath(asked[-1].file.name)}:{asked[-1].line})" if asked else ""
+        errors.append(f"{path}: {d.location.file}:{d.location.line}: {d.spelling}{at}")
+    return errors
 
 
 def parse_in(directory, path, arguments):
