@@ -73,3 +73,18 @@ def borrowed_flags(compile_commands, library):
     qt = next(w for w in kept if w.endswith("/QtWidgets"))
     modules = sorted(glob.glob(os.path.join(os.path.dirname(qt), "Qt*")))
     return kept + [flag for module in modules for flag in ("-isystem", module)]
+
+
+def judge_named(problems, cases, failures):
+    """Each case (code, the callee it must be found with, or None) is found with that callee at
+    its own source, src/core/x/Case<number>.cpp, and the cases' tree holds no other problem."""
+    for number, (code, expected) in enumerate(cases):
+        where = f"src/core/x/Case{number}.cpp:"
+        found = [p.split("\n")[0] for p in problems if p.startswith(where)]
+        named = [p.split(" ")[1] for p in found]
+        wanted = [expected] if expected else []
+        if named != wanted:
+            failures.append(f"{code!r}: found {found}, expected {wanted}")
+    others = [p for p in problems if not p.startswith("src/core/x/Case")]
+    if others:
+        failures.append("the cases' tree: " + "\n".join(others))

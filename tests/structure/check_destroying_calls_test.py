@@ -17,7 +17,7 @@ import os
 import sys
 import tempfile
 
-from check_cases import borrowed_flags, load, write
+from check_cases import borrowed_flags, judge_named, load, write
 
 # Each case: code in a function body (a case that starts with "}" stands at file scope), and
 # the callee the check must name (None: nothing).
@@ -132,16 +132,7 @@ def judge_cases(check, failures):
                    for number, (code, _expected) in enumerate(CASES)
                    for function in ACT_CASES if f"void {function}(" in code]
         problems = check.check(tree, commands, allowed=allowed, helpers=helpers, rows={"HistoryDelete"})
-        for number, (code, expected) in enumerate(CASES):
-            where = f"src/core/x/Case{number}.cpp:"
-            found = [p.split("\n")[0] for p in problems if p.startswith(where)]
-            named = [p.split(" ")[1] for p in found]
-            wanted = [expected] if expected else []
-            if named != wanted:
-                failures.append(f"{code!r}: found {found}, expected {wanted}")
-        others = [p for p in problems if not p.startswith("src/core/x/Case")]
-        if others:
-            failures.append("the cases' tree: " + "\n".join(others))
+        judge_named(problems, CASES, failures)
 
 
 def judge_allowances(check, failures):
