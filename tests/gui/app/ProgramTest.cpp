@@ -383,8 +383,11 @@ TEST_F(ProgramTest, QuitSignalAtTheBoxOfADamagedSiteListEndsBeforeTheSiteSelecto
     Run(process, {}, true, {}, "qv.messagebox.debug=true");
     QByteArray errors;
     ASSERT_TRUE(WaitForErrorText(process, errors, "qv.messagebox: box:", TEST_WAIT_MS)) << errors.constData();
-    EXPECT_TRUE(errors.contains("sites.xml.damaged")) << errors.constData();
     EXPECT_EQ(Terminate(process), 0) << errors.constData() << process.readAllStandardError().constData();
+    // The box's line may still be on its way when its start is seen: the whole of it is there
+    // once the program ended.
+    errors += process.readAllStandardError();
+    EXPECT_TRUE(errors.contains("sites.xml.damaged")) << errors.constData();
     QFile copy(DataPath("sites.xml.damaged"));
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), damaged);
