@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything (warnings are errors here), runs all tests, then
-# all tests again under a Polish locale with the temporary files on a tmpfs, then the shared
-# saves' tests on whole-second file times where the machine can mount an image, all in an empty
-# home of their own that must stay empty; then installs into a temporary prefix and runs the
-# installed program's text export.
+# all but the checks over the sources again under a Polish locale with the temporary files on a
+# tmpfs, then the shared saves' tests on whole-second file times where the machine can mount an
+# image, all in an empty home of their own that must stay empty; then installs into a temporary
+# prefix and runs the installed program's text export.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -48,7 +48,7 @@ fi
 # file times show a test that takes two changes for two times, whatever this machine's /tmp is.
 tmpfs_dir=$(mktemp -d /dev/shm/quorvalent-test.XXXXXX)
 in_run_home env -u LANGUAGE LOCPATH="$locales" LC_ALL=pl_PL.UTF-8 LANG=pl_PL.UTF-8 TMPDIR="$tmpfs_dir" \
-  ctest --test-dir build --output-on-failure -j "$(nproc)"
+  ctest --test-dir build --output-on-failure -j "$(nproc)" --label-exclude '^source$'
 home_stays_empty "suite under a Polish locale"
 in_run_home scripts/whole-second-times.sh build
 home_stays_empty "run on whole-second file times"

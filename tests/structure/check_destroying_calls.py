@@ -414,19 +414,7 @@ def summary(allowed):
             + ", ".join(f"{count} {reason}" for reason, count in by.most_common()) + ")")
 
 
-def main(argv):
-    if len(argv) != 2:
-        print(__doc__)
-        return 2
-    problems = check(argv[0], argv[1])
-    for problem in problems:
-        print(problem)
-    if problems:
-        print(f"{len(problems)} finding(s): a file is deleted, replaced or emptied only by the act that allows it")
-        return 1
-    print(summary(ALLOWED))
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(clang_calls.run_check(sys.argv[1:], __doc__, check,
+                                   "a file is deleted, replaced or emptied only by the act that allows it",
+                                   lambda: summary(ALLOWED)))

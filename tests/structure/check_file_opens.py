@@ -366,18 +366,6 @@ def check(root, compile_commands, door=None, allowed=None):
                             ALLOWED if allowed is None else allowed)
 
 
-def main(argv):
-    if len(argv) != 2:
-        print(__doc__)
-        return 2
-    problems = check(argv[0], argv[1])
-    for problem in problems:
-        print(problem)
-    if problems:
-        print(f"{len(problems)} finding(s): every file the program opens by its name passes the door")
-        return 1
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(clang_calls.run_check(sys.argv[1:], __doc__, check,
+                                   "every file the program opens by its name passes the door"))

@@ -371,3 +371,20 @@ def read(compile_commands, folders, callees, types=None):
                 calls.update(found)
                 problems.extend(errors)
     return sorted(calls, key=lambda c: (c.path, c.line, c.callee)), problems
+
+
+def run_check(argv, usage, check, rule, passed=None):
+    """A check's command line, ROOT COMPILE_COMMANDS: its findings one after the other and the rule
+    they break (exit 1), or what passed (exit 0)."""
+    if len(argv) != 2:
+        print(usage)
+        return 2
+    problems = check(argv[0], argv[1])
+    for problem in problems:
+        print(problem)
+    if problems:
+        print(f"{len(problems)} finding(s): {rule}")
+        return 1
+    if passed:
+        print(passed())
+    return 0

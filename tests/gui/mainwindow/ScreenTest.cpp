@@ -1,3 +1,5 @@
+#include "core/meter/catalogue/UsmWerte.h"
+#include "core/meter/catalogue/Usewert.h"
 #include "core/meter/raw/RawDataFile.h"
 #include "core/ui/images/PngIds.h"
 #include "core/util/Xml.h"
@@ -303,6 +305,41 @@ TEST_F(RawDataTest, TheKindAndDirectionFollowTheLanguageAndShowEveryItemWhole)
         EXPECT_LE(type->geometry().right(), raw->GetSplitterPos());
         EXPECT_EQ(raw->GetSelector()->geometry().width(), raw->GetSplitterPos() - 30);
     }
+}
+
+// A meter whose catalogue version changes shows the kind and direction of its new version:
+// hidden where that version has none, shown again where it has them.
+TEST_F(RawDataTest, TheKindAndDirectionFollowTheMetersCatalogueVersion)
+{
+    auto* frame = Open(nullptr, Meter("Nord"), SCREEN_RAWDATA);
+    frame->resize(1024, 768);
+    frame->grab();
+    auto* raw = static_cast<CScreenRawData*>(frame->GetForm()->GetScreen(SCREEN_RAWDATA));
+    CUSM* meter = raw->GetMeter();
+    ASSERT_NE(meter->GetUsmWerte(), nullptr);
+    ASSERT_TRUE(raw->GetTypeCombo()->isVisibleTo(raw));
+    const int shipped = meter->GetVersionNumber();
+
+    // A version of the catalogue without them; the catalogue owns its versions.
+    CMatrixCatalogue& catalogue = theApp.GetCatalogue();
+    auto* bare = new CUSMWerte(9999, QString());
+    for (Cusewert* def : *meter->GetUsmWerte()) {
+        if (def->macro != QLatin1String("RawDataTypeSelect") && def->macro != QLatin1String("RawDataSubType"))
+            bare->push_back(def);
+    }
+    catalogue.versions.push_back(bare);
+    meter->SetMatrixVersion(9999);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(raw->GetTypeCombo()->isVisibleTo(raw));
+    EXPECT_FALSE(raw->GetSubTypeEdit()->isVisibleTo(raw));
+    EXPECT_FALSE(CScreenRawData::LookUpDefinitions(meter).type);
+
+    meter->SetMatrixVersion(shipped);
+    QCoreApplication::sendPostedEvents();
+    catalogue.versions.pop_back();
+    delete bare;
+    EXPECT_TRUE(raw->GetTypeCombo()->isVisibleTo(raw));
+    EXPECT_TRUE(raw->GetSubTypeEdit()->isVisibleTo(raw));
 }
 
 // After an import on a 1024-pixel screen, the title's line of the imported file ends before

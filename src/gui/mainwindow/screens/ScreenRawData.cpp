@@ -123,9 +123,14 @@ CScreenRawData::sDefinitions CScreenRawData::LookUpDefinitions(CUSM* meter)
 
 void CScreenRawData::OnMeterChanged()
 {
-    m_set.UnregisterAll();
     m_meter = GetFrameUsm(this, false);
     m_panel->SetMeter(m_meter);
+    LookUpKindAndDirection();
+}
+
+void CScreenRawData::LookUpKindAndDirection()
+{
+    m_set.UnregisterAll();
     const sDefinitions definitions = LookUpDefinitions(m_meter);
     m_typeDef = definitions.type;
     m_subTypeDef = definitions.subType;
@@ -356,6 +361,13 @@ bool CScreenRawData::OnAppMessage(CAppEvent& message)
     case WM_APP_METER_LIST_CHANGED:
         OnMeterChanged();
         UpdateWriteAccess();
+        return true;
+    case WM_APP_METER_VERSION_CHANGED:
+        // Another catalogue version may define the kind and direction apart, or not at all.
+        if (reinterpret_cast<CUSM*>(message.wParam()) == m_meter) {
+            LookUpKindAndDirection();
+            UpdateWriteAccess();
+        }
         return true;
     case WM_APP_USER_LEVEL_CHANGED:
         UpdateWriteAccess();

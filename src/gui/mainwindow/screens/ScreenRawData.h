@@ -62,6 +62,9 @@ protected:
 
 private:
     void OnMeterChanged();
+    // The kind's and direction's definitions of the meter's catalogue version, registered for
+    // reading; the controls shown only where the version has both.
+    void LookUpKindAndDirection();
     // The combo's items in the language now chosen, the selection kept; the pane and its
     // controls laid out for the new texts.
     void OnLanguageChanged();
