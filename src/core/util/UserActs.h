@@ -105,6 +105,8 @@ class CActPass
 {
 public:
     CActPass(CActPass&&) = default;
+    // Not trivially copyable: no copy of bytes makes a pass.
+    ~CActPass() {}
     CActPass(const CActPass&) = delete;
     CActPass& operator=(const CActPass&) = delete;
     CActPass& operator=(CActPass&&) = delete;

@@ -14,6 +14,11 @@ public:
     // Paths 0..MB_RAW_PATHS-1; the meter counts them from 1.
     static constexpr int MB_RAW_PATHS = 8;
 
+    // Not trivially copyable: no copy of bytes makes a path select.
+    ~CMbRawPathSelect() {}
+    CMbRawPathSelect(const CMbRawPathSelect&) = default;
+    CMbRawPathSelect& operator=(const CMbRawPathSelect&) = default;
+
     int Register() const { return m_register; }
     std::uint16_t Value() const { return static_cast<std::uint16_t>(m_path + 1); }
 

@@ -85,7 +85,7 @@ bool CValueWrites::WriteCommand(sCommandWrite command)
     write.history = command.history;
     command.window = m_target.handle();
     command.cookie = static_cast<int>(m_writes.size());
-    std::optional<CWritePass> pass = MayWrite(command.act, &write.failure);
+    std::optional<CWritePass> pass = MayWrite(command.word.Act(), &write.failure);
     const bool sent = pass && SendCommandWrite(std::move(*pass), command, write.sent);
     m_writes.push_back(std::move(write));
     if (sent)

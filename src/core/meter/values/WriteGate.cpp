@@ -53,9 +53,11 @@ bool SendUserWrite(CWritePass, const sUserWrite& write, sSentWrite& sent, QStrin
     return true;
 }
 
-bool SendCommandWrite(CWritePass, const sCommandWrite& write, sSentWrite& sent)
+bool SendCommandWrite(CWritePass pass, const sCommandWrite& write, sSentWrite& sent)
 {
     sent = {};
+    if (pass.Act() != write.word.Act())
+        return false;
     CMbRecordRef request = CMbRecordRef::New();
     request->data[1] = write.word.Value(); // where the master takes a single write's value
     BeginJournal(sent, write.meter, write.history);

@@ -31,6 +31,8 @@ public:
     }
 
     CWritePass(CWritePass&&) = default;
+    // Not trivially copyable: no copy of bytes makes a pass.
+    ~CWritePass() {}
     CWritePass(const CWritePass&) = delete;
     CWritePass& operator=(const CWritePass&) = delete;
     CWritePass& operator=(CWritePass&&) = delete;
@@ -63,7 +65,6 @@ struct sCommandWrite
     CValuesMeter* meter = nullptr;
     CCommandWord word;
     std::uint8_t trace = 0; // marks the request in the communication log
-    EAct act = EAct::ArchiveDelete;
     QString history;        // its history line once acknowledged
     PostHandle window = 0;  // told with WM_APP_MODBUS_DONE and the cookie
     int cookie = 0;
@@ -82,7 +83,8 @@ struct sSentWrite
 // and queues its request. False, with the reason in the words of the write's failure, when
 // not: nothing is sent and nothing kept.
 bool SendUserWrite(CWritePass pass, const sUserWrite& write, sSentWrite& sent, QString* reason);
-// The same for a command word: takes the act's pass, keeps the write in the journal and queues it.
+// The same for a command word: takes the pass of the word's own act (another act's opens no
+// command), keeps the write in the journal and queues it.
 bool SendCommandWrite(CWritePass pass, const sCommandWrite& write, sSentWrite& sent);
 
 // The answer to a sent write is in, or will never be heard: line goes into the meter history

@@ -16,7 +16,6 @@ bool DeleteArchive(CValuesMeter* meter, int kind, QObject* owner)
     const sCommandWrite command{.meter = meter,
                                 .word = *word,
                                 .trace = 1,
-                                .act = EAct::ArchiveDelete,
                                 .history = Sprintf(LoadLangString(IDS_ARCHIVE_DELETED), GetLogKindName(kind)),
                                 .window = 0,
                                 .cookie = 0};

@@ -8,6 +8,7 @@
 #include "core/meter/usm/Usm.h"
 #include "core/platform/RuntimeLocale.h"
 #include "core/app/AppCore.h"
+#include "core/meter/values/WriteGate.h"
 #include "core/tables/logbook/ArchiveDelete.h"
 #include "core/tables/logbook/LogDecoders.h"
 #include "core/tables/logbook/LogTable.h"
@@ -367,6 +368,19 @@ TEST_F(LogbookSimTest, DeleteCommandEmptiesTheArchive)
     EXPECT_EQ(d.read.ArchiveRecords().Size(), 0);
     EXPECT_FALSE(DeleteArchive(meter, LOG_KIND_EVENTS, nullptr)); // not an archive: nothing is sent
     EXPECT_FALSE(DeleteArchive(nullptr, LOG_KIND_DAY_ARCHIVE, nullptr));
+    // The pass of another writing act opens no command word: nothing is sent or kept.
+    std::optional<CWritePass> valuePass = MayWrite(EAct::WriteValue, nullptr);
+    ASSERT_TRUE(valuePass);
+    sSentWrite sent;
+    const sCommandWrite command{.meter = meter,
+                                .word = *CCommandWord::ArchiveDelete(1),
+                                .trace = 0,
+                                .history = QStringLiteral("period archive deleted"),
+                                .window = 0,
+                                .cookie = 0};
+    EXPECT_FALSE(SendCommandWrite(std::move(*valuePass), command, sent));
+    EXPECT_EQ(sent.request.get(), nullptr);
+    EXPECT_EQ(sent.journal, 0u);
     theApp.SetUser(USER_LEVEL_MONITOR, {});
     theApp.RemoveUsm(meter);
 }
