@@ -14,7 +14,10 @@
 // such a thread but through the library's calls, which it guards with locks the sanitizer
 // cannot see: Qt's file-information thread, for one, posts into the window's event queue,
 // which the window's thread moved long before, its stack forgotten. A race with one side in
-// our code stays reported whatever lies on the other side: tests/support/TsanProbe.cpp.
+// our code stays reported whatever lies on the other side: tests/support/TsanProbe.cpp. Code of
+// Qt's headers compiled into ours (an event's type read by a filter of ours) counts as ours,
+// but beside one of the library's own threads doing the library's work alone: what that thread
+// made reached our code only through the library's queue, which the library's locks guard.
 //
 // A lost stack beside an access of the library made on a thread of ours, or beside our own
 // code on a library's thread, counts as ours: nothing else in a report tells Qt's memory
@@ -171,6 +174,18 @@ QV_UNWATCHED bool IsQtAtomic(const Trace& trace)
     return false;
 }
 
+// Whether the code at the top of a stack is Qt's own, inlined into ours from Qt's headers: the
+// innermost function at that place was declared in one.
+QV_UNWATCHED bool IsQtHeaderCode(const Trace& trace)
+{
+    if (!trace[0])
+        return false;
+    // The file of the function and of every function inlined at that place, innermost first.
+    char files[kText] = {};
+    __sanitizer_symbolize_pc(trace[0], "%s", files, kText);
+    return Contains(files, "/qt6/Qt");
+}
+
 // Whether a stack holds the library's code alone: every frame lies in the sanitizer's code or
 // in an uninstrumented library, none in ours.
 QV_UNWATCHED bool OnlyLibraryFrames(const Trace& trace)
@@ -219,6 +234,7 @@ QV_UNWATCHED bool NoAccessOfOurs(void* report)
         return false;
     bool lost = false;
     bool libraryAlone = false;
+    bool qtHeaderCode = false;
     for (int i = 0; i < accesses; ++i) {
         int tid = 0, size = 0, write = 0, atomic = 0;
         void* address = nullptr;
@@ -228,10 +244,16 @@ QV_UNWATCHED bool NoAccessOfOurs(void* report)
             lost = lost || !StartedByLibrary(report, threads, tid);
             continue;
         }
-        if (!MadeByLibrary(trace) && !(atomic && IsQtAtomic(trace)))
-            return false;
+        if (!MadeByLibrary(trace) && !(atomic && IsQtAtomic(trace))) {
+            if (!IsQtHeaderCode(trace))
+                return false;
+            qtHeaderCode = true;
+            continue;
+        }
         libraryAlone = libraryAlone || (StartedByLibrary(report, threads, tid) && OnlyLibraryFrames(trace));
     }
+    if (qtHeaderCode)
+        return libraryAlone;
     return !lost || libraryAlone;
 }
 

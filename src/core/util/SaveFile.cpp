@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
@@ -33,6 +35,29 @@ bool LinkOpenFile(int handle, const QString& name)
     char self[32];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", handle);
     return linkat(AT_FDCWD, self, AT_FDCWD, QFile::encodeName(name).constData(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// Whether the open file lies on one of the kernel's own file systems: its files are the
+// system's views and controls (a link to /proc/self/comm renames the program's thread), never
+// a place for the program's data, whatever their type says.
+bool OnSystemFileSystem(int handle)
+{
+    struct statfs info {};
+    if (fstatfs(handle, &info) != 0)
+        return false;
+    switch (info.f_type) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case BPF_FS_MAGIC:
+    case EFIVARFS_MAGIC:
+    case PSTOREFS_MAGIC: return true;
+    default: return false;
+    }
 }
 
 } // namespace
@@ -85,11 +110,12 @@ bool OpenFileToWrite(QFile& file, QIODevice::OpenMode mode, QString* reason)
             *reason = FileErrorText(errno);
         return false;
     }
-    // Emptied only once it is known to be a regular file.
+    // Emptied only once it is known to be a regular file of the program's data.
     const sReadRefusal refusal = CheckOpenFile(handle, NO_FILE_SIZE_LIMIT);
-    if (refusal || (mode.testFlag(QIODevice::Truncate) && ftruncate(handle, 0) != 0)) {
+    const bool systemFile = !refusal && OnSystemFileSystem(handle);
+    if (refusal || systemFile || (mode.testFlag(QIODevice::Truncate) && ftruncate(handle, 0) != 0)) {
         if (reason)
-            *reason = refusal ? refusal.reason : FileErrorText(errno);
+            *reason = refusal ? refusal.reason : systemFile ? LoadLangString(IDS_SYSTEM_FILE) : FileErrorText(errno);
         close(handle);
         return false;
     }

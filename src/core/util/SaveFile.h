@@ -34,7 +34,8 @@ bool OpenSaveFile(QSaveFile& file, QString* error = nullptr);
 
 // Opens the file named by file.fileName() for a write into it (Append, or WriteOnly with
 // Truncate and other flags) after the same check, made again on the open file: what took
-// the name's place meanwhile is refused too, and a pipe is never waited for. The file is
+// the name's place meanwhile is refused too, and a pipe is never waited for. A file of the
+// kernel's own file systems (/proc, /sys) is refused as the system's, not one for data. The file is
 // made when it is missing. False, with the reason when given, when it did not open. As with
 // OpenFileToRead, the open file keeps no name.
 bool OpenFileToWrite(QFile& file, QIODevice::OpenMode mode, QString* reason = nullptr);

@@ -4,6 +4,7 @@
 #include "core/platform/RuntimeLocale.h"
 #include "core/util/ErrorText.h"
 #include "core/util/LangStrings.h"
+#include "core/util/textids/FileSafetyTextIds.h"
 #include "core/util/textids/UtilTextIds.h"
 
 #include <QTemporaryDir>
@@ -94,6 +95,22 @@ TEST(CsvRecordFile, AFileThatCannotBeWrittenIsRefusedAtOnceWithItsReason)
             close(reader);
         }
     }
+}
+
+// A link into the kernel's own files is refused before a line goes into it: /proc/self/comm
+// would take the line as the program's name.
+TEST(CsvRecordFile, AFileOfTheSystemIsRefusedThroughALink)
+{
+    const QByteArray name = ReadAll(QStringLiteral("/proc/self/comm"));
+    ASSERT_FALSE(name.isEmpty());
+    QTemporaryDir dir;
+    const QString path = dir.filePath("r.csv");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/comm"), path));
+    CCsvRecordFile file;
+    EXPECT_FALSE(file.Open(path) && file.WriteLine("2026-12-18 04:50"));
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(file.GetError(), LoadLangString(IDS_SYSTEM_FILE));
+    EXPECT_EQ(ReadAll(QStringLiteral("/proc/self/comm")), name);
 }
 
 class CsvRecordFileOnAFullDisk : public ::testing::TestWithParam<ESmallDisk>
