@@ -222,9 +222,9 @@ ALLOWED = [
      (NAMED, "the parameter report the user chose (CParProt::SaveReport), or a temporary of the parameter check")),
     ("src/core/config/parsets/ParReportPdf.cpp", "CParProtCore::WritePdf", "PdfSaveToFile",
      (NAMED, "the parameter report the user chose (CParProt::SaveReport)")),
-    ("src/core/config/templates/TemplateFile.cpp", "SaveTemplateFile", "SaveUtf16File",
-     (NAMED, "the report template: the Report editor's Save (asked of its row and the own-files list in "
-             "CDlgEditProt::OnSave), or a temporary of its test")),
+    ("src/core/config/templates/TemplateFile.cpp", "WriteTemplate", "SaveUtf16File",
+     (NAMED, "the report template: the Report editor's Save (SaveTemplateFile, with its act's pass, asked "
+             "with the own-files list in CDlgEditProt::OnSave), or a temporary of its test")),
     ("src/core/config/templates/TemplatePdf.cpp", "WriteTemplatePdf", "PdfSaveToFile",
      (NAMED, "the report the user named (CParProt::RunTemplate), or a temporary of the editor's test")),
     ("src/core/config/vectorparam/VectorParamFiles.cpp", "Save", "SaveUtf8File",

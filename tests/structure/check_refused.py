@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A way around a one place that the types keep must not compile. The case is compiled as the
 core library's sources are (its compile command in the build's compile_commands.json, syntax
-only); it must fail, and with the diagnostic its line "// refused with: <regular expression>"
+only), or a window case, whose line "// compiled as: <library>" names it, as that library's; it
+must fail, and with the diagnostic its line "// refused with: <regular expression>"
 names, so that a case which fails for another reason (a typo, a header gone) is seen.
 
 Usage: check_refused.py <compile_commands.json> <case.cpp>
@@ -14,9 +15,10 @@ import subprocess
 import sys
 
 
-def core_library_command(database):
+def library_command(database, library):
+    marker = f"/{library}.dir/"
     for entry in json.load(open(database, encoding="utf-8")):
-        if "/qv_core.dir/" in entry.get("output", "") or "/qv_core.dir/" in entry.get("command", ""):
+        if marker in entry.get("output", "") or marker in entry.get("command", ""):
             arguments = entry.get("arguments") or shlex.split(entry["command"])
             kept, skip = [], False
             for argument in arguments:
@@ -27,7 +29,7 @@ def core_library_command(database):
                 else:
                     kept.append(argument)
             return kept, entry["directory"]
-    sys.exit(f"{database}: no compile command of the core library")
+    sys.exit(f"{database}: no compile command of the library {library}")
 
 
 def main():
@@ -37,7 +39,8 @@ def main():
     if not expected:
         print(f"{case}: no line '// refused with: ...'")
         return 1
-    command, directory = core_library_command(database)
+    library = re.search(r"^// compiled as: (\w+)$", text, re.M)
+    command, directory = library_command(database, library.group(1) if library else "qv_core")
     # The compiler's own words, whatever the language of the test run.
     environment = dict(os.environ, LC_ALL="C", LANGUAGE="")
     result = subprocess.run(command + ["-fsyntax-only", case], cwd=directory, env=environment,

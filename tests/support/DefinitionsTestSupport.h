@@ -6,6 +6,7 @@
 #include "core/meter/usm/Usm.h"
 #include "core/platform/AppEvent.h"
 #include "core/util/Xml.h"
+#include "support/ExpertPass.h"
 #include "support/MeterTestSupport.h"
 #include "support/QtPrinters.h"
 #include "support/TestApp.h"
@@ -73,7 +74,7 @@ protected:
     void TearDown() override
     {
         while (!theApp.GetMeters().empty())
-            theApp.RemoveUsm(theApp.GetMeters().back());
+            theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), theApp.GetMeters().back());
         m_meters.clear();
         theApp.SetSiteName({});
         theApp.SetProgramDir({});
@@ -86,7 +87,8 @@ protected:
         for (int i = 0; i < count; ++i) {
             sUsmSettings settings;
             settings.ipAddress = QStringLiteral("10.0.0.%1").arg(i + 1);
-            m_meters.push_back(theApp.AddUsm(settings, QStringLiteral("M%1").arg(i + 1), 0, 0, false));
+            m_meters.push_back(theApp.AddUsm(ExpertPass<EAct::SiteMeters>(),
+                                             settings, QStringLiteral("M%1").arg(i + 1), 0, 0, false));
         }
     }
 

@@ -9,6 +9,7 @@
 #include "core/meter/values/UsmValueStore.h"
 #include "ModbusTestSupport.h"
 #include "PeerProcess.h"
+#include "support/ExpertPass.h"
 #include "support/MeterTestSupport.h"
 
 #include <cstring>
@@ -29,14 +30,14 @@ protected:
         sUsmSettings settings;
         settings.ipAddress = "127.0.0.1";
         settings.tcpPort = m_sim.Port();
-        m_meter = theApp.AddUsm(settings, "Nord-1", 0, 0, false);
+        m_meter = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), settings, "Nord-1", 0, 0, false);
         ASSERT_TRUE(PollUntil([this] { return m_meter->GetVersionNumber() == 150 && m_meter->IsDataValid(); }));
     }
 
     void TearDown() override
     {
         while (!theApp.GetMeters().empty())
-            theApp.RemoveUsm(theApp.GetMeters().back());
+            theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), theApp.GetMeters().back());
         theApp.SetSiteName({});
         theApp.SetUser(USER_LEVEL_MONITOR, {});
         CParProtCore::SetPollTiming(200, std::chrono::milliseconds(100));

@@ -65,7 +65,7 @@ void CTestApp::MeterIdentifiedAgain(CUSM* meter)
         check->CheckAgainAfterReconnect();
 }
 
-void CTestApp::MoveUsm(int from, int to)
+void CTestApp::MoveSiteUsm(int from, int to)
 {
     if (from < 0 || from >= static_cast<int>(m_meters.Size()))
         return;
@@ -73,7 +73,7 @@ void CTestApp::MoveUsm(int from, int to)
     SendMessageToAllFrames(WM_APP_METER_LIST_CHANGED);
 }
 
-void CTestApp::RemoveUsm(CUSM* meter)
+void CTestApp::RemoveSiteUsm(CUSM* meter)
 {
     std::unique_ptr<CUSM> removed = m_meters.Take(meter);
     if (!removed)

@@ -37,8 +37,6 @@ public:
     int SiteFileSaves() const { return m_siteFileSaves; }
     CParCheck* GetParCheck(const CUSM* meter) const override;
     void MeterIdentifiedAgain(CUSM* meter) override;
-    void MoveUsm(int from, int to);
-    void RemoveUsm(CUSM* meter);
 
     // Named as the program's tool-window list, so that tests shared with window tests read alike.
     void AddToolWindow(CBroadcastListener* listener) { m_listeners.push_back(listener); }
@@ -47,6 +45,8 @@ public:
 protected:
     CUSM* CreateUsm(const sUsmSettings& settings, const QString& name, unsigned serialNumber, int serialState,
                     bool announce) override;
+    void MoveSiteUsm(int from, int to) override;
+    void RemoveSiteUsm(CUSM* meter) override;
 
 private:
     CUsmList m_meters;

@@ -104,8 +104,22 @@ bool CAppCore::SaveSiteFile(const QString&)
     return true;
 }
 
-CUSM* CAppCore::AddUsm(const sUsmSettings& settings, const QString& name, unsigned serialNumber, int serialState,
-                       bool announce, QString* refusal)
+CUSM* CAppCore::AddUsm(CActPass<EAct::SiteMeters>, const sUsmSettings& settings, const QString& name,
+                       unsigned serialNumber, int serialState, bool announce, QString* refusal)
+{
+    return AddSiteUsm(settings, name, serialNumber, serialState, announce, refusal);
+}
+
+CUSM* CAppCore::AddFirstUsm(const sUsmSettings& settings, const QString& name, unsigned serialNumber,
+                            int serialState, bool announce, QString* refusal)
+{
+    if (!GetMeters().empty())
+        return nullptr;
+    return AddSiteUsm(settings, name, serialNumber, serialState, announce, refusal);
+}
+
+CUSM* CAppCore::AddSiteUsm(const sUsmSettings& settings, const QString& name, unsigned serialNumber,
+                           int serialState, bool announce, QString* refusal)
 {
     const QString problem = CheckNewUsm(name);
     if (!problem.isEmpty()) {
@@ -132,24 +146,61 @@ CUSM* CAppCore::CreateUsm(const sUsmSettings&, const QString&, unsigned, int, bo
     return nullptr;
 }
 
-void CAppCore::UpdateUsm(CUSM*, const sUsmSettings&)
+void CAppCore::UpdateUsm(CActPass<EAct::MeterLimits>, CUSM* meter, const sUsmSettings& settings)
+{
+    UpdateSiteUsm(meter, settings);
+}
+
+void CAppCore::UpdateUsmKeepingLimits(CUSM* meter, const sUsmSettings& settings)
+{
+    sUsmSettings kept = settings;
+    kept.limits = meter->GetSettings().limits;
+    UpdateSiteUsm(meter, kept);
+}
+
+bool CAppCore::RenameUsm(CActPass<EAct::SiteMeters>, CUSM* meter, const QString& name)
+{
+    return RenameSiteUsm(meter, name);
+}
+
+void CAppCore::RemoveUsm(CActPass<EAct::SiteMeters>, CUSM* meter)
+{
+    RemoveSiteUsm(meter);
+}
+
+void CAppCore::MoveUsm(CActPass<EAct::SiteMeters>, int from, int to)
+{
+    MoveSiteUsm(from, to);
+}
+
+bool CAppCore::ImportSiteFile(CActPass<EAct::SiteMeters>, const QString& path)
+{
+    return ReadSiteFile(path, true);
+}
+
+bool CAppCore::LoadSiteFile(const QString& path)
+{
+    return ReadSiteFile(path, false);
+}
+
+void CAppCore::UpdateSiteUsm(CUSM*, const sUsmSettings&)
 {
 }
 
-bool CAppCore::RenameUsm(CUSM*, const QString&)
+bool CAppCore::RenameSiteUsm(CUSM*, const QString&)
 {
     return false;
 }
 
-void CAppCore::RemoveUsm(CUSM*)
+void CAppCore::RemoveSiteUsm(CUSM*)
 {
 }
 
-void CAppCore::MoveUsm(int, int)
+void CAppCore::MoveSiteUsm(int, int)
 {
 }
 
-bool CAppCore::LoadSiteFile(const QString&, bool)
+bool CAppCore::ReadSiteFile(const QString&, bool)
 {
     return false;
 }

@@ -168,23 +168,32 @@ public:
     static constexpr std::size_t MAX_USMS_PER_SITE = 64;
     // Adds a meter to the site (announced: broadcast and site file written) and returns it.
     // Null, with the reason in refusal when given, when the site is full, the name cannot
-    // name the meter's files or another meter of the site has it; null without a site.
-    CUSM* AddUsm(const sUsmSettings& settings, const QString& name, unsigned serialNumber, int serialState,
-                 bool announce, QString* refusal = nullptr);
+    // name the meter's files or another meter of the site has it; null without a site. A
+    // meter beside others takes the site's meters' act's pass; the first of a site needs none
+    // and is refused (null) once the site has one.
+    CUSM* AddUsm(CActPass<EAct::SiteMeters> pass, const sUsmSettings& settings, const QString& name,
+                 unsigned serialNumber, int serialState, bool announce, QString* refusal = nullptr);
+    CUSM* AddFirstUsm(const sUsmSettings& settings, const QString& name, unsigned serialNumber, int serialState,
+                      bool announce, QString* refusal = nullptr);
     // Why a meter of that name cannot join the site now, as a dialog shows it; empty when
     // it can.
     QString CheckNewUsm(const QString& name) const;
-    // Applies changed settings to a meter of the site; nothing without a site.
-    virtual void UpdateUsm(CUSM* meter, const sUsmSettings& settings);
-    // Renames a meter of the site with the files named after it; false, and told, when one of
-    // them cannot take the new name (the meter keeps its old one).
-    virtual bool RenameUsm(CUSM* meter, const QString& name);
-    // Takes a meter out of the site and deletes it; moves the meter at from to the place to.
-    virtual void RemoveUsm(CUSM* meter);
-    virtual void MoveUsm(int from, int to);
-    // Makes the site file's meters, lists, plots and presets the site's; false (the site
-    // unchanged and the user told) when the file cannot be read.
-    virtual bool LoadSiteFile(const QString& path, bool announce);
+    // Applies changed settings to a meter of the site; nothing without a site. Its diagnosis
+    // limits change only with the limits' act's pass: without it the meter keeps its own.
+    void UpdateUsm(CActPass<EAct::MeterLimits> pass, CUSM* meter, const sUsmSettings& settings);
+    void UpdateUsmKeepingLimits(CUSM* meter, const sUsmSettings& settings);
+    // The site's meters' act, each with its pass: renames a meter of the site with the files
+    // named after it (false, and told, when one of them cannot take the new name: the meter
+    // keeps its old one); takes a meter out of the site and deletes it; moves the meter at
+    // from to the place to; imports another site file's meters (LoadSiteFile, announced).
+    bool RenameUsm(CActPass<EAct::SiteMeters> pass, CUSM* meter, const QString& name);
+    void RemoveUsm(CActPass<EAct::SiteMeters> pass, CUSM* meter);
+    void MoveUsm(CActPass<EAct::SiteMeters> pass, int from, int to);
+    bool ImportSiteFile(CActPass<EAct::SiteMeters> pass, const QString& path);
+    // Makes the site file's meters, lists, plots and presets the site's, as the start opens a
+    // site, unannounced; false (the site unchanged and the user told) when the file cannot be
+    // read.
+    bool LoadSiteFile(const QString& path);
     // The site file of a site (empty: the loaded one) and the site tree "sites.xml".
     virtual QString GetSiteFilePath(const QString& name = {}) const;
     virtual QString GetSitesXmlPath() const;
@@ -223,9 +232,18 @@ public:
     void DeleteHistoryFile(CActPass<EAct::HistoryDelete> pass);
 
 protected:
-    // Makes a meter that AddUsm accepted; the core alone has no meters.
+    // What the site's acts above do once they may, and what the opening of a site does; the
+    // core alone has no site. AddSiteUsm refuses as AddUsm says; CreateUsm makes a meter it
+    // accepted.
+    CUSM* AddSiteUsm(const sUsmSettings& settings, const QString& name, unsigned serialNumber, int serialState,
+                     bool announce, QString* refusal = nullptr);
     virtual CUSM* CreateUsm(const sUsmSettings& settings, const QString& name, unsigned serialNumber, int serialState,
                             bool announce);
+    virtual void UpdateSiteUsm(CUSM* meter, const sUsmSettings& settings);
+    virtual bool RenameSiteUsm(CUSM* meter, const QString& name);
+    virtual void RemoveSiteUsm(CUSM* meter);
+    virtual void MoveSiteUsm(int from, int to);
+    virtual bool ReadSiteFile(const QString& path, bool announce);
     // Tells the user that the settings file could not be written and stays as it was.
     void ReportSettingsNotSaved(const QString& error, QObject* owner = nullptr) const;
     // The box's text for a save of the settings that failed for the reason (none: an I/O error).

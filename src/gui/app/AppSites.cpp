@@ -101,7 +101,7 @@ bool CQuorvalentApp::CreateSiteMutex(const QString& name)
     return false;
 }
 
-bool CQuorvalentApp::LoadSiteFile(const QString& path, bool announce)
+bool CQuorvalentApp::ReadSiteFile(const QString& path, bool announce)
 {
     // The current site's own file, or another one imported into the site.
     const bool ownFile = QFileInfo(path) == QFileInfo(GetSiteFilePath());
@@ -202,9 +202,9 @@ bool CQuorvalentApp::LoadSiteFile(const QString& path, bool announce)
                     meter->SetName(name);
                     meter->SetSerialNumber(serial);
                     meter->SetSerialState(state);
-                    UpdateUsm(meter, settings);
+                    UpdateSiteUsm(meter, settings);
                     problems << MeterFilesFollowName(*meter, oldName);
-                } else if (QString refusal; !AddUsm(settings, name, serial, state, announce, &refusal)) {
+                } else if (QString refusal; !AddSiteUsm(settings, name, serial, state, announce, &refusal)) {
                     problems << refusal;
                     skipped = true;
                     continue;
@@ -215,7 +215,7 @@ bool CQuorvalentApp::LoadSiteFile(const QString& path, bool announce)
         }
     }
     while (m_meters.Size() > n)
-        RemoveUsm(m_meters.At(m_meters.Size() - 1));
+        RemoveSiteUsm(m_meters.At(m_meters.Size() - 1));
     // A site file that did not load whole is kept as it was, and the site file is written
     // anew with what could be read.
     QString aside;
@@ -309,14 +309,14 @@ CUSM* CQuorvalentApp::CreateUsm(const sUsmSettings& settings, const QString& nam
     return meter;
 }
 
-void CQuorvalentApp::UpdateUsm(CUSM* meter, const sUsmSettings& settings)
+void CQuorvalentApp::UpdateSiteUsm(CUSM* meter, const sUsmSettings& settings)
 {
     meter->ApplySettings(settings, true);
     SendMessageToAllFrames(WM_APP_METER_LIST_CHANGED, 0, 0);
     SaveSiteFile();
 }
 
-void CQuorvalentApp::MoveUsm(int from, int to)
+void CQuorvalentApp::MoveSiteUsm(int from, int to)
 {
     if (from < 0 || from >= static_cast<int>(m_meters.Size()))
         return;
@@ -325,7 +325,7 @@ void CQuorvalentApp::MoveUsm(int from, int to)
     SaveSiteFile();
 }
 
-void CQuorvalentApp::RemoveUsm(CUSM* meter)
+void CQuorvalentApp::RemoveSiteUsm(CUSM* meter)
 {
     std::unique_ptr<CUSM> removed = m_meters.Take(meter);
     if (!removed)
@@ -346,7 +346,7 @@ void CQuorvalentApp::RemoveUsm(CUSM* meter)
         ShowMessageBox(MB_OK | MB_ICONINFORMATION, u"%s", text);
 }
 
-bool CQuorvalentApp::RenameUsm(CUSM* meter, const QString& name)
+bool CQuorvalentApp::RenameSiteUsm(CUSM* meter, const QString& name)
 {
     if (!IsValidMeterName(name))
         return false;

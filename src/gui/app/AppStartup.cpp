@@ -242,7 +242,7 @@ bool CQuorvalentApp::ChooseSite(const sUsmSettings& record, const QString& meter
             // The file's meter starts at the command line's address: the one in the file
             // may be gone, and its connect attempt would hold up the start.
             m_commandLineConnection = record;
-            LoadSiteFile(path, false);
+            LoadSiteFile(path);
             m_commandLineConnection.reset();
             if (m_meters.Size() > 1) {
                 ShowMessageBox(MB_OK | MB_ICONWARNING, LoadLangString(IDS_USMNAME_SEVERAL_METERS), path);
@@ -252,7 +252,7 @@ bool CQuorvalentApp::ChooseSite(const sUsmSettings& record, const QString& meter
         }
         // A file without a meter is treated like a missing one: the meter is added.
         if (m_meters.IsEmpty()) {
-            AddUsm(record, meterName, 0, 0, true);
+            AddFirstUsm(record, meterName, 0, 0, true);
         } else {
             CUSM* meter = m_meters.At(0);
             sUsmSettings settings = meter->GetSettings();
@@ -295,7 +295,7 @@ bool CQuorvalentApp::ChooseSite(const sUsmSettings& record, const QString& meter
         return false;
     }
     if (QFileInfo::exists(path))
-        LoadSiteFile(path, false);
+        LoadSiteFile(path);
     return true;
 }
 

@@ -122,14 +122,7 @@ public:
     // True while a running instance (this one included) holds the site's lock; a lock that
     // cannot be made (a full disk) is no other instance.
     bool IsSiteInUse(const QString& name) const override;
-    // False when the file could not be read; the user is told, and the current site's own
-    // file is kept aside as a damaged copy.
-    bool LoadSiteFile(const QString& path, bool announce) override;
     bool SaveSiteFile(const QString& path = {}) override;
-    void UpdateUsm(CUSM* meter, const sUsmSettings& settings) override;
-    void MoveUsm(int from, int to) override;
-    void RemoveUsm(CUSM* meter) override;
-    bool RenameUsm(CUSM* meter, const QString& name) override;
     const std::vector<CUSM*>& GetMeters() const override { return m_meters.View(); }
     // The meter's parameter check; null for a meter not in the list.
     CParCheck* GetParCheck(const CUSM* meter) const override;
@@ -153,6 +146,13 @@ public:
 protected:
     CUSM* CreateUsm(const sUsmSettings& settings, const QString& name, unsigned serialNumber, int serialState,
                     bool announce) override;
+    void UpdateSiteUsm(CUSM* meter, const sUsmSettings& settings) override;
+    void MoveSiteUsm(int from, int to) override;
+    void RemoveSiteUsm(CUSM* meter) override;
+    bool RenameSiteUsm(CUSM* meter, const QString& name) override;
+    // False when the file could not be read; the user is told, and the current site's own
+    // file is kept aside as a damaged copy.
+    bool ReadSiteFile(const QString& path, bool announce) override;
     void timerEvent(QTimerEvent* event) override;
 
 private:

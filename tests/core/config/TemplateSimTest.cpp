@@ -5,6 +5,7 @@
 #include "core/config/templates/TemplateFile.h"
 #include "core/config/templates/TemplatePdf.h"
 #include "core/platform/RuntimeLocale.h"
+#include "support/ExpertPass.h"
 #include "support/ParSimTestSupport.h"
 #include "support/PdfTools.h"
 #include "support/QtPrinters.h"
@@ -64,7 +65,8 @@ TEST_F(TemplateSimTest, CurveReportWithoutAWindowShowsTheSampleTable)
 TEST_F(TemplateSimTest, AValueTheVersionLacksIsMarkedAndListed)
 {
     const QString source = Path("t.rpr");
-    ASSERT_TRUE(SaveTemplateFile(source, {"$(TEXT)Gerät $(W:MesswerkNr)", "", "$(TEXT)Fehlt: $(W:FOO)",
+    ASSERT_TRUE(SaveTemplateFile(ExpertPass<EAct::ReportEditor>(),
+                                 source, {"$(TEXT)Gerät $(W:MesswerkNr)", "", "$(TEXT)Fehlt: $(W:FOO)",
                                           "$(JPG)fehlt.jpg", "$(TEXT)$(Z:Cm)"}));
     CParProtCore set;
     set.SetMeter(m_meter);

@@ -19,6 +19,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "support/ExpertPass.h"
 #include "support/IsolatedSettings.h"
 #include "support/SmallDisk.h"
 
@@ -79,7 +80,8 @@ const sWholeFileSave WHOLE_FILE_SAVES[] = {
      }},
     {"SaveTemplateFile",
      [](const QString& path, qsizetype size, char letter, QString* error) {
-         return SaveTemplateFile(path, QStringList(size / 100 + 1, "$(TEXT)" + QString(43, QChar::fromLatin1(letter))),
+         return SaveTemplateFile(ExpertPass<EAct::ReportEditor>(),
+                                 path, QStringList(size / 100 + 1, "$(TEXT)" + QString(43, QChar::fromLatin1(letter))),
                                  error);
      }},
     {"SavePointFile",

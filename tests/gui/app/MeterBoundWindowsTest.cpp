@@ -24,6 +24,7 @@
 #include "gui/tables/statusbits/DlgUsmStatusBits.h"
 #include "gui/ui/controls/UsmCombo.h"
 #include "gui/ui/widgets/AppMessage.h"
+#include "support/ExpertPass.h"
 #include "workflow/WorkflowTestSupport.h"
 
 #include <QDir>
@@ -161,7 +162,7 @@ protected:
     {
         CloseWindows();
         m_gone = EGone::Deleted;
-        ASSERT_TRUE(theApp.LoadSiteFile(Path("site.xml"), true));
+        ASSERT_TRUE(theApp.ImportSiteFile(ExpertPass<EAct::SiteMeters>(), Path("site.xml")));
         ASSERT_TRUE(WaitFor([] {
             const std::vector<CUSM*>& meters = theApp.GetMeters();
             return meters.size() == 2 && meters[0]->GetName() == "USM 1" && meters[1]->GetName() == "USM 2"

@@ -37,6 +37,7 @@
 #include "gui/mainwindow/MenuCommands.h"
 #include "gui/tables/grid/GridValues.h"
 #include "gui/tables/logbook/GridLogs.h"
+#include "support/ExpertPass.h"
 #include "support/LogsHost.h"
 #include "gui/ui/controls/SparkButton.h"
 #include "gui/ui/controls/SparkCheckBox.h"
@@ -339,13 +340,13 @@ protected:
         // The simulator's meter first, as a move may have left it otherwise.
         const std::vector<CUSM*>& meters = theApp.GetMeters();
         if (const auto at = std::find(meters.begin(), meters.end(), m_meter); at != meters.begin() && at != meters.end())
-            theApp.MoveUsm(static_cast<int>(at - meters.begin()), 0);
+            theApp.MoveUsm(ExpertPass<EAct::SiteMeters>(), static_cast<int>(at - meters.begin()), 0);
         if (theApp.GetMeters().size() < 2) {
             sUsmSettings settings;
             settings.ipAddress = QStringLiteral("127.0.0.1");
             settings.tcpPort = 61;
             settings.ignoreSerialNumber = true;
-            ASSERT_TRUE(theApp.AddUsm(settings, QStringLiteral("Nord-2"), 0, 0, false));
+            ASSERT_TRUE(theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), settings, QStringLiteral("Nord-2"), 0, 0, false));
         }
         CUSM* second = theApp.GetMeters()[1];
         if (!second->GetRefValues()->GetClass(11).empty)

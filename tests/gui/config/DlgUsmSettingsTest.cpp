@@ -13,6 +13,7 @@
 #include "gui/ui/controls/SparkColorEdit.h"
 #include "gui/ui/controls/SparkColorTab.h"
 #include "PeerProcess.h"
+#include "support/ExpertPass.h"
 #include "support/NotAFile.h"
 #include "support/TestLanguages.h"
 #include "support/ToolRun.h"
@@ -98,7 +99,7 @@ TEST_F(DlgUsmSettingsTest, AddNamesTheRowAfterTheLargestNumberAndKeepsTheShownSe
 {
     sUsmSettings limits = Tcp(3);
     limits.limits.snrUsed = true;
-    theApp.AddUsm(limits, "neuer USM 3", 0, 0, false);
+    theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), limits, "neuer USM 3", 0, 0, false);
     Add("Meter A", 4);
     auto dialog = Open();
     LeaveTab(*dialog, 1);
@@ -403,7 +404,7 @@ TEST_F(DlgUsmSettingsTest, ImportReplacesTheMetersAndADamagedFileChangesNothing)
     // No to the question reads nothing.
     Add("Meter B", 51);
     theApp.SaveSiteFile(Path("other.xml"));
-    theApp.RemoveUsm(theApp.GetMeters().back());
+    theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), theApp.GetMeters().back());
     ChooseFile(Path("other.xml"));
     m_boxes.answers = {IDNO};
     dialog->OnImport();
@@ -526,7 +527,7 @@ TEST_F(DlgUsmSettingsTest, OpeningForAnUnusableMeterSaysWhy)
     sUsmSettings bad = Tcp(80);
     bad.ipAddress = "not an ip!";
     Add("Meter A", 81);
-    CUSM* meter = theApp.AddUsm(bad, "Meter B", 0, 0, false);
+    CUSM* meter = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), bad, "Meter B", 0, 0, false);
     auto dialog = Open(meter);
     dialog->SetExplainConnection(true);
     EXPECT_EQ(dialog->List()->GetCurSel(), 1);
@@ -541,7 +542,7 @@ TEST_F(DlgUsmSettingsTest, TheSerialNumberQuestionNamesTheLinkAndEndsOnlyThrough
     sUsmSettings serial;
     serial.useTcp = false;
     serial.comPort = "ttyNOPE3";
-    CUSM* meter = theApp.AddUsm(serial, "M1", 17, SERIAL_CONFIRMED, false);
+    CUSM* meter = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), serial, "M1", 17, SERIAL_CONFIRMED, false);
     CDlgMesswerkNrUnexpected question(nullptr, meter, 5);
     EXPECT_EQ(question.windowTitle(), "M1: Messwerknummer geändert");
     EXPECT_EQ(question.GetMessage(),

@@ -182,7 +182,7 @@ protected:
         for (const QString& name : QDir(m_dir.path()).entryList({"Nord-*"}, QDir::Files))
             QFile::remove(Path(name));
         if (m_meter->GetName() != OLD_NAME) {
-            ASSERT_TRUE(theApp.RenameUsm(m_meter, OLD_NAME));
+            ASSERT_TRUE(theApp.RenameUsm(ExpertPass<::EAct::SiteMeters>(), m_meter, OLD_NAME));
         }
         m_meter->GetRefValues()->Load();
         Told();
@@ -287,7 +287,7 @@ TEST_F(MeterFilesSimTest, AMetersFileIsUsedWrittenAndRenamedOnlyWhenItIsTheMeter
             break;
         }
         case EAct::Rename: {
-            ASSERT_TRUE(theApp.RenameUsm(m_meter, NEW_NAME));
+            ASSERT_TRUE(theApp.RenameUsm(ExpertPass<::EAct::SiteMeters>(), m_meter, NEW_NAME));
             const QString renamed = FileOf(NEW_NAME, c.kind);
             EXPECT_EQ(Bytes(renamed) == fixture && !QFile::exists(path), c.done);
             EXPECT_EQ(Bytes(path) == fixture && !QFile::exists(renamed), !c.done);

@@ -22,6 +22,7 @@
 #include "gui/ui/dialogs/SparkMessageBox.h"
 #include "gui/widgets/status/WidgetStatusDisplay.h"
 #include "support/DiagnosisTestSupport.h"
+#include "support/ExpertPass.h"
 #include "support/ParSimTestSupport.h"
 #include "support/ResultNotOpened.h"
 #include "support/UrlCatcher.h"
@@ -344,7 +345,7 @@ TEST_F(ParReportTest, FileDialogProposesANameForTheChosenMeter)
     sUsmSettings settings;
     settings.ipAddress = "127.0.0.1";
     settings.tcpPort = 1;
-    CUSM* second = theApp.AddUsm(settings, "Sued", 0, 0, false);
+    CUSM* second = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), settings, "Sued", 0, 0, false);
     const QString date = FileNameDatePart(Clock::Now());
     QFile taken(Path("par_Nord-1_" + date + ".csv"));
     ASSERT_TRUE(taken.open(QIODevice::WriteOnly));

@@ -13,6 +13,7 @@
 #include "gui/config/DlgParWriter.h"
 #include "gui/ui/controls/SparkProgressCtrl.h"
 #include "gui/ui/dialogs/ModalRunner.h"
+#include "support/ExpertPass.h"
 #include "support/ParSimTestSupport.h"
 #include "support/QtPrinters.h"
 
@@ -477,7 +478,7 @@ TEST_F(ParWriterTest, ASerialPortGoneMidWriteSaysWhyForTheFirstValueToo)
     sUsmSettings settings;
     settings.useTcp = false;
     settings.comPort = port;
-    CUSM* meter = theApp.AddUsm(settings, "Nord-2", 0, 0, false);
+    CUSM* meter = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), settings, "Nord-2", 0, 0, false);
     ASSERT_TRUE(WaitUntil([&] {
         meter->GetValueStore()->Poll();
         return meter->GetVersionNumber() == 150 && meter->IsDataValid();

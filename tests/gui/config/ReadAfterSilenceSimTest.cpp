@@ -16,6 +16,7 @@
 #include "gui/ui/report/ReportWnd.h"
 #include "ModbusTestSupport.h"
 #include "PeerProcess.h"
+#include "support/ExpertPass.h"
 #include "support/MeterTestSupport.h"
 #include "support/PdfTools.h"
 #include "support/UrlCatcher.h"
@@ -65,7 +66,7 @@ protected:
             settings.ipAddress = "127.0.0.1";
             settings.tcpPort = m_sim.Port();
         }
-        m_meter = theApp.AddUsm(settings, "Nord-1", 0, 0, false);
+        m_meter = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), settings, "Nord-1", 0, 0, false);
         // The application's tick, which samples the meter and identifies it anew.
         QObject::connect(&m_tick, &QTimer::timeout, [this] { m_meter->GetValueStore()->Poll(); });
         m_tick.start(100);
@@ -78,7 +79,7 @@ protected:
         SetModalResponder({});
         m_tick.stop();
         while (!theApp.GetMeters().empty())
-            theApp.RemoveUsm(theApp.GetMeters().back());
+            theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), theApp.GetMeters().back());
         theApp.SetProgramDir(m_programDir);
         theApp.SetSiteName({});
         MeterTest::TearDown();

@@ -10,6 +10,7 @@
 #include "gui/ui/controls/SparkButton.h"
 #include "ModbusTestSupport.h"
 #include "PeerProcess.h"
+#include "support/ExpertPass.h"
 #include "support/TimeBound.h"
 
 #include <QFile>
@@ -37,7 +38,7 @@ protected:
 
     CUSM* Connect(const sMbTimeouts& timeouts)
     {
-        CUSM* meter = theApp.AddUsm(Tcp(m_sim.Port()), "M1", 0, 0, true);
+        CUSM* meter = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), Tcp(m_sim.Port()), "M1", 0, 0, true);
         meter->GetMaster()->SetTimeouts(timeouts);
         return meter;
     }

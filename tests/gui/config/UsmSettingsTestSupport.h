@@ -6,6 +6,7 @@
 #include "core/util/UserLevel.h"
 #include "gui/ui/dialogs/ModalRunner.h"
 #include "gui/ui/widgets/SparkHoverList.h"
+#include "support/ExpertPass.h"
 #include "support/MeterTestSupport.h"
 #include "support/QtPrinters.h"
 #include "support/UsmSettingsInput.h"
@@ -36,7 +37,7 @@ protected:
     {
         SetModalResponder(m_previousModal);
         while (!theApp.GetMeters().empty())
-            theApp.RemoveUsm(theApp.GetMeters().back());
+            theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), theApp.GetMeters().back());
         theApp.SetUser(USER_LEVEL_MONITOR, {});
         theApp.SetSiteName({});
         MeterTest::TearDown();
@@ -52,7 +53,8 @@ protected:
         return s;
     }
 
-    CUSM* Add(const QString& name, int port) { return theApp.AddUsm(Tcp(port), name, 0, 0, false); }
+    CUSM* Add(const QString& name, int port) { return theApp.AddUsm(ExpertPass<EAct::SiteMeters>(),
+                                                                    Tcp(port), name, 0, 0, false); }
 
     std::unique_ptr<CDlgUsmSettings> Open(CUSM* preselected = nullptr)
     {

@@ -18,6 +18,7 @@
 #include "gui/ui/controls/SparkColorEditWithPng.h"
 #include "gui/ui/widgets/AppMessage.h"
 #include "gui/ui/widgets/SparkHoverList.h"
+#include "support/ExpertPass.h"
 
 #include <QImage>
 #include <algorithm>
@@ -68,8 +69,8 @@ TEST_F(DeferredScreensTest, AScreenFirstShownAfterChangesLooksAsInAFrameOpenedTh
     theApp.SetSiteName(QStringLiteral("Südanlage"));
     theApp.SetSiteInfo(QStringLiteral("Stadtwerke Süd"), QStringLiteral("Leer"), QStringLiteral("Deutschland"), {});
     theApp.SendMessageToAllFrames(WM_APP_SITE_INFO_CHANGED);
-    CUSM* added = theApp.AddUsm(sUsmSettings{}, QStringLiteral("West"), 0, 0, false);
-    theApp.RenameUsm(added, QStringLiteral("Ost"));
+    CUSM* added = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), sUsmSettings{}, QStringLiteral("West"), 0, 0, false);
+    theApp.RenameUsm(ExpertPass<EAct::SiteMeters>(), added, QStringLiteral("Ost"));
     Select(late, Meter("Sued"));
 
     for (int screen = 0; screen < SCREEN_COUNT; ++screen) {
@@ -89,7 +90,7 @@ TEST_F(DeferredScreensTest, AScreenFirstShownAfterChangesLooksAsInAFrameOpenedTh
     const auto* values = static_cast<CScreenValues*>(late->GetForm()->GetScreen(SCREEN_VALUES));
     EXPECT_EQ(values->GetContent()->GetTitle(), QStringLiteral("Sued: A: Flow"));
     EXPECT_EQ(static_cast<CScreenRawData*>(late->GetForm()->GetScreen(SCREEN_RAWDATA))->GetMeter(), Meter("Sued"));
-    theApp.RemoveUsm(added);
+    theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), added);
 }
 
 TEST_F(DeferredScreensTest, AnUnbuiltScreenTakesItsWindowSettingsWhenBuiltAndWritesThemBackAsRead)

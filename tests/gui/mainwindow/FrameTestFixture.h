@@ -9,6 +9,7 @@
 #include "gui/mainwindow/MainFrame.h"
 #include "gui/mainwindow/WidgetTab.h"
 #include "gui/ui/dialogs/ModalRunner.h"
+#include "support/ExpertPass.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -29,7 +30,7 @@ protected:
         }
         for (const char* name : {"Nord", "Sued"}) {
             if (!theApp.FindUsm(QLatin1String(name)))
-                theApp.AddUsm(sUsmSettings{}, QLatin1String(name), 0, 0, false);
+                theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), sUsmSettings{}, QLatin1String(name), 0, 0, false);
         }
     }
 
@@ -37,7 +38,7 @@ protected:
     static void TearDownTestSuite()
     {
         while (!theApp.GetMeters().empty())
-            theApp.RemoveUsm(theApp.GetMeters().back());
+            theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), theApp.GetMeters().back());
     }
 
     void SetUp() override

@@ -38,6 +38,7 @@
 #include "gui/ui/widgets/AppMessage.h"
 #include "gui/widgets/site/WidgetUsmCombo.h"
 #include "ShotsFixture.h"
+#include "support/ExpertPass.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -212,7 +213,7 @@ TEST_P(LanguageShots, NamesQuestionsReplayImportAndCurveCorrection)
     ASSERT_EQ(m_sim.Command(QStringLiteral("alarm off")), QStringLiteral("ok"));
 
     const QString longName = QStringLiteral("Verdichterstation Nordstrang Eingang Messstrecke 2");
-    theApp.RenameUsm(meter, longName);
+    theApp.RenameUsm(ExpertPass<EAct::SiteMeters>(), meter, longName);
     EXPECT_TRUE(m_frame->windowTitle().contains(longName)) << m_frame->windowTitle().toStdString();
     ShowScreen(SCREEN_SITE);
     LanguageShot(QStringLiteral("site-long-name"));

@@ -13,6 +13,7 @@
 #include "gui/widgets/status/WidgetUsmStatus.h"
 #include "gui/ui/widgets/AppMessage.h"
 #include "gui/ui/widgets/FrameHost.h"
+#include "support/ExpertPass.h"
 #include "support/PdfTools.h"
 #include "support/StandInOpener.h"
 #include "support/TestWait.h"
@@ -143,22 +144,22 @@ TEST_F(MainFrameTest, TheMainWindowRolePassesToTheRemainingFrameWithTheLowestInd
 // and in one whose "Alle USMs" keeps it as the current meter, without another tab chosen.
 TEST_F(MainFrameTest, TheTitleFollowsARenameOfItsMeterAtOnce)
 {
-    CUSM* west = theApp.AddUsm(sUsmSettings{}, QStringLiteral("West"), 0, 0, false);
+    CUSM* west = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), sUsmSettings{}, QStringLiteral("West"), 0, 0, false);
     CMainFrame* shown = Open(west, west, SCREEN_DASHBOARD);
     CMainFrame* all = Open(nullptr, west, SCREEN_ERRORS);
-    theApp.RenameUsm(west, QStringLiteral("Ost"));
+    theApp.RenameUsm(ExpertPass<EAct::SiteMeters>(), west, QStringLiteral("Ost"));
     EXPECT_EQ(shown->windowTitle(), QStringLiteral("Armaturenbrett - Ost - Nordanlage - Quorvalent"));
     EXPECT_EQ(all->windowTitle(), QStringLiteral("Fehler - Ost - Nordanlage - Quorvalent"));
-    theApp.RemoveUsm(west);
+    theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), west);
 }
 
 TEST_F(MainFrameTest, RemovingTheCurrentMeterFallsBackToTheFirstMeter)
 {
     const QString name = QStringLiteral("Gone");
-    CUSM* gone = theApp.AddUsm(sUsmSettings{}, name, 0, 0, false);
+    CUSM* gone = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), sUsmSettings{}, name, 0, 0, false);
     CMainFrame* selecting = Open(gone, gone, SCREEN_DASHBOARD);
     CMainFrame* all = Open(nullptr, gone, SCREEN_DASHBOARD);
-    theApp.RemoveUsm(gone);
+    theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), gone);
     EXPECT_EQ(selecting->GetCurrentUsm(), Meter("Nord"));
     EXPECT_EQ(selecting->GetSelection(), Meter("Nord"));
     EXPECT_EQ(all->GetCurrentUsm(), Meter("Nord"));
@@ -169,11 +170,11 @@ TEST_F(MainFrameTest, RemovingTheCurrentMeterFallsBackToTheFirstMeter)
 TEST_F(MainFrameTest, AFrameWhoseMeterLeftTheSitePaintsOnlyMetersOfTheSite)
 {
     // The frame's own meter, without a selection: the status strip shows the form's meter.
-    CUSM* gone = theApp.AddUsm(sUsmSettings{}, QStringLiteral("Gone"), 0, 0, false);
+    CUSM* gone = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), sUsmSettings{}, QStringLiteral("Gone"), 0, 0, false);
     CMainFrame* frame = Open(nullptr, gone, SCREEN_DASHBOARD);
     CWidgetUsmStatus* strip = frame->GetForm()->GetStatusWidget();
     ASSERT_EQ(strip->GetMeter(), gone);
-    theApp.RemoveUsm(gone);
+    theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), gone);
 
     // The form's meter and the strip's are the frame's now, and the strip paints it.
     EXPECT_EQ(frame->GetForm()->GetCurrentUsm(), Meter("Nord"));
@@ -181,14 +182,14 @@ TEST_F(MainFrameTest, AFrameWhoseMeterLeftTheSitePaintsOnlyMetersOfTheSite)
     strip->grab();
     // Another meter takes the place the removed one had; every screen is shown and painted,
     // as a user goes through them after adding a meter.
-    CUSM* added = theApp.AddUsm(sUsmSettings{}, QStringLiteral("Added"), 0, 0, false);
+    CUSM* added = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), sUsmSettings{}, QStringLiteral("Added"), 0, 0, false);
     theApp.SendMessageToAllFrames(WM_APP_METER_LIST_CHANGED);
     for (int screen = 0; screen < SCREEN_COUNT; ++screen) {
         ShowScreen(frame, screen);
         frame->grab();
     }
     EXPECT_EQ(strip->GetMeter(), Meter("Nord"));
-    theApp.RemoveUsm(added);
+    theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), added);
 }
 
 TEST_F(MainFrameTest, MissingCatalogueValuesAreAskedAboutUntilAnsweredYes)

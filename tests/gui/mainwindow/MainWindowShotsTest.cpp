@@ -31,6 +31,7 @@
 #include "gui/widgets/site/WidgetUsmCombo.h"
 #include "gui/widgets/status/WidgetUsmStatus.h"
 #include "ShotsFixture.h"
+#include "support/ExpertPass.h"
 
 #include <QCursor>
 #include <QElapsedTimer>
@@ -208,7 +209,7 @@ TEST_F(MainWindowShots, LiveDiagnosisFollowsTheMeterIntoAlarmAndBack)
 TEST_F(MainWindowShots, OnTheErrorsScreenTheTabIconStripAndListFollowTheLinkTogether)
 {
     // One meter, so that the tab's worst state is that meter's.
-    theApp.RemoveUsm(theApp.FindUsm(QStringLiteral("USM 2")));
+    theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), theApp.FindUsm(QStringLiteral("USM 2")));
     CUSM* meter = theApp.FindUsm(QStringLiteral("USM 1"));
     ASSERT_TRUE(WaitFor([meter] { return meter->GetSampleCount() >= 2 && meter->IsDataValid(); }));
     CMainForm* form = m_frame->GetForm();

@@ -6,6 +6,7 @@
 #include "gui/ui/controls/UsmCombo.h"
 #include "gui/ui/widgets/AppMessage.h"
 #include "gui/widgets/site/WidgetUsmCombo.h"
+#include "support/ExpertPass.h"
 
 namespace {
 
@@ -73,12 +74,12 @@ TEST_F(PickerTest, APlainPickerOutsideAFrameOnlyChooses)
     // Without a frame to follow, a changed meter list keeps the choice.
     SendAppMessage(&picker, WM_APP_METER_LIST_CHANGED);
     EXPECT_EQ(picker.currentIndex(), 0);
-    CUSM* gone = theApp.AddUsm(sUsmSettings{}, QStringLiteral("Gone"), 0, 0, false);
+    CUSM* gone = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), sUsmSettings{}, QStringLiteral("Gone"), 0, 0, false);
     SendAppMessage(&picker, WM_APP_METER_LIST_CHANGED);
     Choose(&picker, picker.findText(QStringLiteral("Gone")));
     EXPECT_EQ(picker.GetSelectedUsm(), gone);
     // The chosen meter leaves the site: none is chosen, never another one.
-    theApp.RemoveUsm(gone);
+    theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), gone);
     SendAppMessage(&picker, WM_APP_METER_LIST_CHANGED);
     EXPECT_EQ(picker.currentIndex(), -1);
     EXPECT_EQ(picker.GetSelectedUsm(), nullptr);

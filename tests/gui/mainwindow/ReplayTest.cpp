@@ -14,6 +14,7 @@
 #include "gui/widgets/site/WidgetUsmCombo.h"
 #include "gui/widgets/status/WidgetUsmStatus.h"
 #include "gui/widgets/trend/WidgetTrend.h"
+#include "support/ExpertPass.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -107,7 +108,7 @@ TEST_F(FrameReplayTest, TheCommandReplaysTheFramesMeterAndThePickerIsLightRedOnT
 
 TEST_F(FrameReplayTest, AReplayedMeterRenamedOrRemovedUnderTheOpenScreens)
 {
-    CUSM* west = theApp.AddUsm(sUsmSettings{}, QStringLiteral("West"), 0, 0, false);
+    CUSM* west = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), sUsmSettings{}, QStringLiteral("West"), 0, 0, false);
     west->GetValueStore()->Init(USM_HISTORY_DEPTH);
     CMainFrame* frame = Open(west, west, SCREEN_DASHBOARD);
     OfferLog(west);
@@ -115,7 +116,7 @@ TEST_F(FrameReplayTest, AReplayedMeterRenamedOrRemovedUnderTheOpenScreens)
     QPointer<CDlgLogPlayer> player = FindLogPlayerForUsm(west);
     ASSERT_FALSE(player.isNull());
 
-    theApp.RenameUsm(west, QStringLiteral("Ost"));
+    theApp.RenameUsm(ExpertPass<EAct::SiteMeters>(), west, QStringLiteral("Ost"));
     auto* picker = static_cast<CWidgetUsmCombo*>(frame->GetForm()->GetUsmPicker())->GetCombo();
     EXPECT_EQ(picker->currentText(), QStringLiteral("Ost"));
     EXPECT_EQ(PickerFace(frame), REPLAY_RGB);
@@ -125,7 +126,7 @@ TEST_F(FrameReplayTest, AReplayedMeterRenamedOrRemovedUnderTheOpenScreens)
     // meter and keeps running on it.
     const auto widgets = frame->findChildren<CDiagnosisWidget*>();
     ASSERT_FALSE(widgets.isEmpty());
-    theApp.RemoveUsm(west);
+    theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), west);
     EXPECT_EQ(CDlgLogPlayer::GetOpen(), nullptr);
     EXPECT_EQ(frame->GetCurrentUsm(), Meter("Nord"));
     for (const CDiagnosisWidget* w : widgets)
@@ -146,7 +147,7 @@ TEST_F(FrameReplayTest, AReplayedMeterRenamedOrRemovedUnderTheOpenScreens)
 // link, also while its log says all is well.
 TEST_F(FrameReplayTest, TheStatusStripShowsWhatItsScreenShowsOfAReplayedMeter)
 {
-    CUSM* west = theApp.AddUsm(sUsmSettings{}, QStringLiteral("West"), 0, 0, false);
+    CUSM* west = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), sUsmSettings{}, QStringLiteral("West"), 0, 0, false);
     west->GetValueStore()->Init(USM_HISTORY_DEPTH);
     CMainFrame* frame = Open(west, west, SCREEN_DASHBOARD);
     auto log = std::make_unique<CLogData>(west);
@@ -174,7 +175,7 @@ TEST_F(FrameReplayTest, TheStatusStripShowsWhatItsScreenShowsOfAReplayedMeter)
     ShowScreen(frame, SCREEN_DASHBOARD);
     strip->grab();
     EXPECT_EQ(strip->GetShownStateIcon(), live);
-    theApp.RemoveUsm(west);
+    theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), west);
 }
 
 // While the player plays, the dashboard's bars and trends show the sample of the time the
@@ -182,7 +183,7 @@ TEST_F(FrameReplayTest, TheStatusStripShowsWhatItsScreenShowsOfAReplayedMeter)
 TEST_F(FrameReplayTest, TheDashboardShowsTheSampleOfThePlayersTimeAtEachTick)
 {
     constexpr int SAMPLES = 5;
-    CUSM* west = theApp.AddUsm(sUsmSettings{}, QStringLiteral("West"), 0, 0, false);
+    CUSM* west = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), sUsmSettings{}, QStringLiteral("West"), 0, 0, false);
     west->GetValueStore()->Init(USM_HISTORY_DEPTH);
     CMainFrame* frame = Open(west, west, SCREEN_DASHBOARD);
     auto log = std::make_unique<CLogData>(west);
@@ -208,7 +209,7 @@ TEST_F(FrameReplayTest, TheDashboardShowsTheSampleOfThePlayersTimeAtEachTick)
             EXPECT_EQ(trend->GetEnd(), start + tick + 1) << "tick " << tick;
     }
     CloseLogPlayer();
-    theApp.RemoveUsm(west);
+    theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), west);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/ui/images/PngIds.h"
 #include "core/util/Xml.h"
 #include "FrameTestFixture.h"
+#include "support/ExpertPass.h"
 #include "support/FirstMeterFrame.h"
 #include "support/TestLanguages.h"
 #include "gui/mainwindow/MainForm.h"
@@ -219,9 +220,9 @@ TEST_F(SiteScreenTest, AClickOnAMeterShowsItsDashboardAndARemovedMetersClickIsDr
 
     // A meter that leaves the site while its click is on its way is not shown.
     ShowScreen(frame, SCREEN_SITE);
-    CUSM* extra = theApp.AddUsm(sUsmSettings{}, QStringLiteral("Ost"), 0, 0, true);
+    CUSM* extra = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), sUsmSettings{}, QStringLiteral("Ost"), 0, 0, true);
     QTest::mouseClick(content, Qt::LeftButton, {}, QPoint(50, 3 * 40 + 20));
-    theApp.RemoveUsm(extra);
+    theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), extra);
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(form->GetShownScreen(), SCREEN_SITE);
     EXPECT_EQ(frame->GetSelection(), Meter("Sued"));

@@ -17,6 +17,7 @@
 #include "gui/ui/dialogs/SparkFileDialog.h"
 #include "gui/ui/widgets/ToolTipViewer.h"
 #include "support/DoorStepHook.h"
+#include "support/ExpertPass.h"
 #include "support/MeterTestSupport.h"
 #include "support/QtPrinters.h"
 
@@ -61,7 +62,7 @@ protected:
         theApp.SetSiteName("Nord");
         ASSERT_TRUE(QDir().mkpath(Path("data")));
         ASSERT_TRUE(theApp.SetUserDataDir(Path("data")));
-        m_meter = theApp.AddUsm(sUsmSettings{}, "M1", 0, 0, false);
+        m_meter = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), sUsmSettings{}, "M1", 0, 0, false);
         m_meter->SetMatrixVersion(CATALOGUE_VERSION);
         m_meter->GetValueStore()->Init(USM_HISTORY_DEPTH);
         m_meter->GetValueStore()->Sample(Clock::NowSecs());
@@ -76,7 +77,7 @@ protected:
         SetModalResponder({});
         theApp.RemoveToolWindow(&m_ear);
         while (!theApp.GetMeters().empty())
-            theApp.RemoveUsm(theApp.GetMeters().back());
+            theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), theApp.GetMeters().back());
         theApp.SetSiteName({});
         Clock::Release();
         MeterTest::TearDown();
@@ -202,13 +203,13 @@ TEST_F(DlgLogPlayerTest, TheMetersNameStandsWholeWhereThereIsRoomAndEndsInAnElli
     const int lines = FindCtrl(player, CDlgLogPlayer::IDC_FILE)->width();
 
     const QString fits = QStringLiteral("Verdichterstation Nordstrang Eingang");
-    theApp.RenameUsm(m_meter, fits);
+    theApp.RenameUsm(ExpertPass<EAct::SiteMeters>(), m_meter, fits);
     EXPECT_EQ(band->ShownText(), fits);
     EXPECT_LE(band->fontMetrics().horizontalAdvance(fits), band->contentsRect().width());
     EXPECT_LE(band->width(), lines);
 
     const QString longer = fits + QStringLiteral(" Messstrecke 2 hinter dem Filter und vor dem Regler, Zähler B");
-    theApp.RenameUsm(m_meter, longer);
+    theApp.RenameUsm(ExpertPass<EAct::SiteMeters>(), m_meter, longer);
     EXPECT_EQ(band->width(), lines);
     EXPECT_TRUE(band->ShownText().contains(QChar(0x2026))) << band->ShownText().toStdString();
     EXPECT_LE(band->fontMetrics().horizontalAdvance(band->ShownText()), band->contentsRect().width());
@@ -332,19 +333,19 @@ TEST_F(DlgLogPlayerTest, FollowsARenameAndLetsGoOfARemovedMeter)
     QPointer<CDlgLogPlayer> watched(player);
     player->show();
 
-    theApp.RenameUsm(m_meter, "M9");
+    theApp.RenameUsm(ExpertPass<EAct::SiteMeters>(), m_meter, "M9");
     EXPECT_EQ(player->windowTitle(), "Log Player - M9 - Quorvalent");
     EXPECT_EQ(Text(player, CDlgLogPlayer::IDC_USMTEXT), "M9");
     EXPECT_EQ(FindLogPlayerForUsm(m_meter), player);
 
     // Another meter goes: the player stays.
-    CUSM* other = theApp.AddUsm(sUsmSettings{}, "M2", 0, 0, false);
-    theApp.RemoveUsm(other);
+    CUSM* other = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), sUsmSettings{}, "M2", 0, 0, false);
+    theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), other);
     EXPECT_EQ(CDlgLogPlayer::GetOpen(), player);
 
     m_ear.replayChanged.clear();
     const auto removed = reinterpret_cast<std::uintptr_t>(m_meter);
-    theApp.RemoveUsm(m_meter);
+    theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), m_meter);
     m_meter = nullptr;
     EXPECT_EQ(CDlgLogPlayer::GetOpen(), nullptr);
     ASSERT_EQ(m_ear.replayChanged.size(), 1u);

@@ -1,6 +1,7 @@
 #include "core/config/templates/TemplateFile.h"
 
 #include "core/util/CodePage.h"
+#include "core/util/FileUtils.h"
 #include "core/util/TextFile.h"
 
 #include <QFile>
@@ -44,10 +45,25 @@ QStringList KeptTemplateLines(const QStringList& lines)
     return kept;
 }
 
-bool SaveTemplateFile(const QString& path, const QStringList& lines, QString* error)
+namespace {
+
+bool WriteTemplate(const QString& path, const QStringList& lines, QString* error)
 {
     QString text;
     for (const QString& line : lines)
         text += line + u'\n';
     return SaveUtf16File(path, text, error);
+}
+
+} // namespace
+
+bool SaveTemplateFile(CActPass<EAct::ReportEditor>, const QString& path, const QStringList& lines, QString* error)
+{
+    return WriteTemplate(path, lines, error);
+}
+
+bool SaveTemporaryTemplate(const QStringList& lines, QString* path, QString* error)
+{
+    *path = MakeTempFileName(QStringLiteral("rpr"));
+    return !path->isEmpty() && WriteTemplate(*path, lines, error);
 }

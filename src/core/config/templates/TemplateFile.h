@@ -2,6 +2,7 @@
 // Report template files (*.rpr): text lines, UTF-16LE after FF FE (the form the editor
 // writes), else text in the ANSI code page. A line ends at LF; a CR before it is dropped.
 #include "core/util/ReadableFile.h"
+#include "core/util/UserActs.h"
 
 #include <QIODevice>
 #include <QString>
@@ -22,5 +23,10 @@ void ReadTemplateLines(QIODevice& device, QStringList& lines);
 QStringList KeptTemplateLines(const QStringList& lines);
 
 // FF FE, then every line followed by "\n", all as UTF-16LE. The file is replaced only when
-// all of it is on the disk; false otherwise, with the reason in error when given.
-bool SaveTemplateFile(const QString& path, const QStringList& lines, QString* error = nullptr);
+// all of it is on the disk; false otherwise, with the reason in error when given. The Report
+// editor's Save, with its act's pass.
+bool SaveTemplateFile(CActPass<EAct::ReportEditor> pass, const QString& path, const QStringList& lines,
+                      QString* error = nullptr);
+// The same into a new temporary file, whose name goes into path (the editor's test); false,
+// path empty, when no temporary name could be made.
+bool SaveTemporaryTemplate(const QStringList& lines, QString* path, QString* error = nullptr);

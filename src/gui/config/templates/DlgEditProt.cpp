@@ -495,22 +495,29 @@ void CDlgEditProt::OnSave()
     if (m_path.isEmpty() && !folder.isEmpty())
         dialog.setDirectory(folder);
     // The file dialog leaves the other windows open: the level is asked once it closed.
-    if (RunModal(dialog) != QDialog::Accepted || !MayWriteNamedFile(dialog.GetPathName(), this)
-        || !MayActOrTell<EAct::ReportEditor>(this))
+    if (RunModal(dialog) != QDialog::Accepted || !MayWriteNamedFile(dialog.GetPathName(), this))
+        return;
+    std::optional<CActPass<EAct::ReportEditor>> pass = MayActOrTell<EAct::ReportEditor>(this);
+    if (!pass)
         return;
     m_path = dialog.GetPathName();
     AppCore()->RememberFileDialogFolder(m_path, {});
-    SaveTemplate(m_path);
+    SaveTemplate(std::move(*pass), m_path);
     SetCaption();
 }
 
-bool CDlgEditProt::SaveTemplate(const QString& path)
+bool CDlgEditProt::SaveTemplate(CActPass<EAct::ReportEditor> pass, const QString& path)
 {
     QString error;
-    if (SaveTemplateFile(path, GetLines(), &error))
+    if (SaveTemplateFile(std::move(pass), path, GetLines(), &error))
         return true;
-    ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s", SaveFailedMessage(path, error));
+    TellSaveFailed(path, error);
     return false;
+}
+
+void CDlgEditProt::TellSaveFailed(const QString& path, const QString& error)
+{
+    ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, u"%s", SaveFailedMessage(path, error));
 }
 
 void CDlgEditProt::OnBrowsePicture()
@@ -535,9 +542,12 @@ void CDlgEditProt::OnTest()
     const std::vector<CUSM*>& meters = AppCore()->GetMeters();
     if (m_list->topLevelItemCount() == 0 || meters.empty())
         return;
-    const QString layout = MakeTempFileName(QStringLiteral("rpr"));
-    if (layout.isEmpty() || !SaveTemplate(layout))
+    QString layout, error;
+    if (!SaveTemporaryTemplate(GetLines(), &layout, &error)) {
+        if (!layout.isEmpty())
+            TellSaveFailed(layout, error);
         return;
+    }
     const QString pdf = MakeTempFileName(QStringLiteral("pdf"));
     CParProt prot;
     prot.SetMeter(meters.front());

@@ -5,6 +5,7 @@
 // attributes and insert value macros of a catalogue version, questions, page, date and
 // curve-correction items into the text of a TEXT line. Loads and saves templates and
 // renders a test PDF for the site's first meter. Modal; Enter never ends it.
+#include "core/util/UserActs.h"
 #include "gui/ui/dialogs/DlgBase.h"
 
 #include <QStringList>
@@ -79,7 +80,8 @@ public:
     // Enter: appends what the focused edit holds; elsewhere nothing.
     void OnOK();
 
-    bool SaveTemplate(const QString& path);
+    // The Report editor's Save into path, with its act's pass; false, and told, when it failed.
+    bool SaveTemplate(CActPass<EAct::ReportEditor> pass, const QString& path);
     QTreeWidget* GetTree() const { return m_tree; }
     CListCtrlDragOrder* GetList() const { return m_list; }
 
@@ -88,6 +90,7 @@ protected:
 
 private:
     void CreateControls();
+    void TellSaveFailed(const QString& path, const QString& error);
     void LoadTexts();
     QString SelectedMacro() const;
     QLineEdit* Edit(int id) const;

@@ -335,9 +335,13 @@ bool CDlgUsmSettings::ApplyChanges(bool ask)
     CUSM* meter = RowMeter(row);
     // The limits page's changes, and a meter beside the site's first, need their level now.
     const bool limits = m_tab->GetCurSel() == CUsmSettingsTab::PAGE_LIMITS;
-    if (result == PAGE_CHANGED && ((meter && limits) || (!meter && !AppCore()->GetMeters().empty()))
-        && !(meter ? MayActOrTell<EAct::MeterLimits>(this).has_value()
-                   : MayActOrTell<EAct::SiteMeters>(this).has_value())) {
+    const bool limitsChanged = result == PAGE_CHANGED && meter && limits;
+    const bool besideFirst = result == PAGE_CHANGED && !meter && !AppCore()->GetMeters().empty();
+    std::optional<CActPass<EAct::MeterLimits>> limitsPass =
+        limitsChanged ? MayActOrTell<EAct::MeterLimits>(this) : std::optional<CActPass<EAct::MeterLimits>>();
+    std::optional<CActPass<EAct::SiteMeters>> sitePass =
+        besideFirst ? MayActOrTell<EAct::SiteMeters>(this) : std::optional<CActPass<EAct::SiteMeters>>();
+    if ((limitsChanged && !limitsPass) || (besideFirst && !sitePass)) {
         if (meter)
             m_record = meter->GetSettings();
         ShowRecord();
@@ -359,11 +363,16 @@ bool CDlgUsmSettings::ApplyChanges(bool ask)
         return true;
     }
     if (meter) {
-        AppCore()->UpdateUsm(meter, m_record);
+        if (limitsPass)
+            AppCore()->UpdateUsm(std::move(*limitsPass), meter, m_record);
+        else
+            AppCore()->UpdateUsmKeepingLimits(meter, m_record);
         return true;
     }
     QString refusal;
-    meter = AppCore()->AddUsm(m_record, m_list->GetItemText(row), 0, 0, true, &refusal);
+    const QString name = m_list->GetItemText(row);
+    meter = sitePass ? AppCore()->AddUsm(std::move(*sitePass), m_record, name, 0, 0, true, &refusal)
+                     : AppCore()->AddFirstUsm(m_record, name, 0, 0, true, &refusal);
     if (!meter) {
         // The site may have filled since the row was added: the row stays with the reason.
         if (!refusal.isEmpty())
@@ -430,10 +439,12 @@ void CDlgUsmSettings::OnDelete()
             return;
         if (ShowMessageBoxFor(this, MB_YESNO | MB_ICONQUESTION, LoadLangString(IDS_DELETE_USM_QUESTION),
                               meter->GetName())
-                != IDYES
-            || !MayActOrTell<EAct::SiteMeters>(this))
+            != IDYES)
             return;
-        AppCore()->RemoveUsm(meter);
+        std::optional<CActPass<EAct::SiteMeters>> pass = MayActOrTell<EAct::SiteMeters>(this);
+        if (!pass)
+            return;
+        AppCore()->RemoveUsm(std::move(*pass), meter);
     }
     m_listReady = false;
     m_list->DeleteItem(row);
@@ -468,8 +479,11 @@ void CDlgUsmSettings::OnRename()
     if (RunModal(dialog) != QDialog::Accepted)
         return;
     const QString name = dialog.GetNewName();
-    if (meter && AppCore() && (!MayActOrTell<EAct::SiteMeters>(this) || !AppCore()->RenameUsm(meter, name)))
-        return;
+    if (meter && AppCore()) {
+        std::optional<CActPass<EAct::SiteMeters>> pass = MayActOrTell<EAct::SiteMeters>(this);
+        if (!pass || !AppCore()->RenameUsm(std::move(*pass), meter, name))
+            return;
+    }
     m_list->SetItemText(row, name);
     m_name->setText(name);
 }
@@ -477,10 +491,12 @@ void CDlgUsmSettings::OnRename()
 void CDlgUsmSettings::MoveMeter(int from, int to)
 {
     const int rows = m_list->GetItemCount();
-    if (to < 0 || to >= rows || to == from || !RowMeter(from) || !RowMeter(to) || !AppCore()
-        || !MayActOrTell<EAct::SiteMeters>(this))
+    if (to < 0 || to >= rows || to == from || !RowMeter(from) || !RowMeter(to) || !AppCore())
         return;
-    AppCore()->MoveUsm(from, to);
+    std::optional<CActPass<EAct::SiteMeters>> pass = MayActOrTell<EAct::SiteMeters>(this);
+    if (!pass)
+        return;
+    AppCore()->MoveUsm(std::move(*pass), from, to);
     CUSM* meter = RowMeter(from);
     const QString text = m_list->GetItemText(from);
     m_listReady = false;
@@ -541,11 +557,13 @@ void CDlgUsmSettings::OnImport()
     dialog.setWindowTitle(LoadLangString(IDS_IMPORT_SETTINGS));
     if (RunModal(dialog) != QDialog::Accepted)
         return;
-    if (ShowMessageBoxFor(this, MB_YESNO | MB_ICONQUESTION, u"%s", LoadLangString(IDS_ARE_YOU_SURE)) != IDYES
-        || !MayActOrTell<EAct::SiteMeters>(this))
+    if (ShowMessageBoxFor(this, MB_YESNO | MB_ICONQUESTION, u"%s", LoadLangString(IDS_ARE_YOU_SURE)) != IDYES)
+        return;
+    std::optional<CActPass<EAct::SiteMeters>> pass = MayActOrTell<EAct::SiteMeters>(this);
+    if (!pass)
         return;
     // The meters may be others afterwards: the list starts again at its first row.
     m_preselected = nullptr;
-    app->LoadSiteFile(dialog.GetPathName(), true);
+    app->ImportSiteFile(std::move(*pass), dialog.GetPathName());
     FillMeterList();
 }

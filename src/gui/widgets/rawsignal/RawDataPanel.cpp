@@ -67,8 +67,8 @@ void CRawDataPanel::OnButton(int iconId)
     case IDP_EXPORT: m_chart->SaveRawDataFile(); break;
     case IDP_END_IMPORT: m_chart->Clear(); break;
     case IDP_SHOW_HEADER:
-        if (MayActOrTell<EAct::RawHeader>(this))
-            m_chart->ShowHeaderWindow();
+        if (std::optional<CActPass<EAct::RawHeader>> pass = MayActOrTell<EAct::RawHeader>(this))
+            m_chart->ShowHeaderWindow(std::move(*pass));
         break;
     case IDP_RESET_ZOOM: m_chart->UndoZoom(); break;
     case IDP_RECORD_START:

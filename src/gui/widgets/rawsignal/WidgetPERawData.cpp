@@ -306,7 +306,7 @@ void CWidgetPERawData::SaveImage()
     ExportChartJpeg(this, m_chart, IDS_RAW_SAVE_IMAGE);
 }
 
-void CWidgetPERawData::ShowHeaderWindow()
+void CWidgetPERawData::ShowHeaderWindow(CActPass<EAct::RawHeader>)
 {
     if (m_header) {
         m_header->raise();

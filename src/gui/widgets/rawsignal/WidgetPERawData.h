@@ -6,6 +6,7 @@
 // files and loads them back (also by dropping one .bin file), and records series of files.
 // Everything runs on the user-interface thread; the reader reports by posted messages.
 #include "core/platform/PostTarget.h"
+#include "core/util/UserActs.h"
 #include "core/widgets/rawsignal/RawRecording.h"
 #include "core/widgets/rawsignal/RawRequests.h"
 #include "core/widgets/rawsignal/RawSignalSet.h"
@@ -45,7 +46,8 @@ public:
     // The chart as a JPEG of a size and file the user chooses.
     void SaveImage();
     void UndoZoom();
-    void ShowHeaderWindow();
+    // The raw record's header data in a text window: the act of Show header, with its pass.
+    void ShowHeaderWindow(CActPass<EAct::RawHeader> pass);
     void Clear();
     // Starts a recording into folder/<pattern>.bin (the dialog checked the pattern).
     void StartRecording(const QString& folder, const QString& pattern, bool overwrite);

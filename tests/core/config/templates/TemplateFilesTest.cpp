@@ -4,6 +4,7 @@
 #include "core/config/templates/TemplateFolders.h"
 #include "core/platform/RuntimeLocale.h"
 #include "core/util/CodePage.h"
+#include "support/ExpertPass.h"
 #include "support/QtPrinters.h"
 
 #include <QDateTime>
@@ -47,7 +48,7 @@ TEST(TemplateFile, LinesInBothEncodingsAndAByteExactSave)
 
     // The editor's form: FF FE, every line with its "\n", empty ones kept.
     const QString saved = dir.filePath("s.rpr");
-    ASSERT_TRUE(SaveTemplateFile(saved, {"$(TEXT)Prüfer", "", "$(FF)"}));
+    ASSERT_TRUE(SaveTemplateFile(ExpertPass<EAct::ReportEditor>(), saved, {"$(TEXT)Prüfer", "", "$(FF)"}));
     QFile file(saved);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), Utf16(QStringLiteral("$(TEXT)Prüfer\n\n$(FF)\n")));
@@ -55,7 +56,7 @@ TEST(TemplateFile, LinesInBothEncodingsAndAByteExactSave)
     EXPECT_EQ(lines, QStringList({"$(TEXT)Prüfer", "", "$(FF)"}));
 
     EXPECT_FALSE(ReadTemplateLines(dir.filePath("none.rpr"), lines));
-    EXPECT_FALSE(SaveTemplateFile(dir.filePath("no/such/folder/x.rpr"), {"x"}));
+    EXPECT_FALSE(SaveTemplateFile(ExpertPass<EAct::ReportEditor>(), dir.filePath("no/such/folder/x.rpr"), {"x"}));
 }
 
 TEST(TemplateFolders, SortedTemplatesRefreshedWhenTheFolderChanges)

@@ -10,6 +10,7 @@
 #include "ModbusTestSupport.h"
 #include "PeerProcess.h"
 #include "ValueServerClient.h"
+#include "support/ExpertPass.h"
 #include "support/MeterTestSupport.h"
 #include "support/NotAFile.h"
 #include "support/QtPrinters.h"
@@ -54,7 +55,7 @@ protected:
         settings.ipAddress = "127.0.0.1";
         settings.tcpPort = m_sim.Port();
         for (const char* name : {"M1", "Station A", "M3"})
-            theApp.AddUsm(settings, name, 0, 0, false);
+            theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), settings, name, 0, 0, false);
         ASSERT_EQ(m_server.Start(), 0);
         ASSERT_TRUE(m_client.Connect());
     }
@@ -63,7 +64,7 @@ protected:
     {
         m_server.Stop();
         while (!theApp.GetMeters().empty())
-            theApp.RemoveUsm(theApp.GetMeters().back());
+            theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), theApp.GetMeters().back());
         MeterTest::TearDown();
     }
 
@@ -131,7 +132,7 @@ TEST_F(DDEServerTest, ValueReadsUnknownUntilFreshThenIsAdvisedEverySecond)
     sUsmSettings unreachable;
     unreachable.ipAddress = "127.0.0.1";
     unreachable.tcpPort = FreeTcpPort();
-    theApp.AddUsm(unreachable, "Dead", 0, 0, false);
+    theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), unreachable, "Dead", 0, 0, false);
     m_client.Ask("ADVISE\tvalue\tVolumenStrom:W:Dead");
     EXPECT_EQ(m_client.Ask("REQUEST\tvalue\tVolumenStrom:W:Dead"), "DATA\tVolumenStrom:W:Dead\t???");
     m_client.Ask("UNADVISE\tvalue\tVolumenStrom:W:Dead");
@@ -229,7 +230,7 @@ TEST_F(DDEServerTest, EachItemIsAdvisedOnItsOwnAndAnUnreachableMetersAsUnknown)
     sUsmSettings unreachable;
     unreachable.ipAddress = "127.0.0.1";
     unreachable.tcpPort = FreeTcpPort();
-    theApp.AddUsm(unreachable, "Dead", 0, 0, false);
+    theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), unreachable, "Dead", 0, 0, false);
     CValueServerClient other;
     ASSERT_TRUE(other.Connect());
     ASSERT_EQ(m_client.Ask("ADVISE\tvalue\tVolumenStrom:W"), "ACK\tADVISE\tVolumenStrom:W");
@@ -328,12 +329,12 @@ TEST_F(DDEServerTest, ItemsOfARemovedMeterAreDroppedEvenWhenAnotherTakesItsPlace
     sUsmSettings settings;
     settings.ipAddress = "127.0.0.1";
     settings.tcpPort = m_sim.Port();
-    CUSM* gone = theApp.AddUsm(settings, "Gone", 0, 0, false);
+    CUSM* gone = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), settings, "Gone", 0, 0, false);
     m_client.Ask("ADVISE\tvalue\tVolumenStrom:W:Gone");
     EXPECT_EQ(References(gone, "VolumenStrom"), 1);
-    theApp.RemoveUsm(gone);
+    theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), gone);
     // The next meter usually gets the removed one's memory.
-    theApp.AddUsm(settings, "Gone", 0, 0, false);
+    theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), settings, "Gone", 0, 0, false);
     EXPECT_EQ(m_client.Ask("REQUEST\tvalue\tVolumenStrom:W:Gone"),
               "DATA\tVolumenStrom:W:Gone\tVolumenStrom:W:Gone not found");
     m_server.OnTimer();
@@ -438,7 +439,7 @@ TEST_F(DDEServerTest, TheAdvisePassGrowsInProportionToTheAdvisedItems)
     sUsmSettings unreachable;
     unreachable.ipAddress = "127.0.0.1";
     unreachable.tcpPort = FreeTcpPort();
-    theApp.AddUsm(unreachable, "Far", 0, 0, false);
+    theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), unreachable, "Far", 0, 0, false);
     // One item in many conversations (numbers no client has), long enough that finding its
     // entry by comparing texts would show; its meter has no data, so every entry is due in
     // every pass. Two servers that no client reaches hold the few and the many entries.

@@ -11,6 +11,7 @@
 #include "core/meter/values/WriteValue.h"
 #include "ModbusTestSupport.h"
 #include "PeerProcess.h"
+#include "support/ExpertPass.h"
 #include "support/MeterTestSupport.h"
 #include "support/QtPrinters.h"
 
@@ -33,7 +34,7 @@ protected:
     {
         theApp.SetUser(USER_LEVEL_MONITOR, {});
         while (!theApp.GetMeters().empty())
-            theApp.RemoveUsm(theApp.GetMeters().back());
+            theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), theApp.GetMeters().back());
         MeterTest::TearDown();
     }
 
@@ -46,7 +47,7 @@ protected:
         settings.ipAddress = "127.0.0.1";
         settings.tcpPort = sim.Port();
         settings.ignoreSerialNumber = true;
-        m_meter = theApp.AddUsm(settings, "M1", 0, 0, false);
+        m_meter = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), settings, "M1", 0, 0, false);
         if (!WaitUntil([this] {
                 m_meter->GetValueStore()->Poll();
                 return m_meter->GetVersionNumber() == 150 && m_meter->IsDataValid();
@@ -139,7 +140,7 @@ TEST_F(ValueWritesSimTest, TheHistoryFollowsTheMetersAnswerAndTheBoxNamesWhatWas
         if (!c.sent) {
             EXPECT_EQ(Writes(sim), writes);
         }
-        theApp.RemoveUsm(m_meter);
+        theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), m_meter);
     }
 }
 

@@ -1,6 +1,7 @@
 // Value lists in XML: reading entries and scopes, and writing them back.
 #include "ListsTestSupport.h"
 #include "core/util/Xml.h"
+#include "support/ExpertPass.h"
 
 #include <libxml/parser.h>
 
@@ -88,7 +89,7 @@ TEST_F(ValueListXmlTest, SavedAndReadBackKeepsTitlesOrderAndScope)
         <vlist title="Other kind"/></usrlist>)");
     lists[2]->kind = LIST_SITE;
     // A meter that moves keeps its entries: the positions are written as they are now.
-    theApp.MoveUsm(2, 0);
+    theApp.MoveUsm(ExpertPass<EAct::SiteMeters>(), 2, 0);
 
     XmlNodeOwner root(BuildValueListsElement(lists, LIST_USER));
     EXPECT_EQ(XmlCompareName(root.get(), "usrlist"), 0);

@@ -15,6 +15,7 @@
 #include "core/tables/logbook/LogbookFormat.h"
 #include "core/tables/logbook/LogbookRead.h"
 #include "core/tables/logbook/MasterLogQueue.h"
+#include "support/ExpertPass.h"
 #include "support/MeterTestSupport.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedTimeZone.h"
@@ -350,7 +351,7 @@ TEST_F(LogbookSimTest, DeleteCommandEmptiesTheArchive)
     settings.ipAddress = QStringLiteral("127.0.0.1");
     settings.tcpPort = m_link.sim.Port();
     settings.ignoreSerialNumber = true;
-    CUSM* meter = theApp.AddUsm(settings, QStringLiteral("M2"), 0, 0, false);
+    CUSM* meter = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), settings, QStringLiteral("M2"), 0, 0, false);
     ASSERT_TRUE(WaitUntil([meter] { return meter->GetMaster()->IsTcpReady(); }));
     theApp.SetUser(USER_LEVEL_CONFIGURATOR, {});
     ASSERT_TRUE(DeleteArchive(meter, LOG_KIND_DAY_ARCHIVE, nullptr));
@@ -382,7 +383,7 @@ TEST_F(LogbookSimTest, DeleteCommandEmptiesTheArchive)
     EXPECT_EQ(sent.request.get(), nullptr);
     EXPECT_EQ(sent.journal, 0u);
     theApp.SetUser(USER_LEVEL_MONITOR, {});
-    theApp.RemoveUsm(meter);
+    theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), meter);
 }
 
 } // namespace

@@ -36,7 +36,7 @@ protected:
     void TearDown() override
     {
         while (!theApp.GetMeters().empty())
-            theApp.RemoveUsm(theApp.GetMeters().back());
+            theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), theApp.GetMeters().back());
         theApp.SetSiteName({});
         theApp.SetSettingsDir(m_dir.path());
         MeterTest::TearDown();
@@ -102,7 +102,7 @@ public:
     {
         sUsmSettings tcp;
         tcp.ipAddress = QStringLiteral("10.0.0.1");
-        CUSM* own = theApp.AddUsm(tcp, "Q2", 1111, SERIAL_CONFIRMED, true);
+        CUSM* own = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), tcp, "Q2", 1111, SERIAL_CONFIRMED, true);
         own->GetValueStore()->Init(20);
         Snapshot(*own, 1.0);
         Write("Q2_isp.xml", "<isp><pressure>41.000000</pressure></isp>");
@@ -111,7 +111,7 @@ public:
         const QByteArray others = Read("Q" + kind);
         const QByteArray own1 = Read("Q2.ref.csv"), own2 = Read("Q2_isp.xml"), own3 = Read("Q2.par.cfg");
 
-        EXPECT_FALSE(theApp.RenameUsm(own, "Q"));
+        EXPECT_FALSE(theApp.RenameUsm(ExpertPass<EAct::SiteMeters>(), own, "Q"));
         EXPECT_EQ(own->GetName(), "Q2");
         ASSERT_EQ(m_boxes.texts.size(), 1);
         EXPECT_TRUE(m_boxes.texts[0].startsWith("Der USM Q2 kann nicht Q heißen und behält seinen Namen.\n"))
@@ -249,7 +249,7 @@ TEST_F(MeterFilesTest, SameNamedMetersOfTwoSitesKeepEachOthersEntries)
         m_boxes.texts.clear();
         c.provokeAndCheck(*this);
         while (!theApp.GetMeters().empty())
-            theApp.RemoveUsm(theApp.GetMeters().back());
+            theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), theApp.GetMeters().back());
         UserMessages();
     }
 }

@@ -102,7 +102,7 @@ TEST_F(SiteInfo, ChangingTheClientSavesAndBroadcastsWithoutRename)
 
     // A country of the user's own stays.
     theApp.SetSiteInfo({}, {}, {}, {});
-    theApp.LoadSiteFile(Path("Alpha.xml"), false);
+    theApp.LoadSiteFile(Path("Alpha.xml"));
     CDlgSiteSettings again(nullptr);
     EXPECT_EQ("Atlantis", Country(again)->currentText());
 }

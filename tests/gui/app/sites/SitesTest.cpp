@@ -12,6 +12,7 @@
 #include "core/util/ReadableFile.h"
 #include "core/util/SaveFile.h"
 #include "core/util/textids/UtilTextIds.h"
+#include "support/ExpertPass.h"
 #include "support/MeterTestSupport.h"
 #include "support/NotAFile.h"
 #include "support/SmallDisk.h"
@@ -45,7 +46,7 @@ protected:
     void TearDown() override
     {
         while (!theApp.GetMeters().empty())
-            theApp.RemoveUsm(theApp.GetMeters().back());
+            theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), theApp.GetMeters().back());
         theApp.SetSiteName({});
         ClearSiteLists();
         AgaPresets().RemoveUserPresets();
@@ -93,16 +94,16 @@ TEST_F(SitesTest, SiteFileRoundTrips)
     serial.comPort = "ttyUSB0";
     serial.baudRate = 9600;
     serial.limits.agcUsed = true;
-    theApp.AddUsm(Tcp("10.0.0.1"), "M1", 11, 1, false);
-    theApp.AddUsm(serial, "M2", 22, 0, true);
+    theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), Tcp("10.0.0.1"), "M1", 11, 1, false);
+    theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), serial, "M2", 22, 0, true);
     EXPECT_TRUE(QFile::exists(Path("Nord.xml")));
     theApp.SaveSiteFile(Path("copy.xml"));
     const QByteArray first = Read("copy.xml");
     EXPECT_TRUE(first.contains("<name>M2</name>"));
 
     while (!theApp.GetMeters().empty())
-        theApp.RemoveUsm(theApp.GetMeters().back());
-    theApp.LoadSiteFile(Path("copy.xml"), false);
+        theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), theApp.GetMeters().back());
+    theApp.LoadSiteFile(Path("copy.xml"));
     ASSERT_EQ(theApp.GetMeters().size(), 2u);
     CUSM* m2 = theApp.GetMeters()[1];
     EXPECT_EQ(m2->GetName(), "M2");
@@ -114,10 +115,10 @@ TEST_F(SitesTest, SiteFileRoundTrips)
 
 TEST_F(SitesTest, LoadingUpdatesInPlaceAddsAndRemovesFromTheEnd)
 {
-    CUSM* a = theApp.AddUsm(Tcp("10.0.0.8"), "A", 0, 0, false);
-    CUSM* b = theApp.AddUsm(Tcp("10.0.0.9"), "B", 0, 0, false);
+    CUSM* a = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), Tcp("10.0.0.8"), "A", 0, 0, false);
+    CUSM* b = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), Tcp("10.0.0.9"), "B", 0, 0, false);
     Write("three.xml", SiteWith({"X", "Y", "Z"}));
-    theApp.LoadSiteFile(Path("three.xml"), false);
+    theApp.LoadSiteFile(Path("three.xml"));
     ASSERT_EQ(theApp.GetMeters().size(), 3u);
     EXPECT_EQ(theApp.GetMeters()[0], a);
     EXPECT_EQ(theApp.GetMeters()[1], b);
@@ -128,7 +129,7 @@ TEST_F(SitesTest, LoadingUpdatesInPlaceAddsAndRemovesFromTheEnd)
     EXPECT_EQ(theApp.FindUsm("z"), nullptr);
 
     Write("one.xml", SiteWith({"Solo"}));
-    theApp.LoadSiteFile(Path("one.xml"), false);
+    theApp.LoadSiteFile(Path("one.xml"));
     ASSERT_EQ(theApp.GetMeters().size(), 1u);
     EXPECT_EQ(theApp.GetMeters()[0], a);
     // What this site file holds for the value lists and gas presets is written back.
@@ -138,9 +139,9 @@ TEST_F(SitesTest, LoadingUpdatesInPlaceAddsAndRemovesFromTheEnd)
     EXPECT_TRUE(saved.contains("<preset name=\"P\""));
     EXPECT_FALSE(saved.contains("<other"));
 
-    theApp.AddUsm(Tcp("10.0.0.2"), "Two", 0, 0, false);
-    theApp.AddUsm(Tcp("10.0.0.3"), "Three", 0, 0, false);
-    theApp.MoveUsm(0, 2);
+    theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), Tcp("10.0.0.2"), "Two", 0, 0, false);
+    theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), Tcp("10.0.0.3"), "Three", 0, 0, false);
+    theApp.MoveUsm(ExpertPass<EAct::SiteMeters>(), 0, 2);
     EXPECT_EQ(theApp.GetMeters()[2], a);
     EXPECT_EQ(GetUsmIndex(a), 2);
     EXPECT_EQ(GetUsmIndex(nullptr), 0);
@@ -151,7 +152,7 @@ TEST_F(SitesTest, GasPresetsLiveInTheSiteFile)
     AgaPresets().RemoveUserPresets();
     Write("gas.xml", "<site><usms/><aga10presets><preset name=\"Nord-Gas\"><ch4>95,5</ch4><n2>4.5</n2></preset>"
                      "</aga10presets><usrlist/><usrplot/></site>");
-    theApp.LoadSiteFile(Path("gas.xml"), false);
+    theApp.LoadSiteFile(Path("gas.xml"));
     ASSERT_EQ(AgaPresets().size(), 7u);
     EXPECT_EQ(AgaPresets().at(6).name, "Nord-Gas");
     EXPECT_TRUE(AgaPresets().at(6).user);
@@ -166,7 +167,7 @@ TEST_F(SitesTest, GasPresetsLiveInTheSiteFile)
     EXPECT_LT(saved.indexOf("<usrplot"), saved.indexOf("<aga10presets>"));
 
     // Importing the saved file (the meter settings dialog) does not double them.
-    theApp.LoadSiteFile(Path("saved.xml"), false);
+    theApp.LoadSiteFile(Path("saved.xml"));
     EXPECT_EQ(AgaPresets().size(), 7u);
     AgaPresets().RemoveUserPresets();
 
@@ -174,7 +175,7 @@ TEST_F(SitesTest, GasPresetsLiveInTheSiteFile)
     const QByteArray unreadable = "<site><usms/><aga10presets><preset name=\"Kaputt\"><ch4>viel</ch4></preset>"
                                   "</aga10presets></site>";
     Write("Nord.xml", unreadable);
-    theApp.LoadSiteFile(Path("Nord.xml"), false);
+    theApp.LoadSiteFile(Path("Nord.xml"));
     EXPECT_EQ(Read("Nord.xml.damaged"), unreadable);
     ASSERT_EQ(m_boxes.texts.size(), 1);
     EXPECT_TRUE(m_boxes.texts[0].contains(Path("Nord.xml.damaged")));
@@ -185,7 +186,7 @@ TEST_F(SitesTest, BadNamesAndDamagedFilesAreNeverReplacedByLess)
 {
     const QByteArray withBadNames = SiteWith({"../evil", "a/b", "ok"});
     Write("Nord.xml", withBadNames);
-    theApp.LoadSiteFile(Path("Nord.xml"), false);
+    theApp.LoadSiteFile(Path("Nord.xml"));
     ASSERT_EQ(theApp.GetMeters().size(), 1u);
     EXPECT_EQ(theApp.GetMeters()[0]->GetName(), "ok");
     EXPECT_EQ(Read("Nord.xml.damaged"), withBadNames);
@@ -201,14 +202,14 @@ TEST_F(SitesTest, BadNamesAndDamagedFilesAreNeverReplacedByLess)
                   + Path("Nord.xml.damaged") + " aufbewahrt.");
 
     // A second damage keeps its own copy; the first stays as it was.
-    theApp.RemoveUsm(theApp.GetMeters()[0]);
+    theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), theApp.GetMeters()[0]);
     Write("Nord.xml", "<site><usms><usm><name>cut");
-    EXPECT_FALSE(theApp.LoadSiteFile(Path("Nord.xml"), false));
+    EXPECT_FALSE(theApp.LoadSiteFile(Path("Nord.xml")));
     EXPECT_TRUE(theApp.GetMeters().empty());
     EXPECT_FALSE(QFile::exists(Path("Nord.xml")));
     EXPECT_EQ(m_boxes.texts.size(), 2);
     EXPECT_TRUE(m_boxes.texts.value(1).contains(Path("Nord.xml.damaged.2")));
-    theApp.AddUsm(Tcp("10.0.0.1"), "New", 0, 0, true);
+    theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), Tcp("10.0.0.1"), "New", 0, 0, true);
     EXPECT_EQ(Read("Nord.xml.damaged.2"), "<site><usms><usm><name>cut");
     EXPECT_EQ(Read("Nord.xml.damaged"), withBadNames);
     EXPECT_TRUE(Read("Nord.xml").contains("<name>New</name>"));
@@ -245,7 +246,7 @@ TEST_F(SitesTest, ASiteFileBeyondItsLimitsIsRefusedBeforeItIsRead)
         m_boxes.texts.clear();
         QElapsedTimer timer;
         timer.start();
-        EXPECT_FALSE(theApp.LoadSiteFile(Path("Nord.xml"), false));
+        EXPECT_FALSE(theApp.LoadSiteFile(Path("Nord.xml")));
         EXPECT_LT(timer.elapsed(), TimeBoundMs(1000));
         EXPECT_TRUE(theApp.GetMeters().empty());
         const QString reason = c.reason.isEmpty()
@@ -271,7 +272,7 @@ TEST_F(SitesTest, ASiteFileThatOnlyCannotBeReadIsToldWhyAndNeitherKeptAsideNorWr
         const QString reason = c.kind == eNotAFile::Fifo ? LoadLangString(IDS_NOT_A_REGULAR_FILE) : FileErrorText(EACCES);
         m_boxes.texts.clear();
         ReadWithin(c, 1000, made, [&] {
-            EXPECT_FALSE(theApp.LoadSiteFile(path, false));
+            EXPECT_FALSE(theApp.LoadSiteFile(path));
             EXPECT_FALSE(theApp.SaveSiteFile());
         });
         EXPECT_TRUE(theApp.GetMeters().empty());
@@ -286,7 +287,7 @@ TEST_F(SitesTest, ASiteFileThatOnlyCannotBeReadIsToldWhyAndNeitherKeptAsideNorWr
         const QString other = Path("Sued.xml");
         ASSERT_TRUE(MakeNotAFile(c.kind, other, whole));
         m_boxes.texts.clear();
-        ReadWithin(c, 1000, other, [&] { EXPECT_FALSE(theApp.LoadSiteFile(other, true)); });
+        ReadWithin(c, 1000, other, [&] { EXPECT_FALSE(theApp.ImportSiteFile(ExpertPass<EAct::SiteMeters>(), other)); });
         EXPECT_EQ(m_boxes.texts, QStringList{ReadRefusalMessage(other, refusal)});
         EXPECT_FALSE(QFileInfo::exists(other + ".damaged"));
         QFile::remove(other);
@@ -297,7 +298,7 @@ TEST_F(SitesTest, AMeterNamedTwiceIsLoadedOnceAndTheFileKeptBeforeItIsWrittenAne
 {
     const QByteArray twice = SiteWith({"Demo", "Other", "Demo"});
     Write("Nord.xml", twice);
-    theApp.LoadSiteFile(Path("Nord.xml"), false);
+    theApp.LoadSiteFile(Path("Nord.xml"));
     ASSERT_EQ(theApp.GetMeters().size(), 2u);
     EXPECT_EQ(theApp.GetMeters()[0]->GetName(), "Demo");
     EXPECT_EQ(theApp.GetMeters()[1]->GetName(), "Other");
@@ -313,7 +314,7 @@ TEST_F(SitesTest, AMeterNamedTwiceIsLoadedOnceAndTheFileKeptBeforeItIsWrittenAne
 
     // The site's add operation refuses a name the site has, and says why.
     QString why;
-    EXPECT_EQ(theApp.AddUsm(Tcp("10.0.0.3"), "Other", 0, 0, true, &why), nullptr);
+    EXPECT_EQ(theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), Tcp("10.0.0.3"), "Other", 0, 0, true, &why), nullptr);
     EXPECT_EQ(why, "USM Other schon vorhanden");
     EXPECT_EQ(theApp.GetMeters().size(), 2u);
 }
@@ -332,7 +333,7 @@ TEST_F(SitesTest, ValuesOutOfRangeAreRefusedNamingTheMeterAndTheField)
         site.replace("<ipadresse>", QByteArray("<") + c.element + ">" + c.text + "</" + c.element + "><ipadresse>");
         Write("Nord.xml", site);
         m_boxes.texts.clear();
-        theApp.LoadSiteFile(Path("Nord.xml"), false);
+        theApp.LoadSiteFile(Path("Nord.xml"));
         ASSERT_EQ(theApp.GetMeters().size(), 1u);
         ASSERT_EQ(m_boxes.texts.size(), 1);
         const QString expected = QStringLiteral("USM FT1, %1 „%2“ ist ungültig").arg(c.element, c.text);
@@ -347,7 +348,7 @@ TEST_F(SitesTest, ValuesOutOfRangeAreRefusedNamingTheMeterAndTheField)
         EXPECT_EQ(theApp.GetMeters()[0]->GetSerialNumber(), 0u);
         EXPECT_FALSE(read.limits.Differs(defaults.limits));
         EXPECT_EQ(Read("Nord.xml.damaged"), site);
-        theApp.RemoveUsm(theApp.GetMeters()[0]);
+        theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), theApp.GetMeters()[0]);
         QFile::remove(Path("Nord.xml.damaged"));
     }
     // The edges of each range are taken.
@@ -356,7 +357,7 @@ TEST_F(SitesTest, ValuesOutOfRangeAreRefusedNamingTheMeterAndTheField)
                                  "<mbtimeout>1000</mbtimeout><ipadresse>");
     Write("Nord.xml", edges);
     m_boxes.texts.clear();
-    theApp.LoadSiteFile(Path("Nord.xml"), false);
+    theApp.LoadSiteFile(Path("Nord.xml"));
     ASSERT_EQ(theApp.GetMeters().size(), 1u);
     EXPECT_TRUE(m_boxes.texts.isEmpty()) << m_boxes.texts.join('|').toStdString();
     EXPECT_EQ(theApp.GetMeters()[0]->GetSettings().tcpPort, 65535);
@@ -375,7 +376,7 @@ TEST_F(SitesTest, MetersSharingAConnectionLoadTheFirstAndTheMeterSettingsFindNot
     shared.replace("<mbisip>1</mbisip><ipadresse>10.0.0.4<", "<mbisip>0</mbisip><comport>ttyUSB0</comport><ipadresse>10.0.0.4<");
     shared.replace("<mbisip>1</mbisip><ipadresse>10.0.0.5<", "<mbisip>0</mbisip><comport>/dev/ttyUSB0</comport><ipadresse>10.0.0.5<");
     Write("Nord.xml", shared);
-    theApp.LoadSiteFile(Path("Nord.xml"), false);
+    theApp.LoadSiteFile(Path("Nord.xml"));
     QStringList names;
     for (const CUSM* meter : theApp.GetMeters())
         names << meter->GetName();
@@ -431,7 +432,7 @@ TEST_F(SitesTest, TheBoxOfASiteFileThatWasReadSaysWhatWasLeftOut)
         SCOPED_TRACE(c.what);
         Write("Nord.xml", c.file);
         m_boxes.texts.clear();
-        theApp.LoadSiteFile(Path("Nord.xml"), false);
+        theApp.LoadSiteFile(Path("Nord.xml"));
         EXPECT_FALSE(theApp.GetMeters().empty());
         if (c.leftOut.isEmpty()) {
             EXPECT_EQ(m_boxes.texts.join('|'), QString());
@@ -444,7 +445,7 @@ TEST_F(SitesTest, TheBoxOfASiteFileThatWasReadSaysWhatWasLeftOut)
             EXPECT_EQ(Read("Nord.xml.damaged"), c.file);
         }
         while (!theApp.GetMeters().empty())
-            theApp.RemoveUsm(theApp.GetMeters().back());
+            theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), theApp.GetMeters().back());
         ClearSiteLists();
         QFile::remove(Path("Nord.xml.damaged"));
     }
@@ -460,7 +461,7 @@ TEST_F(SitesTest, MetersBeyondTheLimitAreRefusedAtLoadAndWhenAdded)
     Write("Nord.xml", many);
     QElapsedTimer loading;
     loading.start();
-    theApp.LoadSiteFile(Path("Nord.xml"), false);
+    theApp.LoadSiteFile(Path("Nord.xml"));
     std::cout << "a site file of 2000 meters loaded in " << loading.elapsed() << " ms\n";
     ASSERT_EQ(theApp.GetMeters().size(), CAppCore::MAX_USMS_PER_SITE);
     EXPECT_EQ(theApp.GetMeters().back()->GetName(), "M64");
@@ -474,7 +475,7 @@ TEST_F(SitesTest, MetersBeyondTheLimitAreRefusedAtLoadAndWhenAdded)
 
     // The site is full: an added meter is refused with the reason a dialog can show.
     QString why;
-    EXPECT_EQ(theApp.AddUsm(Tcp("10.0.0.3"), "Extra", 0, 0, true, &why), nullptr);
+    EXPECT_EQ(theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), Tcp("10.0.0.3"), "Extra", 0, 0, true, &why), nullptr);
     EXPECT_EQ(why, "Eine Anlage kann höchstens 64 USMs haben.");
     EXPECT_EQ(theApp.GetMeters().size(), CAppCore::MAX_USMS_PER_SITE);
     EXPECT_FALSE(Read("Nord.xml").contains("Extra"));
@@ -485,18 +486,18 @@ TEST_F(SitesTest, ASiteFileThatCannotBeSavedOnAFullDiskStaysAsItWasAndTheUserIsT
     CSmallDisk disk;
     QV_REQUIRE_SMALL_DISK(disk);
     theApp.SetSettingsDir(disk.Path());
-    theApp.AddUsm(Tcp("10.0.0.1"), "M1", 0, 0, true);
+    theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), Tcp("10.0.0.1"), "M1", 0, 0, true);
     const QByteArray before = Read("Nord.xml");
     ASSERT_TRUE(before.contains("<name>M1</name>"));
     disk.Fill();
     m_boxes.texts.clear();
-    theApp.AddUsm(Tcp("10.0.0.2"), "M2", 0, 0, true);
+    theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), Tcp("10.0.0.2"), "M2", 0, 0, true);
     EXPECT_EQ(Read("Nord.xml"), before);
     ASSERT_FALSE(m_boxes.texts.isEmpty());
     EXPECT_TRUE(m_boxes.texts.last().startsWith("Die Datei " + disk.Path("Nord.xml") + " konnte nicht gespeichert werden"))
         << m_boxes.texts.last().toStdString();
     while (!theApp.GetMeters().empty())
-        theApp.RemoveUsm(theApp.GetMeters().back());
+        theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), theApp.GetMeters().back());
     theApp.SetSettingsDir(m_dir.path());
 }
 
@@ -506,14 +507,14 @@ TEST_F(SitesTest, ImportKeepsTheSiteListsAndAForeignFileChangesNothing)
     // lists, plots and presets of both.
     for (const auto& [inSite, inFile] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{1, 2}}) {
         while (!theApp.GetMeters().empty())
-            theApp.RemoveUsm(theApp.GetMeters().back());
+            theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), theApp.GetMeters().back());
         ClearSiteLists();
         AgaPresets().RemoveUserPresets();
         Write("Nord.xml", "<site><usms/><usrlist><vlist title=\"Alt\"><entry macro=\"Cm\" usm=\"SELECTED_USM\"/>"
                           "</vlist></usrlist><aga10presets><preset name=\"AltGas\"/></aga10presets></site>");
-        ASSERT_TRUE(theApp.LoadSiteFile(Path("Nord.xml"), false));
+        ASSERT_TRUE(theApp.LoadSiteFile(Path("Nord.xml")));
         for (int i = 0; i < inSite; ++i)
-            theApp.AddUsm(Tcp("10.0.0.1"), QString("S%1").arg(i), 0, 0, true);
+            theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), Tcp("10.0.0.1"), QString("S%1").arg(i), 0, 0, true);
         QStringList names;
         for (int i = 0; i < inFile; ++i)
             names << QString("F%1").arg(i);
@@ -521,7 +522,7 @@ TEST_F(SitesTest, ImportKeepsTheSiteListsAndAForeignFileChangesNothing)
         imported.replace("</site>", "<usrplot><plist name=\"Neu\"><entry macro=\"Cm\" usm=\"SELECTED_USM\" "
                                     "color=\"#000000\" wmin=\"0\" wmax=\"1\" linetype=\"1\"/></plist></usrplot></site>");
         Write("import.xml", imported);
-        ASSERT_TRUE(theApp.LoadSiteFile(Path("import.xml"), true));
+        ASSERT_TRUE(theApp.ImportSiteFile(ExpertPass<EAct::SiteMeters>(), Path("import.xml")));
         const QByteArray saved = Read("Nord.xml");
         for (const char* part : {"<vlist title=\"Alt\" ", "<vlist title=\"L\" ", "<plist name=\"Neu\" ",
                                  "<preset name=\"AltGas\"", "<preset name=\"P\""})
@@ -534,9 +535,9 @@ TEST_F(SitesTest, ImportKeepsTheSiteListsAndAForeignFileChangesNothing)
     const QByteArray site = Read("Nord.xml");
     Write("other.xml", "<winconf version=\"1\"/>");
     m_boxes.texts.clear();
-    EXPECT_FALSE(theApp.LoadSiteFile(Path("other.xml"), true));
+    EXPECT_FALSE(theApp.ImportSiteFile(ExpertPass<EAct::SiteMeters>(), Path("other.xml")));
     EXPECT_EQ(m_boxes.texts, QStringList{"Die Datei " + Path("other.xml") + " ist keine lesbare Anlagendatei."});
-    theApp.AddUsm(Tcp("10.0.0.9"), "Z", 0, 0, true);
+    theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), Tcp("10.0.0.9"), "Z", 0, 0, true);
     EXPECT_EQ(Read("Nord.xml.damaged"), "earlier copy");
     EXPECT_TRUE(QFile::exists(Path("other.xml")));
     EXPECT_FALSE(QFile::exists(Path("Nord.xml.damaged.2")));
@@ -545,9 +546,9 @@ TEST_F(SitesTest, ImportKeepsTheSiteListsAndAForeignFileChangesNothing)
 
 TEST_F(SitesTest, MeterEntriesOfListsAndPlotsFollowTheirMeter)
 {
-    theApp.AddUsm(Tcp("10.0.0.1"), "A", 0, 0, false);
-    theApp.AddUsm(Tcp("10.0.0.2"), "B", 0, 0, false);
-    theApp.AddUsm(Tcp("10.0.0.3"), "C", 0, 0, false);
+    theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), Tcp("10.0.0.1"), "A", 0, 0, false);
+    theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), Tcp("10.0.0.2"), "B", 0, 0, false);
+    theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), Tcp("10.0.0.3"), "C", 0, 0, false);
     Write("lists.xml", "<site><usrlist>"
                        "<vlist title=\"nurB\"><entry macro=\"Cm\" usm=\"1\"/></vlist>"
                        "<vlist title=\"BC\"><entry macro=\"Cm\" usm=\"1\"/><entry macro=\"Vwk\" usm=\"2\"/></vlist>"
@@ -560,7 +561,7 @@ TEST_F(SitesTest, MeterEntriesOfListsAndPlotsFollowTheirMeter)
     ReadSitePlotLists(XmlFindChild(root.get(), "usrplot"), Path("lists.xml"));
 
     // C moves to the front: the entries keep naming C, now at position 0.
-    theApp.MoveUsm(2, 0);
+    theApp.MoveUsm(ExpertPass<EAct::SiteMeters>(), 2, 0);
     QByteArray saved = Read("Nord.xml");
     EXPECT_TRUE(saved.contains("<entry macro=\"Vwk\" usm=\"0\"/>")) << saved.constData();
     EXPECT_TRUE(saved.contains("<entry macro=\"Cm\" usm=\"2\"/>"));
@@ -568,7 +569,7 @@ TEST_F(SitesTest, MeterEntriesOfListsAndPlotsFollowTheirMeter)
     EXPECT_FALSE(saved.contains("usm=\"7\""));
 
     // B leaves: its entries go, and with them the list and the plot that held only B.
-    theApp.RemoveUsm(theApp.FindUsm("B"));
+    theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), theApp.FindUsm("B"));
     saved = Read("Nord.xml");
     EXPECT_FALSE(saved.contains("nurB"));
     EXPECT_FALSE(saved.contains("<plist"));
@@ -590,7 +591,7 @@ TEST_F(SitesTest, LongNamesAreRefusedForSitesAndMeters)
     // The longest name makes every file and the lock.
     ASSERT_TRUE(theApp.CreateSiteMutex(longest));
     theApp.SetSiteName(longest);
-    CUSM* meter = theApp.AddUsm(Tcp("10.0.0.1"), longest, 0, 0, true);
+    CUSM* meter = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), Tcp("10.0.0.1"), longest, 0, 0, true);
     EXPECT_TRUE(QFile::exists(Path(longest + ".xml")));
     EXPECT_TRUE(meter->GetRefValues()->Save());
     EXPECT_TRUE(QFile::exists(Path(longest + ".ref.csv")));
@@ -647,7 +648,7 @@ TEST_F(SitesTest, ARenameTheSiteListCannotTakeOnAFullDiskIsNotMade)
     theApp.SetSettingsDir(disk.Path());
     theApp.SetSiteName("Base");
     ASSERT_TRUE(theApp.CreateSiteMutex("Base"));
-    theApp.AddUsm(Tcp("10.0.0.1"), "M1", 0, 0, true);
+    theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), Tcp("10.0.0.1"), "M1", 0, 0, true);
     {
         QFile sites(disk.Path("sites.xml"));
         ASSERT_TRUE(sites.open(QIODevice::WriteOnly));
@@ -668,7 +669,7 @@ TEST_F(SitesTest, ARenameTheSiteListCannotTakeOnAFullDiskIsNotMade)
     EXPECT_TRUE(theApp.RenameSite("Renamed"));
     EXPECT_TRUE(Read("sites.xml").contains(R"(<site name="Renamed"/>)"));
     while (!theApp.GetMeters().empty())
-        theApp.RemoveUsm(theApp.GetMeters().back());
+        theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), theApp.GetMeters().back());
     theApp.SetSiteName("Nord");
     theApp.SetSettingsDir(m_dir.path());
 }
@@ -701,7 +702,7 @@ TEST_F(SitesTest, RenamesMoveTheSiteFileTheLockAndTheMeterFiles)
 {
     theApp.SetSiteName("Alt");
     ASSERT_TRUE(theApp.CreateSiteMutex("Alt"));
-    CUSM* meter = theApp.AddUsm(Tcp("10.0.0.1"), "M1", 0, 0, true);
+    CUSM* meter = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), Tcp("10.0.0.1"), "M1", 0, 0, true);
     Write("sites.xml", "<sites><site name=\"Alt\"/><folder name=\"F\"><site name=\"Alt\"/></folder></sites>");
     Write("M1_isp.xml", "<isp/>");
     Write("M1.par.cfg", "x");
@@ -725,7 +726,7 @@ TEST_F(SitesTest, RenamesMoveTheSiteFileTheLockAndTheMeterFiles)
     ASSERT_TRUE(theApp.RenameSite("Dritte"));
     EXPECT_EQ(Read("sites.xml"), before);
 
-    theApp.RenameUsm(meter, "M9");
+    theApp.RenameUsm(ExpertPass<EAct::SiteMeters>(), meter, "M9");
     for (const char* name : {"M9_isp.xml", "M9.par.cfg", "M9.ref.csv"})
         EXPECT_TRUE(QFile::exists(Path(name))) << name;
     for (const char* name : {"M1_isp.xml", "M1.par.cfg", "M1.ref.csv"})

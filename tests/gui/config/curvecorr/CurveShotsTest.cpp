@@ -11,6 +11,7 @@
 #include "gui/config/templates/DlgEditProt.h"
 #include "gui/config/templates/UsrPdfDlg.h"
 #include "gui/ui/grid/ListCtrlDragOrder.h"
+#include "support/ExpertPass.h"
 #include "support/ParSimTestSupport.h"
 #include "support/PdfTools.h"
 #include "support/UrlCatcher.h"
@@ -130,7 +131,7 @@ TEST_F(CurveShots, WindowReportEditorAndQuestions)
 
     // A polynomial from points in acfh on a meter that fits in m3/h only: the main flow axis
     // in m3/h, the second in acfh.
-    CUSM* older = theApp.AddUsm(sUsmSettings{}, "Alt-145", 0, 0, false);
+    CUSM* older = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), sUsmSettings{}, "Alt-145", 0, 0, false);
     older->SetMatrixVersion(145);
     CDlgKennKorr* acfh = m_helper->Open(older);
     acfh->resize(window->size());

@@ -9,6 +9,7 @@
 #include "gui/app/QuorvalentApp.h"
 #include "gui/ui/controls/UsmCombo.h"
 #include "gui/ui/widgets/AppMessage.h"
+#include "support/ExpertPass.h"
 #include "support/MeterTestSupport.h"
 #include "support/QtPrinters.h"
 #include "support/SmallDisk.h"
@@ -41,13 +42,13 @@ protected:
     {
         m_helper.reset();
         while (!theApp.GetMeters().empty())
-            theApp.RemoveUsm(theApp.GetMeters().back());
+            theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), theApp.GetMeters().back());
         MeterTest::TearDown();
     }
 
     CUSM* AddMeter(const QString& name, int version)
     {
-        CUSM* meter = theApp.AddUsm(sUsmSettings{}, name, 0, 0, false);
+        CUSM* meter = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), sUsmSettings{}, name, 0, 0, false);
         meter->SetMatrixVersion(version);
         return meter;
     }

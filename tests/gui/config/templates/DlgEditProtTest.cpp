@@ -10,6 +10,7 @@
 #include "gui/ui/dialogs/ModalRunner.h"
 #include "gui/ui/dialogs/SparkFileDialog.h"
 #include "gui/ui/grid/ListCtrlDragOrder.h"
+#include "support/ExpertPass.h"
 #include "support/MeterTestSupport.h"
 #include "support/QtPrinters.h"
 #include "support/SmallDisk.h"
@@ -33,7 +34,7 @@ protected:
     {
         MeterTest::SetUp();
         SelectRuntimeLocale(0);
-        theApp.AddUsm(sUsmSettings{}, "Nord", 0, 0, false)->SetMatrixVersion(150);
+        theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), sUsmSettings{}, "Nord", 0, 0, false)->SetMatrixVersion(150);
         theApp.SetUser(USER_LEVEL_EXPERT, {}); // the report editor is the Expert's
         m_dialog = std::make_unique<CDlgEditProt>(nullptr);
         m_dialog->show();
@@ -45,7 +46,7 @@ protected:
         m_dialog.reset();
         theApp.SetUser(USER_LEVEL_MONITOR, {});
         while (!theApp.GetMeters().empty())
-            theApp.RemoveUsm(theApp.GetMeters().back());
+            theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), theApp.GetMeters().back());
         MeterTest::TearDown();
     }
 
@@ -277,7 +278,7 @@ TEST_F(DlgEditProtTest, LoadAndSaveKeepEveryLineByteForByte)
     Click(CDlgEditProt::IDC_SAVE);
     EXPECT_FALSE(QFile::exists(Path("empty.rpr")));
     m_dialog->SetLines({"$(FF)"});
-    EXPECT_FALSE(m_dialog->SaveTemplate(Path("missing/folder.rpr")));
+    EXPECT_FALSE(m_dialog->SaveTemplate(ExpertPass<EAct::ReportEditor>(), Path("missing/folder.rpr")));
     ASSERT_EQ(m_boxes.texts.size(), 1);
     EXPECT_TRUE(m_boxes.texts[0].contains(Path("missing/folder.rpr"))) << m_boxes.texts[0].toStdString();
 }
@@ -289,7 +290,7 @@ TEST_F(DlgEditProtTest, ASaveOnAFullDiskKeepsTheOldTemplateAndSaysWhy)
     QV_REQUIRE_SMALL_DISK(disk);
     const QString path = disk.Path("t.rpr");
     m_dialog->SetLines({"$(TEXT)Prüfschein", "$(FF)"});
-    ASSERT_TRUE(m_dialog->SaveTemplate(path));
+    ASSERT_TRUE(m_dialog->SaveTemplate(ExpertPass<EAct::ReportEditor>(), path));
     m_dialog->SetLines({"$(TEXT)Prüfschein", "$(TEXT)$(Z:Cm)", "$(FF)"});
     ExpectFullDiskSavesKeepTheFile(disk, path, [&] {
         AnswerFiles(path);

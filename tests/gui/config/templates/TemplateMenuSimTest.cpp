@@ -14,6 +14,7 @@
 #include "gui/ui/dialogs/ModalRunner.h"
 #include "gui/ui/dialogs/SparkFileDialog.h"
 #include "gui/ui/report/ReportWnd.h"
+#include "support/ExpertPass.h"
 #include "support/ParSimTestSupport.h"
 #include "support/PdfTools.h"
 #include "support/QtPrinters.h"
@@ -150,7 +151,7 @@ TEST_F(TemplateMenuSimTest, AReportThatNothingOpensSaysWhereItLies)
 TEST_F(TemplateMenuSimTest, MissingValuesAreListedUnderTheMeterAndItsVersion)
 {
     const QString source = Path("Fehlt.rpr");
-    ASSERT_TRUE(SaveTemplateFile(source, {"$(TEXT)Fehlt: $(W:FOO)"}));
+    ASSERT_TRUE(SaveTemplateFile(ExpertPass<EAct::ReportEditor>(), source, {"$(TEXT)Fehlt: $(W:FOO)"}));
     const QString pdf = Path("Fehlt.pdf");
     QString report;
     SetModalResponder([&](QDialog& dialog) {
@@ -239,7 +240,8 @@ TEST_F(TemplateMenuSimTest, TemplateBuiltInTheEditorIsSavedAndTested)
 TEST_F(TemplateMenuSimTest, ALongRunShowsItsProgressAndCancelEndsIt)
 {
     const QString source = Path("lang.rpr");
-    ASSERT_TRUE(SaveTemplateFile(source, QStringList(30'000, QStringLiteral("$(TEXT)Seite $(S)\n$(FF)"))));
+    ASSERT_TRUE(SaveTemplateFile(ExpertPass<EAct::ReportEditor>(),
+                                 source, QStringList(30'000, QStringLiteral("$(TEXT)Seite $(S)\n$(FF)"))));
     const QString pdf = Path("lang.pdf");
     Answer(pdf, {});
     bool shown = false;
@@ -285,7 +287,8 @@ TEST_F(TemplateMenuSimTest, CancelStandsDisabledWhileTheReportIsSaved)
 TEST_F(TemplateMenuSimTest, ATemplateTooLargeIsRefusedBeforeTheQuestions)
 {
     const QString source = Path("seiten.rpr");
-    ASSERT_TRUE(SaveTemplateFile(source, QStringList{"$(TEXT)$(A:Prüfer)"} + QStringList(40'000, QStringLiteral("$(FF)"))));
+    ASSERT_TRUE(SaveTemplateFile(ExpertPass<EAct::ReportEditor>(),
+                                 source, QStringList{"$(TEXT)$(A:Prüfer)"} + QStringList(40'000, QStringLiteral("$(FF)"))));
     int dialogs = 0;
     SetModalResponder([&dialogs](QDialog&) { return ++dialogs, int(QDialog::Rejected); });
     CParProt prot;

@@ -16,6 +16,7 @@
 #include "gui/ui/browser/BrowserEngine.h"
 #include "support/BenchSimulator.h"
 #include "support/BenchOnce.h"
+#include "support/ExpertPass.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -82,7 +83,7 @@ int main(int argc, char* argv[])
     settings.ipAddress = QStringLiteral("127.0.0.1");
     settings.tcpPort = sim.Port();
     settings.ignoreSerialNumber = true;
-    CUSM* meter = theApp.AddUsm(settings, QStringLiteral("B"), 0, 0, false);
+    CUSM* meter = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), settings, QStringLiteral("B"), 0, 0, false);
     if (!WaitUntil([meter] {
             meter->GetValueStore()->Poll();
             return meter->GetVersionNumber() == 150;
@@ -143,6 +144,6 @@ int main(int argc, char* argv[])
                 Percentile(refreshRoundTrips, 0.5));
     std::printf("Cm on the page: %s\n", qPrintable(shown));
     bindings.Release();
-    theApp.RemoveUsm(meter);
+    theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), meter);
     return 0;
 }

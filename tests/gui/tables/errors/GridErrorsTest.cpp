@@ -8,6 +8,7 @@
 #include "gui/tables/errors/GridErrors.h"
 #include "gui/ui/style/Palette.h"
 #include "support/DiagnosisTestSupport.h"
+#include "support/ExpertPass.h"
 
 #include <QDateTime>
 #include <QScrollBar>
@@ -21,13 +22,13 @@ protected:
     {
         CloseLogPlayer();
         while (!theApp.GetMeters().empty())
-            theApp.RemoveUsm(theApp.GetMeters().back());
+            theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), theApp.GetMeters().back());
         DiagnosisTest::TearDown();
     }
 
     CUSM* AddMeter(const QString& name)
     {
-        CUSM* meter = theApp.AddUsm(sUsmSettings{}, name, 0, 0, false);
+        CUSM* meter = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), sUsmSettings{}, name, 0, 0, false);
         meter->SetMatrixVersion(VERSION);
         meter->GetValueStore()->Init(DEPTH);
         SetErrors(*meter, {});

@@ -5,6 +5,7 @@
 #include "ModbusTestSupport.h"
 #include "PeerProcess.h"
 #include "core/meter/values/UsmValueStore.h"
+#include "support/ExpertPass.h"
 
 class GridSimTest : public GridTest
 {
@@ -17,7 +18,7 @@ protected:
         settings.ipAddress = "127.0.0.1";
         settings.tcpPort = m_sim.Port();
         settings.ignoreSerialNumber = true;
-        m_meter = theApp.AddUsm(settings, "M1", 0, 0, false);
+        m_meter = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), settings, "M1", 0, 0, false);
         ASSERT_TRUE(WaitUntil([this] {
             m_meter->GetValueStore()->Poll();
             return m_meter->GetVersionNumber() == 150;

@@ -5,6 +5,7 @@
 #include "core/meter/usm/Usm.h"
 #include "core/tables/lists/ValueList.h"
 #include "gui/tables/grid/GridValues.h"
+#include "support/ExpertPass.h"
 #include "support/MeterTestSupport.h"
 #include "support/QtPrinters.h"
 
@@ -27,7 +28,7 @@ protected:
     {
         theApp.SetUser(0, {});
         while (!theApp.GetMeters().empty())
-            theApp.RemoveUsm(theApp.GetMeters().back());
+            theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), theApp.GetMeters().back());
         theApp.SetSiteName({});
         theApp.Settings() = sProgramSettings();
         MeterTest::TearDown();
@@ -38,7 +39,7 @@ protected:
     {
         sUsmSettings settings;
         settings.ipAddress = QStringLiteral("10.0.0.1");
-        CUSM* meter = theApp.AddUsm(settings, name, 0, 0, false);
+        CUSM* meter = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), settings, name, 0, 0, false);
         meter->SetMatrixVersion(version);
         return meter;
     }

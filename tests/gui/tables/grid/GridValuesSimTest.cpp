@@ -8,6 +8,7 @@
 #include "core/meter/values/UsmValueStore.h"
 #include "core/platform/Clock.h"
 #include "core/util/CodePage.h"
+#include "support/ExpertPass.h"
 #include "support/ScopedCLocale.h"
 #include "support/TestLanguages.h"
 
@@ -25,7 +26,7 @@ protected:
         sUsmSettings settings;
         settings.ipAddress = "127.0.0.1";
         settings.tcpPort = m_sim.Port();
-        m_meter = theApp.AddUsm(settings, "M1", 0, 0, false);
+        m_meter = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), settings, "M1", 0, 0, false);
         // The store identifies the meter; the grid then reads its own registrations.
         ASSERT_TRUE(WaitUntil([this] {
             m_meter->GetValueStore()->Poll();

@@ -8,6 +8,7 @@
 #include "ValueServerClient.h"
 #include "core/meter/dde/DDEServer.h"
 #include "core/meter/values/UsmValueStore.h"
+#include "support/ExpertPass.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -50,7 +51,7 @@ protected:
             settings.ipAddress = "127.0.0.1";
             settings.tcpPort = m_sim.Port();
         }
-        m_meter = theApp.AddUsm(settings, "M1", 0, 0, false);
+        m_meter = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), settings, "M1", 0, 0, false);
         ASSERT_TRUE(WaitUntil([this] { return !Grey(); }));
         CDDEServer::SetServerName(QStringLiteral("quorval-stopped-%1").arg(QCoreApplication::applicationPid()));
         ASSERT_EQ(m_server.Start(), 0);

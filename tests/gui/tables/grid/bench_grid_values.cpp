@@ -11,6 +11,7 @@
 #include "gui/tables/grid/GridValues.h"
 #include "support/BenchSimulator.h"
 #include "support/BenchOnce.h"
+#include "support/ExpertPass.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -45,7 +46,7 @@ int main(int argc, char* argv[])
         settings.ipAddress = QStringLiteral("127.0.0.1");
         settings.tcpPort = sim.Port();
         settings.ignoreSerialNumber = true;
-        theApp.AddUsm(settings, QStringLiteral("B%1").arg(i), 0, 0, false);
+        theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), settings, QStringLiteral("B%1").arg(i), 0, 0, false);
     }
     const bool identified = WaitUntil([] {
         for (CUSM* meter : theApp.GetMeters()) {
@@ -104,6 +105,6 @@ int main(int argc, char* argv[])
                 Median(tick), *std::max_element(tick.begin(), tick.end()), Median(painted),
                 *std::max_element(painted.begin(), painted.end()));
     while (!theApp.GetMeters().empty())
-        theApp.RemoveUsm(theApp.GetMeters().back());
+        theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), theApp.GetMeters().back());
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "core/tables/logbook/LogbookFormat.h"
 #include "gui/tables/logbook/GridLogs.h"
 #include "gui/ui/dialogs/ModalRunner.h"
+#include "support/ExpertPass.h"
 #include "support/PdfTools.h"
 #include "support/ResultNotOpened.h"
 #include "support/UrlCatcher.h"
@@ -145,7 +146,7 @@ TEST_F(GridLogsTest, MeterRemovedWhileItsLogIsRead)
     m_sim.Command(QStringLiteral("delay 30"));
     m_grid.ShowLog(meter, LOG_KIND_PERIOD_ARCHIVE);
     ASSERT_TRUE(WaitUntil([&] { return m_screen.progress.size() >= 4; }));
-    theApp.RemoveUsm(meter);
+    theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), meter);
     EXPECT_FALSE(m_grid.IsReading());
     EXPECT_EQ(m_grid.GetMeter(), nullptr);
     EXPECT_EQ(m_screen.progress.back(), -1);

@@ -6,6 +6,7 @@
 #include "core/tables/logbook/LogbookFormat.h"
 #include "core/util/LangStrings.h"
 #include "gui/tables/lists/ListLogs.h"
+#include "support/ExpertPass.h"
 
 #include <QCoreApplication>
 
@@ -65,7 +66,7 @@ TEST_F(ListLogsTest, KindsByLinkAndUserLevel)
     sUsmSettings serial;
     serial.useTcp = false;
     serial.comPort = QStringLiteral("/dev/null-port");
-    CUSM* line = theApp.AddUsm(serial, QStringLiteral("Leitung"), 0, 0, false);
+    CUSM* line = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), serial, QStringLiteral("Leitung"), 0, 0, false);
     line->SetMatrixVersion(150);
     AppCore()->SetUser(USER_LEVEL_EXPERT, {});
     m_list.Fill(line);

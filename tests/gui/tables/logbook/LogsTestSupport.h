@@ -8,6 +8,7 @@
 #include "core/meter/values/UsmValueStore.h"
 #include "core/platform/RuntimeLocale.h"
 #include "gui/tables/logbook/LogsScreenLink.h"
+#include "support/ExpertPass.h"
 #include "support/MeterTestSupport.h"
 
 #include <QWidget>
@@ -47,7 +48,7 @@ protected:
     void TearDown() override
     {
         while (!theApp.GetMeters().empty())
-            theApp.RemoveUsm(theApp.GetMeters().back());
+            theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), theApp.GetMeters().back());
         theApp.RemoveToolWindow(&m_window);
         MeterTest::TearDown();
     }
@@ -62,7 +63,7 @@ protected:
         sUsmSettings settings;
         settings.ipAddress = QStringLiteral("127.0.0.1");
         settings.tcpPort = m_sim.Port();
-        CUSM* meter = theApp.AddUsm(settings, name, 0, 0, false);
+        CUSM* meter = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), settings, name, 0, 0, false);
         // The value store identifies the meter when it is polled, as the application's tick does.
         if (!WaitUntil([&] {
                 meter->GetValueStore()->Poll();

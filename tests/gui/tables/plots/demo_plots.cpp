@@ -34,6 +34,7 @@
 #include "gui/ui/style/ProgramLook.h"
 #include "gui/ui/widgets/SparkHoverList.h"
 #include "gui/widgets/plot/PlotsScreenContent.h"
+#include "support/ExpertPass.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -175,13 +176,13 @@ int main(int argc, char** argv)
         return 1;
     theApp.SetSiteName("Demo");
     if (again) {
-        theApp.LoadSiteFile(theApp.GetSiteFilePath(), false);
+        theApp.LoadSiteFile(theApp.GetSiteFilePath());
     } else {
         for (int i = 1; i <= 2; ++i) {
             sUsmSettings link;
             link.ipAddress = "127.0.0.1";
             link.tcpPort = QString(argv[i]).toInt();
-            theApp.AddUsm(link, QStringLiteral("USM %1").arg(i), 0, 0, false);
+            theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), link, QStringLiteral("USM %1").arg(i), 0, 0, false);
         }
         theApp.SaveSiteFile();
     }
@@ -220,6 +221,6 @@ int main(int argc, char** argv)
     QTemporaryDir elsewhere;
     theApp.SetSettingsDir(elsewhere.path());
     for (CUSM* meter : std::vector<CUSM*>(theApp.GetMeters()))
-        theApp.RemoveUsm(meter);
+        theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), meter);
     return 0;
 }

@@ -2,6 +2,7 @@
 // the screens (filter and list at the left, title and grid at the right): live values,
 // units and Modbus addresses of a value group, and a user list made in the editor. The
 // pictures go to the gallery.
+#include "support/ExpertPass.h"
 #include "support/FirstMeterFrame.h"
 #include "ModbusTestSupport.h"
 #include "PeerProcess.h"
@@ -71,7 +72,7 @@ protected:
         sUsmSettings settings;
         settings.ipAddress = "127.0.0.1";
         settings.tcpPort = m_sim.Port();
-        m_meter = theApp.AddUsm(settings, "FQ-4711", 0, 0, false);
+        m_meter = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), settings, "FQ-4711", 0, 0, false);
         ASSERT_TRUE(WaitUntil([this] {
             m_meter->GetValueStore()->Poll();
             return m_meter->GetVersionNumber() == 150;

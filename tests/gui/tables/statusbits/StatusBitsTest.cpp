@@ -11,6 +11,7 @@
 #include "gui/ui/controls/UsmCombo.h"
 #include "ModbusTestSupport.h"
 #include "PeerProcess.h"
+#include "support/ExpertPass.h"
 #include "support/MeterTestSupport.h"
 
 namespace {
@@ -33,7 +34,7 @@ protected:
     void TearDown() override
     {
         while (!theApp.GetMeters().empty())
-            theApp.RemoveUsm(theApp.GetMeters().back());
+            theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), theApp.GetMeters().back());
         theApp.SetSiteName({});
         MeterTest::TearDown();
     }
@@ -44,7 +45,7 @@ protected:
         settings.ipAddress = "127.0.0.1";
         settings.tcpPort = m_sim.Port();
         settings.unit = static_cast<std::uint8_t>(unit);
-        CUSM* meter = theApp.AddUsm(settings, name, 0, 0, false);
+        CUSM* meter = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), settings, name, 0, 0, false);
         EXPECT_TRUE(WaitUntil([meter, mask] {
             meter->GetValueStore()->Poll();
             return meter->GetVersionNumber() == 150 && meter->GetPathMask() == mask;
@@ -155,7 +156,7 @@ TEST_F(StatusBitsTest, AnotherMeterKeepsTheWordAndARemovedMeterClosesTheWindow)
     // The meter shown leaves the site: the window closes rather than show another one, and
     // the user hears of it.
     window.show();
-    theApp.RemoveUsm(m_three);
+    theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), m_three);
     EXPECT_EQ(window.GetMeter(), nullptr);
     EXPECT_EQ(grid->GetMeter(), nullptr);
     EXPECT_FALSE(window.isVisible());

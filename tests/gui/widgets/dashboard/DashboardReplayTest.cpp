@@ -10,6 +10,7 @@
 #include "gui/widgets/site/WidgetSiteContent.h"
 #include "core/config/ParCheck.h"
 #include "gui/widgets/status/WidgetStatusDisplay.h"
+#include "support/ExpertPass.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -29,7 +30,7 @@ protected:
     {
         DiagnosisTest::SetUp();
         theApp.SetSiteName("Nord");
-        m_meter = theApp.AddUsm(sUsmSettings{}, "M1", SERIAL, SERIAL_CONFIRMED, false);
+        m_meter = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), sUsmSettings{}, "M1", SERIAL, SERIAL_CONFIRMED, false);
         m_meter->SetMatrixVersion(VERSION);
         // The version started the meter's parameter check; without a stored file it ends at once.
         theApp.GetParCheck(m_meter)->WaitStop();
@@ -46,7 +47,7 @@ protected:
         CloseLogPlayer();
         theApp.RemoveToolWindow(&m_frame);
         while (!theApp.GetMeters().empty())
-            theApp.RemoveUsm(theApp.GetMeters().back());
+            theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), theApp.GetMeters().back());
         theApp.SetSiteName({});
         DiagnosisTest::TearDown();
     }
@@ -163,7 +164,7 @@ TEST_F(DashboardReplayTest, TheScreensShowTheLogAtTheReplayTimeAndTheLiveValuesA
 
 TEST_F(DashboardReplayTest, AnotherMetersReplayLeavesTheFrameMeterLive)
 {
-    CUSM* other = theApp.AddUsm(sUsmSettings{}, "M2", SERIAL, SERIAL_CONFIRMED, false);
+    CUSM* other = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), sUsmSettings{}, "M2", SERIAL, SERIAL_CONFIRMED, false);
     other->SetMatrixVersion(VERSION);
     other->GetValueStore()->Init(DEPTH);
     auto* bars = new CWidgetPathVelocity(&m_frame);

@@ -2,6 +2,7 @@
 // widget, pictures of a six-path and a three-path meter and of the site table for the
 // gallery, and what one second's repaint costs (printed, not asserted).
 #include "support/DiagnosisTestSupport.h"
+#include "support/ExpertPass.h"
 #include "support/TestLanguages.h"
 #include "core/util/LangStrings.h"
 #include "core/util/textids/ValuesTextIds.h"
@@ -160,7 +161,8 @@ TEST_F(DashboardWidgetsTest, GalleryAndRepaintCost)
 
     theApp.SetSiteName("Nord");
     for (int i = 0; i < 8; ++i) {
-        CUSM* meter = theApp.AddUsm(sUsmSettings{}, QStringLiteral("USM %1").arg(i + 1), 1000 + i, SERIAL_CONFIRMED, false);
+        CUSM* meter = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(),
+                                    sUsmSettings{}, QStringLiteral("USM %1").arg(i + 1), 1000 + i, SERIAL_CONFIRMED, false);
         if (i == 2)
             continue; // no answer from this one
         i == 3 ? FeedTrouble(*meter) : FeedNormal(*meter);
@@ -176,7 +178,7 @@ TEST_F(DashboardWidgetsTest, GalleryAndRepaintCost)
     Save(&siteFrame, "site-overview.png");
     const double siteCost = RepaintCost(&siteFrame);
     while (!theApp.GetMeters().empty())
-        theApp.RemoveUsm(theApp.GetMeters().back());
+        theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), theApp.GetMeters().back());
     theApp.SetSiteName({});
 
     std::printf("benchmark: one repaint of the dashboard (strip and ten widgets) %.2f ms, "

@@ -10,6 +10,7 @@
 #include "gui/mainwindow/screens/ScreenDashboard.h"
 #include "gui/ui/widgets/FrameHost.h"
 #include "gui/widgets/site/WidgetSiteContent.h"
+#include "support/ExpertPass.h"
 #include "support/ProgramData.h"
 
 #include <QApplication>
@@ -36,7 +37,7 @@ public:
 // A meter of the site whose histories hold ten minutes of plausible values.
 CUSM* AddMeter(const QString& name)
 {
-    CUSM* meter = theApp.AddUsm(sUsmSettings{}, name, 4711, SERIAL_CONFIRMED, false);
+    CUSM* meter = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), sUsmSettings{}, name, 4711, SERIAL_CONFIRMED, false);
     meter->SetMatrixVersion(VERSION);
     meter->SetPathMask(QStringLiteral("11111100"));
     CUsmValueStore* store = meter->GetValueStore();
@@ -79,7 +80,7 @@ struct sSite
     ~sSite()
     {
         while (!theApp.GetMeters().empty())
-            theApp.RemoveUsm(theApp.GetMeters().back());
+            theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), theApp.GetMeters().back());
         SetMeterCatalogue(nullptr);
     }
 };

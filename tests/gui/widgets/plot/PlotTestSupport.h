@@ -6,6 +6,7 @@
 #include "core/platform/Clock.h"
 #include "core/tables/plots/PlotList.h"
 #include "gui/widgets/plot/WidgetPEPlot.h"
+#include "support/ExpertPass.h"
 #include "support/MeterTestSupport.h"
 
 #include <map>
@@ -48,7 +49,8 @@ protected:
         sUsmSettings settings;
         for (int i = 0; i < 3; ++i) {
             settings.ipAddress = QStringLiteral("10.0.0.%1").arg(i + 1);
-            m_meters.push_back(theApp.AddUsm(settings, QStringLiteral("M%1").arg(i + 1), 0, 0, false));
+            m_meters.push_back(theApp.AddUsm(ExpertPass<EAct::SiteMeters>(),
+                                             settings, QStringLiteral("M%1").arg(i + 1), 0, 0, false));
         }
         m_plot = std::make_unique<CTestPlot>();
         m_plot->resize(800, 400);
@@ -58,7 +60,7 @@ protected:
     {
         m_plot.reset();
         while (!theApp.GetMeters().empty())
-            theApp.RemoveUsm(theApp.GetMeters().back());
+            theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), theApp.GetMeters().back());
         Clock::Release();
         MeterTest::TearDown();
     }

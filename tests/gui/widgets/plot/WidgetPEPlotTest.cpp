@@ -3,6 +3,7 @@
 #include "core/tables/plots/PlotPalette.h"
 #include "gui/widgets/chart/Chart.h"
 #include "gui/widgets/chart/ChartTimeTicker.h"
+#include "support/ExpertPass.h"
 
 #include <QFile>
 
@@ -113,7 +114,7 @@ TEST_F(PlotWidgetTest, AllMetersGiveOneCurveEachInNewPaletteColours)
     EXPECT_EQ("M3", m_plot->GetChart()->GetTableCell(3, 0));
     // A meter that leaves the site takes its curves along before it is gone.
     theApp.AddToolWindow(m_plot.get());
-    theApp.RemoveUsm(m_meters[2]);
+    theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), m_meters[2]);
     theApp.RemoveToolWindow(m_plot.get());
     EXPECT_TRUE(m_plot->GetCurves().empty());
 }
@@ -147,7 +148,7 @@ TEST_F(PlotWidgetTest, ALegendFollowsARenameAndKeepsTheHistory)
     ASSERT_EQ("M1", m_plot->GetChart()->GetTableCell(0, 0));
     // Renamed in the meter settings while the plot is shown.
     theApp.AddToolWindow(m_plot.get());
-    theApp.RenameUsm(m_meters[0], QStringLiteral("Nord"));
+    theApp.RenameUsm(ExpertPass<EAct::SiteMeters>(), m_meters[0], QStringLiteral("Nord"));
     theApp.RemoveToolWindow(m_plot.get());
     EXPECT_EQ("Nord", m_plot->GetChart()->GetTableCell(0, 0));
     EXPECT_DOUBLE_EQ(401, m_plot->GetChart()->Data().GetY(0, 1));

@@ -10,6 +10,7 @@
 #include "gui/app/QuorvalentApp.h"
 #include "gui/widgets/chart/Chart.h"
 #include "gui/widgets/plot/WidgetPEPlot.h"
+#include "support/ExpertPass.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -49,7 +50,7 @@ void BM_Tick(benchmark::State& state)
     SetMeterCatalogue(&catalogue);
     const QDateTime start(QDate(2027, 3, 5), QTime(10, 0));
     Clock::SetFixed(start);
-    CUSM* meter = theApp.AddUsm(sUsmSettings{}, QStringLiteral("M1"), 0, 0, false);
+    CUSM* meter = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), sUsmSettings{}, QStringLiteral("M1"), 0, 0, false);
     sPlotList plot;
     plot.autoscale = true;
     for (int i = 0; i < CURVES; ++i) {
@@ -74,7 +75,7 @@ void BM_Tick(benchmark::State& state)
             widget.GetChart()->Plot()->replot(QCustomPlot::rpImmediateRefresh);
         }
     }
-    theApp.RemoveUsm(meter);
+    theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), meter);
     Clock::Release();
     SetMeterCatalogue(nullptr);
 }

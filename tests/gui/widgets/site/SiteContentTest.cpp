@@ -1,5 +1,6 @@
 // The site overview's table: columns, hovered row, clicks that ask for a meter's dashboard.
 #include "support/DiagnosisTestSupport.h"
+#include "support/ExpertPass.h"
 #include "support/TestLanguages.h"
 #include "core/widgets/site/SiteContentLayout.h"
 #include "core/platform/AppEvent.h"
@@ -48,12 +49,13 @@ protected:
     void TearDown() override
     {
         while (!theApp.GetMeters().empty())
-            theApp.RemoveUsm(theApp.GetMeters().back());
+            theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), theApp.GetMeters().back());
         theApp.SetSiteName({});
         DiagnosisTest::TearDown();
     }
 
-    CUSM* AddMeter(const QString& name) { return theApp.AddUsm(sUsmSettings{}, name, 0, 0, false); }
+    CUSM* AddMeter(const QString& name) { return theApp.AddUsm(ExpertPass<EAct::SiteMeters>(),
+                                                               sUsmSettings{}, name, 0, 0, false); }
 
     CTestFrame m_frame;
     CFormStub m_form;

@@ -5,6 +5,7 @@
 #include "gui/ui/widgets/AppMessage.h"
 #include "gui/widgets/status/WidgetStatusDisplay.h"
 #include "gui/widgets/status/WidgetUsmStatus.h"
+#include "support/ExpertPass.h"
 
 #include <QImage>
 #include <limits>
@@ -117,7 +118,8 @@ protected:
     {
         StatusWidgetsTest::SetUp();
         for (const char* name : {"Nord", "Sued"}) {
-            CUSM* meter = theApp.AddUsm(sUsmSettings{}, name, SERIAL, SERIAL_CONFIRMED, false);
+            CUSM* meter = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(),
+                                        sUsmSettings{}, name, SERIAL, SERIAL_CONFIRMED, false);
             meter->SetMatrixVersion(VERSION);
             meter->GetValueStore()->Init(DEPTH);
             FeedNormal(*meter);
@@ -130,7 +132,7 @@ protected:
     void TearDown() override
     {
         while (!theApp.GetMeters().empty())
-            theApp.RemoveUsm(theApp.GetMeters().back());
+            theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), theApp.GetMeters().back());
         StatusWidgetsTest::TearDown();
     }
 
