@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A way around a one place that the types keep must not compile. The case is compiled as the
 core library's sources are (its compile command in the build's compile_commands.json, syntax
-only), or a window case, whose line "// compiled as: <library>" names it, as that library's; it
+only, warnings as errors whatever the build says), or a window case, whose line "// compiled as: <library>" names it, as that library's; it
 must fail, and with the diagnostic its line "// refused with: <regular expression>"
 names, so that a case which fails for another reason (a typo, a header gone) is seen.
 
@@ -43,7 +43,8 @@ def main():
     command, directory = library_command(database, library.group(1) if library else "qv_core")
     # The compiler's own words, whatever the language of the test run.
     environment = dict(os.environ, LC_ALL="C", LANGUAGE="")
-    result = subprocess.run(command + ["-fsyntax-only", case], cwd=directory, env=environment,
+    # A way around must fail in every build, also in one that only warns (the sanitizers').
+    result = subprocess.run(command + ["-Werror", "-fsyntax-only", case], cwd=directory, env=environment,
                             capture_output=True, text=True)
     if result.returncode == 0:
         print(f"{case}: compiles, but must be refused ({expected.group(1)})")
