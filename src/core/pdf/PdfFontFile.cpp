@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <fontconfig/fontconfig.h>
 #include <mutex>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -13,6 +16,17 @@ namespace {
 const QString ARIAL = QStringLiteral("Arial");
 const QString ARIAL_UNICODE = QStringLiteral("Arial Unicode MS");
 const QStringList STYLE_SUFFIXES = {QStringLiteral(" Standard"), QStringLiteral(" Regular")};
+
+// fontconfig 2.14 loses the pattern of a <rejectfont> rule while it reads its configuration
+// (Debian's default "no bitmap fonts" rule has one); nothing of ours is made while it loads, so
+// the leak checker of the sanitizer build is not shown it. A pattern we forget later still is.
+bool LoadFontConfiguration()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    const __lsan::ScopedDisabler libraryLoading;
+#endif
+    return FcInit();
+}
 
 } // namespace
 
@@ -32,7 +46,7 @@ sFontFile FindFontFile(const QString& face, bool bold)
     // fontconfig's default configuration is shared; loading it is not safe from two threads.
     static std::mutex lock;
     const std::lock_guard<std::mutex> guard(lock);
-    if (!FcInit())
+    if (!LoadFontConfiguration())
         return {};
     const QByteArray family = FontFamilyForFace(face).toUtf8();
     FcPattern* pattern = FcPatternCreate();
