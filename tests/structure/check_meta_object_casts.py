@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The meta-object check: every class that the program and its tools give to findChild,
 findChildren or qobject_cast (after aliases and templates) declares Q_OBJECT itself, that is
-its own staticMetaObject: Qt 6.8 refuses such a call on a class without it (a static
+its own qt_metacall: Qt 6.8 refuses such a call on a class without it (a static
 assertion); Qt 6.4 refuses it in qobject_cast only, and lets findChild find any object of the
-base whose meta-object the class takes.
+base whose meta-object the class takes. Q_GADGET is no Q_OBJECT, and a call of a template's
+type is a finding: which classes the template is given, the check cannot see.
 
 The calls are read as the compiler reads them (clang_calls.py).
 
@@ -25,10 +26,20 @@ QT_CONTAINERS = {"QList"}
 QT_REFUSAL = re.compile(r"HasQ_OBJECT_Macro<(?P<name>[\w:]+)>.*\(requested at (?P<path>.+):(?P<line>\d+)\)$")
 
 
+# A type that only an instantiation names (a template's parameter).
+DEPENDENT = re.compile(r"\btype-parameter-\d+-\d+\b")
+
+
 def judge(calls, root):
     problems = []
     for call in calls:
         relative = os.path.relpath(call.path, root).replace(os.sep, "/")
+        if call.kind == "unresolved" or any(DEPENDENT.search(t) for t in call.own):
+            # Which classes a template is given, the check cannot see: Qt 6.8 refuses the
+            # call only when one of them lacks Q_OBJECT.
+            problems.append(f"{relative}:{call.line}: {call.callee} of a template's type, which the check cannot "
+                            f"follow to its classes: name the class")
+            continue
         for name, declares in sorted(set(call.meta_object)):
             if not declares and name not in QT_CONTAINERS:
                 problems.append(f"{relative}:{call.line}: {call.callee} of {name}, which does not declare Q_OBJECT: "

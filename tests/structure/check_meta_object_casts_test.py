@@ -21,12 +21,17 @@ CASES = [
     ("parent.findChild<CMeta*>();", False),
     ("parent.findChildren<CMeta*>(QString(), Qt::FindDirectChildrenOnly);", False),
     ("qobject_cast<const CMeta*>(&parent);", False),
+    ("parent.findChild<CGadget*>();", True),
+    ("qobject_cast<CGadget*>(&parent);", True),
+    ("auto find = [&]<class T>() { return parent.findChild<T*>(); }; find.operator()<CMeta>();", True),
+    ("auto cast = []<class T>(QObject* o) { return qobject_cast<T*>(o); }; cast.operator()<CMeta>(&parent);", True),
 ]
 
 PRELUDE = """#include <QObject>
 class CPlain : public QObject {};
 class CMeta : public QObject { Q_OBJECT };
 class CDerived : public CMeta {};
+class CGadget : public QObject { Q_GADGET };
 """
 
 

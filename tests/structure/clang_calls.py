@@ -37,7 +37,7 @@ class Call:
     callee: the declaration's qualified name (a constructor as Class::Class); params: its
     parameters' types as the compiler sees them; templates: the types its template and its
     class's template were given; args: each argument's text; meta_object: for each class among
-    the templates' types (a pointer's class too), whether it declares staticMetaObject itself;
+    the templates' types (a pointer's class too), whether it declares Q_OBJECT itself;
     declared: the file that declares the callee."""
     path: str
     line: int
@@ -102,8 +102,11 @@ def class_of(kind):
 
 
 def declares_meta_object(declaration):
+    """Whether the class declares Q_OBJECT itself, as Qt 6.8 asks it: its own qt_metacall (a
+    Q_GADGET's staticMetaObject is no Q_OBJECT)."""
     definition = declaration.get_definition() or declaration
-    return any(child.spelling == "staticMetaObject" for child in definition.get_children())
+    return any(child.kind == ci.CursorKind.CXX_METHOD and child.spelling == "qt_metacall"
+               for child in definition.get_children())
 
 
 def overloaded_name(cursor):

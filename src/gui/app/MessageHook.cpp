@@ -28,14 +28,24 @@ bool IsScrollKey(int key)
     return IsVerticalKey(key) || key == Qt::Key_Left || key == Qt::Key_Right;
 }
 
-template <typename T>
-bool HasAncestor(const QWidget* widget)
+// Whether a widget between this one and its window is one that isOne names.
+bool HasAncestor(const QWidget* widget, bool (*isOne)(const QWidget*))
 {
     for (const QWidget* w = widget->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
-        if (qobject_cast<const T*>(w))
+        if (isOne(w))
             return true;
     }
     return false;
+}
+
+bool IsItemView(const QWidget* widget)
+{
+    return qobject_cast<const QAbstractItemView*>(widget) != nullptr;
+}
+
+bool IsComboBox(const QWidget* widget)
+{
+    return qobject_cast<const QComboBox*>(widget) != nullptr;
 }
 
 QAbstractSlider::SliderAction ActionOf(int key)
@@ -58,10 +68,10 @@ bool CMessageHook::KeepsKey(const QWidget* widget, int key)
         return true;
     if (qobject_cast<const QLineEdit*>(widget)) {
         // A grid's in-place editor keeps everything; other edit fields keep the caret keys.
-        if (HasAncestor<QAbstractItemView>(widget))
+        if (HasAncestor(widget, IsItemView))
             return true;
         // An editable combo box's field keeps the caret keys and the combo box's own.
-        if (HasAncestor<QComboBox>(widget))
+        if (HasAncestor(widget, IsComboBox))
             return true;
         return horizontal;
     }
