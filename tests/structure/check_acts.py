@@ -43,6 +43,7 @@ MODBUS_ALLOWED = {
     ("core/meter/modbus/MbTcpLink.h", "CMbTcpLink", "CMbLink"): (2, LINK + ": the TCP link is one"),
     ("core/meter/modbus/MbTcpLink.cpp", "Send", "MbBuildMbapHeader"): (1, "the TCP link heads the master's request"),
     ("core/meter/modbus/MbTcpLink.cpp", "ReceiveAll", "CMbTcpLink"): (1, "the TCP link's own receiving"),
+    ("core/meter/modbus/MbTcpLink.cpp", "Open", "socket"): (1, "the TCP link opens its own socket"),
     ("core/meter/modbus/ModbusFrames.h", None, "MbAppendCrc"): (1, FRAMES),
     ("core/meter/modbus/ModbusFrames.h", None, "MbBuildMbapHeader"): (1, FRAMES),
     ("core/meter/modbus/ModbusFrames.h", None, "MbBuildWriteMultiple"): (1, FRAMES),
@@ -61,6 +62,7 @@ MODBUS_ALLOWED = {
     ("tools/usm-sim/SimServer.h", "CSimServer", "QTcpSocket"): (2, SIM),
     ("tools/usm-sim/SimServer.cpp", "CloseTcp", "QTcpSocket"): (2, SIM),
     ("tools/usm-sim/SimServer.cpp", "Deliver", "QTcpSocket"): (1, SIM),
+    ("tools/usm-sim/SimServer.cpp", "Deliver", "QAbstractSocket"): (1, SIM + ": whether the client is still there"),
     ("tools/usm-sim/SimServer.cpp", "DropClients", "QTcpSocket"): (2, SIM),
     ("tools/usm-sim/SimServer.cpp", "OnNewConnection", "QTcpSocket"): (3, SIM),
     ("tools/usm-sim/SimServer.cpp", "OnTcpData", "QTcpSocket"): (2, SIM),
@@ -144,7 +146,8 @@ LEVELS_ALLOWED = {
 
 # Beside the master, nothing frames or sends a Modbus request.
 MODBUS_BESIDE = re.compile(r"\b(CMb(?:Tcp|Serial)?Link|MbBuildWrite(?:Single|Multiple)|MbAppendCrc|MbCrc16"
-                           r"|MbBuildMbapHeader|QModbus\w*|modbus_\w+|QTcpSocket|QUdpSocket|QSerialPort)\b")
+                           r"|MbBuildMbapHeader|QModbus\w*|modbus_\w+|QTcpSocket|QUdpSocket|QSerialPort"
+                           r"|QAbstractSocket|QSslSocket|QSctpSocket|socket(?=\s*\())\b")
 NAMED_LEVEL = re.compile(r"\bUSER_LEVEL_(?:OPERATOR|CONFIGURATOR|EXPERT)\b")
 LEVEL_READ = re.compile(r"\bGetUserLevel\s*\(\)|\buserLevel\b|\bUserLevel\s*\(\)|\bm_userLevel\b")
 COMPARISON = re.compile(r">=|<=|==|!=|>|<")

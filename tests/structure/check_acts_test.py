@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The check of the acts itself: on a small tree of its own, a Modbus request framed, sealed and
-sent by hand on a link, socket or Modbus client of its own (in the program or a tool), the
+sent by hand on a link, socket (of Qt or of the C library) or Modbus client of its own (in the program or a tool), the
 master's test access named beside its friend line, a menu command with a level but no row, a menu command
 that does not ask its act when it runs and a level compared beside the table (without spaces,
 or through a name it was put into) must each be found; the tree as the program keeps it, with
@@ -179,6 +179,12 @@ def main():
          "core/config/Writer.cpp:1"),
         ("a socket of its own", {"files": {"core/meter/dde/Poke.cpp": "QTcpSocket socket;\nsocket.write(frame);\n"}},
          "core/meter/dde/Poke.cpp:1"),
+        ("a socket of another kind", {"files": {"core/meter/dde/Poke.cpp":
+            "QSslSocket tls;\nQAbstractSocket* any = new QAbstractSocket(QAbstractSocket::TcpSocket, this);\n"}},
+         "core/meter/dde/Poke.cpp:1"),
+        ("a socket of the C library", {"files": {"core/meter/dde/Poke.cpp":
+            "void Poke(const char* frame)\n{\n    const int s = ::socket (AF_INET, SOCK_STREAM, 0);\n    send(s, frame, 12, 0);\n}\n"}},
+         "core/meter/dde/Poke.cpp:3"),
         ("a second level named beside an allowed one", {"files": {"core/app/users/Passwords.cpp":
             LETTERS % "\n    return level > USER_LEVEL_EXPERT ? u'X' : u'K';"}},
          "core/app/users/Passwords.cpp:4: names a user level beside the table of acts: PasswordLetterOfLevel is "
