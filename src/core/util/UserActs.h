@@ -111,10 +111,27 @@ public:
     CActPass& operator=(const CActPass&) = delete;
     CActPass& operator=(CActPass&&) = delete;
 
+    // What MayAct asks the pass's makers with; it makes nothing by itself.
+    struct sAsk
+    {
+    };
+
 private:
     CActPass() = default;
-    friend std::optional<CActPass<A>> MayAct<A>(QString* reason, unsigned sentence);
-    friend std::optional<CActPass<A>> MayActOrTell<A>(QObject* owner);
+    // The makers are functions of this class, not templates: no code can specialise or write
+    // another of its own (one of the same name would be a second definition of the same one).
+    friend std::optional<CActPass> PassIfAllowed(sAsk, QString* reason, unsigned sentence)
+    {
+        if (!ActAllowedNow(A, reason, sentence))
+            return std::nullopt;
+        return CActPass();
+    }
+    friend std::optional<CActPass> PassIfAllowedOrTell(sAsk, QObject* owner)
+    {
+        if (!ActAllowedNowOrTell(A, owner))
+            return std::nullopt;
+        return CActPass();
+    }
 };
 
 // The pass when the user may do the act now: her level as the user list holds it at this
@@ -122,18 +139,14 @@ private:
 template<EAct A>
 std::optional<CActPass<A>> MayAct(QString* reason, unsigned sentence)
 {
-    if (!ActAllowedNow(A, reason, sentence))
-        return std::nullopt;
-    return CActPass<A>();
+    return PassIfAllowed(typename CActPass<A>::sAsk(), reason, sentence);
 }
 
 // MayAct; when not, the reason in a box over owner.
 template<EAct A>
 std::optional<CActPass<A>> MayActOrTell(QObject* owner)
 {
-    if (!ActAllowedNowOrTell(A, owner))
-        return std::nullopt;
-    return CActPass<A>();
+    return PassIfAllowedOrTell(typename CActPass<A>::sAsk(), owner);
 }
 
 // Where MayAct learns the level of the user logged in now; the application registers itself.
