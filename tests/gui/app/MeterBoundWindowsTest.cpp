@@ -167,7 +167,9 @@ protected:
             const std::vector<CUSM*>& meters = theApp.GetMeters();
             return meters.size() == 2 && meters[0]->GetName() == "USM 1" && meters[1]->GetName() == "USM 2"
                    && meters[0]->GetVersionNumber() == 150 && meters[1]->GetVersionNumber() == 150
-                   && meters[0]->IsDataValid() && meters[1]->IsDataValid();
+                   && meters[0]->IsDataValid() && meters[1]->IsDataValid()
+                   // The writers ask the switch at the write; a busy machine reads it after the data.
+                   && meters[0]->GetCalibrationSwitch() && meters[1]->GetCalibrationSwitch();
         }));
         for (CMainFrame* frame : theApp.GetMainFrames())
             SendAppMessage(frame, WM_APP_METER_SELECTED, reinterpret_cast<std::uintptr_t>(First()), 0);
