@@ -15,7 +15,10 @@ that allows nothing is a finding. In a helper of HELPERS the calls stand for its
 every call of it is judged as a destroying call.
 
 The calls are read as the compiler reads them (clang_calls.py), after macros, aliases,
-templates and overloads.
+templates and overloads; a callee named but not called (its address taken, given to std::bind,
+std::invoke or a thread, kept in a variable) is judged as a call whose arguments are unseen, and a
+writer made by a template on a file's name (std::make_unique<QPdfWriter>(name)) as its
+construction.
 
 Usage: check_destroying_calls.py <source root> <compile_commands.json>   (checks <root>/src and
 <root>/tools; prints each finding and each allowance that allows nothing; exit code 1 when
@@ -27,7 +30,7 @@ import re
 import sys
 
 import clang_calls
-from check_file_opens import NAME_TYPE
+from check_file_opens import NAME_TYPE, NAMED as NAMED_RULE, as_system_call, classes, made_by_template, types_pattern
 
 FOLDERS = ["src", "tools"]
 ACTS_HEADER = "src/core/util/UserActs.h"
@@ -94,7 +97,7 @@ def output_file_empties(args):
 # Those whose rule takes the callee's parameter types as well: a file is written over only where
 # the first parameter is a file's name.
 NAMED_ONLY = {"QImage::save", "QPixmap::save", "QImageWriter::QImageWriter", "QPdfWriter::QPdfWriter",
-              "QTextDocumentWriter::QTextDocumentWriter"}
+              "QTextDocumentWriter::QTextDocumentWriter", "QPicture::save"}
 
 DESTROYS = {
     # Qt.
@@ -127,7 +130,18 @@ DESTROYS = {
     "xmlSaveFile": EVERY, "xmlSaveFormatFile": EVERY, "xmlSaveFileEnc": EVERY, "xmlSaveFormatFileEnc": EVERY,
     "xmlSaveToFilename": EVERY, "htmlSaveFile": EVERY, "htmlSaveFileEnc": EVERY, "htmlSaveFileFormat": EVERY,
     "HPDF_SaveToFile": EVERY, "png_image_write_to_file": EVERY, "gzopen": fopen_empties, "gzopen64": fopen_empties,
+    "QPicture::save": EVERY, "QSvgGenerator::setFileName": EVERY,
+    # A command can delete any file: a shell, a program by its name, and the system's own.
+    "QProcess::start": EVERY, "QProcess::startDetached": EVERY, "QProcess::startCommand": EVERY,
+    "QProcess::execute": EVERY, "QProcess::open": EVERY,
+    "system": EVERY, "popen": EVERY, "execl": EVERY, "execlp": EVERY, "execle": EVERY, "execv": EVERY,
+    "execvp": EVERY, "execvpe": EVERY, "execve": EVERY, "execveat": EVERY, "posix_spawn": EVERY,
+    "posix_spawnp": EVERY,
 }
+DESTROYS["syscall"] = as_system_call(DESTROYS)
+# The classes whose construction on a file's name writes over it, when a template makes them
+# (std::make_unique<QPdfWriter>(name)): its arguments are not seen, so every one on a name.
+WRITERS = {made: NAMED_RULE for made in classes(DESTROYS)}
 
 # The program's own helpers that delete, replace or empty the file their caller names: their
 # own calls stand for their callers, each of whose calls is judged as such a call.
@@ -152,7 +166,8 @@ TEMPORARY = "a temporary of the program's own"
 KEEPER = "the program's own file, written by the act that keeps it"
 TRASHED = "a file moved to the trash, where the user takes it back"
 TOOL = "a tool apart from the program"
-REASONS = (NEW, ASIDE, NAMED, TEMPORARY, KEEPER, TRASHED, TOOL)
+PROGRAM = "a program started by its fixed name on a word it is given, which deletes nothing the program keeps"
+REASONS = (NEW, ASIDE, NAMED, TEMPORARY, KEEPER, TRASHED, TOOL, PROGRAM)
 
 
 def act(row):
@@ -299,6 +314,11 @@ ALLOWED = [
      (TEMPORARY, "the lock this made a moment ago and could not fill")),
     ("src/core/util/OwnerlessLock.cpp", "RemoveLockWhere", "unlink",
      (TEMPORARY, "a lock whose holder is gone")),
+    # Programs started apart from this one.
+    ("src/core/util/DefaultApp.cpp", "OpenWithDefaultApp", "QProcess::start",
+     (PROGRAM, "xdg-open, which shows the one file or URL the user asked to see")),
+    ("src/core/app/crash/CrashReport.cpp", "StartReportProgram", "execve",
+     (PROGRAM, "the program's own crash report program, by the full path set up at start")),
     # Tools.
     ("tools/catgen/catgen.cpp", "Write", "QSaveFile::commit", (TOOL, "the build's catalogue, in the build folder")),
     ("tools/crash-report/CrashReportFiles.cpp", "SaveCrashReport", "SaveWholeFile",
@@ -325,14 +345,18 @@ def rule_of(callee, helpers):
 def destroys(call, helpers):
     """Whether the call deletes, replaces or empties a file."""
     if call.kind == "unresolved":
-        # A call that only an instantiation resolves, told by the name it calls.
-        return any(last(c) == call.callee for c in list(DESTROYS) + list(helpers))
-    if call.kind != "call":
+        # A call that only an instantiation resolves, told by the name it calls (and its class's,
+        # where the object's class is known).
+        return any(call.callee in (c, last(c)) for c in list(DESTROYS) + list(helpers))
+    if call.kind not in ("call", "address"):
         return False
     rule = rule_of(call.callee, helpers)
-    if rule is None or (call.callee in NAMED_ONLY and not named(call.params)):
+    if rule is None:
+        return call.kind == "call" and made_by_template(call, WRITERS)
+    if call.callee in NAMED_ONLY and not named(call.params):
         return False
-    return rule == EVERY or rule(call.args)
+    # A function named but not called is called where no check sees its arguments.
+    return rule == EVERY or call.kind == "address" or rule(call.args)
 
 
 def act_rows(root):
@@ -398,12 +422,16 @@ def callees_pattern(helpers, rows):
     return r"^(?:{})$".format("|".join(sorted(re.escape(n) for n in names)))
 
 
+def names_pattern(helpers):
+    return r"^(?:{})$".format("|".join(sorted(re.escape(n) for n in set(DESTROYS) | set(helpers))))
+
+
 def check(root, compile_commands, allowed=None, helpers=None, rows=None):
     root = os.path.realpath(root)
     helpers = HELPERS if helpers is None else helpers
     rows = act_rows(root) if rows is None else rows
     calls, problems = clang_calls.read(compile_commands, [os.path.join(root, f) for f in FOLDERS],
-                                       callees_pattern(helpers, rows))
+                                       callees_pattern(helpers, rows), types_pattern(WRITERS), names_pattern(helpers))
     return problems + judge(calls, root, ALLOWED if allowed is None else allowed, helpers, rows)
 
 

@@ -56,8 +56,29 @@ CASES = [
     ("QImage picture; picture.save(path);", "QImage::save"),
     ('xmlSaveFormatFile("/tmp/a.xml", nullptr, 1);', "xmlSaveFormatFile"),
     ("QProcess process; process.setStandardOutputFile(path);", "QProcess::setStandardOutputFile"),
+    # Named but not called: its address taken, kept, or given to a template that calls it.
+    ("bool (*drop)(const QString&) = &QFile::remove; drop(path);", "QFile::remove"),
+    ('auto drop = ::unlink; drop("/tmp/a");', "unlink"),
+    ("bool (QFile::*o)(QIODevice::OpenMode) = &QFile::open;", "QFile::open"),
+    ('std::bind(::unlink, "/tmp/a")();', "unlink"),
+    ('std::invoke(::unlink, "/tmp/a");', "unlink"),
+    ('QtConcurrent::run(::unlink, "/tmp/a");', "unlink"),
+    ("auto save = &SaveWholeFile;", "SaveWholeFile"),
+    # A writer made by a factory.
+    ("auto writer = std::make_unique<QPdfWriter>(path);", "std::make_unique"),
+    ("auto out = std::make_shared<std::ofstream>(path.toStdString());", "std::make_shared"),
+    # A command, the system's call by its number, and writers the lists lacked.
+    ('syscall(SYS_unlink, "/tmp/a");', "syscall"),
+    ('std::system("rm /tmp/a");', "system"),
+    ('FILE* pipe = popen("rm /tmp/a", "r");', "popen"),
+    ('QProcess process; process.start(QStringLiteral("rm"), {path});', "QProcess::start"),
+    ('QProcess::execute(QStringLiteral("rm"), {path});', "QProcess::execute"),
+    ('execlp("rm", "rm", "/tmp/a", nullptr);', "execlp"),
+    ("QPicture picture; picture.save(path);", "QPicture::save"),
+    ("QSvgGenerator generator; generator.setFileName(path);", "QSvgGenerator::setFileName"),
     # A call its act allows where the function asks the act's pass; the same allowance where none is asked.
     ("} void Delete(CActPass<EAct::HistoryDelete>, const QString& path) { QFile::remove(path);", None),
+    ("} void Asked(const QString& path) { if (MayAct<EAct::HistoryDelete>()) QFile::remove(path);", None),
     ("} void Forget(const QString& path) { QFile::remove(path);", "Forget"),
     # What destroys nothing.
     ("QFile file(path); file.open(QIODevice::ReadOnly);", None),
@@ -74,28 +95,39 @@ CASES = [
     ("std::ifstream in(path.toStdString());", None),
     ('QBuffer buffer; QImage picture; picture.save(&buffer, "PNG");', None),
     ("QProcess process; process.setStandardOutputFile(path, QIODevice::Append);", None),
+    ('syscall(SYS_openat, AT_FDCWD, "/tmp/a", O_RDONLY);', None),
+    ("QBuffer buffer; QPicture picture; picture.save(&buffer);", None),
     ("// QFile::remove(path);", None),
     ('const char* text = "QFile::remove(path); unlink(path);";', None),
 ]
 # The allowances of the act cases: the function, and the row it names.
-ACT_CASES = {"Delete": "HistoryDelete", "Forget": "HistoryDelete"}
+ACT_CASES = {"Delete": "HistoryDelete", "Asked": "HistoryDelete", "Forget": "HistoryDelete"}
 
 PRELUDE = """#include <QBuffer>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPdfWriter>
+#include <QPicture>
 #include <QProcess>
 #include <QSaveFile>
 #include <QStringList>
+#include <QSvgGenerator>
+#include <QtConcurrentRun>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <libxml/tree.h>
+#include <memory>
+#include <sys/syscall.h>
 #include <unistd.h>
 enum class EAct { HistoryDelete };
 template <EAct A> class CActPass {};
+template <EAct A> bool MayAct();
 bool SaveWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 bool OpenFileToWrite(QFile& file, QIODevice::OpenMode mode, QString* reason = nullptr);
 """

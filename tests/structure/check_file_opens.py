@@ -9,7 +9,9 @@ The calls are read as the compiler reads them (clang_calls.py), after macros, al
 templates and overloads: each callee of OPENS by its qualified name and, where only some of its
 overloads take a file's name, by its parameters; a class of OPENS made by a template (a
 factory, std::optional's or a container's emplace) from a file's name; a class of the
-program's own derived from a class whose every constructor opens one; the libxml2 options by
+program's own derived from a class whose every constructor opens one, or that takes the
+constructors of a class of OPENS as its own; a callee of OPENS named but not called (its address
+taken, given to std::bind, std::invoke or a thread, kept in a variable); the libxml2 options by
 which it opens the names a document gives, and the item roles whose texts are shown as rich
 text.
 
@@ -79,6 +81,24 @@ def of_local_file(args):
     return any("fromLocalFile" in a for a in args)
 
 
+def named_options(args):
+    """libxml2's options given as a number, which hides the options that open the names a
+    document gives (the options' own names are told where they stand)."""
+    return bool(args) and re.search(r"(?<![\w.])(?:0[xX][0-9a-fA-F]*[1-9a-fA-F]|[1-9]\d*)\b", args[-1]) is not None
+
+
+def as_system_call(table):
+    """syscall(SYS_x, ...) judged as the C library's x on the same arguments; a number or a
+    variable in place of SYS_x may be any call."""
+    def rule(args):
+        number = re.fullmatch(r"(?:SYS_|__NR_)(\w+)", args[0]) if args else None
+        if number is None:
+            return True
+        of = table.get(number.group(1))
+        return of is not None and (not callable(of) or of(args[1:]))
+    return rule
+
+
 OPENS = {
     "QFile::QFile": NAMED, "QFile::setFileName": EVERY, "QFile::resize": NAMED, "QFile::link": NAMED,
     # Qt's rename copies the file through plain opens where the system's rename fails.
@@ -105,6 +125,20 @@ OPENS = {
     "QFontDatabase::addApplicationFont": EVERY,
     "QMimeDatabase::mimeTypeForFile": EVERY, "QMimeDatabase::mimeTypeForUrl": EVERY,
     "QUiLoader::load": EVERY,
+    # A command can open any file: a shell, a program by its name, and the system's own.
+    "QProcess::start": EVERY, "QProcess::startDetached": EVERY, "QProcess::startCommand": EVERY,
+    "QProcess::execute": EVERY, "QProcess::open": EVERY,
+    "system": EVERY, "popen": EVERY, "execl": EVERY, "execlp": EVERY, "execle": EVERY, "execv": EVERY,
+    "execvp": EVERY, "execvpe": EVERY, "execve": EVERY, "execveat": EVERY, "posix_spawn": EVERY,
+    "posix_spawnp": EVERY,
+    # What the desktop opens for a URL: a file:// one by its name, in a program of its choice.
+    "QDesktopServices::openUrl": EVERY,
+    # A database, keys and certificates, resources, pictures and a folder's view by a file's name.
+    "QSqlDatabase::setDatabaseName": EVERY, "QSslCertificate::fromPath": EVERY,
+    "QSslConfiguration::addCaCertificates": NAMED, "QSslSocket::setPrivateKey": NAMED,
+    "QSslSocket::setLocalCertificate": NAMED, "QResource::registerResource": NAMED,
+    "QPicture::load": NAMED, "QPicture::save": NAMED, "QSvgGenerator::setFileName": EVERY,
+    "QFileSystemModel::setRootPath": EVERY,
     "QProcess::setStandardInputFile": unless_null_device, "QProcess::setStandardOutputFile": unless_null_device,
     "QProcess::setStandardErrorFile": unless_null_device,
     # A text document opens the pictures and style sheets its text names by their names, a text
@@ -113,6 +147,9 @@ OPENS = {
     "QTextEdit::setMarkdown": EVERY, "QTextEdit::insertHtml": EVERY, "QTextCursor::insertHtml": EVERY,
     "QTextDocument::setResourceProvider": EVERY, "QTextDocument::setDefaultResourceProvider": EVERY,
     "QTextDocument::loadResource": EVERY, "QTextBrowser::QTextBrowser": EVERY,
+    # A text edit reads what looks like rich text as such; a picture put in by its name.
+    "QTextEdit::QTextEdit": NAMED, "QTextEdit::setText": EVERY, "QTextEdit::append": EVERY,
+    "QTextCursor::insertImage": NAMED, "QTextImageFormat::setName": EVERY,
     # A label shows its text as it stands (PlainLabels.cpp) unless set back to rich text.
     "QLabel::setTextFormat": unless_plain,
     "QWidget::setToolTip": unless_escaped, "QWidget::setWhatsThis": unless_escaped,
@@ -154,6 +191,11 @@ OPENS = {
     "xmlXIncludeProcessTree": EVERY, "xmlSubstituteEntitiesDefault": EVERY,
     "XML_PARSE_DTDLOAD": EVERY, "XML_PARSE_NOENT": EVERY, "XML_PARSE_DTDVALID": EVERY,
     "XML_PARSE_XINCLUDE": EVERY, "XML_PARSE_DTDATTR": EVERY,
+    "xmlReadMemory": named_options, "xmlReadDoc": named_options, "xmlReadFd": named_options,
+    "xmlReadIO": named_options, "xmlCtxtReadMemory": named_options, "xmlCtxtReadDoc": named_options,
+    "xmlCtxtReadFd": named_options, "xmlCtxtReadIO": named_options, "xmlCtxtUseOptions": named_options,
+    "xmlReaderForMemory": named_options, "xmlReaderForDoc": named_options, "xmlReaderForFd": named_options,
+    "xmlReaderForIO": named_options, "xmlReaderNewMemory": named_options, "xmlReaderNewDoc": named_options,
     # libharu, libpng, zlib, FreeType and fontconfig.
     "HPDF_SaveToFile": EVERY, "HPDF_LoadPngImageFromFile": EVERY, "HPDF_LoadPngImageFromFile2": EVERY,
     "HPDF_LoadJpegImageFromFile": EVERY, "HPDF_LoadRawImageFromFile": EVERY, "HPDF_LoadTTFontFromFile": EVERY,
@@ -164,15 +206,28 @@ OPENS = {
     "FT_New_Face": EVERY, "FcConfigAppFontAddFile": EVERY, "FcConfigAppFontAddDir": EVERY,
     "FcFreeTypeQuery": EVERY, "FcConfigParseAndLoad": EVERY, "FcFileScan": EVERY,
 }
+OPENS["syscall"] = as_system_call(OPENS)
 # libxml2's functions that take a file's name or a URL (xmlReadFile, xmlSaveFormatFileEnc,
 # htmlParseFile, xmlNewTextReaderFilename, xmlOutputBufferCreateFilename ...).
 LIBXML2_FILE = re.compile(r"^(?:xml|html)\w*(?:File|Filename|FileName|URL|Url)\w*$")
-CLASSES = {callee.split("::")[0]: rule for callee, rule in OPENS.items()
-           if callee.count("::") == 1 and callee.split("::")[0] == callee.split("::")[1]}
-# What the reader keeps: a callee of the table by its own name, a class of it among a
-# template's types.
+
+
+def classes(table):
+    """The classes whose constructors the table names (std::basic_ifstream too), with their rule."""
+    return {callee.rsplit("::", 1)[0]: rule for callee, rule in table.items()
+            if callee.count("::") >= 1 and callee.split("::")[-1] == callee.split("::")[-2]}
+
+
+def types_pattern(made):
+    return r"^(?:{})(?:<.*>)?$".format("|".join(sorted(re.escape(c) for c in made)))
+
+
+CLASSES = classes(OPENS)
+# What the reader keeps: a callee of the table by its own name and then by its qualified one, a
+# class of it among a template's types.
 CALLEES = r"^(?:{}|(?:xml|html)\w*)$".format("|".join(sorted({re.escape(c.split("::")[-1]) for c in OPENS})))
-TYPES = r"^(?:{})$".format("|".join(sorted(CLASSES)))
+NAMES = r"^(?:{}|(?:xml|html)\w*)$".format("|".join(sorted(re.escape(c) for c in OPENS)))
+TYPES = types_pattern(CLASSES)
 
 
 def last(name):
@@ -183,17 +238,22 @@ def opens(call):
     """Whether the call opens a file by its name."""
     rule = OPENS.get(call.callee)
     if call.kind == "unresolved":
-        return any(last(c) == call.callee for c in OPENS) or bool(LIBXML2_FILE.match(call.callee))
-    if call.kind == "base":
-        return CLASSES.get(last(call.callee)) == EVERY
-    if call.kind == "member":
-        return CLASSES.get(last(call.callee)) == EVERY
-    if rule is None and call.kind == "call":
+        # By its name, or by its class's too where the object's class is known.
+        return any(call.callee in (c, last(c)) for c in OPENS) or bool(LIBXML2_FILE.match(last(call.callee)))
+    made = CLASSES.get(call.callee.rsplit("::", 1)[0])
+    if call.kind in ("base", "member"):
+        return made == EVERY
+    if call.kind == "inherits":
+        return made is not None
+    if rule is None and call.kind in ("call", "address"):
         if LIBXML2_FILE.match(call.callee):
             return True
-        return made_by_template(call)
+        return call.kind == "call" and made_by_template(call, CLASSES)
     if rule is None:
         return False
+    if call.kind == "address" and callable(rule):
+        # Called where no check sees its arguments.
+        return True
     if rule == EVERY:
         return True
     if rule == NAMED:
@@ -202,17 +262,21 @@ def opens(call):
     return rule(call.args)
 
 
-def made_by_template(call):
-    """A class of the table made by a template: given to a function template (a factory) that
-    takes a file's name, or whose every constructor opens one; or made in place (a
-    constructor's or an emplace's arguments) by a class template given it."""
+def made_by_template(call, made_classes):
+    """A class of made_classes made by a template: given to a function template (a factory:
+    std::make_unique, std::make_shared) that takes a file's name, or whose every constructor
+    opens one; or made in place (a constructor's, an emplace's or QSharedPointer::create's
+    arguments) by a class template given it."""
     named = any(NAME_TYPE.match(p) for p in call.params)
     for made in call.own:
-        if made in CLASSES and (named or CLASSES[made] == EVERY):
+        made = re.sub(r"<.*", "", made)
+        if made in made_classes and (named or made_classes[made] == EVERY):
             return True
-    in_place = last(call.callee).startswith("emplace") or any("in_place" in p for p in call.params)
+    in_place = last(call.callee).startswith("emplace") or last(call.callee) == "create" \
+        or any("in_place" in p for p in call.params)
     for made in call.templates:
-        if made in CLASSES and in_place and (named or CLASSES[made] == EVERY):
+        made = re.sub(r"<.*", "", made)
+        if made in made_classes and in_place and (named or made_classes[made] == EVERY):
             return True
     return False
 
@@ -269,6 +333,8 @@ ALLOWED = [
      "the kernel's own /proc files by their fixed names, read into a fixed buffer"),
     ("src/core/app/crash/CrashReport.cpp", "StartReportProgram", "open",
      "the system's null device, the report program's standard streams"),
+    ("src/core/app/crash/CrashReport.cpp", "StartReportProgram", "execve",
+     "the program's own crash report program, by the full path set up at start, on the crash folder's name"),
     ("src/core/app/crash/CrashReport.cpp", "DigestProgramFile", "open",
      "the running program's own file, digested on a thread that may outlive the door's texts: opened "
      "without waiting, a regular file only, no more than MD5_FILE_MAX_BYTES, as the door does"),
@@ -301,6 +367,10 @@ ALLOWED = [
     ("src/core/app/WriteJournal.cpp", "TakeInterruptedWrites", "open",
      "a kept write journal: opened without waiting or following a link, checked on its handle "
      "(CheckOpenFile) and read no further than JOURNAL_MAX_BYTES"),
+    # The desktop's opener, run by its fixed name: the one file or URL the user asked to see is its
+    # only word, never part of a command line.
+    ("src/core/util/DefaultApp.cpp", "OpenWithDefaultApp", "QProcess::start",
+     "xdg-open by its name, given the file or URL to show as its one word"),
     # A device by design.
     ("src/core/meter/modbus/MbSerialLink.cpp", "CMbSerialLink::Open", "open",
      "a serial port is a device: opened without waiting and without becoming the controlling terminal, "
@@ -316,10 +386,14 @@ ALLOWED = [
      "a build tool: the manual's own chapters, whose pictures it adds to the document itself"),
     ("tools/manualgen/manualgen.cpp", "AppendChapter", "QImage::QImage",
      "a build tool: the manual's pictures in the source folder"),
+    ("tools/manualgen/manualgen.cpp", "AppendChapter", "QTextImageFormat::setName",
+     "a build tool: the manual's picture, which it has just read and added to the document under that name"),
     ("tools/manualgen/manualgen.cpp", "WriteManual", "QPdfWriter::QPdfWriter",
      "a build tool: the manual it writes into the build folder"),
     ("tools/manualgen/manualgen.cpp", "WriteManual", "QFile::rename",
      "a build tool: the manual it wrote into the build folder"),
+    ("tools/crash-report/CrashReportDialog.cpp", "CCrashReportDialog::WriteMail", "QDesktopServices::openUrl",
+     "the crash report program: a mailto: URL it makes itself, which names no file"),
     ("tools/usm-sim/SimCatalogue.cpp", "LoadSimCatalogue", "QFile::QFile",
      "the meter simulator, a test peer that links nothing of the program: the catalogue its command line names"),
     ("tools/usm-sim/SimRegisterMap.cpp", "LoadSimRegisterMap", "QFile::QFile",
@@ -361,7 +435,8 @@ def judge(calls, root, door, allowed):
 
 
 def check(root, compile_commands, door=None, allowed=None):
-    calls, problems = clang_calls.read(compile_commands, [os.path.join(root, f) for f in FOLDERS], CALLEES, TYPES)
+    calls, problems = clang_calls.read(compile_commands, [os.path.join(root, f) for f in FOLDERS], CALLEES, TYPES,
+                                       NAMES)
     return problems + judge(calls, os.path.realpath(root), DOOR if door is None else door,
                             ALLOWED if allowed is None else allowed)
 

@@ -80,7 +80,56 @@ CASES = [
     ("png_image image{}; png_image_begin_read_from_file(&image, \"a.png\");", "png_image_begin_read_from_file"),
     ('gzFile packed = gzopen("a.gz", "rb");', "gzopen"),
     ('FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>("a.ttf"));', "FcConfigAppFontAddFile"),
+    # Named but not called: its address taken, kept, or given to a template that calls it.
+    ('auto o = ::fopen; o("/tmp/a", "r");', "fopen"),
+    ("void (QFile::*name)(const QString&) = &QFile::setFileName;", "QFile::setFileName"),
+    ("bool (QImage::*load)(const QString&, const char*) = &QImage::load;", "QImage::load"),
+    ("std::bind(&QFontDatabase::addApplicationFont, path)();", "QFontDatabase::addApplicationFont"),
+    ('std::invoke(::fopen, "/tmp/a", "r");', "fopen"),
+    ("QtConcurrent::run(&QFontDatabase::addApplicationFont, path);", "QFontDatabase::addApplicationFont"),
+    # Made by a factory, or by a class of ours that takes the constructors as its own.
+    ("auto file = QSharedPointer<QFile>::create(path);", "QSharedPointer::create"),
+    ("auto file = std::make_shared<QFile>(path);", "std::make_shared"),
+    ("auto in = std::make_unique<std::ifstream>(path.toStdString());", "std::make_unique"),
+    ("} class CFile : public QFile { public: using QFile::QFile; };\nvoid g(const QString& path) { CFile file(path);",
+     "QFile::QFile"),
+    # A command, the system's call by its number, and what else takes a file's name.
+    ('syscall(SYS_openat, AT_FDCWD, "/tmp/a", O_RDONLY);', "syscall"),
+    ('FILE* pipe = popen("cat /tmp/a", "r");', "popen"),
+    ('std::system("cat /tmp/a");', "system"),
+    ('QProcess process; process.start(QStringLiteral("cat"), {path});', "QProcess::start"),
+    ('QProcess::startDetached(QStringLiteral("cat"), {path});', "QProcess::startDetached"),
+    ('QProcess::execute(QStringLiteral("cat"), {path});', "QProcess::execute"),
+    ('execl("/bin/cat", "cat", "/tmp/a", nullptr);', "execl"),
+    ('QSqlDatabase::addDatabase(QStringLiteral("QSQLITE")).setDatabaseName(path);', "QSqlDatabase::setDatabaseName"),
+    ("QSslCertificate::fromPath(path);", "QSslCertificate::fromPath"),
+    ("QSslConfiguration configuration; configuration.addCaCertificates(path);",
+     "QSslConfiguration::addCaCertificates"),
+    ("QFile file(path); QSslKey key(&file, QSsl::Rsa);", "QFile::QFile"),
+    ("QResource::registerResource(path);", "QResource::registerResource"),
+    ("QPicture picture; picture.load(path);", "QPicture::load"),
+    ("QPicture picture; picture.save(path);", "QPicture::save"),
+    ("QSvgGenerator generator; generator.setFileName(path);", "QSvgGenerator::setFileName"),
+    ("QFileSystemModel model; model.setRootPath(path);", "QFileSystemModel::setRootPath"),
+    ('FT_New_Face(nullptr, "a.ttf", 0, nullptr);', "FT_New_Face"),
+    ("QTextDocument document; QTextCursor(&document).insertImage(path);", "QTextCursor::insertImage"),
+    ("QTextImageFormat picture; picture.setName(path);", "QTextImageFormat::setName"),
+    ("QTextEdit edit; edit.append(where);", "QTextEdit::append"),
+    ("QTextEdit edit; edit.setText(where);", "QTextEdit::setText"),
+    ("QTextEdit edit(where);", "QTextEdit::QTextEdit"),
+    ("QDesktopServices::openUrl(QUrl::fromLocalFile(path));", "QDesktopServices::openUrl"),
+    # A call a template resolves, told by its object's class where the code names it.
+    ("} template <class T> void Show(QTextEdit& edit, T text) { edit.append(text); }\nvoid g() {",
+     "QTextEdit::append"),
+    ("} template <class T> void Add(QByteArray& out, T value) { out.append(&value, sizeof value); }\nvoid g() {", None),
+    ('xmlDoc* doc = xmlReadMemory("", 0, nullptr, nullptr, 2);', "xmlReadMemory"),
+    ('xmlDoc* doc = xmlCtxtReadMemory(nullptr, "", 0, nullptr, nullptr, XML_PARSE_XINCLUDE);', "XML_PARSE_XINCLUDE"),
     # What opens no name beside the door.
+    ("bool (QImage::*load)(QIODevice*, const char*) = &QImage::load;", None),
+    ("syscall(SYS_gettid);", None),
+    ("QTextEdit edit; edit.setPlainText(where);", None),
+    ("QTextDocument document; document.addResource(QTextDocument::ImageResource, QUrl(path), QImage());", None),
+    ('xmlDoc* doc = xmlReadMemory("", 0, nullptr, nullptr, XML_PARSE_NONET | 0);', None),
     ("QFile file; file.open(3, QIODevice::ReadOnly);", None),
     ("auto file = std::make_unique<QFile>(); file->open(3, QIODevice::ReadOnly);", None),
     ("std::unique_ptr<QSettings> store(static_cast<QSettings*>(nullptr));", None),
@@ -102,8 +151,10 @@ CASES = [
 PRELUDE = """#include <QApplication>
 #include <QBuffer>
 #include <QColorDialog>
+#include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QImage>
@@ -115,30 +166,45 @@ PRELUDE = """#include <QApplication>
 #include <QMimeDatabase>
 #include <QMovie>
 #include <QPdfWriter>
+#include <QPicture>
 #include <QPixmap>
 #include <QPluginLoader>
 #include <QProcess>
+#include <QResource>
 #include <QSaveFile>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
 #include <QStandardItem>
+#include <QSvgGenerator>
 #include <QSvgRenderer>
 #include <QTemporaryFile>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
+#include <QTextEdit>
 #include <QTranslator>
+#include <QtConcurrentRun>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fontconfig/fontconfig.h>
 #include <fstream>
+#include <functional>
 #include <hpdf.h>
 #include <libxml/parser.h>
 #include <memory>
 #include <optional>
 #include <png.h>
 #include <sys/mman.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <zlib.h>
 QString ToolTipHtml(const QString& text);
+extern "C" int FT_New_Face(void* library, const char* path, long index, void* face);
 """
 
 

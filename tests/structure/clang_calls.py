@@ -28,13 +28,19 @@ SCOPE_KINDS = {ci.CursorKind.NAMESPACE, ci.CursorKind.CLASS_DECL, ci.CursorKind.
                ci.CursorKind.UNION_DECL, ci.CursorKind.CLASS_TEMPLATE,
                ci.CursorKind.CLASS_TEMPLATE_PARTIAL_SPECIALIZATION, ci.CursorKind.ENUM_DECL}
 CALL_KINDS = {ci.CursorKind.CALL_EXPR}
-REFERENCE_KINDS = {ci.CursorKind.DECL_REF_EXPR}
+REFERENCE_KINDS = {ci.CursorKind.DECL_REF_EXPR, ci.CursorKind.OVERLOADED_DECL_REF}
+# What stands between a call and the name of the function it calls: an implicit conversion, and
+# parentheses (in a template, the name's reference, or the member's, holds that of the overload
+# set it names).
+CALLEE_WRAPPERS = {ci.CursorKind.UNEXPOSED_EXPR, ci.CursorKind.PAREN_EXPR}
 
 
 @dataclass(frozen=True)
 class Call:
     """A call (a construction too) or a reference to a declaration, in a source of the folders.
-    callee: the declaration's qualified name (a constructor as Class::Class); params: its
+    callee: the declaration's qualified name (a constructor as Class::Class); kind: call,
+    unresolved (told by the name it calls), reference (an enumerator), address (a function named
+    but not called: its address taken, given to a template or kept), base or member; params: its
     parameters' types as the compiler sees them; templates: the types its template and its
     class's template were given; args: each argument's text; meta_object: for each class among
     the templates' types (a pointer's class too), whether it declares Q_OBJECT itself;
@@ -122,6 +128,20 @@ def overloaded_name(cursor):
     return ""
 
 
+def member_class(cursor):
+    """The class of the object an unresolved member call is made on, where its type is no
+    template's parameter (out.append(bytes, sizeof value) on a QByteArray in a template): "" for
+    any other call."""
+    callee = next(cursor.get_children(), None)
+    while callee is not None and callee.kind in CALLEE_WRAPPERS:
+        callee = next(callee.get_children(), None)
+    if callee is None or callee.kind != ci.CursorKind.MEMBER_REF_EXPR:
+        return ""
+    made_on = next(callee.get_children(), None)
+    declaration = class_of(made_on.type) if made_on is not None else None
+    return qualified(declaration) if declaration is not None else ""
+
+
 def arguments(cursor):
     """Each argument's text as the call's own text spells it (a macro's name, not what it
     expands to): the groups between the commas of the call's last parentheses or braces."""
@@ -145,12 +165,14 @@ def arguments(cursor):
 
 
 class Reader:
-    """Keeps the calls whose callee's own name matches callees, or one of whose template types
-    matches types (two patterns, so that the units' processes are given texts)."""
-    def __init__(self, folders, callees, types):
+    """Keeps the calls whose callee's own name matches callees (and its qualified name names,
+    where given), or one of whose template types matches types (patterns, so that the units'
+    processes are given texts)."""
+    def __init__(self, folders, callees, types, names=None):
         self.folders = tuple(os.path.join(os.path.realpath(f), "") for f in folders)
         self.callees = re.compile(callees)
         self.types = re.compile(types) if types else None
+        self.names = re.compile(names) if names else None
         self.calls = []
         self.files = {}
 
@@ -162,21 +184,28 @@ class Reader:
             self.files[file.name] = os.path.realpath(file.name).startswith(self.folders)
         return self.files[file.name]
 
-    def walk(self, cursor, function):
-        for child in cursor.get_children():
+    def walk(self, cursor, function, in_callee=False):
+        """in_callee: the cursor is the callee expression of a call, whose name is called, not taken."""
+        callee_of = cursor.kind in CALL_KINDS and calls_by_name(cursor)
+        for index, child in enumerate(cursor.get_children()):
             if function is None and not self.ours(child):
                 continue
+            called = (index == 0 and (callee_of or (in_callee and cursor.kind in CALLEE_WRAPPERS))) or (in_callee and (
+                cursor.kind == ci.CursorKind.DECL_REF_EXPR or (cursor.kind == ci.CursorKind.MEMBER_REF_EXPR
+                                                               and child.kind == ci.CursorKind.OVERLOADED_DECL_REF)))
             inner = function
             if child.kind in FUNCTION_KINDS:
                 inner = qualified(child)
             elif child.kind in (ci.CursorKind.VAR_DECL, ci.CursorKind.FIELD_DECL) and function is None:
                 inner = qualified(child)
                 self.field(child)
-            if child.kind in CALL_KINDS or child.kind in REFERENCE_KINDS:
+            if child.kind in CALL_KINDS:
                 self.call(child, inner or "")
+            elif child.kind in REFERENCE_KINDS and cursor.kind != ci.CursorKind.USING_DECLARATION:
+                self.reference(child, inner or "", called)
             elif child.kind == ci.CursorKind.CXX_BASE_SPECIFIER:
                 self.base(child, cursor)
-            self.walk(child, inner if child.kind not in SCOPE_KINDS else None)
+            self.walk(child, inner if child.kind not in SCOPE_KINDS else None, called)
 
     def field(self, cursor):
         """A member made by its class's default constructor, which no call shows."""
@@ -191,27 +220,50 @@ class Reader:
 
     def base(self, cursor, derived):
         """A class of the program's own derived from a class the patterns keep: it is made by that
-        class's constructors, which its own implicit ones call unseen."""
+        class's constructors, which its own implicit ones call unseen, or which it takes as its own
+        (using Base::Base), so that it is made from whatever they take (kind "inherits")."""
         declaration = class_of(cursor.type)
         if declaration is not None and self.callees.match(declaration.spelling):
+            # libclang names the inheriting constructors' using-declaration after the class that inherits.
+            inherits = any(c.kind == ci.CursorKind.USING_DECLARATION
+                           and c.spelling in (derived.spelling, declaration.spelling) for c in derived.get_children())
             self.add(cursor, qualified(derived), qualified(declaration) + "::" + declaration.spelling,
-                     "base", (), ((), ()), ())
+                     "inherits" if inherits else "base", (), ((), ()), ())
+
+    def reference(self, cursor, function, called):
+        """An enumerator the patterns keep (a template's argument too), and a function they keep
+        that is named but not called: its address taken (&QFile::remove, a member pointer), given
+        to a template (std::bind, std::invoke, a thread) or kept in a variable, to be called where
+        no check sees a call. called: the name is that of the function a call calls."""
+        callee = cursor.referenced
+        if cursor.kind == ci.CursorKind.OVERLOADED_DECL_REF:
+            if not called and self.callees.match(cursor.spelling):
+                self.add(cursor, function, cursor.spelling, "unresolved", (), ((), ()), ())
+        elif callee is None or not self.callees.match(callee.spelling):
+            return
+        elif callee.kind == ci.CursorKind.ENUM_CONSTANT_DECL:
+            self.add(cursor, function, qualified(callee), "reference", (), ((), ()), ())
+        elif callee.kind in FUNCTION_KINDS and not called:
+            name = qualified(callee)
+            if self.names is None or self.names.match(name):
+                params = tuple(a.type.get_canonical().spelling for a in callee.get_arguments())
+                self.add(cursor, function, name, "address", params, ((), ()), (), callee.location.file)
 
     def call(self, cursor, function):
         callee = cursor.referenced
-        if cursor.kind in REFERENCE_KINDS:
-            if callee is not None and callee.kind == ci.CursorKind.ENUM_CONSTANT_DECL and self.callees.match(callee.spelling):
-                self.add(cursor, function, qualified(callee), "reference", (), ((), ()), ())
-            return
         if callee is None:
-            # A call that only an instantiation resolves: told by the name it calls.
+            # A call that only an instantiation resolves: told by the name it calls, and the class
+            # of the object it is made on where the code names that class.
             name = cursor.spelling or overloaded_name(cursor)
             if self.callees.match(name):
-                self.add(cursor, function, name, "unresolved", (), ((), ()), arguments(cursor))
+                of = member_class(cursor)
+                self.add(cursor, function, f"{of}::{name}" if of else name, "unresolved", (), ((), ()),
+                         arguments(cursor))
             return
         own, of_class = template_types(callee)
-        if not self.callees.match(callee.spelling) and not (
-                self.types and any(self.types.search(t.get_canonical().spelling) for t in own + of_class)):
+        typed = self.types and any(self.types.search(t.get_canonical().spelling) for t in own + of_class)
+        if not typed and not (self.callees.match(callee.spelling)
+                              and (self.names is None or self.names.match(qualified(callee)))):
             return
         params = tuple(a.type.get_canonical().spelling for a in callee.get_arguments())
         self.add(cursor, function, qualified(callee), "call", params, (own, of_class),
@@ -229,6 +281,13 @@ class Reader:
                                tuple(t.get_canonical().spelling for t in own),
                                tuple(t.get_canonical().spelling for t in of_class), args, tuple(meta),
                                os.path.realpath(declared.name) if declared is not None else ""))
+
+
+def calls_by_name(cursor):
+    """Whether the call's first child is the expression of the function it calls: not so for a
+    construction (its first argument) nor for an operator (its first operand)."""
+    callee = cursor.referenced
+    return callee is None or (callee.kind != ci.CursorKind.CONSTRUCTOR and not callee.spelling.startswith("operator"))
 
 
 def resource_dir():
@@ -314,11 +373,11 @@ def precompile(job):
 
 def parse(job):
     """The calls of one unit in the folders, and its errors."""
-    directory, path, arguments, folders, callees, types = job
+    directory, path, arguments, folders, callees, types, names = job
     unit, errors = parse_in(directory, path, arguments)
     if unit is None or errors:
         return [], errors
-    reader = Reader(folders, callees, types)
+    reader = Reader(folders, callees, types, names)
     reader.walk(unit.cursor, None)
     return reader.calls, errors
 
@@ -336,9 +395,10 @@ def units(entries, roots):
     return chosen, covered
 
 
-def read(compile_commands, folders, callees, types=None):
+def read(compile_commands, folders, callees, types=None, names=None):
     """(the calls in the folders' sources that the patterns keep, the problems): each source of
-    the folders is parsed once, in the first unit that compiles it."""
+    the folders is parsed once, in the first unit that compiles it. callees: the callees' own
+    names; names, where given: their qualified names, of which a resolved callee must be one."""
     with open(compile_commands, encoding="utf-8") as f:
         entries = json.load(f)
     roots = tuple(os.path.join(os.path.realpath(f), "") for f in folders)
@@ -366,7 +426,7 @@ def read(compile_commands, folders, callees, types=None):
                                                os.path.join(temp, f"{len(headers)}.pch"), language))[3]
                 arguments = arguments + ["-include-pch", pch]
             jobs.append((entry["directory"], os.path.join(entry["directory"], entry["file"]), arguments,
-                         folders, callees, types))
+                         folders, callees, types, names))
         for errors in pool.map(precompile, headers.values()):
             problems.extend(errors)
         if not problems:
