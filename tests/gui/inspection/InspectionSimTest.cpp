@@ -1,6 +1,7 @@
 // The inspection as a new user runs it against the simulator: the program starts on a site
 // of two simulated meters; the start page shows the meter's own AGA 10 result live with its
-// status; "Prüfung durchführen" runs for each source, with new logs from the cache and live,
+// status; the gas page reads the meter's pressure by the meter's catalogue version of the
+// moment; "Prüfung durchführen" runs for each source, with new logs from the cache and live,
 // an existing log, a bad reference answered Yes, a meter silent while its one-time values
 // are read, and a meter that went away. Every report
 // and log file is read back; the pages and a run's report go to build/gallery/inspection/.
