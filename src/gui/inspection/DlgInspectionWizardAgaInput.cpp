@@ -10,6 +10,7 @@
 #include "core/meter/catalogue/UsmWerte.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/MbRegisterSet.h"
+#include "core/platform/AppEvent.h"
 #include "core/platform/MessageBox.h"
 #include "core/ui/images/PngCache.h"
 #include "core/ui/images/PngIds.h"
@@ -30,6 +31,7 @@
 #include "gui/ui/controls/SparkStatic.h"
 #include "gui/ui/images/PngImageList.h"
 #include "gui/ui/style/Palette.h"
+#include "gui/ui/widgets/AppMessage.h"
 #include "gui/ui/widgets/WindowUtils.h"
 
 #include <QComboBox>
@@ -159,6 +161,7 @@ CDlgInspectionWizardAgaInput::CDlgInspectionWizardAgaInput(QWidget* parent, CIns
     connect(next, &QPushButton::clicked, this, &CDlgInspectionWizardAgaInput::OnContinue);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(&m_timer, &QTimer::timeout, this, &CDlgInspectionWizardAgaInput::OnTimer);
+    ForwardAppMessages(parent, this);
     OnInitDialog();
 }
 
@@ -364,6 +367,7 @@ void CDlgInspectionWizardAgaInput::CalcSos(bool showMessages)
         input.ambientPressure = 0;
         if (!read || input.pressureUnit < 0 || input.temperatureUnit < 0) {
             SetCtrlText(this, IDC_CALC, QString());
+            SetCtrlText(this, IDC_DEVIATION, QString());
             return;
         }
     } else {
@@ -386,6 +390,18 @@ void CDlgInspectionWizardAgaInput::CalcSos(bool showMessages)
     SetCtrlText(this, IDC_DEVIATION,
                 HasValue(measured) ? Sprintf(DEVIATION_FORMAT, SosDeviationPercent(input.speedOfSound, measured))
                                    : QString());
+}
+
+bool CDlgInspectionWizardAgaInput::event(QEvent* e)
+{
+    if (CAppEvent::MessageOf(e) != WM_APP_METER_VERSION_CHANGED)
+        return CDlgBase::event(e);
+    // What was read by the old version's definitions goes with them; typed entries stay.
+    if (reinterpret_cast<const CUSM*>(static_cast<CAppEvent*>(e)->wParam()) == m_settings.usm && FromMeter()) {
+        UpdatePtControls();
+        CalcSos(false);
+    }
+    return true;
 }
 
 void CDlgInspectionWizardAgaInput::OnPresetChosen(int index)

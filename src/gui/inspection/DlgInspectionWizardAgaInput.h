@@ -63,11 +63,18 @@ public:
     // The last calculated speed of sound; its result says whether there is one.
     const sAga10Input& LastCalculation() const { return m_calculation; }
 
+protected:
+    // The meter's catalogue version changed: its pressure and temperature are read by the
+    // definitions of the new one.
+    bool event(QEvent* e) override;
+
 private:
     // The entries into a settings object: pressure, ambient pressure and temperature when
     // typed, the normalised gas. False at the first unreadable number, or at once while a
     // store runs (a message box's focus change must not start a second one).
     bool StorePage(CInspectionSettings& settings, bool showMessages);
+    // The labels and units of pressure and temperature by their source; read from the meter,
+    // their definitions are looked up in its catalogue version now and registered anew.
     void UpdatePtControls();
     void UpdateButtons();
     void FillPresets();

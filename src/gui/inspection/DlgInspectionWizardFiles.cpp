@@ -8,6 +8,7 @@
 #include "core/meter/catalogue/UsmWerte.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/MbRegisterSet.h"
+#include "core/platform/AppEvent.h"
 #include "core/platform/MessageBox.h"
 #include "core/util/FileUtils.h"
 #include "core/util/LangStrings.h"
@@ -31,6 +32,7 @@
 #include "gui/ui/dialogs/ModalRunner.h"
 #include "gui/ui/dialogs/SparkFileDialog.h"
 #include "gui/ui/style/Palette.h"
+#include "gui/ui/widgets/AppMessage.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -193,6 +195,7 @@ CDlgInspectionWizardFiles::CDlgInspectionWizardFiles(QWidget* parent, CInspectio
     connect(next, &QPushButton::clicked, this, &CDlgInspectionWizardFiles::OnContinue);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(&m_timer, &QTimer::timeout, this, &CDlgInspectionWizardFiles::OnTimer);
+    ForwardAppMessages(parent, this);
     OnInitDialog();
 }
 
@@ -240,22 +243,9 @@ bool CDlgInspectionWizardFiles::OnInitDialog()
         if (m_settings.ref_mode == REF_MODE_DATABASE)
             m_settings.ref_mode = REF_MODE_NONE;
     }
-    if (meter && meter->GetUsmWerte()) {
-        const CUSMWerte* version = meter->GetUsmWerte();
-        m_vos = version->FindByMacro(QStringLiteral("AGA10VOS"));
-        m_source = version->FindByMacro(QStringLiteral("AGA10Source"));
-        m_status = version->FindByMacro(QStringLiteral("AGA10Status"));
-        CMbRegisterSet set(m_registrations, meter->GetMaster());
-        for (const Cusewert* def : {m_vos, m_source, m_status})
-            if (def)
-                def->Register(meter, &set);
-    }
-    if (!m_vos) {
-        for (int id : {IDC_SOS_METER, IDC_METER_AGA10, IDC_METER_AGA10_UNIT})
-            FindCtrl(this, id)->setEnabled(false);
-        if (m_settings.aga10_sos_source == SOS_SOURCE_METER)
-            m_settings.aga10_sos_source = SOS_SOURCE_MANUAL;
-    }
+    LookUpMeterResult();
+    if (!m_vos && m_settings.aga10_sos_source == SOS_SOURCE_METER)
+        m_settings.aga10_sos_source = SOS_SOURCE_MANUAL;
 
     Radio(m_settings.log_mode == LOG_MODE_EXISTING ? IDC_LOG_EXISTING : IDC_LOG_NEW)->setChecked(true);
     Radio(m_settings.org_data == LOG_ORIGIN_LIVE ? IDC_LIVE : IDC_CACHE)->setChecked(true);
@@ -287,6 +277,40 @@ bool CDlgInspectionWizardFiles::OnInitDialog()
     QPalette red = status->palette();
     red.setColor(QPalette::WindowText, ToQColor(CLR_ALARM));
     status->setPalette(red);
+    return true;
+}
+
+void CDlgInspectionWizardFiles::LookUpMeterResult()
+{
+    m_registrations.UnregisterAll();
+    m_vos = m_source = m_status = nullptr;
+    CUSM* meter = const_cast<CUSM*>(m_settings.usm);
+    if (meter && meter->GetUsmWerte()) {
+        const CUSMWerte* version = meter->GetUsmWerte();
+        m_vos = version->FindByMacro(QStringLiteral("AGA10VOS"));
+        m_source = version->FindByMacro(QStringLiteral("AGA10Source"));
+        m_status = version->FindByMacro(QStringLiteral("AGA10Status"));
+        CMbRegisterSet set(m_registrations, meter->GetMaster());
+        for (const Cusewert* def : {m_vos, m_source, m_status})
+            if (def)
+                def->Register(meter, &set);
+    }
+    for (int id : {IDC_SOS_METER, IDC_METER_AGA10, IDC_METER_AGA10_UNIT})
+        FindCtrl(this, id)->setEnabled(m_vos != nullptr);
+}
+
+bool CDlgInspectionWizardFiles::event(QEvent* e)
+{
+    if (CAppEvent::MessageOf(e) != WM_APP_METER_VERSION_CHANGED)
+        return CDlgBase::event(e);
+    if (reinterpret_cast<const CUSM*>(static_cast<CAppEvent*>(e)->wParam()) == m_settings.usm) {
+        LookUpMeterResult();
+        // A version without the result leaves the meter's choice to a typed speed of sound.
+        if (!m_vos && Radio(IDC_SOS_METER)->isChecked())
+            Radio(IDC_SOS_MANUAL)->setChecked(true);
+        UpdateControls();
+        OnTimer();
+    }
     return true;
 }
 

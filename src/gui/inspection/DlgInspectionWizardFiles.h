@@ -51,7 +51,15 @@ public:
     CSparkColorEdit* Edit(int id) const;
     CSparkCheckBox* ShowInputCheck() const { return m_showInput; }
 
+protected:
+    // The meter's catalogue version changed: its own result is read by the definitions of
+    // the new one, and the meter is a source when that version has one.
+    bool event(QEvent* e) override;
+
 private:
+    // The meter's AGA 10 result, source and status looked up in its catalogue version now and
+    // registered anew; the meter as the source is offered when the version has a result.
+    void LookUpMeterResult();
     void OnBrowse(int editId);
     int ChosenSource() const;
     int ChosenRefMode() const;

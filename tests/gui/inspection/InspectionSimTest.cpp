@@ -1,11 +1,17 @@
 // The inspection as a new user runs it against the simulator: the program starts on a site
 // of two simulated meters; the start page shows the meter's own AGA 10 result live with its
-// status; "Prüfung durchführen" runs for each source, with new logs from the cache and live,
+// status; the gas page reads the meter's pressure by the meter's catalogue version of the
+// moment; "Prüfung durchführen" runs for each source, with new logs from the cache and live,
 // an existing log, a bad reference answered Yes, a meter silent while its one-time values
 // are read, and a meter that went away. Every report
 // and log file is read back; the pages and a run's report go to build/gallery/inspection/.
+#include "core/config/ParCheck.h"
 #include "core/inspection/InspectionSettings.h"
+#include "core/inspection/gas/UnitCodes.h"
 #include "core/inspection/procedure/InspectionProcedure.h"
+#include "core/meter/catalogue/MatrixCatalogue.h"
+#include "core/meter/catalogue/Usewert.h"
+#include "core/meter/catalogue/UsmWerte.h"
 #include "core/meter/usm/Usm.h"
 #include "core/meter/values/UsmValueStore.h"
 #include "core/tables/log/LogData.h"
@@ -174,6 +180,80 @@ TEST_F(InspectionSim, TheStartPageShowsTheMetersOwnResultAndItsStatusLive)
     ASSERT_EQ(m_sim.Command(QStringLiteral("set 1 506 0")), "ok");
     EXPECT_TRUE(shows(Start::IDC_STATUS_LINE, QStringLiteral("Quelle Zusammensetzung(F-4): Fest")));
     EXPECT_EQ(GetCtrlText(&page, Start::IDC_METER_AGA10), "");
+}
+
+// The meter's pressure and temperature go into the gas page's figure by the definitions of
+// the meter's catalogue version now: the meter moves to versions of the test's own, made of
+// its version (sharing its bit, so that its other definitions hold), one whose pressure is
+// in psi at another register, one without pressure; then back.
+TEST_F(InspectionSim, TheGasPageReadsThePressureByTheMetersCurrentVersion)
+{
+    using Gas = CDlgInspectionWizardAgaInput;
+    // The parameter check reads the version's definitions on its own thread: it is done first.
+    ASSERT_TRUE(WaitFor(
+        [this] {
+            const CParCheck* check = theApp.GetParCheck(m_meter);
+            return check && !check->IsRunning() && check->GetStatus() != CParCheck::STATUS_NOT_CHECKED;
+        },
+        60000));
+    CInspectionSettings settings(m_meter);
+    settings.pt_source = PT_SOURCE_METER;
+    Gas page(m_frame, settings);
+    page.show();
+    const auto calculatesIn = [&](int pressureUnit) {
+        return WaitFor([&] {
+            page.OnTimer();
+            return page.LastCalculation().result == ESosResult::Ok && page.LastCalculation().pressureUnit == pressureUnit;
+        });
+    };
+    ASSERT_TRUE(calculatesIn(PRESSURE_UNIT_BARA));
+    EXPECT_EQ(GetCtrlText(&page, Gas::IDC_PRESSURE_UNIT), "bar");
+
+    const CUSMWerte& shipped = *m_meter->GetUsmWerte();
+    const int shippedNumber = m_meter->GetVersionNumber();
+    const Cusewert* druck = shipped.FindByMacro(QStringLiteral("Druck"));
+    ASSERT_NE(druck, nullptr);
+    // A float the simulator holds at 0.3 and no window reads.
+    Cusewert psi;
+    psi.macro = druck->macro;
+    psi.versionBits = shipped.versionBit;
+    psi.reg = 3204;
+    psi.count = 2;
+    psi.type = TYPE_FLOAT;
+    psi.coordLetters = druck->coordLetters;
+    psi.coordNumber = druck->coordNumber;
+    psi.format = druck->format;
+    psi.units[0] = QStringLiteral("psi");
+    for (int language = 0; language < kLanguageCount; ++language)
+        psi.texts[language] = druck->texts[language];
+
+    CMatrixCatalogue& catalogue = theApp.GetCatalogue();
+    for (Cusewert* pressure : {&psi, static_cast<Cusewert*>(nullptr)}) {
+        SCOPED_TRACE(pressure ? "in psi" : "without pressure");
+        auto version = std::make_unique<CUSMWerte>(9999, QString());
+        version->versionBit = shipped.versionBit;
+        for (Cusewert* def : shipped) {
+            if (Cusewert* kept = def == druck ? pressure : def)
+                version->push_back(kept);
+        }
+        catalogue.versions.push_back(version.get());
+        m_meter->SetMatrixVersion(9999);
+        if (pressure) {
+            EXPECT_TRUE(calculatesIn(PRESSURE_UNIT_PSIA));
+            EXPECT_NEAR(page.LastCalculation().pressure, 0.3, 1e-6);
+            EXPECT_EQ(GetCtrlText(&page, Gas::IDC_PRESSURE_UNIT), "psi");
+        } else {
+            // Nothing is calculated from a pressure the meter's version does not have.
+            page.OnTimer();
+            EXPECT_NE(page.LastCalculation().result, ESosResult::Ok);
+            EXPECT_EQ(qobject_cast<CSparkColorEdit*>(FindCtrl(&page, Gas::IDC_PRESSURE))->text(), "");
+            for (int id : {Gas::IDC_PRESSURE_UNIT, Gas::IDC_CALC, Gas::IDC_DEVIATION})
+                EXPECT_EQ(GetCtrlText(&page, id), "") << id;
+        }
+        m_meter->SetMatrixVersion(shippedNumber);
+        catalogue.versions.pop_back();
+        EXPECT_TRUE(calculatesIn(PRESSURE_UNIT_BARA));
+    }
 }
 
 // Every page and the first page of a run's report in German, English and Russian, named

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <cerrno>
 #include <QRadioButton>
+#include <QWidget>
 
 namespace {
 
@@ -157,6 +158,35 @@ TEST_F(StartPageWithoutVosTest, TheMeterCannotBeTheSource)
     page.Radio(Page::IDC_LIVE)->click();
     page.OnContinue();
     EXPECT_EQ(m_settings->aga10_sos_source, SOS_SOURCE_MANUAL);
+}
+
+// The meter identified after the page opened, by a version with its own result: the meter
+// can be the source from then on, and no longer once a version without it follows. The page
+// hears the broadcasts through its owner, as through the frame it opens over.
+TEST_F(StartPageWithoutVosTest, TheMeterBecomesTheSourceOnceItsVersionHasAResult)
+{
+    QWidget owner;
+    theApp.AddToolWindow(&owner);
+    m_settings->aga10_sos_source = SOS_SOURCE_METER;
+    Page page(&owner, *m_settings);
+    ASSERT_FALSE(page.Radio(Page::IDC_SOS_METER)->isEnabled());
+
+    m_meter.SetMatrixVersion(CATALOGUE_VERSION);
+    EXPECT_TRUE(page.Radio(Page::IDC_SOS_METER)->isEnabled());
+    EXPECT_TRUE(FindCtrl(&page, Page::IDC_METER_AGA10)->isEnabled());
+    page.Radio(Page::IDC_SOS_METER)->click();
+    EXPECT_EQ(GetCtrlText(&page, Page::IDC_CONTINUE), "Prüfung durchführen!");
+    EXPECT_FALSE(page.Edit(Page::IDC_MANUAL_VALUE)->isEnabled());
+
+    m_meter.SetMatrixVersion(144);
+    EXPECT_FALSE(page.Radio(Page::IDC_SOS_METER)->isEnabled());
+    EXPECT_FALSE(FindCtrl(&page, Page::IDC_METER_AGA10)->isEnabled());
+    EXPECT_TRUE(page.Radio(Page::IDC_SOS_MANUAL)->isChecked());
+    EXPECT_TRUE(page.Edit(Page::IDC_MANUAL_VALUE)->isEnabled());
+    page.Radio(Page::IDC_LIVE)->click();
+    page.OnContinue();
+    EXPECT_EQ(m_settings->aga10_sos_source, SOS_SOURCE_MANUAL);
+    theApp.RemoveToolWindow(&owner);
 }
 
 } // namespace

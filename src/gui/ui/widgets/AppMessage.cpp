@@ -17,6 +17,26 @@ void CollectDescendants(QWidget* parent, std::vector<QPointer<QWidget>>& out)
     }
 }
 
+// Installed on the owner, a child of the dialog: it goes with the dialog, and the owner
+// then stops calling it.
+class CAppMessageForwarder : public QObject
+{
+public:
+    explicit CAppMessageForwarder(QWidget* dialog) : QObject(dialog), m_dialog(dialog) {}
+
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (const unsigned message = CAppEvent::MessageOf(e)) {
+            const auto* app = static_cast<const CAppEvent*>(e);
+            SendAppMessage(m_dialog, message, app->wParam(), app->lParam());
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_dialog;
+};
+
 } // namespace
 
 bool SetAppMessageResult(QEvent* event, std::intptr_t result)
@@ -50,4 +70,10 @@ void SendMessageToDescendants(QWidget* window, unsigned message, std::uintptr_t 
             QCoreApplication::sendEvent(child, &event);
         }
     }
+}
+
+void ForwardAppMessages(QWidget* owner, QWidget* dialog)
+{
+    if (owner)
+        owner->installEventFilter(new CAppMessageForwarder(dialog));
 }

@@ -27,3 +27,8 @@ std::intptr_t SendAppMessage(QObject* receiver, unsigned message, std::uintptr_t
 // every depth. Windows of their own inside it (owned dialogs, popups) are not descendants,
 // nor is anything inside them. A receiver may close or delete windows meanwhile.
 void SendMessageToDescendants(QWidget* window, unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
+
+// Sends every program message that reaches the owner on to the dialog too, for as long as
+// the dialog lives: a dialog is a window of its own, which the broadcasts leave out. Nothing
+// without an owner.
+void ForwardAppMessages(QWidget* owner, QWidget* dialog);
