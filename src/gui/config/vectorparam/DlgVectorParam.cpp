@@ -343,13 +343,10 @@ void CDlgVectorParam::OnMeterChanged()
 {
     const bool hadNone = !m_meter;
     m_meter = m_meterCombo->GetSelectedUsm();
-    // A window whose meter left the site fills its grids again for the meter chosen; another
-    // meter's catalogue version may define the values apart.
+    // A window whose meter left the site fills its grids again for the meter chosen.
     if (hadNone && m_meter) {
         SetStatus(-1, {});
         CalculateOrEmpty();
-    } else if (m_meter) {
-        FollowMeterDefinitions();
     }
 }
 

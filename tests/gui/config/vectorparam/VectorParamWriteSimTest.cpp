@@ -367,13 +367,18 @@ TEST_F(VectorParamWriteSimTest, AMeterIdentifiedAnewDuringTheReadIsWrittenOnlyBy
     COwnCatalogueVersion version(*MeterCatalogue(), m_meter);
     version.Drop("W4");
     const long long writes = Count("writes");
+    // The writer, should it come, is closed unstarted.
     SetModalResponder([&](QDialog& box) {
         m_modals << box.metaObject()->className();
-        if (!qobject_cast<CDlgParWriter*>(&box))
-            version.Enter();
+        if (qobject_cast<CDlgParWriter*>(&box))
+            return int(QDialog::Rejected);
+        version.Enter();
         return box.exec();
     });
+    // Whatever is asked, the answer would let the write go on.
+    m_boxes.answers = {IDYES};
     Write();
+    EXPECT_TRUE(m_boxes.texts.isEmpty()) << m_boxes.texts.join('|').toStdString();
     EXPECT_EQ(m_modals, QStringList({"CDlgParReaderProgress"}));
     EXPECT_EQ(Count("writes"), writes);
     EXPECT_EQ(dialog->GetStatusText(), "Parameter wurden nicht geschrieben!");
@@ -383,6 +388,7 @@ TEST_F(VectorParamWriteSimTest, AMeterIdentifiedAnewDuringTheReadIsWrittenOnlyBy
     EXPECT_TRUE(dialog->Button(CDlgVectorParam::IDC_WRITE)->isEnabled());
 
     m_modals.clear();
+    m_boxes.texts.clear();
     AnswerWriter();
     Write();
     EXPECT_TRUE(m_boxes.texts.isEmpty()) << m_boxes.texts.join('|').toStdString();
