@@ -84,6 +84,7 @@ std::vector<sPageUpdate> CWorkflowBindings::Bind(const std::vector<sPageCandidat
     // The elements of an earlier page went with it.
     for (sWorkflowBinding& binding : m_bindings)
         binding.element = -1;
+    m_candidates = candidates;
     std::vector<sPageUpdate> updates;
     CMbRegisterSet set(m_registrations, m_meter->GetMaster());
     for (std::size_t i = 0; i < candidates.size(); ++i) {
@@ -170,10 +171,29 @@ std::vector<sPageUpdate> CWorkflowBindings::InputAccess() const
     return updates;
 }
 
+std::vector<sPageUpdate> CWorkflowBindings::Rebind(const WorkflowMacroLookup& lookup)
+{
+    std::vector<int> fields;
+    for (const sWorkflowBinding& binding : m_bindings)
+        if (binding.kind != BIND_DISPLAY && binding.element >= 0)
+            fields.push_back(binding.element);
+    const std::vector<sPageCandidate> page = std::move(m_candidates);
+    Release();
+    std::vector<sPageUpdate> updates = Bind(page, lookup);
+    for (int element : fields) {
+        const bool bound = std::any_of(m_bindings.begin(), m_bindings.end(),
+                                       [element](const sWorkflowBinding& binding) { return binding.element == element; });
+        if (!bound)
+            updates.push_back(Update(element, sPageUpdate::DISABLED, {}, 1));
+    }
+    return updates;
+}
+
 void CWorkflowBindings::Release()
 {
     m_registrations.UnregisterAll();
     m_bindings.clear();
+    m_candidates.clear();
 }
 
 std::vector<std::pair<QString, QString>> ParsePostData(const QString& data)

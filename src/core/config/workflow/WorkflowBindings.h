@@ -83,6 +83,11 @@ public:
     // The binding pass over a newly completed page: bindings of an earlier page stay (their
     // elements are gone). Returns what the page shows at once, the inputs' access included.
     std::vector<sPageUpdate> Bind(const std::vector<sPageCandidate>& candidates, const WorkflowMacroLookup& lookup);
+    // The binding pass again over the page last bound, after the meter's catalogue version
+    // changed: every definition looked up anew and registered, the old registrations gone.
+    // A field bound before whose macro the version no longer holds is disabled: nothing
+    // would be written from it.
+    std::vector<sPageUpdate> Rebind(const WorkflowMacroLookup& lookup);
     // Every second: the texts of the live bindings and of those not yet done, and the meter's
     // value of an input or select wherever it differs from what the page was given (the page
     // shows it where the user left the field alone); nothing while there are none or the
@@ -90,7 +95,7 @@ public:
     std::vector<sPageUpdate> Refresh();
     // Bound inputs and selects disabled where the user may not write their value.
     std::vector<sPageUpdate> InputAccess() const;
-    // Removes every registration and binding.
+    // Removes every registration and binding, and forgets the page last bound.
     void Release();
     // Writes the posted pairs of the page's form to the meter in order, each through the
     // registrations, when its macro is known, the user may write it, the user changed it since
@@ -109,6 +114,8 @@ public:
 private:
     CUSM* m_meter;
     std::vector<sWorkflowBinding> m_bindings;
+    // The page last bound, for a pass over it again.
+    std::vector<sPageCandidate> m_candidates;
     CMbId m_registrations;
 };
 

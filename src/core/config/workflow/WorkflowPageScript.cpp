@@ -64,6 +64,9 @@ const char SCRIPT[] = R"JS((function () {
         if (u.d) el.setAttribute('disabled', 'disabled');
         else el.removeAttribute('disabled');
       } else if ('o' in u) {
+        // The options of the definition bound now, in place of any given before.
+        while (el.options.length > 0) el.remove(0);
+        delete given[u.e];
         for (var i = 0; i < u.o.length; ++i) {
           // Without a value of its own an option posts its text, which the meter's value reads.
           try { el.add(new Option(u.o[i], undefined, false, false), i); } catch (x) { break; }

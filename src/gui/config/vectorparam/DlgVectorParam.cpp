@@ -273,6 +273,11 @@ bool CDlgVectorParam::event(QEvent* e)
     case WM_APP_METER_LIST_CHANGED:
         OnMeterListChanged(MeterRemovalOf(static_cast<CAppEvent*>(e)->lParam()));
         return true;
+    case WM_APP_METER_VERSION_CHANGED:
+        // Another catalogue version may define the values to write apart, or not at all.
+        if (m_meter && reinterpret_cast<CUSM*>(static_cast<CAppEvent*>(e)->wParam()) == m_meter)
+            FollowMeterDefinitions();
+        return true;
     default:
         return CDlgBase::event(e);
     }
@@ -361,6 +366,13 @@ void CDlgVectorParam::OnMeterListChanged(sMeterRemoval* removal)
     SetStatus(IDP_RED_CROSS, Sprintf(LoadLangString(IDS_METER_GONE_CHOOSE), gone));
     if (removal)
         removal->unbound << windowTitle();
+}
+
+void CDlgVectorParam::FollowMeterDefinitions()
+{
+    m_writeGrid->ShowDefinitions(m_meter);
+    ValidateWriteValues(m_meter, ShownWriteRows(), *m_writeGrid);
+    UpdateWriteButton();
 }
 
 bool CDlgVectorParam::AreInputsComplete() const

@@ -94,6 +94,9 @@ private:
     void BuildLayout();
     void OnLanguageChanged();
     void OnMeterListChanged(sMeterRemoval* removal);
+    // The write grid shown and its values checked by the definitions of the meter's
+    // catalogue version now.
+    void FollowMeterDefinitions();
     void OnShown();
     // The body data search; take sets the file found (and the file names).
     void SearchBodyDataFile(bool take);

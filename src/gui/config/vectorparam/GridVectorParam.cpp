@@ -195,23 +195,43 @@ void CGridVectorParam_StatisticalValues::SetRows(const CVectorRows& rows)
 
 void CGridVectorParam_WriteValues::SetRows(CUSM* meter, const CVectorRows& rows)
 {
+    m_sources.clear();
+    for (int i = 0; i < rows.Count(); ++i)
+        m_sources.push_back({rows.Text(i, VP_FIELD_NAME), rows.Text(i, VP_FIELD_STATUS), rows.Text(i, VP_FIELD_COMMENT)});
     AddRows(rows);
-    for (int i = 0; i < rows.Count(); ++i) {
-        const int row = i + GetFixedRowCount();
-        const QString macro = rows.Text(i, VP_FIELD_NAME);
-        const Cusewert* def = FindWriteDefinition(meter, macro);
-        SetItemData(row, 0, reinterpret_cast<std::intptr_t>(def));
-        if (def) {
-            SetItemText(row, 0, def->GetDisplayText(meter));
+    ShowDefinitions(meter);
+}
+
+void CGridVectorParam_WriteValues::ShowDefinitions(CUSM* meter)
+{
+    m_meter = meter;
+    for (int row = GetFixedRowCount(); row < GetRowCount(); ++row) {
+        const auto i = static_cast<std::size_t>(row - GetFixedRowCount());
+        if (i >= m_sources.size())
+            break;
+        const sRowSource& source = m_sources[i];
+        const bool wasMissing = GetItemState(row, COLUMN_VALUE) & GVIS_READONLY;
+        if (const Cusewert* def = FindWriteDefinition(m_meter, source.macro)) {
+            SetItemText(row, 0, def->GetDisplayText(m_meter));
+            if (wasMissing) {
+                SetValueEditable(row, true);
+                SetRowStatus(row, source.status);
+                SetItemText(row, COLUMN_COMMENT, source.comment);
+            }
             continue;
         }
+        SetItemText(row, 0, source.macro);
         SetValueEditable(row, false);
         SetRowStatus(row, LoadLangString(IDS_VP_FAILED));
-        SetItemText(row, COLUMN_COMMENT, Sprintf(LoadLangString(IDS_MACRO_NOT_FOUND), macro));
+        SetItemText(row, COLUMN_COMMENT, Sprintf(LoadLangString(IDS_MACRO_NOT_FOUND), source.macro));
     }
+    Refresh();
 }
 
 const Cusewert* CGridVectorParam_WriteValues::GetDefinition(int row) const
 {
-    return reinterpret_cast<const Cusewert*>(GetItemData(row, 0));
+    const int i = row - GetFixedRowCount();
+    if (i < 0 || row >= GetRowCount() || i >= static_cast<int>(m_sources.size()))
+        return nullptr;
+    return FindWriteDefinition(m_meter, m_sources[static_cast<std::size_t>(i)].macro);
 }

@@ -7,6 +7,9 @@
 #include "core/config/vectorparam/VectorRows.h"
 #include "gui/ui/grid/SparkGrid.h"
 
+#include <QString>
+#include <vector>
+
 class CUSM;
 class Cusewert;
 
@@ -66,20 +69,36 @@ protected:
 };
 
 // Column 0 shows the value's name for the meter when its macro is known, else the macro.
-// A row whose macro the meter's catalogue does not hold shows "Gescheitert" with the cross
-// and "Makro <macro> nicht gefunden"; it is never written and does not stop the others.
+// A row whose macro the meter's catalogue version does not hold shows "Gescheitert" with the
+// cross and "Makro <macro> nicht gefunden"; it is never written and does not stop the others.
 class CGridVectorParam_WriteValues : public CGridVectorParam
 {
     Q_OBJECT
 public:
     using CGridVectorParam::CGridVectorParam;
     void SetRows(CUSM* meter, const CVectorRows& rows);
-    // The definition of the data row's macro (1..), null when the meter does not know it.
+    // The definition of the data row's macro (1..) in the meter's catalogue version as it is
+    // now, null when that version does not hold it: what checks a value judges it by the
+    // definition the write takes.
     const Cusewert* GetDefinition(int row) const;
+    // The rows shown anew for the meter (the same or another) and its catalogue version now:
+    // names, and which macros it holds (a row whose macro came back may be edited again and
+    // gets its status and comment back).
+    void ShowDefinitions(CUSM* meter);
 
 protected:
     bool ShowsStatusText() const override { return false; }
     bool IsExempt(int row) const override { return !GetDefinition(row); }
+
+private:
+    // What a data row needs apart from its cells: its macro, and the plug-in's status and
+    // comment to show again when the macro comes back.
+    struct sRowSource
+    {
+        QString macro, status, comment;
+    };
+    CUSM* m_meter = nullptr;
+    std::vector<sRowSource> m_sources;
 };
 
 // The definition of a macro for the meter; null without a meter or when its catalogue

@@ -89,6 +89,9 @@ bool CompareWithMeter(CUSM* meter, const CVectorRows& rows, CGridVectorParam_Wri
 bool CheckMeterBeforeWrite(CUSM* meter, const CVectorRows& rows, CGridVectorParam_WriteValues& grid, QWidget* owner,
                            CMbId& id)
 {
+    // The meter may be identified anew while its values are read or the question stands:
+    // what was checked by the definitions before is not written by another version's.
+    const CUSMWerte* version = meter->GetUsmWerte();
     // A write before left its registrations: the values are read afresh.
     id.UnregisterAll();
     CMbRegisterSet set(id, meter->GetMaster());
@@ -100,7 +103,7 @@ bool CheckMeterBeforeWrite(CUSM* meter, const CVectorRows& rows, CGridVectorPara
             selector->Register(meter, &set);
     });
     CDlgParReaderProgress progress(owner, id, meter);
-    if (RunModal(progress) != IDOK) {
+    if (RunModal(progress) != IDOK || meter->GetUsmWerte() != version) {
         id.UnregisterAll();
         return false;
     }
@@ -108,7 +111,8 @@ bool CheckMeterBeforeWrite(CUSM* meter, const CVectorRows& rows, CGridVectorPara
         return false;
     if (std::all_of(defs.begin(), defs.end(), [&](const Cusewert* def) { return HoldsDefault(meter, def, set); }))
         return true;
-    return ShowMessageBoxFor(owner, MB_YESNO | MB_ICONQUESTION, u"%s", LoadLangString(IDS_VP_REPLACE_DATA)) == IDYES;
+    return ShowMessageBoxFor(owner, MB_YESNO | MB_ICONQUESTION, u"%s", LoadLangString(IDS_VP_REPLACE_DATA)) == IDYES
+           && meter->GetUsmWerte() == version;
 }
 
 EVectorWriteResult WriteVectorParameters(CUSM* meter, const CVectorRows& rows, const CVectorRows& edited,

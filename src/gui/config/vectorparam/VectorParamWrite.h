@@ -20,7 +20,8 @@ enum EVectorWriteResult { VP_WRITE_NOT_STARTED = 0, VP_WRITE_INCOMPLETE = 1, VP_
 bool ValidateWriteValues(CUSM* meter, const CVectorRows& rows, CGridVectorParam_WriteValues& grid);
 // Reads the meter's current values and unit selectors into id with the progress dialog,
 // compares the units, and asks before replacing values that are not all the catalogue's
-// defaults. True when writing may go on; the registrations then stay in id.
+// defaults. True when writing may go on; the registrations then stay in id. False when the
+// meter's catalogue version changed meanwhile: the values were checked by the old one's.
 bool CheckMeterBeforeWrite(CUSM* meter, const CVectorRows& rows, CGridVectorParam_WriteValues& grid, QWidget* owner,
                            CMbId& id);
 // The meter's unit of every value (read into id) against the row's unit: a different one

@@ -370,6 +370,11 @@ bool CDlgWorkflow::event(QEvent* e)
     case WM_APP_METER_LIST_CHANGED:
         OnMeterListChanged(MeterRemovalOf(static_cast<CAppEvent*>(e)->lParam()));
         return true;
+    case WM_APP_METER_VERSION_CHANGED:
+        // Another catalogue version may define the page's values apart, or not at all.
+        if (reinterpret_cast<CUSM*>(static_cast<CAppEvent*>(e)->wParam()) == m_meter)
+            RebindPage();
+        return true;
     case WM_APP_WORKFLOW_GOTO:
         ShowScreen(static_cast<int>(static_cast<CAppEvent*>(e)->wParam()));
         return true;

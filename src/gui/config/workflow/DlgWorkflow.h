@@ -105,6 +105,8 @@ private:
     void OnNewWindow3(const QUrl& url, bool* cancel);
     void OpenOutside(const QUrl& url);
     void ReleaseBindings();
+    // The page bound again to the definitions of the meter's catalogue version now.
+    void RebindPage();
     void UpdateInputAccess();
     void ApplyToPage(const std::vector<sPageUpdate>& updates);
     void WriteForm(const QString& data);

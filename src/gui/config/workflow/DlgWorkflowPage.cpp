@@ -89,6 +89,11 @@ void CDlgWorkflow::RefreshBindings()
     ApplyToPage(m_bindings.Refresh());
 }
 
+void CDlgWorkflow::RebindPage()
+{
+    ApplyToPage(m_bindings.Rebind([this](const QString& macro) { return FindMacro(macro); }));
+}
+
 void CDlgWorkflow::UpdateInputAccess()
 {
     ApplyToPage(m_bindings.InputAccess());

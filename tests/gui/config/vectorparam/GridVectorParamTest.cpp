@@ -1,12 +1,17 @@
 // The two grids: status icons and texts, rows whose macro the meter does not know, which
 // rows count as errors, and the check of the values to write.
 #include "core/config/vectorparam/VectorRows.h"
+#include "core/meter/catalogue/MeterCatalogue.h"
+#include "core/meter/modbus/MbId.h"
 #include "core/meter/usm/Usm.h"
 #include "core/ui/images/PngIds.h"
 #include "gui/config/vectorparam/GridVectorParam.h"
 #include "gui/config/vectorparam/VectorParamWrite.h"
 #include "support/MeterTestSupport.h"
+#include "support/OwnCatalogueVersion.h"
 #include "support/QtPrinters.h"
+
+#include <array>
 
 namespace {
 
@@ -124,6 +129,56 @@ TEST_F(GridVectorParamTest, ValidateWriteValuesMarksAndRestores)
         // The unknown macro's value is never looked at.
         EXPECT_EQ(m_write.GetItemText(4, CGridVectorParam::COLUMN_COMMENT), "Makro VektorKorrektur nicht gefunden");
     }
+}
+
+// The meter identified anew with another catalogue version after the calculation: the rows
+// and every check before a write judge by that version's definitions, as the write does. A
+// unit the version changed is refused, a number its type now holds is taken, and a macro it
+// does not hold is marked and left out; back on the calculation's version all is as before.
+TEST_F(GridVectorParamTest, TheChecksJudgeByTheMetersCatalogueVersionNow)
+{
+    const CVectorRows rows = Rows({{"PfadLaenge0", "300.05", "mm", "", "", "", "", "OK", ""},
+                                   {"Nennweite", "70000", "mm", "", "", "", "", "WARNING", "geprüft"},
+                                   {"W0", "0.1382", "", "", "", "", "", "OK", "gemessen"}});
+    m_write.SetRows(m_meter.get(), rows);
+    const auto judged = [&](const char* why, bool valid, bool units, const int (&icons)[3],
+                            const std::array<const char*, 3>& comments) {
+        SCOPED_TRACE(why);
+        EXPECT_EQ(ValidateWriteValues(m_meter.get(), rows, m_write), valid);
+        CMbId id;
+        EXPECT_EQ(CompareWithMeter(m_meter.get(), rows, m_write, id), units);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(m_write.GetItemImage(i + 1, CGridVectorParam::COLUMN_STATUS), icons[i]) << i;
+            EXPECT_EQ(m_write.GetItemText(i + 1, CGridVectorParam::COLUMN_COMMENT), comments[static_cast<std::size_t>(i)])
+                << i;
+        }
+    };
+    judged("the calculation's version", false, true, {IDP_STATE_OK, IDP_STATE_ALARM, IDP_STATE_OK},
+           {"", "ungültiger Wert – nicht gesendet: außerhalb -32768 … 32767", "gemessen"});
+    {
+        COwnCatalogueVersion version(*MeterCatalogue(), m_meter.get());
+        version.Change("PfadLaenge0", [](Cusewert& def) { def.units[0] = QStringLiteral("m"); });
+        version.Change("Nennweite", [](Cusewert& def) {
+            def.type = TYPE_LONG;
+            def.count = 2;
+        });
+        version.Drop("W0");
+        version.Enter();
+        m_write.ShowDefinitions(m_meter.get());
+        EXPECT_FALSE(m_write.GetDefinition(3));
+        EXPECT_EQ(m_write.GetItemText(3, 0), "W0");
+        EXPECT_EQ(m_write.GetItemState(3, CGridVectorParam::COLUMN_VALUE), GVIS_READONLY);
+        judged("another version", true, false, {IDP_STATE_ALARM, IDP_STATE_WARNING, IDP_STATE_ALARM},
+               {"Einheiten sind unterschiedlich (USM [m]  )", "geprüft", "Makro W0 nicht gefunden"});
+        version.Leave();
+    }
+    m_write.ShowDefinitions(m_meter.get());
+    ASSERT_TRUE(m_write.GetDefinition(3));
+    EXPECT_EQ(m_write.GetItemState(3, CGridVectorParam::COLUMN_VALUE), 0u);
+    // The refused unit keeps its mark until the values are calculated again.
+    judged("the calculation's version again", false, true, {IDP_STATE_ALARM, IDP_STATE_ALARM, IDP_STATE_OK},
+           {"Einheiten sind unterschiedlich (USM [m]  )", "ungültiger Wert – nicht gesendet: außerhalb -32768 … 32767",
+            "gemessen"});
 }
 
 } // namespace

@@ -4,8 +4,10 @@
 // that cannot be written, a link cut in the middle of the write, and Cancel while a write
 // waits for its answer.
 #include "core/config/parsets/ParFileReader.h"
+#include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/ui/images/PngIds.h"
 #include "VectorParamTestSupport.h"
+#include "support/OwnCatalogueVersion.h"
 #include "support/ToolRun.h"
 
 
@@ -346,6 +348,61 @@ TEST_F(VectorParamWriteSimTest, CancelWhileAWriteWaitsNamesItUncertainAndMarksIt
         << lines[1].toStdString();
     EXPECT_TRUE(lines[1].endsWith(" (vom USM nicht bestätigt)")) << lines[1].toStdString();
     EXPECT_EQ(lines.filter("nicht bestätigt").size(), 1);
+}
+
+// The meter identified anew with another catalogue version while its values are read for a
+// write: nothing is written, since they were checked by the definitions before, and the
+// window shows that version's rows at once. The next write checks and writes by it: a macro
+// it does not hold stays out of the meter and of both files.
+TEST_F(VectorParamWriteSimTest, AMeterIdentifiedAnewDuringTheReadIsWrittenOnlyByItsNewVersion)
+{
+    SwitchOpen(true);
+    CDlgVectorParam* dialog = Open();
+    theApp.AddToolWindow(dialog);
+    QObject::connect(dialog, &QObject::destroyed, [dialog] { theApp.RemoveToolWindow(dialog); });
+    FillIn("4711", "QV-E Erweitert");
+    const int w4 = WriteRow("W4");
+    ASSERT_GT(w4, 0);
+    const float before = Float(W4);
+    COwnCatalogueVersion version(*MeterCatalogue(), m_meter);
+    version.Drop("W4");
+    const long long writes = Count("writes");
+    // The writer, should it come, is closed unstarted.
+    SetModalResponder([&](QDialog& box) {
+        m_modals << box.metaObject()->className();
+        if (qobject_cast<CDlgParWriter*>(&box))
+            return int(QDialog::Rejected);
+        version.Enter();
+        return box.exec();
+    });
+    // Whatever is asked, the answer would let the write go on.
+    m_boxes.answers = {IDYES};
+    Write();
+    EXPECT_TRUE(m_boxes.texts.isEmpty()) << m_boxes.texts.join('|').toStdString();
+    EXPECT_EQ(m_modals, QStringList({"CDlgParReaderProgress"}));
+    EXPECT_EQ(Count("writes"), writes);
+    EXPECT_EQ(dialog->GetStatusText(), "Parameter wurden nicht geschrieben!");
+    CGridVectorParam_WriteValues* grid = dialog->GetWriteGrid();
+    EXPECT_EQ(Cell(grid, w4, CGridVectorParam::COLUMN_COMMENT), "Makro W4 nicht gefunden");
+    EXPECT_EQ(grid->GetItemState(w4, CGridVectorParam::COLUMN_VALUE), GVIS_READONLY);
+    EXPECT_TRUE(dialog->Button(CDlgVectorParam::IDC_WRITE)->isEnabled());
+
+    m_modals.clear();
+    m_boxes.texts.clear();
+    AnswerWriter();
+    Write();
+    EXPECT_TRUE(m_boxes.texts.isEmpty()) << m_boxes.texts.join('|').toStdString();
+    EXPECT_EQ(m_modals, QStringList({"CDlgParReaderProgress", "CDlgParWriter"}));
+    EXPECT_EQ(dialog->GetStatusText(), "Parameter wurden geschrieben.");
+    EXPECT_EQ(Count("writes"), writes + 12);
+    EXPECT_FLOAT_EQ(Float(W4), before);
+    EXPECT_FLOAT_EQ(Float(W0), 0.0857f);
+    CParProtCore::ParList list;
+    QString errors;
+    ASSERT_TRUE(ReadParameterFile(m_meter, Params() + "/B2024/Body_4711__Param_5Mar40.CSV", list, true, errors))
+        << errors.toStdString();
+    EXPECT_EQ(list.size(), 12u);
+    EXPECT_FALSE(ReadAll(Docs() + "/B2024/Body_4711__Docu_5Mar40.LOG").contains(";W4\r\n"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // binding language on a page, the window's own rules, and the window configuration.
 #include "WorkflowTestSupport.h"
 #include "core/config/workflow/WorkflowNavigation.h"
+#include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/meter/modbus/ModbusMaster.h"
 #include "core/platform/AppEvent.h"
 #include "core/util/LangStrings.h"
@@ -10,11 +11,13 @@
 #include "core/util/textids/WorkflowsTextIds.h"
 #include "gui/config/Workflows.h"
 #include "gui/tables/grid/GridValues.h"
+#include "support/OwnCatalogueVersion.h"
 #include "support/UrlCatcher.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QXmlStreamReader>
+#include <cstring>
 
 namespace {
 
@@ -380,6 +383,62 @@ TEST_F(WorkflowPage, AScreensPageIsBoundHoweverTheEngineReportsItsLoad)
         ASSERT_TRUE(WaitForText(window, "#k", [](const QString& t) { return t == "A-5"; }));
         // The one element of the page shown; none of the page it replaced.
         EXPECT_EQ(window->GetBindings().Bindings().size(), 1u);
+    }
+}
+
+// The meter identified anew with another catalogue version: the page is bound again by that
+// version's definitions. A value at another register shows that register's value (its input
+// too), a macro the version does not hold shows its fault and its field is locked, and a
+// select offers the new texts only; back on the shipped version all is as before.
+TEST_F(WorkflowProgram, ThePageFollowsTheMetersCatalogueVersion)
+{
+    theApp.SetUser(2, {});
+    WriteFile(UserData("Versionen.xml"),
+              "<tqo title='Versionen' gridheight='0'><screen id='a' title='A' gridheight='0'><help><html><body>"
+              "<span id='temp' ReadFromUSM='TempC:W'>-</span> <span id='druck' ReadFromUSM='Druck:W'>-</span>"
+              "<form action='WriteToUSM' method='post'><input id='tempin' name='TempC' type='text'/>"
+              "<input id='druckin' name='Druck' type='text'/>"
+              "<select id='unitsel' name='FlowUnit'><option>alt</option></select>"
+              "<input id='send' type='submit' value='Schreiben'/></form>"
+              "</body></html></help></screen></tqo>");
+    CDlgWorkflow* window = OpenFromMenu("Versionen");
+    ASSERT_NE(window, nullptr);
+    CUSM* meter = window->GetMeter();
+    const auto options = [window] {
+        return Js(window, "Array.from(document.getElementById('unitsel').options).map(o => o.text).join('|')").toString();
+    };
+    const auto shipped = [&] {
+        ASSERT_TRUE(WaitForText(window, "#temp", [](const QString& t) { return t == "13,00"; }));
+        ASSERT_TRUE(WaitFor([window] { return Attribute(window, "#tempin", "value").toString() == "13,00"; }));
+        ASSERT_TRUE(WaitForText(window, "#druck", [](const QString& t) { return t == "40,000"; }));
+        EXPECT_TRUE(Attribute(window, "#druckin", "disabled").isNull());
+        EXPECT_EQ(options(), "m3/h|acfh");
+    };
+    shipped();
+
+    // The new temperature's register: one nothing else on the site reads, holding 21.5.
+    const int moved = MeterCatalogue()->FindByMacro(meter, "PfadLaenge3")->reg;
+    const float value = 21.5f;
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    ASSERT_EQ(m_sim.Command(QStringLiteral("set 1 %1 %2").arg(moved).arg(bits & 0xFFFF)), "ok");
+    ASSERT_EQ(m_sim.Command(QStringLiteral("set 1 %1 %2").arg(moved + 1).arg(bits >> 16)), "ok");
+    {
+        COwnCatalogueVersion version(*MeterCatalogue(), meter);
+        version.Change("TempC", [moved](Cusewert& def) { def.reg = moved; });
+        version.Drop("Druck");
+        version.Change("FlowUnit", [](Cusewert& def) {
+            for (QStringList& texts : def.enums)
+                texts = QStringList({"m3/s", "cfs"});
+        });
+        version.Enter();
+        EXPECT_TRUE(WaitForText(window, "#temp", [](const QString& t) { return t == "21,50"; })) << Text(window, "#temp").toStdString();
+        EXPECT_TRUE(WaitFor([window] { return Attribute(window, "#tempin", "value").toString() == "21,50"; }));
+        EXPECT_EQ(Text(window, "#druck"), "Druck???");
+        EXPECT_EQ(Attribute(window, "#druckin", "disabled").toString(), "disabled");
+        EXPECT_EQ(options(), "m3/s|cfs");
+        version.Leave();
+        shipped();
     }
 }
 
