@@ -136,6 +136,7 @@ void CDDEServer::Stop()
     }
     m_conversations.clear();
     m_lastTaken.clear();
+    m_lineStarts.clear();
     delete m_server;
     m_server = nullptr;
     for (const cWert& entry : m_advises)
@@ -288,6 +289,9 @@ void CDDEServer::OnNewConnection()
         const Conversation conversation = m_nextConversation++;
         m_conversations.insert(conversation, socket);
         socket->setProperty("conversation", QVariant::fromValue<qulonglong>(conversation));
+        // Requests beyond this wait in the system until their answers could go out: the
+        // client's send waits, and our memory does not grow with what it sends.
+        socket->setReadBufferSize(MAX_PENDING_BYTES);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
         // Requests that waited for the client to read its answers go on.
         m_lastTaken.insert(socket, m_clock.elapsed());
@@ -315,20 +319,23 @@ void CDDEServer::AnswerRequests(QLocalSocket* socket)
     const Conversation conversation = socket->property("conversation").toULongLong();
     while (socket->canReadLine()) {
         // A burst of requests is answered as the client reads: its answers may run past what
-        // a pass lets it leave unread.
-        if (!HasRoom(socket)) {
-            if (socket->bytesAvailable() > MAX_PENDING_BYTES)
-                socket->abort(); // reads nothing and keeps sending
+        // a pass lets it leave unread. One that stops reading is dropped by the pass.
+        if (!HasRoom(socket))
             return;
-        }
-        const QByteArray line = socket->readLine(MAX_LINE_BYTES + 1);
-        if (!line.endsWith('\n')) {
+        QByteArray& start = m_lineStarts[socket];
+        const QByteArray line = start + socket->readLine(MAX_LINE_BYTES + 1);
+        start.clear();
+        if (line.size() > MAX_LINE_BYTES + 1 || !line.endsWith('\n')) {
             socket->abort(); // a line without end: not a client of ours
             return;
         }
         socket->write(Answer(QString::fromUtf8(line.chopped(1)), conversation));
     }
-    if (socket->bytesAvailable() > MAX_LINE_BYTES)
+    // The socket reads no further once its buffer is full, until the buffer was emptied: the
+    // start of a line is kept here.
+    QByteArray& start = m_lineStarts[socket];
+    start += socket->readAll();
+    if (start.size() > MAX_LINE_BYTES)
         socket->abort();
 }
 
@@ -338,6 +345,7 @@ void CDDEServer::OnDisconnected(QLocalSocket* socket)
     RemoveAdvise(QString(), conversation);
     m_conversations.remove(conversation);
     m_lastTaken.remove(socket);
+    m_lineStarts.remove(socket);
     socket->deleteLater();
 }
 

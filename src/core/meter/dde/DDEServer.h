@@ -6,6 +6,7 @@
 // described in the README ("Value server").
 #include "core/meter/modbus/MbId.h"
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
@@ -67,10 +68,10 @@ public:
     // Where clients connect: the name in the user's runtime folder, which no other user
     // can enter.
     static QString ServerPath();
-    // Output a client may leave unread before its requests wait until it reads; one that
-    // meanwhile sends more than this again is dropped, and so is one that a pass finds with
-    // more than this unread and nothing taken for MAX_STALL_MS (a pass writes all of a
-    // client's lines at once, however long they are).
+    // Output a client may leave unread before its requests wait until it reads, and the
+    // requests read ahead of their answers; a client that a pass finds with more than this
+    // unread and nothing taken for MAX_STALL_MS is dropped (a pass writes all of a client's
+    // lines at once, however long they are).
     static constexpr qint64 MAX_PENDING_BYTES = 1 << 20;
     static constexpr qint64 MAX_STALL_MS = 5000;
     // Output a client that reads, more slowly than the passes come, may leave unread before
@@ -113,5 +114,7 @@ private:
     // When each client last took some of its output, on m_clock.
     QHash<QLocalSocket*, qint64> m_lastTaken;
     QElapsedTimer m_clock;
+    // The start of each client's next request, read while the rest had not come.
+    QHash<QLocalSocket*, QByteArray> m_lineStarts;
     Conversation m_nextConversation = 1;
 };

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QStandardPaths>
 #include <algorithm>
 #include <atomic>
@@ -313,6 +314,49 @@ TEST_F(DDEServerTest, ABurstOfRequestsIsAnsweredAsTheClientReads)
     ASSERT_TRUE(WaitUntil([&] {
         return burst.m_socket.bytesToWrite() == 0 || burst.m_socket.state() != QLocalSocket::ConnectedState;
     }));
+    burst.m_socket.setReadBufferSize(0);
+    int answers = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+        while (burst.m_socket.canReadLine())
+            answers += burst.m_socket.readLine().startsWith("DATA\t");
+        return answers == REQUESTS || burst.m_socket.state() != QLocalSocket::ConnectedState;
+    }));
+    EXPECT_EQ(answers, REQUESTS);
+    EXPECT_EQ(burst.m_socket.state(), QLocalSocket::ConnectedState);
+}
+
+// The server's end of a conversation.
+QLocalSocket* ServerSocket(CDDEServer& server, CDDEServer::Conversation conversation)
+{
+    for (QLocalSocket* socket : server.findChildren<QLocalSocket*>()) {
+        if (socket->property("conversation").toULongLong() == conversation)
+            return socket;
+    }
+    return nullptr;
+}
+
+// Requests that come while the client's answers wait for it to read (a pass's lines came
+// first, or the client reads only once it has sent all) are read no further ahead than the
+// answers may wait, and answered as it reads: the client is not dropped for them.
+TEST_F(DDEServerTest, RequestsSentWhileTheAnswersWaitAreAnsweredAsTheClientReads)
+{
+    CValueServerClient burst;
+    ASSERT_TRUE(burst.Connect());
+    // About 2 MB of requests for 4 MB of answers.
+    constexpr int REQUESTS = 8000;
+    const QByteArray request = "REQUEST\tvalue\t" + QByteArray(240, 'x') + "\n";
+    burst.m_socket.setReadBufferSize(1024);
+    burst.m_socket.write(request.repeated(REQUESTS));
+    QPointer<QLocalSocket> server;
+    ASSERT_TRUE(WaitUntil([&] { return (server = ServerSocket(m_server, 2)) != nullptr; }));
+    // The answers run past what may wait and the server holds as many requests as it reads ahead.
+    EXPECT_TRUE(WaitUntil([&] {
+        return !server || burst.m_socket.state() != QLocalSocket::ConnectedState
+               || (server->bytesToWrite() > CDDEServer::MAX_PENDING_BYTES
+                   && server->bytesAvailable() >= CDDEServer::MAX_PENDING_BYTES);
+    }));
+    ASSERT_TRUE(server) << "the client was dropped while its answers waited";
+    EXPECT_LE(server->bytesAvailable(), CDDEServer::MAX_PENDING_BYTES);
     burst.m_socket.setReadBufferSize(0);
     int answers = 0;
     EXPECT_TRUE(WaitUntil([&] {

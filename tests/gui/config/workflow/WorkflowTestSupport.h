@@ -190,9 +190,17 @@ protected:
     {
         return WaitFor([window] { return !window->GetBindings().Bindings().empty(); });
     }
-    static bool WaitForText(CDlgWorkflow* window, const QString& selector, const std::function<bool(const QString&)>& ok)
+    // A wait that gives up names what the element last read and what the pane showed then.
+    static ::testing::AssertionResult WaitForText(CDlgWorkflow* window, const QString& selector,
+                                                  const std::function<bool(const QString&)>& ok)
     {
-        return WaitFor([&] { return ok(Text(window, selector)); });
+        QString text;
+        if (WaitFor([&] { return ok(text = Text(window, selector)); }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << selector.toStdString() << " read \"" << text.toStdString() << "\" on "
+               << window->GetBrowser()->url().toString().left(80).toStdString() << " (screen "
+               << window->GetCurrentScreen() << ", " << window->GetBindings().Bindings().size() << " bindings)";
     }
 
     // The window, with the help pane as the engine last drew it, saved to the gallery.
