@@ -347,6 +347,9 @@ void CDlgVectorParam::OnMeterChanged()
     if (hadNone && m_meter) {
         SetStatus(-1, {});
         CalculateOrEmpty();
+    } else if (m_meter) {
+        // The write goes to the meter chosen now: its version's definitions judge the values.
+        FollowMeterDefinitions();
     }
 }
 

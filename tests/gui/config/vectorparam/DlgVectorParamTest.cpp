@@ -1,10 +1,13 @@
 // The vector parametrisation window with the test plug-in: the inputs, the body data
 // search, calculating, editing and recalculating, and what blocks writing.
 #include "core/config/vectorparam/VectorFileNames.h"
+#include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/ui/images/PngIds.h"
 #include "gui/config/vectorparam/DlgVectorParamSettings.h"
+#include "gui/ui/controls/UsmCombo.h"
 #include "gui/ui/style/Palette.h"
 #include "support/MessageBoxCapture.h"
+#include "support/OwnCatalogueVersion.h"
 #include "support/TestLanguages.h"
 #include "VectorParamTestSupport.h"
 
@@ -66,6 +69,43 @@ TEST_F(DlgVectorParamTest, TheInputsFindTheBodyFileAndFillBothGrids)
     dialog->Edit(CDlgVectorParam::IDC_BODY_NUMBER)->setText("711");
     EXPECT_EQ(dialog->Edit(CDlgVectorParam::IDC_BODY_FILE)->text(), body);
     EXPECT_EQ(dialog->GetWriteGrid()->GetRowCount(), 1 + 14);
+}
+
+// The values were judged for the meter of the calculation; the write goes to the one chosen
+// since, so its catalogue version judges them from the choice on.
+TEST_F(DlgVectorParamTest, AnotherMeterChosenJudgesTheValuesByItsOwnVersion)
+{
+    sUsmSettings settings;
+    settings.ipAddress = "127.0.0.1";
+    settings.tcpPort = m_sim.Port();
+    settings.unit = 2;
+    CUSM* other = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), settings, "Nord-2", 0, 0, false);
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(PollUntil([other] {
+        other->GetValueStore()->Poll();
+        return other->GetVersionNumber() == 150;
+    }));
+    CDlgVectorParam* dialog = Open();
+    FillIn("4711");
+    const int w0 = WriteRow("W0");
+    ASSERT_GT(w0, 0);
+    COwnCatalogueVersion version(*MeterCatalogue(), other);
+    version.Drop("W0");
+    version.Enter();
+    auto* meters = qobject_cast<CUsmCombo*>(FindCtrl(dialog, CDlgVectorParam::IDC_METER));
+    ASSERT_NE(meters, nullptr);
+    const auto choose = [&](CUSM* meter) {
+        meters->SelectUsm(meter);
+        emit meters->activated(meters->currentIndex());
+        ASSERT_EQ(dialog->GetMeter(), meter);
+    };
+    CGridVectorParam_WriteValues* grid = dialog->GetWriteGrid();
+    choose(other);
+    EXPECT_EQ(Cell(grid, w0, CGridVectorParam::COLUMN_COMMENT), "Makro W0 nicht gefunden");
+    EXPECT_EQ(grid->GetItemState(w0, CGridVectorParam::COLUMN_VALUE), GVIS_READONLY);
+    choose(m_meter);
+    EXPECT_NE(Cell(grid, w0, CGridVectorParam::COLUMN_COMMENT), "Makro W0 nicht gefunden");
+    EXPECT_EQ(grid->GetItemState(w0, CGridVectorParam::COLUMN_VALUE), 0u);
 }
 
 TEST_F(DlgVectorParamTest, AnEditIsRecalculatedFlaggedAndReloadedAway)
