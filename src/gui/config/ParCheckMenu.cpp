@@ -52,10 +52,15 @@ void MakeReference(QWidget* owner, CUSM* meter, const CParCheck& check)
     const auto write = [&text](const QString& target, QString* error) { return SaveUtf8File(target, text, error); };
     // Each write asks for the level again: while a box above waited for the user (the file
     // kept aside, whether to replace another meter's set), the other windows stayed open.
+    // A meter renamed meanwhile took its files to its new name: the set is not written under the old.
     const auto writeAtLevel = [&](std::optional<std::uint32_t> replacing) -> std::optional<sMeterFileWrite> {
         auto pass = MayActOrTell<EAct::NewParameterFile>(owner);
         if (!pass)
             return std::nullopt;
+        if (const QString now = MeterFilesOf(*meter).Name(); now != of.Name()) {
+            ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, LoadLangString(IDS_PARSET_METER_RENAMED), of.Name(), now);
+            return std::nullopt;
+        }
         return WriteWholeMeterFile(std::move(*pass), of, EMeterFile::ParameterSet, write, replacing);
     };
     std::optional<sMeterFileWrite> written = writeAtLevel(std::nullopt);

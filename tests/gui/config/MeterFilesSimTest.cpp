@@ -347,4 +347,38 @@ TEST_F(MeterFilesSimTest, AnotherMetersSetWrittenAfterAFailedCheckIsAskedForNotK
     EXPECT_TRUE(m_boxes.texts[0].contains("Messwerk Nummer 22220002")) << m_boxes.texts[0].toStdString();
 }
 
+// The meter renamed while a box of "create new cfg file" waited (the damaged set kept aside, or
+// whether to replace another meter's set) took its files to the new name: the set just read is
+// not written under the old name, where the meter would never find it again; the user is told.
+TEST_F(MeterFilesSimTest, ANewSetIsNotWrittenUnderTheNameTheMeterLostWhileABoxWaited)
+{
+    const QString path = FileOf(OLD_NAME, EMeterFile::ParameterSet);
+    const QByteArray others = Fixture(EMeterFile::ParameterSet, EHolder::Other);
+    for (const bool damaged : {true, false}) {
+        SCOPED_TRACE(damaged ? "damaged set kept aside" : "another meter's set");
+        Put(path, damaged ? QByteArray("garbage") : others);
+        m_check->CheckAgain();
+        ASSERT_TRUE(Idle());
+        ASSERT_EQ(m_check->IsStoredFileUnreadable(), damaged);
+        Told();
+        bool renamed = false;
+        m_boxes.onBox = [this, &renamed] {
+            if (!renamed)
+                renamed = theApp.RenameUsm(ExpertPass<::EAct::SiteMeters>(), m_meter, NEW_NAME);
+            return IDYES;
+        };
+        RunParCheckCommand(nullptr, m_meter, *m_check, PARCHECK_CMD_NEW_REFERENCE);
+        m_boxes.onBox = nullptr;
+        ASSERT_TRUE(Idle());
+        ASSERT_TRUE(renamed);
+        EXPECT_EQ(Bytes(path), damaged ? QByteArray() : others);
+        EXPECT_FALSE(QFile::exists(path + ".22220002"));
+        EXPECT_FALSE(QFile::exists(FileOf(NEW_NAME, EMeterFile::ParameterSet)));
+        EXPECT_TRUE(Told().contains("Der USM " + OLD_NAME + " heißt inzwischen " + NEW_NAME
+                                    + ". Die gelesene Konfiguration wurde nicht gespeichert; bitte die neue Referenz noch "
+                                      "einmal anlegen."));
+        Clean();
+    }
+}
+
 } // namespace

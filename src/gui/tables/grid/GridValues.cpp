@@ -104,6 +104,7 @@ void CGridValues::SetValueList(CUSM* meter, const sValueList* list)
     m_refilling = true;
     EndEditing();
     m_refilling = false;
+    EndRecordingForChange();
     m_registrations.UnregisterAll();
     DeleteNonFixedRows();
     m_caption.clear();
@@ -200,6 +201,8 @@ bool CGridValues::IsCellEdited(int row, int column) const
 void CGridValues::Tick()
 {
     ++m_ticks;
+    if (m_record.IsOpen() && HeaderLines()[2] != m_recordedUnits)
+        EndRecordingForChange();
     const bool lineDue = m_record.IsOpen() && CCsvRecordFile::IsLineDue(m_ticks, m_raster);
     QString line;
     if (lineDue)

@@ -10,6 +10,7 @@
 #include "core/util/NewFile.h"
 #include "gui/ui/grid/ToolGridCtrl.h"
 
+#include <array>
 #include <QString>
 
 class CUSM;
@@ -44,7 +45,8 @@ public:
 
     // CSV recording.
     void StartRecording();
-    void StopRecording();
+    // False when the last lines could not be written (the user was told).
+    bool StopRecording();
     // True when no recording runs, or the user agreed to end it.
     bool QueryStopRecording();
     bool IsRecording() const { return m_record.IsOpen(); }
@@ -83,7 +85,12 @@ private:
     void RestoreValueCell(int row);
     bool IsCellEdited(int row, int column) const;
     // Recording.
+    // The recording's three header lines for the rows as they stand: meters, names, units.
+    std::array<QString, 3> HeaderLines();
     void WriteHeaderLines();
+    // The rows or their units changed under a running recording: its header no longer names
+    // them, so it ends whole and the user learns of it.
+    void EndRecordingForChange();
     void AppendLineValue(QString& line, int row);
     void EndLine(const QString& line);
     void RecordWriteFailed();
@@ -102,6 +109,7 @@ private:
     unsigned m_raster = 1;
     unsigned m_ticks = 0;
     QString m_separator;
+    QString m_recordedUnits;
     CMbId m_registrations;
     bool m_usmColumnShown = true;
     bool m_widthsUserManaged = false;

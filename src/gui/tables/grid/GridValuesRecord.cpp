@@ -48,32 +48,50 @@ bool CGridValues::StartRecordingTo(const QString& path, unsigned raster, const C
     return m_record.IsOpen();
 }
 
-void CGridValues::StopRecording()
+bool CGridValues::StopRecording()
 {
     // The last lines still wait in the buffer: a full disk shows only now.
     const QString path = m_record.GetPath();
-    if (IsRecording() && !m_record.Close())
-        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, LoadLangString(IDS_RECORDING_NOT_WRITTEN), path, m_record.GetError());
+    if (!IsRecording() || m_record.Close())
+        return true;
+    ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, LoadLangString(IDS_RECORDING_NOT_WRITTEN), path, m_record.GetError());
+    return false;
 }
 
-void CGridValues::WriteHeaderLines()
+std::array<QString, 3> CGridValues::HeaderLines()
 {
-    QString meters, names = LoadLangString(IDS_LOG_TIME), units;
+    std::array<QString, 3> lines{QString(), LoadLangString(IDS_LOG_TIME), QString()};
     for (int row = GetFixedRowCount(); row < GetRowCount(); ++row) {
         CUSM* meter = GetRowUsm(row);
         if (!meter)
             continue;
         const CMbRegisterSet set(m_registrations, meter->GetMaster());
-        meters += m_separator + meter->GetName();
-        names += m_separator + GetRowDefinition(row)->GetDisplayText(meter);
-        units += m_separator + GetRowDefinition(row)->GetUnit(meter, &set);
+        lines[0] += m_separator + meter->GetName();
+        lines[1] += m_separator + GetRowDefinition(row)->GetDisplayText(meter);
+        lines[2] += m_separator + GetRowDefinition(row)->GetUnit(meter, &set);
     }
-    for (const QString& line : {meters, names, units}) {
+    return lines;
+}
+
+void CGridValues::WriteHeaderLines()
+{
+    const std::array<QString, 3> lines = HeaderLines();
+    m_recordedUnits = lines[2];
+    for (const QString& line : lines) {
         if (!m_record.WriteLine(line)) {
             RecordWriteFailed();
             return;
         }
     }
+}
+
+void CGridValues::EndRecordingForChange()
+{
+    if (!IsRecording())
+        return;
+    const QString path = m_record.GetPath();
+    if (StopRecording())
+        ShowMessageBoxFor(this, MB_OK | MB_ICONINFORMATION, LoadLangString(IDS_RECORDING_ROWS_CHANGED), path);
 }
 
 void CGridValues::AppendLineValue(QString& line, int row)

@@ -179,4 +179,43 @@ TEST_F(GridValuesSimTest, EnglishValuesAndRecordingsKeepTheirPointOnADecimalComm
     }
 }
 
+// A recording's header names its meters, values and units: rows rebuilt under it (another
+// meter, list, language or user level) or a unit switched at the meter end it whole, and the
+// user is told; no more lines go under a header that no longer names them.
+TEST_F(GridValuesSimTest, ARecordingEndsWhenItsRowsOrTheirUnitsChangeUnderItsHeader)
+{
+    CGridValues grid;
+    const sValueList list = Selected({"VolumenStrom"});
+    const sValueList other = Selected({"Cm"});
+    QTemporaryDir dir;
+    for (const bool unitSwitched : {false, true}) {
+        SCOPED_TRACE(unitSwitched ? "unit switched at the meter" : "rows rebuilt");
+        grid.SetValueList(m_meter, &list);
+        ASSERT_TRUE(WaitForValues(grid));
+        const QString path = dir.filePath(unitSwitched ? "unit.csv" : "rows.csv");
+        ASSERT_TRUE(grid.StartRecordingTo(path, 1));
+        grid.Tick();
+        m_boxes.texts.clear();
+        if (unitSwitched)
+            ASSERT_EQ(m_sim.Command("set 1 1021 1"), "ok");
+        else
+            grid.SetValueList(m_meter, &other);
+        EXPECT_TRUE(WaitUntil([&] {
+            grid.Tick();
+            return !grid.IsRecording();
+        }, TEST_WAIT_MS));
+        EXPECT_EQ(m_boxes.texts, QStringList{"Die angezeigten Werte oder ihre Einheiten haben sich geändert. Die Aufzeichnung in "
+                                             + path + " ist beendet; die Zeilen bis dahin bleiben in der Datei."});
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        ASSERT_GE(lines.size(), 5);
+        EXPECT_EQ(lines[2], ";m3/h\r");
+        for (qsizetype line = 3; line + 1 < lines.size(); ++line)
+            EXPECT_TRUE(lines[line].endsWith(";1250.000\r")) << lines[line].toStdString();
+        EXPECT_TRUE(lines.last().isEmpty());
+    }
+    ASSERT_EQ(m_sim.Command("set 1 1021 0"), "ok");
+}
+
 } // namespace
