@@ -201,8 +201,6 @@ bool CGridValues::IsCellEdited(int row, int column) const
 void CGridValues::Tick()
 {
     ++m_ticks;
-    if (m_record.IsOpen() && HeaderLines()[2] != m_recordedUnits)
-        EndRecordingForChange();
     const bool lineDue = m_record.IsOpen() && CCsvRecordFile::IsLineDue(m_ticks, m_raster);
     QString line;
     if (lineDue)
@@ -223,6 +221,10 @@ void CGridValues::Tick()
             const QString unit = def->GetUnit(meter, &set);
             if (GetItemText(row, VGC_UNIT) != unit)
                 SetItemText(row, VGC_UNIT, unit);
+            // A unit not read now (a meter gone) is no change; another one is.
+            if (m_record.IsOpen() && unit != QStringLiteral("???")
+                && unit != m_recordedUnits.value(row - GetFixedRowCount() + 1))
+                EndRecordingForChange();
         }
     }
     if (lineDue && m_record.IsOpen())

@@ -109,7 +109,7 @@ private:
     unsigned m_raster = 1;
     unsigned m_ticks = 0;
     QString m_separator;
-    QString m_recordedUnits;
+    QStringList m_recordedUnits; // the header's units line, the time column first
     CMbId m_registrations;
     bool m_usmColumnShown = true;
     bool m_widthsUserManaged = false;

@@ -76,7 +76,7 @@ std::array<QString, 3> CGridValues::HeaderLines()
 void CGridValues::WriteHeaderLines()
 {
     const std::array<QString, 3> lines = HeaderLines();
-    m_recordedUnits = lines[2];
+    m_recordedUnits = lines[2].split(m_separator);
     for (const QString& line : lines) {
         if (!m_record.WriteLine(line)) {
             RecordWriteFailed();
