@@ -362,11 +362,10 @@ bool CDlgParWriter::WriteCurrent()
                            .history = HistoryLine(parameter),
                            .window = m_target.handle(),
                            .cookie = ++m_cookie};
-    std::optional<CWritePass> pass;
-    if (VersionChangedSinceList())
+    const bool changed = VersionChangedSinceList();
+    if (changed)
         m_refusal = LoadLangString(IDS_PARWRITER_VERSION_CHANGED);
-    else
-        pass = MayWrite(m_act, &m_refusal);
+    std::optional<CWritePass> pass = changed ? std::nullopt : MayWrite(m_act, &m_refusal);
     if (!pass || !SendUserWrite(std::move(*pass), write, m_sent, &m_refusal)) {
         // Nothing went out: the sequence ends before this value, and its end says why.
         m_refusal = Sprintf(u"%s – %s", NameOf(parameter, m_meter), m_refusal);
