@@ -691,10 +691,9 @@ TEST_F(ParWriterTest, AListMadeBeforeTheMeterChangedItsVersionIsNotWritten)
         SCOPED_TRACE(atStart ? "changed before Start" : "changed while the first value was on its way");
         version.Leave();
         const long long start = Count("writes");
-        if (atStart)
-            version.Enter();
-        else
+        if (!atStart) {
             ASSERT_EQ(m_sim.Command("reply 300"), "ok");
+        }
         SetModalResponder([&](QDialog& dialog) {
             auto& writer = static_cast<CDlgParWriter&>(dialog);
             writer.OnOK();
@@ -709,6 +708,8 @@ TEST_F(ParWriterTest, AListMadeBeforeTheMeterChangedItsVersionIsNotWritten)
         });
         CDlgParWriter writer(nullptr, m_meter);
         writer.SetParameters(m_meter, list, "Kennlinie", EAct::CurveCorrection);
+        if (atStart)
+            version.Enter();
         writer.DoModal();
         ASSERT_EQ(m_sim.Command("reply 5"), "ok");
         EXPECT_EQ(Count("writes"), start + (atStart ? 0 : 1));
