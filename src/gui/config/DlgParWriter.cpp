@@ -103,6 +103,7 @@ void CDlgParWriter::SetParameters(CUSM* meter, const CParProtCore::ParList& list
 {
     m_params = list;
     m_meter = meter;
+    m_version = meter ? meter->GetUsmWerte() : nullptr;
     m_title = title;
     m_act = act;
     m_preset = true;
@@ -147,6 +148,7 @@ bool CDlgParWriter::PrepareFileMode()
     CMd5 digest;
     m_filePath = path;
     m_fileDigest = digest.DigestFile(path) ? digest.GetDigest() : QString();
+    m_version = m_meter->GetUsmWerte();
     QString errors;
     if (!ReadParameterFile(m_meter, path, m_params, false, errors, owner) && errors.isEmpty())
         return false;
@@ -249,6 +251,11 @@ void CDlgParWriter::OnOK()
     // The level as it is now: the user may have logged down since the window opened.
     if (QString why; !ActAllowedNow(m_act, &why, 0)) {
         ShowRefusal(why);
+        return;
+    }
+    // Its definitions are those of the version the meter had then.
+    if (VersionChangedSinceList()) {
+        ShowRefusal(LoadLangString(IDS_PARWRITER_VERSION_CHANGED));
         return;
     }
     // The list was read when the window opened: another program may have rewritten the file since.
@@ -355,7 +362,10 @@ bool CDlgParWriter::WriteCurrent()
                            .history = HistoryLine(parameter),
                            .window = m_target.handle(),
                            .cookie = ++m_cookie};
-    std::optional<CWritePass> pass = MayWrite(m_act, &m_refusal);
+    const bool changed = VersionChangedSinceList();
+    if (changed)
+        m_refusal = LoadLangString(IDS_PARWRITER_VERSION_CHANGED);
+    std::optional<CWritePass> pass = changed ? std::nullopt : MayWrite(m_act, &m_refusal);
     if (!pass || !SendUserWrite(std::move(*pass), write, m_sent, &m_refusal)) {
         // Nothing went out: the sequence ends before this value, and its end says why.
         m_refusal = Sprintf(u"%s – %s", NameOf(parameter, m_meter), m_refusal);
@@ -377,6 +387,11 @@ QString CDlgParWriter::HistoryLine(const CParProtCore::sParWert& parameter) cons
 void CDlgParWriter::RecordWrite(const QString& line)
 {
     RecordAnswer(m_sent, m_meter->GetName(), line);
+}
+
+bool CDlgParWriter::VersionChangedSinceList() const
+{
+    return m_meter && m_meter->GetUsmWerte() != m_version;
 }
 
 bool CDlgParWriter::FileChangedSinceRead() const

@@ -33,6 +33,7 @@
 
 class CSparkProgressCtrl;
 class CUSM;
+class CUSMWerte;
 class QComboBox;
 class QLabel;
 class QPlainTextEdit;
@@ -116,6 +117,8 @@ private:
     bool IsBlacklisted(const CParProtCore::sParWert& parameter) const;
     // File mode: the file no longer holds what was read from it (or cannot be read).
     bool FileChangedSinceRead() const;
+    // The meter was identified as another version since the list was made for it.
+    bool VersionChangedSinceList() const;
     QString HistoryTitle() const;
 
     // What became of each parameter of the sequence.
@@ -125,6 +128,7 @@ private:
     std::vector<EOutcome> m_outcomes; // one per parameter, from Start on
     QSet<QString> m_blacklist; // macro names of the chosen value list
     CUSM* m_meter;
+    const CUSMWerte* m_version = nullptr; // the meter's version the list was made for
     int m_index = -1;
     bool m_writing = false;
     QString m_title;

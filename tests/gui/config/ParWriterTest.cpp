@@ -1,11 +1,12 @@
 // The parameter writer against the simulator: a file with a bad row, texts the meter cannot
 // hold, the calibration switch, Abort, Retry and Ignore, the blacklist, the history lines, a
-// link cut in the middle of a write, Cancel while a write is on its way, and a serial port
-// that goes.
+// link cut in the middle of a write, Cancel while a write is on its way, a serial port that
+// goes, and a meter identified as another version after its list was made.
 #include "core/app/AppCore.h"
 #include "core/app/WriteJournal.h"
 #include "core/meter/values/UsmValueTable.h"
 #include "core/config/parsets/ParFileReader.h"
+#include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/tables/lists/ValueList.h"
 #include "core/tables/lists/ValueListStore.h"
 #include "core/util/FileSizeLimit.h"
@@ -14,6 +15,7 @@
 #include "gui/ui/controls/SparkProgressCtrl.h"
 #include "gui/ui/dialogs/ModalRunner.h"
 #include "support/ExpertPass.h"
+#include "support/OwnCatalogueVersion.h"
 #include "support/ParSimTestSupport.h"
 #include "support/QtPrinters.h"
 
@@ -670,6 +672,57 @@ TEST_F(ParWriterTest, PresetModeEntersEachWriteOnceInTheHistory)
     empty.DoModal();
     EXPECT_TRUE(empty.WasCompleted());
     EXPECT_EQ(empty.GetStatusText(), "Fertig");
+}
+
+// The list was made for the version the meter had: identified as another since, whatever
+// that one defines for the macros, nothing more is written, at Start or between two values.
+TEST_F(ParWriterTest, AListMadeBeforeTheMeterChangedItsVersionIsNotWritten)
+{
+    const QString changed = "Der USM hat jetzt eine andere Version als die, für die die Parameter gelesen wurden. "
+                            "Nicht gesendet: Parametrieren erneut aufrufen, um sie für seine Version zu lesen.";
+    CParProtCore::ParList list;
+    ASSERT_TRUE(CParProtCore::AddParameter(list, m_meter, "VwUg", "0.4"));
+    ASSERT_TRUE(CParProtCore::AddParameter(list, m_meter, "Kv_R1", "1100"));
+    SetFloat(KV_R1, 5.0f);
+    COwnCatalogueVersion version(*MeterCatalogue(), m_meter);
+    // The new version keeps the macro's type and moves it: the old register means nothing there.
+    version.Change("Kv_R1", [](Cusewert& def) { def.reg = 6000; });
+    for (const bool atStart : {true, false}) {
+        SCOPED_TRACE(atStart ? "changed before Start" : "changed while the first value was on its way");
+        version.Leave();
+        const long long start = Count("writes");
+        if (!atStart) {
+            ASSERT_EQ(m_sim.Command("reply 300"), "ok");
+        }
+        SetModalResponder([&](QDialog& dialog) {
+            auto& writer = static_cast<CDlgParWriter&>(dialog);
+            writer.OnOK();
+            if (atStart) {
+                EXPECT_FALSE(writer.WasStarted());
+                return int(QDialog::Rejected);
+            }
+            EXPECT_TRUE(WaitUntil([&] { return Count("writes") == start + 1; }));
+            version.Enter();
+            EXPECT_TRUE(WaitUntil([&] { return !writer.IsWriting(); }));
+            return writer.result();
+        });
+        CDlgParWriter writer(nullptr, m_meter);
+        writer.SetParameters(m_meter, list, "Kennlinie", EAct::CurveCorrection);
+        if (atStart)
+            version.Enter();
+        writer.DoModal();
+        ASSERT_EQ(m_sim.Command("reply 5"), "ok");
+        EXPECT_EQ(Count("writes"), start + (atStart ? 0 : 1));
+        EXPECT_FLOAT_EQ(Float(KV_R1), 5.0f);
+        EXPECT_EQ(Register(6000), 0);
+        if (atStart) {
+            EXPECT_EQ(writer.GetStatusText(), changed);
+        } else {
+            EXPECT_EQ(writer.GetStatusText(), "Abgebrochen – nicht geschrieben: 1");
+            EXPECT_EQ(writer.GetMissesText(),
+                      "K-Faktor Richtung 1 (Kv_R1) – " + changed + "\nNicht geschrieben: K-Faktor Richtung 1 (Kv_R1)");
+        }
+    }
 }
 
 // Replayed, the meter's status word is the log's: the switch is asked of the live meter, both

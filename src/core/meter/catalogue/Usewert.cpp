@@ -208,7 +208,8 @@ bool Cusewert::IsReportable(const Cusewert* def, const CCatalogueMeter* meter, b
 
 bool Cusewert::IsWritable(const Cusewert* def, const CCatalogueMeter* meter)
 {
-    if (!def || def->GetProtection(meter) == PROT_DISPLAY)
+    // A meter's own version decides: a definition it no longer has is no value of it.
+    if (!def || (meter && !ExistsFor(def, meter)) || def->GetProtection(meter) == PROT_DISPLAY)
         return false;
     return CatalogueOptions().userLevel >= ActLevel(EAct::WriteValue);
 }

@@ -5,6 +5,7 @@
 #include "core/meter/values/HeldAsTyped.h"
 #include "core/meter/values/HistoryLines.h"
 #include "core/meter/values/ValuesInterfaces.h"
+#include "core/util/LangStrings.h"
 #include "core/util/textids/ValuesTextIds.h"
 
 #include <algorithm>
@@ -41,9 +42,15 @@ bool SendUserWrite(CWritePass, const sUserWrite& write, sSentWrite& sent, QStrin
 {
     sent = {};
     const CTypedRegisters& typed = write.registers;
+    // Only what the meter's version defines now: another version's register of the macro is
+    // no value of this meter, and a version not known yet defines nothing.
+    if (!Cusewert::ExistsFor(typed.Def(), write.meter)) {
+        *reason = LoadLangString(IDS_WRITE_NOT_IN_VERSION);
+        return false;
+    }
     if (!HeldAsTyped(typed.Def(), write.meter, typed.data(), typed.Text(), typed.ForFiles(), reason))
         return false;
-    const Cusewert* variant = typed.Def()->VariantOrSelf(write.meter);
+    const Cusewert* variant = typed.Def()->VariantForMeter(write.meter);
     CMbRecordRef request = CMbRecordRef::New();
     std::copy_n(typed.data(), std::clamp(variant->count, 0, kMaxRegisterCount), request->data);
     BeginJournal(sent, write.meter, write.history);

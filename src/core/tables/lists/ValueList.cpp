@@ -4,6 +4,8 @@
 #include "core/meter/catalogue/UsmWerte.h"
 #include "core/meter/usm/Usm.h"
 
+#include <algorithm>
+
 QString CListEntry::GetUsmText() const
 {
     if (which == SELECTED_USM)
@@ -11,6 +13,14 @@ QString CListEntry::GetUsmText() const
     if (which == ALL_USM)
         return QStringLiteral("all");
     return meter ? meter->GetName() : QString();
+}
+
+bool sValueList::Shows(const CUSM* meter, const CUSM* selected) const
+{
+    return std::any_of(entries.begin(), entries.end(), [&](const CListEntry& entry) {
+        return entry.which == ALL_USM || (entry.which == FIXED_USM && entry.meter == meter)
+               || (entry.which == SELECTED_USM && meter == selected);
+    });
 }
 
 bool sValueList::HasSeveralUsms() const

@@ -48,6 +48,8 @@ struct sValueList : sListHead
     // True with an ALL_USM entry or entries for two different meters (SELECTED_USM entries
     // are not counted).
     bool HasSeveralUsms() const;
+    // Whether a row of the meter is in the list when selected is the selected meter.
+    bool Shows(const CUSM* meter, const CUSM* selected) const;
     // True when any entry's value is shown for the meter under the filter text; a list
     // without entries is never shown.
     bool IsShownForUsm(const CUSM* meter, const QString& filter) const;

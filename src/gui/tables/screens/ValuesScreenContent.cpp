@@ -194,7 +194,9 @@ bool CValuesScreenContent::OnMessage(QEvent* e)
         OnMeterSelected();
         break;
     case WM_APP_METER_VERSION_CHANGED:
-        if (reinterpret_cast<CUSM*>(message.wParam()) == m_meter)
+        // Any meter of the list: its rows are made of the definitions of its version.
+        if (const auto* changed = reinterpret_cast<CUSM*>(message.wParam());
+            changed == m_meter || (m_current && m_current->Shows(changed, m_meter)))
             OnMeterSelected();
         break;
     case WM_APP_LANGUAGE_CHANGED:

@@ -127,6 +127,7 @@ TEST(CatalogueModel, VisibilityAndWriting)
         app.SetUserLevel(level);
         EXPECT_FALSE(Cusewert::IsWritable(vk, &newer));
         EXPECT_EQ(Cusewert::IsWritable(debug, &newer), level >= 2);
+        EXPECT_FALSE(Cusewert::IsWritable(debug, &older)); // a version without it
     }
 }
 

@@ -3,10 +3,12 @@
 // registers as typed, one beyond either end is refused with its reason and nothing goes out,
 // and so are -1, 1.5, 2^40 and dates around the meter clock's ends wherever the type does not
 // hold them. The types come from the loaded catalogue: one it uses without a row here fails.
+#include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/meter/values/HeldAsTyped.h"
 #include "core/meter/values/WriteGate.h"
 #include "core/util/LangStrings.h"
 #include "core/util/textids/ValuesTextIds.h"
+#include "support/OwnCatalogueVersion.h"
 #include "support/ParSimTestSupport.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedTimeZone.h"
@@ -112,6 +114,8 @@ std::unique_ptr<Cusewert> AtScratch(const Cusewert& def)
         copy->texts[language] = def.texts[language];
     }
     copy->reg = SCRATCH_REGISTER;
+    // Of every version: the gate sends only what the meter's version defines.
+    copy->versionBits = ~std::uint32_t{0};
     return copy;
 }
 
@@ -277,6 +281,31 @@ TEST_F(HeldAsTypedSimTest, EveryTypeOfTheCatalogueHoldsWhatItTakesAndNamesWhatIt
             }
         }
     }
+}
+
+// Registers made for the meter's version before it was identified as another: the gate
+// sends only what its version defines now, and a macro that version lacks is not written
+// into the register the old version gave it.
+TEST_F(HeldAsTypedSimTest, AMacroTheMetersVersionNoLongerDefinesIsRefused)
+{
+    const Cusewert* kv = Def("Kv_R1");
+    ASSERT_NE(kv, nullptr);
+    QString reason;
+    const std::optional<CTypedRegisters> registers = TypedRegisters(kv, m_meter, "1000", true, &reason);
+    ASSERT_TRUE(registers) << reason.toStdString();
+    SetFloat(KV_R1, 5.0f);
+    COwnCatalogueVersion version(*MeterCatalogue(), m_meter);
+    version.Drop("Kv_R1");
+    version.Enter();
+    const long long writes = Count("writes");
+    const sUserWrite write{.meter = m_meter, .registers = *registers, .history = {}, .window = 0, .cookie = 0};
+    sSentWrite sent;
+    std::optional<CWritePass> pass = MayWrite(EAct::WriteValue, &reason);
+    ASSERT_TRUE(pass) << reason.toStdString();
+    EXPECT_FALSE(SendUserWrite(std::move(*pass), write, sent, &reason));
+    EXPECT_EQ(reason, LoadLangString(IDS_WRITE_NOT_IN_VERSION));
+    EXPECT_EQ(Count("writes"), writes);
+    EXPECT_EQ(Count(qPrintable(QStringLiteral("get 1 %1").arg(KV_R1 + 1))), 0x40A0); // 5.0f as before
 }
 
 } // namespace

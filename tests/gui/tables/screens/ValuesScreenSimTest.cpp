@@ -1,11 +1,13 @@
 // The "Werte" and "Listen" contents against the meter simulator, in a window laid out like
 // the screens (filter and list at the left, title and grid at the right): live values,
-// units and Modbus addresses of a value group, and a user list made in the editor. The
-// pictures go to the gallery.
+// units and Modbus addresses of a value group, a user list made in the editor, and a list of
+// every meter when one of them changes its version. The pictures go to the gallery.
 #include "support/ExpertPass.h"
 #include "support/FirstMeterFrame.h"
+#include "support/OwnCatalogueVersion.h"
 #include "ModbusTestSupport.h"
 #include "PeerProcess.h"
+#include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/meter/values/UsmValueStore.h"
 #include "core/tables/grid/ValuesGridLayout.h"
 #include "core/tables/lists/ListsTestSupport.h"
@@ -176,6 +178,48 @@ TEST_F(ValuesScreenSimTest, ListenShowsAUserList)
     screen.Layout();
     ASSERT_TRUE(WaitForValues(*content.GetGrid()));
     Save(screen, "values-screen-listen.png");
+}
+
+
+// A list of every meter: a meter identified as another version shows and writes what that
+// version defines, whichever meter the window has selected.
+TEST_F(ValuesScreenSimTest, AnotherMetersRowsFollowItsVersion)
+{
+    Write("usrlist.xml", R"(<usrlist><vlist title="Alle"><entry macro="VwUg" usm="ALL_USM"/></vlist></usrlist>)");
+    sUsmSettings settings;
+    settings.ipAddress = "127.0.0.1";
+    settings.tcpPort = m_sim.Port();
+    settings.unit = 2;
+    CUSM* other = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), settings, "FQ-4712", 0, 0, false);
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(WaitUntil([other] {
+        other->GetValueStore()->Poll();
+        return other->GetVersionNumber() == 150;
+    }, TEST_WAIT_MS));
+    const int level = theApp.GetUserLevel();
+    theApp.SetUser(USER_LEVEL_EXPERT, {});
+    CScreenPreview screen(true);
+    CGridValues& grid = *screen.content->GetGrid();
+    const auto rowOf = [&grid](const CUSM* meter) {
+        for (int row = 1; row < grid.GetRowCount(); ++row)
+            if (grid.GetRowUsm(row) == meter)
+                return row;
+        return -1;
+    };
+    ASSERT_GT(rowOf(other), 0);
+    const Cusewert* vwug = grid.GetRowDefinition(rowOf(other));
+    EXPECT_TRUE(Cusewert::IsWritable(vwug, other));
+    {
+        COwnCatalogueVersion version(*MeterCatalogue(), other);
+        version.Drop("VwUg");
+        version.Enter();
+        EXPECT_EQ(rowOf(other), -1);
+        EXPECT_GT(rowOf(m_meter), 0);
+        EXPECT_FALSE(Cusewert::IsWritable(vwug, other));
+        EXPECT_TRUE(Cusewert::IsWritable(vwug, m_meter));
+    }
+    EXPECT_GT(rowOf(other), 0);
+    theApp.SetUser(level, {});
 }
 
 } // namespace
