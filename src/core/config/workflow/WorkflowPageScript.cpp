@@ -25,8 +25,10 @@ const char SCRIPT[] = R"JS((function () {
     return !!form && form.getAttribute('action') === ACTION;
   }
   window.__qvScan = function (scanned, generation) {
+    // A document scanned before only names itself: the window learns which one shows.
+    if (scanned.indexOf(page) >= 0) return [page];
     // A document still being parsed is scanned once it is whole.
-    if (scanned.indexOf(page) >= 0 || scannedFor === generation || document.readyState === 'loading') return null;
+    if (scannedFor === generation || document.readyState === 'loading') return null;
     scannedFor = generation;
     var all = document.getElementsByTagName('*'), found = [], out = [];
     for (var i = 0; i < all.length; ++i) {
@@ -133,10 +135,12 @@ QString WorkflowScanCall(const QStringList& scanned, int generation)
 
 sPageScan PageScanFromResult(const QVariant& result)
 {
-    const QVariantList pair = result.toList();
-    if (pair.size() != 2 || pair[0].typeId() != QMetaType::QString || pair[0].toString().isEmpty())
+    const QVariantList list = result.toList();
+    if (list.isEmpty() || list.size() > 2 || list[0].typeId() != QMetaType::QString || list[0].toString().isEmpty())
         return {};
-    return {pair[0].toString(), CandidatesFromScan(pair[1])};
+    if (list.size() == 1)
+        return {list[0].toString(), true, {}};
+    return {list[0].toString(), false, CandidatesFromScan(list[1])};
 }
 
 std::vector<sPageCandidate> CandidatesFromScan(const QVariant& result)

@@ -15,12 +15,16 @@ QString WorkflowPageScriptSource();
 // The scan of the current document once it is parsed, unless it is one of the scanned ones
 // (named as their scans named them) or was scanned for this generation (the window's count of
 // pages shown) already: empties the selects of WriteToUSM forms and returns the document's
-// name with the candidates in document order.
+// name with the candidates in document order. One of the scanned ones returns its name only.
 QString WorkflowScanCall(const QStringList& scanned = {}, int generation = 0);
 
 struct sPageScan
 {
-    QString page; // empty: nothing scanned (a document scanned before, or not the window's)
+    // Empty: nothing scanned (a document still parsed or scanned for this page count, or not
+    // the window's).
+    QString page;
+    // The document is one of the scanned ones, named only.
+    bool known = false;
     std::vector<sPageCandidate> candidates;
 };
 // The document and candidates of a scan's result.

@@ -96,6 +96,8 @@ private:
     // The help page (DlgWorkflowPage.cpp).
     void ConfigureHelpPane();
     void ShowHelp(const sScreen* screen);
+    // The screen's page asked of the engine, as a page shown anew.
+    void RequestPage(const sScreen* screen);
     // The binding pass over the document shown, at each load's end however the engine
     // reports it (a page may show with a failed load reported, or none) and at each refresh.
     void OnDocumentComplete();
@@ -126,6 +128,10 @@ private:
     CWorkflowBindings m_bindings;
     // Counts the pages shown, so that a scan of an earlier page is not bound.
     int m_pageGeneration = 0;
+    // The times the screen's page was asked for: a page the engine lost is asked for again,
+    // but one that never shows (a file the engine takes for a download) not for ever.
+    static constexpr int kPageRequests = 3;
+    int m_pageRequests = 0;
     // The documents bound: the current screen's, and the one its page replaces.
     QString m_boundPage;
     QString m_replacedPage;

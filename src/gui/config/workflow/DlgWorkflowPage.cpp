@@ -34,11 +34,18 @@ void CDlgWorkflow::ConfigureHelpPane()
 
 void CDlgWorkflow::ShowHelp(const sScreen* screen)
 {
-    ++m_pageGeneration;
     // The document shown until the new one comes is never bound to the new screen.
     if (!m_boundPage.isEmpty())
         m_replacedPage = m_boundPage;
     m_boundPage.clear();
+    m_pageRequests = 0;
+    RequestPage(screen);
+}
+
+void CDlgWorkflow::RequestPage(const sScreen* screen)
+{
+    ++m_pageGeneration;
+    ++m_pageRequests;
     if (!screen)
         m_browser->Navigate2(BLANK);
     else if (!screen->helpUrl.isEmpty())
@@ -77,6 +84,15 @@ void CDlgWorkflow::OnBindingScan(const QVariant& result, int generation)
     const sPageScan scan = PageScanFromResult(result);
     if (scan.page.isEmpty())
         return;
+    if (scan.known) {
+        // The engine loads nothing, yet the page replaced still shows: the new page was lost
+        // (one written while the engine still ended another's load may never come).
+        if (scan.page == m_replacedPage && !m_browser->page()->isLoading() && m_pageRequests < kPageRequests) {
+            qCInfo(lcWorkflow) << "the page of screen" << m_current << "did not come: asked for again";
+            RequestPage(CurrentScreen());
+        }
+        return;
+    }
     m_boundPage = scan.page;
     ApplyToPage(m_bindings.Bind(scan.candidates, [this](const QString& macro) { return FindMacro(macro); }));
     // A page shown while an earlier one's values are still written says so too.

@@ -160,7 +160,7 @@ TEST(WorkflowPageRules, ScanResultsBecomeCandidatesOrNothing)
     EXPECT_TRUE(CandidatesFromScan(QVariant("text")).empty());
 }
 
-TEST(WorkflowPageRules, AScanNamesItsDocumentAndADocumentScannedBeforeGivesNothing)
+TEST(WorkflowPageRules, AScanNamesItsDocumentAndADocumentScannedBeforeOnlyItsName)
 {
     const QString call = WorkflowScanCall({"a1-x", "it's"}, 3);
     EXPECT_EQ(call, QStringLiteral("window.__qvScan ? window.__qvScan([\"a1-x\",\"it's\"], 3) : null"));
@@ -170,9 +170,16 @@ TEST(WorkflowPageRules, AScanNamesItsDocumentAndADocumentScannedBeforeGivesNothi
     EXPECT_EQ(scan.page, "a1-x");
     ASSERT_EQ(scan.candidates.size(), 1u);
     EXPECT_EQ(scan.candidates[0].text, "Cm:W");
-    // Scanned before (null), no script in the document, or not a scan's result: no document.
-    for (const QVariant& result : {QVariant(), QVariant(QVariantList{}), QVariant(found),
-                                   QVariant(QVariantList{"", found}), QVariant(QVariantList{7, found})})
+    EXPECT_FALSE(scan.known);
+    // A document scanned before names itself only.
+    const sPageScan known = PageScanFromResult(QVariantList{"a1-x"});
+    EXPECT_EQ(known.page, "a1-x");
+    EXPECT_TRUE(known.known);
+    EXPECT_TRUE(known.candidates.empty());
+    // Not scanned now (null), no script in the document, or not a scan's result: no document.
+    for (const QVariant& result : {QVariant(), QVariant(QVariantList{}), QVariant(found), QVariant(QVariantList{""}),
+                                   QVariant(QVariantList{"", found}), QVariant(QVariantList{7, found}),
+                                   QVariant(QVariantList{"a1-x", found, found})})
         EXPECT_TRUE(PageScanFromResult(result).page.isEmpty()) << result.toString().toStdString();
 }
 

@@ -386,6 +386,35 @@ TEST_F(WorkflowPage, AScreensPageIsBoundHoweverTheEngineReportsItsLoad)
     }
 }
 
+// A screen's page the engine drops before it shows (as it may when it is asked for while
+// another page's load still ends): the page replaced stays and the engine loads nothing, so
+// the window asks for the page again, a written one and a file alike.
+TEST_F(WorkflowPage, AScreensPageTheEngineDropsIsAskedForAgain)
+{
+    const struct
+    {
+        int from;
+        int to;
+        const char* element;
+        const char* text;
+    } cases[] = {
+        {0, 1, "#k", "A-5"},
+        {1, 0, "#f1", "Temp???"},
+    };
+    CDlgWorkflow* window = OpenFromMenu("Testablauf");
+    ASSERT_NE(window, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        window->ShowScreen(c.from);
+        ASSERT_TRUE(WaitForBindings(window));
+        window->ShowScreen(c.to);
+        // Before the engine's event loop takes the navigation a step further.
+        window->GetBrowser()->stop();
+        ASSERT_TRUE(WaitForText(window, c.element, [&c](const QString& t) { return t == QLatin1String(c.text); }));
+        EXPECT_EQ(window->GetCurrentScreen(), c.to);
+    }
+}
+
 // The meter identified anew with another catalogue version: the page is bound again by that
 // version's definitions. A value at another register shows that register's value (its input
 // too), a macro the version does not hold shows its fault and its field is locked, and a
