@@ -8,6 +8,7 @@
 #include "gui/ui/style/Palette.h"
 #include "support/MessageBoxCapture.h"
 #include "support/OwnCatalogueVersion.h"
+#include "support/SecondSimMeter.h"
 #include "support/TestLanguages.h"
 #include "VectorParamTestSupport.h"
 
@@ -75,16 +76,8 @@ TEST_F(DlgVectorParamTest, TheInputsFindTheBodyFileAndFillBothGrids)
 // since, so its catalogue version judges them from the choice on.
 TEST_F(DlgVectorParamTest, AnotherMeterChosenJudgesTheValuesByItsOwnVersion)
 {
-    sUsmSettings settings;
-    settings.ipAddress = "127.0.0.1";
-    settings.tcpPort = m_sim.Port();
-    settings.unit = 2;
-    CUSM* other = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), settings, "Nord-2", 0, 0, false);
+    CUSM* other = AddSecondSimMeter(m_sim.Port(), "Nord-2");
     ASSERT_NE(other, nullptr);
-    ASSERT_TRUE(PollUntil([other] {
-        other->GetValueStore()->Poll();
-        return other->GetVersionNumber() == 150;
-    }));
     CDlgVectorParam* dialog = Open();
     FillIn("4711");
     const int w0 = WriteRow("W0");

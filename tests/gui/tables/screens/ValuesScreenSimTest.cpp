@@ -5,6 +5,7 @@
 #include "support/ExpertPass.h"
 #include "support/FirstMeterFrame.h"
 #include "support/OwnCatalogueVersion.h"
+#include "support/SecondSimMeter.h"
 #include "ModbusTestSupport.h"
 #include "PeerProcess.h"
 #include "core/meter/catalogue/MeterCatalogue.h"
@@ -186,16 +187,8 @@ TEST_F(ValuesScreenSimTest, ListenShowsAUserList)
 TEST_F(ValuesScreenSimTest, AnotherMetersRowsFollowItsVersion)
 {
     Write("usrlist.xml", R"(<usrlist><vlist title="Alle"><entry macro="VwUg" usm="ALL_USM"/></vlist></usrlist>)");
-    sUsmSettings settings;
-    settings.ipAddress = "127.0.0.1";
-    settings.tcpPort = m_sim.Port();
-    settings.unit = 2;
-    CUSM* other = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), settings, "FQ-4712", 0, 0, false);
+    CUSM* other = AddSecondSimMeter(m_sim.Port(), "FQ-4712");
     ASSERT_NE(other, nullptr);
-    ASSERT_TRUE(WaitUntil([other] {
-        other->GetValueStore()->Poll();
-        return other->GetVersionNumber() == 150;
-    }, TEST_WAIT_MS));
     const int level = theApp.GetUserLevel();
     theApp.SetUser(USER_LEVEL_EXPERT, {});
     CScreenPreview screen(true);
