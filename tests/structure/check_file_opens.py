@@ -81,10 +81,33 @@ def of_local_file(args):
     return any("fromLocalFile" in a for a in args)
 
 
-def named_options(args):
-    """libxml2's options given as a number, which hides the options that open the names a
-    document gives (the options' own names are told where they stand)."""
-    return bool(args) and re.search(r"(?<![\w.])(?:0[xX][0-9a-fA-F]*[1-9a-fA-F]|[1-9]\d*)\b", args[-1]) is not None
+# libxml2's options that open the names a document gives, each told where it is named.
+LOADING_OPTION_NAMES = ("XML_PARSE_NOENT", "XML_PARSE_DTDLOAD", "XML_PARSE_DTDATTR", "XML_PARSE_DTDVALID",
+                        "XML_PARSE_XINCLUDE")
+LOADING_OPTIONS = (1 << 1) | (1 << 2) | (1 << 3) | (1 << 4) | (1 << 10)
+
+
+class ByValue:
+    """A rule over the arguments' text and the values the compiler computes for them."""
+
+    def __init__(self, rule):
+        self.rule = rule
+
+    def __call__(self, args, values):
+        return self.rule(args, values)
+
+
+def loads_names(args, values):
+    """libxml2's options, last, by their value: a number or a constant of another name holding a
+    loading option opens names, and so do options the compiler cannot compute, which may hold
+    any."""
+    if not values or values[-1] is None:
+        return True
+    named = bool(args) and any(name in args[-1] for name in LOADING_OPTION_NAMES)
+    return bool(values[-1] & LOADING_OPTIONS) and not named
+
+
+loading_options = ByValue(loads_names)
 
 
 def as_system_call(table):
@@ -191,11 +214,11 @@ OPENS = {
     "xmlXIncludeProcessTree": EVERY, "xmlSubstituteEntitiesDefault": EVERY,
     "XML_PARSE_DTDLOAD": EVERY, "XML_PARSE_NOENT": EVERY, "XML_PARSE_DTDVALID": EVERY,
     "XML_PARSE_XINCLUDE": EVERY, "XML_PARSE_DTDATTR": EVERY,
-    "xmlReadMemory": named_options, "xmlReadDoc": named_options, "xmlReadFd": named_options,
-    "xmlReadIO": named_options, "xmlCtxtReadMemory": named_options, "xmlCtxtReadDoc": named_options,
-    "xmlCtxtReadFd": named_options, "xmlCtxtReadIO": named_options, "xmlCtxtUseOptions": named_options,
-    "xmlReaderForMemory": named_options, "xmlReaderForDoc": named_options, "xmlReaderForFd": named_options,
-    "xmlReaderForIO": named_options, "xmlReaderNewMemory": named_options, "xmlReaderNewDoc": named_options,
+    "xmlReadMemory": loading_options, "xmlReadDoc": loading_options, "xmlReadFd": loading_options,
+    "xmlReadIO": loading_options, "xmlCtxtReadMemory": loading_options, "xmlCtxtReadDoc": loading_options,
+    "xmlCtxtReadFd": loading_options, "xmlCtxtReadIO": loading_options, "xmlCtxtUseOptions": loading_options,
+    "xmlReaderForMemory": loading_options, "xmlReaderForDoc": loading_options, "xmlReaderForFd": loading_options,
+    "xmlReaderForIO": loading_options, "xmlReaderNewMemory": loading_options, "xmlReaderNewDoc": loading_options,
     # libharu, libpng, zlib, FreeType and fontconfig.
     "HPDF_SaveToFile": EVERY, "HPDF_LoadPngImageFromFile": EVERY, "HPDF_LoadPngImageFromFile2": EVERY,
     "HPDF_LoadJpegImageFromFile": EVERY, "HPDF_LoadRawImageFromFile": EVERY, "HPDF_LoadTTFontFromFile": EVERY,
@@ -259,7 +282,7 @@ def opens(call):
     if rule == NAMED:
         named = bool(call.params) and bool(NAME_TYPE.match(call.params[0]))
         return named and not (call.args and RESOURCE.match(call.args[0]))
-    return rule(call.args)
+    return rule(call.args, call.values) if isinstance(rule, ByValue) else rule(call.args)
 
 
 def made_by_template(call, made_classes):

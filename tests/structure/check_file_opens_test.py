@@ -124,12 +124,19 @@ CASES = [
     ("} template <class T> void Add(QByteArray& out, T value) { out.append(&value, sizeof value); }\nvoid g() {", None),
     ('xmlDoc* doc = xmlReadMemory("", 0, nullptr, nullptr, 2);', "xmlReadMemory"),
     ('xmlDoc* doc = xmlCtxtReadMemory(nullptr, "", 0, nullptr, nullptr, XML_PARSE_XINCLUDE);', "XML_PARSE_XINCLUDE"),
+    # libxml2's options by the value the compiler computes, not by their spelling.
+    ('constexpr int kOptions = 2; xmlDoc* doc = xmlReadMemory("", 0, nullptr, nullptr, kOptions);', "xmlReadMemory"),
+    ('enum { Loads = 1 << 10 }; xmlDoc* doc = xmlReadMemory("", 0, nullptr, nullptr, Loads | XML_PARSE_NONET);',
+     "xmlReadMemory"),
+    ('int options = XML_PARSE_NONET; xmlDoc* doc = xmlReadMemory("", 0, nullptr, nullptr, options);', "xmlReadMemory"),
     # What opens no name beside the door.
     ("bool (QImage::*load)(QIODevice*, const char*) = &QImage::load;", None),
     ("syscall(SYS_gettid);", None),
     ("QTextEdit edit; edit.setPlainText(where);", None),
     ("QTextDocument document; document.addResource(QTextDocument::ImageResource, QUrl(path), QImage());", None),
     ('xmlDoc* doc = xmlReadMemory("", 0, nullptr, nullptr, XML_PARSE_NONET | 0);', None),
+    ('constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOBLANKS;\n'
+     'xmlDoc* doc = xmlReadMemory("", 0, nullptr, nullptr, kOptions);', None),
     ("QFile file; file.open(3, QIODevice::ReadOnly);", None),
     ("auto file = std::make_unique<QFile>(); file->open(3, QIODevice::ReadOnly);", None),
     ("std::unique_ptr<QSettings> store(static_cast<QSettings*>(nullptr));", None),

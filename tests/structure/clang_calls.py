@@ -7,6 +7,7 @@ nothing is skipped silently.
 
 The units are parsed in parallel, one process per core."""
 import concurrent.futures
+import ctypes
 import glob
 import json
 import os
@@ -44,7 +45,8 @@ class Call:
     parameters' types as the compiler sees them; templates: the types its template and its
     class's template were given; args: each argument's text; meta_object: for each class among
     the templates' types (a pointer's class too), whether it declares Q_OBJECT itself;
-    declared: the file that declares the callee."""
+    declared: the file that declares the callee; values: each argument's value where the
+    compiler computes it as a constant integer (None where it does not)."""
     path: str
     line: int
     function: str
@@ -56,6 +58,7 @@ class Call:
     args: tuple
     meta_object: tuple
     declared: str = ""
+    values: tuple = ()
 
 
 def qualified(cursor):
@@ -267,9 +270,10 @@ class Reader:
             return
         params = tuple(a.type.get_canonical().spelling for a in callee.get_arguments())
         self.add(cursor, function, qualified(callee), "call", params, (own, of_class),
-                 arguments(cursor), callee.location.file, result_types(cursor))
+                 arguments(cursor), callee.location.file, result_types(cursor),
+                 tuple(constant_value(a) for a in cursor.get_arguments()))
 
-    def add(self, cursor, function, callee, kind, params, templates, args, declared=None, results=()):
+    def add(self, cursor, function, callee, kind, params, templates, args, declared=None, results=(), values=()):
         location = cursor.location
         own, of_class = templates
         meta = []
@@ -280,7 +284,30 @@ class Reader:
         self.calls.append(Call(os.path.realpath(location.file.name), location.line, function, callee, kind, params,
                                tuple(t.get_canonical().spelling for t in own),
                                tuple(t.get_canonical().spelling for t in of_class), args, tuple(meta),
-                               os.path.realpath(declared.name) if declared is not None else ""))
+                               os.path.realpath(declared.name) if declared is not None else "", values))
+
+
+def constant_value(cursor):
+    """The expression's value as the compiler computes it when it is a constant integer (a named
+    constant too), else None."""
+    lib = ci.conf.lib
+    if not getattr(lib, "qv_evaluate_typed", False):
+        lib.clang_Cursor_Evaluate.argtypes = [ci.Cursor]
+        lib.clang_Cursor_Evaluate.restype = ctypes.c_void_p
+        lib.clang_EvalResult_getKind.argtypes = [ctypes.c_void_p]
+        lib.clang_EvalResult_getKind.restype = ctypes.c_int
+        lib.clang_EvalResult_getAsLongLong.argtypes = [ctypes.c_void_p]
+        lib.clang_EvalResult_getAsLongLong.restype = ctypes.c_longlong
+        lib.clang_EvalResult_dispose.argtypes = [ctypes.c_void_p]
+        lib.clang_EvalResult_dispose.restype = None
+        lib.qv_evaluate_typed = True
+    result = lib.clang_Cursor_Evaluate(cursor)
+    if not result:
+        return None
+    try:
+        return lib.clang_EvalResult_getAsLongLong(result) if lib.clang_EvalResult_getKind(result) == 1 else None
+    finally:
+        lib.clang_EvalResult_dispose(result)
 
 
 def calls_by_name(cursor):
