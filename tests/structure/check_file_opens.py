@@ -289,14 +289,17 @@ def made_by_template(call, made_classes):
     """A class of made_classes made by a template: given to a function template (a factory:
     std::make_unique, std::make_shared) that takes a file's name, or whose every constructor
     opens one; or made in place (a constructor's, an emplace's or QSharedPointer::create's
-    arguments) by a class template given it."""
+    arguments, or a file's name given to the constructor of a class template given it, which
+    may make one of it) by a class template given it."""
     named = any(NAME_TYPE.match(p) for p in call.params)
     for made in call.own:
         made = re.sub(r"<.*", "", made)
         if made in made_classes and (named or made_classes[made] == EVERY):
             return True
+    parts = call.callee.split("::")
+    constructed = len(parts) >= 2 and parts[-1] == parts[-2]
     in_place = last(call.callee).startswith("emplace") or last(call.callee) == "create" \
-        or any("in_place" in p for p in call.params)
+        or any("in_place" in p for p in call.params) or (constructed and named)
     for made in call.templates:
         made = re.sub(r"<.*", "", made)
         if made in made_classes and in_place and (named or made_classes[made] == EVERY):

@@ -129,6 +129,12 @@ CASES = [
     ('enum { Loads = 1 << 10 }; xmlDoc* doc = xmlReadMemory("", 0, nullptr, nullptr, Loads | XML_PARSE_NONET);',
      "xmlReadMemory"),
     ('int options = XML_PARSE_NONET; xmlDoc* doc = xmlReadMemory("", 0, nullptr, nullptr, options);', "xmlReadMemory"),
+    # A class template given a class that opens, which makes one of a name or calls its member
+    # on a name where only the instantiation knows the object's class.
+    ("} template <class T> struct Holder { T file; explicit Holder(const QString& p) : file(p) {} };\n"
+     "void g(const QString& path) { Holder<QFile> held(path);", "Holder::Holder"),
+    ("} template <class T> struct Keeper { T file; void Use(const QString& p) { file.setFileName(p); } };\n"
+     "void g(const QString& path) { Keeper<QFile> kept; kept.Use(path);", "setFileName"),
     # What opens no name beside the door.
     ("bool (QImage::*load)(QIODevice*, const char*) = &QImage::load;", None),
     ("syscall(SYS_gettid);", None),

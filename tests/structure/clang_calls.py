@@ -131,6 +131,16 @@ def overloaded_name(cursor):
     return ""
 
 
+def dependent_member_name(cursor):
+    """The member a call names on an object whose type is a template's parameter (file.setFileName(p)
+    with file a T): libclang names neither the call nor the member then, only its tokens do."""
+    callee = next(cursor.get_children(), None)
+    if callee is None or callee.kind != ci.CursorKind.MEMBER_REF_EXPR or callee.spelling:
+        return ""
+    tokens = [token.spelling for token in callee.get_tokens()]
+    return tokens[-1] if tokens and tokens[-1].isidentifier() else ""
+
+
 def member_class(cursor):
     """The class of the object an unresolved member call is made on, where its type is no
     template's parameter (out.append(bytes, sizeof value) on a QByteArray in a template): "" for
@@ -257,7 +267,7 @@ class Reader:
         if callee is None:
             # A call that only an instantiation resolves: told by the name it calls, and the class
             # of the object it is made on where the code names that class.
-            name = cursor.spelling or overloaded_name(cursor)
+            name = cursor.spelling or overloaded_name(cursor) or dependent_member_name(cursor)
             if self.callees.match(name):
                 of = member_class(cursor)
                 self.add(cursor, function, f"{of}::{name}" if of else name, "unresolved", (), ((), ()),
