@@ -177,7 +177,9 @@ TEST_F(SiteEndToEndTest, TheStartWaitsForFirstSamplesOnlyAsLongAsTheyTake)
     ASSERT_TRUE(sim.Start({"--map", MAP, "--tcp", "0"}));
     WriteSite("<site><usms><usm><name>Ost</name><mbisip>1</mbisip><ipadresse>127.0.0.1</ipadresse><ipport>"
               + QByteArray::number(sim.Port()) + "</ipport></usm></usms></site>");
-    theApp.SetFirstSampleLimitMs(CQuorvalentApp::FIRST_SAMPLE_LIMIT_MS);
+    // A limit no busy machine reaches: the start must end when the values are there, not at
+    // the limit, which the program's own second would hide.
+    theApp.SetFirstSampleLimitMs(TEST_WAIT_MS);
     // While the start waits, this watches for the moment the meter's values are there (the
     // identified meter's registrations all read) and for how long the start still waits
     // after it: it should look again soon, not at the next step of a coarse wait. The start
