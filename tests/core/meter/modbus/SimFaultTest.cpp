@@ -279,15 +279,16 @@ TEST_F(SimTcpTest, TimeoutPartialAndMalformedRepliesFail)
     EXPECT_TRUE(LogHas(QStringLiteral("Receive Header: Connection timed out")));
     ASSERT_EQ(m_sim.Command("clear"), "ok");
 
-    // Half a reply: the wait must outlast the half's way through a busy machine, so that the
-    // time-out finds it there.
+    // Half a reply: the wait must outlast the half's way through a busy machine (seen late by
+    // more than 3 s beside the stress test's loops and builds), so that the time-out finds it
+    // there.
     sMbTimeouts halfReply = TestTimeouts();
-    halfReply.tcpSendReceive = 3000;
+    halfReply.tcpSendReceive = 10000;
     m_master.SetTimeouts(halfReply);
     ASSERT_EQ(m_sim.Command("partial on"), "ok");
     CRecord part;
     EXPECT_EQ(Run([&](sMbResult* c, PostHandle h, int k) { m_master.QueueReadRegisters(1000, 10, c, h, k); }, part.get()), 1u);
-    EXPECT_TRUE(LogHas(QStringLiteral("Receive Data failed nbytes=8 len=23")));
+    EXPECT_TRUE(LogHas(QStringLiteral("Receive Data failed nbytes=8 len=23"))) << CommLogTexts().join('|').toStdString();
     ASSERT_EQ(m_sim.Command("clear"), "ok");
     // Both faults above broke the stream; the link comes back with a new probe.
     ASSERT_TRUE(WaitUntil([&] { return m_master.IsTcpReady(); }));
