@@ -111,8 +111,8 @@ bool CDlgUserSettings::ApplyOptions(const sUserOptions& options)
         if (value != was)
             setting = value;
     };
-    const bool lowResolutionChanged =
-        options.useLowResolutionGfx != shown.useLowResolutionGfx && options.useLowResolutionGfx != s.useLowResolutionGfx;
+    const bool lowResolutionChanged = options.useLowResolutionGfx != shown.useLowResolutionGfx
+                                      && options.useLowResolutionGfx != s.useLowResolutionGfx;
     if (folderChanged)
         s.userDataDir = app->GetUserDataDir();
     put(s.startScreen, options.startScreen, shown.startScreen);

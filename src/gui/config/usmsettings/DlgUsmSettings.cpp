@@ -370,7 +370,8 @@ bool CDlgUsmSettings::ApplyChanges(bool ask)
         sUsmSettings merged = meter->GetSettings();
         const bool clash = !PutChangedFields(shown, m_record, merged);
         if (clash)
-            ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, LoadLangString(IDS_USM_CHANGED_ELSEWHERE), meter->GetName());
+            ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, LoadLangString(IDS_USM_CHANGED_ELSEWHERE),
+                              meter->GetName());
         else if (limitsPass)
             AppCore()->UpdateUsm(std::move(*limitsPass), meter, merged);
         else
