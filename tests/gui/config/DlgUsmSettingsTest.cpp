@@ -164,6 +164,77 @@ TEST_F(DlgUsmSettingsTest, LeavingAPageChecksAndAppliesIt)
     EXPECT_EQ(theApp.GetMeters()[1]->GetSettings().charTimeout, 300);
 }
 
+// Two windows' dialogs on one meter: the first changes the IP address and applies; the
+// second, opened before, applies a change of its own onto the meter as it stands then, and
+// never writes the first one's address back. A change of the same field is refused.
+TEST_F(DlgUsmSettingsTest, AnApplyWritesOnlyWhatItsPageChangedOntoTheMeterAsItStands)
+{
+    struct sCase
+    {
+        const char* why;
+        int tab;
+        std::function<void(CDlgUsmSettings&)> edit;
+        std::function<void(const sUsmSettings&)> check;
+        bool refused = false;
+    };
+    const sCase cases[] = {
+        {"another field of the same page", CUsmSettingsTab::PAGE_MODBUS,
+         [](CDlgUsmSettings& d) { ModbusEdit(d, CDlgUsmSettingsModbus::IDC_TIMEOUT)->setText("200"); },
+         [](const sUsmSettings& s) { EXPECT_EQ(s.charTimeout, 200); }},
+        {"the advanced page's box", CUsmSettingsTab::PAGE_ADVANCED,
+         [](CDlgUsmSettings& d) { d.Tab()->AdvancedPage()->IgnoreBox()->click(); },
+         [](const sUsmSettings& s) { EXPECT_TRUE(s.ignoreSerialNumber); }},
+        {"a limit", CUsmSettingsTab::PAGE_LIMITS,
+         [](CDlgUsmSettings& d) {
+             d.Tab()->LimitsPage()->UsedBox(3)->click();
+             d.Tab()->LimitsPage()->Edit(6)->setText("22,5");
+         },
+         [](const sUsmSettings& s) {
+             EXPECT_TRUE(s.limits.snrUsed);
+             EXPECT_EQ(s.limits.snrMinWarning, 22.5);
+         }},
+        {"nothing changed", CUsmSettingsTab::PAGE_MODBUS, [](CDlgUsmSettings&) {},
+         [](const sUsmSettings& s) { EXPECT_EQ(s.charTimeout, sUsmSettings::DEFAULT_CHAR_TIMEOUT); }},
+        {"the same address, changed to another", CUsmSettingsTab::PAGE_MODBUS,
+         [](CDlgUsmSettings& d) { ModbusEdit(d, CDlgUsmSettingsModbus::IDC_IP_ADDRESS)->setText("127.0.0.3"); },
+         [](const sUsmSettings&) {}, true},
+    };
+    CUSM* meter = Add("Meter A", 5);
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        theApp.UpdateUsm(ExpertPass<EAct::MeterLimits>(), meter, Tcp(5));
+        auto first = Open(meter);
+        auto second = Open(meter);
+        ModbusEdit(*first, CDlgUsmSettingsModbus::IDC_IP_ADDRESS)->setText("127.0.0.2");
+        first->OnApply();
+        ASSERT_EQ(meter->GetSettings().ipAddress, "127.0.0.2");
+
+        LeaveTab(*second, c.tab);
+        c.edit(*second);
+        m_boxes.texts.clear();
+        second->accept();
+        const sUsmSettings now = meter->GetSettings();
+        EXPECT_EQ(now.ipAddress, "127.0.0.2");
+        EXPECT_EQ(now.tcpPort, 5);
+        c.check(now);
+        if (c.refused) {
+            // Nothing written, the dialog open, and its page shows what stands now.
+            EXPECT_EQ(m_boxes.texts, QStringList{"Die Einstellungen des USM „Meter A“ wurden inzwischen in einem "
+                                                 "anderen Fenster geändert, auch ein Wert, den Sie hier geändert "
+                                                 "haben. Nichts wurde gespeichert; die Seiten zeigen jetzt die "
+                                                 "Einstellungen, wie sie stehen. Bitte geben Sie Ihre Änderung "
+                                                 "noch einmal ein."});
+            EXPECT_EQ(second->result(), 0);
+            EXPECT_EQ(ModbusEdit(*second, CDlgUsmSettingsModbus::IDC_IP_ADDRESS)->text(), "127.0.0.2");
+        } else {
+            EXPECT_TRUE(m_boxes.texts.isEmpty()) << m_boxes.texts.join('|').toStdString();
+            EXPECT_EQ(second->result(), QDialog::Accepted);
+        }
+        first->reject();
+        second->reject();
+    }
+}
+
 // The page's questions carry the marks of their language: Spanish opens them with its own.
 TEST_F(DlgUsmSettingsTest, SpanishQuestionsOpenWithTheirMark)
 {

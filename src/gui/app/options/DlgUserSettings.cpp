@@ -34,6 +34,7 @@ CDlgUserSettings::CDlgUserSettings(QWidget* parent) : CDlgBase(IDD, parent), m_t
     connect(buttons, &QDialogButtonBox::rejected, this, &CDlgUserSettings::reject);
     connect(m_tab, &QTabWidget::currentChanged, this, &CDlgUserSettings::UpdateCaption);
     SetTexts();
+    m_shown = PageOptions();
 }
 
 void CDlgUserSettings::SetTexts()
@@ -62,12 +63,11 @@ void CDlgUserSettings::UpdateCaption(int)
     setWindowTitle(LoadLangString(IDS_USER_SETTINGS) + QStringLiteral(" : ") + LoadLangString(IDS_USER_INTERFACE_PAGE));
 }
 
-bool CDlgUserSettings::ReadOptions(sUserOptions& options)
+sUserOptions CDlgUserSettings::PageOptions() const
 {
-    CDlgUsr* page = Page();
+    const CDlgUsr* page = Page();
+    sUserOptions options;
     options.userDataDir = page->m_folder->text();
-    if (!CAppCore::IsUsableFolder(options.userDataDir))
-        return false;
     options.rememberUdLast = page->m_remember->isChecked();
     options.startScreen = page->m_startScreen->currentData().toInt();
     options.useLowResolutionGfx = page->m_lowResolution->isChecked();
@@ -81,7 +81,13 @@ bool CDlgUserSettings::ReadOptions(sUserOptions& options)
     options.enableDdeServer = page->m_dde->isChecked();
     options.alwaysThisSite = page->m_alwaysThisSite->isChecked();
     options.useFilterOnLogExport = page->m_logExportFilter->isChecked();
-    return true;
+    return options;
+}
+
+bool CDlgUserSettings::ReadOptions(sUserOptions& options)
+{
+    options = PageOptions();
+    return options.userDataDir == m_shown.userDataDir || CAppCore::IsUsableFolder(options.userDataDir);
 }
 
 bool CDlgUserSettings::ApplyOptions(const sUserOptions& options)
@@ -89,31 +95,47 @@ bool CDlgUserSettings::ApplyOptions(const sUserOptions& options)
     CAppCore* app = AppCore();
     if (!app)
         return false;
+    // The settings are the program's, shared by its windows: an option this dialog's user
+    // left as shown keeps what another window may have set since.
+    const sUserOptions& shown = m_shown;
+    if (options == shown)
+        return true;
+    const bool folderChanged = options.userDataDir != shown.userDataDir;
     // A folder that cannot be made is reported rather than silently keeping the old one.
-    if (!app->SetUserDataDir(options.userDataDir)) {
+    if (folderChanged && !app->SetUserDataDir(options.userDataDir)) {
         ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, LoadLangString(IDS_CANNOT_CREATE_DIR), options.userDataDir);
         return false;
     }
     sProgramSettings& s = app->Settings();
-    const bool lowResolutionChanged = options.useLowResolutionGfx != s.useLowResolutionGfx;
-    s.userDataDir = app->GetUserDataDir();
-    s.startScreen = options.startScreen;
-    app->SetLanguage(options.language);
-    // The workflow folder follows the language.
-    EnsureShippedWorkflows();
-    s.tooltips = options.tooltips;
-    s.modbusColumn = options.modbusColumn;
-    s.advancedMode = options.advancedMode;
-    s.useMacroForFiltering = options.useMacroForFiltering;
-    s.rememberUdLast = options.rememberUdLast;
-    s.useLowResolutionGfx = options.useLowResolutionGfx;
-    s.useFilterOnLogExport = options.useFilterOnLogExport;
-    s.csvTrennzeichen = options.csvSeparator == 1;
-    s.csvDezimalpunkt = options.csvDecimalPoint == 1;
-    app->EnableDdeServer(options.enableDdeServer);
+    const auto put = [](auto& setting, const auto& value, const auto& was) {
+        if (value != was)
+            setting = value;
+    };
+    const bool lowResolutionChanged = options.useLowResolutionGfx != shown.useLowResolutionGfx
+                                      && options.useLowResolutionGfx != s.useLowResolutionGfx;
+    if (folderChanged)
+        s.userDataDir = app->GetUserDataDir();
+    put(s.startScreen, options.startScreen, shown.startScreen);
+    if (options.language != shown.language) {
+        app->SetLanguage(options.language);
+        // The workflow folder follows the language.
+        EnsureShippedWorkflows();
+    }
+    put(s.tooltips, options.tooltips, shown.tooltips);
+    put(s.modbusColumn, options.modbusColumn, shown.modbusColumn);
+    put(s.advancedMode, options.advancedMode, shown.advancedMode);
+    put(s.useMacroForFiltering, options.useMacroForFiltering, shown.useMacroForFiltering);
+    put(s.rememberUdLast, options.rememberUdLast, shown.rememberUdLast);
+    put(s.useLowResolutionGfx, options.useLowResolutionGfx, shown.useLowResolutionGfx);
+    put(s.useFilterOnLogExport, options.useFilterOnLogExport, shown.useFilterOnLogExport);
+    put(s.csvTrennzeichen, options.csvSeparator == 1, shown.csvSeparator == 1);
+    put(s.csvDezimalpunkt, options.csvDecimalPoint == 1, shown.csvDecimalPoint == 1);
+    if (options.enableDdeServer != shown.enableDdeServer)
+        app->EnableDdeServer(options.enableDdeServer);
     // Only this program's own site is set or cleared here: a default of another site, or one
     // that a program on a command-line meter (which has no site) cannot show, stays as it is.
-    if (!app->IsCommandLineMeter() && options.alwaysThisSite != app->AlwaysUsesThisSite())
+    if (!app->IsCommandLineMeter() && options.alwaysThisSite != shown.alwaysThisSite
+        && options.alwaysThisSite != app->AlwaysUsesThisSite())
         s.defaultSite = options.alwaysThisSite ? app->GetSiteName() : QString();
     app->SendMessageToAllFrames(WM_APP_OPTIONS_CHANGED, 0, 0);
     // The option is stored with the settings at the end of this run and read by the next

@@ -21,6 +21,8 @@ struct sUserOptions
     bool useFilterOnLogExport = false;
     int csvSeparator = 0;    // 0 ';', 1 TAB
     int csvDecimalPoint = 0; // 0 '.', 1 ','
+
+    bool operator==(const sUserOptions&) const = default;
 };
 
 class CDlgUserSettings : public CDlgBase
@@ -32,10 +34,12 @@ public:
     explicit CDlgUserSettings(QWidget* parent = nullptr);
 
     CDlgUsr* Page() const { return m_tab->Page(); }
-    // The page into the record; false when the folder is not usable.
+    // The page into the record; false when the user changed the folder to one not usable.
     bool ReadOptions(sUserOptions& options);
-    // The record into the application, then WM_APP_OPTIONS_CHANGED; false (nothing
-    // applied) when the user-data folder cannot be made.
+    // The options the user changed from what the page showed at the start into the
+    // application (another window may have changed the others since), then
+    // WM_APP_OPTIONS_CHANGED; with none changed nothing is done. False (nothing applied)
+    // when a changed user-data folder cannot be made.
     bool ApplyOptions(const sUserOptions& options);
     void UpdateCaption(int page);
 
@@ -46,6 +50,8 @@ protected:
 
 private:
     void SetTexts();
+    sUserOptions PageOptions() const;
 
     CSettingsTab* m_tab;
+    sUserOptions m_shown;
 };

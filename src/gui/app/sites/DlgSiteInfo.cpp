@@ -98,6 +98,8 @@ bool CDlgSiteSettings::OnInitDialog()
     FillCombo(m_country, SiteCountries(), 0);
     SetComboDropHeight(m_country, COMBO_DROP_ITEMS);
     m_country->setEditText(AppCore()->GetSiteCountry());
+    m_shown = {m_name->text().trimmed(), m_client->text(), m_location->text(), m_country->currentText(),
+               m_image->text()};
 
     const QString hint = LoadLangString(IDS_SITE_INFO_HINT);
     m_country->SetCueText(Sprintf(hint, LoadLangString(IDS_SITE_INFO_SELECT_COUNTRY)));
@@ -123,8 +125,17 @@ void CDlgSiteSettings::OnBrowse()
 
 void CDlgSiteSettings::OnOK()
 {
+    // Another window may have renamed the site or changed its information since this one
+    // opened: what the user left as shown is not written back.
     const QString name = m_name->text().trimmed();
-    if (name != AppCore()->GetSiteName()) {
+    const bool nameChanged = name != m_shown.name;
+    const bool infoChanged = m_client->text() != m_shown.client || m_location->text() != m_shown.location
+                             || m_country->currentText() != m_shown.country || m_image->text() != m_shown.image;
+    if (!nameChanged && !infoChanged) {
+        accept();
+        return;
+    }
+    if (nameChanged && name != AppCore()->GetSiteName()) {
         if (!SiteHost()->CheckNewSiteName(this, name)) {
             m_name->setFocus();
             return;
@@ -132,7 +143,13 @@ void CDlgSiteSettings::OnOK()
         // A rename that fails leaves the site under its old name; the user is told why.
         SiteHost()->RenameSite(name);
     }
-    AppCore()->SetSiteInfo(m_client->text(), m_location->text(), m_country->currentText(), m_image->text());
+    const auto edited = [](const QString& text, const QString& shown, const QString& now) {
+        return text == shown ? now : text;
+    };
+    AppCore()->SetSiteInfo(edited(m_client->text(), m_shown.client, AppCore()->GetSiteClient()),
+                           edited(m_location->text(), m_shown.location, AppCore()->GetSiteLocation()),
+                           edited(m_country->currentText(), m_shown.country, AppCore()->GetSiteCountry()),
+                           edited(m_image->text(), m_shown.image, AppCore()->GetSiteReportImage()));
     AppCore()->SaveSiteFile();
     AppCore()->SendMessageToAllFrames(WM_APP_SITE_INFO_CHANGED, 0, 0);
     accept();

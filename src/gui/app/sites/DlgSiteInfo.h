@@ -24,10 +24,17 @@ public:
 
     bool OnInitDialog() override;
     // Checks and applies a new name, stores the other fields and saves the site file; the
-    // dialog stays open when the name is refused.
+    // dialog stays open when the name is refused. Only the fields the user changed are
+    // written, onto the site as it stands then; with none changed nothing is.
     void OnOK();
 
 private:
+    // The fields as the dialog showed them when it opened.
+    struct sShown
+    {
+        QString name, client, location, country, image;
+    };
+
     void OnBrowse();
 
     CSparkColorEdit* m_name;
@@ -35,4 +42,5 @@ private:
     CSparkColorEditWithPng* m_location;
     CSparkColorCombo* m_country;
     CSparkColorEdit* m_image;
+    sShown m_shown;
 };

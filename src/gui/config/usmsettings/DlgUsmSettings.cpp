@@ -2,6 +2,7 @@
 
 #include "core/app/AppCore.h"
 #include "core/app/OwnFiles.h"
+#include "core/config/usmsettings/ChangedFields.h"
 #include "core/config/usmsettings/ConnectionEntries.h"
 #include "core/config/usmsettings/MeterNames.h"
 #include "core/meter/usm/Usm.h"
@@ -329,6 +330,8 @@ bool CDlgUsmSettings::ApplyChanges(bool ask)
     const int row = m_list->GetCurSel();
     if (row < 0 || !AppCore())
         return true;
+    // What the page showed: only what its user changed from it is written.
+    const sUsmSettings shown = m_record;
     const int result = m_tab->ShownPage()->ValidateToRecord(m_record, ask);
     if (result == PAGE_STAY)
         return false;
@@ -363,11 +366,20 @@ bool CDlgUsmSettings::ApplyChanges(bool ask)
         return true;
     }
     if (meter) {
-        if (limitsPass)
-            AppCore()->UpdateUsm(std::move(*limitsPass), meter, m_record);
+        // Onto the meter's settings as they stand now: another window may have changed them.
+        sUsmSettings merged = meter->GetSettings();
+        const bool clash = !PutChangedFields(shown, m_record, merged);
+        if (clash)
+            ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, LoadLangString(IDS_USM_CHANGED_ELSEWHERE),
+                              meter->GetName());
+        else if (limitsPass)
+            AppCore()->UpdateUsm(std::move(*limitsPass), meter, merged);
         else
-            AppCore()->UpdateUsmKeepingLimits(meter, m_record);
-        return true;
+            AppCore()->UpdateUsmKeepingLimits(meter, merged);
+        // The pages show what stands now, so that the next page compares with it.
+        m_record = meter->GetSettings();
+        ShowRecord();
+        return !clash;
     }
     QString refusal;
     const QString name = m_list->GetItemText(row);

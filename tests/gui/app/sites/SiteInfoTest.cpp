@@ -195,6 +195,44 @@ TEST_F(SiteInfo, AnOkOnAFullDiskShowsTheSiteFileBoxOnceOverTheDialog)
     EXPECT_EQ(file.readAll(), before);
 }
 
+// Dialogs of two windows, both opened on the same site: each OK writes only what its user
+// changed, onto the site as it stands then. The second never renames the site back nor
+// writes the first one's fields back; a dialog whose user changed nothing changes nothing.
+TEST_F(SiteInfo, OkWritesOnlyWhatItsUserChangedOntoTheSiteAsItStands)
+{
+    CDlgSiteSettings first(nullptr);
+    CDlgSiteSettings second(nullptr);
+    CDlgSiteSettings untouched(nullptr);
+    Edit(first, CDlgSiteSettings::IDC_NAME)->setText("Gamma");
+    Edit(first, CDlgSiteSettings::IDC_CLIENT)->setText("First client");
+    Country(first)->setEditText("Atlantis");
+    first.OnOK();
+    ASSERT_EQ("Gamma", theApp.GetSiteName());
+
+    Edit(second, CDlgSiteSettings::IDC_LOCATION)->setText("Second town");
+    second.OnOK();
+    EXPECT_EQ(QDialog::Accepted, second.result());
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_EQ("Gamma", theApp.GetSiteName());
+    EXPECT_EQ("First client", theApp.GetSiteClient());
+    EXPECT_EQ("Second town", theApp.GetSiteLocation());
+    EXPECT_EQ("Atlantis", theApp.GetSiteCountry());
+    EXPECT_EQ("/pictures/station.jpg", theApp.GetSiteReportImage());
+    EXPECT_FALSE(Exists("Alpha.xml"));
+    const QByteArray file = Read("Gamma.xml");
+    EXPECT_TRUE(file.contains(R"(client="First client")")) << file.constData();
+    EXPECT_TRUE(file.contains(R"(country="Atlantis")")) << file.constData();
+    EXPECT_EQ(2, counter.count);
+
+    untouched.OnOK();
+    EXPECT_EQ(QDialog::Accepted, untouched.result());
+    EXPECT_EQ("Gamma", theApp.GetSiteName());
+    EXPECT_EQ("First client", theApp.GetSiteClient());
+    EXPECT_EQ("Second town", theApp.GetSiteLocation());
+    EXPECT_EQ(file, Read("Gamma.xml"));
+    EXPECT_EQ(2, counter.count);
+}
+
 TEST_F(SiteInfo, CancelChangesNothing)
 {
     const QByteArray before = Read("Alpha.xml");

@@ -416,6 +416,50 @@ TEST_F(OptionsDialog, OkAppliesEveryOptionAndBroadcasts)
     core.SetLanguage(0);
 }
 
+// Dialogs of two windows change the program's one set of options: each OK applies only the
+// options its user changed, so the second never sets back what the first changed (the folder
+// included); a dialog whose user changed nothing changes nothing and tells no window.
+TEST_F(OptionsDialog, OkAppliesOnlyTheOptionsItsUserChanged)
+{
+    const bool tooltips = core.Settings().tooltips;
+    const bool columns = core.Settings().modbusColumn;
+    CDlgUserSettings first;
+    CDlgUserSettings second;
+    CDlgUserSettings untouched;
+    first.Page()->m_tooltips->setChecked(!tooltips);
+    first.Page()->m_folder->setText(dir.filePath("other"));
+    first.Page()->m_csvSeparator->setCurrentIndex(1);
+    first.accept();
+    ASSERT_EQ(QDialog::Accepted, first.result());
+    ASSERT_EQ(dir.filePath("other"), core.GetUserDataDir());
+
+    core.messages.clear();
+    second.Page()->m_language->setCurrentIndex(1);
+    second.Page()->m_modbusColumn->setChecked(!columns);
+    second.accept();
+    EXPECT_EQ(QDialog::Accepted, second.result());
+    const sProgramSettings& s = core.Settings();
+    EXPECT_EQ(1, core.GetLanguage());
+    EXPECT_EQ(!columns, s.modbusColumn);
+    EXPECT_EQ(!tooltips, s.tooltips);
+    EXPECT_TRUE(s.csvTrennzeichen);
+    EXPECT_EQ(dir.filePath("other"), core.GetUserDataDir());
+    EXPECT_EQ(dir.filePath("other"), s.userDataDir);
+    EXPECT_EQ((std::vector<unsigned>{WM_APP_LANGUAGE_CHANGED, WM_APP_OPTIONS_CHANGED}), core.messages);
+
+    core.messages.clear();
+    untouched.accept();
+    EXPECT_EQ(QDialog::Accepted, untouched.result());
+    EXPECT_EQ(1, core.GetLanguage());
+    EXPECT_EQ(!tooltips, s.tooltips);
+    EXPECT_EQ(!columns, s.modbusColumn);
+    EXPECT_TRUE(s.csvTrennzeichen);
+    EXPECT_EQ(dir.filePath("other"), core.GetUserDataDir());
+    EXPECT_TRUE(core.messages.empty());
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    core.SetLanguage(0);
+}
+
 // "Always use this site" shows and changes only this program's own site as the default: a
 // default of another site, or any default in a program on a command-line meter (which has no
 // site and shows the box greyed), survives an OK that changed another option.
