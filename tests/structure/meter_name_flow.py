@@ -46,7 +46,7 @@ TWO_NAMES = re.compile(r"rename|copy|RenameFile", re.I)
 # a file's name.
 PATH_LITERAL = re.compile(r"^/|/$|%\w/|/%\w|\.[A-Za-z][A-Za-z0-9]{1,4}$|_isp")
 FORMAT_PATH = re.compile(r"%\w/|/%\w|%\w\.[A-Za-z][A-Za-z0-9]{1,4}\b|%\w_isp")
-# The types a name lives on in: strings, texts, lists of them, a path, and a lambda that gives one.
+# The types a name lives in: strings, texts, lists of them, a path, and a lambda that gives one.
 NAME_TYPE = re.compile(r"QString|QByteArray|QLatin1|QAnyStringView|QChar|std::(?:__cxx11::)?basic_string|char|"
                        r"filesystem::path|QList<QString>|QStringList|lambda|auto|type-parameter|<dependent")
 
