@@ -12,9 +12,16 @@ of a parameter of another name is found too, and when a meter takes a new name (
 function that does not let its files follow (RenameMeterFiles, MeterFilesFollowName).
 Each exception below names one function of one file, the maker it uses there, how many times,
 and its reason; one more, another maker or another function is a finding, and so is an
-exception used less often than it says. Prints each place and exits 1 if any.
+exception used less often than it says.
 
-Usage: check_meter_files.py <src folder> [<tools folder> ...]
+With the build's compile commands the check also reads the code as the compiler does
+(meter_name_flow.py): a meter's name through a getter of any spelling, a reference, a parameter,
+a lambda, std::invoke or a record's copy of it that reaches a path or file name. A place the text
+already found is judged by the text's exception; each other place by an exception of ALLOWED_CALLS
+(file, function, callee, how many times, reason), counted the same way. Prints each place and exits
+1 if any.
+
+Usage: check_meter_files.py <src folder> [<tools folder> ...] [--units <compile_commands.json>]
 """
 import os
 import re
@@ -126,6 +133,10 @@ ALLOWED = [
      "the site file of a command-line meter, as above: looked for and read"),
 ]
 
+# (file below src/, function, callee, how many times, reason): the places that only the compiler's
+# reading finds where a meter's name is made into a file name of another kind.
+ALLOWED_CALLS = []
+
 # The name a statement gives a value to: a declaration or an assignment.
 CARRIER = re.compile(r"\b(\w+)\s*=(?!=)")
 # A meter's name that is only declared (a parameter of a declaration or definition).
@@ -221,7 +232,7 @@ def check_file(text, carried=()):
             body += 1
         for literal in re.finditer(r'"(?:[^"\\\n]|\\.)*"', statement):
             if KIND_ENDING.search(literal.group(0)):
-                found.append((first_line, function, ENDING_FOUND))
+                found.append((first_line, function, ENDING_FOUND, first_line))
         # Per function body: (its name, the first rename's line, whether its files follow).
         rename = renames.setdefault(body, [function, None, False])
         if RENAME.search(statement) and rename[1] is None:
@@ -234,23 +245,64 @@ def check_file(text, carried=()):
                 if maker in BY_NAME and not uses_meter_name(named_files(statement, match.end(), match.group(0)),
                                                             carriers):
                     continue
-                found.append((first_line, function, maker))
+                found.append((first_line, function, maker, first_line + statement.strip().count("\n")))
             carrier = CARRIER.search(statement)
             if carrier:
                 carriers.add(carrier.group(1))
     for function, line, follows in renames.values():
         if line is not None and not follows:
-            found.append((line, function, RENAME_FOUND))
+            found.append((line, function, RENAME_FOUND, line))
     return found
+
+
+def compiled_reading(roots, units):
+    """The places the compiler's reading finds (meter_name_flow.py), and its problems."""
+    import meter_name_flow
+    return meter_name_flow.find(units, [root for root, _ in roots], os.path.join(roots[0][0], ONE_PLACE))
+
+
+def compiled_places(roots, found, text_lines, allowed_calls):
+    """The compiler's places outside the lines the text found, each as a finding or counted
+    against its exception."""
+    problems = []
+    allowed = {entry[:3]: entry[3] for entry in allowed_calls}
+    used = {}
+    for path, line, function, callee in found:
+        root, prefix = next((r, p) for r, p in roots if path.startswith(os.path.join(r, "")))
+        rel = prefix + os.path.relpath(path, root)
+        if (rel, line) in text_lines:
+            continue
+        key = (rel, function.rsplit("::", 1)[-1], callee)
+        used[key] = used.get(key, 0) + 1
+        if used[key] <= allowed.get(key, 0):
+            continue
+        if key in allowed:
+            problems.append(f"{rel}:{line}: {callee} in {key[1]} once more than the {allowed[key]} times its exception "
+                            "allows")
+        else:
+            problems.append(f"{rel}:{line}: a file name made of a meter's name ({callee} in {function}) outside "
+                            f"{ONE_PLACE}")
+    for rel, function, callee, count, _ in allowed_calls:
+        if used.get((rel, function, callee), 0) < count:
+            problems.append(f"{rel}: the exception for {function} ({callee}, {count} times) is no longer needed as it "
+                            f"stands: it is used {used.get((rel, function, callee), 0)} times; remove or narrow it")
+    return problems
 
 
 def main():
     problems = []
     allowed = {entry[:3]: entry[3] for entry in ALLOWED}
     used = {}
+    arguments = sys.argv[1:]
+    units = None
+    if "--units" in arguments:
+        at = arguments.index("--units")
+        units = arguments[at + 1]
+        del arguments[at:at + 2]
+    text_lines = set()
     # The program's sources, then each further root (the tools) with its paths under its name.
-    roots = [(os.path.abspath(sys.argv[1]), "")]
-    roots += [(os.path.abspath(root), os.path.basename(os.path.abspath(root)) + "/") for root in sys.argv[2:]]
+    roots = [(os.path.realpath(arguments[0]), "")]
+    roots += [(os.path.realpath(root), os.path.basename(os.path.realpath(root)) + "/") for root in arguments[1:]]
     for root, prefix, folder, files in ((r, p, f, n) for r, p in roots for f, _, n in os.walk(r)):
         for name in sorted(files):
             if not name.endswith((".h", ".cpp")):
@@ -260,7 +312,8 @@ def main():
                 continue
             text = open(os.path.join(folder, name), encoding="utf-8", errors="replace").read()
             places = {}
-            for line, function, maker in check_file(text, CARRIED.get(rel, ())):
+            for line, function, maker, last in check_file(text, CARRIED.get(rel, ())):
+                text_lines.update((rel, spanned) for spanned in range(line, last + 1))
                 key = (rel, function, maker)
                 if maker not in NEVER_ALLOWED and key in allowed:
                     used[key] = used.get(key, 0) + 1
@@ -284,6 +337,9 @@ def main():
         if used.get((rel, function, maker), 0) < count:
             problems.append(f"{rel}: the exception for {function} ({maker}, {count} times) is no longer needed as it "
                             f"stands: it is used {used.get((rel, function, maker), 0)} times; remove or narrow it")
+    if units:
+        found, unread = compiled_reading(roots, units)
+        problems += unread + compiled_places(roots, found, text_lines, ALLOWED_CALLS)
     if problems:
         print("\n".join(problems))
         print(f"Make a meter's file names with MeterFilePath ({ONE_PLACE}), or name the exception with its reason.")

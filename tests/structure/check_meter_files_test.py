@@ -4,13 +4,18 @@ name of a meter's name outside the one place must be found and named, and a mete
 only goes into a message, or a file name made in the one place, must pass; an exception allows
 its function's names as often as it says and no more, and one used less often is named.
 
-Usage: check_meter_files_test.py <check_meter_files.py> <src folder>
+The compiler's reading is judged on small sources of its own, compiled with the flags of the
+program's window library: a meter's name by each spelling the text does not see, made into a path
+each way, must be found at its source, and what makes no path of it must pass.
+
+Usage: check_meter_files_test.py <check_meter_files.py> <src folder> [<compile_commands.json>]
 """
+import json
 import os
 import sys
 import tempfile
 
-from check_cases import copy_of_sources, judge_case, run
+from check_cases import borrowed_flags, copy_of_sources, judge_case, load, run, write
 
 # Each case: the body of a function in a new file core/config/MeterFileCase.cpp, and whether
 # the check must fail on it.
@@ -57,6 +62,74 @@ FILE_CASES = [
     ('void CCase::Bind(const CUSM* meter)\n{\n    m_label = meter->GetName();\n}\n\n'
      'QString CCase::Title() const\n{\n    return m_label + u": " + m_title;\n}\n', False),
 ]
+
+
+# Each case: a source's code after the program's meter and master headers, and whether the
+# compiler's reading must find a file name made of a meter's name in it.
+COMPILED_CASES = [
+    # A getter of another spelling, a reference, a parameter of another name, parentheses, a
+    # lambda, std::invoke and the master's copy of the name, each made into a path one way.
+    ("static QString Name(const CUSM& m) { return m.GetName(); }\n"
+     "QString f(const CUSM* meter, const QString& folder) { return folder + u'/' + Name(*meter); }", True),
+    ("QString f(const CUSM* meter, const QString& folder) { const QString& who(meter->GetName()); "
+     "return QDir(folder).filePath(who); }", True),
+    ("static QString Path(const QString& folder, const QString& who) { return folder + QStringLiteral(\"/\") + who; }\n"
+     "QString f(const CUSM* meter, const QString& folder) { return Path(folder, meter->GetName()); }", True),
+    ("QString f(const CUSM* meter, const QString& folder) { QString who; (who) = meter->GetName(); "
+     "return QStringLiteral(\"%1/%2\").arg(folder, who); }", True),
+    ("QString f(const CUSM* meter, const QString& folder) { auto who = [&] { return meter->GetName(); }; "
+     "return QFileInfo(QDir(folder), who()).filePath(); }", True),
+    ("QString f(const CUSM* meter) { return std::invoke(&CUSM::GetName, meter) + QStringLiteral(\".csv\"); }", True),
+    ("QString f(const sMbSettings& record, const QString& folder) { return QDir(folder).filePath(record.name); }", True),
+    ("QString f(CModbusMaster& master, const QString& folder) { return folder + u'/' + master.Settings().name; }",
+     True),
+    # A meter's name in a message, a table's line, or a path made of something else.
+    ("QString f(const CUSM* meter) { return meter->GetName() + QStringLiteral(\": 3 m/s\"); }", False),
+    ("QString f(const CUSM* meter) { return QStringLiteral(\"%1: %2\").arg(meter->GetName(), u\"a\"); }", False),
+    ("QString f(const CUSM* meter, QChar separator) { return separator + meter->GetName(); }", False),
+    ("QString f(const CUSM* meter, const QString& folder) { return meter->GetName().isEmpty() ? folder + u'/' : "
+     "QString(); }", False),
+    ("bool f(const CUSM* meter) { return QFile(QStringLiteral(\"/tmp/a\")).fileName() == meter->GetName(); }", False),
+]
+
+COMPILED_PRELUDE = """#include "core/meter/modbus/ModbusMaster.h"
+#include "core/meter/usm/Usm.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+"""
+
+
+def compiled_cases(check, compile_commands, failures):
+    """The compiler's reading of the cases, and of a counted exception and a stale one."""
+    with tempfile.TemporaryDirectory() as tree:
+        tree = os.path.realpath(tree)
+        flags = borrowed_flags(compile_commands, "QtWidgets")
+        prelude = write(tree, "src/core/x/Prelude.h", COMPILED_PRELUDE)
+        entries = []
+        for number, (code, _) in enumerate(COMPILED_CASES):
+            path = write(tree, f"src/core/x/Case{number}.cpp", code + "\n")
+            entries.append({"directory": tree, "file": path,
+                            "arguments": ["c++"] + flags + ["-include", prelude, "-c", path]})
+        commands = write(tree, "build/compile_commands.json", json.dumps(entries))
+        roots = [(os.path.join(tree, "src"), "")]
+        found, problems = check.compiled_reading(roots, commands)
+        problems += check.compiled_places(roots, found, set(), [])
+        for number, (code, must_fail) in enumerate(COMPILED_CASES):
+            found = [p for p in problems if p.startswith(f"core/x/Case{number}.cpp:")]
+            if bool(found) != must_fail:
+                failures.append(f"{code!r}: found {found}, expected {'a' if must_fail else 'no'} finding")
+        others = [p for p in problems if not p.startswith("core/x/Case")]
+        if others:
+            failures.append("the cases' tree: " + "\n".join(others))
+        allowed = [("core/x/Case1.cpp", "f", "QDir::filePath", 1, "a case"),
+                   ("core/x/Case1.cpp", "Gone", "QDir::filePath", 1, "a case")]
+        problems = check.compiled_places(roots, found, set(), allowed)
+        if any(p.startswith("core/x/Case1.cpp:1:") for p in problems) or \
+                not any("exception for Gone (QDir::filePath, 1 times) is no longer needed" in p for p in problems):
+            failures.append("a counted exception of the compiler's reading, or a stale one, is not told right\n"
+                            + "\n".join(problems))
 
 
 def appended(function, body):
@@ -122,12 +195,15 @@ def main():
                 f.write(original)
             if code == 0 or finding not in output:
                 failures.append(f"{label}: exit {code}, expected a finding that says {finding!r}\n{output}")
+    if len(sys.argv) > 3:
+        compiled_cases(load(check), sys.argv[3], failures)
     for failure in failures:
         print(failure)
     if failures:
         return 1
-    print(f"{len(CASES) + len(FILE_CASES)} ways of making a meter's file name and {len(EXCEPTION_CASES)} limits of "
-          "an exception judged right")
+    print(f"{len(CASES) + len(FILE_CASES)} ways of making a meter's file name, {len(EXCEPTION_CASES)} limits of "
+          f"an exception and {len(COMPILED_CASES) if len(sys.argv) > 3 else 'no'} cases of the compiler's reading "
+          "judged right")
     return 0
 
 
