@@ -97,6 +97,7 @@ def kind_of(kind):
 
 
 class Variable:
+    """A pass, or std::optional of one, of a function's own, and where it is handed on."""
     def __init__(self, cursor, loops):
         self.name = cursor.spelling
         self.line = cursor.location.line
@@ -204,10 +205,10 @@ class PassReading:
             for number, (path, line, loops) in enumerate(variable.handed):
                 if number == 1:
                     self.found.add((path, line, f"the pass {variable.name} (line {variable.line}) is handed on "
-                                                     f"a second time in {context.name}: a pass is used once"))
+                                                f"a second time in {context.name}: a pass is used once"))
                 if loops > variable.loops:
                     self.found.add((path, line, f"the pass {variable.name} (line {variable.line}) is handed on "
-                                                     f"in a loop in {context.name}: ask it in the loop, for each act"))
+                                                f"in a loop in {context.name}: ask it in the loop, for each act"))
 
     def loop(self, cursor, ancestors):
         context = self.contexts[-1]

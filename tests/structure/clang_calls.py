@@ -2,7 +2,8 @@
 build's compile commands that holds a source of the given folders is parsed by libclang with
 its own flags (a batch of the batched build as the batch it is), and each call, construction
 and reference in those folders is told after macros, aliases, templates and overloads are
-resolved. A unit that does not parse, and a source no unit compiles, are told as problems:
+resolved (or, for a check that reads more than calls, what its own reading keeps of each
+unit: read_units). A unit that does not parse, and a source no unit compiles, are told as problems:
 nothing is skipped silently.
 
 The units are parsed in parallel, one process per core."""
