@@ -2,7 +2,8 @@
 build's compile commands that holds a source of the given folders is parsed by libclang with
 its own flags (a batch of the batched build as the batch it is), and each call, construction
 and reference in those folders is told after macros, aliases, templates and overloads are
-resolved. A unit that does not parse, and a source no unit compiles, are told as problems:
+resolved (or, for a check that reads more than calls, what its own reading keeps of each
+unit: read_units). A unit that does not parse, and a source no unit compiles, are told as problems:
 nothing is skipped silently.
 
 The units are parsed in parallel, one process per core."""
@@ -408,15 +409,25 @@ def precompile(job):
     return errors
 
 
+class CallReading:
+    """What read keeps of a unit: the calls the patterns keep (a class of the module, so that the
+    units' processes are given it)."""
+    def __init__(self, folders, callees, types, names):
+        self.folders, self.callees, self.types, self.names = folders, callees, types, names
+
+    def __call__(self, unit):
+        reader = Reader(self.folders, self.callees, self.types, self.names)
+        reader.walk(unit.cursor, None)
+        return reader.calls
+
+
 def parse(job):
-    """The calls of one unit in the folders, and its errors."""
-    directory, path, arguments, folders, callees, types, names = job
+    """What the reading keeps of one unit, and its errors."""
+    directory, path, arguments, reading = job
     unit, errors = parse_in(directory, path, arguments)
     if unit is None or errors:
         return [], errors
-    reader = Reader(folders, callees, types, names)
-    reader.walk(unit.cursor, None)
-    return reader.calls, errors
+    return reading(unit), errors
 
 
 def units(entries, roots):
@@ -436,6 +447,15 @@ def read(compile_commands, folders, callees, types=None, names=None):
     """(the calls in the folders' sources that the patterns keep, the problems): each source of
     the folders is parsed once, in the first unit that compiles it. callees: the callees' own
     names; names, where given: their qualified names, of which a resolved callee must be one."""
+    calls, problems = read_units(compile_commands, folders, CallReading(folders, callees, types, names))
+    return sorted(calls, key=lambda c: (c.path, c.line, c.callee)), problems
+
+
+def read_units(compile_commands, folders, reading):
+    """(what reading(unit) keeps of each unit that compiles the folders' sources, as one set, the
+    problems): each source of the folders is parsed once, in the first unit that compiles it.
+    reading is an object of a module's class or a function of a module's, which the units'
+    processes are given."""
     with open(compile_commands, encoding="utf-8") as f:
         entries = json.load(f)
     roots = tuple(os.path.join(os.path.realpath(f), "") for f in folders)
@@ -448,7 +468,7 @@ def read(compile_commands, folders, callees, types=None, names=None):
                 if name.endswith(SOURCE_SUFFIXES) and path not in covered:
                     problems.append(f"{path}: no unit of {compile_commands} compiles it, so no check reads it")
     resources = ["-resource-dir", resource_dir()]
-    calls = set()
+    kept = set()
     with tempfile.TemporaryDirectory() as temp, \
             concurrent.futures.ProcessPoolExecutor(os.cpu_count()) as pool:
         headers = {}
@@ -462,15 +482,14 @@ def read(compile_commands, folders, callees, types=None, names=None):
                 pch = headers.setdefault(key, (entry["directory"], header, arguments,
                                                os.path.join(temp, f"{len(headers)}.pch"), language))[3]
                 arguments = arguments + ["-include-pch", pch]
-            jobs.append((entry["directory"], os.path.join(entry["directory"], entry["file"]), arguments,
-                         folders, callees, types, names))
+            jobs.append((entry["directory"], os.path.join(entry["directory"], entry["file"]), arguments, reading))
         for errors in pool.map(precompile, headers.values()):
             problems.extend(errors)
         if not problems:
             for found, errors in pool.map(parse, jobs):
-                calls.update(found)
+                kept.update(found)
                 problems.extend(errors)
-    return sorted(calls, key=lambda c: (c.path, c.line, c.callee)), problems
+    return kept, problems
 
 
 def run_check(argv, usage, check, rule, passed=None):

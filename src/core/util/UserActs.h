@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <array>
+#include <cstddef>
 #include <optional>
 
 class QObject;
@@ -99,9 +100,11 @@ template<EAct A> std::optional<CActPass<A>> MayActOrTell(QObject* owner);
 
 // The pass for one act at one moment: only MayAct makes it, when the user may do the act then,
 // and the function that does the act takes it, so a level compared anywhere else has nothing
-// to unlock. It cannot be copied; handed to its act, it is used up.
+// to unlock. It cannot be copied; handed to its act, it is used up. It lives in the function that
+// asked it: not on the heap, nor as another class that keeps it (what the types cannot refuse,
+// a field, a static or a capture, tests/structure/check_passes.py finds).
 template<EAct A>
-class CActPass
+class CActPass final
 {
 public:
     CActPass(CActPass&&) = default;
@@ -110,6 +113,8 @@ public:
     CActPass(const CActPass&) = delete;
     CActPass& operator=(const CActPass&) = delete;
     CActPass& operator=(CActPass&&) = delete;
+    static void* operator new(std::size_t) = delete;
+    static void* operator new[](std::size_t) = delete;
 
     // What MayAct asks the pass's makers with; it makes nothing by itself.
     struct sAsk

@@ -15,13 +15,15 @@
 #include "core/util/UserActs.h"
 
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 
 class CValuesMeter;
 
 // The pass of an act that writes into a meter (its row's writesMeter), as the gate takes it:
-// made only of that act's pass from MayAct, and used up by the one write it is handed to.
-class CWritePass
+// made only of that act's pass from MayAct, and used up by the one write it is handed to; like
+// the act's pass, not on the heap nor as another class.
+class CWritePass final
 {
 public:
     template<EAct A>
@@ -36,6 +38,8 @@ public:
     CWritePass(const CWritePass&) = delete;
     CWritePass& operator=(const CWritePass&) = delete;
     CWritePass& operator=(CWritePass&&) = delete;
+    static void* operator new(std::size_t) = delete;
+    static void* operator new[](std::size_t) = delete;
 
     EAct Act() const { return m_act; }
 
