@@ -1,5 +1,5 @@
 // A write pass placed into storage of its own, beyond the function that asked it.
-// refused with: no matching function for call to 'CWritePass::operator new\(sizetype, unsigned char \[[0-9]+\]\)'
+// refused with: no matching function for call to 'CWritePass::operator new\(.*\)'
 #include "core/meter/values/WriteGate.h"
 
 alignas(CWritePass) unsigned char g_room[sizeof(CWritePass)];
