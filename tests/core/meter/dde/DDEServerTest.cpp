@@ -4,6 +4,7 @@
 #include "core/meter/catalogue/UsmWerte.h"
 #include "core/meter/dde/DDEServer.h"
 #include "core/meter/usm/Usm.h"
+#include "core/meter/values/UsmValueStore.h"
 #include "core/platform/Format.h"
 #include "core/util/LangStrings.h"
 #include "core/util/textids/MeterTextIds.h"
@@ -248,7 +249,8 @@ TEST_F(DDEServerTest, AnAdvisedItemStandsForWhatItsTextNamesNow)
         SCOPED_TRACE(c.what);
         CUSM* meter = theApp.FindUsm(c.meter);
         ASSERT_NE(meter, nullptr);
-        ASSERT_TRUE(WaitUntil([&] { return meter->GetUsmWerte() != nullptr; }));
+        // Identified: its version changes only as the case changes it.
+        ASSERT_TRUE(WaitUntil([&] { return meter->GetValueStore()->IsMeterIdentified(); }));
         const int address = Definition(meter, "VolumenStrom")->GetRegister(meter);
         const QString before = Definition(meter, "VolumenStrom")->GetCoordinate();
         const QString item = c.item;
