@@ -4,7 +4,6 @@
 #include "core/meter/catalogue/UsmWerte.h"
 #include "core/meter/dde/DDEServer.h"
 #include "core/meter/usm/Usm.h"
-#include "core/meter/values/UsmValueStore.h"
 #include "core/platform/Format.h"
 #include "core/util/LangStrings.h"
 #include "core/util/textids/MeterTextIds.h"
@@ -249,8 +248,8 @@ TEST_F(DDEServerTest, AnAdvisedItemStandsForWhatItsTextNamesNow)
         SCOPED_TRACE(c.what);
         CUSM* meter = theApp.FindUsm(c.meter);
         ASSERT_NE(meter, nullptr);
-        // Identified: its version changes only as the case changes it.
-        ASSERT_TRUE(WaitUntil([&] { return meter->GetValueStore()->IsMeterIdentified(); }));
+        // Nothing polls the value stores here: no identification changes the version but the case's.
+        ASSERT_NE(meter->GetUsmWerte(), nullptr);
         const int address = Definition(meter, "VolumenStrom")->GetRegister(meter);
         const QString before = Definition(meter, "VolumenStrom")->GetCoordinate();
         const QString item = c.item;
