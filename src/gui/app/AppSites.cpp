@@ -192,10 +192,11 @@ bool CQuorvalentApp::ReadSiteFile(const QString& path, bool announce)
                     CUSM* meter = m_meters.At(n);
                     const QString oldName = meter->GetName();
                     // The file puts another meter in this one's place: the windows bound to
-                    // it let go of it first, as if it had been removed.
+                    // it and the value server's items of it let go of it first, as if it had
+                    // been removed.
                     if (oldName != name) {
                         sMeterRemoval replaced{meter, oldName, {}, {}};
-                        SendMessageToAllFrames(WM_APP_METER_LIST_CHANGED, 0, replaced.AsParam());
+                        LetGoOfMeter(replaced);
                         if (const QString text = replaced.Text(); !text.isEmpty())
                             problems << text;
                     }
@@ -332,11 +333,8 @@ void CQuorvalentApp::RemoveSiteUsm(CUSM* meter)
         return;
     RemoveUsmFromValueLists(meter);
     RemoveUsmFromPlotLists(meter);
-    // Windows and the value server drop their references while the meter still exists.
     sMeterRemoval removal{meter, meter->GetName(), {}, {}};
-    SendMessageToAllFrames(WM_APP_METER_LIST_CHANGED, 0, removal.AsParam());
-    if (m_ddeServer)
-        m_ddeServer->DropMeter(meter);
+    LetGoOfMeter(removal);
     StopMeter(meter);
     m_parChecks.erase(meter);
     removed.reset();
@@ -344,6 +342,13 @@ void CQuorvalentApp::RemoveSiteUsm(CUSM* meter)
     // The windows that worked with the meter are told of once it is gone.
     if (const QString text = removal.Text(); !text.isEmpty())
         ShowMessageBox(MB_OK | MB_ICONINFORMATION, u"%s", text);
+}
+
+void CQuorvalentApp::LetGoOfMeter(sMeterRemoval& removal)
+{
+    SendMessageToAllFrames(WM_APP_METER_LIST_CHANGED, 0, removal.AsParam());
+    if (m_ddeServer)
+        m_ddeServer->DropMeter(removal.meter);
 }
 
 bool CQuorvalentApp::RenameSiteUsm(CUSM* meter, const QString& name)

@@ -27,6 +27,7 @@ class CParCheck;
 class CQuitSignals;
 class QFileDialog;
 class CUSM;
+struct sMeterRemoval;
 struct sReadRefusal;
 struct sUsmSettings;
 
@@ -163,6 +164,9 @@ private:
     void SelectLanguageOfSettings();
     void StartDdeServer();
     void StopDdeServer();
+    // The windows and the value server let go of a meter that leaves the site or that a site
+    // file replaces in its place, while it still exists.
+    void LetGoOfMeter(sMeterRemoval& removal);
     // The refusal says why the file was not read, when it was refused unread; unread, when the
     // file is there but could not be read at all (it is then left as it is).
     void ReportUnreadableSiteFile(const QString& path, bool ownFile, const QString& refusal,

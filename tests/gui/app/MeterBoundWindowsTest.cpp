@@ -7,6 +7,7 @@
 #include "core/app/AppCore.h"
 #include "core/app/users/UserLevels.h"
 #include "core/config/vectorparam/VectorParamLibrary.h"
+#include "core/meter/dde/DDEServer.h"
 #include "core/meter/values/ValueSlots.h"
 #include "core/platform/Clock.h"
 #include "core/tables/log/LogData.h"
@@ -25,6 +26,8 @@
 #include "gui/ui/controls/UsmCombo.h"
 #include "gui/ui/widgets/AppMessage.h"
 #include "support/ExpertPass.h"
+#include "support/QtPrinters.h"
+#include "ValueServerClient.h"
 #include "workflow/WorkflowTestSupport.h"
 
 #include <QDir>
@@ -32,6 +35,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <cstring>
 
 namespace {
@@ -442,6 +446,30 @@ TEST_F(MeterBoundWindows, AWindowWhoseMeterIsDeletedClosesOrWritesNowhereAndADia
 TEST_F(MeterBoundWindows, AnImportThatReplacesTheMeterIsTheSameForEveryWindow)
 {
     Run(EGone::Replaced);
+}
+
+// The value server's items of a meter that an import replaces in its place end, whether they
+// name the meter, its position or the first meter: a request answers "not found".
+TEST_F(MeterBoundWindows, AnImportThatReplacesTheMeterEndsTheValueServersItemsOfIt)
+{
+    Restore();
+    ASSERT_FALSE(HasFatalFailure());
+    CDDEServer::SetServerName(QStringLiteral("quorval-bound-%1").arg(QCoreApplication::applicationPid()));
+    theApp.EnableDdeServer(true);
+    const auto off = qScopeGuard([] { theApp.EnableDdeServer(false); });
+    ASSERT_NE(theApp.GetDdeServer(), nullptr);
+    CValueServerClient client;
+    ASSERT_TRUE(client.Connect());
+    const QString items[] = {"VolumenStrom:W:USM 1", "VolumenStrom:W:#0", "VolumenStrom:W"};
+    const auto notFound = [](const QString& item) { return "DATA\t" + item + "\t" + item + " not found"; };
+    for (const QString& item : items) {
+        client.Ask("ADVISE\tvalue\t" + item);
+        ASSERT_NE(client.Ask("REQUEST\tvalue\t" + item), notFound(item));
+    }
+    ASSERT_TRUE(theApp.ImportSiteFile(ExpertPass<EAct::SiteMeters>(), Path("import.xml")));
+    ASSERT_EQ(First(), nullptr);
+    for (const QString& item : items)
+        EXPECT_EQ(client.Ask("REQUEST\tvalue\t" + item), notFound(item));
 }
 
 } // namespace

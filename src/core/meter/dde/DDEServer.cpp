@@ -64,14 +64,6 @@ bool CDDEServer::IsMeterAlive(const cWert& entry)
            && entry.meter->GetMaster()->Id() == entry.masterId;
 }
 
-void CDDEServer::Unregister(const cWert& entry)
-{
-    if (!IsMeterAlive(entry))
-        return;
-    CMbRegisterSet set(*entry.registers, entry.meter->GetMaster());
-    entry.definition->Unregister(entry.meter, &set);
-}
-
 CDDEServer::CDDEServer() = default;
 
 CDDEServer::~CDDEServer()
@@ -139,15 +131,12 @@ void CDDEServer::Stop()
     m_lineStarts.clear();
     delete m_server;
     m_server = nullptr;
-    for (const cWert& entry : m_advises)
-        Unregister(entry);
     m_advises.clear();
     m_index.clear();
 }
 
 CDDEServer::Entries::iterator CDDEServer::Erase(Entries::iterator it)
 {
-    Unregister(*it);
     m_index.remove(Key(it->conversation, it->item));
     return m_advises.erase(it);
 }
@@ -158,11 +147,10 @@ void CDDEServer::DropMeter(const CUSM* meter)
         it = it->meter == meter ? Erase(it) : std::next(it);
 }
 
-void CDDEServer::DropRemovedMeters()
+void CDDEServer::DropStaleEntries()
 {
-    // A removed meter's registrations went with it: Erase leaves them alone.
     for (auto it = m_advises.begin(); it != m_advises.end();)
-        it = IsMeterAlive(*it) ? std::next(it) : Erase(it);
+        it = Renew(*it) ? std::next(it) : Erase(it);
 }
 
 CUSM* CDDEServer::FindMeter(const QStringList& parts)
@@ -187,27 +175,67 @@ CUSM* CDDEServer::FindMeter(const QStringList& parts)
     return nullptr;
 }
 
-bool CDDEServer::AddAdvise(const QString& item, Conversation conversation)
+std::optional<CDDEServer::sTarget> CDDEServer::Resolve(const QString& item)
 {
     QStringList parts;
     const int n = SplitString(item, u':', parts);
     if (n != 2 && n != 3)
-        return false;
+        return std::nullopt;
     CUSM* meter = FindMeter(parts);
     if (!meter)
-        return false;
+        return std::nullopt;
     if (parts[1].size() != 1)
-        return false;
+        return std::nullopt;
     const QChar kind = parts[1][0].toUpper();
     if (kind != u'K' && kind != u'N' && kind != u'W' && kind != u'E')
-        return false;
+        return std::nullopt;
     const CUSMWerte* version = meter->GetUsmWerte();
     if (!version)
-        return false;
+        return std::nullopt;
     const auto found = std::find_if(version->begin(), version->end(), [&](const Cusewert* def) {
         return def->macro.compare(parts[0], Qt::CaseInsensitive) == 0;
     });
     if (found == version->end())
+        return std::nullopt;
+    return sTarget{parts, meter, version, *found, kind};
+}
+
+void CDDEServer::Bind(cWert& entry, const sTarget& target)
+{
+    entry.parts = target.parts;
+    entry.meter = target.meter;
+    entry.masterId = target.meter->GetMaster()->Id();
+    entry.version = target.version;
+    entry.definition = target.definition;
+    entry.kind = target.kind;
+    // The new blocks are held before the old ones go: a block both read stays read.
+    auto registers = std::make_unique<CMbId>();
+    CMbRegisterSet set(*registers, target.meter->GetMaster());
+    target.definition->Register(target.meter, &set);
+    entry.registers = std::move(registers);
+}
+
+bool CDDEServer::Renew(cWert& entry)
+{
+    // A name or position found at the advise may stand for another meter now (renamed,
+    // moved, replaced by an import): the meter is looked up again as the item names it now.
+    if (!IsMeterAlive(entry) || FindMeter(entry.parts) != entry.meter)
+        return false;
+    // A version's definitions stay as they were loaded; one the meter was identified as
+    // since may lack the value or define it otherwise.
+    if (entry.meter->GetUsmWerte() == entry.version)
+        return true;
+    const std::optional<sTarget> target = Resolve(entry.item);
+    if (!target || target->meter != entry.meter)
+        return false;
+    Bind(entry, *target);
+    return true;
+}
+
+bool CDDEServer::AddAdvise(const QString& item, Conversation conversation)
+{
+    const std::optional<sTarget> target = Resolve(item);
+    if (!target)
         return false;
     if (m_index.contains(Key(conversation, item)))
         return true;
@@ -215,13 +243,7 @@ bool CDDEServer::AddAdvise(const QString& item, Conversation conversation)
     m_index.insert(Key(conversation, item), std::prev(m_advises.end()));
     entry.item = item;
     entry.conversation = conversation;
-    entry.definition = *found;
-    entry.meter = meter;
-    entry.masterId = meter->GetMaster()->Id();
-    entry.kind = kind;
-    entry.registers = std::make_unique<CMbId>();
-    CMbRegisterSet set(*entry.registers, meter->GetMaster());
-    (*found)->Register(meter, &set);
+    Bind(entry, *target);
     return true;
 }
 
@@ -252,17 +274,22 @@ QString CDDEServer::EntryText(const cWert& entry)
     return text;
 }
 
-QString CDDEServer::GetItemText(const QString& item, Conversation conversation) const
+QString CDDEServer::GetItemText(const QString& item, Conversation conversation)
 {
     const auto found = m_index.constFind(Key(conversation, item));
-    if (found != m_index.constEnd() && IsMeterAlive(*found.value()))
-        return EntryText(*found.value());
-    return item + QStringLiteral(" not found");
+    if (found == m_index.constEnd())
+        return item + QStringLiteral(" not found");
+    const Entries::iterator entry = found.value();
+    if (!Renew(*entry)) {
+        Erase(entry);
+        return item + QStringLiteral(" not found");
+    }
+    return EntryText(*entry);
 }
 
 void CDDEServer::OnTimer()
 {
-    DropRemovedMeters();
+    DropStaleEntries();
     // The lines first, then the sending, one write per client. A slow meter's value goes
     // out again once it was read again; a value that is not the meter's current one (its
     // block's last read failed, the meter fell silent or the link is down) is told every

@@ -12,12 +12,15 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <optional>
 #include <utility>
 
 class CUSM;
+class CUSMWerte;
 class Cusewert;
 class QLocalServer;
 class QLocalSocket;
@@ -31,13 +34,16 @@ public:
     struct cWert
     {
         QString item;                  // as the client sent it
+        QStringList parts;             // its fields
         Conversation conversation = 0;
+        // The meter's catalogue version the definition was taken from.
+        const CUSMWerte* version = nullptr;
         const Cusewert* definition = nullptr;
         CUSM* meter = nullptr;
         std::uint64_t masterId = 0;    // tells this meter from a later one at its address
         QChar kind;                    // K, N, W or E
         // The entry's own registrations: it is due when its own blocks were read again,
-        // whatever other entries wait for.
+        // whatever other entries wait for. They go with it.
         std::unique_ptr<CMbId> registers;
     };
 
@@ -54,7 +60,9 @@ public:
     bool AddAdvise(const QString& item, Conversation conversation);
     // An empty item removes every entry of the conversation.
     void RemoveAdvise(const QString& item, Conversation conversation);
-    QString GetItemText(const QString& item, Conversation conversation) const;
+    // An item whose text names another meter now than at its advise, or a value the meter's
+    // catalogue version no longer has, is no longer advised: it reads "not found".
+    QString GetItemText(const QString& item, Conversation conversation);
     // Drops the entries of a meter that is about to be removed from the site.
     void DropMeter(const CUSM* meter);
 
@@ -87,15 +95,31 @@ private:
     using Entries = std::list<cWert>;
     using Key = std::pair<Conversation, QString>;
 
+    // What an item names now: its meter, that meter's catalogue version and the value's
+    // definition in it.
+    struct sTarget
+    {
+        QStringList parts;
+        CUSM* meter;
+        const CUSMWerte* version;
+        const Cusewert* definition;
+        QChar kind;
+    };
+    static std::optional<sTarget> Resolve(const QString& item);
     static CUSM* FindMeter(const QStringList& parts);
     static bool IsMeterAlive(const cWert& entry);
+    // Binds the entry to the target and registers its value's blocks.
+    static void Bind(cWert& entry, const sTarget& target);
+    // Whether the entry's item still names its meter and the meter's version has the value;
+    // the definition is taken again when the meter was identified as another version.
+    static bool Renew(cWert& entry);
     // The current text of an entry by its kind.
     static QString EntryText(const cWert& entry);
-    void Unregister(const cWert& entry);
-    // Unregisters the entry and takes it off the list and the index.
+    // Takes the entry off the list and the index.
     Entries::iterator Erase(Entries::iterator it);
-    // Forgets the entries of meters that left the site.
-    void DropRemovedMeters();
+    // Forgets the entries of meters that left the site and of items that name another meter
+    // or value now.
+    void DropStaleEntries();
     // Drops the clients that stopped reading and returns those too far behind to be given
     // this pass's lines.
     QSet<Conversation> ClientsBehind();

@@ -13,6 +13,7 @@
 #include "support/ExpertPass.h"
 #include "support/MeterTestSupport.h"
 #include "support/NotAFile.h"
+#include "support/OwnCatalogueVersion.h"
 #include "support/QtPrinters.h"
 #include "support/ScopedCLocale.h"
 #include "support/TestLanguages.h"
@@ -30,6 +31,7 @@
 #include <chrono>
 #include <ctime>
 #include <fcntl.h>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <optional>
@@ -52,11 +54,7 @@ protected:
         MeterTest::SetUp();
         CDDEServer::SetServerName(QStringLiteral("quorval-test-%1").arg(QCoreApplication::applicationPid()));
         ASSERT_TRUE(m_sim.Start({"--map", MAP, "--tcp", "0"}));
-        sUsmSettings settings;
-        settings.ipAddress = "127.0.0.1";
-        settings.tcpPort = m_sim.Port();
-        for (const char* name : {"M1", "Station A", "M3"})
-            theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), settings, name, 0, 0, false);
+        AddMeters();
         ASSERT_EQ(m_server.Start(), 0);
         ASSERT_TRUE(m_client.Connect());
     }
@@ -64,9 +62,24 @@ protected:
     void TearDown() override
     {
         m_server.Stop();
+        RemoveMeters();
+        MeterTest::TearDown();
+    }
+
+    // The site's three meters, of one simulator.
+    void AddMeters()
+    {
+        sUsmSettings settings;
+        settings.ipAddress = "127.0.0.1";
+        settings.tcpPort = m_sim.Port();
+        for (const char* name : {"M1", "Station A", "M3"})
+            theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), settings, name, 0, 0, false);
+    }
+
+    static void RemoveMeters()
+    {
         while (!theApp.GetMeters().empty())
             theApp.RemoveUsm(ExpertPass<EAct::SiteMeters>(), theApp.GetMeters().back());
-        MeterTest::TearDown();
     }
 
     static const Cusewert* Definition(CUSM* meter, const QString& macro)
@@ -77,7 +90,11 @@ protected:
     // References of the master's value-list entry at the value's register (0: none).
     static int References(CUSM* meter, const QString& macro)
     {
-        const int address = Definition(meter, macro)->GetRegister(meter);
+        return ReferencesAt(meter, Definition(meter, macro)->GetRegister(meter));
+    }
+
+    static int ReferencesAt(CUSM* meter, int address)
+    {
         std::lock_guard guard(meter->GetMaster()->ValueListLock());
         for (auto* e = meter->GetMaster()->ValueListHead(); e; e = e->next) {
             if (e->address == address)
@@ -194,6 +211,75 @@ TEST_F(DDEServerTest, SameItemTwiceIsOneEntryAndDisconnectLeavesNothing)
     EXPECT_TRUE(WaitUntil([&] { return References(m1, "VolumenStrom") == 0; }));
 }
 
+// An advised item stands for what its text names now. A meter renamed or moved from the
+// item's name or position, or identified as a catalogue version without the value, ends the
+// advise as a removed meter's ends: the passes send nothing more of it, a request answers "not
+// found" and its registers are no longer read for it. A version that defines the value
+// otherwise is read as that version defines it.
+TEST_F(DDEServerTest, AnAdvisedItemStandsForWhatItsTextNamesNow)
+{
+    const struct
+    {
+        const char* what;
+        const char* item;
+        const char* meter; // the meter the item names at the advise
+        std::function<void(CUSM* meter, COwnCatalogueVersion& version)> change;
+        std::function<QString(CUSM* meter)> after; // what a request answers then; empty: "not found"
+    } cases[] = {
+        {"renamed", "VolumenStrom:W:M3", "M3", [](CUSM* meter, COwnCatalogueVersion&) { meter->SetName("M4"); }, {}},
+        {"moved from its position", "VolumenStrom:W:#1", "Station A",
+         [](CUSM*, COwnCatalogueVersion&) { theApp.MoveUsm(ExpertPass<EAct::SiteMeters>(), 1, 2); }, {}},
+        {"first no more", "VolumenStrom:N", "M1",
+         [](CUSM*, COwnCatalogueVersion&) { theApp.MoveUsm(ExpertPass<EAct::SiteMeters>(), 0, 2); }, {}},
+        {"a version without the value", "VolumenStrom:W:Station A", "Station A",
+         [](CUSM*, COwnCatalogueVersion& version) {
+             version.Drop("VolumenStrom");
+             version.Enter();
+         },
+         {}},
+        {"a version that defines the value otherwise", "VolumenStrom:K:M3", "M3",
+         [](CUSM*, COwnCatalogueVersion& version) {
+             version.Change("VolumenStrom", [](Cusewert& def) { def.coordNumber += 1; });
+             version.Enter();
+         },
+         [](CUSM* meter) { return Definition(meter, "VolumenStrom")->GetCoordinate(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CUSM* meter = theApp.FindUsm(c.meter);
+        ASSERT_NE(meter, nullptr);
+        // Nothing polls the value stores here: no identification changes the version but the case's.
+        ASSERT_NE(meter->GetUsmWerte(), nullptr);
+        const int address = Definition(meter, "VolumenStrom")->GetRegister(meter);
+        const QString before = Definition(meter, "VolumenStrom")->GetCoordinate();
+        const QString item = c.item;
+        m_client.Ask("ADVISE\tvalue\t" + item);
+        ASSERT_EQ(ReferencesAt(meter, address), 1);
+        {
+            COwnCatalogueVersion version(*MeterCatalogue(), meter);
+            c.change(meter, version);
+            m_client.advised.clear();
+            m_server.OnTimer();
+            const QString answer = m_client.Ask("REQUEST\tvalue\t" + item);
+            if (c.after) {
+                const QString expected = c.after(meter);
+                EXPECT_NE(expected, before);
+                EXPECT_EQ(answer, "DATA\t" + item + "\t" + expected);
+                // Its registers are the new definition's.
+                EXPECT_EQ(References(meter, "VolumenStrom"), 1);
+            } else {
+                EXPECT_EQ(answer, "DATA\t" + item + "\t" + item + " not found");
+                EXPECT_TRUE(m_client.advised.isEmpty()) << m_client.advised.join(u'|').toStdString();
+                EXPECT_EQ(ReferencesAt(meter, address), 0);
+            }
+            m_client.Ask("UNADVISE\tvalue\t" + item);
+        }
+        // The site as it was, for the next case.
+        RemoveMeters();
+        AddMeters();
+    }
+}
+
 // The advise lines a client got while the condition was awaited, with their arrival times.
 struct sAdvised
 {
@@ -302,26 +388,39 @@ TEST_F(DDEServerTest, AClientThatStopsReadingIsDropped)
 // A burst of requests whose answers run past what a pass lets a client leave unread is
 // answered as the client reads, not ended: the client was dropped at the first answer
 // beyond the limit.
+// Connects the client and sends it requests for items that are not found, whose answers are
+// long: about 2 MB of them for 1 MB of requests. The client reads none until ReadAnswers.
+bool SendBurst(CValueServerClient& burst, int requests)
+{
+    if (!burst.Connect())
+        return false;
+    burst.m_socket.setReadBufferSize(1024);
+    burst.m_socket.write(("REQUEST\tvalue\t" + QByteArray(240, 'x') + "\n").repeated(requests));
+    return true;
+}
+
+// Reads the client's answers until all came or it was dropped, and says how many came.
+int ReadAnswers(CValueServerClient& burst, int requests)
+{
+    burst.m_socket.setReadBufferSize(0);
+    int answers = 0;
+    WaitUntil([&] {
+        while (burst.m_socket.canReadLine())
+            answers += burst.m_socket.readLine().startsWith("DATA\t");
+        return answers == requests || burst.m_socket.state() != QLocalSocket::ConnectedState;
+    });
+    return answers;
+}
+
 TEST_F(DDEServerTest, ABurstOfRequestsIsAnsweredAsTheClientReads)
 {
     CValueServerClient burst;
-    ASSERT_TRUE(burst.Connect());
-    // Items that are not found have long answers: about 2 MB of them for 1 MB of requests.
     constexpr int REQUESTS = 4000;
-    const QByteArray request = "REQUEST\tvalue\t" + QByteArray(240, 'x') + "\n";
-    burst.m_socket.setReadBufferSize(1024);
-    burst.m_socket.write(request.repeated(REQUESTS));
+    ASSERT_TRUE(SendBurst(burst, REQUESTS));
     ASSERT_TRUE(WaitUntil([&] {
         return burst.m_socket.bytesToWrite() == 0 || burst.m_socket.state() != QLocalSocket::ConnectedState;
     }));
-    burst.m_socket.setReadBufferSize(0);
-    int answers = 0;
-    EXPECT_TRUE(WaitUntil([&] {
-        while (burst.m_socket.canReadLine())
-            answers += burst.m_socket.readLine().startsWith("DATA\t");
-        return answers == REQUESTS || burst.m_socket.state() != QLocalSocket::ConnectedState;
-    }));
-    EXPECT_EQ(answers, REQUESTS);
+    EXPECT_EQ(ReadAnswers(burst, REQUESTS), REQUESTS);
     EXPECT_EQ(burst.m_socket.state(), QLocalSocket::ConnectedState);
 }
 
@@ -341,12 +440,9 @@ QLocalSocket* ServerSocket(CDDEServer& server, CDDEServer::Conversation conversa
 TEST_F(DDEServerTest, RequestsSentWhileTheAnswersWaitAreAnsweredAsTheClientReads)
 {
     CValueServerClient burst;
-    ASSERT_TRUE(burst.Connect());
     // About 2 MB of requests for 4 MB of answers.
     constexpr int REQUESTS = 8000;
-    const QByteArray request = "REQUEST\tvalue\t" + QByteArray(240, 'x') + "\n";
-    burst.m_socket.setReadBufferSize(1024);
-    burst.m_socket.write(request.repeated(REQUESTS));
+    ASSERT_TRUE(SendBurst(burst, REQUESTS));
     QPointer<QLocalSocket> server;
     ASSERT_TRUE(WaitUntil([&] { return (server = ServerSocket(m_server, 2)) != nullptr; }));
     // The answers run past what may wait and the server holds as many requests as it reads ahead.
@@ -357,14 +453,7 @@ TEST_F(DDEServerTest, RequestsSentWhileTheAnswersWaitAreAnsweredAsTheClientReads
     }));
     ASSERT_TRUE(server) << "the client was dropped while its answers waited";
     EXPECT_LE(server->bytesAvailable(), CDDEServer::MAX_PENDING_BYTES);
-    burst.m_socket.setReadBufferSize(0);
-    int answers = 0;
-    EXPECT_TRUE(WaitUntil([&] {
-        while (burst.m_socket.canReadLine())
-            answers += burst.m_socket.readLine().startsWith("DATA\t");
-        return answers == REQUESTS || burst.m_socket.state() != QLocalSocket::ConnectedState;
-    }));
-    EXPECT_EQ(answers, REQUESTS);
+    EXPECT_EQ(ReadAnswers(burst, REQUESTS), REQUESTS);
     EXPECT_EQ(burst.m_socket.state(), QLocalSocket::ConnectedState);
 }
 
