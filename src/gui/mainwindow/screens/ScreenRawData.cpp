@@ -2,6 +2,7 @@
 #include "core/app/AppCore.h"
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/usm/Usm.h"
+#include "core/meter/values/HeldValue.h"
 #include "core/meter/values/MbRegisterSet.h"
 #include "core/meter/values/WriteValue.h"
 #include "core/platform/AppEvent.h"
@@ -136,6 +137,8 @@ void CScreenRawData::LookUpKindAndDirection()
     m_subTypeDef = definitions.subType;
     m_type->clear();
     m_subType->setText(QString());
+    m_typeShown = m_type->currentText();
+    m_subTypeShown = m_subType->text();
     const bool shown = HasDefinitions();
     m_type->setVisible(shown);
     m_subType->setVisible(shown);
@@ -153,8 +156,10 @@ void CScreenRawData::OnLanguageChanged()
 {
     if (m_typeDef && m_type->count() > 0) {
         const int index = m_type->currentIndex();
+        const int shown = m_type->findText(m_typeShown);
         m_type->clear();
         FillCombo(m_type, m_typeDef->GetEnumTexts(m_meter), index);
+        m_typeShown = m_type->itemText(shown);
     }
     SetSplitterPos(NeededPaneWidth());
     RecalcLayout();
@@ -197,6 +202,7 @@ void CScreenRawData::Poll()
         } else if (int index = 0; m_typeDef->ReadInt(m_meter, &set, &index)) {
             m_type->setCurrentIndex(index);
         }
+        m_typeShown = m_type->currentText();
     }
     if (m_subTypeDef && !m_subType->hasFocus()) {
         QString text;
@@ -205,18 +211,27 @@ void CScreenRawData::Poll()
             m_subType->setText(text);
             m_subType->setCursorPosition(0); // the start of a long text shows
         }
+        m_subTypeShown = m_subType->text();
     }
 }
 
-void CScreenRawData::WriteControl(const Cusewert* def, QWidget* control, bool& guard)
+void CScreenRawData::WriteControl(const Cusewert* def, QWidget* control, QString& shown, bool& guard)
 {
     if (guard || !def || !m_meter)
         return;
-    guard = true;
     auto* combo = qobject_cast<QComboBox*>(control);
     auto* edit = qobject_cast<QLineEdit*>(control);
     const QString text = combo ? combo->currentText() : edit->text();
-    if (!WriteText(def, m_meter, text, &m_set, true, false, this)) {
+    // The polls leave a control alone while it has the focus: a control left as it was shows
+    // the meter's value of then, which another master may have changed since.
+    if (text == shown || MeterHoldsText(def, m_meter, text, m_set)) {
+        shown = text;
+        return;
+    }
+    guard = true;
+    if (WriteText(def, m_meter, text, &m_set, true, false, this)) {
+        shown = text;
+    } else {
         // The meter's own value comes back.
         const CMbRegisterSet set(m_set, m_meter->GetMaster());
         QString value;
@@ -225,6 +240,7 @@ void CScreenRawData::WriteControl(const Cusewert* def, QWidget* control, bool& g
             combo->setCurrentText(value);
         else
             edit->setText(value);
+        shown = combo ? combo->currentText() : edit->text();
     }
     guard = false;
 }
@@ -235,9 +251,9 @@ bool CScreenRawData::eventFilter(QObject* watched, QEvent* e)
         // The combo's own popup takes the focus without the user leaving it.
         if (static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {
             if (watched == m_type)
-                WriteControl(m_typeDef, m_type, m_writingType);
+                WriteControl(m_typeDef, m_type, m_typeShown, m_writingType);
             else if (watched == m_subType)
-                WriteControl(m_subTypeDef, m_subType, m_writingSubType);
+                WriteControl(m_subTypeDef, m_subType, m_subTypeShown, m_writingSubType);
         }
     }
     return CScreen::eventFilter(watched, e);

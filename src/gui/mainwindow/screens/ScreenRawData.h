@@ -3,7 +3,7 @@
 // chart with the path selector in a fixed left pane; the raw-data panel supplies both and
 // the title line's commands. Above the selector, the meter's
 // raw-data type and sub-type ("RawDataTypeSelect", "RawDataSubType") are read once a
-// second and written when the user leaves their control.
+// second and written when the user leaves their control after changing it.
 #include "core/meter/modbus/MbId.h"
 #include "gui/mainwindow/screens/Screen.h"
 
@@ -72,7 +72,8 @@ private:
     int NeededPaneWidth() const;
     void UpdateWriteAccess();
     bool HasDefinitions() const { return m_typeDef && m_subTypeDef; }
-    void WriteControl(const Cusewert* def, QWidget* control, bool& guard);
+    // Writes the control's text when the user changed it from what the screen last put there.
+    void WriteControl(const Cusewert* def, QWidget* control, QString& shown, bool& guard);
     // Returns the left edge of the buttons and texts drawn.
     int DrawTitleButtons(CScreenDC& dc, QPoint button);
     // The imported file's name and comment, ending before right.
@@ -89,6 +90,9 @@ private:
     const Cusewert* m_subTypeDef = nullptr;
     CUSM* m_meter = nullptr;
     QBasicTimer m_poll;
+    // What the screen last put into each control, or wrote from it.
+    QString m_typeShown;
+    QString m_subTypeShown;
     bool m_writingType = false;
     bool m_writingSubType = false;
     // Where the count of saved files stands while the autosave mode runs.

@@ -194,13 +194,31 @@ void CLogsView::Delete()
         AppCore()->DeleteHistoryFile(std::move(*pass));
         ShowKind(m_meter, m_kind);
     } else if (IsArchiveKind(m_kind) && m_meter) {
+        const int kind = m_kind;
+        if (!ShowsArchiveOfMeter(kind))
+            return;
         if (ShowMessageBoxFor(this, MB_YESNO | MB_ICONQUESTION, u"%s", DeleteArchiveQuestion(m_meter->GetName(), m_kind))
             != IDYES)
+            return;
+        // The frame may have chosen another meter while the question was open.
+        if (!ShowsArchiveOfMeter(kind))
             return;
         // The rows shown stay when nothing was sent; after a delete they are gone for good.
         if (DeleteArchive(m_meter, m_kind, this))
             ShowKind(m_meter, m_kind);
     }
+}
+
+bool CLogsView::ShowsArchiveOfMeter(int kind)
+{
+    // An archive is not reread when the frame chooses another meter: its rows may still be
+    // the last meter's, and a delete then must not reach the meter chosen since.
+    if (m_meter && m_kind == kind && m_grid->GetMeter() == m_meter && m_grid->GetKind() == kind)
+        return true;
+    if (m_meter)
+        ShowMessageBoxFor(this, MB_OK | MB_ICONWARNING, LoadLangString(IDS_LOGS_ARCHIVE_OF_OTHER_METER),
+                          m_meter->GetName());
+    return false;
 }
 
 QString CLogsView::GetTitle() const

@@ -102,6 +102,8 @@ private:
     void SetDateFormats();
     void UpdateGridVisibility();
     bool ShowsMessage() const;
+    // Whether the grid shows that archive of the meter the view is on; otherwise says so.
+    bool ShowsArchiveOfMeter(int kind);
     void PaintRefreshFailure(CScreenDC& dc);
     QRect GridRect() const;
 

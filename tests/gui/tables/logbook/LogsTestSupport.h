@@ -53,16 +53,19 @@ protected:
         MeterTest::TearDown();
     }
 
-    // A meter of the site on the simulator (started with a catalogue version), identified.
-    CUSM* AddSimMeter(int version = 150, const QString& name = QStringLiteral("Nord"))
+    // A meter of the site on a simulator (the test's own unless given, started with a catalogue
+    // version), identified.
+    CUSM* AddSimMeter(int version = 150, const QString& name = QStringLiteral("Nord"), CSimPeer* sim = nullptr)
     {
-        if (!m_sim.Start({QStringLiteral("--map"), QStringLiteral(USM_SIM_FIXED), QStringLiteral("--catalogue"),
+        if (!sim)
+            sim = &m_sim;
+        if (!sim->Start({QStringLiteral("--map"), QStringLiteral(USM_SIM_FIXED), QStringLiteral("--catalogue"),
                           QStringLiteral(CATALOGUE_DIR "/USM_%1.txt").arg(version), QStringLiteral("--tcp"),
                           QStringLiteral("0")}))
             return nullptr;
         sUsmSettings settings;
         settings.ipAddress = QStringLiteral("127.0.0.1");
-        settings.tcpPort = m_sim.Port();
+        settings.tcpPort = sim->Port();
         CUSM* meter = theApp.AddUsm(ExpertPass<EAct::SiteMeters>(), settings, name, 0, 0, false);
         // The value store identifies the meter when it is polled, as the application's tick does.
         if (!WaitUntil([&] {

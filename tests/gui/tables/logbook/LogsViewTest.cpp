@@ -149,6 +149,7 @@ protected:
 
     CLogsHost m_host;
     CLogsView& m_view = m_host.m_view;
+    CSimPeer m_otherSim; // a second meter's
 };
 
 TEST_F(LogsViewTest, KindReadWithProgressInTheGridsPlace)
@@ -329,6 +330,65 @@ TEST_F(LogsViewTest, ArchiveDatePickersAndDelete)
     EXPECT_FALSE(grid->HasRows());
     EXPECT_FALSE(from->isVisible());
     EXPECT_FALSE(m_view.HasExportButton());
+}
+
+// The frame chooses another meter while an archive is shown: the rows stay the last meter's,
+// as an archive is read on demand, and a delete then, or one whose question was answered
+// after the frame chose another meter, deletes no archive and says why. Read for the meter
+// chosen, its archive is the one deleted.
+TEST_F(LogsViewTest, ADeleteReachesOnlyTheMeterWhoseArchiveIsShown)
+{
+    ASSERT_TRUE(OpenOnSimMeter());
+    CUSM* nord = m_host.meter;
+    CUSM* sued = AddSimMeter(150, QStringLiteral("Sued"), &m_otherSim);
+    ASSERT_NE(sued, nullptr);
+    Pick(LOG_KIND_MONTH_ARCHIVE);
+    ASSERT_TRUE(WaitForRead());
+    CGridLogs* grid = m_view.GetGrid();
+    ASSERT_EQ(grid->GetRowCount(), 1 + 14);
+    theApp.SetUser(USER_LEVEL_CONFIGURATOR, {});
+    const auto choose = [&](CUSM* meter) {
+        m_host.meter = meter;
+        m_view.OnMeterChanged(meter);
+    };
+    const auto records = [&] {
+        return QStringList{m_sim.Command(QStringLiteral("archive 3")), m_otherSim.Command(QStringLiteral("archive 3"))};
+    };
+    const QStringList both = {"records 14", "records 14"};
+    const QString notShown = QString::fromUtf8("Die gezeigten Einträge sind nicht dieses Archiv des gewählten USM %1. "
+                                               "Nichts wurde gelöscht. Klicken Sie auf „Aktualisieren“, um es zu lesen.");
+
+    choose(sued);
+    EXPECT_EQ(grid->GetRowCount(), 1 + 14);
+    m_boxes.answers = {IDYES};
+    m_view.Delete();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_boxes.texts, QStringList{notShown.arg("Sued")});
+    EXPECT_EQ(records(), both);
+
+    // The frame chooses the other meter while the question is open.
+    m_view.Refresh();
+    ASSERT_TRUE(WaitForRead());
+    m_boxes.texts.clear();
+    m_boxes.onBox = [&] {
+        if (m_boxes.texts.size() == 1)
+            choose(nord);
+        return IDYES;
+    };
+    m_view.Delete();
+    QCoreApplication::processEvents();
+    m_boxes.onBox = {};
+    ASSERT_EQ(m_boxes.texts.size(), 2);
+    EXPECT_TRUE(m_boxes.texts[0].contains("des USM Sued")) << m_boxes.texts[0].toStdString();
+    EXPECT_EQ(m_boxes.texts[1], notShown.arg("Nord"));
+    EXPECT_EQ(records(), both);
+
+    choose(sued);
+    m_boxes.answers = {IDYES};
+    m_view.Delete();
+    ASSERT_TRUE(WaitForRead());
+    EXPECT_EQ(records(), QStringList({"records 14", "records 0"}));
+    theApp.SetUser(USER_LEVEL_MONITOR, {});
 }
 
 TEST_F(LogsViewTest, ArchiveThatFailsShowsWhyInsteadOfReading)
