@@ -27,6 +27,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <cstring>
+#include <functional>
+#include <utility>
 #include "support/GoneProcess.h"
 
 namespace {
@@ -81,6 +83,27 @@ protected:
             EXPECT_TRUE(WaitUntil([&] { return !writer.IsWriting(); }));
             return writer.result();
         });
+    }
+
+    // Opens the writer on the file, does what is given while its window waits, and presses
+    // Start: whether it started, and its status then.
+    std::pair<bool, QString> StartAfter(const QString& path, const std::function<void()>& meanwhile)
+    {
+        std::pair<bool, QString> start{true, QString()};
+        SetModalResponder([&](QDialog& dialog) {
+            if (auto* files = qobject_cast<CDlgParProt*>(&dialog)) {
+                files->selectFile(path);
+                return int(QDialog::Accepted);
+            }
+            meanwhile();
+            auto& writer = static_cast<CDlgParWriter&>(dialog);
+            writer.OnOK();
+            start = {writer.WasStarted(), writer.GetStatusText()};
+            return int(QDialog::Rejected);
+        });
+        CDlgParWriter writer(nullptr, m_meter);
+        writer.DoModal();
+        return start;
     }
 
     // Runs the writer on the file, answering Yes to its bad rows and OK to the missing
@@ -552,22 +575,7 @@ TEST_F(ParWriterTest, AFileRewrittenAfterItWasReadIsNotWrittenUntilReadAgain)
     const QByteArray kv1000 = "B-5;K-Faktor Richtung 1;1000.0000;Imp/m3;Kv_R1;0x447A0000;1000.000000";
     SetFloat(KV_R1, 5.0f);
     const long long writes = Count("writes");
-    QString status;
-    bool started = true;
-    SetModalResponder([&](QDialog& dialog) {
-        if (auto* files = qobject_cast<CDlgParProt*>(&dialog)) {
-            files->selectFile(path);
-            return int(QDialog::Accepted);
-        }
-        WriteFile({kv1000});
-        auto& writer = static_cast<CDlgParWriter&>(dialog);
-        writer.OnOK();
-        started = writer.WasStarted();
-        status = writer.GetStatusText();
-        return int(QDialog::Rejected);
-    });
-    CDlgParWriter refused(nullptr, m_meter);
-    refused.DoModal();
+    const auto [started, status] = StartAfter(path, [&] { WriteFile({kv1000}); });
     EXPECT_FALSE(started);
     EXPECT_EQ(status, "Die Datei " + path
                           + " wurde geändert, seit sie gelesen wurde. Es wurde nichts geschrieben: Parametrieren erneut "
@@ -734,23 +742,9 @@ TEST_F(ParWriterTest, ASwitchClosedWhileTheWindowWaitsIsAskedAgainAtStart)
     const QString path = WriteFile({KV, VWUG_ROW});
     SetFloat(KV_R1, 5.0f);
     const long long writes = Count("writes");
-    QString status;
-    bool started = true;
-    SetModalResponder([&](QDialog& dialog) {
-        if (auto* files = qobject_cast<CDlgParProt*>(&dialog)) {
-            files->selectFile(path);
-            return int(QDialog::Accepted);
-        }
-        SwitchOpen(false);
-        auto& writer = static_cast<CDlgParWriter&>(dialog);
-        writer.OnOK();
-        started = writer.WasStarted();
-        status = writer.GetStatusText();
-        return int(QDialog::Rejected);
-    });
+    // Were it started, OK to the missing blacklist and Abort to the refused value.
     m_boxes.answers = {IDOK, IDABORT};
-    CDlgParWriter writer(nullptr, m_meter);
-    writer.DoModal();
+    const auto [started, status] = StartAfter(path, [this] { SwitchOpen(false); });
     EXPECT_FALSE(started);
     EXPECT_EQ(status, "Öffnen Sie bitte zunächst den Eichschalter");
     EXPECT_TRUE(m_boxes.texts.isEmpty()) << m_boxes.texts.join(u'|').toStdString();
