@@ -29,13 +29,18 @@ bool CSharedXmlElements::Apply(xmlNode* root)
     bool whole = true;
     for (const xmlNode* child = root->children; child && whole; child = child->next)
         whole = !IsSettingElement(child);
+    return PutChanges(root, m_current.get(), m_read, whole);
+}
+
+bool CSharedXmlElements::PutChanges(xmlNode* root, const xmlNode* current, const Elements& read, bool all)
+{
     bool changed = false;
-    for (const xmlNode* now = m_current->children; now; now = now->next) {
+    for (const xmlNode* now = current->children; now; now = now->next) {
         if (!IsSettingElement(now))
             continue;
         const char* name = reinterpret_cast<const char*>(now->name);
         const QByteArray text = XmlTreeToString(now);
-        if (!whole && m_read.value(name) == text)
+        if (!all && read.value(name) == text)
             continue;
         xmlNode* copy = xmlCopyNode(const_cast<xmlNode*>(now), 1);
         if (xmlNode* there = XmlFindChild(root, name)) {

@@ -17,6 +17,9 @@ public:
     // Each element of a settings root, by name, as its text.
     using Elements = QMap<QByteArray, QByteArray>;
     static Elements ElementsOf(const xmlNode* root);
+    // Puts into root each element of current whose text differs from what read holds for it
+    // (every element of current when all); whether any went in.
+    static bool PutChanges(xmlNode* root, const xmlNode* current, const Elements& read, bool all = false);
 
     // The root's name and what the program takes of the file; the elements as this program
     // read them (its defaults where the file had none), and the settings' root as it is now.

@@ -103,7 +103,7 @@ void CDlgParWriter::SetParameters(CUSM* meter, const CParProtCore::ParList& list
 {
     m_params = list;
     m_meter = meter;
-    m_version = meter ? meter->GetUsmWerte() : nullptr;
+    RememberMeter();
     m_title = title;
     m_act = act;
     m_preset = true;
@@ -140,6 +140,7 @@ bool CDlgParWriter::PrepareFileMode()
     m_meter = dialog.GetSelectedMeter();
     if (!m_meter)
         return false;
+    m_needsOpenSwitch = true;
     if (!m_meter->GetCalibrationSwitch()) {
         ShowMessageBoxFor(owner, MB_OK | MB_ICONWARNING, u"%s", LoadLangString(IDS_PARWRITER_OPEN_SWITCH));
         return false;
@@ -148,7 +149,7 @@ bool CDlgParWriter::PrepareFileMode()
     CMd5 digest;
     m_filePath = path;
     m_fileDigest = digest.DigestFile(path) ? digest.GetDigest() : QString();
-    m_version = m_meter->GetUsmWerte();
+    RememberMeter();
     QString errors;
     if (!ReadParameterFile(m_meter, path, m_params, false, errors, owner) && errors.isEmpty())
         return false;
@@ -253,9 +254,14 @@ void CDlgParWriter::OnOK()
         ShowRefusal(why);
         return;
     }
-    // Its definitions are those of the version the meter had then.
-    if (VersionChangedSinceList()) {
-        ShowRefusal(LoadLangString(IDS_PARWRITER_VERSION_CHANGED));
+    // Its definitions are those of the version the meter had then, for the device it reached then.
+    if (const QString changed = MeterChangedSinceList(); !changed.isEmpty()) {
+        ShowRefusal(changed);
+        return;
+    }
+    // Closed since it was checked, the meter would take the unprotected values and refuse the others.
+    if (m_needsOpenSwitch && !m_meter->GetCalibrationSwitch()) {
+        ShowRefusal(LoadLangString(IDS_PARWRITER_OPEN_SWITCH));
         return;
     }
     // The list was read when the window opened: another program may have rewritten the file since.
@@ -362,10 +368,8 @@ bool CDlgParWriter::WriteCurrent()
                            .history = HistoryLine(parameter),
                            .window = m_target.handle(),
                            .cookie = ++m_cookie};
-    const bool changed = VersionChangedSinceList();
-    if (changed)
-        m_refusal = LoadLangString(IDS_PARWRITER_VERSION_CHANGED);
-    std::optional<CWritePass> pass = changed ? std::nullopt : MayWrite(m_act, &m_refusal);
+    m_refusal = MeterChangedSinceList();
+    std::optional<CWritePass> pass = m_refusal.isEmpty() ? MayWrite(m_act, &m_refusal) : std::nullopt;
     if (!pass || !SendUserWrite(std::move(*pass), write, m_sent, &m_refusal)) {
         // Nothing went out: the sequence ends before this value, and its end says why.
         m_refusal = Sprintf(u"%s – %s", NameOf(parameter, m_meter), m_refusal);
@@ -389,9 +393,28 @@ void CDlgParWriter::RecordWrite(const QString& line)
     RecordAnswer(m_sent, m_meter->GetName(), line);
 }
 
-bool CDlgParWriter::VersionChangedSinceList() const
+void CDlgParWriter::RememberMeter()
 {
-    return m_meter && m_meter->GetUsmWerte() != m_version;
+    m_version = m_meter ? m_meter->GetUsmWerte() : nullptr;
+    m_link = m_meter ? m_meter->GetSettings() : sUsmSettings();
+    m_serial.reset();
+    if (m_meter && m_meter->GetSerialState() == SERIAL_CONFIRMED)
+        m_serial = m_meter->GetSerialNumber();
+}
+
+QString CDlgParWriter::MeterChangedSinceList() const
+{
+    if (!m_meter)
+        return {};
+    if (m_meter->GetUsmWerte() != m_version)
+        return LoadLangString(IDS_PARWRITER_VERSION_CHANGED);
+    // Another main window may have set the meter's link meanwhile: a device of the same
+    // version there would take values read for this one.
+    const bool anotherDevice = !m_meter->GetSettings().ReachesSameDevice(m_link);
+    const bool anotherNumber = m_serial
+                               && (m_meter->GetSerialState() != SERIAL_CONFIRMED
+                                   || m_meter->GetSerialNumber() != *m_serial);
+    return anotherDevice || anotherNumber ? LoadLangString(IDS_PARWRITER_METER_CHANGED) : QString();
 }
 
 bool CDlgParWriter::FileChangedSinceRead() const

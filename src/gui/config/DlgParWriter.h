@@ -4,12 +4,17 @@
 // Abort, Retry or Ignore.
 //
 // File mode (the menu command): the parameter file and the meter come from the report file
-// dialog, the meter's calibration switch must be open, bad rows of the file are saved as
+// dialog, the meter's calibration switch must be open (when the file is chosen and again at
+// Start), bad rows of the file are saved as
 // "prot_errors.csv" beside it, and a value list may name parameters not to write. Preset
 // mode (curve correction, vector parametrisation): the caller's list. In both modes each
 // parameter the meter acknowledged is entered in the meter history (under the caller's
 // title, or the file's name), and each one sent without an answer too, marked as not
 // confirmed; one refused or never sent is not.
+//
+// Start writes only to the meter the list was made for: refused when it has been identified
+// as another version, its link has been set to reach another device, or it answers with
+// another serial number since; the same is asked again before each value.
 //
 // Start asks for the user level the writer needs (Configurator for a file, the caller's level
 // in preset mode) as it is then, and the gate asks again before each value (WriteGate.h): a
@@ -21,6 +26,7 @@
 // a write is on its way ends the sequence once the meter's answer to it is in, and the
 // window stays to name them.
 #include "core/config/parsets/ParProtCore.h"
+#include "core/meter/usm/UsmSettings.h"
 #include "core/meter/values/WriteGate.h"
 #include "core/platform/PostTarget.h"
 #include "core/util/UserActs.h"
@@ -29,6 +35,8 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 class CSparkProgressCtrl;
@@ -64,6 +72,8 @@ public:
     // Preset mode: the list to write, the title of the history entries and the act the
     // caller's writes are part of; before DoModal.
     void SetParameters(CUSM* meter, const CParProtCore::ParList& list, const QString& title, EAct act);
+    // Preset mode: the caller checked the calibration switch before; Start asks it again.
+    void RequireOpenSwitch() { m_needsOpenSwitch = true; }
 
     // File mode asks for the file first; IDCANCEL when it ends before the dialog opens.
     int DoModal();
@@ -117,8 +127,11 @@ private:
     bool IsBlacklisted(const CParProtCore::sParWert& parameter) const;
     // File mode: the file no longer holds what was read from it (or cannot be read).
     bool FileChangedSinceRead() const;
-    // The meter was identified as another version since the list was made for it.
-    bool VersionChangedSinceList() const;
+    // The meter as the list is made for it: its version, its link and its serial number.
+    void RememberMeter();
+    // Why the meter is no longer the one the list was made for (another version, another
+    // device reached or answering); empty while it is.
+    QString MeterChangedSinceList() const;
     QString HistoryTitle() const;
 
     // What became of each parameter of the sequence.
@@ -129,6 +142,9 @@ private:
     QSet<QString> m_blacklist; // macro names of the chosen value list
     CUSM* m_meter;
     const CUSMWerte* m_version = nullptr; // the meter's version the list was made for
+    sUsmSettings m_link;                  // its link then
+    std::optional<std::uint32_t> m_serial; // its serial number then, when confirmed
+    bool m_needsOpenSwitch = false;
     int m_index = -1;
     bool m_writing = false;
     QString m_title;

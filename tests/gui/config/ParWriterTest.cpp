@@ -1,7 +1,8 @@
 // The parameter writer against the simulator: a file with a bad row, texts the meter cannot
 // hold, the calibration switch, Abort, Retry and Ignore, the blacklist, the history lines, a
 // link cut in the middle of a write, Cancel while a write is on its way, a serial port that
-// goes, and a meter identified as another version after its list was made.
+// goes, a meter identified as another version after its list was made, and a switch, link or
+// serial number that changed while the window waited.
 #include "core/app/AppCore.h"
 #include "core/app/WriteJournal.h"
 #include "core/meter/values/UsmValueTable.h"
@@ -26,6 +27,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <cstring>
+#include <functional>
+#include <utility>
 #include "support/GoneProcess.h"
 
 namespace {
@@ -80,6 +83,27 @@ protected:
             EXPECT_TRUE(WaitUntil([&] { return !writer.IsWriting(); }));
             return writer.result();
         });
+    }
+
+    // Opens the writer on the file, does what is given while its window waits, and presses
+    // Start: whether it started, and its status then.
+    std::pair<bool, QString> StartAfter(const QString& path, const std::function<void()>& meanwhile)
+    {
+        std::pair<bool, QString> start{true, QString()};
+        SetModalResponder([&](QDialog& dialog) {
+            if (auto* files = qobject_cast<CDlgParProt*>(&dialog)) {
+                files->selectFile(path);
+                return int(QDialog::Accepted);
+            }
+            meanwhile();
+            auto& writer = static_cast<CDlgParWriter&>(dialog);
+            writer.OnOK();
+            start = {writer.WasStarted(), writer.GetStatusText()};
+            return int(QDialog::Rejected);
+        });
+        CDlgParWriter writer(nullptr, m_meter);
+        writer.DoModal();
+        return start;
     }
 
     // Runs the writer on the file, answering Yes to its bad rows and OK to the missing
@@ -551,22 +575,7 @@ TEST_F(ParWriterTest, AFileRewrittenAfterItWasReadIsNotWrittenUntilReadAgain)
     const QByteArray kv1000 = "B-5;K-Faktor Richtung 1;1000.0000;Imp/m3;Kv_R1;0x447A0000;1000.000000";
     SetFloat(KV_R1, 5.0f);
     const long long writes = Count("writes");
-    QString status;
-    bool started = true;
-    SetModalResponder([&](QDialog& dialog) {
-        if (auto* files = qobject_cast<CDlgParProt*>(&dialog)) {
-            files->selectFile(path);
-            return int(QDialog::Accepted);
-        }
-        WriteFile({kv1000});
-        auto& writer = static_cast<CDlgParWriter&>(dialog);
-        writer.OnOK();
-        started = writer.WasStarted();
-        status = writer.GetStatusText();
-        return int(QDialog::Rejected);
-    });
-    CDlgParWriter refused(nullptr, m_meter);
-    refused.DoModal();
+    const auto [started, status] = StartAfter(path, [&] { WriteFile({kv1000}); });
     EXPECT_FALSE(started);
     EXPECT_EQ(status, "Die Datei " + path
                           + " wurde geändert, seit sie gelesen wurde. Es wurde nichts geschrieben: Parametrieren erneut "
@@ -723,6 +732,116 @@ TEST_F(ParWriterTest, AListMadeBeforeTheMeterChangedItsVersionIsNotWritten)
                       "K-Faktor Richtung 1 (Kv_R1) – " + changed + "\nNicht geschrieben: K-Faktor Richtung 1 (Kv_R1)");
         }
     }
+}
+
+// The switch was open when the file was chosen and closes while the window waits: Start
+// sends nothing and says why, before the meter could take some values and refuse others.
+TEST_F(ParWriterTest, ASwitchClosedWhileTheWindowWaitsIsAskedAgainAtStart)
+{
+    SwitchOpen(true);
+    const QString path = WriteFile({KV, VWUG_ROW});
+    SetFloat(KV_R1, 5.0f);
+    const long long writes = Count("writes");
+    // Were it started, OK to the missing blacklist and Abort to the refused value.
+    m_boxes.answers = {IDOK, IDABORT};
+    const auto [started, status] = StartAfter(path, [this] { SwitchOpen(false); });
+    EXPECT_FALSE(started);
+    EXPECT_EQ(status, "Öffnen Sie bitte zunächst den Eichschalter");
+    EXPECT_TRUE(m_boxes.texts.isEmpty()) << m_boxes.texts.join(u'|').toStdString();
+    EXPECT_EQ(Count("writes"), writes);
+    EXPECT_FLOAT_EQ(Float(KV_R1), 5.0f);
+}
+
+// Another main window sets the meter's link to another device of the same version, or the
+// meter answers with another serial number, while the writer waits: the list was made for
+// the meter as it was, and neither Start nor the value after the one on its way sends more.
+TEST_F(ParWriterTest, AListIsNotWrittenToAnotherDeviceBehindTheSameMeter)
+{
+    const QString changed = "Die Verbindung des USM führt jetzt zu einem anderen Gerät als dem, für das die Parameter "
+                            "gelesen wurden, oder er meldet eine andere Seriennummer. Nicht gesendet: Parametrieren "
+                            "erneut aufrufen, um sie für dieses Gerät zu lesen.";
+    CParProtCore::ParList list;
+    ASSERT_TRUE(CParProtCore::AddParameter(list, m_meter, "VwUg", "0.4"));
+    ASSERT_TRUE(CParProtCore::AddParameter(list, m_meter, "Kv_R1", "1100"));
+    CUSM::SetSerialNumberPrompt([](CUSM*, std::uint32_t) { return int(SERIAL_ANSWER_REPLACED); });
+    ASSERT_TRUE(PollUntil([this] { return m_meter->GetSerialState() == SERIAL_CONFIRMED; }));
+    const sUsmSettings link = m_meter->GetSettings();
+    const std::uint32_t serial = m_meter->GetSerialNumber();
+    struct sCase
+    {
+        const char* why;
+        bool atStart;
+        std::function<void()> change;
+    };
+    const sCase cases[] = {
+        {"link set to unit 2 before Start", true,
+         [&] {
+             sUsmSettings other = link;
+             other.unit = 2;
+             AppCore()->UpdateUsmKeepingLimits(m_meter, other);
+         }},
+        {"another serial number before Start", true,
+         [&] {
+             ASSERT_EQ(m_sim.Command(QString("serial 1 %1").arg(serial + 1)), "ok");
+             ASSERT_TRUE(PollUntil([&] { return m_meter->GetSerialNumber() == serial + 1; }));
+         }},
+        {"link set to unit 2 while the first value was on its way", false,
+         [&] {
+             sUsmSettings other = link;
+             other.unit = 2;
+             AppCore()->UpdateUsmKeepingLimits(m_meter, other);
+         }},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        AppCore()->UpdateUsmKeepingLimits(m_meter, link);
+        ASSERT_EQ(m_sim.Command(QString("serial 1 %1").arg(serial)), "ok");
+        ASSERT_TRUE(PollUntil([&] { return m_meter->GetSerialNumber() == serial && m_meter->IsDataValid(); }));
+        for (const int unit : {1, 2}) {
+            for (const int address : {KV_R1, KV_R1 + 1, VWUG, VWUG + 1})
+                ASSERT_EQ(m_sim.Command(QString("set %1 %2 0").arg(unit).arg(address)), "ok");
+        }
+        const long long start = Count("writes");
+        if (!c.atStart) {
+            ASSERT_EQ(m_sim.Command("reply 300"), "ok");
+        }
+        // A failure of the value on its way is ignored: the next value meets the check.
+        m_boxes.answers = {IDIGNORE};
+        QString status;
+        bool started = true;
+        SetModalResponder([&](QDialog& dialog) {
+            auto& writer = static_cast<CDlgParWriter&>(dialog);
+            if (c.atStart)
+                c.change();
+            writer.OnOK();
+            started = writer.WasStarted();
+            status = writer.GetStatusText();
+            if (c.atStart)
+                return int(QDialog::Rejected);
+            EXPECT_TRUE(WaitUntil([&] { return Count("writes") == start + 1; }));
+            c.change();
+            EXPECT_TRUE(WaitUntil([&] { return !writer.IsWriting(); }));
+            return writer.result();
+        });
+        CDlgParWriter writer(nullptr, m_meter);
+        writer.SetParameters(m_meter, list, "Kennlinie", EAct::CurveCorrection);
+        writer.DoModal();
+        ASSERT_EQ(m_sim.Command("reply 5"), "ok");
+        EXPECT_EQ(started, !c.atStart);
+        EXPECT_EQ(Count("writes"), start + (c.atStart ? 0 : 1));
+        EXPECT_EQ(m_sim.Command("get 2 1117"), "value 0");
+        EXPECT_EQ(m_sim.Command("get 1 1117"), "value 0");
+        if (c.atStart) {
+            EXPECT_EQ(status, changed);
+        } else {
+            // The value on its way may have been lost with the old link: it is then uncertain.
+            EXPECT_TRUE(writer.GetMissesText().startsWith(
+                "K-Faktor Richtung 1 (Kv_R1) – " + changed + "\nNicht geschrieben: K-Faktor Richtung 1 (Kv_R1)"))
+                << writer.GetMissesText().toStdString();
+        }
+    }
+    AppCore()->UpdateUsmKeepingLimits(m_meter, link);
+    CUSM::SetSerialNumberPrompt(nullptr);
 }
 
 // Replayed, the meter's status word is the log's: the switch is asked of the live meter, both

@@ -61,6 +61,16 @@ void CVectorParamSettings::Load(const QString& path)
     m_read = CSharedXmlElements::ElementsOf(XmlNodeOwner(WriteXml()).get());
 }
 
+void CVectorParamSettings::Follow(const QString& path)
+{
+    const XmlNodeOwner own(WriteXml());
+    const CSharedXmlElements::Elements read = m_read;
+    Load(path);
+    const XmlNodeOwner merged(WriteXml());
+    if (CSharedXmlElements::PutChanges(merged.get(), own.get(), read))
+        ReadXml(merged.get());
+}
+
 void CVectorParamSettings::ReadXml(const xmlNode* root)
 {
     ReadFolder(root, BASE_DIR, baseDir);

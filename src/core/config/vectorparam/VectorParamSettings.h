@@ -36,6 +36,10 @@ public:
     static QString GetFilePath(const QString& path = {});
     // Reads the file; every folder it does not give is the user-data folder.
     void Load(const QString& path = {});
+    // Reads the file again as it holds the fields now (another program or window may have
+    // saved it since): a field this program changed since its last load or save keeps its
+    // change, which a later Save puts in.
+    void Follow(const QString& path = {});
     // Reads the child elements of a root "BodyDataSettings".
     void ReadXml(const xmlNode* root);
     // Writes this program's changes into the file as the disk holds it (atomically, under the

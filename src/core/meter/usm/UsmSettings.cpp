@@ -62,6 +62,13 @@ bool sUsmSettings::Differs(const sUsmSettings& other) const
            || limits.Differs(other.limits);
 }
 
+bool sUsmSettings::ReachesSameDevice(const sUsmSettings& other) const
+{
+    if (useTcp != other.useTcp || unit != other.unit)
+        return false;
+    return useTcp ? ipAddress == other.ipAddress && tcpPort == other.tcpPort : comPort == other.comPort;
+}
+
 bool sUsmSettings::ReadXml(const xmlNode* usm, QString* name, std::uint32_t* serial, int* state,
                            std::vector<sRefusedValue>* refused)
 {

@@ -41,6 +41,10 @@ struct sUsmSettings
     void TakeConnection(const sUsmSettings& other);
     // The COM port counts only when one of the two records is in serial mode.
     bool Differs(const sUsmSettings& other) const;
+    // Whether the other record's link reaches the same device: the connection type, the IP
+    // address and TCP port or the serial port, and the unit address. Line settings and limits
+    // do not count.
+    bool ReachesSameDevice(const sUsmSettings& other) const;
     // Missing children leave their field (and out-value) as it was; false for a null node.
     // A child whose value no meter can have (a port outside 1..65535, a unit address outside
     // 0..255, a baud rate that is no positive number, a serial number outside 32 bits, a

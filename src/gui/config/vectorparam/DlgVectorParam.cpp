@@ -651,6 +651,9 @@ void CDlgVectorParam::WriteFiles()
     const QString body = Edit(IDC_BODY_FILE)->text();
     const QDate today = Clock::Now().date();
     const std::vector<sVectorWriteItem> items = WrittenItems(m_write, *m_writeGrid);
+    // The folders as the settings file holds them now: another window or program may have set
+    // them since this window read it.
+    m_settings.Follow();
     CNewFile param;
     if (CreateNewFile(IDC_PARAM_FILE, MakeParamFileName(body, m_settings.baseDir, m_settings.paramDir, today), param)) {
         if (WriteParameterLog(m_meter, param.Path(), items))

@@ -4,7 +4,8 @@
 // plug-in calculate the statistical values and the values to write, shows them in two grids
 // where values may be edited and recalculated, writes the values into the meter and leaves
 // a parameter file and a documentation file. A modeless tool window on the desktop that
-// deletes itself when closed; its settings are read when it is made and saved when it goes.
+// deletes itself when closed; its settings are read when it is made (the folders again, as
+// the file holds them, when the files are written) and saved when it goes.
 // When its meter leaves the site the window keeps what was typed, empties its grids and
 // writes to no meter, and says so, until the user chooses one.
 #include "core/config/vectorparam/VectorParamCalculator.h"

@@ -128,6 +128,7 @@ EVectorWriteResult WriteVectorParameters(CUSM* meter, const CVectorRows& rows, c
     }
     CDlgParWriter writer(owner, meter);
     writer.SetParameters(meter, list, LoadLangString(IDS_VP_CAPTION), EAct::VectorParametrisation);
+    writer.RequireOpenSwitch();
     writer.DoModal();
     misses = writer.GetMisses();
     if (writer.WasCompleted())

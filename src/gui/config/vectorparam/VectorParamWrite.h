@@ -28,8 +28,9 @@ bool CheckMeterBeforeWrite(CUSM* meter, const CVectorRows& rows, CGridVectorPara
 // gets the cross and "Einheiten sind unterschiedlich (USM [<unit>]  )". True when all agree.
 bool CompareWithMeter(CUSM* meter, const CVectorRows& rows, CGridVectorParam_WriteValues& grid, CMbId& id);
 // The values of the edited rows (field 1) under the rows' macros through the parameter
-// writer. Nothing is written when a value cannot be converted. Done only when the meter
-// acknowledged every value; misses names the others.
+// writer, which asks the calibration switch again at Start. Nothing is written when a value
+// cannot be converted. Done only when the meter acknowledged every value; misses names the
+// others.
 EVectorWriteResult WriteVectorParameters(CUSM* meter, const CVectorRows& rows, const CVectorRows& edited,
                                          QWidget* owner, sParWriteMisses& misses);
 // The values in the grid as the files list them.

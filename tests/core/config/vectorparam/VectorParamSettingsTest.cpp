@@ -1,5 +1,6 @@
 // "BodyDataSettings.xml": the defaults of a first use, what a file gives and what it
-// cannot, and a damaged file kept aside before the settings are saved over it.
+// cannot, a damaged file kept aside before the settings are saved over it, and a file
+// another program saved followed with this program's own changes kept.
 #include "core/app/AppCore.h"
 #include "core/config/vectorparam/VectorParamSettings.h"
 #include "support/QtPrinters.h"
@@ -227,6 +228,48 @@ TEST_F(VectorParamSettingsTest, TwoProgramsChangingDifferentFieldsKeepBoth)
     now.Load();
     EXPECT_EQ(now.paramDir, "/params-of-b");
     EXPECT_EQ(now.depth, 5);
+}
+
+// Another program saves its folders while a window holds the settings with a change of its
+// own not yet saved: following the file takes the other's folders and keeps the own change,
+// and the window's next save puts in only that change.
+TEST_F(VectorParamSettingsTest, FollowingTheFileTakesTheOthersSavesAndKeepsOwnChanges)
+{
+    CVectorParamSettings first;
+    first.Load();
+    ASSERT_TRUE(first.Save());
+    CVectorParamSettings window, other;
+    window.Load();
+    other.Load();
+    window.paramDir = "/params-of-window";
+    other.paramDir = "/params-of-other";
+    other.docuDir = "/docs-of-other";
+    other.depth = 6;
+    ASSERT_TRUE(other.Save());
+
+    window.Follow();
+    EXPECT_EQ(window.paramDir, "/params-of-window");
+    EXPECT_EQ(window.docuDir, "/docs-of-other");
+    EXPECT_EQ(window.depth, 6);
+    EXPECT_EQ(window.baseDir, m_userData.path());
+
+    // Nothing changed here: the window takes the file as it is.
+    CVectorParamSettings plain;
+    plain.Load();
+    other.baseDir = "/bodies-of-other";
+    ASSERT_TRUE(other.Save());
+    plain.Follow();
+    EXPECT_EQ(plain.baseDir, "/bodies-of-other");
+    EXPECT_EQ(plain.docuDir, "/docs-of-other");
+
+    other.docuDir = "/docs-later";
+    ASSERT_TRUE(other.Save());
+    ASSERT_TRUE(window.Save());
+    CVectorParamSettings now;
+    now.Load();
+    EXPECT_EQ(now.paramDir, "/params-of-window");
+    EXPECT_EQ(now.docuDir, "/docs-later");
+    EXPECT_EQ(now.baseDir, "/bodies-of-other");
 }
 
 } // namespace

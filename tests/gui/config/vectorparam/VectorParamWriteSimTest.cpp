@@ -1,8 +1,9 @@
 // Writing a vector parametrisation into the simulated meter: a full write read back from
 // the meter with both files checked, the question before replacing values that are not the
-// catalogue's defaults, a unit the meter does not share, a closed calibration switch, files
-// that cannot be written, a link cut in the middle of the write, and Cancel while a write
-// waits for its answer.
+// catalogue's defaults, a unit the meter does not share, a closed calibration switch (also one
+// closed while the writer waits), files that cannot be written, folders moved in the settings
+// file meanwhile, a link cut in the middle of the write, and Cancel while a write waits for
+// its answer.
 #include "core/config/parsets/ParFileReader.h"
 #include "core/meter/catalogue/MeterCatalogue.h"
 #include "core/ui/images/PngIds.h"
@@ -191,6 +192,62 @@ TEST_F(VectorParamWriteSimTest, AClosedCalibrationSwitchIsRefused)
     EXPECT_EQ(Count("writes"), writes);
     EXPECT_EQ(m_dialog->GetStatusPng(), IDP_RED_CROSS);
     EXPECT_EQ(m_dialog->GetStatusText(), "Parameter wurden nicht geschrieben!");
+}
+
+// The switch was open at Write and closes while the writer waits: its Start sends nothing.
+TEST_F(VectorParamWriteSimTest, ASwitchClosedWhileTheWriterWaitsIsAskedAgainAtItsStart)
+{
+    SwitchOpen(true);
+    bool started = true;
+    QString status;
+    SetModalResponder([&](QDialog& dialog) {
+        m_modals << dialog.metaObject()->className();
+        auto* writer = qobject_cast<CDlgParWriter*>(&dialog);
+        if (!writer)
+            return dialog.exec();
+        SwitchOpen(false);
+        writer->OnOK();
+        started = writer->WasStarted();
+        status = writer->GetStatusText();
+        return int(QDialog::Rejected);
+    });
+    Open();
+    FillIn("4711");
+    const long long writes = Count("writes");
+    Write();
+    EXPECT_EQ(m_modals, QStringList({"CDlgParReaderProgress", "CDlgParWriter"}));
+    EXPECT_FALSE(started);
+    EXPECT_EQ(status, "Öffnen Sie bitte zunächst den Eichschalter");
+    EXPECT_EQ(Count("writes"), writes);
+    EXPECT_EQ(m_dialog->GetStatusPng(), IDP_RED_CROSS);
+    EXPECT_EQ(m_dialog->GetStatusText(), "Parameter wurden nicht geschrieben!");
+    EXPECT_FALSE(QFile::exists(Params() + "/B2024/Body_4711__Param_5Mar40.CSV"));
+}
+
+// Another window or program moves the folders in the settings file while this window is
+// open: its files go where the file says at the write.
+TEST_F(VectorParamWriteSimTest, TheFilesGoWhereTheSettingsFileSaysAtTheWrite)
+{
+    SwitchOpen(true);
+    AnswerWriter();
+    Open();
+    FillIn("4711");
+    EXPECT_EQ(m_dialog->Edit(CDlgVectorParam::IDC_PARAM_FILE)->text(), Params() + "/B2024/Body_4711__Param_5Mar40.CSV");
+    CVectorParamSettings other;
+    other.Load();
+    other.docuDir = Path("docs-moved");
+    other.paramDir = Path("params-moved");
+    ASSERT_TRUE(other.Save());
+    Write();
+    EXPECT_EQ(m_dialog->GetStatusPng(), IDP_GREEN_TICK);
+    const QString param = Path("params-moved") + "/B2024/Body_4711__Param_5Mar40.CSV";
+    const QString docu = Path("docs-moved") + "/B2024/Body_4711__Docu_5Mar40.LOG";
+    EXPECT_TRUE(QFile::exists(param));
+    EXPECT_TRUE(QFile::exists(docu));
+    EXPECT_FALSE(QFile::exists(Params() + "/B2024/Body_4711__Param_5Mar40.CSV"));
+    EXPECT_FALSE(QFile::exists(Docs() + "/B2024/Body_4711__Docu_5Mar40.LOG"));
+    EXPECT_EQ(m_dialog->Edit(CDlgVectorParam::IDC_PARAM_FILE)->text(), param);
+    EXPECT_EQ(m_dialog->Edit(CDlgVectorParam::IDC_DOCU_FILE)->text(), docu);
 }
 
 TEST_F(VectorParamWriteSimTest, FilesThatCannotBeWrittenAreNamedInTheStatus)
