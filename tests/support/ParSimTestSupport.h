@@ -6,7 +6,9 @@
 #include "core/meter/catalogue/MatrixCatalogue.h"
 #include "core/meter/modbus/ModbusMaster.h"
 #include "core/meter/usm/Usm.h"
+#include "core/meter/values/HeldAsTyped.h"
 #include "core/meter/values/UsmValueStore.h"
+#include "core/meter/values/WriteGate.h"
 #include "ModbusTestSupport.h"
 #include "PeerProcess.h"
 #include "support/ExpertPass.h"
@@ -54,6 +56,19 @@ protected:
     }
 
     const Cusewert* Def(const char* macro) const { return s_catalogue->FindByMacro(m_meter, macro); }
+
+    // One text through the gate as a writer hands it over: parsed into registers, then sent
+    // when the gate lets it; the reason when not.
+    bool Write(const Cusewert& def, const QString& text, QString* reason)
+    {
+        const std::optional<CTypedRegisters> registers = TypedRegisters(&def, m_meter, text, true, reason);
+        if (!registers)
+            return false;
+        const sUserWrite write{.meter = m_meter, .registers = *registers, .history = {}, .window = 0, .cookie = 0};
+        sSentWrite sent;
+        std::optional<CWritePass> pass = MayWrite(EAct::WriteValue, reason);
+        return pass && SendUserWrite(std::move(*pass), write, sent, reason);
+    }
 
     // Sets a float in the simulator, low word first as the meter keeps it.
     void SetFloat(int address, float value)

@@ -60,7 +60,7 @@ void CParCheck::Start()
     if (m_running)
         return;
     m_path = MeterFilePath(MeterFilesOf(*m_meter), EMeterFile::ParameterSet);
-    if (GetStatus() != STATUS_NOT_CHECKED)
+    if (PublishedStatus() != STATUS_NOT_CHECKED)
         return;
     Launch();
 }
@@ -73,9 +73,15 @@ void CParCheck::CheckAgain()
     Launch();
 }
 
+void CParCheck::CheckAgainIfOutdated()
+{
+    if (!m_running && IsOutdated())
+        CheckAgain();
+}
+
 void CParCheck::CheckAgainAfterReconnect()
 {
-    if (GetStatus() == STATUS_NOT_CHECKED)
+    if (PublishedStatus() == STATUS_NOT_CHECKED)
         return;
     // A check that ran across the outage may hold values from before it.
     WaitStop();
@@ -93,6 +99,9 @@ void CParCheck::Launch()
     }
     m_cancel = 0;
     m_running = true;
+    // Taken before the thread reads anything: what changes later is seen as a change.
+    m_writesAtStart = m_meter->GetCalibrationWrites();
+    m_storedAtStart = ReadStoredFile(m_path);
     // Made here, on the user-interface thread: it takes the meter's name and the CSV
     // separator now.
     auto reader = std::make_unique<CParProtCore>();
@@ -215,10 +224,34 @@ bool CParCheck::ReadCurrent(CParProtCore& reader, CParProtCore::ParList& current
     return !m_cancel;
 }
 
-int CParCheck::GetStatus() const
+int CParCheck::PublishedStatus() const
 {
     std::lock_guard guard(m_lock);
     return m_status;
+}
+
+CParCheck::sStoredFile CParCheck::ReadStoredFile(const QString& path)
+{
+    CReadableFile file(path);
+    sReadRefusal refusal;
+    if (!OpenFileToRead(file, PARAMETER_FILE_MAX_BYTES, &refusal))
+        return {refusal.kind, {}};
+    return {EReadRefusal::None, file.data()};
+}
+
+bool CParCheck::IsOutdated() const
+{
+    if (PublishedStatus() <= STATUS_CHECKING)
+        return false;
+    if (m_meter->GetCalibrationWrites() != m_writesAtStart)
+        return true;
+    const QString path = MeterFilePath(MeterFilesOf(*m_meter), EMeterFile::ParameterSet);
+    return path != m_path || !(ReadStoredFile(path) == m_storedAtStart);
+}
+
+int CParCheck::GetStatus() const
+{
+    return IsOutdated() ? STATUS_NOT_CHECKED : PublishedStatus();
 }
 
 QString CParCheck::GetDetails() const
@@ -250,13 +283,8 @@ int CParCheck::GetStatusIcon() const
 
 QString CParCheck::GetSummary() const
 {
-    int status;
-    QString details;
-    {
-        std::lock_guard guard(m_lock);
-        status = m_status;
-        details = m_details;
-    }
+    const int status = GetStatus();
+    const QString details = GetDetails();
     const QString text = LoadLangString(PRESENTATION[status].text);
     if (status == STATUS_NOT_CHECKED || status == STATUS_CHECKING)
         return text;

@@ -9,9 +9,15 @@
 // WaitStop, so a box raised from the thread (which waits for that user-interface thread)
 // would hang both. It takes what it needs when it starts, publishes status and result
 // under a lock, and sends its warnings through the user-warning queue.
+//
+// A result stands only for what the check compared: once a value under the calibration switch
+// went out to the meter through the write gate since the check started, or the stored file
+// (or the meter's name for it) is no longer what it was then, the status is "not checked"
+// until the check runs again (CheckAgainIfOutdated, which the application's tick calls).
 #include "core/config/parsets/ParProtCore.h"
 #include "core/meter/usm/MeterFiles.h"
 #include "core/platform/Colour.h"
+#include "core/util/ReadableFile.h"
 
 #include <QString>
 #include <atomic>
@@ -40,10 +46,16 @@ public:
     // anew, so that nothing shows a status the meter may no longer have. The first check
     // starts with the catalogue version.
     void CheckAgainAfterReconnect();
+    // A result that no longer stands (IsOutdated) is made anew, unless a check runs.
+    void CheckAgainIfOutdated();
+    // The last check ended with a result that no longer stands for the meter's values under
+    // the calibration switch or for the stored file. On the user-interface thread.
+    bool IsOutdated() const;
     // Asks a running check to stop and waits for its thread, without a time limit.
     void WaitStop();
     bool IsRunning() const { return m_running.load(); }
 
+    // The status as it stands now: an outdated result is "not checked".
     int GetStatus() const;
     QString GetStatusText() const;
     COLORREF GetStatusColor() const;
@@ -68,12 +80,26 @@ private:
     // check is to stop.
     bool ReadCurrent(CParProtCore& reader, CParProtCore::ParList& current, std::uint32_t* number);
     void Publish(int status, const QString& details);
+    int PublishedStatus() const;
+
+    // The stored file as it stands: what it holds, or why nothing was read.
+    struct sStoredFile
+    {
+        EReadRefusal refusal = EReadRefusal::None;
+        QByteArray bytes;
+        bool operator==(const sStoredFile&) const = default;
+    };
+    static sStoredFile ReadStoredFile(const QString& path);
     void SetDetails(const QString& details);
 
     // Only parameters under the calibration switch are compared.
     const bool m_calibrationOnly = true;
     CUSM* m_meter;
     QString m_path;
+    // As the last check started: the meter's count of writes under the calibration switch and
+    // the stored file. A change after the start shows in the comparison with what stands later.
+    std::uint64_t m_writesAtStart = 0;
+    sStoredFile m_storedAtStart;
     mutable std::mutex m_lock; // guards the three below
     int m_status = STATUS_NOT_CHECKED;
     QString m_details;

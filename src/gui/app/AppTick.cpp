@@ -1,5 +1,7 @@
-// The one-second tick: poll the meters' value stores and tell the windows, make the windows'
-// plots screens, then tell readers of the communication log and show the queued warnings.
+// The one-second tick: poll the meters' value stores (and check again a meter whose parameter
+// check no longer stands) and tell the windows, make the windows' plots screens, then tell
+// readers of the communication log and show the queued warnings.
+#include "core/config/ParCheck.h"
 #include "core/meter/usm/Usm.h"
 #include "core/platform/AppEvent.h"
 #include "core/platform/MessageBox.h"
@@ -38,6 +40,12 @@ void CQuorvalentApp::PollMeters()
     // The count is read anew each time: a meter may be added or removed during the pass.
     for (std::size_t i = 0; i < m_meters.Size(); ++i)
         PollValueStore(m_meters.At(i));
+    // A check result that no longer stands is made anew while the meter answers; one that does
+    // not answer is checked again when it is back.
+    for (CUSM* meter : m_meters.View()) {
+        if (CParCheck* check = GetParCheck(meter); check && meter->IsDataValid())
+            check->CheckAgainIfOutdated();
+    }
 }
 
 void CQuorvalentApp::MakePlotsScreens()

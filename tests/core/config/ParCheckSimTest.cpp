@@ -1,10 +1,11 @@
 // The background parameter check of a meter of the site against the simulator: it starts
 // when the meter is identified, reports a missing or unreadable stored file, agrees with a
-// new reference, sees a changed calibration parameter and nothing else, checks again when
-// the meter is back after a lost link (also when a check ran across the outage), and stops
-// at once.
+// new reference, sees a changed calibration parameter and nothing else, no longer stands once
+// a calibration value was written or the stored set replaced, checks again when the meter is
+// back after a lost link (also when a check ran across the outage), and stops at once.
 #include "core/config/ParCheck.h"
 #include "core/config/parsets/ParFileReader.h"
+#include "core/inspection/procedure/InspectionReportContext.h"
 #include "core/meter/usm/MeterFiles.h"
 #include "core/meter/usm/ParameterSetNumber.h"
 #include "core/ui/images/PngIds.h"
@@ -93,6 +94,53 @@ TEST_F(ParCheckSimTest, NewReferenceAgreesThenACalibrationParameterChanges)
     EXPECT_EQ(m_check->GetSummary(), "geändert!: Klicken Sie hier um weitere Informationen zu erhalten");
     EXPECT_EQ(m_check->GetStatusIcon(), IDP_STATE_ALARM);
     EXPECT_FALSE(m_check->IsStoredFileUnreadable());
+}
+
+// A result stands only for what it compared. A value under the calibration switch written
+// through the gate, or a stored set that another program replaced, leaves the status (and the
+// inspection report's configuration status) "not checked" until the check runs again; a freely
+// programmable value leaves the result standing, and a result that stands is not made anew.
+TEST_F(ParCheckSimTest, AResultNoLongerStandsOnceACalibrationValueIsWrittenOrTheStoredSetIsReplaced)
+{
+    const auto configStatus = [this] { return InspectionReportContext(m_meter).configStatusText; };
+    const auto outdatedCheckedAgain = [this] {
+        ASSERT_FALSE(m_check->IsRunning());
+        m_check->CheckAgainIfOutdated();
+        ASSERT_TRUE(WaitDone());
+    };
+    MakeReference();
+    CheckAgain();
+    ASSERT_EQ(m_check->GetStatus(), CParCheck::STATUS_OK) << m_check->GetDetails().toStdString();
+    EXPECT_EQ(configStatus(), "ok");
+    QString reason;
+
+    ASSERT_TRUE(Write(*Def("VwUg"), "0.5", &reason)) << reason.toStdString();
+    EXPECT_EQ(m_check->GetStatus(), CParCheck::STATUS_OK);
+    m_check->CheckAgainIfOutdated();
+    EXPECT_FALSE(m_check->IsRunning());
+
+    ASSERT_EQ(m_sim.Command("calswitch 1 open"), "ok");
+    ASSERT_TRUE(Write(*Def("Kv_R1"), "1200", &reason)) << reason.toStdString();
+    EXPECT_EQ(m_check->GetStatus(), CParCheck::STATUS_NOT_CHECKED);
+    EXPECT_EQ(m_check->GetStatusText(), "nicht geprüft");
+    EXPECT_EQ(m_check->GetStatusIcon(), IDP_STATE_NODATA);
+    EXPECT_EQ(m_check->GetSummary(), "nicht geprüft");
+    EXPECT_EQ(configStatus(), "nicht geprüft");
+    // 1200.0f, high word last as the meter keeps it.
+    ASSERT_TRUE(WaitUntil([this] { return Count(qPrintable(QStringLiteral("get 1 %1").arg(KV_R1 + 1))) == 0x4496; }));
+    outdatedCheckedAgain();
+    EXPECT_EQ(m_check->GetStatus(), CParCheck::STATUS_CHANGED) << m_check->GetDetails().toStdString();
+    EXPECT_EQ(configStatus(), "geändert!");
+    m_check->CheckAgainIfOutdated();
+    EXPECT_FALSE(m_check->IsRunning());
+
+    // Another program stores the meter's set as it is now.
+    MakeReference();
+    EXPECT_EQ(m_check->GetStatus(), CParCheck::STATUS_NOT_CHECKED);
+    EXPECT_EQ(configStatus(), "nicht geprüft");
+    outdatedCheckedAgain();
+    EXPECT_EQ(m_check->GetStatus(), CParCheck::STATUS_OK) << m_check->GetDetails().toStdString();
+    EXPECT_EQ(configStatus(), "ok");
 }
 
 TEST_F(ParCheckSimTest, AMeterBackAtItsStoredValuesAfterALostLinkIsCheckedAgain)

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -63,6 +64,9 @@ public:
     void SetStatusWord(std::uint16_t word) override { m_statusWord = word; }
     bool IsByteOrderOk() const override { return m_byteOrderOk; }
     void SetByteOrderOk(bool ok) override { m_byteOrderOk = ok; }
+    void CalibrationValueWritten() override { ++m_calibrationWrites; }
+    // How many values under the calibration switch went out to the meter since it was made.
+    std::uint64_t GetCalibrationWrites() const { return m_calibrationWrites; }
     // The question of CheckSerialNumber; tests and the settings dialogs install their own.
     static void SetSerialNumberPrompt(SerialPrompt prompt);
 
@@ -144,6 +148,7 @@ private:
     std::array<bool, USM_PATH_POSITIONS> m_pathActive{};
     sUsmLimits m_limits;
     bool m_byteOrderOk = true;
+    std::atomic<std::uint64_t> m_calibrationWrites{0};
     std::unique_ptr<CModbusMaster> m_master;
     std::unique_ptr<CUsmValueStore> m_store;
     std::unique_ptr<CRefValues> m_refValues;

@@ -30,6 +30,9 @@ public:
     virtual void SetByteOrderOk(bool ok) = 0;
     // Once a second while the data are valid and the averaging window is full.
     virtual void UpdateRefValues() = 0;
+    // A value under the calibration switch went out through the write gate: what was compared
+    // with the meter's set before (the parameter check) no longer stands for it.
+    virtual void CalibrationValueWritten() = 0;
 };
 
 class CValuesHost

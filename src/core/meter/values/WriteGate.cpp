@@ -1,5 +1,6 @@
 #include "core/meter/values/WriteGate.h"
 
+#include "core/meter/catalogue/CatalogueTypes.h"
 #include "core/meter/catalogue/Usewert.h"
 #include "core/meter/modbus/ModbusMaster.h"
 #include "core/meter/values/HeldAsTyped.h"
@@ -57,6 +58,8 @@ bool SendUserWrite(CWritePass, const sUserWrite& write, sSentWrite& sent, QStrin
     write.meter->GetMaster()->QueueWriteRegisters(variant->reg, variant->count, request.get(), write.window,
                                                   write.cookie);
     sent.request = std::move(request);
+    if (typed.Def()->GetProtection(write.meter) == PROT_CALIBRATION)
+        write.meter->CalibrationValueWritten();
     return true;
 }
 

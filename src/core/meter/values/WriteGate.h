@@ -85,7 +85,8 @@ struct sSentWrite
 // Takes the act's pass and asks the value now (held as typed by the meter as it is now); when
 // it holds, keeps the write in the journal (its line as it stands without the meter's answer)
 // and queues its request. False, with the reason in the words of the write's failure, when
-// not: nothing is sent and nothing kept.
+// not: nothing is sent and nothing kept. A value under the calibration switch that goes out
+// is told to its meter (CValuesMeter::CalibrationValueWritten).
 bool SendUserWrite(CWritePass pass, const sUserWrite& write, sSentWrite& sent, QString* reason);
 // The same for a command word: takes the pass of the word's own act (another act's opens no
 // command), keeps the write in the journal and queues it.

@@ -182,19 +182,6 @@ protected:
                 m_sim.Command(QStringLiteral("get 1 %1").arg(SCRATCH_REGISTER + i)).section(u' ', 1).toUInt()));
         return r;
     }
-
-    // One text through the gate as a writer hands it over: parsed into registers, then sent
-    // when the gate lets it; the reason when not.
-    bool Write(const Cusewert& def, const QString& text, QString* reason)
-    {
-        const std::optional<CTypedRegisters> registers = TypedRegisters(&def, m_meter, text, true, reason);
-        if (!registers)
-            return false;
-        const sUserWrite write{.meter = m_meter, .registers = *registers, .history = {}, .window = 0, .cookie = 0};
-        sSentWrite sent;
-        std::optional<CWritePass> pass = MayWrite(EAct::WriteValue, reason);
-        return pass && SendUserWrite(std::move(*pass), write, sent, reason);
-    }
 };
 
 TEST_F(HeldAsTypedSimTest, EveryTypeOfTheCatalogueHoldsWhatItTakesAndNamesWhatItDoesNot)
